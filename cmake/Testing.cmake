@@ -1,0 +1,34 @@
+# One helper per kind of test: labels, environment and timeouts are set here and nowhere else.
+# Every test executable links tovari_test_main (platform/testing), which pins the C numeric locale and gives
+# the process its own named-object suffix, so tests that ctest runs side by side never share a name.
+include(GoogleTest)
+
+# add_unit_tests(<name> SOURCES ... LIBS ...): one gtest executable labelled "unit".
+# add_gui_tests / add_e2e_tests / add_slow_tests: the same with their label.
+function(_tovari_add_tests name label timeout)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tovari_test_main GTest::gtest GTest::gmock Threads::Threads)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(env
+    "TOVARI_PROGRAM_DIR=${TOVARI_BIN_DIR}"
+    "TOVARI_MSGBOX_ANSWERS="
+    "QT_QPA_PLATFORM=offscreen"
+    "LC_ALL=C.UTF-8")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${label} TIMEOUT ${timeout} ENVIRONMENT "${env}")
+endfunction()
+
+function(add_unit_tests name)
+  _tovari_add_tests(${name} unit 120 ${ARGN})
+endfunction()
+function(add_gui_tests name)
+  _tovari_add_tests(${name} gui 300 ${ARGN})
+endfunction()
+function(add_e2e_tests name)
+  _tovari_add_tests(${name} e2e 900 ${ARGN})
+endfunction()
+function(add_slow_tests name)
+  _tovari_add_tests(${name} slow 1800 ${ARGN})
+endfunction()

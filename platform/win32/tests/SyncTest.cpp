@@ -1,0 +1,125 @@
+#include <platform/win32/Errors.h>
+#include <platform/win32/Sync.h>
+#include <platform/win32/Threads.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+struct EventCase {
+    const char* name;
+    BOOL manual_reset;
+    DWORD second_wait; // what a second wait without SetEvent answers
+};
+
+TEST(Events, ResetModesDecideWhetherASignalIsConsumed)
+{
+    constexpr EventCase kCases[] = {
+        {"auto-reset", FALSE, WAIT_TIMEOUT},
+        {"manual-reset", TRUE, WAIT_OBJECT_0},
+    };
+    for (const EventCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        HANDLE event = CreateEventW(nullptr, c.manual_reset, FALSE, nullptr);
+        ASSERT_NE(event, nullptr);
+        EXPECT_EQ(WaitForSingleObject(event, 10), WAIT_TIMEOUT);
+        EXPECT_TRUE(SetEvent(event));
+        EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(event, 10), c.second_wait);
+        EXPECT_TRUE(ResetEvent(event));
+        EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT);
+        EXPECT_TRUE(CloseHandle(event));
+    }
+}
+
+TEST(Events, AnotherThreadWakesAnInfiniteWait)
+{
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE thread = CreateThread(
+        nullptr, 0, [](LPVOID e) -> DWORD { return SetEvent(static_cast<HANDLE>(e)) ? 7 : 0; }, event, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(event, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    DWORD exit_code = 0;
+    EXPECT_TRUE(GetExitCodeThread(thread, &exit_code));
+    EXPECT_EQ(exit_code, 7u);
+    CloseHandle(thread);
+    CloseHandle(event);
+}
+
+TEST(Events, WaitAnyReportsTheFirstSignalledAndWaitAllNeedsEvery)
+{
+    HANDLE events[2] = {CreateEventW(nullptr, TRUE, FALSE, nullptr), CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    SetEvent(events[1]);
+    EXPECT_EQ(WaitForMultipleObjects(2, events, FALSE, 0), WAIT_OBJECT_0 + 1);
+    EXPECT_EQ(WaitForMultipleObjects(2, events, TRUE, 10), WAIT_TIMEOUT);
+    SetEvent(events[0]);
+    EXPECT_EQ(WaitForMultipleObjects(2, events, TRUE, 0), WAIT_OBJECT_0);
+    CloseHandle(events[0]);
+    CloseHandle(events[1]);
+}
+
+TEST(Events, NamedEventIsSharedAndClosedHandlesFail)
+{
+    HANDLE first = CreateEventW(nullptr, TRUE, FALSE, u"tovari-test-event");
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    HANDLE second = CreateEventW(nullptr, TRUE, FALSE, u"tovari-test-event");
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    SetEvent(first);
+    EXPECT_EQ(WaitForSingleObject(second, 0), WAIT_OBJECT_0);
+    CloseHandle(first);
+    CloseHandle(second);
+    EXPECT_EQ(WaitForSingleObject(second, 0), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(CloseHandle(second));
+}
+
+TEST(Threads, SuspendedThreadRunsOnlyAfterResume)
+{
+    static std::atomic<int> runs{0};
+    runs = 0;
+    DWORD thread_id = 0;
+    HANDLE thread = CreateThread(
+        nullptr, 0, [](LPVOID) -> DWORD { return static_cast<DWORD>(++runs); }, nullptr, CREATE_SUSPENDED,
+        &thread_id);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_NE(thread_id, 0u);
+    EXPECT_NE(thread_id, GetCurrentThreadId());
+    EXPECT_EQ(WaitForSingleObject(thread, 20), WAIT_TIMEOUT);
+    DWORD exit_code = 0;
+    GetExitCodeThread(thread, &exit_code);
+    EXPECT_EQ(exit_code, STILL_ACTIVE);
+    EXPECT_EQ(runs.load(), 0);
+    EXPECT_EQ(ResumeThread(thread), 1u);
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(runs.load(), 1);
+    CloseHandle(thread);
+}
+
+TEST(CriticalSection, IsReentrantForItsOwner)
+{
+    CRITICAL_SECTION section;
+    InitializeCriticalSection(&section);
+    EnterCriticalSection(&section);
+    EXPECT_TRUE(TryEnterCriticalSection(&section));
+    LeaveCriticalSection(&section);
+    LeaveCriticalSection(&section);
+    DeleteCriticalSection(&section);
+}
+
+TEST(Interlocked, ReturnsTheValuesWindowsReturns)
+{
+    LONG value = 5;
+    EXPECT_EQ(InterlockedIncrement(&value), 6);
+    EXPECT_EQ(InterlockedDecrement(&value), 5);
+    EXPECT_EQ(InterlockedExchange(&value, 9), 5);
+    EXPECT_EQ(InterlockedCompareExchange(&value, 1, 3), 9);
+    EXPECT_EQ(InterlockedCompareExchange(&value, 1, 9), 9);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(InterlockedExchangeAdd(&value, 4), 1);
+    EXPECT_EQ(value, 5);
+}
+
+} // namespace
