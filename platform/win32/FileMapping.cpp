@@ -1,1 +1,288 @@
-// Filled in by its family's change.
+#include <platform/win32/Errors.h>
+#include <platform/win32/FileMapping.h>
+#include <platform/win32/KernelObject.h>
+#include <platform/win32/NamedObjects.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace win32 {
+namespace {
+
+// The memory behind a mapping handle. A handle that created a named object owns its name: it holds an
+// exclusive lock on the object while it lives (the kernel drops the lock when the process dies, which is
+// how a later creator tells a stale object of a crashed run from a live one) and removes the name when
+// it is closed.
+class FileMapping final : public KernelObject {
+public:
+    FileMapping(int fd, bool writable, std::string owned_name)
+        : m_fd(fd), m_writable(writable), m_owned_name(std::move(owned_name))
+    {
+    }
+    ~FileMapping() override
+    {
+        // The name goes before the lock: once the lock is released another creator may take the name over.
+        if (!m_owned_name.empty())
+            shm_unlink(m_owned_name.c_str());
+        close(m_fd);
+    }
+    FileMapping(const FileMapping&) = delete;
+    FileMapping& operator=(const FileMapping&) = delete;
+
+    int fd() const { return m_fd; }
+    bool writable() const { return m_writable; }
+
+private:
+    const int m_fd;
+    const bool m_writable;
+    const std::string m_owned_name;
+};
+
+// Every live view with its length, which munmap needs and UnmapViewOfFile is not given.
+struct Views {
+    std::mutex lock;
+    std::map<uintptr_t, size_t> length_by_address;
+};
+
+Views& LiveViews()
+{
+    static Views* views = new Views;
+    return *views;
+}
+
+uint64_t Combine(DWORD high, DWORD low)
+{
+    return (static_cast<uint64_t>(high) << 32) | low;
+}
+
+size_t PageSize()
+{
+    static const size_t page_size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return page_size;
+}
+
+// Sets the size of a fresh or cleared object and reserves its memory now, so that a full /dev/shm fails
+// here with ERROR_DISK_FULL instead of killing the process with SIGBUS on its first write.
+bool Reserve(int fd, uint64_t num_bytes)
+{
+    if (ftruncate(fd, static_cast<off_t>(num_bytes)) != 0) {
+        SetLastErrorFromErrno(errno);
+        return false;
+    }
+    if (const int error = posix_fallocate(fd, 0, static_cast<off_t>(num_bytes)); error != 0) {
+        SetLastErrorFromErrno(error);
+        return false;
+    }
+    return true;
+}
+
+HANDLE Wrap(int fd, bool writable, std::string owned_name, DWORD last_error)
+{
+    HANDLE handle = AddHandle(std::make_shared<FileMapping>(fd, writable, std::move(owned_name)));
+    SetLastError(last_error);
+    return handle;
+}
+
+HANDLE CreateUnnamed(bool writable, uint64_t num_bytes)
+{
+    const int fd = memfd_create("tovari-file-mapping", MFD_CLOEXEC);
+    if (fd < 0) {
+        SetLastErrorFromErrno(errno);
+        return nullptr;
+    }
+    if (!Reserve(fd, num_bytes)) {
+        close(fd);
+        return nullptr;
+    }
+    return Wrap(fd, writable, {}, ERROR_SUCCESS);
+}
+
+HANDLE CreateNamed(const std::string& shm_name, bool writable, uint64_t num_bytes)
+{
+    // Another process may remove the name between our two opens; a few rounds settle it.
+    for (int round = 0; round < 8; ++round) {
+        int fd = shm_open(shm_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                SetLastErrorFromErrno(errno);
+            } else if (Reserve(fd, num_bytes)) {
+                return Wrap(fd, writable, shm_name, ERROR_SUCCESS);
+            }
+            shm_unlink(shm_name.c_str());
+            close(fd);
+            return nullptr;
+        }
+        if (errno != EEXIST) {
+            SetLastErrorFromErrno(errno);
+            return nullptr;
+        }
+        fd = shm_open(shm_name.c_str(), O_RDWR | O_CLOEXEC, 0);
+        if (fd < 0 && errno == ENOENT)
+            continue;
+        if (fd < 0) {
+            SetLastErrorFromErrno(errno);
+            return nullptr;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // Nobody holds the creator's lock: the creator died without removing the name. Take the object
+            // over as a new one, cleared as a new one would be.
+            if (ftruncate(fd, 0) != 0)
+                SetLastErrorFromErrno(errno);
+            else if (Reserve(fd, num_bytes))
+                return Wrap(fd, writable, shm_name, ERROR_SUCCESS);
+            close(fd);
+            return nullptr;
+        }
+        struct stat info {};
+        if (fstat(fd, &info) != 0)
+            SetLastErrorFromErrno(errno);
+        else if (static_cast<uint64_t>(info.st_size) >= num_bytes || Reserve(fd, num_bytes))
+            return Wrap(fd, writable, {}, ERROR_ALREADY_EXISTS);
+        close(fd);
+        return nullptr;
+    }
+    SetLastError(ERROR_GEN_FAILURE);
+    return nullptr;
+}
+
+} // namespace
+} // namespace win32
+
+using namespace win32;
+
+HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWORD size_high, DWORD size_low,
+                          LPCWSTR name)
+{
+    if (file != INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    }
+    const DWORD page_protection = protect & ~SEC_COMMIT;
+    const uint64_t num_bytes = Combine(size_high, size_low);
+    if ((page_protection != PAGE_READWRITE && page_protection != PAGE_READONLY) || num_bytes == 0 ||
+        num_bytes > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const bool writable = page_protection == PAGE_READWRITE;
+    if (!name || !*name)
+        return CreateUnnamed(writable, num_bytes);
+    return CreateNamed("/" + NamedObjectName(name), writable, num_bytes);
+}
+
+HANDLE OpenFileMappingW(DWORD desired_access, BOOL, LPCWSTR name)
+{
+    if (!name || !*name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const bool writable = (desired_access & FILE_MAP_WRITE) != 0;
+    const std::string shm_name = "/" + NamedObjectName(name);
+    const int fd = shm_open(shm_name.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC, 0);
+    if (fd < 0) {
+        SetLastErrorFromErrno(errno);
+        return nullptr;
+    }
+    return Wrap(fd, writable, {}, ERROR_SUCCESS);
+}
+
+LPVOID MapViewOfFile(HANDLE handle, DWORD desired_access, DWORD offset_high, DWORD offset_low, SIZE_T bytes)
+{
+    auto mapping = LookupHandleAs<FileMapping>(handle);
+    if (!mapping) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    int protection = PROT_READ;
+    int sharing = MAP_SHARED;
+    // FILE_MAP_ALL_ACCESS contains the FILE_MAP_COPY bit: only FILE_MAP_COPY alone asks for a private copy.
+    if (desired_access == FILE_MAP_COPY) {
+        protection = PROT_READ | PROT_WRITE;
+        sharing = MAP_PRIVATE;
+    } else if (desired_access & FILE_MAP_WRITE) {
+        if (!mapping->writable()) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
+        protection = PROT_READ | PROT_WRITE;
+    } else if (!(desired_access & FILE_MAP_READ)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const uint64_t offset = Combine(offset_high, offset_low);
+    if (offset % PageSize() != 0) {
+        SetLastError(ERROR_MAPPED_ALIGNMENT);
+        return nullptr;
+    }
+    struct stat info {};
+    if (fstat(mapping->fd(), &info) != 0) {
+        SetLastErrorFromErrno(errno);
+        return nullptr;
+    }
+    const uint64_t object_size = static_cast<uint64_t>(info.st_size);
+    const uint64_t length = bytes != 0 ? bytes : (offset < object_size ? object_size - offset : 0);
+    if (length == 0 || offset > object_size || length > object_size - offset) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    void* view = mmap(nullptr, length, protection, sharing, mapping->fd(), static_cast<off_t>(offset));
+    if (view == MAP_FAILED) {
+        SetLastErrorFromErrno(errno);
+        return nullptr;
+    }
+    Views& views = LiveViews();
+    std::lock_guard guard(views.lock);
+    views.length_by_address[reinterpret_cast<uintptr_t>(view)] = length;
+    return view;
+}
+
+BOOL UnmapViewOfFile(LPCVOID base)
+{
+    Views& views = LiveViews();
+    std::lock_guard guard(views.lock);
+    auto found = views.length_by_address.find(reinterpret_cast<uintptr_t>(base));
+    if (found == views.length_by_address.end()) {
+        SetLastError(ERROR_INVALID_ADDRESS);
+        return FALSE;
+    }
+    munmap(const_cast<void*>(base), found->second);
+    views.length_by_address.erase(found);
+    return TRUE;
+}
+
+BOOL FlushViewOfFile(LPCVOID base, SIZE_T bytes)
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(base);
+    uintptr_t view_end = 0;
+    {
+        Views& views = LiveViews();
+        std::lock_guard guard(views.lock);
+        auto after = views.length_by_address.upper_bound(address);
+        if (after != views.length_by_address.begin()) {
+            const auto& [view_start, length] = *std::prev(after);
+            if (address < view_start + length)
+                view_end = view_start + length;
+        }
+    }
+    if (view_end == 0) {
+        SetLastError(ERROR_INVALID_ADDRESS);
+        return FALSE;
+    }
+    const uintptr_t start = address & ~(static_cast<uintptr_t>(PageSize()) - 1);
+    const uintptr_t end = bytes == 0 || bytes > view_end - address ? view_end : address + bytes;
+    if (msync(reinterpret_cast<void*>(start), end - start, MS_SYNC) != 0) {
+        SetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
+}

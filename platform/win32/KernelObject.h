@@ -28,6 +28,9 @@ public:
     virtual void onWaitSatisfiedLocked() {}
     // Objects that cannot be waited on answer false; WaitFor* then fails with ERROR_INVALID_HANDLE.
     virtual bool isWaitable() const { return false; }
+    // The descriptor behind objects that have one (files, pipes), which a child process can take as its
+    // standard input or output; -1 for the others.
+    virtual int descriptor() const { return -1; }
 };
 
 // Registers an object and returns its new handle (never NULL, never INVALID_HANDLE_VALUE).

@@ -1,0 +1,98 @@
+// win32_test_child: the program the process and file-mapping tests start.
+//
+// It reports what it was given through a named file mapping that the test created, as NUL-terminated
+// UTF-8 strings: their number, then the strings themselves.
+//   argv <mapping> ...               every argument it received, argv[0] included
+//   state <mapping> <variable>       its current folder, the variable's value, what its standard input is
+//   echo <mapping>                   the text at the start of the mapping, after "echo:"
+//   crash-holding <mapping> <text>   creates the mapping, writes <text> and dies by SIGKILL holding it
+//   exit <code>                      exits with <code> (may be negative)
+//   raise <signal>                   kills itself with <signal>
+//   wait                             waits until it is killed
+#include <platform/win32/Errors.h>
+#include <platform/win32/FileMapping.h>
+#include <platform/win32/Text.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <limits.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr DWORD kMappingBytes = 64 * 1024;
+
+char* MapByName(const char* name, bool create)
+{
+    const std::u16string wide_name = ToUtf16(name);
+    HANDLE mapping = create ? CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kMappingBytes,
+                                                 wide_name.c_str())
+                            : OpenFileMappingW(FILE_MAP_WRITE, FALSE, wide_name.c_str());
+    if (!mapping) {
+        std::fprintf(stderr, "win32_test_child: cannot open mapping %s: error %u\n", name, GetLastError());
+        std::exit(90);
+    }
+    void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
+    if (!view) {
+        std::fprintf(stderr, "win32_test_child: cannot map %s: error %u\n", name, GetLastError());
+        std::exit(91);
+    }
+    return static_cast<char*>(view);
+}
+
+void Report(const char* mapping_name, const std::vector<std::string>& strings)
+{
+    std::string block = std::to_string(strings.size());
+    block.push_back('\0');
+    for (const std::string& text : strings)
+        block.append(text).push_back('\0');
+    if (block.size() > kMappingBytes) {
+        std::fprintf(stderr, "win32_test_child: report too long\n");
+        std::exit(92);
+    }
+    std::memcpy(MapByName(mapping_name, false), block.data(), block.size());
+}
+
+std::string Link(const char* path)
+{
+    char target[PATH_MAX] = {};
+    const ssize_t length = readlink(path, target, sizeof target - 1);
+    return length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string("?");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "argv" && argc >= 3) {
+        Report(argv[2], std::vector<std::string>(argv, argv + argc));
+    } else if (mode == "state" && argc == 4) {
+        char folder[PATH_MAX] = {};
+        const char* value = std::getenv(argv[3]);
+        Report(argv[2], {getcwd(folder, sizeof folder) ? folder : "?", value ? value : "(unset)",
+                         Link("/proc/self/fd/0")});
+    } else if (mode == "echo" && argc == 3) {
+        const std::string text = MapByName(argv[2], false);
+        Report(argv[2], {"echo:" + text});
+    } else if (mode == "crash-holding" && argc == 4) {
+        std::strcpy(MapByName(argv[2], true), argv[3]);
+        raise(SIGKILL);
+    } else if (mode == "exit" && argc == 3) {
+        return std::atoi(argv[2]);
+    } else if (mode == "raise" && argc == 3) {
+        raise(std::atoi(argv[2]));
+    } else if (mode == "wait" && argc == 2) {
+        for (;;)
+            pause();
+    } else {
+        std::fprintf(stderr, "win32_test_child: unknown command line\n");
+        return 99;
+    }
+    return 0;
+}
