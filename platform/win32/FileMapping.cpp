@@ -71,14 +71,11 @@ size_t PageSize()
     return page_size;
 }
 
-// Sets the size of a fresh or cleared object and reserves its memory now, so that a full /dev/shm fails
-// here with ERROR_DISK_FULL instead of killing the process with SIGBUS on its first write.
+// Grows the object to at least `num_bytes` (never shrinks it: another process may be growing it at the same
+// time) and reserves its memory now, so that a full /dev/shm fails here with ERROR_DISK_FULL instead of
+// killing the process with SIGBUS on its first write.
 bool Reserve(int fd, uint64_t num_bytes)
 {
-    if (ftruncate(fd, static_cast<off_t>(num_bytes)) != 0) {
-        SetLastErrorFromErrno(errno);
-        return false;
-    }
     if (const int error = posix_fallocate(fd, 0, static_cast<off_t>(num_bytes)); error != 0) {
         SetLastErrorFromErrno(error);
         return false;
@@ -107,17 +104,45 @@ HANDLE CreateUnnamed(bool writable, uint64_t num_bytes)
     return Wrap(fd, writable, {}, ERROR_SUCCESS);
 }
 
+// Opens the object `fd` found under `shm_name`: shares it while its creator lives, takes it over otherwise.
+HANDLE Adopt(int fd, const std::string& shm_name, bool writable, uint64_t num_bytes)
+{
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        SetLastErrorFromErrno(errno);
+        close(fd);
+        return nullptr;
+    }
+    const bool creator_gone = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    // A taken-over object is cleared as a new one would be. Punching holes keeps its size, so anything
+    // of the crashed run that still maps it reads zeros instead of dying with SIGBUS.
+    if (creator_gone && info.st_size > 0 &&
+        fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0) {
+        SetLastErrorFromErrno(errno);
+        close(fd);
+        return nullptr;
+    }
+    if (!Reserve(fd, num_bytes)) {
+        close(fd);
+        return nullptr;
+    }
+    if (creator_gone)
+        return Wrap(fd, writable, shm_name, ERROR_SUCCESS);
+    return Wrap(fd, writable, {}, ERROR_ALREADY_EXISTS);
+}
+
 HANDLE CreateNamed(const std::string& shm_name, bool writable, uint64_t num_bytes)
 {
     // Another process may remove the name between our two opens; a few rounds settle it.
     for (int round = 0; round < 8; ++round) {
         int fd = shm_open(shm_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
-            if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                SetLastErrorFromErrno(errno);
-            } else if (Reserve(fd, num_bytes)) {
+            // Between our creation and our lock, another creator may have found the object unlocked and
+            // taken it over; then it is theirs and we share it.
+            if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+                return Adopt(fd, shm_name, writable, num_bytes);
+            if (Reserve(fd, num_bytes))
                 return Wrap(fd, writable, shm_name, ERROR_SUCCESS);
-            }
             shm_unlink(shm_name.c_str());
             close(fd);
             return nullptr;
@@ -127,29 +152,12 @@ HANDLE CreateNamed(const std::string& shm_name, bool writable, uint64_t num_byte
             return nullptr;
         }
         fd = shm_open(shm_name.c_str(), O_RDWR | O_CLOEXEC, 0);
-        if (fd < 0 && errno == ENOENT)
-            continue;
-        if (fd < 0) {
+        if (fd >= 0)
+            return Adopt(fd, shm_name, writable, num_bytes);
+        if (errno != ENOENT) {
             SetLastErrorFromErrno(errno);
             return nullptr;
         }
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            // Nobody holds the creator's lock: the creator died without removing the name. Take the object
-            // over as a new one, cleared as a new one would be.
-            if (ftruncate(fd, 0) != 0)
-                SetLastErrorFromErrno(errno);
-            else if (Reserve(fd, num_bytes))
-                return Wrap(fd, writable, shm_name, ERROR_SUCCESS);
-            close(fd);
-            return nullptr;
-        }
-        struct stat info {};
-        if (fstat(fd, &info) != 0)
-            SetLastErrorFromErrno(errno);
-        else if (static_cast<uint64_t>(info.st_size) >= num_bytes || Reserve(fd, num_bytes))
-            return Wrap(fd, writable, {}, ERROR_ALREADY_EXISTS);
-        close(fd);
-        return nullptr;
     }
     SetLastError(ERROR_GEN_FAILURE);
     return nullptr;

@@ -6,10 +6,11 @@
 // other process that maps the same name reads.
 //
 // Where this differs from Windows:
-// - A named object lives as long as the handle that created it. Closing the creating handle removes the
-//   name (views and other handles keep working, but OpenFileMappingW no longer finds it), so the objects
-//   of a crashed run cannot pile up. An object whose creator is gone (a crashed process) is taken over by
-//   the next CreateFileMappingW of that name as if it were new: cleared and reported with ERROR_SUCCESS.
+// - A name lives as long as the handle that created the object. Closing that handle removes the name
+//   (views and other handles keep working, but OpenFileMappingW no longer finds it), so the objects of
+//   finished runs do not pile up. An object whose creator is gone (a crashed process) is taken over by the
+//   next CreateFileMappingW of that name as if it were new: cleared, never shrunk, reported with
+//   ERROR_SUCCESS, and its name is then removed when the new creating handle is closed.
 // - Mappings of real files (hFile from CreateFileW) are not supported yet: ERROR_NOT_SUPPORTED.
 // - View offsets must be multiples of the page size, not of 64 KiB.
 #pragma once
