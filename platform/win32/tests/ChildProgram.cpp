@@ -6,11 +6,12 @@
 //   state <mapping> <variable>       its current folder, the variable's value, what its standard input is
 //   echo <mapping>                   the text at the start of the mapping, after "echo:"
 //   crash-holding <mapping> <text>   creates the mapping, writes <text> and dies by SIGKILL holding it
-//   exit <code>                      exits with <code> (may be negative)
+//   exit <code>                      ends through ExitProcess(<code>) (may be negative)
 //   raise <signal>                   kills itself with <signal>
 //   wait                             waits until it is killed
 #include <platform/win32/Errors.h>
 #include <platform/win32/FileMapping.h>
+#include <platform/win32/Processes.h>
 #include <platform/win32/Text.h>
 
 #include <csignal>
@@ -84,7 +85,7 @@ int main(int argc, char** argv)
         std::strcpy(MapByName(argv[2], true), argv[3]);
         raise(SIGKILL);
     } else if (mode == "exit" && argc == 3) {
-        return std::atoi(argv[2]);
+        ExitProcess(static_cast<UINT>(std::atoi(argv[2])));
     } else if (mode == "raise" && argc == 3) {
         raise(std::atoi(argv[2]));
     } else if (mode == "wait" && argc == 2) {
