@@ -3,7 +3,8 @@
 // It reports what it was given through a named file mapping that the test created, as NUL-terminated
 // UTF-8 strings: their number, then the strings themselves.
 //   argv <mapping> ...               every argument it received, argv[0] included
-//   state <mapping> <variable>       its current folder, the variable's value, what its standard input is
+//   state <mapping> <variable>       its current folder, the variable's value, what its standard input and
+//                                    output are
 //   echo <mapping>                   the text at the start of the mapping, after "echo:"
 //   crash-holding <mapping> <text>   creates the mapping, writes <text> and dies by SIGKILL holding it
 //   exit <code>                      ends through ExitProcess(<code>) (may be negative)
@@ -77,7 +78,7 @@ int main(int argc, char** argv)
         char folder[PATH_MAX] = {};
         const char* value = std::getenv(argv[3]);
         Report(argv[2], {getcwd(folder, sizeof folder) ? folder : "?", value ? value : "(unset)",
-                         Link("/proc/self/fd/0")});
+                         Link("/proc/self/fd/0"), Link("/proc/self/fd/1")});
     } else if (mode == "echo" && argc == 3) {
         const std::string text = MapByName(argv[2], false);
         Report(argv[2], {"echo:" + text});

@@ -2,6 +2,7 @@
 
 #include <platform/win32/Errors.h>
 #include <platform/win32/Processes.h>
+#include <platform/win32/Sync.h>
 #include <platform/win32/Text.h>
 #include <platform/win32/Threads.h>
 
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -181,12 +184,46 @@ TEST(CreateProcess, WaitTimesOutWhileTheChildRunsAndTerminateEndsIt)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
-TEST(CreateProcess, ChildStartsInTheGivenFolderWithNoInput)
+std::string LinkTarget(const char* path)
+{
+    char target[4096] = {};
+    const ssize_t length = readlink(path, target, sizeof target - 1);
+    return length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string("?");
+}
+
+TEST(CreateProcess, ChildStartsInTheGivenFolderWithNoInputAndOurOutput)
 {
     ReportMapping report(u"ProcessesTest.state");
-    const std::u16string suffix = ToUtf16(std::getenv("TOVARI_IPC_SUFFIX"));
+    const std::string suffix = std::getenv("TOVARI_IPC_SUFFIX");
     ASSERT_EQ(testchild::Run(Command(u"state " + report.name() + u" TOVARI_IPC_SUFFIX"), u"/tmp"), 0u);
-    EXPECT_EQ(report.strings(), (std::vector<std::string> {"/tmp", ToUtf8(suffix), "/dev/null"}));
+    EXPECT_EQ(report.strings(),
+              (std::vector<std::string> {"/tmp", suffix, "/dev/null", LinkTarget("/proc/self/fd/1")}));
+}
+
+TEST(CreateProcess, StandardHandlesReplaceInputAndOutput)
+{
+    ReportMapping report(u"ProcessesTest.handles");
+    std::u16string command = Command(u"state " + report.name() + u" TOVARI_IPC_SUFFIX");
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    PROCESS_INFORMATION info {};
+    // No handle means no stream: the child reads and writes /dev/null.
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                               &info));
+    ASSERT_EQ(testchild::Finish(info), 0u);
+    const std::vector<std::string> strings = report.strings();
+    ASSERT_EQ(strings.size(), 4u);
+    EXPECT_EQ(strings[2], "/dev/null");
+    EXPECT_EQ(strings[3], "/dev/null");
+
+    // A handle with no stream behind it is refused before anything starts.
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    startup.hStdOutput = event;
+    EXPECT_FALSE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                                &info));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    CloseHandle(event);
 }
 
 TEST(CreateProcess, EnvironmentBlocksReplaceTheInheritedOne)
@@ -215,7 +252,7 @@ TEST(CreateProcess, EnvironmentBlocksReplaceTheInheritedOne)
         report.view()[0] = '\0';
         ASSERT_EQ(testchild::Run(command, nullptr, const_cast<void*>(c.block), c.flags), 0u);
         const std::vector<std::string> strings = report.strings();
-        ASSERT_EQ(strings.size(), 3u);
+        ASSERT_EQ(strings.size(), 4u);
         EXPECT_EQ(strings[1], c.expected);
     }
 }
