@@ -1,25 +1,84 @@
 #include <platform/win32/Folders.h>
+#include <platform/win32/Path.h>
 #include <platform/win32/Text.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
 #include <limits.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+std::string FromEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string HomeFolder()
+{
+    std::string home = FromEnvironment("HOME");
+    if (home.empty()) {
+        if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir)
+            home = entry->pw_dir;
+    }
+    return home.empty() ? std::string("/tmp") : home;
+}
+
+// mkdir -p: each missing folder on the way is made; one that already exists is fine.
+void MakeFolders(const std::string& folder)
+{
+    for (size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            return;
+        if (slash == std::string::npos)
+            return;
+    }
+}
+
+} // namespace
 
 std::u16string ProgramFolder()
 {
-    if (const char* overridden = std::getenv("TOVARI_PROGRAM_DIR"); overridden && *overridden) {
-        std::string folder(overridden);
-        while (folder.size() > 1 && folder.back() == '/')
-            folder.pop_back();
-        return ToUtf16(folder);
-    }
+    if (const std::string overridden = FromEnvironment("TOVARI_PROGRAM_DIR"); !overridden.empty())
+        return path::WithoutTrailingSeparator(ToUtf16(overridden));
     char executable[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
     if (length <= 0)
         return u".";
-    std::string folder(executable, static_cast<size_t>(length));
-    folder.resize(folder.rfind('/') == 0 ? 1 : folder.rfind('/'));
-    return ToUtf16(folder);
+    return path::Folder(ToUtf16(std::string_view(executable, static_cast<size_t>(length))));
+}
+
+std::u16string UserFolder()
+{
+    std::string folder = FromEnvironment("TOVARI_USER_DIR");
+    if (folder.empty()) {
+        std::string config = FromEnvironment("XDG_CONFIG_HOME");
+        if (config.empty())
+            config = HomeFolder() + "/.config";
+        folder = config + "/tovari";
+    }
+    const std::u16string result = path::WithoutTrailingSeparator(ToUtf16(folder));
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0)
+        MakeFolders(ToUtf8(result));
+    return result;
+}
+
+std::u16string WritableProgramFolder()
+{
+    std::u16string program = ProgramFolder();
+    if (access(ToUtf8(program).c_str(), W_OK) == 0)
+        return program;
+    return UserFolder();
+}
+
+std::u16string ProgramResource(std::u16string_view relative)
+{
+    return path::ResolveCase(path::Join(ProgramFolder(), relative));
 }
