@@ -26,39 +26,23 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-// FIXME: switch to the text layer's case folding once it has one.
-char16_t FoldCase(char16_t c)
+// One unit against another, ignoring case (file names here are made of whole characters per unit).
+bool SameLetter(char16_t a, char16_t b)
 {
-    if (c >= u'A' && c <= u'Z')
-        return static_cast<char16_t>(c + 32);
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x410 && c <= 0x42F) || (c >= 0x391 && c <= 0x3AB))
-        return static_cast<char16_t>(c + 32);
-    if (c >= 0x400 && c <= 0x40F)
-        return static_cast<char16_t>(c + 80);
-    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149 && c != 0x17F) {
-        // Latin Extended-A pairs capital and small letters, on even codes up to U+0137 and from U+014A,
-        // on odd codes between.
-        const bool odd_capitals = (c >= 0x139 && c <= 0x148) || c >= 0x179;
-        if ((c % 2 == 1) == odd_capitals)
-            return static_cast<char16_t>(c + 1);
-    }
-    return c;
+    const WCHAR first[2] = {a, 0};
+    const WCHAR second[2] = {b, 0};
+    return a == b || _wcsicmp(first, second) == 0;
 }
 
 int CompareFolded(std::u16string_view a, std::u16string_view b, bool separators_alike)
 {
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        char16_t x = FoldCase(a[i]);
-        char16_t y = FoldCase(b[i]);
-        if (separators_alike) {
-            x = x == u'\\' ? u'/' : x;
-            y = y == u'\\' ? u'/' : y;
-        }
-        if (x != y)
-            return x < y ? -1 : 1;
+    std::u16string first(a);
+    std::u16string second(b);
+    if (separators_alike) {
+        std::replace(first.begin(), first.end(), u'\\', u'/');
+        std::replace(second.begin(), second.end(), u'\\', u'/');
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return _wcsicmp(first.c_str(), second.c_str());
 }
 
 std::u16string_view StripTrailingSeparators(std::u16string_view path)
@@ -274,7 +258,7 @@ bool MatchesPattern(std::u16string_view name, std::u16string_view pattern)
         if (p < pattern.size() && pattern[p] == u'*') {
             star = p++;
             star_n = n;
-        } else if (p < pattern.size() && (pattern[p] == u'?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == u'?' || SameLetter(pattern[p], name[n]))) {
             ++p;
             ++n;
         } else if (star != kNone) {
