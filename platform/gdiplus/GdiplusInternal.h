@@ -1,0 +1,170 @@
+// The objects behind the flat GDI+ handles, and the helpers the flat families share.
+// Inside tovari_gdiplus only.
+#pragma once
+
+#include <platform/gdiplus/GdiplusFlat.h>
+
+#include <QByteArray>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRegion>
+#include <QString>
+#include <QTransform>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace Gdiplus;
+
+struct GpImage {
+    // The pixels: the decoded active frame, or a view of the caller's memory for a bitmap made over scan0.
+    QImage image;
+    bool decoded = true;
+    // File-backed pictures: where to decode from, the codec's name and the frame count.
+    QString path;
+    QByteArray codec;
+    QSize fileSize;
+    int frameCount = 1;
+    int activeFrame = 0;
+    int graphicsCount = 0;
+    // The ImageLockMode flags of the current LockBits; 0 when unlocked.
+    int lockFlags = 0;
+
+    // Decodes the active frame when only the header has been read.
+    Status ensureDecoded();
+    PixelFormat pixelFormat() const;
+};
+
+struct GpMatrix {
+    QTransform transform;
+};
+
+struct GpPath {
+    QPainterPath path;
+    // The figures a path gradient measures from: a single ellipse or rectangle keeps its exact shape.
+    enum class Shape { None, Ellipse, Rectangle, Other };
+    Shape shape = Shape::None;
+    QRectF shapeRect;
+    bool figureOpen = false;
+};
+
+struct GpRegion {
+    // A region is its starting state combined, in order, with shapes; it is turned into pixels only when it
+    // becomes a clip or is tested, so transforms stay exact until then.
+    struct Step {
+        Step(CombineMode combine, QPainterPath path, std::shared_ptr<const GpRegion> region = nullptr)
+            : mode(combine), shape(std::move(path)), nested(std::move(region))
+        {
+        }
+        CombineMode mode;
+        QPainterPath shape;
+        // A whole region combined in as one step (shared, never changed once made).
+        std::shared_ptr<const GpRegion> nested;
+    };
+    bool startsInfinite = true;
+    std::vector<Step> steps;
+
+    void transform(const QTransform& matrix);
+    // The pixels of `bounds` that lie in the region after `device`: a pixel is inside when its centre is.
+    QRegion toPixels(const QTransform& device, const QRect& bounds) const;
+};
+
+struct GpBrush {
+    BrushType type = BrushTypeSolidColor;
+    ARGB color = 0;
+    // Hatch.
+    HatchStyle hatch = HatchStyleLargeCheckerBoard;
+    ARGB foreground = 0;
+    ARGB background = 0;
+    // Linear gradient.
+    QPointF point1;
+    QPointF point2;
+    WrapMode wrap = WrapModeTile;
+    ARGB color1 = 0;
+    ARGB color2 = 0;
+    // Path gradient.
+    GpPath::Shape shape = GpPath::Shape::Other;
+    QRectF shapeRect;
+    QPolygonF boundary;
+    QPainterPath area;
+    QPointF center;
+    ARGB centerColor = 0xFFFFFFFFu;
+    ARGB surroundColor = 0xFFFFFFFFu;
+    // Preset blend (both gradients); empty means the two end colours.
+    std::vector<ARGB> blendColors;
+    std::vector<float> blendPositions;
+
+    // The colour at brush-space point `p`.
+    ARGB colorAt(QPointF p, QPoint device_pixel) const;
+};
+
+struct GpPen {
+    ARGB color = 0;
+    REAL width = 1;
+};
+
+struct GpFontFamily {
+    QString name;
+};
+
+struct GpFont {
+    QString family;
+    REAL emSize = 0;
+    INT style = 0;
+    Unit unit = UnitPoint;
+    QFont toQFont() const;
+};
+
+struct GpStringFormat {
+    INT flags = 0;
+    StringAlignment align = StringAlignmentNear;
+    StringAlignment lineAlign = StringAlignmentNear;
+};
+
+struct CGpEffect {
+    BlurParams blur{0, FALSE};
+};
+
+struct GpGraphics {
+    // The pixels drawn on: a bitmap's image, or a view of a device context's memory.
+    GpImage* bitmap = nullptr;
+    QImage surface;
+    QImage& target() { return bitmap ? bitmap->image : surface; }
+
+    QPainter painter;
+    QTransform world;
+    // The clip in device pixels; none means unclipped.
+    std::optional<QRegion> clip;
+    InterpolationMode interpolation = InterpolationModeDefault;
+    SmoothingMode smoothing = SmoothingModeDefault;
+    TextRenderingHint textHint = TextRenderingHintSystemDefault;
+
+    // Loads the state into the painter for one draw: the given transform, the clip and the hints.
+    void prepare(const QTransform& transform);
+};
+
+// Pixel formats.
+QImage::Format QtFormatOf(PixelFormat format);
+PixelFormat PixelFormatOf(QImage::Format format);
+// A picture in one of the two formats the drawing code works on (ARGB or RGB, 32-bit), converting if needed.
+QImage::Format WorkingFormatOf(const QImage& image);
+
+// Unscaled draw of `source_rect` of `source` with its top-left corner at `destination`, in device pixels,
+// limited to `clip` when given. Source-over with straight alpha, in integers:
+//   alpha 0 leaves the target pixel; alpha 255 replaces it;
+//   otherwise, with a = source alpha, b = target alpha (255 for an RGB target), s = 255a, t = b(255 - a):
+//   out alpha = round((s + t) / 255), out colour = round((c_src s + c_dst t) / (s + t)).
+// An RGB target keeps alpha 0xFF; an RGB source counts as alpha 255.
+void BlendUnscaled(QImage& target, const QImage& source, QRect source_rect, QPoint destination,
+                   const std::optional<QRegion>& clip);
+// Fills every pixel of the target (within `clip` when given) with `color`, unblended; RGB targets keep 0xFF.
+void FillUnblended(QImage& target, ARGB color, const std::optional<QRegion>& clip);
+
+// The Qt text of a UTF-16 argument.
+QString QStringOf(const WCHAR* text, qsizetype length = -1);
+// Whether the process has the application object that text drawing needs.
+bool TextIsAvailable();

@@ -1,0 +1,437 @@
+// Images and bitmaps of the flat interface: loading through Qt's image readers (the format is decided by the
+// content, never by the file name; no automatic EXIF rotation), frames and pages, thumbnails decoded at
+// their size, encoders, pixel access and locking.
+#include <platform/gdiplus/GdiplusInternal.h>
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+struct Codec {
+    const char* name;
+    GUID format;
+};
+constexpr Codec kCodecs[] = {
+    {"jpeg", ImageFormatJPEG}, {"jpg", ImageFormatJPEG}, {"png", ImageFormatPNG}, {"gif", ImageFormatGIF},
+    {"tiff", ImageFormatTIFF}, {"tif", ImageFormatTIFF}, {"bmp", ImageFormatBMP},
+};
+
+struct Encoder {
+    CLSID clsid;
+    const char* name;
+};
+constexpr Encoder kEncoders[] = {{EncoderJpegClsid, "jpeg"}, {EncoderPngClsid, "png"}, {EncoderBmpClsid, "bmp"}};
+
+Status StatusOfReader(const QImageReader& reader)
+{
+    switch (reader.error()) {
+    case QImageReader::FileNotFoundError:
+        return FileNotFound;
+    case QImageReader::DeviceError:
+        return AccessDenied;
+    case QImageReader::UnsupportedFormatError:
+    case QImageReader::InvalidDataError:
+        return UnknownImageFormat;
+    default:
+        return GenericError;
+    }
+}
+
+void OpenReader(QImageReader& reader, const QString& path)
+{
+    reader.setFileName(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);
+}
+
+// Frames are decoded in order for formats that cannot jump (animations compose each frame on the last).
+Status DecodeFrame(const QString& path, int frame, QSize scaled_size, QImage& out)
+{
+    QImageReader reader;
+    OpenReader(reader, path);
+    if (scaled_size.isValid())
+        reader.setScaledSize(scaled_size);
+    if (frame > 0 && !reader.jumpToImage(frame)) {
+        for (int skipped = 0; skipped < frame; ++skipped) {
+            if (reader.read().isNull())
+                return StatusOfReader(reader);
+        }
+    }
+    QImage decoded = reader.read();
+    if (decoded.isNull())
+        return StatusOfReader(reader);
+    out = decoded.convertToFormat(WorkingFormatOf(decoded));
+    return Ok;
+}
+
+Status LoadHeader(const WCHAR* filename, GpImage** result)
+{
+    if (!filename || !result)
+        return InvalidParameter;
+    const QString path = QStringOf(filename);
+    if (!QFileInfo(path).isFile())
+        return FileNotFound;
+    QImageReader reader;
+    OpenReader(reader, path);
+    if (!reader.canRead())
+        return StatusOfReader(reader);
+    auto image = std::make_unique<GpImage>();
+    image->path = path;
+    image->codec = reader.format();
+    image->fileSize = reader.size();
+    image->frameCount = std::max(1, reader.imageCount());
+    image->decoded = false;
+    if (!image->fileSize.isValid()) {
+        const Status status = image->ensureDecoded();
+        if (status != Ok)
+            return status;
+    }
+    *result = image.release();
+    return Ok;
+}
+
+bool IsDirectLockFormat(PixelFormat format)
+{
+    return format == PixelFormat32bppARGB || format == PixelFormat32bppRGB;
+}
+
+} // namespace
+
+Status GpImage::ensureDecoded()
+{
+    if (decoded)
+        return Ok;
+    const Status status = DecodeFrame(path, activeFrame, QSize(), image);
+    if (status == Ok)
+        decoded = true;
+    return status;
+}
+
+PixelFormat GpImage::pixelFormat() const
+{
+    if (!decoded)
+        return PixelFormat32bppARGB;
+    return PixelFormatOf(image.format());
+}
+
+QImage::Format QtFormatOf(PixelFormat format)
+{
+    switch (format) {
+    case PixelFormat32bppARGB:
+        return QImage::Format_ARGB32;
+    case PixelFormat32bppRGB:
+        return QImage::Format_RGB32;
+    case PixelFormat32bppPARGB:
+        return QImage::Format_ARGB32_Premultiplied;
+    case PixelFormat24bppRGB:
+        return QImage::Format_BGR888;
+    default:
+        return QImage::Format_Invalid;
+    }
+}
+
+PixelFormat PixelFormatOf(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_ARGB32:
+        return PixelFormat32bppARGB;
+    case QImage::Format_RGB32:
+        return PixelFormat32bppRGB;
+    case QImage::Format_ARGB32_Premultiplied:
+        return PixelFormat32bppPARGB;
+    case QImage::Format_BGR888:
+        return PixelFormat24bppRGB;
+    default:
+        return PixelFormatUndefined;
+    }
+}
+
+QImage::Format WorkingFormatOf(const QImage& image)
+{
+    return image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+}
+
+QString QStringOf(const WCHAR* text, qsizetype length)
+{
+    return QString::fromUtf16(text, length);
+}
+
+extern "C" {
+
+GpStatus GdipLoadImageFromFile(const WCHAR* filename, GpImage** image)
+{
+    return LoadHeader(filename, image);
+}
+
+GpStatus GdipCreateBitmapFromFile(const WCHAR* filename, GpBitmap** bitmap)
+{
+    return LoadHeader(filename, bitmap);
+}
+
+GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
+                                   GpBitmap** bitmap)
+{
+    const QImage::Format qt_format = QtFormatOf(format);
+    if (!bitmap || width <= 0 || height <= 0 || qt_format == QImage::Format_Invalid)
+        return InvalidParameter;
+    const qsizetype min_stride = qsizetype(width) * GetPixelFormatSize(format) / 8;
+    auto image = std::make_unique<GpImage>();
+    if (scan0) {
+        // Qt needs whole 32-bit words per row; the callers' rows always are.
+        if (stride < min_stride || stride % 4 != 0)
+            return InvalidParameter;
+        image->image = QImage(scan0, width, height, stride, qt_format);
+    } else {
+        image->image = QImage(width, height, qt_format);
+        if (image->image.isNull())
+            return OutOfMemory;
+        image->image.fill(format == PixelFormat32bppRGB ? 0xFF000000u : 0u);
+    }
+    *bitmap = image.release();
+    return Ok;
+}
+
+GpStatus GdipCloneImage(GpImage* image, GpImage** clone)
+{
+    if (!image || !clone)
+        return InvalidParameter;
+    auto copy = std::make_unique<GpImage>(*image);
+    copy->graphicsCount = 0;
+    copy->lockFlags = 0;
+    if (copy->decoded)
+        copy->image = image->image.copy();
+    *clone = copy.release();
+    return Ok;
+}
+
+GpStatus GdipDisposeImage(GpImage* image)
+{
+    if (!image)
+        return InvalidParameter;
+    delete image;
+    return Ok;
+}
+
+GpStatus GdipGetImageWidth(GpImage* image, UINT* width)
+{
+    if (!image || !width)
+        return InvalidParameter;
+    *width = image->decoded ? image->image.width() : image->fileSize.width();
+    return Ok;
+}
+
+GpStatus GdipGetImageHeight(GpImage* image, UINT* height)
+{
+    if (!image || !height)
+        return InvalidParameter;
+    *height = image->decoded ? image->image.height() : image->fileSize.height();
+    return Ok;
+}
+
+GpStatus GdipGetImagePixelFormat(GpImage* image, PixelFormat* format)
+{
+    if (!image || !format)
+        return InvalidParameter;
+    *format = image->pixelFormat();
+    return Ok;
+}
+
+GpStatus GdipGetImageType(GpImage* image, ImageType* type)
+{
+    if (!image || !type)
+        return InvalidParameter;
+    *type = ImageTypeBitmap;
+    return Ok;
+}
+
+GpStatus GdipGetImageRawFormat(GpImage* image, GUID* format)
+{
+    if (!image || !format)
+        return InvalidParameter;
+    // A bitmap made in memory has no file format; GDI+ calls that the memory-bitmap format, we report BMP.
+    *format = ImageFormatBMP;
+    for (const Codec& codec : kCodecs) {
+        if (image->codec == codec.name)
+            *format = codec.format;
+    }
+    return Ok;
+}
+
+GpStatus GdipImageGetFrameCount(GpImage* image, const GUID* /*dimension*/, UINT* count)
+{
+    if (!image || !count)
+        return InvalidParameter;
+    *count = image->frameCount;
+    return Ok;
+}
+
+GpStatus GdipImageSelectActiveFrame(GpImage* image, const GUID* /*dimension*/, UINT index)
+{
+    if (!image || index >= UINT(image->frameCount))
+        return InvalidParameter;
+    if (image->graphicsCount > 0 || image->lockFlags != 0)
+        return ObjectBusy;
+    if (image->path.isEmpty() || int(index) == image->activeFrame)
+        return Ok;
+    QImage frame;
+    const Status status = DecodeFrame(image->path, int(index), QSize(), frame);
+    if (status != Ok)
+        return status;
+    image->image = frame;
+    image->activeFrame = int(index);
+    image->decoded = true;
+    return Ok;
+}
+
+GpStatus GdipImageRotateFlip(GpImage* image, RotateFlipType type)
+{
+    if (!image || type < RotateNoneFlipNone || type > Rotate270FlipX)
+        return InvalidParameter;
+    if (image->graphicsCount > 0)
+        return ObjectBusy;
+    if (const Status status = image->ensureDecoded(); status != Ok)
+        return status;
+    // Right-angle turns and mirrors move whole pixels: no resampling.
+    QImage turned = image->image;
+    if (type >= RotateNoneFlipX)
+        turned = turned.mirrored(true, false);
+    const int quarter_turns = type % 4;
+    if (quarter_turns != 0)
+        turned = turned.transformed(QTransform().rotate(90.0 * quarter_turns));
+    image->image = turned.convertToFormat(image->image.format());
+    return Ok;
+}
+
+GpStatus GdipGetImageThumbnail(GpImage* image, UINT width, UINT height, GpImage** thumbnail,
+                               GetThumbnailImageAbort /*callback*/, void* /*data*/)
+{
+    if (!image || !thumbnail || width == 0 || height == 0)
+        return InvalidParameter;
+    auto result = std::make_unique<GpImage>();
+    const QSize size{int(width), int(height)};
+    if (!image->decoded) {
+        // Scaled decoding: the JPEG decoder reduces while decoding, so a large photo is never decoded whole.
+        const Status status = DecodeFrame(image->path, image->activeFrame, size, result->image);
+        if (status != Ok)
+            return status;
+        if (result->image.size() != size)
+            result->image = result->image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } else {
+        result->image = image->image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    if (result->image.isNull())
+        return OutOfMemory;
+    *thumbnail = result.release();
+    return Ok;
+}
+
+GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID* encoder,
+                             const EncoderParameters* /*parameters*/)
+{
+    if (!image || !filename || !encoder)
+        return InvalidParameter;
+    const char* codec = nullptr;
+    for (const Encoder& candidate : kEncoders) {
+        if (candidate.clsid == *encoder)
+            codec = candidate.name;
+    }
+    if (!codec)
+        return UnknownImageFormat;
+    if (const Status status = image->ensureDecoded(); status != Ok)
+        return status;
+    QImageWriter writer(QStringOf(filename), codec);
+    if (writer.write(image->image))
+        return Ok;
+    return writer.error() == QImageWriter::DeviceError ? Win32Error : GenericError;
+}
+
+GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color)
+{
+    if (!bitmap || !color)
+        return InvalidParameter;
+    if (const Status status = bitmap->ensureDecoded(); status != Ok)
+        return status;
+    if (!bitmap->image.valid(x, y))
+        return InvalidParameter;
+    *color = bitmap->image.pixel(x, y);
+    return Ok;
+}
+
+GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color)
+{
+    if (!bitmap)
+        return InvalidParameter;
+    if (const Status status = bitmap->ensureDecoded(); status != Ok)
+        return status;
+    if (!bitmap->image.valid(x, y))
+        return InvalidParameter;
+    bitmap->image.setPixel(x, y, bitmap->image.format() == QImage::Format_RGB32 ? (color | 0xFF000000u) : color);
+    return Ok;
+}
+
+GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const Rect* rect, UINT flags, PixelFormat format, BitmapData* locked)
+{
+    if (!bitmap || !locked || (flags & (ImageLockModeRead | ImageLockModeWrite)) == 0)
+        return InvalidParameter;
+    if (flags & ImageLockModeUserInputBuf)
+        return NotImplemented;
+    if (!IsDirectLockFormat(format))
+        return NotImplemented;
+    if (bitmap->lockFlags != 0)
+        return WrongState;
+    if (const Status status = bitmap->ensureDecoded(); status != Ok)
+        return status;
+    QImage& image = bitmap->image;
+    const QRect whole = image.rect();
+    const QRect area = rect ? QRect(rect->X, rect->Y, rect->Width, rect->Height) : whole;
+    if (area.isEmpty() || !whole.contains(area))
+        return InvalidParameter;
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(WorkingFormatOf(image));
+    // Both 32-bit layouts are B, G, R, A rows, so the bitmap's own rows are handed out; an RGB bitmap's alpha
+    // bytes read as 0xFF and are set back to 0xFF on unlock.
+    uchar* bits = image.bits();
+    locked->Width = area.width();
+    locked->Height = area.height();
+    locked->Stride = int(image.bytesPerLine());
+    locked->PixelFormat = format;
+    locked->Scan0 = bits + area.y() * image.bytesPerLine() + area.x() * 4;
+    locked->Reserved = 0;
+    bitmap->lockFlags = int(flags);
+    return Ok;
+}
+
+GpStatus GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* locked)
+{
+    if (!bitmap || !locked)
+        return InvalidParameter;
+    if (bitmap->lockFlags == 0)
+        return WrongState;
+    QImage& image = bitmap->image;
+    if ((bitmap->lockFlags & ImageLockModeWrite) && image.format() == QImage::Format_RGB32) {
+        auto* row = static_cast<uchar*>(locked->Scan0);
+        for (UINT y = 0; y < locked->Height; ++y, row += locked->Stride) {
+            for (UINT x = 0; x < locked->Width; ++x)
+                row[x * 4 + 3] = 0xFF;
+        }
+    }
+    bitmap->lockFlags = 0;
+    return Ok;
+}
+
+void* GdipAlloc(size_t size)
+{
+    return ::operator new(size, std::nothrow);
+}
+
+void GdipFree(void* ptr)
+{
+    ::operator delete(ptr);
+}
+
+} // extern "C"

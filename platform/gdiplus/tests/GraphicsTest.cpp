@@ -1,0 +1,266 @@
+#include <platform/gdiplus/Gdiplus.h>
+
+#include <platform/gdi/DeviceContext.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+using namespace Gdiplus;
+
+namespace {
+
+// Pixels as the callers see them: 32-bit words 0xAARRGGBB, stored as bytes B, G, R, A.
+struct Pixels {
+    Pixels(int width, int height, uint32_t fill, PixelFormat format)
+        : width(width), height(height), words(size_t(width) * height, fill),
+          bitmap(width, height, width * 4, format, reinterpret_cast<BYTE*>(words.data()))
+    {
+    }
+    uint32_t at(int x, int y) const { return words[size_t(y) * width + x]; }
+    uint32_t& at(int x, int y) { return words[size_t(y) * width + x]; }
+
+    int width;
+    int height;
+    std::vector<uint32_t> words;
+    Bitmap bitmap;
+};
+
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+constexpr uint32_t kBlue = 0xFF0000FFu;
+
+int Channel(uint32_t argb, int shift)
+{
+    return int((argb >> shift) & 0xFF);
+}
+
+TEST(Graphics, UnscaledDrawBlendsInStraightAlphaByTheDocumentedRule)
+{
+    struct Case {
+        const char* name;
+        uint32_t source;
+        uint32_t target;
+        PixelFormat target_format;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"half red over opaque blue", 0x80FF0000u, kBlue, PixelFormat32bppRGB, 0xFF80007Fu},
+        {"half red over half blue", 0x80FF0000u, 0x800000FFu, PixelFormat32bppARGB, 0xC0AA0055u},
+        {"alpha 0 leaves the target", 0x00FFFFFFu, 0x12345678u, PixelFormat32bppARGB, 0x12345678u},
+        {"alpha 255 replaces", 0xFF0A0B0Cu, 0x80FFFFFFu, PixelFormat32bppARGB, 0xFF0A0B0Cu},
+        {"alpha 1 over transparent", 0x010AC81Eu, 0x00FA3264u, PixelFormat32bppARGB, 0x010AC81Eu},
+        {"alpha 254 over opaque", 0xFE0AC81Eu, 0xFFFA3264u, PixelFormat32bppARGB, 0xFF0BC71Eu},
+        {"alpha 77 over alpha 200", 0x4D646464u, 0xC8C80032u, PixelFormat32bppARGB, 0xD9A42444u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pixels target(3, 2, c.target, c.target_format);
+        Pixels source(3, 2, c.source, PixelFormat32bppARGB);
+        Graphics graphics(&target.bitmap);
+        ASSERT_EQ(graphics.DrawImage(&source.bitmap, 0, 0), Ok);
+        for (uint32_t word : target.words)
+            EXPECT_EQ(word, c.expected) << std::hex << word;
+    }
+}
+
+TEST(Graphics, ClearIsUnblendedAndRgbKeepsOpaqueAlpha)
+{
+    Pixels argb(4, 4, kRed, PixelFormat32bppARGB);
+    Pixels rgb(4, 4, kRed, PixelFormat32bppRGB);
+    Graphics(&argb.bitmap).Clear(Color(0x40123456u));
+    Graphics(&rgb.bitmap).Clear(Color(0x00123456u));
+    EXPECT_EQ(argb.at(2, 2), 0x40123456u);
+    EXPECT_EQ(rgb.at(2, 2), 0xFF123456u);
+}
+
+TEST(Graphics, RgbTargetStaysOpaqueUnderScaledBlendedDraws)
+{
+    Pixels target(16, 16, kBlue, PixelFormat32bppRGB);
+    Pixels source(4, 4, 0x80FF0000u, PixelFormat32bppARGB);
+    Graphics graphics(&target.bitmap);
+    graphics.SetInterpolationMode(InterpolationModeBilinear);
+    graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+    graphics.RotateTransform(10);
+    ASSERT_EQ(graphics.DrawImage(&source.bitmap, RectF(2.3f, 1.7f, 11, 9), 0, 0, 4, 4, UnitPixel), Ok);
+    bool blended = false;
+    for (uint32_t word : target.words) {
+        EXPECT_EQ(word >> 24, 0xFFu);
+        blended |= Channel(word, 16) > 0;
+    }
+    EXPECT_TRUE(blended);
+}
+
+TEST(Graphics, SourceRectangleOutsideThePictureLeavesTheTargetAsItWas)
+{
+    // A 10 x 10 picture drawn from (-5, -5, 20, 20): only its own pixels land, at scale 1 and at scale 2.
+    struct Case {
+        const char* name;
+        int scale;
+    };
+    for (const Case c : {Case{"unscaled", 1}, Case{"scaled", 2}}) {
+        SCOPED_TRACE(c.name);
+        const int size = 20 * c.scale;
+        Pixels target(size, size, kGreen, PixelFormat32bppRGB);
+        Pixels picture(10, 10, kRed, PixelFormat32bppARGB);
+        Graphics graphics(&target.bitmap);
+        graphics.SetInterpolationMode(InterpolationModeBilinear);
+        ASSERT_EQ(graphics.DrawImage(&picture.bitmap, RectF(0, 0, REAL(size), REAL(size)), -5, -5, 20, 20, UnitPixel),
+                  Ok);
+        const int inner_first = 5 * c.scale;
+        const int inner_last = 15 * c.scale - 1;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const bool inside = x >= inner_first && x <= inner_last && y >= inner_first && y <= inner_last;
+                if (!inside) {
+                    ASSERT_EQ(target.at(x, y), kGreen) << x << "," << y;
+                } else if (x > inner_first && x < inner_last && y > inner_first && y < inner_last) {
+                    ASSERT_EQ(target.at(x, y), kRed) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(Graphics, ParallelogramDrawPutsCellCentresWhereThePointsSay)
+{
+    // A 2 x 2 grid of 10-pixel cells onto the parallelogram (10,10) (70,20) (0,60).
+    Pixels picture(20, 20, 0, PixelFormat32bppARGB);
+    const uint32_t cells[2][2] = {{kRed, kGreen}, {kBlue, 0xFFFFFF00u}};
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            picture.at(x, y) = cells[y / 10][x / 10];
+    Pixels target(80, 80, 0xFF000000u, PixelFormat32bppRGB);
+    Graphics graphics(&target.bitmap);
+    graphics.SetInterpolationMode(InterpolationModeNearestNeighbor);
+    const PointF points[3] = {PointF(10, 10), PointF(70, 20), PointF(0, 60)};
+    ASSERT_EQ(graphics.DrawImage(&picture.bitmap, points, 3, 0, 0, 20, 20, UnitPixel), Ok);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const double u = (5.0 + 10 * column) / 20;
+            const double v = (5.0 + 10 * row) / 20;
+            const double x = 10 + u * 60 + v * -10;
+            const double y = 10 + u * 10 + v * 50;
+            EXPECT_EQ(target.at(int(x), int(y)), cells[row][column]) << "cell " << column << "," << row;
+        }
+    }
+    EXPECT_EQ(graphics.DrawImage(&picture.bitmap, points, 4, 0, 0, 20, 20, UnitPixel), InvalidParameter);
+}
+
+TEST(Graphics, ClipsAreHardEdgedAtPixelCentres)
+{
+    // (2.5 .. 12.5): pixel centres 2.5 to 11.5 are inside; a centre on the right edge is not.
+    Pixels target(16, 4, kGreen, PixelFormat32bppARGB);
+    Graphics graphics(&target.bitmap);
+    graphics.SetSmoothingMode(SmoothingModeAntiAlias);
+    graphics.SetClip(RectF(2.5f, 0, 10, 4));
+    SolidBrush red{Color(kRed)};
+    graphics.FillRectangle(&red, 0, 0, 16, 4);
+    for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(target.at(x, 1), (x >= 2 && x <= 11) ? kRed : kGreen) << x;
+
+    // Everything but a rectangle, as a region: the unscaled draw honours it too.
+    Pixels source(16, 4, kBlue, PixelFormat32bppARGB);
+    Region outside(RectF(0, 0, 16, 4));
+    outside.Exclude(RectF(4, 0, 8, 4));
+    graphics.SetClip(&outside);
+    graphics.DrawImage(&source.bitmap, 0, 0);
+    graphics.ResetClip();
+    EXPECT_EQ(target.at(3, 0), kBlue);
+    EXPECT_EQ(target.at(4, 0), kRed);
+    EXPECT_EQ(target.at(11, 0), kRed);
+    EXPECT_EQ(target.at(12, 0), kBlue);
+}
+
+TEST(Graphics, RotatedRegionClipFollowsTheTransform)
+{
+    // A square turned 45 degrees about its centre: the centre is in, the corners of its bounds are out.
+    Pixels target(40, 40, 0, PixelFormat32bppARGB);
+    Graphics graphics(&target.bitmap);
+    Region square(RectF(10, 10, 20, 20));
+    Matrix turn;
+    turn.RotateAt(45, PointF(20, 20));
+    square.Transform(&turn);
+    graphics.SetClip(&square);
+    graphics.Clear(Color(kRed));
+    EXPECT_EQ(target.at(20, 20), kRed);
+    EXPECT_EQ(target.at(11, 11), 0u);
+    EXPECT_EQ(target.at(20, 7), kRed) << "the turned corner reaches above the square";
+    EXPECT_TRUE(square.IsVisible(20, 6));
+    EXPECT_FALSE(square.IsVisible(11, 11));
+}
+
+TEST(Graphics, PrependedTransformsTurnAboutTheTranslatedOrigin)
+{
+    // Translate to (20, 10), then turn 90 degrees: a pixel drawn at (5, 0) lands at (20, 15).
+    Pixels target(40, 40, 0, PixelFormat32bppARGB);
+    Pixels dot(1, 1, kRed, PixelFormat32bppARGB);
+    Graphics graphics(&target.bitmap);
+    graphics.TranslateTransform(20, 10);
+    graphics.RotateTransform(90);
+    graphics.DrawImage(&dot.bitmap, 5, 0);
+    EXPECT_EQ(target.at(19, 15), kRed);
+}
+
+TEST(Graphics, DrawsOnADeviceContext)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 8, -8, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    SelectObject(dc, dib);
+    {
+        Graphics graphics(dc);
+        ASSERT_EQ(graphics.GetLastStatus(), Ok);
+        SolidBrush red{Color(kRed)};
+        graphics.FillRectangle(&red, 2, 2, 4, 4);
+    }
+    const auto* words = static_cast<const uint32_t*>(bits);
+    EXPECT_EQ(words[3 * 8 + 3], kRed);
+    EXPECT_EQ(words[0] & 0xFFFFFFu, 0u);
+    DeleteDC(dc);
+    DeleteObject(dib);
+
+    Graphics nothing(static_cast<HDC>(nullptr));
+    EXPECT_EQ(nothing.GetLastStatus(), InvalidParameter);
+}
+
+TEST(Graphics, BlurSpreadsAnEdgeAndKeepsTheCallersMemory)
+{
+    Pixels picture(32, 8, 0xFF000000u, PixelFormat32bppARGB);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 16; x < 32; ++x)
+            picture.at(x, y) = 0xFFFFFFFFu;
+    Blur blur;
+    const BlurParams parameters{10, FALSE};
+    ASSERT_EQ(blur.SetParameters(&parameters), Ok);
+    ASSERT_EQ(picture.bitmap.ApplyEffect(&blur, nullptr), Ok);
+    const int left = Channel(picture.at(13, 4), 0);
+    const int middle = Channel(picture.at(16, 4), 0);
+    const int right = Channel(picture.at(19, 4), 0);
+    EXPECT_LT(0, left);
+    EXPECT_LT(left, middle);
+    EXPECT_LT(middle, right);
+    EXPECT_LT(right, 255);
+    EXPECT_EQ(picture.at(0, 0), 0xFF000000u) << "far from the edge nothing changes";
+    const BlurParams too_wide{300, FALSE};
+    EXPECT_EQ(blur.SetParameters(&too_wide), InvalidParameter);
+}
+
+TEST(Graphics, LockBitsHandsOutTheRowsAndRgbStaysOpaque)
+{
+    Pixels picture(4, 2, 0xFF102030u, PixelFormat32bppRGB);
+    BitmapData data{};
+    const Rect area(1, 1, 2, 1);
+    ASSERT_EQ(picture.bitmap.LockBits(&area, ImageLockModeRead | ImageLockModeWrite, PixelFormat32bppARGB, &data), Ok);
+    EXPECT_EQ(data.Scan0, &picture.at(1, 1));
+    EXPECT_EQ(data.Stride, 16);
+    static_cast<uint32_t*>(data.Scan0)[0] = 0x00ABCDEFu;
+    EXPECT_EQ(picture.bitmap.LockBits(nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data), WrongState);
+    ASSERT_EQ(picture.bitmap.UnlockBits(&data), Ok);
+    EXPECT_EQ(picture.at(1, 1), 0xFFABCDEFu);
+}
+
+} // namespace
