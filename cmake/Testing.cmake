@@ -15,9 +15,12 @@ function(_tovari_add_tests name label timeout)
     "TOVARI_MSGBOX_ANSWERS="
     "QT_QPA_PLATFORM=offscreen"
     "LC_ALL=C.UTF-8")
+  # The environment comes through `cmake -E env` in front of the test: gtest_discover_tests writes a list-valued
+  # ENVIRONMENT property as separate values, so only its first variable would reach the tests.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} TIMEOUT ${timeout} ENVIRONMENT "${env}")
+    PROPERTIES LABELS ${label} TIMEOUT ${timeout})
 endfunction()
 
 function(add_unit_tests name)
