@@ -1,5 +1,6 @@
 #include <platform/win32/Errors.h>
 #include <platform/win32/Files.h>
+#include <platform/win32/FdGuardInternal.h>
 #include <platform/win32/Handles.h>
 #include <platform/win32/KernelObject.h>
 #include <platform/win32/Path.h>
@@ -20,6 +21,8 @@
 #include <unistd.h>
 
 namespace {
+
+using win32::FdGuard;
 
 class FileObject final : public win32::KernelObject {
 public:
@@ -223,30 +226,6 @@ bool Exists(const std::string& native_path)
     struct stat info {};
     return lstat(native_path.c_str(), &info) == 0;
 }
-
-// Closes a descriptor on every path out of a function.
-class FdGuard {
-public:
-    explicit FdGuard(int fd) : m_fd(fd) {}
-    ~FdGuard()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    FdGuard(const FdGuard&) = delete;
-    FdGuard& operator=(const FdGuard&) = delete;
-    int get() const { return m_fd; }
-    // Closes now and reports what close() said (NFS and full disks report late write errors there).
-    int closeNow()
-    {
-        const int result = close(m_fd);
-        m_fd = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
 
 // Copies `from` to `to` through a temporary file beside `to`; returns the Windows error code or 0.
 DWORD CopyNative(const std::string& from, const std::string& to, bool fail_if_exists)
