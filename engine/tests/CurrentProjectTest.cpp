@@ -1,0 +1,53 @@
+#include <engine/CurrentProject.h>
+
+#include <engine/ProjectFile.h>
+#include <engine/ProjectRecordOps.h>
+
+#include "ProjectFixtures.h"
+
+#include <platform/win32/Text.h>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+// The GUI keeps its own tree: the engine makes it current but never frees it, while a tree the engine loaded
+// itself is freed when the GUI's replaces it (the asan preset shows both).
+TEST(CurrentProject, SetDiskNeverFreesTheCallersTree)
+{
+    TempFolder folder;
+    DiskRec* gui = NewRec<DiskRec>();
+    CopyText(gui->m_Setting.m_ProjectPath, ToUtf16(folder.path().string()));
+    AddItem(gui->m_Slides);
+    SetDisk(gui);
+    EXPECT_EQ(g_Project.m_Disk, gui);
+    EXPECT_FALSE(g_Project.m_Owned);
+    EXPECT_EQ(FieldText(g_TempPath), ToUtf16((folder.path() / "Temp").string()) + u"/");
+    EXPECT_TRUE(fs::is_directory(folder.path() / "Temp"));
+
+    const fs::path file = folder.path() / "p.xml";
+    ASSERT_EQ(SaveDiskToXmlFile(gui, ToUtf16(file.string()).c_str()), 1);
+    DiskRec* loaded = LoadDiskFromXmlFile(ToUtf16(file.string()).c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(g_Project.m_Owned);
+    EXPECT_EQ(gui->m_Slides.m_Count, 1u);
+
+    SetDisk(gui);
+    EXPECT_FALSE(g_Project.m_Owned);
+    SetDisk(gui);
+    EXPECT_EQ(gui->m_Slides.m_Count, 1u);
+    ReleaseCurrentProject();
+    EXPECT_EQ(gui->m_Slides.m_Count, 1u);
+    FreeRec(gui);
+}
+
+TEST(CurrentProject, SetTempPathMakesTheFolder)
+{
+    TempFolder folder;
+    const std::u16string temp = ToUtf16((folder.path() / "a" / "b").string());
+    SetTempPath(temp.c_str());
+    EXPECT_EQ(FieldText(g_TempPath), temp + u"/");
+    EXPECT_TRUE(fs::is_directory(folder.path() / "a" / "b"));
+    SetTempPath(nullptr);
+    EXPECT_EQ(FieldText(g_TempPath), temp + u"/");
+}
