@@ -28,6 +28,7 @@ struct GpImage {
     QString path;
     QByteArray codec;
     QSize fileSize;
+    bool fileHasAlpha = true;
     int frameCount = 1;
     int activeFrame = 0;
     int graphicsCount = 0;

@@ -83,8 +83,11 @@ Status LoadHeader(const WCHAR* filename, GpImage** result)
     auto image = std::make_unique<GpImage>();
     image->path = path;
     image->codec = reader.format();
-    image->fileSize = reader.size();
+    // The count first: asking a TIFF reader for the size first makes it count one page only.
     image->frameCount = std::max(1, reader.imageCount());
+    image->fileSize = reader.size();
+    image->fileHasAlpha = QImage::toPixelFormat(reader.imageFormat()).alphaUsage() == QPixelFormat::UsesAlpha ||
+                          reader.imageFormat() == QImage::Format_Invalid;
     image->decoded = false;
     if (!image->fileSize.isValid()) {
         const Status status = image->ensureDecoded();
@@ -115,7 +118,7 @@ Status GpImage::ensureDecoded()
 PixelFormat GpImage::pixelFormat() const
 {
     if (!decoded)
-        return PixelFormat32bppARGB;
+        return fileHasAlpha ? PixelFormat32bppARGB : PixelFormat32bppRGB;
     return PixelFormatOf(image.format());
 }
 

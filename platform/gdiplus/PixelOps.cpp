@@ -17,6 +17,14 @@ inline void BlendPixel(uchar* target, const uchar* source, bool target_has_alpha
         return;
     }
     const uint32_t b = target_has_alpha ? target[3] : 255;
+    if (b == 255) {
+        // Over an opaque pixel the rule reduces to (c_src a + c_dst (255 - a) + 127) / 255, the same
+        // result with a constant divisor.
+        for (int channel = 0; channel < 3; ++channel)
+            target[channel] = uchar((source[channel] * a + target[channel] * (255 - a) + 127) / 255);
+        target[3] = 255;
+        return;
+    }
     const uint32_t s = a * 255;
     const uint32_t t = b * (255 - a);
     const uint32_t sum = s + t;

@@ -1,0 +1,393 @@
+// CBitMapEx: pixel memory, hand-over, and drawing through the GDI+ objects made over it.
+#include <outside/quorrel/CBitMapEx.h>
+
+#include <outside/quorrel/Quorrel.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <utility>
+
+using namespace Gdiplus;
+
+namespace {
+
+constexpr size_t kAlignment = 64;
+// Keeps width x height x 4 and its offsets within INT, as GDI+ strides and sizes are.
+constexpr INT kMaxSide = 1 << 15;
+
+// Whether the rows can be drawn on; a stride of 0 becomes width x 4.
+bool CheckLayout(INT width, INT height, PixelFormat format, INT& stride)
+{
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return false;
+    if (format != PixelFormat32bppARGB && format != PixelFormat32bppRGB)
+        return false;
+    if (stride == 0)
+        stride = width * 4;
+    return stride >= width * 4 && stride % 4 == 0;
+}
+
+uint32_t StoredPixel(PixelFormat format, ARGB color)
+{
+    return format == PixelFormat32bppRGB ? (color | 0xFF000000u) : color;
+}
+
+void FillPixels(BYTE* bits, INT width, INT height, INT stride, uint32_t pixel)
+{
+    for (INT y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bits + size_t(y) * stride);
+        std::fill(row, row + width, pixel);
+    }
+}
+
+// Interpolation for one stretch: g_interpolationMode, put back afterwards so other draws keep their own.
+class StretchQuality {
+public:
+    explicit StretchQuality(Gdiplus::Graphics* graphics) : m_graphics(graphics), m_saved(graphics->GetInterpolationMode())
+    {
+        m_graphics->SetInterpolationMode(InterpolationMode(g_interpolationMode));
+    }
+    ~StretchQuality() { m_graphics->SetInterpolationMode(m_saved); }
+    StretchQuality(const StretchQuality&) = delete;
+    StretchQuality& operator=(const StretchQuality&) = delete;
+
+private:
+    Gdiplus::Graphics* m_graphics;
+    InterpolationMode m_saved;
+};
+
+// The status of opening a picture file and selecting its frame (or page).
+Status OpenFrame(Gdiplus::Bitmap& picture, UINT frame)
+{
+    if (const Status status = picture.GetLastStatus(); status != Ok)
+        return status;
+    return frame > 0 ? picture.SelectActiveFrame(&FrameDimensionPage, frame) : Ok;
+}
+
+} // namespace
+
+CBitMapEx::CBitMapEx()
+{
+    Zero();
+}
+
+CBitMapEx::~CBitMapEx()
+{
+    UnInstance();
+}
+
+Status CBitMapEx::Allocate(INT width, INT height, PixelFormat format, INT stride, INT extra)
+{
+    if (extra < 0 || !CheckLayout(width, height, format, stride))
+        return InvalidParameter;
+    // The prefix sits before the first pixel and as many bytes follow the last row, for callers that address
+    // the block from either end; the first pixel is aligned.
+    const size_t prefix = (size_t(extra) + kAlignment - 1) / kAlignment * kAlignment;
+    const size_t bytes = prefix + size_t(stride) * height + size_t(extra);
+    auto* block = static_cast<BYTE*>(std::aligned_alloc(kAlignment, (bytes + kAlignment - 1) / kAlignment * kAlignment));
+    if (!block)
+        return OutOfMemory;
+    std::memset(block, 0, bytes);
+    m_pBlock = block;
+    m_pBits = block + prefix;
+    m_nWidth = width;
+    m_nHeight = height;
+    m_nStride = stride;
+    m_format = format;
+    m_bOwner = TRUE;
+    m_dwReady = 0;
+    if (format == PixelFormat32bppRGB)
+        FillPixels(m_pBits, width, height, stride, 0xFF000000u);
+    return Ok;
+}
+
+Status CBitMapEx::Instance(INT width, INT height, PixelFormat format, INT stride, BYTE* bits, INT extra)
+{
+    UnInstance();
+    if (!bits)
+        return Allocate(width, height, format, stride, extra);
+    if (!CheckLayout(width, height, format, stride))
+        return InvalidParameter;
+    m_pBits = bits;
+    m_nWidth = width;
+    m_nHeight = height;
+    m_nStride = stride;
+    m_format = format;
+    return Ok;
+}
+
+Status CBitMapEx::InstanceEx(INT width, INT height, PixelFormat format)
+{
+    if (m_bOwner && width == m_nWidth && height == m_nHeight && format == m_format && m_nStride == width * 4) {
+        m_dwReady = 0;
+        return ClearImage();
+    }
+    return Instance(width, height, format);
+}
+
+Status CBitMapEx::InstanceEx2(INT width, INT height, PixelFormat format)
+{
+    return Instance(width, height, format);
+}
+
+void CBitMapEx::UnInstance()
+{
+    delete m_pGraphics;
+    delete m_pBitmap;
+    if (m_bOwner)
+        std::free(m_pBlock);
+    Zero();
+}
+
+void CBitMapEx::Zero()
+{
+    m_pBits = nullptr;
+    m_pBlock = nullptr;
+    m_pBitmap = nullptr;
+    m_pGraphics = nullptr;
+    m_nWidth = 0;
+    m_nHeight = 0;
+    m_nStride = 0;
+    m_format = PixelFormatUndefined;
+    m_bOwner = FALSE;
+    m_dwReady = 0;
+}
+
+void CBitMapEx::TakeFrom(CBitMapEx& other)
+{
+    if (&other == this)
+        return;
+    UnInstance();
+    std::memcpy(static_cast<void*>(this), &other, sizeof(CBitMapEx));
+    other.Zero();
+    m_dwReady = 1;
+}
+
+void CBitMapEx::ShareFrom(const CBitMapEx& other)
+{
+    if (&other == this)
+        return;
+    UnInstance();
+    m_pBits = other.m_pBits;
+    m_nWidth = other.m_nWidth;
+    m_nHeight = other.m_nHeight;
+    m_nStride = other.m_nStride;
+    m_format = other.m_format;
+    m_dwReady = 1;
+}
+
+void CBitMapEx::Swap(CBitMapEx& other)
+{
+    std::swap(m_pBits, other.m_pBits);
+    std::swap(m_pBlock, other.m_pBlock);
+    std::swap(m_pBitmap, other.m_pBitmap);
+    std::swap(m_pGraphics, other.m_pGraphics);
+    std::swap(m_nWidth, other.m_nWidth);
+    std::swap(m_nHeight, other.m_nHeight);
+    std::swap(m_nStride, other.m_nStride);
+    std::swap(m_format, other.m_format);
+    std::swap(m_bOwner, other.m_bOwner);
+    std::swap(m_dwReady, other.m_dwReady);
+}
+
+Gdiplus::Bitmap* CBitMapEx::GetBitmap()
+{
+    if (!m_pBits)
+        return nullptr;
+    if (!m_pBitmap) {
+        auto bitmap = std::make_unique<Gdiplus::Bitmap>(m_nWidth, m_nHeight, m_nStride, m_format, m_pBits);
+        if (bitmap->GetLastStatus() != Ok)
+            return nullptr;
+        m_pBitmap = bitmap.release();
+    }
+    return m_pBitmap;
+}
+
+Gdiplus::Graphics* CBitMapEx::GetGraphics()
+{
+    if (!m_pGraphics) {
+        Gdiplus::Bitmap* bitmap = GetBitmap();
+        if (!bitmap)
+            return nullptr;
+        auto graphics = std::make_unique<Gdiplus::Graphics>(bitmap);
+        if (graphics->GetLastStatus() != Ok)
+            return nullptr;
+        m_pGraphics = graphics.release();
+    }
+    return m_pGraphics;
+}
+
+Status CBitMapEx::Blt(CBitMapEx& source)
+{
+    return Blt(source, 0, 0);
+}
+
+Status CBitMapEx::Blt(CBitMapEx& source, INT x, INT y)
+{
+    Gdiplus::Graphics* graphics = GetGraphics();
+    Gdiplus::Bitmap* picture = source.GetBitmap();
+    if (!graphics || !picture)
+        return WrongState;
+    return graphics->DrawImage(picture, x, y);
+}
+
+Status CBitMapEx::Blt(CBitMapEx& source, INT dx, INT dy, INT sx, INT sy, INT w, INT h)
+{
+    Gdiplus::Graphics* graphics = GetGraphics();
+    Gdiplus::Bitmap* picture = source.GetBitmap();
+    if (!graphics || !picture)
+        return WrongState;
+    return graphics->DrawImage(picture, dx, dy, sx, sy, w, h, UnitPixel);
+}
+
+Status CBitMapEx::Blt(CBitMapEx& source, REAL dx, REAL dy, REAL sx, REAL sy, REAL w, REAL h)
+{
+    Gdiplus::Graphics* graphics = GetGraphics();
+    Gdiplus::Bitmap* picture = source.GetBitmap();
+    if (!graphics || !picture)
+        return WrongState;
+    return graphics->DrawImage(picture, dx, dy, sx, sy, w, h, UnitPixel);
+}
+
+Status CBitMapEx::DrawScaled(CBitMapEx& source, const RectF& destination, const RectF& part)
+{
+    Gdiplus::Graphics* graphics = GetGraphics();
+    Gdiplus::Bitmap* picture = source.GetBitmap();
+    if (!graphics || !picture)
+        return WrongState;
+    const StretchQuality quality(graphics);
+    return graphics->DrawImage(picture, destination, part.X, part.Y, part.Width, part.Height, UnitPixel);
+}
+
+Status CBitMapEx::Stretch(CBitMapEx& source)
+{
+    return DrawScaled(source, RectF(0, 0, REAL(m_nWidth), REAL(m_nHeight)),
+                      RectF(0, 0, REAL(source.m_nWidth), REAL(source.m_nHeight)));
+}
+
+Status CBitMapEx::Stretch(CBitMapEx& source, REAL x, REAL y, REAL w, REAL h)
+{
+    return DrawScaled(source, RectF(x, y, w, h), RectF(0, 0, REAL(source.m_nWidth), REAL(source.m_nHeight)));
+}
+
+Status CBitMapEx::Stretch(CBitMapEx& source, REAL x, REAL y, REAL w, REAL h, REAL sx, REAL sy, REAL sw, REAL sh)
+{
+    return DrawScaled(source, RectF(x, y, w, h), RectF(sx, sy, sw, sh));
+}
+
+Status CBitMapEx::Stretch(CBitMapEx& source, const PointF* points, INT count, REAL sx, REAL sy, REAL sw, REAL sh)
+{
+    Gdiplus::Graphics* graphics = GetGraphics();
+    Gdiplus::Bitmap* picture = source.GetBitmap();
+    if (!graphics || !picture)
+        return WrongState;
+    const StretchQuality quality(graphics);
+    return graphics->DrawImage(picture, points, count, sx, sy, sw, sh, UnitPixel);
+}
+
+Status CBitMapEx::StretchEx(CBitMapEx& source, REAL x, REAL y, REAL w, REAL h)
+{
+    return DrawScaled(source, RectF(0, 0, REAL(m_nWidth), REAL(m_nHeight)), RectF(x, y, w, h));
+}
+
+Status CBitMapEx::ClearImage(ARGB color)
+{
+    if (!m_pBits)
+        return WrongState;
+    FillPixels(m_pBits, m_nWidth, m_nHeight, m_nStride, StoredPixel(m_format, color));
+    return Ok;
+}
+
+Status CBitMapEx::SetAlpha(BYTE alpha)
+{
+    if (!m_pBits)
+        return WrongState;
+    if (m_format == PixelFormat32bppRGB)
+        return Ok;
+    for (INT y = 0; y < m_nHeight; ++y) {
+        BYTE* row = m_pBits + size_t(y) * m_nStride;
+        for (INT x = 0; x < m_nWidth; ++x)
+            row[x * 4 + 3] = alpha;
+    }
+    return Ok;
+}
+
+Status CBitMapEx::LoadFile(const WCHAR* path, UINT frame)
+{
+    Gdiplus::Bitmap picture(path);
+    if (const Status status = OpenFrame(picture, frame); status != Ok)
+        return status;
+    const UINT width = picture.GetWidth();
+    const UINT height = picture.GetHeight();
+    if (const Status status = Instance(INT(width), INT(height), PixelFormat32bppARGB); status != Ok)
+        return status;
+    // Onto transparent pixels the exact blend copies every pixel as it is.
+    const Status status = GetGraphics()->DrawImage(&picture, 0, 0);
+    if (status == Ok)
+        m_dwReady = 1;
+    return status;
+}
+
+Status CBitMapEx::LoadFileEx(const WCHAR* path, INT width, INT height, UINT frame)
+{
+    if (width <= 0 || height <= 0)
+        return InvalidParameter;
+    Gdiplus::Bitmap picture(path);
+    if (const Status status = OpenFrame(picture, frame); status != Ok)
+        return status;
+    std::unique_ptr<Image> fitted(picture.GetThumbnailImage(UINT(width), UINT(height)));
+    if (const Status status = picture.GetLastStatus(); status != Ok)
+        return status;
+    if (const Status status = Instance(width, height, PixelFormat32bppARGB); status != Ok)
+        return status;
+    return GetGraphics()->DrawImage(fitted.get(), 0, 0);
+}
+
+Status CBitMapEx::LoadFileEx2(const WCHAR* path, UINT frame)
+{
+    Gdiplus::Bitmap picture(path);
+    if (const Status status = OpenFrame(picture, frame); status != Ok)
+        return status;
+    const INT width = INT(picture.GetWidth());
+    const INT height = INT(picture.GetHeight());
+    const PixelFormat format = picture.GetPixelFormat() == PixelFormat32bppRGB ? PixelFormat32bppRGB : PixelFormat32bppARGB;
+    if (!m_pBits) {
+        if (const Status status = Instance(width, height, format); status != Ok)
+            return status;
+    } else {
+        ClearImage();
+    }
+    const bool full_size = width == m_nWidth && height == m_nHeight;
+    std::unique_ptr<Image> fitted;
+    Image* drawn = &picture;
+    if (!full_size) {
+        fitted.reset(picture.GetThumbnailImage(UINT(m_nWidth), UINT(m_nHeight)));
+        if (const Status status = picture.GetLastStatus(); status != Ok)
+            return status;
+        drawn = fitted.get();
+    }
+    const Status status = GetGraphics()->DrawImage(drawn, 0, 0);
+    if (status == Ok && full_size)
+        m_dwReady = 1;
+    return status;
+}
+
+Status CBitMapEx::Save(const WCHAR* path, const CLSID& encoder)
+{
+    Gdiplus::Bitmap* bitmap = GetBitmap();
+    if (!bitmap)
+        return WrongState;
+    return bitmap->Save(path, &encoder);
+}
+
+Status CBitMapEx::SaveToJpegFile(const WCHAR* path)
+{
+    return Save(path, EncoderJpegClsid);
+}
+
+Status CBitMapEx::SaveToPngFile(const WCHAR* path)
+{
+    return Save(path, EncoderPngClsid);
+}

@@ -1,0 +1,112 @@
+// The per-frame bitmap work at output sizes: stretching a full-HD picture into a DVD frame, alpha copies,
+// clears, and fitting a 12-megapixel photo.
+#include <outside/quorrel/Quorrel.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// A picture with detail in every channel, so scaling does real work.
+void Paint(CBitMapEx& bitmap, bool with_alpha)
+{
+    for (INT y = 0; y < bitmap.Height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bitmap.Bits() + size_t(y) * bitmap.Stride());
+        for (INT x = 0; x < bitmap.Width(); ++x) {
+            const uint32_t alpha = with_alpha ? uint32_t((x + y) & 0xFF) : 0xFFu;
+            row[x] = (alpha << 24) | ((uint32_t(x * 7) & 0xFF) << 16) | ((uint32_t(y * 5) & 0xFF) << 8) | (uint32_t(x ^ y) & 0xFF);
+        }
+    }
+}
+
+void BM_Stretch1920x1080To720x480(benchmark::State& state)
+{
+    CBitMapEx source;
+    CBitMapEx target;
+    source.Instance(1920, 1080);
+    Paint(source, false);
+    target.InstanceEx(720, 480);
+    g_interpolationMode = int(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(target.Stretch(source, 0, 0, 720, 480, 0, 0, 1920, 1080));
+    g_interpolationMode = 1;
+}
+BENCHMARK(BM_Stretch1920x1080To720x480)->ArgName("interpolation")->Arg(1)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_BltWithAlpha720x480(benchmark::State& state)
+{
+    CBitMapEx source;
+    CBitMapEx target;
+    source.Instance(720, 480);
+    Paint(source, true);
+    target.InstanceEx(720, 480);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(target.Blt(source));
+}
+BENCHMARK(BM_BltWithAlpha720x480)->Unit(benchmark::kMillisecond);
+
+void BM_ClearImage720x480(benchmark::State& state)
+{
+    CBitMapEx target;
+    target.Instance(720, 480);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(target.ClearImage(0x80123456u));
+}
+BENCHMARK(BM_ClearImage720x480)->Unit(benchmark::kMillisecond);
+
+// A 4000 x 3000 JPEG made once per run, removed at the end.
+const std::u16string& TwelveMegapixelJpeg()
+{
+    static const std::u16string path = [] {
+        const std::string file = "/tmp/quorrel_bench_" + std::to_string(getpid()) + ".jpg";
+        CBitMapEx photo;
+        photo.Instance(4000, 3000);
+        Paint(photo, false);
+        const std::u16string wide(file.begin(), file.end());
+        photo.SaveToJpegFile(wide.c_str());
+        return wide;
+    }();
+    return path;
+}
+
+void BM_LoadFitted12MpJpegTo640x480(benchmark::State& state)
+{
+    const std::u16string& path = TwelveMegapixelJpeg();
+    for (auto _ : state) {
+        CBitMapEx picture;
+        if (picture.LoadFileEx(path.c_str(), 640, 480) != Gdiplus::Ok)
+            state.SkipWithError("LoadFileEx failed");
+    }
+}
+BENCHMARK(BM_LoadFitted12MpJpegTo640x480)->Unit(benchmark::kMillisecond);
+
+// For comparison: the whole picture decoded at its own size.
+void BM_LoadFull12MpJpeg(benchmark::State& state)
+{
+    const std::u16string& path = TwelveMegapixelJpeg();
+    for (auto _ : state) {
+        CBitMapEx picture;
+        if (picture.LoadFile(path.c_str()) != Gdiplus::Ok)
+            state.SkipWithError("LoadFile failed");
+    }
+}
+BENCHMARK(BM_LoadFull12MpJpeg)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const std::u16string& path = TwelveMegapixelJpeg();
+    std::remove(std::string(path.begin(), path.end()).c_str());
+    return 0;
+}

@@ -1,0 +1,221 @@
+// CBitMapEx with real picture files: frames and pages, content-decided formats, saves checked by ffprobe.
+#include <outside/quorrel/Quorrel.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using namespace Gdiplus;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CBitMapExFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() / ("quorrel-files-" + std::to_string(getpid()));
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    std::u16string Path(const std::string& name) const
+    {
+        const std::string path = (m_folder / name).string();
+        return std::u16string(path.begin(), path.end());
+    }
+    std::string Utf8Path(const std::string& name) const { return (m_folder / name).string(); }
+
+    fs::path m_folder;
+};
+
+std::string RunCommand(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    char buffer[256];
+    while (fgets(buffer, sizeof(buffer), pipe))
+        output += buffer;
+    pclose(pipe);
+    return output;
+}
+
+uint32_t PixelAt(const CBitMapEx& bitmap, int x, int y)
+{
+    uint32_t pixel = 0;
+    std::memcpy(&pixel, bitmap.Bits() + size_t(y) * bitmap.Stride() + size_t(x) * 4, 4);
+    return pixel;
+}
+
+bool IsMostly(uint32_t pixel, int shift)
+{
+    return ((pixel >> shift) & 0xFF) > 200 && ((pixel >> ((shift + 8) % 24)) & 0xFF) < 60;
+}
+
+// Two uncompressed RGB pages, the first red and the second blue.
+void WriteTwoPageTiff(const std::string& path, uint16_t width, uint16_t height)
+{
+    std::vector<uint8_t> file;
+    auto put16 = [&file](uint32_t v) { file.push_back(uint8_t(v)); file.push_back(uint8_t(v >> 8)); };
+    auto put32 = [&](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
+    const uint32_t page_bytes = uint32_t(width) * height * 3;
+    file = {'I', 'I', 42, 0};
+    put32(0); // first IFD offset, filled in below
+    const uint32_t pixels_at[2] = {8, 8 + page_bytes};
+    for (int page = 0; page < 2; ++page)
+        for (uint32_t i = 0; i < uint32_t(width) * height; ++i) {
+            file.push_back(page == 0 ? 255 : 0);
+            file.push_back(0);
+            file.push_back(page == 0 ? 0 : 255);
+        }
+    const uint32_t bits_at = uint32_t(file.size());
+    put16(8);
+    put16(8);
+    put16(8);
+    uint32_t ifd_at[2];
+    for (int page = 0; page < 2; ++page) {
+        ifd_at[page] = uint32_t(file.size());
+        const uint32_t entries[10][4] = {{256, 3, 1, width},          {257, 3, 1, height},       {258, 3, 3, bits_at},
+                                         {259, 3, 1, 1},              {262, 3, 1, 2},            {273, 4, 1, pixels_at[page]},
+                                         {277, 3, 1, 3},              {278, 3, 1, height},       {279, 4, 1, page_bytes},
+                                         {284, 3, 1, 1}};
+        put16(10);
+        for (const auto& entry : entries) {
+            put16(entry[0]);
+            put16(entry[1]);
+            put32(entry[2]);
+            if (entry[1] == 3 && entry[2] == 1) {
+                put16(entry[3]);
+                put16(0);
+            } else {
+                put32(entry[3]);
+            }
+        }
+        put32(0); // next IFD, patched for the first page
+    }
+    auto patch32 = [&file](uint32_t at, uint32_t v) { std::memcpy(&file[at], &v, 4); };
+    patch32(4, ifd_at[0]);
+    patch32(ifd_at[0] + 2 + 10 * 12, ifd_at[1]);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+}
+
+TEST_F(CBitMapExFiles, SecondFrameOfAGifAndSecondPageOfATiff)
+{
+    const std::string gif = Utf8Path("two.gif");
+    RunCommand("ffmpeg -v error -y -f lavfi -i color=c=red:s=16x12:r=1:d=1 -f lavfi -i color=c=blue:s=16x12:r=1:d=1 "
+        "-filter_complex '[0][1]concat=n=2:v=1:a=0' -r 1 '" + gif + "'");
+    ASSERT_TRUE(fs::exists(gif));
+    WriteTwoPageTiff(Utf8Path("two.tif"), 10, 6);
+
+    struct Case {
+        const char* name;
+        const char* file;
+        int width;
+        int height;
+    };
+    for (const Case c : {Case{"GIF frame 1", "two.gif", 16, 12}, Case{"TIFF page 2", "two.tif", 10, 6}}) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx first;
+        CBitMapEx second;
+        ASSERT_EQ(first.LoadFile(Path(c.file).c_str(), 0), Ok);
+        ASSERT_EQ(second.LoadFile(Path(c.file).c_str(), 1), Ok);
+        EXPECT_EQ(second.Width(), c.width);
+        EXPECT_EQ(second.Height(), c.height);
+        EXPECT_EQ(second.Ready(), 1u);
+        EXPECT_TRUE(IsMostly(PixelAt(first, 2, 2), 16)) << std::hex << PixelAt(first, 2, 2);
+        EXPECT_TRUE(IsMostly(PixelAt(second, 2, 2), 0)) << std::hex << PixelAt(second, 2, 2);
+        CBitMapEx beyond;
+        EXPECT_EQ(beyond.LoadFile(Path(c.file).c_str(), 2), InvalidParameter);
+    }
+}
+
+TEST_F(CBitMapExFiles, FormatComesFromTheContentNotTheName)
+{
+    CBitMapEx picture;
+    ASSERT_EQ(picture.Instance(6, 4), Ok);
+    picture.ClearImage(0x80FF0000u);
+    ASSERT_EQ(picture.SaveToPngFile(Path("really-a-png.jpg").c_str()), Ok);
+    Image image(Path("really-a-png.jpg").c_str());
+    GUID format{};
+    ASSERT_EQ(image.GetRawFormat(&format), Ok);
+    EXPECT_TRUE(format == ImageFormatPNG);
+    CBitMapEx loaded;
+    ASSERT_EQ(loaded.LoadFile(Path("really-a-png.jpg").c_str()), Ok);
+    EXPECT_EQ(PixelAt(loaded, 5, 3), 0x80FF0000u) << "PNG keeps straight alpha exactly";
+}
+
+TEST_F(CBitMapExFiles, SavesDecodeAgainWithTheRightCodecAndSize)
+{
+    CBitMapEx picture;
+    ASSERT_EQ(picture.InstanceEx(64, 48), Ok);
+    picture.ClearImage(0xFF336699u);
+    ASSERT_EQ(picture.SaveToJpegFile(Path("frame.jpg").c_str()), Ok);
+    ASSERT_EQ(picture.SaveToPngFile(Path("frame.png").c_str()), Ok);
+    const std::string probe = "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height -of csv=p=0 '";
+    EXPECT_EQ(RunCommand(probe + Utf8Path("frame.jpg") + "'"), "mjpeg,64,48\n");
+    EXPECT_EQ(RunCommand(probe + Utf8Path("frame.png") + "'"), "png,64,48\n");
+
+    CBitMapEx again;
+    ASSERT_EQ(again.LoadFile(Path("frame.jpg").c_str()), Ok);
+    const uint32_t pixel = PixelAt(again, 30, 20);
+    EXPECT_NEAR(int((pixel >> 16) & 0xFF), 0x33, 4);
+    EXPECT_NEAR(int(pixel & 0xFF), 0x99, 4);
+
+    EXPECT_NE(picture.SaveToJpegFile(Path("no-such-folder/frame.jpg").c_str()), Ok);
+}
+
+TEST_F(CBitMapExFiles, FittedLoadsDecodeAtTheAskedSize)
+{
+    CBitMapEx large;
+    ASSERT_EQ(large.InstanceEx(400, 300), Ok);
+    large.ClearImage(0xFF20C040u);
+    ASSERT_EQ(large.SaveToJpegFile(Path("large.jpg").c_str()), Ok);
+
+    CBitMapEx fitted;
+    ASSERT_EQ(fitted.LoadFileEx(Path("large.jpg").c_str(), 100, 75), Ok);
+    EXPECT_EQ(fitted.Width(), 100);
+    EXPECT_EQ(fitted.Height(), 75);
+    EXPECT_EQ(fitted.Ready(), 0u) << "not a full-size load";
+    EXPECT_NEAR(int((PixelAt(fitted, 50, 40) >> 8) & 0xFF), 0xC0, 4);
+
+    // Into a bitmap that already has its size; without one, at the picture's own size and format.
+    CBitMapEx preview;
+    ASSERT_EQ(preview.Instance(40, 30), Ok);
+    ASSERT_EQ(preview.LoadFileEx2(Path("large.jpg").c_str()), Ok);
+    EXPECT_EQ(preview.Width(), 40);
+    EXPECT_NEAR(int((PixelAt(preview, 39, 29) >> 8) & 0xFF), 0xC0, 4);
+    CBitMapEx own;
+    ASSERT_EQ(own.LoadFileEx2(Path("large.jpg").c_str()), Ok);
+    EXPECT_EQ(own.Width(), 400);
+    EXPECT_EQ(own.Format(), PixelFormat32bppRGB);
+    EXPECT_EQ(own.Ready(), 1u);
+}
+
+TEST_F(CBitMapExFiles, MissingAndBrokenFilesFailCleanly)
+{
+    std::ofstream(Utf8Path("broken.jpg")) << "not a picture";
+    struct Case {
+        const char* name;
+        const char* file;
+        Status expected;
+    };
+    for (const Case c : {Case{"missing", "missing.png", FileNotFound}, Case{"broken", "broken.jpg", UnknownImageFormat}}) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx bitmap;
+        EXPECT_EQ(bitmap.LoadFile(Path(c.file).c_str()), c.expected);
+        EXPECT_EQ(bitmap.LoadFileEx(Path(c.file).c_str(), 10, 10), c.expected);
+        EXPECT_EQ(bitmap.Bits(), nullptr);
+    }
+}
+
+} // namespace
