@@ -89,6 +89,14 @@ void PlotRingPoint(MaskFrame& mask, int32_t cx, int32_t cy, int32_t x, int32_t y
 
 void MaskRing(MaskFrame& mask, int32_t cx, int32_t cy, int32_t radius, uint8_t value)
 {
+    // Every pixel of a ring lies at least radius - 1 from its centre. The soft circles draw many rings beyond
+    // the mask's farthest pixel; those set nothing and are skipped whole.
+    const int64_t reach_x = std::max(std::abs(int64_t{cx}), std::abs(int64_t{mask.Width()} - 1 - cx));
+    const int64_t reach_y = std::max(std::abs(int64_t{cy}), std::abs(int64_t{mask.Height()} - 1 - cy));
+    const int64_t nearest = int64_t{radius} - 1;
+    if (nearest > 0 && nearest * nearest > reach_x * reach_x + reach_y * reach_y)
+        return;
+
     int32_t x = 0;
     int32_t y = radius;
     int32_t decision = 3 - 2 * radius;

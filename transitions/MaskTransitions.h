@@ -5,6 +5,8 @@
 // Diamond and Cross and "Smooth Circle In" draw the matching "Out" shape at total - frame and invert it.
 #pragma once
 
+#include <transitions/Wipewerk.h>
+
 #include <cstdint>
 
 // FadeMask.cpp

@@ -109,6 +109,20 @@ TEST(MaskRing, ConsecutiveRadiiLeaveNoGaps)
     }
 }
 
+TEST(MaskRing, KeepsEveryPixelWithinOneOfItsRadius)
+{
+    // Rings beyond the farthest pixel of a mask are skipped whole on the strength of this bound.
+    for (int32_t radius = 0; radius <= 120; ++radius) {
+        const MaskImage ring = DrawWith(243, 243, [&](MaskFrame& mask) { MaskRing(mask, 121, 121, radius, 1); });
+        for (const auto& [x, y] : SetPixels(ring)) {
+            const int32_t squared = (x - 121) * (x - 121) + (y - 121) * (y - 121);
+            const int32_t inner = std::max(radius - 1, 0);
+            ASSERT_GE(squared, inner * inner) << "radius " << radius << " at " << x << "," << y;
+            ASSERT_LE(squared, (radius + 2) * (radius + 2)) << "radius " << radius << " at " << x << "," << y;
+        }
+    }
+}
+
 TEST(MaskRing, ClipsAtTheMaskEdges)
 {
     // Centred on the bottom-left corner, as "Circle" draws: only the quarter inside is set.
