@@ -1,14 +1,19 @@
+#include <platform/win32/MessageBox.h>
 #include <platform/win32/MessagePump.h>
 #include <platform/win32/QtBridge.h>
 #include <platform/win32/Window.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -46,6 +51,60 @@ private:
 };
 
 thread_local QPointer<QueuePump> t_pump;
+
+// A Qt box, on the GUI thread of a QApplication only; elsewhere the scripted answers or the default apply.
+std::optional<int> ShowQtMessageBox(const MessageBoxRequest& request)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application || QThread::currentThread() != application->thread())
+        return std::nullopt;
+    struct Button {
+        int answer;
+        QMessageBox::StandardButton button;
+    };
+    static constexpr Button kButtons[] = {{IDOK, QMessageBox::Ok},         {IDCANCEL, QMessageBox::Cancel},
+                                          {IDABORT, QMessageBox::Abort},   {IDRETRY, QMessageBox::Retry},
+                                          {IDIGNORE, QMessageBox::Ignore}, {IDYES, QMessageBox::Yes},
+                                          {IDNO, QMessageBox::No}};
+    const std::vector<int> answers = MessageBoxButtons(request.type);
+    const int default_answer = MessageBoxDefaultAnswer(request.type);
+    const auto button_of = [](int answer) {
+        for (const Button& entry : kButtons) {
+            if (entry.answer == answer)
+                return entry.button;
+        }
+        return QMessageBox::NoButton;
+    };
+    QMessageBox box;
+    box.setWindowTitle(QString::fromUtf16(request.caption.data(), static_cast<qsizetype>(request.caption.size())));
+    box.setText(QString::fromUtf16(request.text.data(), static_cast<qsizetype>(request.text.size())));
+    switch (request.type & MB_ICONMASK) {
+    case MB_ICONHAND:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONASTERISK:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    for (int answer : answers)
+        box.addButton(button_of(answer));
+    box.setDefaultButton(button_of(default_answer));
+    const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const Button& entry : kButtons) {
+        if (entry.button == chosen)
+            return entry.answer;
+    }
+    // Closed without a button: Escape's answer, as on Windows (Cancel when there is one, else the default).
+    return std::find(answers.begin(), answers.end(), IDCANCEL) != answers.end() ? IDCANCEL : default_answer;
+}
 
 class WidgetSurface final : public WindowSurface {
 public:
@@ -115,7 +174,9 @@ bool StartQtMessagePump()
     // On the main thread the pump goes with the application object; elsewhere it lives as long as the thread.
     const bool main_thread = QThread::currentThread() == application->thread();
     t_pump = new QueuePump(main_thread ? application : nullptr);
-    if (!main_thread) {
+    if (main_thread) {
+        SetMessageBoxBackend(ShowQtMessageBox);
+    } else {
         QObject::connect(QThread::currentThread(), &QThread::finished, t_pump.data(), &QObject::deleteLater);
     }
     return true;

@@ -1,11 +1,14 @@
 #include "TestWindow.h"
 
+#include <platform/win32/MessageBox.h>
 #include <platform/win32/QtBridge.h>
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -119,4 +122,30 @@ TEST_F(QtBridge, AWindowBackedByAWidgetMovesAndShowsTheWidget)
     ASSERT_TRUE(GetClientRect(hwnd, &rect));
     EXPECT_EQ(rect.right, 200);
     EXPECT_TRUE(SendMessageW(hwnd, WM_NULL, 0, 0) == 0);
+}
+
+TEST_F(QtBridge, MessageBoxesOnTheGuiThreadAreQtBoxesThatStillDeliverMessages)
+{
+    SetMessageBoxAnswers("");
+    std::atomic<LRESULT> answer{0};
+    std::thread worker;
+    TestWindow window([](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        return message == kFromWorker ? 9 : DefWindowProcW(hwnd, message, wParam, lParam);
+    });
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        title = box->windowTitle();
+        // While the box is up, a worker's send still gets its answer.
+        worker = std::thread([&answer, box, hwnd = window.hwnd()] {
+            answer = SendMessageW(hwnd, kFromWorker, 0, 0);
+            QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::No)->click(); }, Qt::QueuedConnection);
+        });
+    });
+    EXPECT_EQ(MessageBoxW(window.hwnd(), u"Replace it?", u"Output", MB_YESNO | MB_ICONQUESTION), IDNO);
+    worker.join();
+    EXPECT_EQ(title, QString("Output"));
+    EXPECT_EQ(answer, 9);
+    TakeShownMessageBoxes();
 }

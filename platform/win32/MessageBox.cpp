@@ -1,0 +1,181 @@
+#include <platform/win32/MessageBox.h>
+#include <platform/win32/Text.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+constexpr size_t kKeptBoxes = 100;
+
+struct AnswerName {
+    const char* name;
+    int answer;
+};
+constexpr AnswerName kAnswerNames[] = {{"OK", IDOK},       {"CANCEL", IDCANCEL}, {"ABORT", IDABORT}, {"RETRY", IDRETRY},
+                                       {"IGNORE", IDIGNORE}, {"YES", IDYES},       {"NO", IDNO}};
+
+struct MessageBoxState {
+    std::mutex lock;
+    bool script_set = false;
+    std::deque<int> answers;
+    MessageBoxBackend backend;
+    std::deque<ShownMessageBox> shown;
+};
+
+MessageBoxState& State()
+{
+    static auto* state = new MessageBoxState;
+    return *state;
+}
+
+const char* NameOf(int answer)
+{
+    for (const AnswerName& entry : kAnswerNames) {
+        if (entry.answer == answer)
+            return entry.name;
+    }
+    return "?";
+}
+
+} // namespace
+
+std::vector<int> MessageBoxButtons(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+        return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+        return {IDRETRY, IDCANCEL};
+    default:
+        return {IDOK};
+    }
+}
+
+int MessageBoxDefaultAnswer(UINT type)
+{
+    const std::vector<int> buttons = MessageBoxButtons(type);
+    const size_t index = (type & MB_DEFMASK) >> 8;
+    return index < buttons.size() ? buttons[index] : buttons.front();
+}
+
+namespace {
+
+// Under the state lock.
+void ParseScriptLocked(MessageBoxState& state, std::string_view script)
+{
+    state.script_set = true;
+    state.answers.clear();
+    while (!script.empty()) {
+        const size_t comma = script.find(',');
+        std::string word(script.substr(0, comma));
+        script = comma == std::string_view::npos ? std::string_view() : script.substr(comma + 1);
+        word.erase(std::remove_if(word.begin(), word.end(), [](unsigned char c) { return std::isspace(c); }),
+                   word.end());
+        std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::toupper(c); });
+        if (word.empty())
+            continue;
+        const auto* found = std::find_if(std::begin(kAnswerNames), std::end(kAnswerNames),
+                                         [&](const AnswerName& entry) { return word == entry.name; });
+        if (found == std::end(kAnswerNames)) {
+            std::fprintf(stderr,
+                         "tovari: message box answers: unknown answer '%s' skipped (expected OK, CANCEL, ABORT, "
+                         "RETRY, IGNORE, YES or NO)\n",
+                         word.c_str());
+            continue;
+        }
+        state.answers.push_back(found->answer);
+    }
+}
+
+// The next scripted answer for a box of `type`, if there is one.
+std::optional<int> TakeScriptedAnswer(const MessageBoxRequest& request)
+{
+    MessageBoxState& state = State();
+    std::lock_guard guard(state.lock);
+    if (!state.script_set) {
+        const char* script = std::getenv("TOVARI_MSGBOX_ANSWERS");
+        ParseScriptLocked(state, script ? script : "");
+    }
+    if (state.answers.empty())
+        return std::nullopt;
+    const int answer = state.answers.front();
+    state.answers.pop_front();
+    const std::vector<int> buttons = MessageBoxButtons(request.type);
+    if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end()) {
+        const int fallback = MessageBoxDefaultAnswer(request.type);
+        std::fprintf(stderr, "tovari: message box \"%s\": scripted answer %s is not one of its buttons; answering %s\n",
+                     ToUtf8(request.caption).c_str(), NameOf(answer), NameOf(fallback));
+        return fallback;
+    }
+    return answer;
+}
+
+} // namespace
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
+{
+    const MessageBoxRequest request{owner, text ? text : u"", caption ? caption : u"", type};
+    std::optional<int> answer = TakeScriptedAnswer(request);
+    bool shown_by_backend = false;
+    if (!answer) {
+        MessageBoxBackend backend;
+        {
+            std::lock_guard guard(State().lock);
+            backend = State().backend;
+        }
+        if (backend) {
+            answer = backend(request);
+            shown_by_backend = answer.has_value();
+        }
+    }
+    if (!answer)
+        answer = MessageBoxDefaultAnswer(type);
+    if (!shown_by_backend) {
+        std::fprintf(stderr, "MessageBox \"%s\": %s -> %s\n", ToUtf8(request.caption).c_str(),
+                     ToUtf8(request.text).c_str(), NameOf(*answer));
+    }
+    MessageBoxState& state = State();
+    std::lock_guard guard(state.lock);
+    state.shown.push_back(ShownMessageBox{request.caption, request.text, type, *answer});
+    if (state.shown.size() > kKeptBoxes)
+        state.shown.pop_front();
+    return *answer;
+}
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+{
+    const std::u16string wide_text = ToUtf16(text ? text : "");
+    const std::u16string wide_caption = ToUtf16(caption ? caption : "");
+    return MessageBoxW(owner, wide_text.c_str(), wide_caption.c_str(), type);
+}
+
+void SetMessageBoxBackend(MessageBoxBackend backend)
+{
+    std::lock_guard guard(State().lock);
+    State().backend = std::move(backend);
+}
+
+void SetMessageBoxAnswers(std::string_view script)
+{
+    std::lock_guard guard(State().lock);
+    ParseScriptLocked(State(), script);
+}
+
+std::vector<ShownMessageBox> TakeShownMessageBoxes()
+{
+    std::lock_guard guard(State().lock);
+    std::vector<ShownMessageBox> shown(State().shown.begin(), State().shown.end());
+    State().shown.clear();
+    return shown;
+}
