@@ -923,6 +923,10 @@ DiskRec* LoadDiskFromXmlFile(const WCHAR* path)
 
     resetReadState();
     const int read = kx_tarnix(u"PHOTOVIDEO", kElements, kAttributes);
+    // A read that ended inside a media item never reached its end: settle its parameter record before the
+    // tree is freed by Type.
+    if (s_media)
+        endMedia();
     resetReadState();
     parser_body = nullptr;
     g_xmlfile = nullptr;

@@ -1,0 +1,66 @@
+// Loading and saving a project of 1,000 media items (every kind, captions, frames, music and effects).
+#include <engine/CurrentProject.h>
+#include <engine/ProjectFile.h>
+#include <engine/ProjectRecordOps.h>
+
+#include "../tests/ProjectFixtures.h"
+
+#include <outside/kxlog/KxLog.h>
+#include <platform/win32/Text.h>
+
+#include <benchmark/benchmark.h>
+
+#include <clocale>
+
+namespace {
+
+constexpr int kItems = 1000;
+
+// The check after loading logs a few lines per item; a log file would take them, here they are dropped.
+void quietLog()
+{
+    SetKxLogSink([](std::string_view) {});
+}
+
+void BM_SaveProject(benchmark::State& state)
+{
+    quietLog();
+    TempFolder folder;
+    DiskRec* disk = MakeRichProject(kItems, ToUtf16(folder.path().string()));
+    const std::u16string file = folder.file("bench.xml");
+    for (auto _ : state) {
+        if (!SaveDiskToXmlFile(disk, file.c_str()))
+            state.SkipWithError("save failed");
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder.path() / "bench.xml"));
+    FreeRec(disk);
+}
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+
+void BM_LoadProject(benchmark::State& state)
+{
+    quietLog();
+    TempFolder folder;
+    DiskRec* disk = MakeRichProject(kItems, ToUtf16(folder.path().string()));
+    const std::u16string file = folder.file("bench.xml");
+    SaveDiskToXmlFile(disk, file.c_str());
+    FreeRec(disk);
+    for (auto _ : state) {
+        if (!LoadDiskFromXmlFile(file.c_str()))
+            state.SkipWithError("load failed");
+    }
+    ReleaseCurrentProject();
+}
+BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_ALL, "C.UTF-8");
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
