@@ -75,8 +75,16 @@ void BlendUnscaled(QImage& target, const QImage& source, QRect source_rect, QPoi
         return;
     const QImage* pixels = &source;
     QImage converted;
+    const uchar* source_start = source.constBits();
+    const uchar* source_end = source_start + source.sizeInBytes();
+    const uchar* target_start = target.constBits();
+    const bool overlaps = source_start < target_start + target.sizeInBytes() && target_start < source_end;
     if (source.format() != QImage::Format_ARGB32 && source.format() != QImage::Format_RGB32) {
         converted = source.convertToFormat(WorkingFormatOf(source));
+        pixels = &converted;
+    } else if (overlaps) {
+        // A bitmap drawn onto itself (or onto pixels it shares) reads from a copy.
+        converted = source.copy();
         pixels = &converted;
     }
     if (!clip) {

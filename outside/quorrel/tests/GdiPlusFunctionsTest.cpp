@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 TEST(GdiPlusFunctions, AdjustPhotoScaleFitsCentresAndNeverEnlarges)
@@ -44,6 +46,29 @@ TEST(GdiPlusFunctions, InitAnswersAgainWithoutRestarting)
     UnInitGdiPlusFunctions();
     EXPECT_TRUE(InitGdiPlusFunctions());
     UnInitGdiPlusFunctions();
+}
+
+TEST(GdiPlusFunctions, TextDrawsOnARenderingThreadAfterInit)
+{
+    ASSERT_TRUE(InitGdiPlusFunctions());
+    CBitMapEx frame;
+    ASSERT_EQ(frame.Instance(200, 60), Gdiplus::Ok);
+    Gdiplus::Status status = Gdiplus::GenericError;
+    std::thread worker([&] {
+        Gdiplus::Font font(u"Tahoma", 20);
+        Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
+        format.SetAlignment(Gdiplus::StringAlignmentCenter);
+        format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+        Gdiplus::SolidBrush white(Gdiplus::Color(0xFFFFFFFFu));
+        status = frame.GetGraphics()->DrawString(u"BLANK", -1, &font, Gdiplus::RectF(0, 0, 200, 60), &format, &white);
+    });
+    worker.join();
+    UnInitGdiPlusFunctions();
+    ASSERT_EQ(status, Gdiplus::Ok);
+    int inked = 0;
+    for (INT i = 0; i < frame.Size(); ++i)
+        inked += frame.Bits()[i * 4 + 3] != 0;
+    EXPECT_GT(inked, 100);
 }
 
 } // namespace

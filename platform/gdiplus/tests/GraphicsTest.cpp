@@ -65,6 +65,16 @@ TEST(Graphics, UnscaledDrawBlendsInStraightAlphaByTheDocumentedRule)
     }
 }
 
+TEST(Graphics, DrawingABitmapOntoItselfReadsTheOldPixels)
+{
+    Pixels picture(4, 1, 0, PixelFormat32bppARGB);
+    const uint32_t initial[4] = {kRed, kGreen, kBlue, 0xFF111111u};
+    std::copy(initial, initial + 4, picture.words.begin());
+    Graphics graphics(&picture.bitmap);
+    ASSERT_EQ(graphics.DrawImage(&picture.bitmap, 1, 0), Ok);
+    EXPECT_EQ(picture.words, (std::vector<uint32_t>{kRed, kRed, kGreen, kBlue}));
+}
+
 TEST(Graphics, ClearIsUnblendedAndRgbKeepsOpaqueAlpha)
 {
     Pixels argb(4, 4, kRed, PixelFormat32bppARGB);
