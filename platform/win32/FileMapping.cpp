@@ -104,6 +104,41 @@ HANDLE CreateUnnamed(bool writable, uint64_t num_bytes)
     return Wrap(fd, writable, {}, ERROR_SUCCESS);
 }
 
+// A mapping of the file behind `file`, which must have been opened for reading (and writing, for a
+// writable mapping). It keeps its own descriptor, so it outlives the caller's file handle, as on Windows.
+HANDLE CreateForFile(HANDLE file, bool writable, uint64_t num_bytes)
+{
+    const std::shared_ptr<KernelObject> object = LookupHandle(file);
+    if (!object || object->descriptor() < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    const int file_fd = object->descriptor();
+    const int open_mode = fcntl(file_fd, F_GETFL) & O_ACCMODE;
+    struct stat info {};
+    if (fstat(file_fd, &info) != 0) {
+        SetLastErrorFromErrno(errno);
+        return nullptr;
+    }
+    const uint64_t file_size = static_cast<uint64_t>(info.st_size);
+    if (open_mode == O_WRONLY || (writable && open_mode != O_RDWR) || (!writable && num_bytes > file_size)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    if (num_bytes == 0 && file_size == 0) {
+        SetLastError(ERROR_FILE_INVALID);
+        return nullptr;
+    }
+    if (num_bytes > file_size && !Reserve(file_fd, num_bytes))
+        return nullptr;
+    const int fd = fcntl(file_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        SetLastErrorFromErrno(errno);
+        return nullptr;
+    }
+    return Wrap(fd, writable, {}, ERROR_SUCCESS);
+}
+
 // Opens the object `fd` found under `shm_name`: shares it while its creator lives, takes it over otherwise.
 HANDLE Adopt(int fd, const std::string& shm_name, bool writable, uint64_t num_bytes)
 {
@@ -171,19 +206,23 @@ using namespace win32;
 HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWORD size_high, DWORD size_low,
                           LPCWSTR name)
 {
-    if (file != INVALID_HANDLE_VALUE) {
+    const bool named = name && *name;
+    const bool paging_file = file == INVALID_HANDLE_VALUE;
+    if (named && !paging_file) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
     const DWORD page_protection = protect & ~SEC_COMMIT;
     const uint64_t num_bytes = Combine(size_high, size_low);
-    if ((page_protection != PAGE_READWRITE && page_protection != PAGE_READONLY) || num_bytes == 0 ||
+    if ((page_protection != PAGE_READWRITE && page_protection != PAGE_READONLY) || (paging_file && num_bytes == 0) ||
         num_bytes > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     const bool writable = page_protection == PAGE_READWRITE;
-    if (!name || !*name)
+    if (!paging_file)
+        return CreateForFile(file, writable, num_bytes);
+    if (!named)
         return CreateUnnamed(writable, num_bytes);
     return CreateNamed("/" + NamedObjectName(name), writable, num_bytes);
 }

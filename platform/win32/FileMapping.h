@@ -11,7 +11,7 @@
 //   finished runs do not pile up. An object whose creator is gone (a crashed process) is taken over by the
 //   next CreateFileMappingW of that name as if it were new: cleared, never shrunk, reported with
 //   ERROR_SUCCESS, and its name is then removed when the new creating handle is closed.
-// - Mappings of real files (hFile from CreateFileW) are not supported yet: ERROR_NOT_SUPPORTED.
+// - A mapping of a file (hFile from CreateFileW) cannot have a name: ERROR_NOT_SUPPORTED.
 // - View offsets must be multiples of the page size, not of 64 KiB.
 #pragma once
 
@@ -27,10 +27,14 @@ constexpr DWORD FILE_MAP_READ = 0x0004;
 constexpr DWORD FILE_MAP_ALL_ACCESS = 0x000F001F;
 
 extern "C" {
-// Creates or opens the mapping `name` (NULL or empty: unnamed) of `size_high:size_low` bytes (not 0).
-// `protect` is PAGE_READWRITE or PAGE_READONLY, optionally with SEC_COMMIT. An existing named object is
-// opened instead, grown to the asked size when it is smaller, and GetLastError() is then
-// ERROR_ALREADY_EXISTS; otherwise it is ERROR_SUCCESS and the memory is zero-filled.
+// With `file` INVALID_HANDLE_VALUE: creates or opens the shared memory `name` (NULL or empty: unnamed) of
+// `size_high:size_low` bytes (not 0). An existing named object is opened instead, grown to the asked size
+// when it is smaller, and GetLastError() is then ERROR_ALREADY_EXISTS; otherwise it is ERROR_SUCCESS and
+// the memory is zero-filled.
+// With a file handle (opened with GENERIC_READ, and GENERIC_WRITE for PAGE_READWRITE; else
+// ERROR_ACCESS_DENIED): maps that file, of the asked size or, for 0, its current size (an empty file
+// fails with ERROR_FILE_INVALID). A larger size grows the file. The file handle may be closed at once.
+// `protect` is PAGE_READWRITE or PAGE_READONLY, optionally with SEC_COMMIT.
 // Returns a handle for CloseHandle, or NULL with a last error (ERROR_INVALID_PARAMETER for a zero size or
 // an unknown protection, ERROR_FILENAME_EXCED_RANGE for a name too long for the system). Thread-safe.
 TOVARI_EXPORT HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES attributes, DWORD protect,

@@ -41,6 +41,7 @@ public:
     FileObject& operator=(const FileObject&) = delete;
 
     int fd() const { return m_fd; }
+    int descriptor() const override { return m_fd; }
     bool readable() const { return m_readable; }
     bool writable() const { return m_writable; }
 

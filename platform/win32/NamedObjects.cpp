@@ -6,20 +6,6 @@
 
 namespace {
 
-bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        char16_t c = text[i];
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 void AppendEscaped(std::string& out, std::string_view text)
 {
     for (const char c : text) {
@@ -45,7 +31,7 @@ std::string NamedObjectName(std::u16string_view name)
 {
     constexpr std::array<std::u16string_view, 2> kNamespacePrefixes = {u"local\\", u"global\\"};
     for (const std::u16string_view prefix : kNamespacePrefixes) {
-        if (StartsWithIgnoringCase(name, prefix)) {
+        if (name.size() >= prefix.size() && _wcsnicmp(name.data(), prefix.data(), prefix.size()) == 0) {
             name.remove_prefix(prefix.size());
             break;
         }

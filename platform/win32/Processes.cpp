@@ -1,6 +1,7 @@
 #include <platform/win32/Errors.h>
 #include <platform/win32/Folders.h>
 #include <platform/win32/KernelObject.h>
+#include <platform/win32/Path.h>
 #include <platform/win32/Processes.h>
 #include <platform/win32/Text.h>
 #include <platform/win32/Threads.h>
@@ -119,25 +120,12 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t';
 }
 
-bool EndsWithExe(std::string_view name)
+// What the callers write as a Windows program name, as the name of our program.
+std::u16string ProgramName(std::u16string_view name)
 {
-    if (name.size() < 4)
-        return false;
-    const std::string_view tail = name.substr(name.size() - 4);
-    return tail[0] == '.' && (tail[1] | 0x20) == 'e' && (tail[2] | 0x20) == 'x' && (tail[3] | 0x20) == 'e';
-}
-
-// What the callers write as a Windows program name, as a Linux file name.
-std::string LinuxProgramName(std::u16string_view name)
-{
-    std::string program = ToUtf8(name);
-    for (char& c : program) {
-        if (c == '\\')
-            c = '/';
-    }
-    if (EndsWithExe(program))
-        program.resize(program.size() - 4);
-    return program;
+    if (_wcsicmp(path::Extension(name).c_str(), u".exe") == 0)
+        return path::ReplaceExtension(name, u"");
+    return std::u16string(name);
 }
 
 enum class Runnable { Missing, NotExecutable, Yes };
@@ -155,49 +143,50 @@ Runnable Check(const std::string& path)
 // The full path of the program to run, or nullopt with the last error set.
 std::optional<std::string> FindProgram(std::u16string_view name)
 {
-    const std::string program = LinuxProgramName(name);
+    const std::u16string program = ProgramName(name);
     if (program.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return std::nullopt;
     }
-    if (program.find('/') != std::string::npos) {
-        std::string path = program;
+    if (program.find_first_of(u"/\\") != std::u16string::npos) {
+        std::u16string full_name = program;
         // The child may start in another folder, so a relative name is made absolute against ours.
-        if (path.front() != '/') {
+        if (full_name.front() != u'/') {
             char folder[4096];
             if (!getcwd(folder, sizeof folder)) {
                 SetLastErrorFromErrno(errno);
                 return std::nullopt;
             }
-            path = std::string(folder) + "/" + path;
+            full_name = path::Join(ToUtf16(folder), full_name);
         }
-        switch (Check(path)) {
+        const std::string native = path::ToNative(full_name);
+        switch (Check(native)) {
         case Runnable::Missing:
-            SetLastErrorFromErrno(ENOENT, path.c_str());
+            SetLastErrorFromErrno(ENOENT, native.c_str());
             return std::nullopt;
         case Runnable::NotExecutable:
             SetLastError(ERROR_ACCESS_DENIED);
             return std::nullopt;
         case Runnable::Yes:
-            return path;
+            return native;
         }
     }
-    std::vector<std::string> folders = {ToUtf8(ProgramFolder())};
+    std::vector<std::u16string> folders = {ProgramFolder()};
     if (const char* search_path = std::getenv("PATH")) {
         std::string_view rest(search_path);
         while (!rest.empty()) {
             const size_t colon = rest.find(':');
             if (colon != 0)
-                folders.emplace_back(rest.substr(0, colon));
+                folders.push_back(ToUtf16(rest.substr(0, colon)));
             rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
         }
     }
     bool found_but_not_executable = false;
-    for (const std::string& folder : folders) {
-        const std::string path = folder + "/" + program;
-        const Runnable runnable = Check(path);
+    for (const std::u16string& folder : folders) {
+        const std::string native = path::ToNative(path::Join(folder, program));
+        const Runnable runnable = Check(native);
         if (runnable == Runnable::Yes)
-            return path;
+            return native;
         found_but_not_executable = found_but_not_executable || runnable == Runnable::NotExecutable;
     }
     SetLastError(found_but_not_executable ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND);
@@ -337,7 +326,7 @@ BOOL CreateProcessW(LPCWSTR application_name, LPWSTR command_line, LPSECURITY_AT
 
     SpawnSetup setup;
     if (current_directory && *current_directory) {
-        const std::string folder = ToUtf8(current_directory);
+        const std::string folder = path::ToNative(current_directory);
         struct stat info {};
         if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
             SetLastError(ERROR_DIRECTORY);

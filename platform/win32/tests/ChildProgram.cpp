@@ -7,6 +7,7 @@
 //                                    output are
 //   echo <mapping>                   the text at the start of the mapping, after "echo:"
 //   crash-holding <mapping> <text>   creates the mapping, writes <text> and dies by SIGKILL holding it
+//   print <text>                     writes <text> to its standard output
 //   exit <code>                      ends through ExitProcess(<code>) (may be negative)
 //   raise <signal>                   kills itself with <signal>
 //   wait                             waits until it is killed
@@ -85,6 +86,8 @@ int main(int argc, char** argv)
     } else if (mode == "crash-holding" && argc == 4) {
         std::strcpy(MapByName(argv[2], true), argv[3]);
         raise(SIGKILL);
+    } else if (mode == "print" && argc == 3) {
+        std::fputs(argv[2], stdout);
     } else if (mode == "exit" && argc == 3) {
         ExitProcess(static_cast<UINT>(std::atoi(argv[2])));
     } else if (mode == "raise" && argc == 3) {

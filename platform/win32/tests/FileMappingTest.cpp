@@ -1,11 +1,14 @@
+#include "ScopedEnvironment.h"
+#include "TempFolder.h"
 #include "TestChild.h"
 
 #include <platform/win32/Errors.h>
 #include <platform/win32/FileMapping.h>
+#include <platform/win32/Files.h>
+#include <platform/win32/Sync.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -18,21 +21,6 @@ HANDLE CreateNamed(const char16_t* name, DWORD num_bytes)
 {
     return CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, num_bytes, name);
 }
-
-// Runs a test body under another named-object suffix, as a parallel test run would have.
-class SuffixOverride {
-public:
-    explicit SuffixOverride(const std::string& suffix) : m_original(std::getenv("TOVARI_IPC_SUFFIX"))
-    {
-        setenv("TOVARI_IPC_SUFFIX", suffix.c_str(), 1);
-    }
-    ~SuffixOverride() { setenv("TOVARI_IPC_SUFFIX", m_original.c_str(), 1); }
-    SuffixOverride(const SuffixOverride&) = delete;
-    SuffixOverride& operator=(const SuffixOverride&) = delete;
-
-private:
-    std::string m_original;
-};
 
 TEST(FileMapping, WhatOneProcessWritesTheOtherReads)
 {
@@ -130,12 +118,12 @@ TEST(FileMapping, NamesUnderDifferentSuffixesNeverMeet)
     HANDLE first = nullptr;
     HANDLE second = nullptr;
     {
-        SuffixOverride suffix(".first-run");
+        ScopedEnvironment suffix("TOVARI_IPC_SUFFIX", ".first-run");
         first = CreateNamed(u"FileMappingTest.suffix", 4096);
         EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
     }
     {
-        SuffixOverride suffix(".second-run");
+        ScopedEnvironment suffix("TOVARI_IPC_SUFFIX", ".second-run");
         second = CreateNamed(u"FileMappingTest.suffix", 4096);
         EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
     }
@@ -232,6 +220,86 @@ TEST(FileMapping, RefusesBadRequestsWithTheWindowsCodes)
     UnmapViewOfFile(copy);
     CloseHandle(read_only);
     CloseHandle(mapping);
+}
+
+HANDLE OpenFile(const std::u16string& path, DWORD access)
+{
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+TEST(FileMapping, FileMappingReadsWritesAndGrowsTheFile)
+{
+    TempFolder folder;
+    const std::u16string path = folder.write("mapped.bin", "hello");
+    HANDLE file = OpenFile(path, GENERIC_READ | GENERIC_WRITE);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READWRITE, 0, 8192, nullptr);
+    ASSERT_NE(mapping, nullptr) << "error " << GetLastError();
+    EXPECT_EQ(GetFileSize(file, nullptr), 8192u);
+    CloseHandle(file); // the mapping keeps the file open
+
+    auto view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::string(view, 5), "hello");
+    std::memcpy(view, "HELLO", 5);
+    std::memcpy(view + 8191, "!", 1);
+    EXPECT_TRUE(FlushViewOfFile(view, 0));
+    EXPECT_TRUE(UnmapViewOfFile(view));
+    CloseHandle(mapping);
+
+    HANDLE reader = OpenFile(path, GENERIC_READ);
+    char content[8192] = {};
+    DWORD num_read = 0;
+    ASSERT_TRUE(ReadFile(reader, content, sizeof content, &num_read, nullptr));
+    EXPECT_EQ(num_read, 8192u);
+    EXPECT_EQ(std::string(content, 5), "HELLO");
+    EXPECT_EQ(content[8191], '!');
+    CloseHandle(reader);
+}
+
+TEST(FileMapping, FileMappingRefusesWhatTheFileCannotGive)
+{
+    TempFolder folder;
+    const std::u16string text_path = folder.write("text.txt", "some text");
+    const std::u16string empty_path = folder.write("empty.bin", "");
+    HANDLE read_only = OpenFile(text_path, GENERIC_READ);
+    HANDLE write_only = OpenFile(text_path, GENERIC_WRITE);
+    HANDLE empty = OpenFile(empty_path, GENERIC_READ | GENERIC_WRITE);
+    HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+
+    struct Case {
+        const char* name;
+        HANDLE file;
+        DWORD protect;
+        DWORD num_bytes;
+        const char16_t* mapping_name;
+        DWORD expected_error;
+    };
+    const Case cases[] = {
+        {"writable mapping of a read-only file", read_only, PAGE_READWRITE, 0, nullptr, ERROR_ACCESS_DENIED},
+        {"read-only mapping larger than the file", read_only, PAGE_READONLY, 4096, nullptr, ERROR_ACCESS_DENIED},
+        {"file opened for writing only", write_only, PAGE_READONLY, 0, nullptr, ERROR_ACCESS_DENIED},
+        {"whole of an empty file", empty, PAGE_READWRITE, 0, nullptr, ERROR_FILE_INVALID},
+        {"named file mapping", read_only, PAGE_READONLY, 0, u"FileMappingTest.file", ERROR_NOT_SUPPORTED},
+        {"no file behind the handle", event, PAGE_READONLY, 0, nullptr, ERROR_INVALID_HANDLE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(CreateFileMappingW(c.file, nullptr, c.protect, 0, c.num_bytes, c.mapping_name), nullptr);
+        EXPECT_EQ(GetLastError(), c.expected_error);
+    }
+
+    // What may be done: the whole of a file opened for reading, read-only.
+    HANDLE mapping = CreateFileMappingW(read_only, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    ASSERT_NE(mapping, nullptr);
+    auto view = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(std::string(view, 9), "some text");
+    UnmapViewOfFile(view);
+    for (HANDLE handle : {mapping, read_only, write_only, empty, event})
+        CloseHandle(handle);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "ScopedEnvironment.h"
+
 #include <platform/win32/NamedObjects.h>
 
 #include <gtest/gtest.h>
@@ -32,12 +34,10 @@ TEST(NamedObjectName, GivesOneSafeLinuxNamePerWindowsName)
 
 TEST(NamedObjectName, SuffixIsReadAtEachCall)
 {
-    const std::string original = std::getenv("TOVARI_IPC_SUFFIX");
-    setenv("TOVARI_IPC_SUFFIX", ".run/1", 1);
+    ScopedEnvironment suffix("TOVARI_IPC_SUFFIX", ".run/1");
     EXPECT_EQ(NamedObjectName(u"x"), "x.run%2F1");
     unsetenv("TOVARI_IPC_SUFFIX");
     EXPECT_EQ(NamedObjectName(u"x"), "x");
-    setenv("TOVARI_IPC_SUFFIX", original.c_str(), 1);
 }
 
 } // namespace

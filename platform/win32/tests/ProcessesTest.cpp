@@ -1,6 +1,8 @@
+#include "TempFolder.h"
 #include "TestChild.h"
 
 #include <platform/win32/Errors.h>
+#include <platform/win32/Files.h>
 #include <platform/win32/Processes.h>
 #include <platform/win32/Sync.h>
 #include <platform/win32/Text.h>
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -117,6 +121,7 @@ TEST(CreateProcess, FindsProgramsByTheirWindowsNames)
         {"bare name from the program folder", u"win32_test_child.exe exit 5"},
         {"bare name in another case of .exe", u"win32_test_child.EXE exit 5"},
         {"bare name without .exe", u"win32_test_child exit 5"},
+        {"bare name spelt in another case", u"Win32_Test_Child.exe exit 5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,6 +221,20 @@ TEST(CreateProcess, StandardHandlesReplaceInputAndOutput)
     ASSERT_EQ(strings.size(), 4u);
     EXPECT_EQ(strings[2], "/dev/null");
     EXPECT_EQ(strings[3], "/dev/null");
+
+    // A file takes the output.
+    TempFolder folder;
+    const std::u16string output_path = folder.write("output.txt", "");
+    HANDLE output = CreateFileW(output_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(output, INVALID_HANDLE_VALUE);
+    startup.hStdOutput = output;
+    std::u16string print = Command(u"print \"to the file\"");
+    ASSERT_TRUE(CreateProcessW(nullptr, print.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info));
+    EXPECT_EQ(testchild::Finish(info), 0u);
+    CloseHandle(output);
+    std::ifstream written(ToUtf8(output_path));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "to the file");
 
     // A handle with no stream behind it is refused before anything starts.
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
