@@ -1,0 +1,226 @@
+#include "GraphFixture.h"
+
+namespace {
+
+using FilterGraph = GraphFixture;
+
+TEST_F(FilterGraph, PushesFramesWithExactTimesAndRaisesOneCompleteForTwoRenderers)
+{
+    runWithoutClock();
+    TestSource* sources[2] = {add(new TestSource, u"Source A"), add(new TestSource, u"Source B")};
+    TestRenderer* renderers[2] = {add(new TestRenderer, u"Renderer A"), add(new TestRenderer, u"Renderer B")};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(m_graph->ConnectDirect(pinOf(sources[i]), pinOf(renderers[i]), nullptr), S_OK);
+        AM_MEDIA_TYPE agreed{};
+        ASSERT_EQ(pinOf(renderers[i])->ConnectionMediaType(&agreed), S_OK);
+        EXPECT_EQ(agreed.subtype, MEDIASUBTYPE_RGB32);
+        FreeMediaType(agreed);
+    }
+
+    ASSERT_EQ(m_control->Run(), S_OK);
+    LONG code = 0;
+    ASSERT_EQ(m_events->WaitForCompletion(INFINITE, &code), S_OK);
+    EXPECT_EQ(code, EC_COMPLETE);
+    LONG_PTR param1 = 0;
+    LONG_PTR param2 = 0;
+    EXPECT_EQ(m_events->GetEvent(&code, &param1, &param2, 0), E_ABORT) << "a second EC_COMPLETE was queued";
+
+    for (TestRenderer* renderer : renderers) {
+        const auto shown = renderer->rendered();
+        ASSERT_EQ(shown.size(), 100u);
+        for (LONG i = 0; i < 100; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(shown[i].frame, i);
+            EXPECT_EQ(shown[i].start, i * kFrameTime);
+            EXPECT_EQ(shown[i].end, (i + 1) * kFrameTime);
+        }
+    }
+}
+
+TEST_F(FilterGraph, RefusesConnectionsThatBreakTheRules)
+{
+    TestSource* source = add(new TestSource, u"Source");
+    TestRenderer* renderer = add(new TestRenderer, u"Renderer");
+    TestRenderer outside;
+    outside.NonDelegatingAddRef();
+
+    EXPECT_EQ(m_graph->ConnectDirect(pinOf(renderer), pinOf(source), nullptr), VFW_E_INVALID_DIRECTION);
+    EXPECT_EQ(m_graph->ConnectDirect(pinOf(source), pinOf(&outside), nullptr), VFW_E_NOT_IN_GRAPH);
+    CMediaType audio(&MEDIATYPE_Audio);
+    audio.SetSubtype(&MEDIASUBTYPE_PCM);
+    audio.SetFormatType(&FORMAT_WaveFormatEx);
+    EXPECT_TRUE(FAILED(m_graph->ConnectDirect(pinOf(source), pinOf(renderer), &audio)));
+    ASSERT_EQ(m_graph->ConnectDirect(pinOf(source), pinOf(renderer), nullptr), S_OK);
+    EXPECT_EQ(m_graph->ConnectDirect(pinOf(source), pinOf(renderer), nullptr), VFW_E_ALREADY_CONNECTED);
+
+    ASSERT_TRUE(SUCCEEDED(m_control->Pause()));
+    EXPECT_EQ(m_graph->Disconnect(pinOf(source)), VFW_E_NOT_STOPPED);
+    EXPECT_EQ(m_graph->RemoveFilter(source), VFW_E_NOT_STOPPED);
+    ASSERT_EQ(m_control->Stop(), S_OK);
+    EXPECT_EQ(m_graph->RemoveFilter(source), S_OK);
+    EXPECT_FALSE(static_cast<CBasePin*>(pinOf(renderer))->IsConnected());
+    outside.Stop();
+}
+
+TEST_F(FilterGraph, NamesFiltersUniquelyAndFindsThemByName)
+{
+    add(new TestRenderer, u"Renderer");
+    auto* second = new TestRenderer;
+    ComPtr<IBaseFilter> held(static_cast<IBaseFilter*>(second));
+    EXPECT_EQ(m_graph->AddFilter(second, u"Renderer"), VFW_S_DUPLICATE_NAME);
+    ComPtr<IBaseFilter> found;
+    ASSERT_EQ(m_graph->FindFilterByName(u"Renderer 0001", found.put()), S_OK);
+    EXPECT_EQ(found.get(), static_cast<IBaseFilter*>(second));
+    EXPECT_EQ(m_graph->FindFilterByName(u"Missing", found.put()), VFW_E_NOT_FOUND);
+
+    ComPtr<IEnumFilters> filters;
+    ASSERT_EQ(m_graph->EnumFilters(filters.put()), S_OK);
+    IBaseFilter* listed[3] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(filters->Next(3, listed, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 2u);
+    for (ULONG i = 0; i < fetched; ++i)
+        listed[i]->Release();
+}
+
+TEST_F(FilterGraph, PausedRendererHoldsOneFrameAndSeekDeliversTheNewOne)
+{
+    runWithoutClock();
+    TestSource* source = add(new TestSource, u"Source");
+    TestRenderer* renderer = add(new TestRenderer, u"Renderer");
+    ASSERT_EQ(m_graph->ConnectDirect(pinOf(source), pinOf(renderer), nullptr), S_OK);
+
+    m_control->Pause();
+    OAFilterState state = State_Stopped;
+    ASSERT_EQ(m_control->GetState(INFINITE, &state), S_OK);
+    EXPECT_EQ(state, State_Paused);
+    ASSERT_EQ(renderer->posters().size(), 1u);
+    EXPECT_EQ(renderer->posters()[0].frame, 0);
+    EXPECT_TRUE(renderer->rendered().empty());
+
+    LONGLONG position = 50 * kFrameTime;
+    ASSERT_EQ(m_seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),
+              S_OK);
+    ASSERT_EQ(m_control->GetState(INFINITE, &state), S_OK);
+    const auto posters = renderer->posters();
+    ASSERT_EQ(posters.size(), 2u);
+    EXPECT_EQ(posters[1].frame, 50);
+    EXPECT_EQ(posters[1].start, 0) << "stream time starts again at the new position";
+    EXPECT_EQ(source->pin()->seeks(), 1);
+
+    ASSERT_EQ(m_control->Run(), S_OK);
+    LONG code = 0;
+    ASSERT_EQ(m_events->WaitForCompletion(INFINITE, &code), S_OK);
+    const auto shown = renderer->rendered();
+    ASSERT_EQ(shown.size(), 50u);
+    EXPECT_EQ(shown.front().frame, 50);
+    EXPECT_EQ(shown.back().frame, 99);
+}
+
+class IntelligentConnect : public GraphFixture {
+protected:
+    void SetUp() override
+    {
+        GraphFixture::SetUp();
+        registerClass(CLSID_TestRenderer, &m_renderer_template);
+        registerClass(CLSID_TestFileSource, &m_source_template);
+    }
+    void TearDown() override
+    {
+        ComPtr<IFilterMapper2> mapper;
+        if (SUCCEEDED(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC, IID_IFilterMapper2,
+                                       mapper.putVoid()))) {
+            mapper->UnregisterFilter(&CLSID_LegacyAmFilterCategory, nullptr, CLSID_TestRenderer);
+            mapper->UnregisterFilter(&CLSID_LegacyAmFilterCategory, nullptr, CLSID_TestFileSource);
+        }
+        for (DWORD cookie : m_cookies)
+            CoRevokeClassObject(cookie);
+        GraphFixture::TearDown();
+    }
+
+    void registerClass(REFCLSID clsid, const CFactoryTemplate* entry)
+    {
+        ComPtr<IUnknown> factory;
+        ASSERT_EQ(GetClassObjectFromTemplates(entry, 1, clsid, IID_IUnknown, factory.putVoid()), S_OK);
+        DWORD cookie = 0;
+        ASSERT_EQ(CoRegisterClassObject(clsid, factory.get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+        m_cookies.push_back(cookie);
+    }
+
+    void registerWithMapper(REFCLSID clsid, LPCWSTR name, DWORD merit, bool output)
+    {
+        static const REGPINTYPES kVideo = {&MEDIATYPE_Video, &GUID_NULL};
+        const REGFILTERPINS pin = {u"Pin", !output, output, FALSE, FALSE, &CLSID_NULL, nullptr, 1, &kVideo};
+        const REGFILTER2 record = {1, merit, 1, &pin};
+        ComPtr<IFilterMapper2> mapper;
+        ASSERT_EQ(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC, IID_IFilterMapper2, mapper.putVoid()),
+                  S_OK);
+        ASSERT_EQ(mapper->RegisterFilter(clsid, name, nullptr, &CLSID_LegacyAmFilterCategory, nullptr, &record), S_OK);
+    }
+
+    size_t filterCount()
+    {
+        ComPtr<IEnumFilters> filters;
+        m_graph->EnumFilters(filters.put());
+        size_t count = 0;
+        IBaseFilter* filter = nullptr;
+        while (filters->Next(1, &filter, nullptr) == S_OK) {
+            filter->Release();
+            ++count;
+        }
+        return count;
+    }
+
+    const CFactoryTemplate m_renderer_template = {u"Test Renderer", &CLSID_TestRenderer, TestRenderer::CreateInstance,
+                                                  nullptr, nullptr};
+    const CFactoryTemplate m_source_template = {u"Test File Source", &CLSID_TestFileSource,
+                                                TestSource::CreateFileInstance, nullptr, nullptr};
+    std::vector<DWORD> m_cookies;
+};
+
+TEST_F(IntelligentConnect, RenderUsesTheDoNotUseRendererAlreadyInTheGraph)
+{
+    registerWithMapper(CLSID_TestRenderer, u"Mapped Renderer", MERIT_NORMAL, false);
+    TestSource* source = add(new TestSource, u"Source");
+    TestRenderer* bridge = add(new TestRenderer, u"Bridge");
+
+    ASSERT_EQ(m_graph->Render(pinOf(source)), S_OK);
+    EXPECT_TRUE(static_cast<CBasePin*>(pinOf(bridge))->IsConnected());
+    EXPECT_EQ(filterCount(), 2u) << "no mapper filter may be added while one in the graph takes the stream";
+}
+
+TEST_F(IntelligentConnect, RenderFallsBackToTheMapperByMerit)
+{
+    registerWithMapper(CLSID_TestRenderer, u"Mapped Renderer", MERIT_NORMAL, false);
+    TestSource* source = add(new TestSource, u"Source");
+
+    EXPECT_EQ(m_graph->RenderEx(pinOf(source), AM_RENDEREX_RENDERTOEXISTINGRENDERERS, nullptr), VFW_E_CANNOT_RENDER);
+    ASSERT_EQ(m_graph->Render(pinOf(source)), S_OK);
+    ComPtr<IBaseFilter> mapped;
+    ASSERT_EQ(m_graph->FindFilterByName(u"Mapped Renderer", mapped.put()), S_OK);
+    CLSID clsid{};
+    mapped->GetClassID(&clsid);
+    EXPECT_EQ(clsid, CLSID_TestRenderer);
+}
+
+TEST_F(IntelligentConnect, RenderSkipsMapperFiltersAtDoNotUseMerit)
+{
+    registerWithMapper(CLSID_TestRenderer, u"Mapped Renderer", MERIT_DO_NOT_USE, false);
+    TestSource* source = add(new TestSource, u"Source");
+    EXPECT_EQ(m_graph->Render(pinOf(source)), VFW_E_CANNOT_RENDER);
+    EXPECT_EQ(filterCount(), 1u);
+}
+
+TEST_F(IntelligentConnect, RenderFileLoadsARegisteredSourceAndRendersIt)
+{
+    registerWithMapper(CLSID_TestFileSource, u"Test File Source", MERIT_NORMAL, true);
+    TestRenderer* bridge = add(new TestRenderer, u"Bridge");
+
+    EXPECT_EQ(m_graph->RenderFile(u"clip.other", nullptr), HRESULT_FROM_WIN32(2));
+    ASSERT_EQ(m_graph->RenderFile(u"clip.test", nullptr), S_OK);
+    EXPECT_TRUE(static_cast<CBasePin*>(pinOf(bridge))->IsConnected());
+    ComPtr<IBaseFilter> source;
+    EXPECT_EQ(m_graph->FindFilterByName(u"clip.test", source.put()), S_OK);
+}
+
+} // namespace
