@@ -3,6 +3,7 @@
 
 #include <platform/dshow/CSystemClock.h>
 #include <platform/dshow/Uuids.h>
+#include <platform/win32/Messages.h>
 
 #include <algorithm>
 #include <chrono>
@@ -223,6 +224,9 @@ void CFilterGraph::QueueEvent(LONG code, LONG_PTR param1, LONG_PTR param2)
     m_Events.push_back(Event{code, param1, param2});
     SetEvent(m_EventHandle);
     m_EventArrived.notify_all();
+    // Posting never waits for the window's thread, so a streaming thread may do it.
+    if (m_NotifyWindow != 0 && !(m_NotifyFlags & AM_MEDIAEVENT_NONOTIFY))
+        PostMessageW(reinterpret_cast<HWND>(m_NotifyWindow), static_cast<UINT>(m_NotifyMessage), 0, m_NotifyInstance);
 }
 
 STDMETHODIMP CFilterGraph::Notify(LONG event_code, LONG_PTR param1, LONG_PTR param2)

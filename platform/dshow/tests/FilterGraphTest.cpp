@@ -1,12 +1,45 @@
 #include "GraphFixture.h"
 
+#include <platform/win32/Window.h>
+
 namespace {
 
-using FilterGraph = GraphFixture;
+constexpr UINT kGraphNotify = WM_USER + 100;
+// Wider than 32 bits: the instance data is pointer-sized.
+constexpr LONG_PTR kInstance = 0x123456789AB;
+
+LRESULT NotifyWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class FilterGraph : public GraphFixture {
+protected:
+    void SetUp() override
+    {
+        GraphFixture::SetUp();
+        WNDCLASSEXW window_class{};
+        window_class.cbSize = sizeof(window_class);
+        window_class.lpfnWndProc = NotifyWindowProc;
+        window_class.lpszClassName = u"GraphNotifyTest";
+        RegisterClassExW(&window_class);
+        m_window = CreateWindowExW(0, u"GraphNotifyTest", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                   nullptr);
+        ASSERT_NE(m_window, nullptr);
+    }
+    void TearDown() override
+    {
+        GraphFixture::TearDown();
+        DestroyWindow(m_window);
+    }
+
+    HWND m_window = nullptr;
+};
 
 TEST_F(FilterGraph, PushesFramesWithExactTimesAndRaisesOneCompleteForTwoRenderers)
 {
     runWithoutClock();
+    ASSERT_EQ(m_events->SetNotifyWindow(reinterpret_cast<OAHWND>(m_window), kGraphNotify, kInstance), S_OK);
     TestSource* sources[2] = {add(new TestSource, u"Source A"), add(new TestSource, u"Source B")};
     TestRenderer* renderers[2] = {add(new TestRenderer, u"Renderer A"), add(new TestRenderer, u"Renderer B")};
     for (int i = 0; i < 2; ++i) {
@@ -24,6 +57,13 @@ TEST_F(FilterGraph, PushesFramesWithExactTimesAndRaisesOneCompleteForTwoRenderer
     LONG_PTR param1 = 0;
     LONG_PTR param2 = 0;
     EXPECT_EQ(m_events->GetEvent(&code, &param1, &param2, 0), E_ABORT) << "a second EC_COMPLETE was queued";
+
+    // The one event was posted to the notify window, with the instance data as lParam.
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, m_window, kGraphNotify, kGraphNotify, PM_REMOVE));
+    EXPECT_EQ(message.hwnd, m_window);
+    EXPECT_EQ(message.lParam, kInstance);
+    EXPECT_FALSE(PeekMessageW(&message, m_window, kGraphNotify, kGraphNotify, PM_REMOVE));
 
     for (TestRenderer* renderer : renderers) {
         const auto shown = renderer->rendered();
