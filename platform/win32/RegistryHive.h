@@ -1,0 +1,78 @@
+// Inside this library only: one hive of the registry, its file and its tree.
+//
+// The file format, one item per line (UTF-8):
+//   TOVARI REGISTRY 1          first line
+//   read-only                  optional flag, before the first key
+//   [Software\Maker\Key]       a key: its path from the hive's root ("[]" is the root)
+//   "Name"=sz:"text"           REG_SZ whose bytes are the UTF-16 text and one terminating zero
+//   @=dword:0000002a           the default value; a 4-byte REG_DWORD
+//   "Raw"=hex(3):01,ff         any type and bytes, exactly
+// In names and texts '%', '"', ']' and control characters are written as %XX.
+#pragma once
+
+#include <platform/win32/Types.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace win32 {
+
+struct RegistryNameLess {
+    bool operator()(const std::u16string& a, const std::u16string& b) const;
+};
+
+struct RegistryValue {
+    std::u16string name;
+    DWORD type = 0;
+    std::vector<BYTE> data;
+};
+
+struct RegistryKey {
+    std::vector<RegistryValue> values; // in the order first written
+    std::map<std::u16string, std::unique_ptr<RegistryKey>, RegistryNameLess> subkeys;
+
+    RegistryValue* findValue(const std::u16string& name);
+    const RegistryValue* findValue(const std::u16string& name) const;
+    // The key at `path` below this one, or null.
+    RegistryKey* find(const std::vector<std::u16string>& path);
+    const RegistryKey* find(const std::vector<std::u16string>& path) const;
+};
+
+class RegistryHive {
+public:
+    explicit RegistryHive(std::string file_path) : m_file_path(std::move(file_path)) {}
+
+    // Runs `read` on the hive as the file holds it now. Returns read's result, or ERROR_BADDB.
+    DWORD read(const std::function<DWORD(const RegistryKey& root)>& read);
+    // Runs `change` on the hive under the hive's exclusive lock and, when it succeeded and set `changed`,
+    // writes the file anew. ERROR_ACCESS_DENIED for a change of a read-only hive.
+    DWORD write(const std::function<DWORD(RegistryKey& root, bool& changed)>& change);
+    // Sets or clears the read-only flag (allowed on a read-only hive).
+    DWORD setReadOnly(bool read_only);
+
+private:
+    struct FileStamp {
+        uint64_t inode = 0;
+        int64_t modified_ns = 0;
+        int64_t size = -1;
+        bool operator==(const FileStamp&) const = default;
+    };
+    // What write() and setReadOnly() share; takes m_lock and the lock of the file.
+    DWORD applyChange(const std::function<DWORD(RegistryKey& root, bool& changed)>& change, bool even_read_only);
+    DWORD loadLocked();
+    DWORD saveLocked();
+
+    const std::string m_file_path;
+    std::mutex m_lock;
+    RegistryKey m_root;
+    bool m_read_only = false;
+    bool m_loaded = false;
+    FileStamp m_stamp;
+};
+
+} // namespace win32

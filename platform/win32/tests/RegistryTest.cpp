@@ -1,0 +1,301 @@
+#include <platform/win32/Errors.h>
+#include <platform/win32/Folders.h>
+#include <platform/win32/Handles.h>
+#include <platform/win32/Processes.h>
+#include <platform/win32/Registry.h>
+#include <platform/win32/Text.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// Gives each test hives of its own: the program and user folders point into a fresh temporary folder.
+class Registry : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_peer = ToUtf8(ProgramFolder()) + "/win32_registry_peer";
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("tovari-registry-" + std::to_string(getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        m_saved_program = std::getenv("TOVARI_PROGRAM_DIR") ? std::getenv("TOVARI_PROGRAM_DIR") : "";
+        setenv("TOVARI_PROGRAM_DIR", m_folder.c_str(), 1);
+        setenv("TOVARI_USER_DIR", (m_folder / "user").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        setenv("TOVARI_PROGRAM_DIR", m_saved_program.c_str(), 1);
+        unsetenv("TOVARI_USER_DIR");
+        std::filesystem::remove_all(m_folder);
+    }
+
+    // Runs the peer with `arguments`; returns its exit code.
+    DWORD RunPeer(const std::string& arguments)
+    {
+        const HANDLE process = StartPeer(arguments);
+        if (!process)
+            return 0xFFFF;
+        WaitForSingleObject(process, INFINITE);
+        return ExitCodeOf(process);
+    }
+    HANDLE StartPeer(const std::string& arguments)
+    {
+        std::u16string command = ToUtf16("\"" + m_peer + "\" " + arguments);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process)) {
+            ADD_FAILURE() << "cannot start the peer: " << GetLastError();
+            return nullptr;
+        }
+        CloseHandle(process.hThread);
+        return process.hProcess;
+    }
+    static DWORD ExitCodeOf(HANDLE process)
+    {
+        DWORD exit_code = 0xFFFF;
+        GetExitCodeProcess(process, &exit_code);
+        CloseHandle(process);
+        return exit_code;
+    }
+    std::string HiveText(const char* relative) const
+    {
+        std::ifstream in(m_folder / relative);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::filesystem::path m_folder;
+
+private:
+    std::string m_peer;
+    std::string m_saved_program;
+};
+
+std::string Hex(const void* data, size_t size)
+{
+    std::string hex;
+    for (size_t i = 0; i < size; ++i) {
+        char byte[3];
+        std::snprintf(byte, sizeof byte, "%02x", static_cast<const BYTE*>(data)[i]);
+        hex += byte;
+    }
+    return hex;
+}
+
+HKEY Create(HKEY root, const char16_t* path)
+{
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyW(root, path, &key), ERROR_SUCCESS);
+    return key;
+}
+
+} // namespace
+
+TEST_F(Registry, ValuesComeBackByteForByteInAnotherProcess)
+{
+    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Corvellan\\Orlavue\\ProInfo");
+    struct Case {
+        const char* name;
+        DWORD type;
+        std::vector<BYTE> bytes;
+    };
+    const std::u16string with_zero = u"Wipe";
+    const std::u16string no_zero = u"Ends \"here\" 100%";
+    std::vector<BYTE> terminated(reinterpret_cast<const BYTE*>(with_zero.c_str()),
+                                 reinterpret_cast<const BYTE*>(with_zero.c_str() + with_zero.size() + 1));
+    std::vector<BYTE> unterminated(reinterpret_cast<const BYTE*>(no_zero.data()),
+                                   reinterpret_cast<const BYTE*>(no_zero.data() + no_zero.size()));
+    const Case cases[] = {
+        {"Name", REG_SZ, terminated},
+        {"NoTerminator", REG_SZ, unterminated},
+        {"OddSize", REG_SZ, {0x41, 0x00, 0x42}},
+        {"Count", REG_DWORD, {0x2a, 0, 0, 0x80}},
+        {"Blob", REG_BINARY, {0, 1, 0xfe, 0xff, '\n', ']'}},
+        {"Empty", REG_BINARY, {}},
+        {"Line\nBreak", REG_SZ, terminated},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string name = ToUtf16(c.name);
+        ASSERT_EQ(RegSetValueExW(key, name.c_str(), 0, c.type, c.bytes.data(), static_cast<DWORD>(c.bytes.size())),
+                  ERROR_SUCCESS);
+        if (std::strchr(c.name, '\n'))
+            continue; // no command-line argument for that name; read back in this process below
+        EXPECT_EQ(RunPeer("check \"Software\\Corvellan\\Orlavue\\ProInfo\" " + std::string(c.name) + " " +
+                          std::to_string(c.type) + " " + Hex(c.bytes.data(), c.bytes.size()) + "-"),
+                  0u)
+            << "1: no key, 2: no value, 3: different";
+    }
+    BYTE data[32];
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    ASSERT_EQ(RegQueryValueExW(key, u"Line\nBreak", nullptr, &type, data, &size), ERROR_SUCCESS);
+    EXPECT_EQ(Hex(data, size), Hex(terminated.data(), terminated.size()));
+    EXPECT_NE(HiveText("user/registry/HKEY_CURRENT_USER.reg").find("\"Name\"=sz:\"Wipe\""), std::string::npos)
+        << "a plain string stays readable in the file";
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, NamesMatchWhateverTheCaseAndKeepTheirOwn)
+{
+    HKEY key = Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Corvellan\\mvq\\Transition\\1");
+    const DWORD value = 7;
+    ASSERT_EQ(RegSetValueExW(key, u"MaskFile", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    HKEY again = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"software\\CORVELLAN\\Mvq\\transition\\1", 0, KEY_READ, &again),
+              ERROR_SUCCESS);
+    DWORD read = 0;
+    DWORD size = sizeof read;
+    EXPECT_EQ(RegQueryValueExW(again, u"MASKFILE", nullptr, nullptr, reinterpret_cast<BYTE*>(&read), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(read, 7u);
+    // A second write under another spelling replaces the value and keeps the first spelling.
+    const DWORD other = 8;
+    ASSERT_EQ(RegSetValueExW(again, u"maskfile", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&other), 4),
+              ERROR_SUCCESS);
+    WCHAR name[32];
+    DWORD name_length = 32;
+    ASSERT_EQ(RegEnumValueW(again, 0, name, &name_length, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(name), u"MaskFile");
+    EXPECT_EQ(RegEnumValueW(again, 1, name, &name_length, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    RegCloseKey(again);
+    HKEY parent = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Software\\Corvellan\\MVQ", 0, KEY_READ, &parent), ERROR_SUCCESS);
+    name_length = 32;
+    ASSERT_EQ(RegEnumKeyExW(parent, 0, name, &name_length, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(name), u"Transition");
+    EXPECT_EQ(name_length, 10u);
+    RegCloseKey(parent);
+}
+
+TEST_F(Registry, ASmallBufferGetsMoreDataWithTheSizeAndStaysUntouched)
+{
+    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Tovari");
+    const char16_t text[] = u"Corvellan";
+    ASSERT_EQ(RegSetValueExW(key, u"Maker", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
+              ERROR_SUCCESS);
+    BYTE buffer[8];
+    std::memset(buffer, 0xCC, sizeof buffer);
+    DWORD size = sizeof buffer;
+    DWORD type = 0;
+    EXPECT_EQ(RegQueryValueExW(key, u"Maker", nullptr, &type, buffer, &size), ERROR_MORE_DATA);
+    EXPECT_EQ(size, sizeof text);
+    for (BYTE byte : buffer)
+        EXPECT_EQ(byte, 0xCC);
+    // Size only.
+    size = 0;
+    EXPECT_EQ(RegQueryValueExW(key, u"Maker", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, sizeof text);
+    EXPECT_EQ(type, REG_SZ);
+    // A name buffer that leaves no room for the terminator.
+    WCHAR name[5];
+    DWORD name_length = 5;
+    EXPECT_EQ(RegEnumValueW(key, 0, name, &name_length, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, ErrorsOfMissingKeysValuesAndDeletions)
+{
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Nothing", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(key, nullptr);
+    key = Create(HKEY_CURRENT_USER, u"Software\\Tovari\\Child");
+    RegCloseKey(key);
+    key = Create(HKEY_CURRENT_USER, u"Software\\Tovari");
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(key, u"Missing", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteValueW(key, u"Missing"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Tovari"), ERROR_ACCESS_DENIED) << "it has a sub-key";
+    EXPECT_EQ(RegDeleteKeyW(key, u"child"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKeyW(key, u"Child"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Tovari"), ERROR_SUCCESS);
+    // The open key outlived its key.
+    const DWORD value = 1;
+    EXPECT_EQ(RegSetValueExW(key, u"Late", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4),
+              ERROR_KEY_DELETED);
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
+    DWORD disposition = 0;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"A\\B", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+    RegCloseKey(key);
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"a\\b", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, AReadOnlyHiveRefusesChangesWithAccessDenied)
+{
+    HKEY key = Create(HKEY_LOCAL_MACHINE, u"Software\\Classes");
+    const DWORD value = 1;
+    ASSERT_EQ(RegSetValueExW(key, u"Kept", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4), ERROR_SUCCESS);
+    ASSERT_EQ(SetRegistryHiveReadOnly(HKEY_LOCAL_MACHINE, true), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExW(key, u"New", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteValueW(key, u"Kept"), ERROR_ACCESS_DENIED);
+    HKEY created = nullptr;
+    EXPECT_EQ(RegCreateKeyW(HKEY_LOCAL_MACHINE, u"Software\\New", &created), ERROR_ACCESS_DENIED);
+    // Reading and opening what exists still work.
+    EXPECT_EQ(RegCreateKeyW(HKEY_LOCAL_MACHINE, u"Software\\Classes", &created), ERROR_SUCCESS);
+    RegCloseKey(created);
+    DWORD read = 0;
+    DWORD size = sizeof read;
+    EXPECT_EQ(RegQueryValueExW(key, u"Kept", nullptr, nullptr, reinterpret_cast<BYTE*>(&read), &size), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExW(key, u"New", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(SetRegistryHiveReadOnly(HKEY_LOCAL_MACHINE, false), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExW(key, u"New", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4), ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, AHiveThatIsNoHiveIsRefusedAndLeftAlone)
+{
+    std::filesystem::create_directories(m_folder / "registry");
+    const std::string garbage = "TOVARI REGISTRY 1\n[Software]\nthis is not a value\n";
+    std::ofstream(m_folder / "registry/HKEY_CLASSES_ROOT.reg") << garbage;
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"Software", 0, KEY_READ, &key), ERROR_BADDB);
+    EXPECT_EQ(RegCreateKeyW(HKEY_CLASSES_ROOT, u"CLSID", &key), ERROR_BADDB);
+    EXPECT_EQ(HiveText("registry/HKEY_CLASSES_ROOT.reg"), garbage);
+}
+
+TEST_F(Registry, TwoProcessesWritingDifferentValuesBothKeepThem)
+{
+    const HANDLE first = StartPeer("set-many Software\\Shared first 40");
+    const HANDLE second = StartPeer("set-many Software\\Shared second 40");
+    ASSERT_TRUE(first && second);
+    WaitForSingleObject(first, INFINITE);
+    WaitForSingleObject(second, INFINITE);
+    EXPECT_EQ(ExitCodeOf(first), 0u);
+    EXPECT_EQ(ExitCodeOf(second), 0u);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Shared", 0, KEY_READ, &key), ERROR_SUCCESS);
+    for (const char* prefix : {"first", "second"}) {
+        for (DWORD i = 0; i < 40; ++i) {
+            const std::u16string name = ToUtf16(prefix + std::to_string(i));
+            DWORD read = 0xFFFF;
+            DWORD size = sizeof read;
+            ASSERT_EQ(RegQueryValueExW(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&read), &size),
+                      ERROR_SUCCESS)
+                << prefix << i;
+            EXPECT_EQ(read, i);
+        }
+    }
+    RegCloseKey(key);
+}
