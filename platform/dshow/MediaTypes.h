@@ -5,6 +5,8 @@
 #pragma once
 
 #include <platform/com/Unknown.h>
+// BITMAPINFOHEADER and BI_RGB: video format blocks carry the bitmap header of the drawing layer.
+#include <platform/gdi/DeviceContext.h>
 
 // 100-nanosecond units.
 typedef LONGLONG REFERENCE_TIME;
@@ -12,24 +14,8 @@ typedef double REFTIME;
 constexpr REFERENCE_TIME UNITS = 10000000;
 constexpr REFERENCE_TIME MILLISECONDS = 10000;
 
-constexpr DWORD BI_RGB = 0;
 constexpr DWORD BI_BITFIELDS = 3;
 constexpr WORD WAVE_FORMAT_PCM = 1;
-
-struct BITMAPINFOHEADER {
-    DWORD biSize;
-    LONG biWidth;
-    LONG biHeight;
-    WORD biPlanes;
-    WORD biBitCount;
-    DWORD biCompression;
-    DWORD biSizeImage;
-    LONG biXPelsPerMeter;
-    LONG biYPelsPerMeter;
-    DWORD biClrUsed;
-    DWORD biClrImportant;
-};
-static_assert(sizeof(BITMAPINFOHEADER) == 40);
 
 struct VIDEOINFOHEADER {
     RECT rcSource;
