@@ -1,22 +1,19 @@
-// FIXME: the bitmap library is not there yet. Until it is, the interpolation mode is kept here and a picture
-// cannot be converted (the reader then keeps the original file name).
+// The bitmap library behind the project reader.
 #include <engine/BitmapBridge.h>
 
-namespace {
-int s_interpolationMode = 1;
-}
+#include <outside/quorrel/Quorrel.h>
+
+#include <string>
 
 void SetBitmapInterpolation(int mode)
 {
-    s_interpolationMode = mode;
+    g_interpolationMode = mode;
 }
 
-int BitmapInterpolation()
+bool ConvertPictureToPng(std::u16string_view source, std::u16string_view target)
 {
-    return s_interpolationMode;
-}
-
-bool ConvertPictureToPng(std::u16string_view, std::u16string_view)
-{
-    return false;
+    CBitMapEx bitmap;
+    const std::u16string from(source);
+    const std::u16string to(target);
+    return bitmap.LoadFile(from.c_str()) == Gdiplus::Ok && bitmap.SaveToPngFile(to.c_str()) == Gdiplus::Ok;
 }

@@ -5,7 +5,6 @@
 
 // Sets the interpolation mode the bitmap library stretches with (1 low quality, 2 high quality, 3 bilinear).
 void SetBitmapInterpolation(int mode);
-int BitmapInterpolation();
 
 // Loads the picture `source` and saves it as the PNG file `target`. False when either step failed; nothing
 // is logged here.
