@@ -8,4 +8,8 @@ add_compile_options(
   -fno-fast-math
 )
 # Exported functions are listed explicitly; everything else stays inside its library.
-add_link_options(-Wl,--no-undefined)
+# A fuzzing build (TOVARI_FUZZ) leaves the sanitizer and coverage symbols of its libraries to the fuzzing
+# program, so it links them without this rule.
+if(NOT TOVARI_FUZZ)
+  add_link_options(-Wl,--no-undefined)
+endif()
