@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test unit clean
+.PHONY: all deps configure build test unit tsan clean
 
 all: build
 
@@ -15,7 +15,20 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# The layers whose correctness is about threads (message queues, filter graphs) also run under
+# ThreadSanitizer; their test programs exit non-zero on any report.
+TSAN_TESTS = win32_user_tests dshow_tests
+
+tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
+	@for t in $(TSAN_TESTS); do \
+	  echo "ThreadSanitizer: $$t"; \
+	  cmake -E env TOVARI_PROGRAM_DIR=$(CURDIR)/build-tsan/bin LC_ALL=C.UTF-8 TSAN_OPTIONS=halt_on_error=1 \
+	    build-tsan/tests/$$t --gtest_brief=1 || exit 1; \
+	done
+
+test: build tsan
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
 unit: build
