@@ -725,3 +725,9 @@ DWORD GetFullPathNameW(LPCWSTR name, DWORD size, LPWSTR buffer, LPWSTR* file_par
         *file_part = full.back() == u'/' ? nullptr : PathFindFileNameW(buffer);
     return result;
 }
+
+int FileDescriptorOfHandle(HANDLE handle)
+{
+    const std::shared_ptr<FileObject> file = win32::LookupHandleAs<FileObject>(handle);
+    return file ? file->fd() : -1;
+}

@@ -160,3 +160,8 @@ TOVARI_EXPORT DWORD GetTempPathW(DWORD size, LPWSTR buffer);
 // with a separator.
 TOVARI_EXPORT DWORD GetFullPathNameW(LPCWSTR name, DWORD size, LPWSTR buffer, LPWSTR* file_part);
 }
+
+// The operating system's descriptor behind a file handle, for the one caller that must write without this
+// layer's locks (the crash report, from a signal handler); -1 for an unknown handle or one that is not a file.
+// The descriptor stays the handle's: never close it. Any thread.
+TOVARI_EXPORT int FileDescriptorOfHandle(HANDLE file);

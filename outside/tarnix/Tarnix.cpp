@@ -1,0 +1,128 @@
+// The language library over pugixml.
+#include <outside/tarnix/Tarnix.h>
+
+#include <platform/win32/Path.h>
+#include <platform/win32/Text.h>
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+const WCHAR* g_hints[kHintSlots];
+
+namespace {
+
+struct HintText {
+    const WCHAR* wide;
+    const char* narrow;
+};
+
+// Texts are never freed: a caller may still hold a pointer from an earlier load.
+struct HintStore {
+    std::mutex lock;
+    std::u16string language;
+    std::deque<std::u16string> wideTexts;
+    std::deque<std::string> narrowTexts;
+    std::unordered_map<int, HintText> byId;
+
+    HintStore()
+    {
+        for (const WCHAR*& slot : g_hints)
+            slot = u"";
+    }
+};
+
+HintStore& store()
+{
+    static HintStore instance;
+    return instance;
+}
+
+// Forces the slots to "" before any caller can read them, whichever library initialises first.
+[[maybe_unused]] const bool s_slotsReady = (store(), true);
+
+pugi::xml_node chooseLanguage(const pugi::xml_node& root, const std::string& wanted)
+{
+    pugi::xml_node first;
+    for (pugi::xml_node language : root.children("language")) {
+        if (!first)
+            first = language;
+        if (!wanted.empty() && wanted == language.attribute("name").value())
+            return language;
+    }
+    return first;
+}
+
+int fail(const std::string& path, const std::string& reason)
+{
+    std::fprintf(stderr, "Tarnix: cannot load the language file '%s': %s\n", path.c_str(), reason.c_str());
+    return 0;
+}
+
+} // namespace
+
+int SelectHintLanguage(const WCHAR* name)
+{
+    HintStore& hints = store();
+    std::lock_guard lock(hints.lock);
+    hints.language = name ? name : u"";
+    return 1;
+}
+
+int LoadHintFile(const WCHAR* path, const WCHAR* root)
+{
+    if (!path || !*path)
+        return fail("", "no file name");
+    const std::string native = path::ToNative(path);
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_file(native.c_str(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed)
+        return fail(native, parsed.description());
+    const std::string rootName = root ? ToUtf8(root) : std::string();
+    const pugi::xml_node top = document.document_element();
+    if (rootName != top.name())
+        return fail(native, "the root element is <" + std::string(top.name()) + ">, not <" + rootName + ">");
+
+    HintStore& hints = store();
+    std::lock_guard lock(hints.lock);
+    const pugi::xml_node language = chooseLanguage(top, ToUtf8(hints.language));
+    if (!language)
+        return fail(native, "no <language> element");
+    int loaded = 0;
+    for (pugi::xml_node text : language.children("s")) {
+        const pugi::xml_attribute id = text.attribute("id");
+        if (!id || id.as_int(-1) < 0)
+            continue;
+        const std::string value = text.child_value();
+        const std::u16string& wide = hints.wideTexts.emplace_back(ToUtf16(value));
+        const std::string& narrow = hints.narrowTexts.emplace_back(value);
+        const int number = id.as_int();
+        hints.byId[number] = HintText{wide.c_str(), narrow.c_str()};
+        if (number < kHintSlots)
+            g_hints[number] = wide.c_str();
+        ++loaded;
+    }
+    if (loaded == 0)
+        return fail(native, "the language has no texts");
+    return 1;
+}
+
+const char* GetHintString(int id)
+{
+    HintStore& hints = store();
+    std::lock_guard lock(hints.lock);
+    const auto found = hints.byId.find(id);
+    return found == hints.byId.end() ? "" : found->second.narrow;
+}
+
+const WCHAR* GetHintStringW(int id)
+{
+    HintStore& hints = store();
+    std::lock_guard lock(hints.lock);
+    const auto found = hints.byId.find(id);
+    return found == hints.byId.end() ? u"" : found->second.wide;
+}
