@@ -1,6 +1,11 @@
 #include <platform/com/Com.h>
 #include <platform/com/ComPtr.h>
+#include <platform/win32/Errors.h>
+#include <platform/win32/Modules.h>
+#include <platform/win32/Registry.h>
+#include <platform/win32/Text.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -38,6 +43,103 @@ ComPtr<IUnknown> findClassObject(REFCLSID clsid)
     return nullptr;
 }
 
+// A server library loaded for its classes, once per file.
+struct Server {
+    std::u16string file;
+    HMODULE module;
+};
+
+struct Servers {
+    std::mutex lock;
+    std::vector<Server> loaded;
+};
+
+Servers& servers()
+{
+    static auto* list = new Servers; // never destroyed: libraries stay mapped until the process ends
+    return *list;
+}
+
+std::u16string classKey(REFCLSID clsid)
+{
+    return u"CLSID\\" + GuidString(clsid);
+}
+
+// The default value of HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32, or empty.
+std::u16string serverFile(REFCLSID clsid)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, (classKey(clsid) + u"\\InprocServer32").c_str(), 0, KEY_QUERY_VALUE, &key) !=
+        ERROR_SUCCESS)
+        return {};
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    std::u16string file;
+    if (RegQueryValueExW(key, nullptr, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+        (type == REG_SZ || type == REG_EXPAND_SZ)) {
+        file.resize(size / sizeof(WCHAR));
+        if (RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(file.data()), &size) !=
+            ERROR_SUCCESS)
+            file.clear();
+        while (!file.empty() && file.back() == 0)
+            file.pop_back();
+    }
+    RegCloseKey(key);
+    return file;
+}
+
+// The module of `file`, loading it the first time. NULL after logging why it cannot be loaded.
+HMODULE loadServer(REFCLSID clsid, const std::u16string& file)
+{
+    Servers& list = servers();
+    {
+        std::lock_guard guard(list.lock);
+        for (const Server& server : list.loaded) {
+            if (server.file == file)
+                return server.module;
+        }
+    }
+    // Loading runs the library's initialisers, which may create objects themselves: not under the lock.
+    HMODULE module = LoadLibraryW(file.c_str());
+    if (!module) {
+        std::fprintf(stderr, "com: cannot load the server of class %s: %s\n", ToUtf8(GuidString(clsid)).c_str(),
+                     LastModuleError().c_str());
+        return nullptr;
+    }
+    std::lock_guard guard(list.lock);
+    for (const Server& server : list.loaded) {
+        if (server.file == file) {
+            FreeLibrary(module); // another thread was first; the library counted both loads
+            return server.module;
+        }
+    }
+    list.loaded.push_back(Server{file, module});
+    return module;
+}
+
+HRESULT serverClassObject(REFCLSID clsid, REFIID iid, void** object)
+{
+    const std::u16string file = serverFile(clsid);
+    if (file.empty())
+        return REGDB_E_CLASSNOTREG;
+    HMODULE module = loadServer(clsid, file);
+    if (!module)
+        return CO_E_DLLNOTFOUND;
+    auto get_class_object = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(module, "DllGetClassObject"));
+    if (!get_class_object) {
+        std::fprintf(stderr, "com: the server of class %s (%s) has no DllGetClassObject\n",
+                     ToUtf8(GuidString(clsid)).c_str(), ToUtf8(file).c_str());
+        return CO_E_ERRORINDLL;
+    }
+    return get_class_object(clsid, iid, object);
+}
+
+LSTATUS setString(HKEY key, LPCWSTR name, const std::u16string& text)
+{
+    return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                          static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
+}
+
 } // namespace
 
 extern "C" HRESULT CoInitializeEx(LPVOID, DWORD)
@@ -67,7 +169,7 @@ extern "C" HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFII
         return REGDB_E_CLASSNOTREG;
     if (ComPtr<IUnknown> factory = findClassObject(clsid))
         return factory->QueryInterface(iid, object);
-    return REGDB_E_CLASSNOTREG;
+    return serverClassObject(clsid, iid, object);
 }
 
 extern "C" HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* object)
@@ -80,6 +182,24 @@ extern "C" HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD conte
     if (FAILED(hr))
         return hr;
     return factory->CreateInstance(outer, iid, object);
+}
+
+extern "C" void CoFreeUnusedLibraries()
+{
+    std::vector<HMODULE> unused;
+    {
+        Servers& list = servers();
+        std::lock_guard guard(list.lock);
+        std::erase_if(list.loaded, [&](const Server& server) {
+            auto can_unload = reinterpret_cast<LPFNCANUNLOADNOW>(GetProcAddress(server.module, "DllCanUnloadNow"));
+            if (!can_unload || can_unload() != S_OK)
+                return false;
+            unused.push_back(server.module);
+            return true;
+        });
+    }
+    for (HMODULE module : unused)
+        FreeLibrary(module);
 }
 
 extern "C" HRESULT CoRegisterClassObject(REFCLSID clsid, LPUNKNOWN factory, DWORD, DWORD, LPDWORD cookie)
@@ -128,4 +248,41 @@ extern "C" LPVOID CoTaskMemRealloc(LPVOID memory, SIZE_T size)
 extern "C" void CoTaskMemFree(LPVOID memory)
 {
     std::free(memory);
+}
+
+HRESULT RegisterInprocServer(REFCLSID clsid, const std::u16string& name, const std::u16string& library_file,
+                             const std::u16string& threading_model)
+{
+    const std::u16string class_key = classKey(clsid);
+    // A fresh registration: nothing of an earlier one (another library, another model) may survive.
+    UnregisterInprocServer(clsid);
+    HKEY key = nullptr;
+    LSTATUS status = RegCreateKeyW(HKEY_CLASSES_ROOT, class_key.c_str(), &key);
+    if (status == ERROR_SUCCESS) {
+        status = setString(key, nullptr, name);
+        RegCloseKey(key);
+    }
+    if (status == ERROR_SUCCESS)
+        status = RegCreateKeyW(HKEY_CLASSES_ROOT, (class_key + u"\\InprocServer32").c_str(), &key);
+    if (status == ERROR_SUCCESS) {
+        status = setString(key, nullptr, library_file);
+        if (status == ERROR_SUCCESS)
+            status = setString(key, u"ThreadingModel", threading_model);
+        RegCloseKey(key);
+    }
+    if (status == ERROR_SUCCESS)
+        return S_OK;
+    std::fprintf(stderr, "com: cannot register class %s in HKEY_CLASSES_ROOT (error %ld)\n",
+                 ToUtf8(GuidString(clsid)).c_str(), static_cast<long>(status));
+    return SELFREG_E_CLASS;
+}
+
+HRESULT UnregisterInprocServer(REFCLSID clsid)
+{
+    const LSTATUS status = RegDeleteTreeW(HKEY_CLASSES_ROOT, classKey(clsid).c_str());
+    if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND)
+        return S_OK;
+    std::fprintf(stderr, "com: cannot unregister class %s from HKEY_CLASSES_ROOT (error %ld)\n",
+                 ToUtf8(GuidString(clsid)).c_str(), static_cast<long>(status));
+    return SELFREG_E_CLASS;
 }

@@ -6,6 +6,8 @@
 
 #include <platform/com/Unknown.h>
 
+#include <string>
+
 constexpr DWORD COINIT_MULTITHREADED = 0x0;
 constexpr DWORD COINIT_APARTMENTTHREADED = 0x2;
 
@@ -40,11 +42,15 @@ TOVARI_EXPORT void CoUninitialize();
 
 // Creates an object of class `clsid` and returns its `iid` interface with one reference.
 // Looks first at class objects registered in this process (CoRegisterClassObject), then at the library named
-// by HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32. Fails with CO_E_NOTINITIALIZED on a thread without
-// CoInitializeEx, REGDB_E_CLASSNOTREG for an unknown class, CO_E_DLLNOTFOUND / CO_E_ERRORINDLL when the
-// library cannot be loaded or lacks DllGetClassObject, or the factory's own failure.
+// by the default value of HKEY_CLASSES_ROOT\CLSID\{clsid}\InprocServer32, which is loaded with LoadLibraryW
+// (once; it stays loaded until CoFreeUnusedLibraries finds it unused) and asked through its DllGetClassObject.
+// Fails with CO_E_NOTINITIALIZED on a thread without CoInitializeEx, REGDB_E_CLASSNOTREG for a class that is
+// not registered, CO_E_DLLNOTFOUND when the library cannot be loaded and CO_E_ERRORINDLL when it lacks
+// DllGetClassObject (both logged to standard error with the loader's reason), or the server's own failure.
 TOVARI_EXPORT HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* object);
 TOVARI_EXPORT HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID server_info, REFIID iid, LPVOID* object);
+// Unloads the server libraries whose DllCanUnloadNow answers S_OK (a library without it stays). Any thread.
+TOVARI_EXPORT void CoFreeUnusedLibraries();
 
 // Makes `factory` the class object of `clsid` for this process (one reference kept) until revoked.
 // `*cookie` receives the value for CoRevokeClassObject. E_INVALIDARG for a class already registered.
@@ -58,3 +64,12 @@ TOVARI_EXPORT LPVOID CoTaskMemAlloc(SIZE_T size);
 TOVARI_EXPORT LPVOID CoTaskMemRealloc(LPVOID memory, SIZE_T size);
 TOVARI_EXPORT void CoTaskMemFree(LPVOID memory);
 }
+
+// What a server's DllRegisterServer writes for each class: HKEY_CLASSES_ROOT\CLSID\{clsid} with `name` as its
+// default value, and its sub-key "InprocServer32" with `library_file` (the full path of the library) as
+// default value and "ThreadingModel" = `threading_model`. Replaces an earlier registration of the class.
+// SELFREG_E_CLASS when the registry refuses a change (the Windows error is logged).
+TOVARI_EXPORT HRESULT RegisterInprocServer(REFCLSID clsid, const std::u16string& name, const std::u16string& library_file,
+                                           const std::u16string& threading_model);
+// Removes HKEY_CLASSES_ROOT\CLSID\{clsid} and everything below it; S_OK also when it was not there.
+TOVARI_EXPORT HRESULT UnregisterInprocServer(REFCLSID clsid);

@@ -100,3 +100,10 @@ extern "C" HRESULT IIDFromString(LPCOLESTR text, LPIID iid)
 {
     return CLSIDFromString(text, iid);
 }
+
+std::u16string GuidString(REFGUID guid)
+{
+    OLECHAR text[CHARS_IN_GUID];
+    StringFromGUID2(guid, text, CHARS_IN_GUID);
+    return std::u16string(text, CHARS_IN_GUID - 1);
+}

@@ -4,6 +4,7 @@
 #include <platform/win32/Types.h>
 
 #include <cstring>
+#include <string>
 
 struct GUID {
     uint32_t Data1;
@@ -46,3 +47,6 @@ TOVARI_EXPORT int StringFromGUID2(REFGUID guid, LPOLESTR text, int capacity);
 TOVARI_EXPORT HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid);
 TOVARI_EXPORT HRESULT IIDFromString(LPCOLESTR text, LPIID iid);
 }
+
+// The braced upper-case text form, for building registry paths and messages.
+TOVARI_EXPORT std::u16string GuidString(REFGUID guid);

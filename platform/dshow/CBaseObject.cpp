@@ -1,7 +1,5 @@
 #include <platform/dshow/CBaseObject.h>
 
-#include <atomic>
-
 namespace {
 std::atomic<LONG> s_objects_active{0};
 }
@@ -13,10 +11,20 @@ CBaseObject::CBaseObject(const char* name) : m_pName(name)
 
 CBaseObject::~CBaseObject()
 {
+    if (m_pServerCount)
+        --*m_pServerCount;
     --s_objects_active;
 }
 
 LONG CBaseObject::ObjectsActive()
 {
     return s_objects_active;
+}
+
+void CBaseObject::CountIn(std::atomic<LONG>* counter)
+{
+    if (m_pServerCount || !counter)
+        return;
+    m_pServerCount = counter;
+    ++*m_pServerCount;
 }

@@ -1,14 +1,39 @@
 #include <platform/dshow/CClassFactory.h>
 
 #include <platform/com/Com.h>
+#include <platform/win32/Modules.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+// What keeps one server library in use. The base classes serve every library of the process, so the counts
+// are kept per library, found by the module that holds the library's template table.
+struct ServerUse {
+    std::atomic<LONG> objects{0};
+    std::atomic<LONG> locks{0};
+};
 
 namespace {
-std::atomic<LONG> s_server_locks{0};
+
+ServerUse& serverUseOf(const CFactoryTemplate* templates)
+{
+    static std::mutex lock;
+    static auto* uses = new std::map<HMODULE, std::unique_ptr<ServerUse>>; // outlives every library's objects
+    const HMODULE module = ModuleOfAddress(templates);
+    std::lock_guard guard(lock);
+    std::unique_ptr<ServerUse>& use = (*uses)[module];
+    if (!use)
+        use = std::make_unique<ServerUse>();
+    return *use;
 }
 
+} // namespace
+
 CClassFactory::CClassFactory(const CFactoryTemplate* object_template)
-    : CBaseObject("Class Factory"), m_pTemplate(object_template)
+    : CBaseObject("Class Factory"), m_pTemplate(object_template), m_Use(serverUseOf(object_template))
 {
+    CountIn(&m_Use.objects);
 }
 
 STDMETHODIMP CClassFactory::QueryInterface(REFIID iid, void** object)
@@ -46,6 +71,7 @@ STDMETHODIMP CClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** o
     CUnknown* created = m_pTemplate->CreateInstance(outer, &hr);
     if (!created)
         return FAILED(hr) ? hr : E_OUTOFMEMORY;
+    created->CountIn(&m_Use.objects);
     created->NonDelegatingAddRef();
     if (SUCCEEDED(hr))
         hr = created->NonDelegatingQueryInterface(iid, object);
@@ -56,15 +82,10 @@ STDMETHODIMP CClassFactory::CreateInstance(IUnknown* outer, REFIID iid, void** o
 STDMETHODIMP CClassFactory::LockServer(BOOL lock)
 {
     if (lock)
-        ++s_server_locks;
+        ++m_Use.locks;
     else
-        --s_server_locks;
+        --m_Use.locks;
     return S_OK;
-}
-
-LONG CClassFactory::IsLocked()
-{
-    return s_server_locks;
 }
 
 HRESULT GetClassObjectFromTemplates(const CFactoryTemplate* templates, int count, REFCLSID clsid, REFIID iid,
@@ -82,4 +103,10 @@ HRESULT GetClassObjectFromTemplates(const CFactoryTemplate* templates, int count
         return GetInterface(factory, object);
     }
     return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+HRESULT CanUnloadTemplates(const CFactoryTemplate* templates)
+{
+    const ServerUse& use = serverUseOf(templates);
+    return use.objects == 0 && use.locks == 0 ? S_OK : S_FALSE;
 }

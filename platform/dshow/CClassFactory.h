@@ -30,6 +30,8 @@ struct CFactoryTemplate {
     CUnknown* CreateInstance(LPUNKNOWN outer, HRESULT* phr) const { return m_lpfnNew(outer, phr); }
 };
 
+struct ServerUse;
+
 class TOVARI_EXPORT CClassFactory : public IClassFactory, public CBaseObject {
 public:
     explicit CClassFactory(const CFactoryTemplate* object_template);
@@ -42,14 +44,15 @@ public:
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** object) override;
     STDMETHODIMP LockServer(BOOL lock) override;
 
-    // Factories locked with LockServer(TRUE) in the process.
-    static LONG IsLocked();
-
 private:
     std::atomic<LONG> m_cRef{0};
     const CFactoryTemplate* m_pTemplate;
+    ServerUse& m_Use;
 };
 
 // DllGetClassObject over a template table: CLASS_E_CLASSNOTAVAILABLE for a class not in it.
 TOVARI_EXPORT HRESULT GetClassObjectFromTemplates(const CFactoryTemplate* templates, int count, REFCLSID clsid,
                                                   REFIID iid, void** object);
+// DllCanUnloadNow of the library that holds `templates`: S_OK when no class factory of it, no object its
+// factories made and no LockServer(TRUE) is left, else S_FALSE.
+TOVARI_EXPORT HRESULT CanUnloadTemplates(const CFactoryTemplate* templates);

@@ -1,23 +1,165 @@
 #include <platform/dshow/CFilterMapper.h>
 
 #include <platform/dshow/EnumInternal.h>
+#include <platform/dshow/Uuids.h>
 #include <platform/win32/Errors.h>
+#include <platform/win32/Registry.h>
+#include <platform/win32/Text.h>
 
 #include <algorithm>
-#include <mutex>
+#include <cstring>
 #include <new>
 
 namespace {
 
-struct Registrations {
-    std::mutex lock;
-    std::vector<MapperFilter> filters;
+const std::u16string kCategoriesKey = u"CLSID\\" + GuidString(CLSID_ActiveMovieCategories) + u"\\Instance";
+
+std::u16string instancesKey(REFCLSID category)
+{
+    return u"CLSID\\" + GuidString(category) + u"\\Instance";
+}
+
+// An open registry key, closed at the end of its scope.
+class Key {
+public:
+    Key() = default;
+    ~Key()
+    {
+        if (m_key)
+            RegCloseKey(m_key);
+    }
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+
+    LSTATUS open(HKEY parent, const std::u16string& path)
+    {
+        return RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ, &m_key);
+    }
+    LSTATUS create(HKEY parent, const std::u16string& path) { return RegCreateKeyW(parent, path.c_str(), &m_key); }
+    HKEY get() const { return m_key; }
+
+    // The names of the sub-keys, in the registry's order.
+    std::vector<std::u16string> subkeys() const
+    {
+        std::vector<std::u16string> names;
+        WCHAR name[256];
+        for (DWORD index = 0;; ++index) {
+            DWORD length = 256;
+            if (RegEnumKeyExW(m_key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+                break;
+            names.emplace_back(name, length);
+        }
+        return names;
+    }
+    std::vector<BYTE> bytes(LPCWSTR name) const
+    {
+        DWORD size = 0;
+        if (RegQueryValueExW(m_key, name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS)
+            return {};
+        std::vector<BYTE> data(size);
+        if (RegQueryValueExW(m_key, name, nullptr, nullptr, data.data(), &size) != ERROR_SUCCESS)
+            return {};
+        return data;
+    }
+    std::u16string text(LPCWSTR name) const
+    {
+        const std::vector<BYTE> data = bytes(name);
+        std::u16string found(data.size() / sizeof(WCHAR), u'\0');
+        std::memcpy(found.data(), data.data(), found.size() * sizeof(WCHAR));
+        while (!found.empty() && found.back() == u'\0')
+            found.pop_back();
+        return found;
+    }
+    DWORD number(LPCWSTR name) const
+    {
+        const std::vector<BYTE> data = bytes(name);
+        DWORD value = 0;
+        if (data.size() == sizeof value)
+            std::memcpy(&value, data.data(), sizeof value);
+        return value;
+    }
+
+    LSTATUS setText(LPCWSTR name, const std::u16string& text) const
+    {
+        return RegSetValueExW(m_key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                              static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
+    }
+    LSTATUS setNumber(LPCWSTR name, DWORD value) const
+    {
+        return RegSetValueExW(m_key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    }
+
+private:
+    HKEY m_key = nullptr;
 };
 
-Registrations& registrations()
+HRESULT fromRegistry(LSTATUS status)
 {
-    static Registrations list;
-    return list;
+    return status == ERROR_SUCCESS ? S_OK : HRESULT_FROM_WIN32(status);
+}
+
+// The value of a pin's media type number `index`: "Type0", "Type1" ...
+std::u16string typeName(UINT index)
+{
+    return u"Type" + ToUtf16(std::to_string(index));
+}
+
+std::u16string typeText(const std::pair<GUID, GUID>& type)
+{
+    return GuidString(type.first) + u' ' + GuidString(type.second);
+}
+
+bool parseType(const std::u16string& text, std::pair<GUID, GUID>* type)
+{
+    const size_t space = text.find(u' ');
+    return space != std::u16string::npos &&
+           SUCCEEDED(CLSIDFromString(text.substr(0, space).c_str(), &type->first)) &&
+           SUCCEEDED(CLSIDFromString(text.substr(space + 1).c_str(), &type->second));
+}
+
+HRESULT writePin(HKEY filter_key, int index, const REGFILTERPINS& pin)
+{
+    Key key;
+    LSTATUS status = key.create(filter_key, u"Pin" + ToUtf16(std::to_string(index)));
+    if (status != ERROR_SUCCESS)
+        return fromRegistry(status);
+    for (LSTATUS step : {key.setText(u"Name", pin.strName ? pin.strName : u""),
+                         key.setNumber(u"Output", pin.bOutput != FALSE),
+                         key.setNumber(u"Rendered", pin.bRendered != FALSE), key.setNumber(u"Zero", pin.bZero != FALSE),
+                         key.setNumber(u"Many", pin.bMany != FALSE)}) {
+        if (step != ERROR_SUCCESS)
+            return fromRegistry(step);
+    }
+    for (UINT t = 0; t < pin.nMediaTypes; ++t) {
+        const REGPINTYPES& type = pin.lpMediaType[t];
+        const LSTATUS status =
+            key.setText(typeName(t).c_str(), typeText({type.clsMajorType ? *type.clsMajorType : GUID_NULL,
+                                                       type.clsMinorType ? *type.clsMinorType : GUID_NULL}));
+        if (status != ERROR_SUCCESS)
+            return fromRegistry(status);
+    }
+    return S_OK;
+}
+
+// The registration under `key`, or false when the key holds none.
+bool readFilter(const Key& key, REFCLSID category, MapperFilter* filter)
+{
+    if (FAILED(CLSIDFromString(key.text(u"CLSID").c_str(), &filter->clsid)))
+        return false;
+    filter->category = category;
+    filter->name = key.text(u"FriendlyName");
+    filter->merit = key.number(u"Merit");
+    for (int index = 0;; ++index) {
+        Key pin_key;
+        if (pin_key.open(key.get(), u"Pin" + ToUtf16(std::to_string(index))) != ERROR_SUCCESS)
+            break;
+        MapperFilter::Pin pin{pin_key.number(u"Output") != 0, pin_key.number(u"Rendered") != 0, {}};
+        std::pair<GUID, GUID> type;
+        for (UINT t = 0; parseType(pin_key.text(typeName(t).c_str()), &type); ++t)
+            pin.types.push_back(type);
+        filter->pins.push_back(std::move(pin));
+    }
+    return true;
 }
 
 bool typeMatches(const std::pair<GUID, GUID>& registered, const GUID& major, const GUID& sub)
@@ -62,9 +204,17 @@ STDMETHODIMP CFilterMapper::NonDelegatingQueryInterface(REFIID iid, void** objec
     return CUnknown::NonDelegatingQueryInterface(iid, object);
 }
 
-STDMETHODIMP CFilterMapper::CreateCategory(REFCLSID, DWORD, LPCWSTR)
+STDMETHODIMP CFilterMapper::CreateCategory(REFCLSID category, DWORD merit, LPCWSTR description)
 {
-    return S_OK;
+    Key key;
+    LSTATUS status = key.create(HKEY_CLASSES_ROOT, kCategoriesKey + u'\\' + GuidString(category));
+    if (status == ERROR_SUCCESS)
+        status = key.setText(u"CLSID", GuidString(category));
+    if (status == ERROR_SUCCESS)
+        status = key.setText(u"FriendlyName", description ? description : u"");
+    if (status == ERROR_SUCCESS)
+        status = key.setNumber(u"Merit", merit);
+    return fromRegistry(status);
 }
 
 STDMETHODIMP CFilterMapper::RegisterFilter(REFCLSID clsid, LPCWSTR name, IUnknown** moniker, const CLSID* category,
@@ -74,44 +224,65 @@ STDMETHODIMP CFilterMapper::RegisterFilter(REFCLSID clsid, LPCWSTR name, IUnknow
         *moniker = nullptr;
     if (!filter || filter->dwVersion != 1 || (filter->cPins != 0 && !filter->rgPins))
         return E_INVALIDARG;
-    MapperFilter entry{clsid, category ? *category : GUID_NULL, name ? name : u"", filter->dwMerit, {}};
-    for (ULONG i = 0; i < filter->cPins; ++i) {
-        const REGFILTERPINS& pin = filter->rgPins[i];
-        MapperFilter::Pin described{pin.bOutput != FALSE, pin.bRendered != FALSE, {}};
-        for (UINT t = 0; t < pin.nMediaTypes; ++t) {
-            const REGPINTYPES& type = pin.lpMediaType[t];
-            described.types.emplace_back(type.clsMajorType ? *type.clsMajorType : GUID_NULL,
-                                         type.clsMinorType ? *type.clsMinorType : GUID_NULL);
-        }
-        entry.pins.push_back(std::move(described));
+    const CLSID& in_category = category ? *category : CLSID_LegacyAmFilterCategory;
+    Key listed;
+    if (listed.open(HKEY_CLASSES_ROOT, kCategoriesKey + u'\\' + GuidString(in_category)) != ERROR_SUCCESS) {
+        const HRESULT hr = CreateCategory(in_category, MERIT_NORMAL, nullptr);
+        if (FAILED(hr))
+            return hr;
     }
-    Registrations& list = registrations();
-    std::lock_guard guard(list.lock);
-    std::erase_if(list.filters,
-                  [&](const MapperFilter& f) { return f.clsid == entry.clsid && f.category == entry.category; });
-    list.filters.push_back(std::move(entry));
+    const std::u16string path = instancesKey(in_category) + u'\\' + GuidString(clsid);
+    // A fresh entry: pins of an earlier registration must not survive.
+    const LSTATUS removed = RegDeleteTreeW(HKEY_CLASSES_ROOT, path.c_str());
+    if (removed != ERROR_SUCCESS && removed != ERROR_FILE_NOT_FOUND)
+        return fromRegistry(removed);
+    Key key;
+    LSTATUS status = key.create(HKEY_CLASSES_ROOT, path);
+    if (status == ERROR_SUCCESS)
+        status = key.setText(u"FriendlyName", name ? name : u"");
+    if (status == ERROR_SUCCESS)
+        status = key.setText(u"CLSID", GuidString(clsid));
+    if (status == ERROR_SUCCESS)
+        status = key.setNumber(u"Merit", filter->dwMerit);
+    if (status != ERROR_SUCCESS)
+        return fromRegistry(status);
+    for (ULONG i = 0; i < filter->cPins; ++i) {
+        const HRESULT hr = writePin(key.get(), static_cast<int>(i), filter->rgPins[i]);
+        if (FAILED(hr))
+            return hr;
+    }
     return S_OK;
 }
 
 STDMETHODIMP CFilterMapper::UnregisterFilter(const CLSID* category, LPCOLESTR, REFCLSID clsid)
 {
-    const CLSID wanted_category = category ? *category : GUID_NULL;
-    Registrations& list = registrations();
-    std::lock_guard guard(list.lock);
-    const size_t removed = std::erase_if(
-        list.filters, [&](const MapperFilter& f) { return f.clsid == clsid && f.category == wanted_category; });
-    return removed ? S_OK : HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    const CLSID& in_category = category ? *category : CLSID_LegacyAmFilterCategory;
+    const std::u16string path = instancesKey(in_category) + u'\\' + GuidString(clsid);
+    return fromRegistry(RegDeleteTreeW(HKEY_CLASSES_ROOT, path.c_str()));
 }
 
 std::vector<MapperFilter> CFilterMapper::Registered(DWORD merit_at_least)
 {
+    std::vector<CLSID> categories{CLSID_LegacyAmFilterCategory};
+    Key listed;
+    if (listed.open(HKEY_CLASSES_ROOT, kCategoriesKey) == ERROR_SUCCESS) {
+        for (const std::u16string& name : listed.subkeys()) {
+            CLSID category;
+            if (SUCCEEDED(CLSIDFromString(name.c_str(), &category)) && category != CLSID_LegacyAmFilterCategory)
+                categories.push_back(category);
+        }
+    }
     std::vector<MapperFilter> found;
-    {
-        Registrations& list = registrations();
-        std::lock_guard guard(list.lock);
-        for (const MapperFilter& f : list.filters) {
-            if (f.merit >= merit_at_least)
-                found.push_back(f);
+    for (const CLSID& category : categories) {
+        Key instances;
+        if (instances.open(HKEY_CLASSES_ROOT, instancesKey(category)) != ERROR_SUCCESS)
+            continue;
+        for (const std::u16string& name : instances.subkeys()) {
+            Key key;
+            MapperFilter filter;
+            if (key.open(instances.get(), name) == ERROR_SUCCESS && readFilter(key, category, &filter) &&
+                filter.merit >= merit_at_least)
+                found.push_back(std::move(filter));
         }
     }
     std::stable_sort(found.begin(), found.end(),

@@ -287,6 +287,28 @@ LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR sub_key)
     }));
 }
 
+LSTATUS RegDeleteTreeW(HKEY key, LPCWSTR sub_key)
+{
+    ResolvedKey resolved;
+    if (!Resolve(key, sub_key, &resolved))
+        return ERROR_INVALID_HANDLE;
+    const bool whole_key = sub_key && *sub_key && !resolved.path.empty();
+    return static_cast<LSTATUS>(resolved.hive->write([&](RegistryKey& root, bool& changed) -> DWORD {
+        RegistryKey* found = root.find(resolved.path);
+        if (!found)
+            return ERROR_FILE_NOT_FOUND;
+        if (whole_key) {
+            const std::vector<std::u16string> parent_path(resolved.path.begin(), resolved.path.end() - 1);
+            root.find(parent_path)->subkeys.erase(resolved.path.back());
+        } else {
+            found->values.clear();
+            found->subkeys.clear();
+        }
+        changed = true;
+        return ERROR_SUCCESS;
+    }));
+}
+
 LSTATUS RegDeleteValueW(HKEY key, LPCWSTR value_name)
 {
     const std::u16string name = value_name ? value_name : u"";

@@ -68,6 +68,9 @@ TOVARI_EXPORT LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR value_name, LP
                                     LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD data_size);
 // Deletes a key without sub-keys (ERROR_ACCESS_DENIED when it has some) and its values.
 TOVARI_EXPORT LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR sub_key);
+// Deletes a key with all its sub-keys and values in one change of the hive; with a NULL or empty sub-key
+// only the contents of `key` go and the key stays.
+TOVARI_EXPORT LSTATUS RegDeleteTreeW(HKEY key, LPCWSTR sub_key);
 TOVARI_EXPORT LSTATUS RegDeleteValueW(HKEY key, LPCWSTR value_name);
 TOVARI_EXPORT LSTATUS RegCloseKey(HKEY key);
 }

@@ -1,4 +1,5 @@
 #include "GraphFixture.h"
+#include "TempRegistry.h"
 
 #include <platform/win32/Window.h>
 
@@ -167,12 +168,6 @@ protected:
     }
     void TearDown() override
     {
-        ComPtr<IFilterMapper2> mapper;
-        if (SUCCEEDED(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC, IID_IFilterMapper2,
-                                       mapper.putVoid()))) {
-            mapper->UnregisterFilter(&CLSID_LegacyAmFilterCategory, nullptr, CLSID_TestRenderer);
-            mapper->UnregisterFilter(&CLSID_LegacyAmFilterCategory, nullptr, CLSID_TestFileSource);
-        }
         for (DWORD cookie : m_cookies)
             CoRevokeClassObject(cookie);
         GraphFixture::TearDown();
@@ -216,6 +211,8 @@ protected:
     const CFactoryTemplate m_source_template = {u"Test File Source", &CLSID_TestFileSource,
                                                 TestSource::CreateFileInstance, nullptr, nullptr};
     std::vector<DWORD> m_cookies;
+    // The mapper's registrations go into a registry of this test's own.
+    TempRegistry m_registry;
 };
 
 TEST_F(IntelligentConnect, RenderUsesTheDoNotUseRendererAlreadyInTheGraph)

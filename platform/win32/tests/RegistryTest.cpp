@@ -241,6 +241,31 @@ TEST_F(Registry, ErrorsOfMissingKeysValuesAndDeletions)
     RegCloseKey(key);
 }
 
+TEST_F(Registry, DeleteTreeRemovesAKeyWithEverythingBelowItOrOnlyItsContents)
+{
+    const DWORD value = 7;
+    HKEY key = Create(HKEY_CURRENT_USER, u"Tree\\Branch\\Leaf");
+    EXPECT_EQ(RegSetValueExW(key, u"V", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4), ERROR_SUCCESS);
+    RegCloseKey(key);
+    key = Create(HKEY_CURRENT_USER, u"Tree");
+    EXPECT_EQ(RegSetValueExW(key, u"Kept", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4), ERROR_SUCCESS);
+
+    EXPECT_EQ(RegDeleteTreeW(key, u"branch"), ERROR_SUCCESS);
+    HKEY gone = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Tree\\Branch", 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteTreeW(key, u"Branch"), ERROR_FILE_NOT_FOUND);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(key, u"Kept", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+
+    RegCloseKey(Create(HKEY_CURRENT_USER, u"Tree\\Other"));
+    EXPECT_EQ(RegDeleteTreeW(key, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExW(key, u"Kept", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Tree\\Other", 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Tree", 0, KEY_READ, &gone), ERROR_SUCCESS) << "the key itself stays";
+    RegCloseKey(gone);
+    RegCloseKey(key);
+}
+
 TEST_F(Registry, AReadOnlyHiveRefusesChangesWithAccessDenied)
 {
     HKEY key = Create(HKEY_LOCAL_MACHINE, u"Software\\Classes");
