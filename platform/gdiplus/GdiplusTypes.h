@@ -41,6 +41,8 @@ enum Status {
 };
 
 constexpr PixelFormat PixelFormatUndefined = 0;
+constexpr PixelFormat PixelFormat16bppRGB555 = 0x21005;
+constexpr PixelFormat PixelFormat16bppRGB565 = 0x21006;
 constexpr PixelFormat PixelFormat24bppRGB = 0x21808;
 constexpr PixelFormat PixelFormat32bppRGB = 0x22009;
 constexpr PixelFormat PixelFormat32bppARGB = 0x26200A;
