@@ -289,8 +289,8 @@ void checkTransition(TransitionRec& transition)
         checkTime(transition.m_Time, "Transition->m_Time");
         if (static_cast<UINT>(transition.m_Rotation) > 3)
             PRINTF("WANING: Transition Rotation=%d", transition.m_Rotation);
-        if (transition.m_ID < GetTransitionCount() && TransitionDefaultFade(static_cast<UINT>(transition.m_ID)) &&
-            transition.m_SubID == 0)
+        const TransitionEntry* entry = GetTransitionName(static_cast<UINT>(transition.m_ID));
+        if (entry && entry->DefaultFade && transition.m_SubID == 0)
             transition.m_SubID = 1;
     } else {
         PRINTF("ERROR: Transition ID=%d", transition.m_ID);

@@ -1,8 +1,11 @@
+#include <engine/CustomEffects.h>
+#include <engine/EffectCatalogue.h>
 #include <engine/ProjectCheck.h>
 
 #include <engine/OutputFormats.h>
 #include <engine/ProjectRecordOps.h>
 
+#include "CatalogueFolder.h"
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +112,66 @@ TEST(ProjectCheck, MediaCorrections)
     EXPECT_FLOAT_EQ(odd->m_Stretch.m_Width, 1.0f);
     EXPECT_TRUE(log.has("WARING: The Stretch Not SET, Use FullScreen"));
     FreeRec(video);
+}
+
+TEST(ProjectCheck, TransitionsAndMotionsAskTheCatalogue)
+{
+    // Catalogue entries 1 to 3 (3 with the default-fade flag), one path transition, one designed motion.
+    CatalogueFolder catalogue;
+    catalogue.add(FakeLibrary("odd-rows", "libWipewerk.so"), "libWipewerk.so");
+    InitEffect();
+    const PathTransitionRec path{};
+    ASSERT_TRUE(SavePathTransitionData(1000, &path));
+    MotionRec motion{};
+    motion.m_ID = 100;
+    ASSERT_TRUE(SaveMotionInfomation(100, &motion));
+
+    struct Case {
+        const char* name;
+        int id;
+        int sub_id;
+        int rotation;
+        int motion;
+        int expected_id;
+        int expected_sub_id;
+        int expected_motion;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"default fade", 3, 0, 0, 0, 3, 1, 0, ""},
+        {"default fade with its own sub-identifier", 3, 2, 0, 0, 3, 2, 0, ""},
+        {"no default fade", 1, 0, 0, 0, 1, 0, 0, ""},
+        {"beyond the catalogue", 4, 0, 0, 0, 0, 0, 0, "ERROR: Transition ID=4"},
+        {"path transition", 1000, 0, 0, 0, 1000, 0, 0, ""},
+        {"reversed path transition", 2000, 0, 0, 0, 2000, 0, 0, ""},
+        {"unsaved path transition", 1001, 0, 0, 0, 0, 0, 0, "ERROR: Transition ID=1001"},
+        {"no custom fade", 4000, 0, 0, 0, 0, 0, 0, "ERROR: Transition ID=4000"},
+        {"odd rotation", 1, 0, 4, 0, 1, 0, 0, "WANING: Transition Rotation=4"},
+        {"built-in motion", 0, 0, 0, 22, 0, 0, 22, ""},
+        {"designed motion", 0, 0, 0, 100, 0, 0, 100, ""},
+        {"unsaved motion", 0, 0, 0, 101, 0, 0, 0, "WARN: Motion ID=\"101\", Custom Motion Count=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* video = NewRec<VideoRec>();
+        MediaRec* media = AddItem(video->m_Media);
+        media->m_Type = kMediaBlank;
+        media->m_Transition.m_ID = c.id;
+        media->m_Transition.m_SubID = c.sub_id;
+        media->m_Transition.m_Rotation = c.rotation;
+        media->m_Transition.m_Time = 10000000;
+        media->m_Motion = c.motion;
+        LogCapture log;
+        EXPECT_EQ(CheckVideo(video, 0, 0), 1);
+        EXPECT_EQ(media->m_Transition.m_ID, c.expected_id);
+        EXPECT_EQ(media->m_Transition.m_SubID, c.expected_sub_id);
+        EXPECT_EQ(media->m_Transition.m_Time, c.id == 0 ? 0 : 10000000);
+        EXPECT_EQ(media->m_Motion, c.expected_motion);
+        if (*c.line) {
+            EXPECT_TRUE(log.has(c.line)) << c.line;
+        }
+        FreeRec(video);
+    }
 }
 
 TEST(ProjectCheck, Buttons)

@@ -131,7 +131,8 @@ void fillBody(MpegRec& body, int media_count, const std::u16string& long_caption
         media->m_Height = 480;
         media->m_Stretch = {4, 0.125f, 0.25f, 0.5f, 0.75f};
         media->m_Length = 50000000 + i;
-        media->m_Transition = {0, 0, 0, 0, 0, 0};
+        // Identifiers of the transition library's catalogue, spread over its masks, slides and frame effects.
+        media->m_Transition = {1 + (i * 17) % 129, 1, (i % 2) * 4, i % 4, 10000000 + i, 0};
         CopyText(media->m_Caption, kTricky);
         media->m_ExifTime = {2024, 5, 3, 17, 12, 30, 45, 999};
         media->m_ModifyTime = {1999, 12, 5, 31, 23, 59, 59, 1};

@@ -24,7 +24,8 @@ private:
 
 // A DVD project with one menu and one album of `media_count` items of every kind, names and captions holding
 // "& < > \" '", line breaks, tabs, characters outside the BMP and a 511-character caption; every list kind
-// and every number format is used. Every file it names is made under `root`. The caller frees it with FreeRec.
+// and every number format is used; the transitions are the transition library's. Every file it names is made
+// under `root`. The caller frees it with FreeRec.
 DiskRec* MakeRichProject(int media_count, const std::u16string& root);
 
 // Expects every saved field of the two trees to be equal (floats within 1e-6); computed fields are not

@@ -1,7 +1,9 @@
 #include <engine/CurrentProject.h>
+#include <engine/EffectCatalogue.h>
 #include <engine/ProjectFile.h>
 #include <engine/ProjectRecordOps.h>
 
+#include "CatalogueFolder.h"
 #include "LogCapture.h"
 #include "ProjectFixtures.h"
 
@@ -46,6 +48,9 @@ DiskRec* load(const fs::path& file)
 
 TEST(ProjectReader, RichProjectReadsBackToTheSameRecords)
 {
+    CatalogueFolder catalogue;  // the checks after loading keep only the transitions the catalogue knows
+    catalogue.add(BuildProgramFolder() / "libWipewerk.so", "libWipewerk.so");
+    InitEffect();
     TempFolder folder;
     DiskRec* saved = MakeRichProject(8, ToUtf16(folder.path().string()));
     const fs::path file = folder.path() / "projects" / "rich.xml";

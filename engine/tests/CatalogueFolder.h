@@ -1,0 +1,35 @@
+// A program folder of its own for catalogue tests: the effect libraries it holds and an empty registry.
+#pragma once
+
+#include "ProjectFixtures.h"
+
+#include <filesystem>
+#include <string>
+
+// While it lives, the program folder (so the libraries the engine loads and the machine registry hive) is a
+// fresh temporary folder. Each of the three effect libraries starts out as a file no loader accepts: the
+// loader would otherwise find the build's own copies through the library path, and a library that cannot be
+// loaded is a missing one to the engine. UnInitEffect runs when it goes.
+class CatalogueFolder {
+public:
+    CatalogueFolder();
+    ~CatalogueFolder();
+    CatalogueFolder(const CatalogueFolder&) = delete;
+    CatalogueFolder& operator=(const CatalogueFolder&) = delete;
+
+    // Puts `library` into the folder as `file_name` ("libWipewerk.so").
+    void add(const std::filesystem::path& library, const std::string& file_name);
+
+    const std::filesystem::path& path() const { return m_folder.path(); }
+
+private:
+    TempFolder m_folder;
+    std::string m_previous;
+};
+
+// The build's program folder, where the real libraries are.
+std::filesystem::path BuildProgramFolder();
+// A stand-in library of the test tree, by variant folder and file name ("no-rows", "libWipewerk.so").
+std::filesystem::path FakeLibrary(const std::string& variant, const std::string& file_name);
+// A name the catalogue returned, "(null)" for none.
+std::u16string NameText(const char16_t* name);
