@@ -14,25 +14,28 @@
 
 namespace {
 
-// A library of the catalogue: loaded by name, its two exports bound; nothing when any of it is missing.
+// A library of the catalogue: loaded by name with its two exports bound, or nothing at all.
 class EffectLibrary {
 public:
-    // Loads `name` and binds the count and row exports; on any failure nothing stays loaded.
-    bool load(const WCHAR* name, const char* count_export, const char* row_export)
+    // Loads `name`, binds the count and row exports and returns the row count. A library that is missing,
+    // lacks an export or has no rows is released again and gives 0.
+    int open(const WCHAR* name, const char* count_export, const char* row_export)
     {
         m_module = LoadLibraryW(name);
         if (!m_module)
-            return false;
+            return 0;
         m_count = reinterpret_cast<int (*)()>(GetProcAddress(m_module, count_export));
         m_row = reinterpret_cast<const void* (*)(UINT)>(GetProcAddress(m_module, row_export));
-        if (!m_count || !m_row) {
+        const int rows = m_count && m_row ? m_count() : 0;
+        if (rows <= 0)
             unload();
-            return false;
-        }
-        return true;
+        return std::max(rows, 0);
     }
-    int count() const { return m_count(); }
-    template<typename Row> const Row* row(UINT index) const { return static_cast<const Row*>(m_row(index)); }
+    // The row at `index`, or null when the library does not give it.
+    template<typename Row> const Row* row(int index) const
+    {
+        return static_cast<const Row*>(m_row(static_cast<UINT>(index)));
+    }
     BOOL unload()
     {
         const BOOL freed = m_module ? FreeLibrary(m_module) : FALSE;
@@ -49,7 +52,13 @@ private:
 };
 
 EffectLibrary s_wipewerk;
+EffectLibrary s_tintmill;
+EffectLibrary s_glyphwash;
 std::vector<TransitionEntry> s_transitions;
+std::vector<PictureFilterEntry> s_filters;
+// The caption effect lists by kind.
+enum CaptionList { kEntrance, kExit, kEmphasis, kCaptionLists };
+std::array<std::vector<CaptionEffectEntry>, kCaptionLists> s_captions;
 
 // The "Out" names of the custom tables share this buffer.
 WCHAR s_outName[64];
@@ -100,28 +109,46 @@ std::array<IdBlock, 5> customBlocks()
         { kCustomFadeReversedBase, tables.m_Fade.m_Count } } };
 }
 
-void buildTransitionList()
+int captionListOf(CaptionEffectKind kind)
 {
-    if (!s_wipewerk.load(u"Wipewerk.dll", "GetWipewerkCount", "GetWipewerkInfo"))
-        return;
-    const int rows = s_wipewerk.count();
-    if (rows <= 0) {
-        s_wipewerk.unload();
-        return;
+    switch (kind) {
+    case CaptionEffectKind::Entrance:
+        return kEntrance;
+    case CaptionEffectKind::Exit:
+        return kExit;
+    case CaptionEffectKind::Emphasis:
+        return kEmphasis;
+    default:
+        return kCaptionLists;
     }
-    s_transitions.assign(static_cast<size_t>(rows) + 1, TransitionEntry {});
-    copyName(s_transitions[0].Name, u"None");
+}
+
+// A list whose index is the library's row number plus one: "None" first, then one entry per row. A row the
+// library does not give keeps an empty entry, so the entries after it keep their identifiers.
+template<typename Row, typename Entry>
+void copyIndexedRows(EffectLibrary& library, int rows, std::vector<Entry>& list, void (*copy)(const Row&, Entry&))
+{
+    list.assign(static_cast<size_t>(rows) + 1, Entry {});
+    copyName(list[0].Name, u"None");
     for (int i = 0; i < rows; ++i) {
-        // A row the library does not give keeps an empty entry, so the later identifiers stay where they are.
-        const EffectInfo* row = s_wipewerk.row<EffectInfo>(static_cast<UINT>(i));
-        if (!row)
-            continue;
-        TransitionEntry& entry = s_transitions[static_cast<size_t>(i) + 1];
-        copyName(entry.Name, row->name);
-        entry.Kind = row->kind;
-        entry.Callback = row->callback;
-        entry.DefaultFade = row->defaultFade;
+        if (const Row* row = library.row<Row>(i))
+            copy(*row, list[static_cast<size_t>(i) + 1]);
     }
+}
+
+void copyTransition(const EffectInfo& row, TransitionEntry& entry)
+{
+    copyName(entry.Name, row.name);
+    entry.Kind = row.kind;
+    entry.Callback = row.callback;
+    entry.DefaultFade = row.defaultFade;
+}
+
+void copyFilter(const PictureFilterInfo& row, PictureFilterEntry& entry)
+{
+    copyName(entry.Name, row.Name);
+    entry.ParamInfo = row.ParamInfo;
+    entry.Apply = row.Apply;
 }
 
 // Runs one loading step; a list that cannot be allocated leaves that step's lists empty and its library
@@ -141,6 +168,8 @@ int InitEffect()
 {
     UnInitEffect(); // a second start-up would otherwise keep the first one's libraries loaded
     guarded(LoadTransitionLibrary, UnloadTransitionLibrary);
+    guarded(LoadFilterLibrary, UnloadFilterLibrary);
+    guarded(LoadCaptionEffectLibrary, UnloadCaptionEffectLibrary);
     LoadCustomMotions();
     LoadCustomTransitions();
     return 1;
@@ -148,19 +177,71 @@ int InitEffect()
 
 void UnInitEffect()
 {
+    UnloadFilterLibrary();
+    UnloadCaptionEffectLibrary();
     UnloadTransitionLibrary();
 }
 
 void LoadTransitionLibrary()
 {
-    buildTransitionList();
+    const int rows = s_wipewerk.open(u"Wipewerk.dll", "GetWipewerkCount", "GetWipewerkInfo");
+    if (rows > 0)
+        copyIndexedRows(s_wipewerk, rows, s_transitions, copyTransition);
+}
+
+void LoadFilterLibrary()
+{
+    const int rows = s_tintmill.open(u"Tintmill.dll", "GetTintmillCount", "GetTintmillInfo");
+    if (rows > 0)
+        copyIndexedRows(s_tintmill, rows, s_filters, copyFilter);
+}
+
+void LoadCaptionEffectLibrary()
+{
+    const int rows = s_glyphwash.open(u"Glyphwash.dll", "GetGlyphwashCount", "GetGlyphwashInfo");
+    std::array<size_t, kCaptionLists + 1> counts {};
+    for (int i = 0; i < rows; ++i) {
+        if (const CaptionEffectInfo* row = s_glyphwash.row<CaptionEffectInfo>(i))
+            ++counts[captionListOf(row->Kind)];
+    }
+    // A kind without rows has no list at all, not even "None".
+    for (int list = 0; list < kCaptionLists; ++list) {
+        if (counts[list] == 0)
+            continue;
+        s_captions[list].reserve(counts[list] + 1);
+        s_captions[list].push_back(CaptionEffectEntry {});
+        copyName(s_captions[list].back().Name, u"None");
+    }
+    for (int i = 0; i < rows; ++i) {
+        const CaptionEffectInfo* row = s_glyphwash.row<CaptionEffectInfo>(i);
+        const int list = row ? captionListOf(row->Kind) : kCaptionLists;
+        if (list == kCaptionLists)
+            continue;
+        CaptionEffectEntry entry {};
+        copyName(entry.Name, row->Name);
+        entry.Mode = row->Mode;
+        entry.Callback = row->Callback;
+        s_captions[list].push_back(entry);
+    }
 }
 
 BOOL UnloadTransitionLibrary()
 {
-    s_transitions.clear();
-    s_transitions.shrink_to_fit();
+    std::vector<TransitionEntry>().swap(s_transitions);
     return s_wipewerk.unload();
+}
+
+BOOL UnloadFilterLibrary()
+{
+    std::vector<PictureFilterEntry>().swap(s_filters);
+    return s_tintmill.unload();
+}
+
+BOOL UnloadCaptionEffectLibrary()
+{
+    for (int list : { kEmphasis, kEntrance, kExit })
+        std::vector<CaptionEffectEntry>().swap(s_captions[list]);
+    return s_glyphwash.unload();
 }
 
 int GetTransitionCount()
@@ -308,15 +389,62 @@ int GetNewPathTransitionDataId()
 
 int GetTextEntranceEffectCount()
 {
-    return 0;
+    return static_cast<int>(s_captions[kEntrance].size());
 }
 
 int GetTextExitEffectCount()
 {
-    return 0;
+    return static_cast<int>(s_captions[kExit].size());
 }
 
 int GetTextEmphasisEffectCount()
 {
-    return 0;
+    return static_cast<int>(s_captions[kEmphasis].size());
+}
+
+const CaptionEffectEntry* GetTextEntranceEffectName(UINT index)
+{
+    return index < s_captions[kEntrance].size() ? &s_captions[kEntrance][index] : nullptr;
+}
+
+const CaptionEffectEntry* GetTextExitEffectName(UINT index)
+{
+    return index < s_captions[kExit].size() ? &s_captions[kExit][index] : nullptr;
+}
+
+const CaptionEffectEntry* GetTextEmphasisEffectName(UINT index)
+{
+    return index < s_captions[kEmphasis].size() ? &s_captions[kEmphasis][index] : nullptr;
+}
+
+int GetFilterCount()
+{
+    return static_cast<int>(s_filters.size());
+}
+
+const PictureFilterEntry* GetFilterName(UINT index)
+{
+    return index < s_filters.size() ? &s_filters[index] : nullptr;
+}
+
+int GetFilterParaInfo(UINT index, int* count, int32_t description[4], FilterRec* defaults)
+{
+    // The library writes into locals: a count it claims above 4 must not reach past the caller's record.
+    int32_t parameters = 0;
+    int32_t described[4] = {};
+    int32_t values[5] = {};
+    const PictureFilterEntry* entry = GetFilterName(index);
+    if (entry && entry->ParamInfo)
+        entry->ParamInfo(&parameters, described, values);
+    parameters = std::clamp(parameters, 0, 4);
+    if (count)
+        *count = parameters;
+    if (description)
+        std::copy(std::begin(described), std::end(described), description);
+    if (defaults) {
+        defaults->m_ID = static_cast<int>(index);
+        for (int k = 0; k < 4; ++k)
+            defaults->m_Param[k] = k < parameters ? values[k + 1] : 0;
+    }
+    return entry ? 1 : 0;
 }

@@ -20,14 +20,15 @@
 #pragma once
 
 #include <engine/EffectRecords.h>
+#include <engine/ProjectRecords.h>
 
 // Builds the catalogue; returns 1 whatever it found, so a missing library never stops the start-up.
 int InitEffect();
 // Releases the lists and unloads the libraries. The designed-effect tables are fixed storage and stay.
 void UnInitEffect();
 
-// The steps of InitEffect and UnInitEffect. The unloaders return FreeLibrary's result, 0 when nothing was
-// loaded.
+// The steps of InitEffect and UnInitEffect. The unloaders empty their lists and return FreeLibrary's result,
+// 0 when nothing was loaded.
 void LoadTransitionLibrary();
 void LoadFilterLibrary();
 void LoadCaptionEffectLibrary();
@@ -84,8 +85,21 @@ TOVARI_EXPORT UINT CheckMotionId(UINT id);
 TOVARI_EXPORT int ConvertMotionIdToIndex(UINT id);
 TOVARI_EXPORT int ConvertMotionIndexToId(UINT index);
 
-// Caption effects: three lists, each "None" at index 0 and then the library's effects of its kind, or empty.
+// Caption effects: three lists, each "None" at index 0 and then the library's effects of its kind in library
+// order, or empty when the library has none of that kind. Indexes at or beyond the count give NULL.
 TOVARI_EXPORT int GetTextEntranceEffectCount();
 TOVARI_EXPORT int GetTextExitEffectCount();
 TOVARI_EXPORT int GetTextEmphasisEffectCount();
+TOVARI_EXPORT const CaptionEffectEntry* GetTextEntranceEffectName(UINT index);
+TOVARI_EXPORT const CaptionEffectEntry* GetTextExitEffectName(UINT index);
+TOVARI_EXPORT const CaptionEffectEntry* GetTextEmphasisEffectName(UINT index);
+
+// Picture filters: "None" at index 0, then the library's filters; empty without the library. A FilterRec's ID is
+// an index into this list.
+TOVARI_EXPORT int GetFilterCount();
+TOVARI_EXPORT const PictureFilterEntry* GetFilterName(UINT index);
+// The parameters of filter `index`: *count (0..4, whatever the library claims), the library's 16-byte
+// description and, in `defaults`, ID = index and each parameter's default (0 beyond the count). Every output
+// may be NULL and is cleared first. 1, or 0 for an index at or beyond GetFilterCount().
+TOVARI_EXPORT int GetFilterParaInfo(UINT index, int* count, int32_t description[4], FilterRec* defaults);
 }

@@ -7,6 +7,8 @@
 // sizes to the byte. Texts are UTF-16 of fixed capacity: at most capacity - 1 units and a terminating zero.
 #pragma once
 
+#include <outside/glyphwash/Glyphwash.h>
+#include <outside/tintmill/Tintmill.h>
 #include <platform/win32/Types.h>
 #include <transitions/Wipewerk.h>
 
@@ -20,6 +22,24 @@ struct TransitionEntry {
     UINT DefaultFade; // 1: the slid picture is faded through the "Fade" mask as well
 };
 static_assert(offsetof(TransitionEntry, Kind) == 128);
+
+// One caption effect of the entrance, exit or emphasis list: entry 0 "None", then the caption effect library's
+// rows of that kind.
+struct CaptionEffectEntry {
+    WCHAR Name[64];
+    CaptionEffectMode Mode; // Geometry: the engine draws the caption; any other: the callback draws it
+    CaptionEffectCallback Callback; // null in entry 0
+};
+static_assert(offsetof(CaptionEffectEntry, Mode) == 128);
+
+// One picture filter: entry 0 "None", entry i the picture filter library's row i - 1. The two callbacks stand
+// in the opposite order from the library's row.
+struct PictureFilterEntry {
+    WCHAR Name[64];
+    FilterParamInfoFn ParamInfo; // null in entry 0
+    FilterApplyFn Apply; // null in entry 0
+};
+static_assert(offsetof(PictureFilterEntry, ParamInfo) == 128);
 
 // A rectangle as offsets from the whole picture or frame (0, 0, 1, 1), in fractions.
 struct EffectRect {

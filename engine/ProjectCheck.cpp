@@ -650,6 +650,7 @@ int CheckText(TextList* texts)
     if (!texts)
         return 1;
     bool usable = true;
+    // 0 is "no effect" and stays valid when the catalogue has no list of that kind.
     const UINT entrance_count = static_cast<UINT>(GetTextEntranceEffectCount());
     const UINT exit_count = static_cast<UINT>(GetTextExitEffectCount());
     const UINT emphasis_count = static_cast<UINT>(GetTextEmphasisEffectCount());
@@ -682,15 +683,15 @@ int CheckText(TextList* texts)
             PRINTF("Failed in Setting Font");
             usable = false;
         }
-        if (static_cast<UINT>(text.m_Entrance) >= entrance_count) {
+        if (text.m_Entrance != 0 && static_cast<UINT>(text.m_Entrance) >= entrance_count) {
             PRINTF("Invaild Entrance Effect(%d>=%d) !!", text.m_Entrance, static_cast<int>(entrance_count));
             usable = false;
         }
-        if (static_cast<UINT>(text.m_Exit) >= exit_count) {
+        if (text.m_Exit != 0 && static_cast<UINT>(text.m_Exit) >= exit_count) {
             PRINTF("Invaild Exit Effect(%d>=%d) !!", text.m_Exit, static_cast<int>(exit_count));
             usable = false;
         }
-        if (static_cast<UINT>(text.m_Emphasis) >= emphasis_count) {
+        if (text.m_Emphasis != 0 && static_cast<UINT>(text.m_Emphasis) >= emphasis_count) {
             PRINTF("Invaild Emphasis Effect(%d>=%d) !!", text.m_Emphasis, static_cast<int>(emphasis_count));
             usable = false;
         }

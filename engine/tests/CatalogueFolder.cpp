@@ -27,9 +27,14 @@ fs::path BuildProgramFolder()
     return folder;
 }
 
+fs::path FakeLibraryFolder(const std::string& variant)
+{
+    return fs::path(TOVARI_EFFECT_FAKES_DIR) / variant;
+}
+
 fs::path FakeLibrary(const std::string& variant, const std::string& file_name)
 {
-    return fs::path(TOVARI_EFFECT_FAKES_DIR) / variant / file_name;
+    return FakeLibraryFolder(variant) / file_name;
 }
 
 CatalogueFolder::CatalogueFolder()
@@ -52,6 +57,12 @@ void CatalogueFolder::add(const fs::path& library, const std::string& file_name)
     ASSERT_TRUE(fs::exists(library)) << library;
     fs::remove(path() / file_name);
     fs::create_symlink(library, path() / file_name);
+}
+
+void CatalogueFolder::addLibrariesFrom(const fs::path& folder)
+{
+    for (const char* library : kLibraries)
+        add(folder / library, library);
 }
 
 std::u16string NameText(const char16_t* name)

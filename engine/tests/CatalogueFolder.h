@@ -19,6 +19,8 @@ public:
 
     // Puts `library` into the folder as `file_name` ("libWipewerk.so").
     void add(const std::filesystem::path& library, const std::string& file_name);
+    // Puts the three effect libraries of `folder` into the folder.
+    void addLibrariesFrom(const std::filesystem::path& folder);
 
     const std::filesystem::path& path() const { return m_folder.path(); }
 
@@ -29,7 +31,9 @@ private:
 
 // The build's program folder, where the real libraries are.
 std::filesystem::path BuildProgramFolder();
-// A stand-in library of the test tree, by variant folder and file name ("no-rows", "libWipewerk.so").
+// The folder of a variant of stand-in libraries of the test tree ("no-rows", "odd-rows"), and one of them by
+// file name ("libWipewerk.so").
+std::filesystem::path FakeLibraryFolder(const std::string& variant);
 std::filesystem::path FakeLibrary(const std::string& variant, const std::string& file_name);
 // A name the catalogue returned, "(null)" for none.
 std::u16string NameText(const char16_t* name);

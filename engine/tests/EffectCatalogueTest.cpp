@@ -12,6 +12,23 @@
 
 namespace {
 
+// An effect library loaded by the test itself, to hold the catalogue against the rows as the library gives them.
+template<typename Row> struct LibraryRows {
+    LibraryRows(const WCHAR* name, const char* count_export, const char* row_export) : module(LoadLibraryW(name))
+    {
+        rows = reinterpret_cast<int32_t (*)()>(GetProcAddress(module, count_export));
+        row = reinterpret_cast<const Row* (*)(uint32_t)>(GetProcAddress(module, row_export));
+    }
+    ~LibraryRows() { FreeLibrary(module); }
+    LibraryRows(const LibraryRows&) = delete;
+    LibraryRows& operator=(const LibraryRows&) = delete;
+    bool loaded() const { return rows && row; }
+
+    HMODULE module;
+    int32_t (*rows)() = nullptr;
+    const Row* (*row)(uint32_t) = nullptr;
+};
+
 CustomFadeRec fade(const std::u16string& name)
 {
     CustomFadeRec record {};
@@ -43,7 +60,175 @@ TEST(EffectCatalogue, WithoutLibrariesEveryListIsEmpty)
     EXPECT_EQ(GetTransitionName(0), nullptr);
     EXPECT_EQ(GetTransitionType(0), -1);
     EXPECT_EQ(CheckTransitionId(1), 0u);
+    EXPECT_EQ(GetTextEntranceEffectCount(), 0);
+    EXPECT_EQ(GetTextExitEffectCount(), 0);
+    EXPECT_EQ(GetTextEmphasisEffectCount(), 0);
+    EXPECT_EQ(GetTextEntranceEffectName(0), nullptr);
+    EXPECT_EQ(GetTextExitEffectName(0), nullptr);
+    EXPECT_EQ(GetTextEmphasisEffectName(0), nullptr);
+    EXPECT_EQ(GetFilterCount(), 0);
+    EXPECT_EQ(GetFilterName(0), nullptr);
+    int count = 9;
+    int32_t description[4] = { 9, 9, 9, 9 };
+    FilterRec defaults { 7, { 9, 9, 9, 9 } };
+    EXPECT_EQ(GetFilterParaInfo(0, &count, description, &defaults), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(description[3], 0);
+    EXPECT_EQ(defaults.m_ID, 0);
+    EXPECT_EQ(defaults.m_Param[0], 0);
     EXPECT_EQ(UnloadTransitionLibrary(), FALSE);
+    EXPECT_EQ(UnloadFilterLibrary(), FALSE);
+    EXPECT_EQ(UnloadCaptionEffectLibrary(), FALSE);
+}
+
+TEST(EffectCatalogue, CaptionListsSortTheCaptionLibraryByKind)
+{
+    CatalogueFolder folder;
+    folder.add(BuildProgramFolder() / "libGlyphwash.so", "libGlyphwash.so");
+    ASSERT_EQ(InitEffect(), 1);
+
+    const LibraryRows<CaptionEffectInfo> library(u"Glyphwash.dll", "GetGlyphwashCount", "GetGlyphwashInfo");
+    ASSERT_TRUE(library.loaded());
+    const auto& rows = library.rows;
+    const auto& row = library.row;
+    struct List {
+        CaptionEffectKind kind;
+        int (*count)();
+        const CaptionEffectEntry* (*entry)(UINT);
+    };
+    const List lists[] = {
+        { CaptionEffectKind::Entrance, GetTextEntranceEffectCount, GetTextEntranceEffectName },
+        { CaptionEffectKind::Exit, GetTextExitEffectCount, GetTextExitEffectName },
+        { CaptionEffectKind::Emphasis, GetTextEmphasisEffectCount, GetTextEmphasisEffectName },
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE("kind " + std::to_string(static_cast<int>(list.kind)));
+        UINT index = 1;
+        for (int i = 0; i < rows(); ++i) {
+            const CaptionEffectInfo* info = row(static_cast<uint32_t>(i));
+            if (info->Kind != list.kind)
+                continue;
+            SCOPED_TRACE(ToUtf8(info->Name));
+            const CaptionEffectEntry* entry = list.entry(index++);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(NameText(entry->Name), NameText(info->Name));
+            EXPECT_EQ(entry->Mode, info->Mode);
+            EXPECT_EQ(entry->Callback.render, info->Callback.render);
+        }
+        // Each kind has effects in the library, so each list starts with "None".
+        EXPECT_GT(index, 1u);
+        EXPECT_EQ(list.count(), static_cast<int>(index));
+        EXPECT_EQ(list.entry(index), nullptr);
+        const CaptionEffectEntry* none = list.entry(0);
+        EXPECT_EQ(NameText(none->Name), u"None");
+        EXPECT_EQ(none->Mode, CaptionEffectMode::None);
+        EXPECT_EQ(none->Callback.render, nullptr);
+    }
+    EXPECT_EQ(UnloadCaptionEffectLibrary(), TRUE);
+    EXPECT_EQ(GetTextEntranceEffectCount(), 0);
+}
+
+TEST(EffectCatalogue, FilterListCopiesThePictureFilterLibrary)
+{
+    CatalogueFolder folder;
+    folder.add(BuildProgramFolder() / "libTintmill.so", "libTintmill.so");
+    ASSERT_EQ(InitEffect(), 1);
+
+    const LibraryRows<PictureFilterInfo> library(u"Tintmill.dll", "GetTintmillCount", "GetTintmillInfo");
+    ASSERT_TRUE(library.loaded());
+    const auto& rows = library.rows;
+    const auto& row = library.row;
+    ASSERT_GE(rows(), 7); // the editors rely on rows 0, 1 and 6
+    ASSERT_EQ(GetFilterCount(), rows() + 1);
+    EXPECT_EQ(NameText(GetFilterName(0)->Name), u"None");
+    EXPECT_EQ(GetFilterName(0)->Apply, nullptr);
+    EXPECT_EQ(GetFilterName(0)->ParamInfo, nullptr);
+    for (UINT id = 1; id < static_cast<UINT>(GetFilterCount()); ++id) {
+        SCOPED_TRACE("filter " + std::to_string(id));
+        const PictureFilterInfo* info = row(id - 1);
+        const PictureFilterEntry* entry = GetFilterName(id);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(NameText(entry->Name), NameText(info->Name));
+        EXPECT_EQ(entry->Apply, info->Apply);
+        EXPECT_EQ(entry->ParamInfo, info->ParamInfo);
+
+        int32_t expected_count = 0;
+        int32_t expected_description[4] = {};
+        int32_t expected_values[5] = {};
+        info->ParamInfo(&expected_count, expected_description, expected_values);
+        int count = -1;
+        int32_t description[4] = {};
+        FilterRec defaults {};
+        EXPECT_EQ(GetFilterParaInfo(id, &count, description, &defaults), 1);
+        EXPECT_EQ(count, expected_count);
+        EXPECT_EQ(defaults.m_ID, static_cast<int>(id));
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(description[k], expected_description[k]);
+            EXPECT_EQ(defaults.m_Param[k], k < count ? expected_values[k + 1] : 0);
+        }
+    }
+    EXPECT_EQ(GetFilterName(static_cast<UINT>(GetFilterCount())), nullptr);
+}
+
+TEST(EffectCatalogue, OddCaptionAndFilterRows)
+{
+    CatalogueFolder folder;
+    folder.addLibrariesFrom(FakeLibraryFolder("odd-rows"));
+    InitEffect();
+    // Entrance and emphasis rows only: the exit list does not even hold "None". Rows of another kind and rows
+    // the library does not give are left out.
+    EXPECT_EQ(GetTextExitEffectCount(), 0);
+    EXPECT_EQ(GetTextExitEffectName(0), nullptr);
+    ASSERT_EQ(GetTextEntranceEffectCount(), 2);
+    EXPECT_EQ(NameText(GetTextEntranceEffectName(0)->Name), u"None");
+    EXPECT_EQ(NameText(GetTextEntranceEffectName(1)->Name), u"Rise");
+    ASSERT_EQ(GetTextEmphasisEffectCount(), 3);
+    EXPECT_EQ(NameText(GetTextEmphasisEffectName(1)->Name), u"Glow");
+    EXPECT_EQ(GetTextEmphasisEffectName(1)->Mode, CaptionEffectMode::Render);
+    EXPECT_EQ(NameText(GetTextEmphasisEffectName(2)->Name), u"Throb");
+    EXPECT_EQ(GetTextEmphasisEffectName(2)->Mode, CaptionEffectMode::Geometry);
+
+    // A filter row the library does not give stays as an empty entry, so the later identifiers keep theirs.
+    ASSERT_EQ(GetFilterCount(), 5);
+    EXPECT_EQ(NameText(GetFilterName(2)->Name), u"");
+    EXPECT_EQ(GetFilterName(2)->Apply, nullptr);
+    EXPECT_EQ(NameText(GetFilterName(3)->Name), u"Greedy");
+    struct Case {
+        const char* name;
+        UINT index;
+        int result;
+        int count;
+        int32_t description[4];
+        int params[4];
+    };
+    const Case cases[] = {
+        { "none", 0, 1, 0, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } },
+        { "two parameters", 1, 1, 2, { 100, 50, 0, 0 }, { 30, 70, 0, 0 } },
+        { "row not given", 2, 1, 0, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } },
+        { "claims nine", 3, 1, 4, { 100, 100, 100, 100 }, { 1, 2, 3, 4 } },
+        { "no parameter callback", 4, 1, 0, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } },
+        { "beyond the list", 5, 0, 0, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int count = -1;
+        int32_t description[4] = { -1, -1, -1, -1 };
+        FilterRec defaults { -1, { -1, -1, -1, -1 } };
+        EXPECT_EQ(GetFilterParaInfo(c.index, &count, description, &defaults), c.result);
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(defaults.m_ID, static_cast<int>(c.index));
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(description[k], c.description[k]);
+            EXPECT_EQ(defaults.m_Param[k], c.params[k]);
+        }
+        EXPECT_EQ(GetFilterParaInfo(c.index, nullptr, nullptr, nullptr), c.result);
+    }
+
+    UnInitEffect();
+    EXPECT_EQ(GetTextEntranceEffectCount(), 0);
+    EXPECT_EQ(GetTextEmphasisEffectCount(), 0);
+    EXPECT_EQ(GetFilterCount(), 0);
+    EXPECT_EQ(GetTransitionCount(), 0);
 }
 
 TEST(EffectCatalogue, TransitionListCopiesTheTransitionLibrary)
@@ -61,10 +246,9 @@ TEST(EffectCatalogue, TransitionListCopiesTheTransitionLibrary)
     EXPECT_EQ(none->DefaultFade, 0u);
 
     // The rows as the library itself gives them.
-    HMODULE library = LoadLibraryW(u"Wipewerk.dll");
-    ASSERT_NE(library, nullptr);
-    auto row = reinterpret_cast<const EffectInfo* (*)(uint32_t)>(GetProcAddress(library, "GetWipewerkInfo"));
-    ASSERT_NE(row, nullptr);
+    const LibraryRows<EffectInfo> library(u"Wipewerk.dll", "GetWipewerkCount", "GetWipewerkInfo");
+    ASSERT_TRUE(library.loaded());
+    const auto& row = library.row;
     for (UINT id = 1; id < 130; ++id) {
         SCOPED_TRACE("transition " + std::to_string(id));
         const EffectInfo* info = row(id - 1);
@@ -77,7 +261,6 @@ TEST(EffectCatalogue, TransitionListCopiesTheTransitionLibrary)
         EXPECT_EQ(GetTransitionType(id), static_cast<int>(info->kind));
         EXPECT_EQ(CheckTransitionId(id), id);
     }
-    FreeLibrary(library);
     EXPECT_EQ(NameText(GetTransitionName(1)->Name), u"Fade");
     int kind = 99;
     EXPECT_EQ(GetTransitionNameEx(61, &kind), GetTransitionName(61));

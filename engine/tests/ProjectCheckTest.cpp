@@ -174,6 +174,50 @@ TEST(ProjectCheck, TransitionsAndMotionsAskTheCatalogue)
     }
 }
 
+TEST(ProjectCheck, TextEffectsAskTheCatalogue)
+{
+    // Two entrance effects ("None" included), no exit list, three emphasis effects.
+    CatalogueFolder catalogue;
+    catalogue.addLibrariesFrom(FakeLibraryFolder("odd-rows"));
+    InitEffect();
+    struct Case {
+        const char* name;
+        int entrance;
+        int exit;
+        int emphasis;
+        int result;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"no effects, though there is no exit list", 0, 0, 0, 1, ""},
+        {"the last of each list", 1, 0, 2, 1, ""},
+        {"beyond the entrances", 2, 0, 0, 0, "Invaild Entrance Effect(2>=2) !!"},
+        {"an exit of an empty list", 0, 1, 0, 0, "Invaild Exit Effect(1>=0) !!"},
+        {"beyond the emphases", 0, 0, 3, 0, "Invaild Emphasis Effect(3>=3) !!"},
+        {"a negative entrance", -1, 0, 0, 0, "Invaild Entrance Effect(-1>=2) !!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextList texts{};
+        TextRec* text = AddItem(texts);
+        text->m_Stop = 10000000;
+        CopyText(text->m_Caption, u"Caption");
+        CopyText(text->m_Font.m_Name, u"DejaVu Sans");
+        text->m_Font.m_Color = 0xFF000000u;
+        text->m_Entrance = c.entrance;
+        text->m_Exit = c.exit;
+        text->m_Emphasis = c.emphasis;
+        LogCapture log;
+        EXPECT_EQ(CheckText(&texts), c.result);
+        if (*c.line) {
+            EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
+        } else {
+            EXPECT_EQ(log.lines(), std::vector<std::string>{});
+        }
+        DestroyRec(texts);
+    }
+}
+
 TEST(ProjectCheck, Buttons)
 {
     struct Case {
