@@ -5,11 +5,13 @@
 //   Error{"open", "/home/a/x.jpg", "permission denied"}.message() == "Cannot open '/home/a/x.jpg': permission denied"
 #pragma once
 
+#include <platform/win32/Types.h>
+
 #include <string>
 #include <utility>
 #include <variant>
 
-class Error {
+class TOVARI_EXPORT Error {
 public:
     Error() = default;
     Error(std::string operation, std::string subject, std::string cause, long code = 0)

@@ -1,0 +1,31 @@
+// An input pin of the encoder filter: video (RGB32) or audio (PCM). It answers the family marker, takes any
+// allocator the upstream pin offers, and hands samples and the end of the stream to its filter on the
+// upstream streaming thread.
+#pragma once
+
+#include <platform/dshow/CBaseInputPin.h>
+
+class CEncodrift;
+
+enum class EncoderStream { Invalid, Video, Audio };
+
+class CEncoderInputPin : public CBaseInputPin {
+public:
+    CEncoderInputPin(CEncodrift* filter, CCritSec* lock, HRESULT* phr, EncoderStream stream);
+
+    DECLARE_IUNKNOWN
+    // The marker IID_IFamilyFilter: S_OK, nothing written.
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID iid, void** object) override;
+
+    // Video: MEDIATYPE_Video / MEDIASUBTYPE_RGB32, whatever the format block says (the job gives the size).
+    // Audio: MEDIATYPE_Audio / MEDIASUBTYPE_PCM with a WAVEFORMATEX block.
+    HRESULT CheckMediaType(const CMediaType* type) override;
+    STDMETHODIMP Receive(IMediaSample* sample) override;
+    STDMETHODIMP EndOfStream() override;
+
+    EncoderStream stream() const { return m_stream; }
+
+private:
+    CEncodrift* m_pEncoder;
+    EncoderStream m_stream;
+};

@@ -1,0 +1,466 @@
+#include <outside/encodrift/EncodeJob.h>
+
+#include <platform/win32/Text.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+// Picture rows are aligned for the encoders' vector code.
+constexpr int kPictureAlign = 64;
+// Long PCM buffers (a whole album of silence comes as one sample) are converted in slices of this many frames.
+constexpr int kAudioSliceFrames = 16384;
+
+std::string ffmpegText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof(text));
+    return text;
+}
+
+AVSampleFormat pcmFormat(int bits_per_sample)
+{
+    switch (bits_per_sample) {
+    case 8: return AV_SAMPLE_FMT_U8;
+    case 16: return AV_SAMPLE_FMT_S16;
+    default: return AV_SAMPLE_FMT_S32;
+    }
+}
+
+// The encoder's own rate when it lists the wanted one, else the nearest it has.
+int supportedRate(const AVCodec* codec, int wanted)
+{
+    if (!codec->supported_samplerates)
+        return wanted;
+    int best = codec->supported_samplerates[0];
+    for (const int* rate = codec->supported_samplerates; *rate; ++rate) {
+        if (std::abs(*rate - wanted) < std::abs(best - wanted))
+            best = *rate;
+    }
+    return best;
+}
+
+} // namespace
+
+struct EncodeJob::Stream {
+    AVStream* stream = nullptr; // owned by the format context
+    AVCodecContext* codec = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+
+    ~Stream()
+    {
+        avcodec_free_context(&codec);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+    }
+};
+
+struct EncodeJob::AudioInput {
+    SwrContext* resampler = nullptr;
+    AVAudioFifo* fifo = nullptr;
+    int block_align = 0;
+    int frame_samples = 0;        // samples per encoder frame
+    bool pads_last_frame = false; // the encoder takes only whole frames
+    std::vector<uint8_t> pending; // a sample frame split between two buffers
+    uint8_t** slice = nullptr;    // converted samples on their way into the FIFO
+    int slice_capacity = 0;
+    int64_t next_pts = 0;
+
+    ~AudioInput()
+    {
+        swr_free(&resampler);
+        if (fifo)
+            av_audio_fifo_free(fifo);
+        if (slice)
+            av_freep(&slice[0]);
+        av_freep(&slice);
+    }
+};
+
+Result<std::unique_ptr<EncodeJob>> EncodeJob::create(const std::u16string& path, const EncoderPlan& plan,
+                                                     const WAVEFORMATEX* input, int threads)
+{
+    // The libraries' own chatter (encoder banners, statistics) stays out of the program's output.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
+    std::unique_ptr<EncodeJob> job(new EncodeJob);
+    job->m_path = ToUtf8(path);
+    job->m_partPath = job->m_path + ".part";
+    Result<void> opened = job->open(plan, input, threads);
+    if (!opened) {
+        job->discard();
+        return opened.error();
+    }
+    return job;
+}
+
+EncodeJob::~EncodeJob()
+{
+    if (!m_committed)
+        discard();
+    sws_freeContext(m_scaler);
+    av_buffer_pool_uninit(&m_picturePool);
+    m_audioInput.reset();
+    m_video.reset();
+    m_audio.reset();
+    avformat_free_context(m_format);
+}
+
+Error EncodeJob::ffmpegError(const std::string& operation, int code) const
+{
+    return Error(operation, m_path, ffmpegText(code), code);
+}
+
+Result<void> EncodeJob::open(const EncoderPlan& plan, const WAVEFORMATEX* input, int threads)
+{
+    int rc = avformat_alloc_output_context2(&m_format, nullptr, plan.container.muxer.c_str(), m_partPath.c_str());
+    if (rc < 0 || !m_format)
+        return Error("open the " + plan.container.muxer + " muxer for", m_path, ffmpegText(rc), rc);
+    if (plan.container.packet_size > 0)
+        m_format->packet_size = static_cast<unsigned>(plan.container.packet_size);
+    if (plan.container.mux_rate > 0)
+        av_opt_set_int(m_format->priv_data, "muxrate", plan.container.mux_rate, 0);
+    if (plan.container.preload_us >= 0)
+        av_opt_set_int(m_format->priv_data, "preload", plan.container.preload_us, 0);
+
+    TRY_VOID(openVideo(plan.video, threads));
+    if (plan.audio.present) {
+        if (!input)
+            return Error("encode", m_path, "sound was asked for but the audio pin has no format");
+        TRY_VOID(openAudio(plan.audio, *input));
+    }
+
+    rc = avio_open(&m_format->pb, m_partPath.c_str(), AVIO_FLAG_WRITE);
+    if (rc < 0)
+        return Error("create", m_partPath, ffmpegText(rc), rc);
+    rc = avformat_write_header(m_format, nullptr);
+    if (rc < 0)
+        return ffmpegError("write the header of", rc);
+    return {};
+}
+
+Result<const AVCodec*> EncodeJob::newStream(Stream& stream, const std::string& encoder, const char* what)
+{
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder.c_str());
+    if (!codec)
+        return Error("encode", m_path, "this FFmpeg has no " + encoder + " encoder");
+    if (avformat_query_codec(m_format->oformat, codec->id, FF_COMPLIANCE_NORMAL) == 0)
+        return Error("encode", m_path, std::string("a ") + m_format->oformat->name + " file cannot carry " + encoder +
+                                           " " + what);
+    stream.codec = avcodec_alloc_context3(codec);
+    stream.frame = av_frame_alloc();
+    stream.packet = av_packet_alloc();
+    if (!stream.codec || !stream.frame || !stream.packet)
+        return Error("encode", m_path, "out of memory");
+    return codec;
+}
+
+Result<void> EncodeJob::openStream(Stream& stream, const AVCodec* codec)
+{
+    int rc = avcodec_open2(stream.codec, codec, nullptr);
+    if (rc < 0)
+        return Error("open the " + std::string(codec->name) + " encoder for", m_path, ffmpegText(rc), rc);
+    stream.stream = avformat_new_stream(m_format, nullptr);
+    if (!stream.stream)
+        return Error("encode", m_path, "out of memory");
+    rc = avcodec_parameters_from_context(stream.stream->codecpar, stream.codec);
+    if (rc < 0)
+        return ffmpegError("describe the streams of", rc);
+    stream.stream->time_base = stream.codec->time_base;
+    return {};
+}
+
+Result<void> EncodeJob::openVideo(const VideoPlan& plan, int threads)
+{
+    m_video = std::make_unique<Stream>();
+    const AVCodec* codec = TRY(newStream(*m_video, plan.encoder, "video"));
+    AVCodecContext* ctx = m_video->codec;
+
+    ctx->width = plan.width;
+    ctx->height = plan.height;
+    ctx->pix_fmt = AV_PIX_FMT_YUV420P;
+    ctx->time_base = AVRational{plan.rate_den, plan.rate_num};
+    ctx->framerate = AVRational{plan.rate_num, plan.rate_den};
+    ctx->gop_size = plan.gop_frames;
+    ctx->max_b_frames = plan.max_b_frames;
+    ctx->bit_rate = plan.bit_rate;
+    ctx->rc_max_rate = plan.max_rate;
+    ctx->rc_min_rate = plan.min_rate;
+    ctx->rc_buffer_size = plan.buffer_bits;
+    ctx->sample_aspect_ratio = AVRational{plan.sar_num, plan.sar_den};
+    ctx->color_range = AVCOL_RANGE_MPEG;
+    ctx->colorspace = plan.hd_colours ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
+    ctx->color_primaries = plan.hd_colours ? AVCOL_PRI_BT709 : AVCOL_PRI_SMPTE170M;
+    ctx->color_trc = plan.hd_colours ? AVCOL_TRC_BT709 : AVCOL_TRC_SMPTE170M;
+    ctx->thread_count = threads;
+    ctx->codec_tag = plan.codec_tag;
+    if (plan.qscale >= 0) {
+        ctx->flags |= AV_CODEC_FLAG_QSCALE;
+        ctx->global_quality = FF_QP2LAMBDA * plan.qscale;
+    }
+    if (plan.interlaced) {
+        ctx->flags |= AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME;
+        ctx->field_order = AV_FIELD_TT;
+    }
+    if (plan.crf >= 0)
+        av_opt_set_double(ctx->priv_data, "crf", plan.crf, 0);
+    if (!plan.preset.empty())
+        av_opt_set(ctx->priv_data, "preset", plan.preset.c_str(), 0);
+    if (plan.scan_offset)
+        av_opt_set_int(ctx->priv_data, "scan_offset", 1, 0);
+    if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
+        ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+
+    TRY_VOID(openStream(*m_video, codec));
+    m_video->stream->avg_frame_rate = ctx->framerate;
+    m_video->stream->sample_aspect_ratio = ctx->sample_aspect_ratio;
+
+    // Only the colour model changes, never the size, so the fastest exact path suffices.
+    m_scaler = sws_getContext(plan.width, plan.height, AV_PIX_FMT_BGRA, plan.width, plan.height, AV_PIX_FMT_YUV420P,
+                              SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!m_scaler)
+        return Error("encode", m_path, "no picture conversion from BGRA to YUV 4:2:0");
+    sws_setColorspaceDetails(m_scaler, sws_getCoefficients(SWS_CS_DEFAULT), 1,
+                             sws_getCoefficients(plan.hd_colours ? SWS_CS_ITU709 : SWS_CS_ITU601), 0, 0, 1 << 16,
+                             1 << 16);
+    m_pictureBytes = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, plan.width, plan.height, kPictureAlign);
+    // Pictures come from a pool: the encoder keeps the ones it still needs, the rest are reused.
+    m_picturePool = av_buffer_pool_init(static_cast<size_t>(m_pictureBytes) + AV_INPUT_BUFFER_PADDING_SIZE, nullptr);
+    if (m_pictureBytes <= 0 || !m_picturePool)
+        return Error("encode", m_path, "out of memory");
+    return {};
+}
+
+Result<void> EncodeJob::openAudio(const AudioPlan& plan, const WAVEFORMATEX& input)
+{
+    m_audio = std::make_unique<Stream>();
+    const AVCodec* codec = TRY(newStream(*m_audio, plan.encoder, "sound"));
+    AVCodecContext* ctx = m_audio->codec;
+
+    ctx->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
+    ctx->sample_rate = supportedRate(codec, plan.sample_rate);
+    av_channel_layout_default(&ctx->ch_layout, plan.channels);
+    ctx->bit_rate = plan.bit_rate;
+    ctx->time_base = AVRational{1, ctx->sample_rate};
+    if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
+        ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    TRY_VOID(openStream(*m_audio, codec));
+
+    m_audioInput = std::make_unique<AudioInput>();
+    AudioInput& in = *m_audioInput;
+    in.block_align = input.nBlockAlign;
+    in.frame_samples = ctx->frame_size > 0 ? ctx->frame_size : 1024;
+    in.pads_last_frame =
+        ctx->frame_size > 0 && !(codec->capabilities & (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME));
+    AVChannelLayout input_layout;
+    av_channel_layout_default(&input_layout, input.nChannels);
+    int rc = swr_alloc_set_opts2(&in.resampler, &ctx->ch_layout, ctx->sample_fmt, ctx->sample_rate, &input_layout,
+                             pcmFormat(input.wBitsPerSample), static_cast<int>(input.nSamplesPerSec), 0, nullptr);
+    av_channel_layout_uninit(&input_layout);
+    if (rc < 0 || (rc = swr_init(in.resampler)) < 0)
+        return ffmpegError("set up the sound conversion of", rc);
+    in.fifo = av_audio_fifo_alloc(ctx->sample_fmt, ctx->ch_layout.nb_channels, in.frame_samples * 4);
+    if (!in.fifo)
+        return Error("encode", m_path, "out of memory");
+    return {};
+}
+
+Result<void> EncodeJob::encode(Stream& stream, AVFrame* frame)
+{
+    int rc = avcodec_send_frame(stream.codec, frame);
+    if (rc < 0)
+        return ffmpegError("encode", rc);
+    for (;;) {
+        rc = avcodec_receive_packet(stream.codec, stream.packet);
+        if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
+            return {};
+        if (rc < 0)
+            return ffmpegError("encode", rc);
+        av_packet_rescale_ts(stream.packet, stream.codec->time_base, stream.stream->time_base);
+        stream.packet->stream_index = stream.stream->index;
+        std::lock_guard lock(m_muxLock);
+        rc = av_interleaved_write_frame(m_format, stream.packet);
+        if (rc < 0)
+            return ffmpegError("write", rc);
+    }
+}
+
+Result<void> EncodeJob::addVideoFrame(const BYTE* pixels, size_t num_bytes)
+{
+    const AVCodecContext* ctx = m_video->codec;
+    const size_t needed = size_t(ctx->width) * ctx->height * 4;
+    if (!pixels || num_bytes < needed)
+        return Error("encode", m_path, "a frame of " + std::to_string(num_bytes) + " bytes is smaller than " +
+                                           std::to_string(ctx->width) + " x " + std::to_string(ctx->height) + " x 4");
+    AVFrame* frame = m_video->frame;
+    av_frame_unref(frame);
+    frame->buf[0] = av_buffer_pool_get(m_picturePool);
+    if (!frame->buf[0])
+        return Error("encode", m_path, "out of memory");
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = ctx->width;
+    frame->height = ctx->height;
+    av_image_fill_arrays(frame->data, frame->linesize, frame->buf[0]->data, AV_PIX_FMT_YUV420P, ctx->width,
+                         ctx->height, kPictureAlign);
+    frame->extended_data = frame->data;
+    frame->sample_aspect_ratio = ctx->sample_aspect_ratio;
+    frame->color_range = ctx->color_range;
+    frame->colorspace = ctx->colorspace;
+    frame->color_primaries = ctx->color_primaries;
+    frame->color_trc = ctx->color_trc;
+    if (ctx->flags & AV_CODEC_FLAG_INTERLACED_DCT) {
+        frame->interlaced_frame = 1;
+        frame->top_field_first = 1;
+    }
+    const uint8_t* source[1] = {pixels};
+    const int source_stride[1] = {ctx->width * 4};
+    // Converted straight into the encoder's picture: the sample is free again as soon as this returns.
+    sws_scale(m_scaler, source, source_stride, 0, ctx->height, frame->data, frame->linesize);
+    frame->pts = m_videoFrames;
+    TRY_VOID(encode(*m_video, frame));
+    ++m_videoFrames;
+    return {};
+}
+
+Result<void> EncodeJob::addAudio(const BYTE* pcm, size_t num_bytes)
+{
+    if (!m_audio || num_bytes == 0)
+        return {};
+    AudioInput& in = *m_audioInput;
+    const size_t block = static_cast<size_t>(in.block_align);
+    const auto convert = [&](const uint8_t* source, int frames) -> Result<void> {
+        const int capacity = swr_get_out_samples(in.resampler, frames);
+        if (capacity > in.slice_capacity) {
+            if (in.slice)
+                av_freep(&in.slice[0]);
+            av_freep(&in.slice);
+            const int rc = av_samples_alloc_array_and_samples(&in.slice, nullptr, m_audio->codec->ch_layout.nb_channels,
+                                                              capacity, m_audio->codec->sample_fmt, 0);
+            if (rc < 0)
+                return Error("encode", m_path, "out of memory");
+            in.slice_capacity = capacity;
+        }
+        const int converted = swr_convert(in.resampler, in.slice, in.slice_capacity, &source, frames);
+        if (converted < 0)
+            return ffmpegError("convert the sound of", converted);
+        if (av_audio_fifo_write(in.fifo, reinterpret_cast<void**>(in.slice), converted) < converted)
+            return Error("encode", m_path, "out of memory");
+        return encodeAudioFrames(false);
+    };
+
+    size_t offset = 0;
+    if (!in.pending.empty()) {
+        offset = std::min(block - in.pending.size(), num_bytes);
+        in.pending.insert(in.pending.end(), pcm, pcm + offset);
+        if (in.pending.size() < block)
+            return {};
+        TRY_VOID(convert(in.pending.data(), 1));
+        in.pending.clear();
+    }
+    while (num_bytes - offset >= block) {
+        const int frames = static_cast<int>(std::min<size_t>((num_bytes - offset) / block, kAudioSliceFrames));
+        TRY_VOID(convert(pcm + offset, frames));
+        offset += size_t(frames) * block;
+    }
+    in.pending.assign(pcm + offset, pcm + num_bytes);
+    return {};
+}
+
+Result<void> EncodeJob::encodeAudioFrames(bool flush)
+{
+    AudioInput& in = *m_audioInput;
+    AVCodecContext* ctx = m_audio->codec;
+    for (;;) {
+        const int queued = av_audio_fifo_size(in.fifo);
+        if (queued == 0 || (queued < in.frame_samples && !flush))
+            return {};
+        const int taken = std::min(queued, in.frame_samples);
+        AVFrame* frame = m_audio->frame;
+        av_frame_unref(frame);
+        frame->nb_samples = (taken < in.frame_samples && in.pads_last_frame) ? in.frame_samples : taken;
+        frame->format = ctx->sample_fmt;
+        frame->sample_rate = ctx->sample_rate;
+        if (av_channel_layout_copy(&frame->ch_layout, &ctx->ch_layout) < 0 || av_frame_get_buffer(frame, 0) < 0)
+            return Error("encode", m_path, "out of memory");
+        if (frame->nb_samples > taken)
+            av_samples_set_silence(frame->extended_data, taken, frame->nb_samples - taken, ctx->ch_layout.nb_channels,
+                                   ctx->sample_fmt);
+        av_audio_fifo_read(in.fifo, reinterpret_cast<void**>(frame->extended_data), taken);
+        frame->pts = in.next_pts;
+        in.next_pts += frame->nb_samples;
+        TRY_VOID(encode(*m_audio, frame));
+    }
+}
+
+Result<void> EncodeJob::endVideo()
+{
+    return encode(*m_video, nullptr);
+}
+
+Result<void> EncodeJob::endAudio()
+{
+    if (!m_audio)
+        return {};
+    AudioInput& in = *m_audioInput;
+    // What the resampler still holds, then the last partial frame, then what the encoder holds.
+    for (;;) {
+        if (in.slice_capacity == 0)
+            break;
+        const int converted = swr_convert(in.resampler, in.slice, in.slice_capacity, nullptr, 0);
+        if (converted < 0)
+            return ffmpegError("convert the sound of", converted);
+        if (converted == 0)
+            break;
+        if (av_audio_fifo_write(in.fifo, reinterpret_cast<void**>(in.slice), converted) < converted)
+            return Error("encode", m_path, "out of memory");
+    }
+    TRY_VOID(encodeAudioFrames(true));
+    return encode(*m_audio, nullptr);
+}
+
+Result<void> EncodeJob::finish()
+{
+    std::lock_guard lock(m_muxLock);
+    int rc = av_write_trailer(m_format);
+    if (rc < 0)
+        return ffmpegError("finish", rc);
+    rc = avio_closep(&m_format->pb);
+    if (rc < 0)
+        return ffmpegError("close", rc);
+    m_finished = true;
+    return {};
+}
+
+Result<void> EncodeJob::commit()
+{
+    if (!m_finished)
+        return Error("complete", m_path, "the streams have not ended");
+    std::error_code error;
+    std::filesystem::rename(m_partPath, m_path, error);
+    if (error)
+        return Error("rename '" + m_partPath + "' to", m_path, error.message(), error.value());
+    m_committed = true;
+    return {};
+}
+
+void EncodeJob::discard()
+{
+    if (m_format && m_format->pb)
+        avio_closep(&m_format->pb);
+    std::error_code ignored;
+    std::filesystem::remove(m_partPath, ignored);
+}

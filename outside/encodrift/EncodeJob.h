@@ -1,0 +1,84 @@
+// One output file being written: the muxer, the video and audio encoders and the conversions in front of them.
+//
+// The file is written under its name plus ".part" and renamed into place by commit(), so a file that failed
+// half-way, was aborted or was never committed does not exist under its name. Video calls come from one
+// thread and audio calls from another (the two streaming threads); they may run at the same time. finish()
+// follows both ends; commit() and discard() are called when neither stream is active.
+#pragma once
+
+#include <outside/encodrift/EncoderPlan.h>
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+
+struct AVCodec;
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct AVStream;
+struct AVAudioFifo;
+struct AVBufferPool;
+struct SwrContext;
+struct SwsContext;
+
+class EncodeJob {
+public:
+    // Opens the file, the encoders and the conversions and writes the container header. `input` is the PCM
+    // of the audio pin (read when the plan has audio). `threads` 0 lets each encoder choose.
+    static Result<std::unique_ptr<EncodeJob>> create(const std::u16string& path, const EncoderPlan& plan,
+                                                     const WAVEFORMATEX* input, int threads);
+    // Discards the file unless it was committed.
+    ~EncodeJob();
+
+    // One top-down B, G, R, X picture of the plan's size; `num_bytes` is the size of the buffer holding it.
+    Result<void> addVideoFrame(const BYTE* pixels, size_t num_bytes);
+    // PCM bytes in the input format; a trailing partial sample frame is kept for the next call.
+    Result<void> addAudio(const BYTE* pcm, size_t num_bytes);
+    // The stream ended: the encoder gives out what it still holds.
+    Result<void> endVideo();
+    Result<void> endAudio();
+    // Both streams ended: writes the container's index and closes the file.
+    Result<void> finish();
+    // Renames the finished file into place.
+    Result<void> commit();
+    // Closes and removes the unfinished file.
+    void discard();
+
+    bool finished() const { return m_finished; }
+    bool hasAudio() const { return m_audio != nullptr; }
+    int64_t videoFrames() const { return m_videoFrames; }
+    const std::string& path() const { return m_path; }
+
+private:
+    struct Stream;
+    struct AudioInput;
+
+    EncodeJob() = default;
+    Result<void> open(const EncoderPlan& plan, const WAVEFORMATEX* input, int threads);
+    // A stream's encoder context, frame and packet for the named encoder, once the container takes it.
+    Result<const AVCodec*> newStream(Stream& stream, const std::string& encoder, const char* what);
+    // Opens the encoder as set up and adds its stream to the file.
+    Result<void> openStream(Stream& stream, const AVCodec* codec);
+    Result<void> openVideo(const VideoPlan& plan, int threads);
+    Result<void> openAudio(const AudioPlan& plan, const WAVEFORMATEX& input);
+    Result<void> encode(Stream& stream, AVFrame* frame);
+    Result<void> encodeAudioFrames(bool flush);
+    Error ffmpegError(const std::string& operation, int code) const;
+
+    std::string m_path;     // the final name, UTF-8
+    std::string m_partPath; // where it is written until commit()
+    AVFormatContext* m_format = nullptr;
+    bool m_finished = false;
+    bool m_committed = false;
+    std::mutex m_muxLock;   // the muxer is shared by both streaming threads
+    std::unique_ptr<Stream> m_video;
+    std::unique_ptr<Stream> m_audio;
+    SwsContext* m_scaler = nullptr;
+    AVBufferPool* m_picturePool = nullptr;
+    int m_pictureBytes = 0;
+    int64_t m_videoFrames = 0;
+    std::unique_ptr<AudioInput> m_audioInput;
+};

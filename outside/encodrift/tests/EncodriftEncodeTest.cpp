@@ -1,0 +1,308 @@
+// Real encodes through the encoder graph, checked with ffprobe and by decoding a frame back with ffmpeg.
+#include "EncoderGraph.h"
+
+#include <platform/win32/Text.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int kFrames = 12;
+
+class EncodriftEncode : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("encodrift-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(m_folder);
+        CoUninitialize();
+    }
+
+    std::filesystem::path m_folder;
+};
+
+std::string Run(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return output;
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        output.append(buffer, got);
+    pclose(pipe);
+    return output;
+}
+
+// ffprobe's flat output: "streams.stream.1.codec_name" -> "mp2".
+std::map<std::string, std::string> Probe(const std::filesystem::path& file)
+{
+    const std::string text = Run("ffprobe -v error -count_frames -show_entries format=format_name:stream=codec_type,"
+                                 "codec_name,width,height,r_frame_rate,display_aspect_ratio,nb_read_frames,sample_rate,"
+                                 "channels -of flat '" + file.string() + "'");
+    std::map<std::string, std::string> fields;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos) {
+            std::string value = line.substr(equals + 1);
+            if (value.size() >= 2 && value.front() == '"')
+                value = value.substr(1, value.size() - 2);
+            fields[line.substr(0, equals)] = value;
+        }
+        start = end + 1;
+    }
+    return fields;
+}
+
+// The fields of the first stream of `type` ("video", "audio"), keys without their prefix; empty when none.
+std::map<std::string, std::string> StreamOf(const std::map<std::string, std::string>& probe, const std::string& type)
+{
+    for (int index = 0; index < 4; ++index) {
+        const std::string prefix = "streams.stream." + std::to_string(index) + ".";
+        const auto found = probe.find(prefix + "codec_type");
+        if (found == probe.end() || found->second != type)
+            continue;
+        std::map<std::string, std::string> stream;
+        for (const auto& [key, value] : probe) {
+            if (key.rfind(prefix, 0) == 0)
+                stream[key.substr(prefix.size())] = value;
+        }
+        return stream;
+    }
+    return {};
+}
+
+double Psnr(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return 0;
+    double squared = 0;
+    size_t count = 0;
+    for (size_t i = 0; i < a.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) {
+            const double d = double(a[i + c]) - double(b[i + c]);
+            squared += d * d;
+            ++count;
+        }
+    }
+    const double mse = squared / double(count);
+    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+std::vector<BYTE> DecodeFrame(const std::filesystem::path& file, int k)
+{
+    const std::string text = Run("ffmpeg -v error -i '" + file.string() + "' -vf 'select=eq(n\\," + std::to_string(k) +
+                                 ")' -frames:v 1 -pix_fmt bgra -f rawvideo -");
+    return std::vector<BYTE>(text.begin(), text.end());
+}
+
+struct Movie {
+    const char* name;
+    FileOptionRec option;
+    MovieVideoRec video;
+    const MovieAudioRec* audio;
+    WAVEFORMATEX input;
+    // Expected.
+    const char* format_name;
+    const char* video_codec;
+    const char* display_aspect; // "" not checked
+    const char* audio_codec;    // "" no sound stream
+    int sample_rate;
+    int channels;
+};
+
+// Pushes kFrames pictures from this thread and the matching tone from another, as the frame source's two
+// streaming threads do, and checks what the graph reported.
+void EncodeMovie(EncoderGraph& graph, const Movie& m, const std::u16string& file)
+{
+    ASSERT_EQ(graph.encoder->NewJob(file.c_str(), &m.option, &m.video, m.audio), S_OK);
+    ASSERT_EQ(graph.control->Run(), S_OK);
+    std::thread sound([&] {
+        const std::vector<BYTE> tone = TestTone(m.input, double(kFrames) * m.video.m_FrameRateB / m.video.m_FrameRateA);
+        for (size_t offset = 0; offset < tone.size(); offset += 16384)
+            EXPECT_EQ(graph.source->audio()->push(tone.data() + offset, std::min<size_t>(16384, tone.size() - offset)),
+                      S_OK);
+        EXPECT_EQ(graph.source->audio()->end(), S_OK);
+    });
+    for (int k = 0; k < kFrames; ++k) {
+        const std::vector<BYTE> frame = TestFrame(m.video.m_Width, m.video.m_Height, k);
+        EXPECT_EQ(graph.source->video()->push(frame.data(), frame.size()), S_OK);
+    }
+    EXPECT_EQ(graph.source->video()->end(), S_OK);
+    sound.join();
+
+    const std::vector<GraphEvent> events = graph.drainEvents();
+    std::vector<LONG_PTR> progress;
+    for (const GraphEvent& e : events) {
+        if (e.code == 0x1009)
+            progress.push_back(e.param1);
+    }
+    ASSERT_EQ(progress.size(), size_t(kFrames));
+    EXPECT_EQ(progress.front(), 1);
+    EXPECT_EQ(progress.back(), kFrames);
+    EXPECT_TRUE(HasEvent(events, EC_COMPLETE));
+    EXPECT_FALSE(HasEvent(events, EC_ERRORABORT));
+    ASSERT_EQ(graph.control->Stop(), S_OK);
+    EXPECT_EQ(graph.encoder->StopJob(), S_OK);
+}
+
+const MovieAudioRec kMp2{MakeFourCC('M', 'P', '2', ' '), 1, 1, 0};
+const MovieAudioRec kAac{MakeFourCC('A', 'A', 'C', ' '), 1, 1, 0};
+const MovieAudioRec kWma{MakeFourCC('W', 'M', 'A', ' '), 1, 1, 0};
+const MovieAudioRec kMp3{MakeFourCC('M', 'P', '3', ' '), 1, 1, 0};
+const MovieAudioRec kAmr{MakeFourCC('A', 'M', 'R', 'N'), 1, 1, 0};
+
+MovieVideoRec Video(const char (&fourcc)[5], int width, int height, int rate_a, int rate_b, int aspect = 2)
+{
+    return MovieVideoRec{MakeFourCC(fourcc[0], fourcc[1], fourcc[2], fourcc[3]), width, height, rate_a, rate_b, 2, 0,
+                         8, 2, aspect, 0};
+}
+
+constexpr const char* kMp4Family = "mov,mp4,m4a,3gp,3g2,mj2";
+
+} // namespace
+
+TEST_F(EncodriftEncode, WritesEveryOutputKind)
+{
+    const Movie movies[] = {
+        {"DVD from 44.1 kHz sound", {0, 0}, Video("MPG2", 720, 480, 30000, 1001), &kMp2, PcmFormat(44100, 2), "mpeg",
+         "mpeg2video", "4:3", "mp2", 48000, 2},
+        // MPEG-1 stores a pixel shape from a fixed table, so its display aspect is only near 4:3.
+        {"VCD", {2, 0}, Video("MPG1", 352, 240, 30000, 1001), &kMp2, PcmFormat(44100, 2), "mpeg", "mpeg1video", "",
+         "mp2", 44100, 2},
+        {"SVCD", {1, 0}, Video("MPG2", 480, 576, 25, 1), &kMp2, PcmFormat(44100, 2), "mpeg", "mpeg2video", "4:3", "mp2",
+         44100, 2},
+        {"MPG", {3, 0}, Video("MPG1", 352, 288, 25, 1, 1), &kMp2, PcmFormat(48000, 2), "mpeg", "mpeg1video", "", "mp2",
+         48000, 2},
+        {"MP4", {5, 0}, Video("H264", 320, 240, 30, 1), &kAac, PcmFormat(44100, 2), kMp4Family, "h264", "", "aac", 44100,
+         2},
+        {"WMV", {6, 0}, Video("WMV2", 320, 240, 30, 1), &kWma, PcmFormat(44100, 2), "asf", "wmv2", "", "wmav2", 44100, 2},
+        {"WMV3 without sound", {6, 0}, Video("WMV3", 320, 240, 30, 1), nullptr, PcmFormat(44100, 2), "asf", "wmv2", "",
+         "", 0, 0},
+        {"AVI", {7, 0}, Video("XVID", 320, 240, 25, 1), &kMp3, PcmFormat(44100, 2), "avi", "mpeg4", "", "mp3", 44100, 2},
+        {"3GP with AMR sound", {8, 0}, Video("H264", 176, 144, 15, 1), &kAmr, PcmFormat(8000, 1), kMp4Family, "h264", "",
+         "aac", 8000, 1},
+    };
+    for (const Movie& m : movies) {
+        SCOPED_TRACE(m.name);
+        const std::filesystem::path file = m_folder / (std::string(m.name) + ".out");
+        {
+            EncoderGraph graph;
+            graph.build(m.input, m.video.m_Width, m.video.m_Height);
+            EncodeMovie(graph, m, ToUtf16(file.string()));
+        }
+        ASSERT_TRUE(std::filesystem::exists(file));
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
+
+        const auto probe = Probe(file);
+        EXPECT_EQ(probe.count("format.format_name") ? probe.at("format.format_name") : "", m.format_name);
+        auto video = StreamOf(probe, "video");
+        EXPECT_EQ(video["codec_name"], m.video_codec);
+        EXPECT_EQ(video["width"], std::to_string(m.video.m_Width));
+        EXPECT_EQ(video["height"], std::to_string(m.video.m_Height));
+        EXPECT_EQ(video["r_frame_rate"],
+                  std::to_string(m.video.m_FrameRateA) + "/" + std::to_string(m.video.m_FrameRateB));
+        EXPECT_EQ(video["nb_read_frames"], std::to_string(kFrames));
+        if (*m.display_aspect) {
+            EXPECT_EQ(video["display_aspect_ratio"], m.display_aspect);
+        }
+        auto audio = StreamOf(probe, "audio");
+        if (*m.audio_codec) {
+            EXPECT_EQ(audio["codec_name"], m.audio_codec);
+            EXPECT_EQ(audio["sample_rate"], std::to_string(m.sample_rate));
+            EXPECT_EQ(audio["channels"], std::to_string(m.channels));
+        } else {
+            EXPECT_TRUE(audio.empty());
+        }
+
+        const int k = kFrames / 2;
+        const double psnr = Psnr(DecodeFrame(file, k), TestFrame(m.video.m_Width, m.video.m_Height, k));
+        EXPECT_GE(psnr, 30.0) << "frame " << k;
+    }
+}
+
+TEST_F(EncodriftEncode, CompletesOnlyAfterBothStreamsEnded)
+{
+    const std::filesystem::path file = m_folder / "slide1.mpg";
+    const WAVEFORMATEX wave = PcmFormat(48000, 2);
+    const MovieVideoRec video = Video("MPG2", 720, 480, 25, 1);
+    const FileOptionRec dvd{0, 0};
+    EncoderGraph graph;
+    graph.build(wave, 720, 480);
+    ASSERT_EQ(graph.encoder->NewJob(ToUtf16(file.string()).c_str(), &dvd, &video, &kMp2), S_OK);
+    ASSERT_EQ(graph.control->Run(), S_OK);
+    for (int k = 0; k < 4; ++k) {
+        const std::vector<BYTE> frame = TestFrame(720, 480, k);
+        ASSERT_EQ(graph.source->video()->push(frame.data(), frame.size()), S_OK);
+    }
+    ASSERT_EQ(graph.source->video()->end(), S_OK);
+    EXPECT_FALSE(HasEvent(graph.drainEvents(), EC_COMPLETE));
+
+    const std::vector<BYTE> tone = TestTone(wave, 4 / 25.0);
+    ASSERT_EQ(graph.source->audio()->push(tone.data(), tone.size()), S_OK);
+    ASSERT_EQ(graph.source->audio()->end(), S_OK);
+    EXPECT_TRUE(HasEvent(graph.drainEvents(), EC_COMPLETE));
+    ASSERT_EQ(graph.control->Stop(), S_OK);
+    EXPECT_EQ(graph.encoder->StopJob(), S_OK);
+    EXPECT_EQ(StreamOf(Probe(file), "video")["nb_read_frames"], "4");
+}
+
+TEST_F(EncodriftEncode, LeavesNoFileWhenAbortedOrStoppedEarly)
+{
+    const WAVEFORMATEX wave = PcmFormat(48000, 2);
+    const MovieVideoRec video = Video("MPG2", 720, 480, 25, 1);
+    const FileOptionRec dvd{0, 0};
+    struct Case {
+        const char* name;
+        bool abort;
+        HRESULT stop_result;
+    };
+    const Case cases[] = {
+        {"aborted mid-stream", true, S_FALSE},
+        {"stopped before the sound ended", false, E_FAIL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = m_folder / "slide1.mpg";
+        EncoderGraph graph;
+        graph.build(wave, 720, 480);
+        ASSERT_EQ(graph.encoder->NewJob(ToUtf16(file.string()).c_str(), &dvd, &video, &kMp2), S_OK);
+        ASSERT_EQ(graph.control->Run(), S_OK);
+        for (int k = 0; k < 3; ++k) {
+            const std::vector<BYTE> frame = TestFrame(720, 480, k);
+            ASSERT_EQ(graph.source->video()->push(frame.data(), frame.size()), S_OK);
+        }
+        EXPECT_TRUE(std::filesystem::exists(file.string() + ".part"));
+        if (c.abort) {
+            ASSERT_EQ(graph.encoder->AbortJob(), S_OK);
+            const std::vector<BYTE> frame = TestFrame(720, 480, 3);
+            EXPECT_TRUE(FAILED(graph.source->video()->push(frame.data(), frame.size())));
+            const std::vector<GraphEvent> events = graph.drainEvents();
+            EXPECT_TRUE(HasEvent(events, EC_USERABORT));
+            EXPECT_FALSE(HasEvent(events, EC_COMPLETE));
+        } else {
+            ASSERT_EQ(graph.source->video()->end(), S_OK);
+        }
+        ASSERT_EQ(graph.control->Stop(), S_OK);
+        EXPECT_EQ(graph.encoder->StopJob(), c.stop_result);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
+    }
+}
