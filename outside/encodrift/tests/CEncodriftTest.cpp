@@ -2,6 +2,8 @@
 // marker, job refusals, and the end-of-stream and abort events.
 #include "EncoderGraph.h"
 
+#include <gtest/gtest.h>
+
 #include <platform/win32/Text.h>
 
 #include <filesystem>
@@ -76,7 +78,7 @@ TEST_F(EncodriftFilter, IsCreatedFromTheRegisteredPlugInWithTwoMarkedInputPins)
 TEST_F(EncodriftFilter, RefusesJobsItCannotWriteAndLeavesNoFile)
 {
     EncoderGraph graph;
-    graph.build(PcmFormat(44100, 2), 320, 240);
+    ASSERT_EQ(graph.build(PcmFormat(44100, 2), 320, 240), S_OK);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "encodrift-refusals";
     std::filesystem::create_directories(folder);
     const std::u16string good = ToUtf16((folder / "movie.mp4").string());
@@ -113,7 +115,7 @@ TEST_F(EncodriftFilter, RefusesJobsItCannotWriteAndLeavesNoFile)
 TEST_F(EncodriftFilter, CompletesOnlyAfterBothPinsEnded)
 {
     EncoderGraph graph;
-    graph.build(PcmFormat(48000, 2), 64, 64);
+    ASSERT_EQ(graph.build(PcmFormat(48000, 2), 64, 64), S_OK);
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "first run" : "the graph run again");
         ASSERT_EQ(graph.control->Run(), S_OK);
@@ -130,7 +132,7 @@ TEST_F(EncodriftFilter, CompletesOnlyAfterBothPinsEnded)
 TEST_F(EncodriftFilter, AbortWakesTheWaiterAndRefusesSamples)
 {
     EncoderGraph graph;
-    graph.build(PcmFormat(48000, 2), 64, 64);
+    ASSERT_EQ(graph.build(PcmFormat(48000, 2), 64, 64), S_OK);
     ASSERT_EQ(graph.control->Run(), S_OK);
     ASSERT_EQ(graph.encoder->AbortJob(), S_OK);
     EXPECT_TRUE(HasEvent(graph.drainEvents(), EC_USERABORT));

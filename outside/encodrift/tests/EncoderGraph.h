@@ -1,12 +1,11 @@
 // The encoder graph as the engine builds it, with the test push source in front: the encoder made through
-// CoCreateInstance from the registered plug-in, both pins connected through the graph.
+// CoCreateInstance from the registered plug-in, both pins connected through the graph. Shared by the tests and
+// the benchmark.
 #pragma once
 
 #include "PushSource.h"
 
 #include <outside/encodrift/IEncodrift.h>
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -64,25 +63,35 @@ inline std::vector<BYTE> TestTone(const WAVEFORMATEX& wave, double seconds)
 
 class EncoderGraph {
 public:
-    // The largest picture and audio buffer the test will push.
-    void build(const WAVEFORMATEX& wave, int max_width, int max_height, LONG audio_bytes = 64 * 1024)
+    // The largest picture and audio buffer the test will push. The first failure, else S_OK.
+    HRESULT build(const WAVEFORMATEX& wave, int max_width, int max_height, LONG audio_bytes = 64 * 1024)
     {
-        ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC, IID_IFilterGraph2, graph.putVoid()), S_OK);
+        HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC, IID_IFilterGraph2, graph.putVoid());
+        if (FAILED(hr))
+            return hr;
         control = graph.as<IMediaControl>(IID_IMediaControl);
         events = graph.as<IMediaEventEx>(IID_IMediaEventEx);
-        ASSERT_EQ(CoCreateInstance(CLSID_Encodrift, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                   encoderFilter.putVoid()),
-                  S_OK);
+        hr = CoCreateInstance(CLSID_Encodrift, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, encoderFilter.putVoid());
+        if (FAILED(hr))
+            return hr;
         encoder = encoderFilter.as<IEncodrift>(IID_IEncodrift);
-        ASSERT_TRUE(encoder);
+        if (!control || !events || !encoder)
+            return E_NOINTERFACE;
         source = new PushSource(wave, max_width * max_height * 4, audio_bytes);
         sourceFilter = ComPtr<IBaseFilter>(static_cast<IBaseFilter*>(source));
-        ASSERT_EQ(graph->AddFilter(sourceFilter.get(), u"Push Source"), S_OK);
-        ASSERT_EQ(graph->AddFilter(encoderFilter.get(), u"Corvellan Movie Encoder Filter"), S_OK);
-        ASSERT_EQ(graph->Connect(source->video(), encoder->GetFilterPin(ENCODER_VIDEO_PIN)), S_OK);
-        ASSERT_EQ(graph->Connect(source->audio(), encoder->GetFilterPin(ENCODER_AUDIO_PIN)), S_OK);
-        // Unclocked: samples go through as fast as they come.
-        ASSERT_EQ(graph.as<IMediaFilter>(IID_IMediaFilter)->SetSyncSource(nullptr), S_OK);
+        const HRESULT steps[] = {
+            graph->AddFilter(sourceFilter.get(), u"Push Source"),
+            graph->AddFilter(encoderFilter.get(), u"Corvellan Movie Encoder Filter"),
+            graph->Connect(source->video(), encoder->GetFilterPin(ENCODER_VIDEO_PIN)),
+            graph->Connect(source->audio(), encoder->GetFilterPin(ENCODER_AUDIO_PIN)),
+            // Unclocked: samples go through as fast as they come.
+            graph.as<IMediaFilter>(IID_IMediaFilter)->SetSyncSource(nullptr),
+        };
+        for (const HRESULT step : steps) {
+            if (FAILED(step))
+                return step;
+        }
+        return S_OK;
     }
 
     ~EncoderGraph()

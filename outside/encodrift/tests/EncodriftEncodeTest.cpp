@@ -1,6 +1,8 @@
 // Real encodes through the encoder graph, checked with ffprobe and by decoding a frame back with ffmpeg.
 #include "EncoderGraph.h"
 
+#include <gtest/gtest.h>
+
 #include <platform/win32/Text.h>
 
 #include <cstdio>
@@ -205,7 +207,7 @@ TEST_F(EncodriftEncode, WritesEveryOutputKind)
         const std::filesystem::path file = m_folder / (std::string(m.name) + ".out");
         {
             EncoderGraph graph;
-            graph.build(m.input, m.video.m_Width, m.video.m_Height);
+            ASSERT_EQ(graph.build(m.input, m.video.m_Width, m.video.m_Height), S_OK);
             EncodeMovie(graph, m, ToUtf16(file.string()));
         }
         ASSERT_TRUE(std::filesystem::exists(file));
@@ -245,7 +247,7 @@ TEST_F(EncodriftEncode, CompletesOnlyAfterBothStreamsEnded)
     const MovieVideoRec video = Video("MPG2", 720, 480, 25, 1);
     const FileOptionRec dvd{0, 0};
     EncoderGraph graph;
-    graph.build(wave, 720, 480);
+    ASSERT_EQ(graph.build(wave, 720, 480), S_OK);
     ASSERT_EQ(graph.encoder->NewJob(ToUtf16(file.string()).c_str(), &dvd, &video, &kMp2), S_OK);
     ASSERT_EQ(graph.control->Run(), S_OK);
     for (int k = 0; k < 4; ++k) {
@@ -282,7 +284,7 @@ TEST_F(EncodriftEncode, LeavesNoFileWhenAbortedOrStoppedEarly)
         SCOPED_TRACE(c.name);
         const std::filesystem::path file = m_folder / "slide1.mpg";
         EncoderGraph graph;
-        graph.build(wave, 720, 480);
+        ASSERT_EQ(graph.build(wave, 720, 480), S_OK);
         ASSERT_EQ(graph.encoder->NewJob(ToUtf16(file.string()).c_str(), &dvd, &video, &kMp2), S_OK);
         ASSERT_EQ(graph.control->Run(), S_OK);
         for (int k = 0; k < 3; ++k) {
