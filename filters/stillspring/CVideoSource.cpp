@@ -1,0 +1,356 @@
+#include <filters/stillspring/CVideoSource.h>
+
+#include <filters/common/LogPrint.h>
+#include <filters/stillspring/CStreamFormat.h>
+#include <platform/dshow/Control.h>
+#include <platform/win32/Time.h>
+
+#include <cstring>
+
+namespace {
+
+// The two lines the engine's log has always shown in the GBK code page: "cannot connect to other filters"
+// and "the encoder's allocator must come from upstream".
+constexpr char kNotFamilyLine[] = "\xB2\xBB\xC4\xDC\xD4\xD9\xC1\xAC\xBD\xD3\xB5\xBD\xC6\xE4\xCB\xFB" "Filters"
+                                  "\xC9\xCF\xA3\xA1\xA3\xA1";
+constexpr char kAllocatorLine[] = "\xB1\xE0\xC2\xEB\xC6\xF7\xB5\xC4" "MemAllocator"
+                                  "\xB1\xD8\xD0\xEB\xD3\xC9\xC9\xCF\xD2\xBB\xB8\xF6\xCC\xE1\xB9\xA9\xA3\xA1\xA3\xA1";
+constexpr INT kInset = 30;
+
+} // namespace
+
+CVideoSource::CVideoSource(CStreamFormat* filter, CCritSec* lock, HRESULT* phr)
+    : CBasePin("CVideoSource", filter, lock, phr, u"Video Out", PINDIR_OUTPUT),
+      m_pFilter(filter),
+      m_pVideoAllocator(ComPtr<OwnVideoAllocator>(new OwnVideoAllocator())),
+      m_Bridges(filter)
+{
+    m_bTryMyTypesFirst = true;
+    if (!Create() && phr)
+        *phr = E_FAIL;
+}
+
+CVideoSource::~CVideoSource()
+{
+    if (ThreadExists()) {
+        SendCommand(CMD_STOP);
+        SendCommand(CMD_EXIT);
+        Close();
+    }
+    SafeRelease(m_pAllocator);
+    SafeRelease(m_pInputPin);
+}
+
+HRESULT CVideoSource::SendCommand(Command command)
+{
+    if (!ThreadExists())
+        return E_FAIL;
+    return static_cast<HRESULT>(CallWorker(command));
+}
+
+REFERENCE_TIME CVideoSource::FrameTime(LONGLONG n) const
+{
+    const LONGLONG rate = m_llRate.load();
+    return rate > 0 ? n * m_llScale.load() / rate : 0;
+}
+
+REFERENCE_TIME CVideoSource::TotalTime() const
+{
+    return FrameTime(m_lTotalTransmittedFrame.load());
+}
+
+HRESULT CVideoSource::CheckMediaType(const CMediaType* type)
+{
+    if (!type)
+        return E_POINTER;
+    return *type->Type() == MEDIATYPE_Video && *type->Subtype() == MEDIASUBTYPE_RGB32 ? S_OK : E_INVALIDARG;
+}
+
+HRESULT CVideoSource::GetMediaType(int position, CMediaType* type)
+{
+    if (!type)
+        return E_POINTER;
+    if (position < 0)
+        return E_INVALIDARG;
+    if (position > 0)
+        return VFW_S_NO_MORE_ITEMS;
+    const bool encoder_size = m_EncoderBitmap.Bits() != nullptr;
+    const LONG width = encoder_size ? m_EncoderBitmap.Width() : m_nWidth;
+    const LONG height = encoder_size ? m_EncoderBitmap.Height() : m_nHeight;
+    auto* info = reinterpret_cast<VIDEOINFOHEADER*>(type->AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
+    if (!info)
+        return E_OUTOFMEMORY;
+    info->rcSource = RECT{0, 0, width, height};
+    info->rcTarget = info->rcSource;
+    info->AvgTimePerFrame = FrameTime(1);
+    info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info->bmiHeader.biWidth = width;
+    info->bmiHeader.biHeight = -height;
+    info->bmiHeader.biPlanes = 1;
+    info->bmiHeader.biBitCount = 32;
+    info->bmiHeader.biCompression = BI_RGB;
+    info->bmiHeader.biSizeImage = static_cast<DWORD>(width * height * 4);
+    type->SetType(&MEDIATYPE_Video);
+    type->SetSubtype(&MEDIASUBTYPE_RGB32);
+    type->SetFormatType(&FORMAT_VideoInfo);
+    type->SetTemporalCompression(FALSE);
+    type->SetSampleSize(info->bmiHeader.biSizeImage);
+    return S_OK;
+}
+
+HRESULT CVideoSource::CompleteConnect(IPin* receive_pin)
+{
+    HRESULT hr = receive_pin->QueryInterface(IID_IMemInputPin, reinterpret_cast<void**>(&m_pInputPin));
+    if (FAILED(hr))
+        return hr;
+    IMemAllocator* own = m_pVideoAllocator.get();
+    if (m_pFilter->m_bEncoderMode) {
+        if (!AnswersFamilyMarker(receive_pin)) {
+            LogPrint(kNotFamilyLine);
+            return E_FAIL;
+        }
+        hr = m_pInputPin->NotifyAllocator(own, FALSE);
+        if (FAILED(hr)) {
+            LogPrint(kAllocatorLine);
+            return E_FAIL;
+        }
+        m_pAllocator = own;
+        m_pAllocator->AddRef();
+        return hr;
+    }
+
+    PIN_INFO info{};
+    hr = receive_pin->QueryPinInfo(&info);
+    if (FAILED(hr))
+        return hr;
+    if (!info.pFilter) {
+        LogPrint("Info.pFilter == NULL !!!");
+        return E_UNEXPECTED;
+    }
+    const ComPtr<IBaseFilter> downstream = ComPtr<IBaseFilter>::adopt(info.pFilter);
+    if (!downstream.as<IBasicVideo>(IID_IBasicVideo)) {
+        LogPrint("WARN: ****************************************************************");
+        LogPrint("WARN: Connect to [%ls]", info.achName);
+        LogPrint("WARN: ****************************************************************");
+    }
+    hr = m_pInputPin->NotifyAllocator(own, FALSE);
+    if (SUCCEEDED(hr)) {
+        m_pAllocator = own;
+        m_pAllocator->AddRef();
+        return hr;
+    }
+    hr = m_pInputPin->GetAllocator(&m_pAllocator);
+    if (FAILED(hr))
+        return hr;
+    ALLOCATOR_PROPERTIES request{3, m_nWidth * m_nHeight * 4, 1, 0};
+    ALLOCATOR_PROPERTIES actual{};
+    hr = m_pAllocator->SetProperties(&request, &actual);
+    if (FAILED(hr))
+        return hr;
+    return m_pInputPin->NotifyAllocator(m_pAllocator, FALSE);
+}
+
+HRESULT CVideoSource::BreakConnect()
+{
+    if (m_pAllocator) {
+        const HRESULT hr = m_pAllocator->Decommit();
+        if (FAILED(hr))
+            return hr;
+        SafeRelease(m_pAllocator);
+    }
+    SafeRelease(m_pInputPin);
+    return S_OK;
+}
+
+HRESULT CVideoSource::Active()
+{
+    CAutoLock lock(m_pLock);
+    if (!m_pAllocator)
+        return VFW_E_NO_ALLOCATOR;
+    const HRESULT hr = m_pAllocator->Commit();
+    if (FAILED(hr))
+        return hr;
+    return SendCommand(CMD_RUN);
+}
+
+HRESULT CVideoSource::Inactive()
+{
+    CAutoLock lock(m_pLock);
+    if (!IsConnected())
+        return S_OK;
+    SendCommand(CMD_STOP);
+    const HRESULT hr = m_pAllocator ? m_pAllocator->Decommit() : S_OK;
+    return FAILED(hr) ? hr : S_OK;
+}
+
+DWORD CVideoSource::ThreadProc()
+{
+    for (;;) {
+        m_thread_state = 1;
+        const DWORD request = GetRequest();
+        m_thread_state = 2;
+        switch (request) {
+        case CMD_RUN: {
+            Reply(S_OK);
+            m_thread_state = 3;
+            bool aborted = false;
+            const HRESULT hr = FrameLoop(&aborted);
+            m_lCurrentFrame = 0;
+            m_thread_state = 4;
+            if (FAILED(hr) && !aborted)
+                Abort(hr);
+            break;
+        }
+        case CMD_STOP:
+            Reply(S_OK);
+            break;
+        case CMD_EXIT:
+            Reply(S_OK);
+            m_thread_state = 0;
+            return 0;
+        default:
+            Reply(static_cast<DWORD>(E_NOTIMPL));
+            break;
+        }
+    }
+}
+
+void CVideoSource::Abort(HRESULT hr)
+{
+    m_Bridges.ClearBridges();
+    m_pFilter->NotifyEvent(EC_ERRORABORT, hr, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(m_pFilter)));
+}
+
+HRESULT CVideoSource::FrameLoop(bool* aborted)
+{
+    if (m_llRate.load() <= 0 || m_llScale.load() <= 0) {
+        LogPrint("Stillspring: no frame rate set, rate=%I64d scale=%I64d", m_llRate.load(), m_llScale.load());
+        return E_FAIL;
+    }
+    LONG n = 0;
+    m_lCurrentFrame = 0;
+    m_rtFrameStart = 0;
+    m_rtFrameStop = FrameTime(1);
+    for (;;) {
+        DWORD request = 0;
+        if (CheckRequest(&request)) {
+            if (request == CMD_STOP) {
+                LogPrint("Stillspring Stop");
+                Reply(S_OK);
+                return S_FALSE;
+            }
+            LogPrint("Video NOT expectation:%d !!!", static_cast<int>(request));
+            Reply(static_cast<DWORD>(E_UNEXPECTED));
+            continue;
+        }
+        IMediaSample* sample = nullptr;
+        if (FAILED(m_pAllocator->GetBuffer(&sample, nullptr, nullptr, 0))) {
+            Sleep(1);
+            continue;
+        }
+
+        int drawn = 0;
+        bool end = false;
+        if (n <= m_lMaxFrame.load()) {
+            drawn = m_Bridges.PrepareFrame(m_rtFrameStart, m_rtFrameStop);
+            const FrameCallback callback = m_pfnFrame.load();
+            const int result = callback ? callback(static_cast<DWORD>(n), &drawn) : -1;
+            if (result == 1) {
+                end = true;
+            } else if (result != 0) {
+                sample->Release();
+                // The abort goes first, so a graph waiting for completion never mistakes the failed stream
+                // for a finished one when the end of stream below completes the downstream filter.
+                Abort(E_FAIL);
+                *aborted = true;
+                LogPrint("Video Source Stream End...");
+                m_Connected->EndOfStream();
+                LogPrint("FAILED to Fill Buffer !!!, hr=0x%x", result);
+                return E_FAIL;
+            }
+        } else if (n > m_lTotalTransmittedFrame.load()) {
+            end = true;
+        }
+        if (end) {
+            sample->Release();
+            LogPrint("Video Source Stream End...");
+            return m_Connected->EndOfStream();
+        }
+
+        HRESULT hr = FillSample(sample, drawn);
+        if (hr == S_OK) {
+            REFERENCE_TIME start = m_rtFrameStart;
+            REFERENCE_TIME stop = m_rtFrameStop;
+            sample->SetTime(&start, &stop);
+            sample->SetSyncPoint(TRUE);
+            hr = m_pInputPin->Receive(sample);
+        }
+        sample->Release();
+        if (hr != S_OK) {
+            LogPrint("CVideoSource: Deliver() returned 0x%x; stopping !!!", static_cast<unsigned>(hr));
+            return hr;
+        }
+
+        m_rtFrameStart = m_rtFrameStop.load();
+        ++n;
+        m_lCurrentFrame = n;
+        m_rtFrameStop = FrameTime(static_cast<LONGLONG>(n) + 1);
+        if (m_Bridges.ActiveCount() > 0)
+            m_Bridges.MoveOn(m_rtFrameStop);
+    }
+}
+
+HRESULT CVideoSource::DrawEncoderBitmap()
+{
+    if (!m_pBitmap)
+        return E_FAIL;
+    Gdiplus::Status status;
+    if (m_pFilter->m_bFullFrame) {
+        status = m_EncoderBitmap.Stretch(*m_pBitmap);
+    } else {
+        const INT width = m_EncoderBitmap.Width();
+        const INT height = m_EncoderBitmap.Height();
+        status = m_EncoderBitmap.Stretch(*m_pBitmap, kInset, kInset, static_cast<Gdiplus::REAL>(width - 2 * kInset),
+                                         static_cast<Gdiplus::REAL>(height - 2 * kInset));
+    }
+    return status == Gdiplus::Ok ? S_OK : E_FAIL;
+}
+
+HRESULT CVideoSource::FillSample(IMediaSample* sample, int drawn)
+{
+    if (m_pFilter->m_bEncoderMode) {
+        // The sample is the encoder bitmap itself (or, without one, the engine bitmap): nothing to copy.
+        if (drawn && m_EncoderBitmap.Bits()) {
+            const HRESULT hr = DrawEncoderBitmap();
+            if (FAILED(hr))
+                return hr;
+        }
+        return sample->SetActualDataLength(sample->GetSize());
+    }
+    BYTE* target = nullptr;
+    HRESULT hr = sample->GetPointer(&target);
+    if (FAILED(hr)) {
+        LogPrint("FAILED(0x%x) to GetPointer", static_cast<unsigned>(hr));
+        return hr;
+    }
+    const LONG size = sample->GetSize();
+    if (size < m_cbImage) {
+        LogPrint("ERROR Render Size: Render: %d < Data:%d !!!", static_cast<int>(size), static_cast<int>(m_cbImage));
+        return E_FAIL;
+    }
+    const BYTE* source = m_pBitmap ? m_pBitmap->Bits() : nullptr;
+    if (!source)
+        return E_FAIL;
+    if (target != source) {
+        if (size == m_cbImage) {
+            std::memcpy(target, source, static_cast<size_t>(m_cbImage));
+        } else {
+            // Renderers with padded rows.
+            const size_t row = static_cast<size_t>(m_nWidth) * 4;
+            const size_t pitch = static_cast<size_t>(size / m_nHeight);
+            for (INT y = 0; y < m_nHeight; ++y)
+                std::memcpy(target + pitch * static_cast<size_t>(y), source + row * static_cast<size_t>(y), row);
+        }
+    }
+    return sample->SetActualDataLength(size);
+}

@@ -1,0 +1,77 @@
+// The frame source's video output pin "Video Out" and its worker thread.
+//
+// The worker serves commands (run, stop, exit). On run it produces frames 0..m_lTotalTransmittedFrame: for
+// frames up to m_lMaxFrame it asks the engine's FrameCallback to draw the frame (clip bridges first), later
+// ones repeat the last picture; each sample carries the frame's exact time, computed from the frame number.
+// In encoder mode the downstream pin must answer the family marker and take the pin's own allocator, whose
+// memory is the encoder bitmap; in preview mode the engine bitmap is copied into the renderer's samples.
+//
+// Threads: connection and state changes on the graph's thread under the filter lock; the frame loop and the
+// FrameCallback on the worker, which takes no filter lock (so the callback must not call the filter's
+// locked methods).
+#pragma once
+
+#include <filters/stillspring/CBridgeList.h>
+#include <filters/stillspring/OwnVideoAllocator.h>
+#include <platform/dshow/CAMThread.h>
+#include <platform/dshow/CBasePin.h>
+
+#include <atomic>
+
+class CStreamFormat;
+
+class CVideoSource : public CBasePin, public CAMThread {
+public:
+    enum Command : DWORD { CMD_RUN = 1, CMD_STOP = 2, CMD_EXIT = 3 };
+
+    // *phr gets E_FAIL when the worker cannot start.
+    CVideoSource(CStreamFormat* filter, CCritSec* lock, HRESULT* phr);
+    ~CVideoSource() override;
+
+    HRESULT CheckMediaType(const CMediaType* type) override;
+    HRESULT GetMediaType(int position, CMediaType* type) override;
+    HRESULT CompleteConnect(IPin* receive_pin) override;
+    HRESULT BreakConnect() override;
+    HRESULT Active() override;
+    HRESULT Inactive() override;
+    STDMETHODIMP BeginFlush() override { return E_UNEXPECTED; }
+    STDMETHODIMP EndFlush() override { return E_UNEXPECTED; }
+
+    // Sends a command and waits for the worker's answer; E_FAIL without a worker.
+    HRESULT SendCommand(Command command);
+    // m_lTotalTransmittedFrame x scale / rate; 0 without a rate.
+    REFERENCE_TIME TotalTime() const;
+    // Start of frame n in 100 ns, computed from n so long streams do not drift; 0 without a rate.
+    REFERENCE_TIME FrameTime(LONGLONG n) const;
+
+private:
+    friend class CStreamFormat;
+
+    DWORD ThreadProc() override;
+    // Produces the frames; *aborted is set when it already raised EC_ERRORABORT.
+    HRESULT FrameLoop(bool* aborted);
+    HRESULT FillSample(IMediaSample* sample, int drawn);
+    // The engine bitmap into the encoder bitmap (whole, or 30 pixels inset).
+    HRESULT DrawEncoderBitmap();
+    void Abort(HRESULT hr);
+
+    CStreamFormat* m_pFilter;
+    IMemInputPin* m_pInputPin = nullptr; // one reference while connected
+    ComPtr<OwnVideoAllocator> m_pVideoAllocator;
+    IMemAllocator* m_pAllocator = nullptr; // one reference while connected
+    CBitMapEx* m_pBitmap = nullptr; // the engine's, not owned
+    CBitMapEx m_EncoderBitmap;
+    INT m_nWidth = 0;
+    INT m_nHeight = 0;
+    INT m_cbImage = 0;
+    std::atomic<FrameCallback> m_pfnFrame{nullptr};
+    std::atomic<LONGLONG> m_llRate{0};
+    std::atomic<LONGLONG> m_llScale{0};
+    std::atomic<LONG> m_lCurrentFrame{0};
+    std::atomic<LONG> m_lMaxFrame{0};
+    std::atomic<LONG> m_lTotalTransmittedFrame{0};
+    CBridgeList m_Bridges;
+    std::atomic<REFERENCE_TIME> m_rtFrameStart{0};
+    std::atomic<REFERENCE_TIME> m_rtFrameStop{0};
+    std::atomic<int> m_thread_state{0};
+};
