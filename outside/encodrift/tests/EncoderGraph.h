@@ -63,8 +63,8 @@ inline std::vector<BYTE> TestTone(const WAVEFORMATEX& wave, double seconds)
 
 class EncoderGraph {
 public:
-    // The largest picture and audio buffer the test will push. The first failure, else S_OK.
-    HRESULT build(const WAVEFORMATEX& wave, int max_width, int max_height, LONG audio_bytes = 64 * 1024)
+    // The source's picture is width x height. The first failure, else S_OK.
+    HRESULT build(const WAVEFORMATEX& wave, int width, int height)
     {
         HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC, IID_IFilterGraph2, graph.putVoid());
         if (FAILED(hr))
@@ -77,7 +77,7 @@ public:
         encoder = encoderFilter.as<IEncodrift>(IID_IEncodrift);
         if (!control || !events || !encoder)
             return E_NOINTERFACE;
-        source = new PushSource(wave, max_width * max_height * 4, audio_bytes);
+        source = new PushSource(wave, width * height * 4);
         sourceFilter = ComPtr<IBaseFilter>(static_cast<IBaseFilter*>(source));
         const HRESULT steps[] = {
             graph->AddFilter(sourceFilter.get(), u"Push Source"),

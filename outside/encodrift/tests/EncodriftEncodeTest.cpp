@@ -121,6 +121,7 @@ struct Movie {
     MovieVideoRec video;
     const MovieAudioRec* audio;
     WAVEFORMATEX input;
+    bool silence; // the sound comes as one sample of silence, as a disc stream without music does
     // Expected.
     const char* format_name;
     const char* video_codec;
@@ -138,7 +139,10 @@ void EncodeMovie(EncoderGraph& graph, const Movie& m, const std::u16string& file
     ASSERT_EQ(graph.control->Run(), S_OK);
     std::thread sound([&] {
         const std::vector<BYTE> tone = TestTone(m.input, double(kFrames) * m.video.m_FrameRateB / m.video.m_FrameRateA);
-        for (size_t offset = 0; offset < tone.size(); offset += 16384)
+        if (m.silence) {
+            EXPECT_EQ(graph.source->audio()->pushSilence(static_cast<LONG>(tone.size())), S_OK);
+        }
+        for (size_t offset = 0; offset < tone.size() && !m.silence; offset += 16384)
             EXPECT_EQ(graph.source->audio()->push(tone.data() + offset, std::min<size_t>(16384, tone.size() - offset)),
                       S_OK);
         EXPECT_EQ(graph.source->audio()->end(), S_OK);
@@ -184,22 +188,22 @@ constexpr const char* kMp4Family = "mov,mp4,m4a,3gp,3g2,mj2";
 TEST_F(EncodriftEncode, WritesEveryOutputKind)
 {
     const Movie movies[] = {
-        {"DVD from 44.1 kHz sound", {0, 0}, Video("MPG2", 720, 480, 30000, 1001), &kMp2, PcmFormat(44100, 2), "mpeg",
+        {"DVD from 44.1 kHz silence", {0, 0}, Video("MPG2", 720, 480, 30000, 1001), &kMp2, PcmFormat(44100, 2), true, "mpeg",
          "mpeg2video", "4:3", "mp2", 48000, 2},
         // MPEG-1 stores a pixel shape from a fixed table, so its display aspect is only near 4:3.
-        {"VCD", {2, 0}, Video("MPG1", 352, 240, 30000, 1001), &kMp2, PcmFormat(44100, 2), "mpeg", "mpeg1video", "",
+        {"VCD", {2, 0}, Video("MPG1", 352, 240, 30000, 1001), &kMp2, PcmFormat(44100, 2), false, "mpeg", "mpeg1video", "",
          "mp2", 44100, 2},
-        {"SVCD", {1, 0}, Video("MPG2", 480, 576, 25, 1), &kMp2, PcmFormat(44100, 2), "mpeg", "mpeg2video", "4:3", "mp2",
+        {"SVCD", {1, 0}, Video("MPG2", 480, 576, 25, 1), &kMp2, PcmFormat(44100, 2), false, "mpeg", "mpeg2video", "4:3", "mp2",
          44100, 2},
-        {"MPG", {3, 0}, Video("MPG1", 352, 288, 25, 1, 1), &kMp2, PcmFormat(48000, 2), "mpeg", "mpeg1video", "", "mp2",
+        {"MPG", {3, 0}, Video("MPG1", 352, 288, 25, 1, 1), &kMp2, PcmFormat(48000, 2), false, "mpeg", "mpeg1video", "", "mp2",
          48000, 2},
-        {"MP4", {5, 0}, Video("H264", 320, 240, 30, 1), &kAac, PcmFormat(44100, 2), kMp4Family, "h264", "", "aac", 44100,
+        {"MP4", {5, 0}, Video("H264", 320, 240, 30, 1), &kAac, PcmFormat(44100, 2), false, kMp4Family, "h264", "", "aac", 44100,
          2},
-        {"WMV", {6, 0}, Video("WMV2", 320, 240, 30, 1), &kWma, PcmFormat(44100, 2), "asf", "wmv2", "", "wmav2", 44100, 2},
-        {"WMV3 without sound", {6, 0}, Video("WMV3", 320, 240, 30, 1), nullptr, PcmFormat(44100, 2), "asf", "wmv2", "",
+        {"WMV", {6, 0}, Video("WMV2", 320, 240, 30, 1), &kWma, PcmFormat(44100, 2), false, "asf", "wmv2", "", "wmav2", 44100, 2},
+        {"WMV3 without sound", {6, 0}, Video("WMV3", 320, 240, 30, 1), nullptr, PcmFormat(44100, 2), false, "asf", "wmv2", "",
          "", 0, 0},
-        {"AVI", {7, 0}, Video("XVID", 320, 240, 25, 1), &kMp3, PcmFormat(44100, 2), "avi", "mpeg4", "", "mp3", 44100, 2},
-        {"3GP with AMR sound", {8, 0}, Video("H264", 176, 144, 15, 1), &kAmr, PcmFormat(8000, 1), kMp4Family, "h264", "",
+        {"AVI", {7, 0}, Video("XVID", 320, 240, 25, 1), &kMp3, PcmFormat(44100, 2), false, "avi", "mpeg4", "", "mp3", 44100, 2},
+        {"3GP with AMR sound", {8, 0}, Video("H264", 176, 144, 15, 1), &kAmr, PcmFormat(8000, 1), false, kMp4Family, "h264", "",
          "aac", 8000, 1},
     };
     for (const Movie& m : movies) {

@@ -33,10 +33,23 @@ CMediaType pcmType(const WAVEFORMATEX& wave)
 } // namespace
 
 PushPin::PushPin(PushSource* filter, CCritSec* lock, HRESULT* phr, LPCWSTR name, const CMediaType& type,
-                 LONG buffer_bytes)
-    : CBaseOutputPin("push pin", filter, lock, phr, name), m_type(type), m_bufferBytes(buffer_bytes)
+                 LONG picture_bytes)
+    : CBaseOutputPin("push pin", filter, lock, phr, name), m_type(type), m_picture(size_t(picture_bytes))
 {
     m_bTryMyTypesFirst = true;
+    if (picture_bytes > 0) {
+        m_pVideoAllocator = std::make_unique<CVideoAllocator>(this);
+        m_pVideoAllocator->SetPointer(m_picture.data(), picture_bytes);
+    } else {
+        m_pAudioAllocator = std::make_unique<CAudioAllocator>(this);
+    }
+}
+
+PushPin::~PushPin()
+{
+    // The base would release the allocator after our members (the allocator itself) are gone; the graph has
+    // disconnected us by now, so this only makes sure.
+    SafeRelease(m_pAllocator);
 }
 
 HRESULT PushPin::CheckMediaType(const CMediaType* type)
@@ -61,6 +74,13 @@ HRESULT PushPin::CompleteConnect(IPin* receive_pin)
     return CBaseOutputPin::CompleteConnect(receive_pin);
 }
 
+HRESULT PushPin::InitAllocator(IMemAllocator** allocator)
+{
+    *allocator = m_pVideoAllocator ? static_cast<IMemAllocator*>(m_pVideoAllocator.get()) : m_pAudioAllocator.get();
+    (*allocator)->AddRef();
+    return S_OK;
+}
+
 HRESULT PushPin::DecideAllocator(IMemInputPin* pin, IMemAllocator** allocator)
 {
     // As the frame source does: its own allocator, whatever the input pin would offer.
@@ -79,33 +99,52 @@ HRESULT PushPin::DecideAllocator(IMemInputPin* pin, IMemAllocator** allocator)
 
 HRESULT PushPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES*)
 {
-    ALLOCATOR_PROPERTIES wanted{1, m_bufferBytes, 1, 0};
+    // The allocators grant their own sizes: the picture, or the audio pool's slices.
+    ALLOCATOR_PROPERTIES wanted{1, static_cast<LONG>(m_picture.size()), 1, 0};
     ALLOCATOR_PROPERTIES actual{};
     return allocator->SetProperties(&wanted, &actual);
 }
 
-HRESULT PushPin::push(const void* data, size_t num_bytes)
+HRESULT PushPin::deliver(IMediaSample* sample)
 {
-    IMediaSample* sample = nullptr;
-    HRESULT hr = GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
-    if (FAILED(hr))
-        return hr;
-    BYTE* memory = nullptr;
-    sample->GetPointer(&memory);
-    const size_t copied = std::min<size_t>(num_bytes, static_cast<size_t>(sample->GetSize()));
-    std::memcpy(memory, data, copied);
-    sample->SetActualDataLength(static_cast<LONG>(copied));
-    hr = Deliver(sample);
+    const HRESULT hr = Deliver(sample);
     sample->Release();
     return hr;
 }
 
-PushSource::PushSource(const WAVEFORMATEX& wave, LONG video_bytes, LONG audio_bytes)
+HRESULT PushPin::push(const void* data, size_t num_bytes)
+{
+    if (m_pVideoAllocator)
+        std::memcpy(m_picture.data(), data, std::min(num_bytes, m_picture.size()));
+    IMediaSample* sample = nullptr;
+    const HRESULT hr = GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
+    if (FAILED(hr))
+        return hr;
+    if (m_pAudioAllocator) {
+        BYTE* memory = nullptr;
+        sample->GetPointer(&memory);
+        const size_t copied = std::min<size_t>(num_bytes, static_cast<size_t>(sample->GetSize()));
+        std::memcpy(memory, data, copied);
+        sample->SetActualDataLength(static_cast<LONG>(copied));
+    }
+    return deliver(sample);
+}
+
+HRESULT PushPin::pushSilence(LONG num_bytes)
+{
+    IMediaSample* sample = nullptr;
+    const HRESULT hr = m_pAudioAllocator ? m_pAudioAllocator->GetSilence(num_bytes, &sample) : E_UNEXPECTED;
+    if (FAILED(hr))
+        return hr;
+    return deliver(sample);
+}
+
+PushSource::PushSource(const WAVEFORMATEX& wave, LONG picture_bytes)
     : CBaseFilter("push source", nullptr, &m_lock, kPushSourceClass)
 {
     HRESULT hr = S_OK;
-    m_video = new PushPin(this, &m_lock, &hr, u"Video Out", staleVideoType(), video_bytes);
-    m_audio = new PushPin(this, &m_lock, &hr, u"Audio Out", pcmType(wave), audio_bytes);
+    m_video = new PushPin(this, &m_lock, &hr, u"Video Out", staleVideoType(), picture_bytes);
+    m_audio = new PushPin(this, &m_lock, &hr, u"Audio Out", pcmType(wave), 0);
 }
 
 PushSource::~PushSource()
