@@ -3,6 +3,7 @@
 #include <platform/win32/Errors.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -210,10 +211,24 @@ SIZE_T HeapSize(HANDLE handle, DWORD, LPCVOID block)
     return found->second;
 }
 
+namespace {
+std::atomic<MemoryFigures> s_testFigures {nullptr};
+}
+
+void SetMemoryFiguresForTesting(MemoryFigures figures)
+{
+    s_testFigures = figures;
+}
+
 BOOL GlobalMemoryStatusEx(LPMEMORYSTATUSEX status)
 {
     if (!status || status->dwLength != sizeof(MEMORYSTATUSEX))
         return Fail(ERROR_INVALID_PARAMETER, FALSE);
+    if (const MemoryFigures figures = s_testFigures.load()) {
+        figures(*status);
+        status->dwLength = sizeof(MEMORYSTATUSEX);
+        return TRUE;
+    }
     const auto memory = ReadKilobyteFields("/proc/meminfo");
     const auto field = [&memory](const char* name) {
         const auto found = memory.find(name);

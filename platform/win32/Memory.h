@@ -70,3 +70,9 @@ TOVARI_EXPORT SIZE_T HeapSize(HANDLE heap, DWORD flags, LPCVOID block);
 TOVARI_EXPORT void GlobalMemoryStatus(LPMEMORYSTATUS status);
 TOVARI_EXPORT BOOL GlobalMemoryStatusEx(LPMEMORYSTATUSEX status);
 }
+
+// The test seam of the memory figures: while set, GlobalMemoryStatusEx (and so GlobalMemoryStatus) fills the
+// record from figures() instead of the machine's, so tests show start-up a small machine. nullptr restores the
+// real figures. Tests set it before starting the code under test.
+using MemoryFigures = void (*)(MEMORYSTATUSEX& status);
+TOVARI_EXPORT void SetMemoryFiguresForTesting(MemoryFigures figures);

@@ -403,6 +403,9 @@ BOOL GetExitCodeProcess(HANDLE handle, LPDWORD exit_code)
 
 BOOL TerminateProcess(HANDLE handle, UINT exit_code)
 {
+    // GetCurrentProcess()'s pseudo-handle: end now, as from a signal handler.
+    if (handle == INVALID_HANDLE_VALUE)
+        _exit(static_cast<int>(exit_code & 0xFF));
     auto process = LookupHandleAs<Process>(handle);
     if (!process) {
         SetLastError(ERROR_INVALID_HANDLE);

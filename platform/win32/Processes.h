@@ -79,6 +79,7 @@ TOVARI_EXPORT BOOL CreateProcessW(LPCWSTR application_name, LPWSTR command_line,
 // STILL_ACTIVE (259) while the child runs, then its exit code as the header comment describes.
 TOVARI_EXPORT BOOL GetExitCodeProcess(HANDLE process, LPDWORD exit_code);
 // Kills the child (SIGKILL); its exit code becomes `exit_code`. Succeeds for a child that already ended.
+// GetCurrentProcess() (Exceptions.h) ends the calling process at once instead (see there).
 TOVARI_EXPORT BOOL TerminateProcess(HANDLE process, UINT exit_code);
 // Ends the calling process with `exit_code` (its low eight bits reach the parent): stdio buffers are flushed
 // and static destructors run, as with exit().

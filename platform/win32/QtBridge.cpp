@@ -1,12 +1,15 @@
+#include <platform/win32/Display.h>
 #include <platform/win32/MessageBox.h>
 #include <platform/win32/MessagePump.h>
 #include <platform/win32/QtBridge.h>
 #include <platform/win32/Window.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -164,6 +167,40 @@ private:
 
 } // namespace
 
+namespace {
+
+// The primary screen in physical pixels, reported as 32 bits per pixel whatever its depth: the desktop composes
+// in 32 bits, and no mode is ever switched here.
+bool PrimaryScreenMode(DEVMODEW& mode)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    const QSize size = screen->size() * screen->devicePixelRatio();
+    mode.dmPelsWidth = static_cast<DWORD>(size.width());
+    mode.dmPelsHeight = static_cast<DWORD>(size.height());
+    mode.dmBitsPerPel = 32;
+    mode.dmDisplayFrequency = static_cast<DWORD>(qRound(screen->refreshRate()));
+    return true;
+}
+
+DisplaySource PrimaryScreenSource()
+{
+    DisplaySource source;
+    source.current = PrimaryScreenMode;
+    source.change = [](const DEVMODEW& asked, DWORD) {
+        DEVMODEW now {};
+        if (!PrimaryScreenMode(now))
+            return DISP_CHANGE_FAILED;
+        const bool same = asked.dmPelsWidth == now.dmPelsWidth && asked.dmPelsHeight == now.dmPelsHeight &&
+                          asked.dmBitsPerPel == now.dmBitsPerPel;
+        return same ? DISP_CHANGE_SUCCESSFUL : DISP_CHANGE_BADMODE;
+    };
+    return source;
+}
+
+} // namespace
+
 bool StartQtMessagePump()
 {
     QCoreApplication* application = QCoreApplication::instance();
@@ -176,6 +213,8 @@ bool StartQtMessagePump()
     t_pump = new QueuePump(main_thread ? application : nullptr);
     if (main_thread) {
         SetMessageBoxBackend(ShowQtMessageBox);
+        if (qobject_cast<QGuiApplication*>(application))
+            SetDisplaySource(PrimaryScreenSource());
     } else {
         QObject::connect(QThread::currentThread(), &QThread::finished, t_pump.data(), &QObject::deleteLater);
     }

@@ -14,7 +14,8 @@ class QWidget;
 // Needs a QCoreApplication. Call on the thread whose loops are to deliver; further calls on the same thread
 // do nothing. A WM_QUIT taken by the bridge ends the thread's loop (QCoreApplication::exit on the main
 // thread) with its exit code. On the main thread of a QApplication it also makes message boxes Qt boxes
-// (see MessageBox.h for what comes first). False when there is no application object.
+// (see MessageBox.h for what comes first), and in a QGuiApplication the primary screen becomes the display that
+// EnumDisplaySettingsW reports (see Display.h). False when there is no application object.
 TOVARI_EXPORT bool StartQtMessagePump();
 
 // Backs the window by `widget` (not owned): geometry and visibility are the widget's from now on. When the

@@ -96,3 +96,8 @@ BOOL GetVersionExW(LPOSVERSIONINFOW info)
     }
     return TRUE;
 }
+
+BOOL IsUserAnAdmin()
+{
+    return geteuid() == 0 ? TRUE : FALSE;
+}

@@ -72,4 +72,6 @@ TOVARI_EXPORT void GetSystemInfo(LPSYSTEM_INFO info);
 // OSVERSIONINFOW or OSVERSIONINFOEXW (the EX fields then read: no service pack, a workstation); any other
 // size fails with ERROR_INSUFFICIENT_BUFFER. Any thread.
 TOVARI_EXPORT BOOL GetVersionExW(LPOSVERSIONINFOW info);
+// TRUE when the process runs with the administrator's rights: as root (effective user 0). Any thread.
+TOVARI_EXPORT BOOL IsUserAnAdmin();
 }

@@ -1,6 +1,7 @@
 #include "TestWindow.h"
 
 #include <platform/win32/MessageBox.h>
+#include <platform/win32/Display.h>
 #include <platform/win32/QtBridge.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QEventLoop>
+#include <QScreen>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -148,4 +150,22 @@ TEST_F(QtBridge, MessageBoxesOnTheGuiThreadAreQtBoxesThatStillDeliverMessages)
     EXPECT_EQ(title, QString("Output"));
     EXPECT_EQ(answer, 9);
     TakeShownMessageBoxes();
+}
+
+// The display is the primary screen, always 32 bits per pixel, and asking for another mode changes nothing.
+TEST_F(QtBridge, ThePrimaryScreenIsTheDisplay)
+{
+    DEVMODEW mode {};
+    mode.dmSize = sizeof mode;
+    ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode));
+    const QSize screen = QGuiApplication::primaryScreen()->size() * QGuiApplication::primaryScreen()->devicePixelRatio();
+    EXPECT_EQ(mode.dmPelsWidth, static_cast<DWORD>(screen.width()));
+    EXPECT_EQ(mode.dmPelsHeight, static_cast<DWORD>(screen.height()));
+    EXPECT_EQ(mode.dmBitsPerPel, 32u);
+    EXPECT_EQ(ChangeDisplaySettingsW(&mode, CDS_VIDEOPARAMETERS), DISP_CHANGE_SUCCESSFUL);
+    DEVMODEW other = mode;
+    other.dmPelsWidth += 16;
+    EXPECT_EQ(ChangeDisplaySettingsW(&other, 0), DISP_CHANGE_BADMODE);
+    ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode));
+    EXPECT_EQ(mode.dmPelsWidth, static_cast<DWORD>(screen.width()));
 }
