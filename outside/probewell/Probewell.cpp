@@ -1,0 +1,79 @@
+// Probewell: checks that the picture renderers can run here and tells the engine in one line of text.
+//
+// The renderers are our own software rasterisers, so what they need is memory for full-size frames and, for
+// previews on screen, a display server. The line goes to the start of the shared block "GetDirectxInfomation"
+// (made by the engine), or to standard output when there is no block. Exit code 0 when the renderers can run,
+// 1 when they cannot.
+#include <platform/win32/Cpu.h>
+#include <platform/win32/FileMapping.h>
+#include <platform/win32/Handles.h>
+#include <platform/win32/SystemInfo.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr size_t kBlockTextBytes = 256;
+// Two 1920 x 1088 frames of 32-bit pixels: the most a transition holds at once.
+constexpr size_t kFramePixels = 1920 * 1088;
+
+bool framesFit()
+{
+    try {
+        const auto frames = std::make_unique<uint32_t[]>(2 * kFramePixels);
+        // Touch every page, so memory the system only promised is really had.
+        for (size_t i = 0; i < 2 * kFramePixels; i += 1024)
+            frames[i] = static_cast<uint32_t>(i);
+        return frames[1024] == 1024;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+std::string displayServer()
+{
+    if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland)
+        return std::string("Wayland ") + wayland;
+    if (const char* x11 = std::getenv("DISPLAY"); x11 && *x11)
+        return std::string("X11 ") + x11;
+    return "none (offscreen only)";
+}
+
+std::string sse2()
+{
+    int leaf[4];
+    __cpuid(leaf, 1);
+    return (leaf[3] & (1 << 26)) ? "yes" : "no";
+}
+
+} // namespace
+
+int main()
+{
+    const bool ready = framesFit();
+    SYSTEM_INFO system {};
+    GetSystemInfo(&system);
+    const std::string line = std::string("Software renderer: ") + (ready ? "ready" : "no memory for frames") +
+                             "; processors: " + std::to_string(system.dwNumberOfProcessors) + "; SSE2: " + sse2() +
+                             "; display: " + displayServer();
+
+    HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, u"GetDirectxInfomation");
+    char* block = mapping ? static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0)) : nullptr;
+    if (block) {
+        const size_t length = std::min(line.size(), kBlockTextBytes - 1);
+        std::memcpy(block, line.data(), length);
+        block[length] = '\0';
+        UnmapViewOfFile(block);
+    } else {
+        std::printf("%s\n", line.c_str());
+    }
+    if (mapping)
+        CloseHandle(mapping);
+    return ready ? 0 : 1;
+}
