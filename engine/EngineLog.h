@@ -1,0 +1,35 @@
+// The engine log: one file per run in the log folder, the nine runs before kept, the header that describes
+// the machine, and the ways in for the GUI and the stream filters.
+//
+// The lines are written by the log library's PRINTF (outside/kxlog), which the engine library passes on to
+// whatever links it: PRINTF comes with the engine as its dependency, so a module that links or loads the
+// engine writes to the same log.
+#pragma once
+
+#include <outside/kxlog/KxLog.h>
+
+#include <cstdarg>
+#include <string>
+
+extern "C" {
+// Writes `text` as one line, unchanged: a percent sign in it is plain text. NULL writes nothing. Any thread.
+TOVARI_EXPORT void LogMessage(const char* text);
+// The stream filters' log callback: formats `format` with `args` and writes one line of the prefix, a blank
+// (unless the prefix ends with one) and the message. Any thread.
+TOVARI_EXPORT void LogMessageV(const char* prefix, const char* format, va_list args);
+}
+
+// The log folder is "log" in the program folder when a log file can be made there, else in the user's folder.
+// Opening rotates Log_0.log .. Log_8.log to Log_1.log .. Log_9.log (the old Log_9.log goes; only the files
+// present move) and creates a new Log_0.log, whose handle goes to the log library. When neither folder takes a
+// log file, shows the "Create log file Failed" box and returns FALSE. GUI thread, at start-up.
+BOOL OpenEngineLog();
+// Closes the log file; the result of the close, FALSE when none was open.
+BOOL CloseEngineLog();
+// The folder of the open log (with no trailing separator); empty before it is opened.
+const std::u16string& EngineLogFolder();
+
+// The memory figures between two star lines tagged with `tag`.
+void LogMemoryStatus(int tag);
+// The allocation-failure handler: logs the failure, then throws std::bad_alloc.
+void AllocFailedHandler();

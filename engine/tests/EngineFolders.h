@@ -1,0 +1,100 @@
+// A program folder and a user folder of their own for one engine test: the language file, a stand-in probe
+// program, and the environment that points the engine at them.
+#pragma once
+
+#include "ProjectFixtures.h"
+
+#include <platform/win32/NamedObjects.h>
+#include <platform/win32/Text.h>
+#include <platform/win32/tests/ScopedEnvironment.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A folder of the test: its path and a way to put files in it.
+class TestFolder {
+public:
+    std::string root() const { return m_folder.path().string(); }
+    // Writes a file (making its folders).
+    void write(const std::string& relative, const std::string& content) const
+    {
+        const std::filesystem::path file = m_folder.path() / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << content;
+    }
+
+private:
+    TempFolder m_folder;
+};
+
+class EngineFolders {
+public:
+    EngineFolders()
+        : m_programEnvironment("TOVARI_PROGRAM_DIR", m_program.root()),
+          m_userEnvironment("TOVARI_USER_DIR", m_user.root())
+    {
+        std::filesystem::copy_file(TOVARI_SOURCE_DIR "/resources/pictrelle.xml", m_program.root() + "/pictrelle.xml");
+        setProbe(0, "stand-in probe: all good");
+    }
+
+    const TestFolder& program() const { return m_program; }
+    const TestFolder& user() const { return m_user; }
+
+    // The probe program: a script that leaves `text` in the engine's block and exits with `exit_code`.
+    void setProbe(int exit_code, const std::string& text) const
+    {
+        const std::string block = "/dev/shm/" + NamedObjectName(u"GetDirectxInfomation");
+        const std::string script = "#!/bin/sh\nprintf '%s' '" + text + "' | dd of=" + block +
+                                   " conv=notrunc status=none\nexit " + std::to_string(exit_code) + "\n";
+        const std::string file = m_program.root() + "/Probewell";
+        std::ofstream(file) << script;
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    }
+    void removeProbe() const { std::filesystem::remove(m_program.root() + "/Probewell"); }
+
+    // The lines of a log file of the program folder's log folder, time stamps removed.
+    std::vector<std::string> logLines(const std::string& name = "Log_0.log") const
+    {
+        return linesOf(m_program.root() + "/log/" + name);
+    }
+    static std::vector<std::string> linesOf(const std::string& file)
+    {
+        std::ifstream input(file, std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(input, line);) {
+            const size_t stamp = line.rfind("]  ", 14);
+            lines.push_back(line.rfind('[', 0) == 0 && stamp != std::string::npos ? line.substr(stamp + 3) : line);
+        }
+        return lines;
+    }
+    static std::string contentOf(const std::string& file)
+    {
+        std::ifstream input(file, std::ios::binary);
+        std::stringstream content;
+        content << input.rdbuf();
+        return content.str();
+    }
+
+private:
+    TestFolder m_program;
+    TestFolder m_user;
+    ScopedEnvironment m_programEnvironment;
+    ScopedEnvironment m_userEnvironment;
+};
+
+// Start-up runs once per process, so each run happens in a child process (a death test forked from the test,
+// so it sees the test's folders), which ends with `code`; the parent then looks at what it left on disk.
+#define EXPECT_CHILD_EXIT(statements, code, stderr_pattern)                                           \
+    do {                                                                                              \
+        GTEST_FLAG_SET(death_test_style, "fast");                                                     \
+        EXPECT_EXIT(                                                                                  \
+            {                                                                                         \
+                statements;                                                                           \
+            },                                                                                        \
+            ::testing::ExitedWithCode(code), stderr_pattern);                                         \
+    } while (0)
