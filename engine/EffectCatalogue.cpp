@@ -164,7 +164,7 @@ template<typename Load, typename Unload> void guarded(Load load, Unload unload)
 
 } // namespace
 
-int InitEffect()
+BOOL InitEffect()
 {
     UnInitEffect(); // a second start-up would otherwise keep the first one's libraries loaded
     guarded(LoadTransitionLibrary, UnloadTransitionLibrary);
@@ -172,7 +172,7 @@ int InitEffect()
     guarded(LoadCaptionEffectLibrary, UnloadCaptionEffectLibrary);
     LoadCustomMotions();
     LoadCustomTransitions();
-    return 1;
+    return TRUE;
 }
 
 void UnInitEffect()

@@ -23,7 +23,7 @@
 #include <engine/ProjectRecords.h>
 
 // Builds the catalogue; returns 1 whatever it found, so a missing library never stops the start-up.
-int InitEffect();
+BOOL InitEffect();
 // Releases the lists and unloads the libraries. The designed-effect tables are fixed storage and stay.
 void UnInitEffect();
 
