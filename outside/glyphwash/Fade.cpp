@@ -10,7 +10,7 @@ void CaptionFade(float* /*offset*/, Gdiplus::RectF /*rect*/, Gdiplus::ARGB* colo
     if (!color)
         return;
     const Phase phase = Phase::Of(k, frames);
-    const uint32_t alpha = (*color >> 24) * uint32_t(phase.k) / uint32_t(phase.frames);
+    const auto alpha = uint32_t(uint64_t(*color >> 24) * uint64_t(phase.k) / uint64_t(phase.frames));
     *color = (alpha << 24) | (*color & 0x00FFFFFFu);
 }
 

@@ -11,7 +11,7 @@ void CaptionPulse(CBitMapEx* bitmap, const CaptionEffectText* text, float scale,
 {
     CaptionPainter painter(bitmap, text, scale);
     const Phase phase = Phase::Of(k, frames);
-    const float swell = 1.0f - float(std::abs(2 * phase.k - phase.frames)) / float(phase.frames);
+    const float swell = 1.0f - float(std::abs(2 * int64_t(phase.k) - phase.frames)) / float(phase.frames);
     painter.Draw(painter.Length(), 1.0f + 0.25f * swell);
 }
 

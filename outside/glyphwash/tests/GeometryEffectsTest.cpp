@@ -176,6 +176,16 @@ TEST_F(GeometryEffects, DrawnTheyHideAtTheOuterEndAndRestAsThePlainCaption)
     }
 }
 
+TEST_F(GeometryEffects, LongPhasesKeepTheirRules)
+{
+    constexpr int32_t kLongest = 0x7FFFFFFF;
+    EXPECT_EQ(Hex(Run(u"Fade In", kLongest - 1, kLongest).colour), Hex(0xBFC86400u));
+    EXPECT_EQ(Hex(Run(u"Fade In", kLongest / 2, kLongest).colour), Hex(0x5FC86400u));
+    EXPECT_EQ(Run(u"Blink", kLongest / 2, kLongest).colour, kColour);
+    EXPECT_EQ(Hex(Run(u"Color Cycle", kLongest, kLongest).colour), Hex(kColour));
+    EXPECT_FLOAT_EQ(Run(u"Fly In From Left", 0, kLongest).x, -(0.25f + 0.5f));
+}
+
 TEST_F(GeometryEffects, FramesOutsideThePhaseCountAsItsEnds)
 {
     for (uint32_t index = 0; index < uint32_t(m_count()); ++index) {

@@ -175,6 +175,11 @@ TEST_F(RenderEffects, PulseSwellsInTheMiddleAndRestsAtTheEnds)
         EXPECT_TRUE(Inside(*frame.Ink(), ScaledInk(factor)));
         EXPECT_GT(frame.Ink()->Width, m_plain.Ink()->Width);
     }
+    // The longest phase swells in its middle as well.
+    Frame frame;
+    Render({u"Pulse", 0x40000000, 0x7FFFFFFF}, frame);
+    ASSERT_TRUE(frame.Ink().has_value());
+    EXPECT_GT(frame.Ink()->Width, m_plain.Ink()->Width);
 }
 
 TEST_F(RenderEffects, LeaveTheFramesTransformAsTheyFoundIt)
