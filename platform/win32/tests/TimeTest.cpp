@@ -157,8 +157,10 @@ TEST_F(TimeZone, CurrentTimeAgreesWithTheCLibrary)
     const time_t after = std::time(nullptr);
 
     const auto seconds = static_cast<time_t>(TicksOf(now) / 10'000'000 - 11'644'473'600);
-    EXPECT_GE(seconds, before);
-    EXPECT_LE(seconds, after);
+    // time() reads the kernel's coarse clock, which may still show the previous second for a few
+    // milliseconds after the precise clock has moved on: allow one second each way.
+    EXPECT_GE(seconds + 1, before);
+    EXPECT_LE(seconds, after + 1);
     FILETIME utc_file{};
     FILETIME local_file{};
     ASSERT_TRUE(SystemTimeToFileTime(&utc, &utc_file));
