@@ -6,7 +6,7 @@
 
 #include <platform/win32/NamedObjects.h>
 #include <platform/win32/Text.h>
-#include <platform/win32/tests/ScopedEnvironment.h>
+#include <platform/testing/ScopedEnvironment.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <platform/win32/Files.h>
 #include <platform/win32/Handles.h>
 #include <platform/win32/Time.h>
-#include <platform/win32/tests/TempFolder.h>
+#include <platform/testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 

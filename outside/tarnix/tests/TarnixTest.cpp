@@ -2,7 +2,7 @@
 
 #include <platform/win32/Folders.h>
 #include <platform/win32/Text.h>
-#include <platform/win32/tests/TempFolder.h>
+#include <platform/testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A program folder of its own for one test, so registrations go into a registry nobody else reads.
 #pragma once
 
-#include <platform/win32/tests/ScopedEnvironment.h>
-#include <platform/win32/tests/TempFolder.h>
+#include <platform/testing/ScopedEnvironment.h>
+#include <platform/testing/TempFolder.h>
 
 class TempRegistry {
 public:

@@ -1,5 +1,5 @@
-#include "ScopedEnvironment.h"
-#include "TempFolder.h"
+#include <platform/testing/ScopedEnvironment.h>
+#include <platform/testing/TempFolder.h>
 #include "TestChild.h"
 
 #include <platform/win32/Errors.h>

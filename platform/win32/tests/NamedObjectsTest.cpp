@@ -1,4 +1,4 @@
-#include "ScopedEnvironment.h"
+#include <platform/testing/ScopedEnvironment.h>
 
 #include <platform/win32/NamedObjects.h>
 

@@ -1,5 +1,5 @@
-#include "ScopedEnvironment.h"
-#include "TempFolder.h"
+#include <platform/testing/ScopedEnvironment.h>
+#include <platform/testing/TempFolder.h>
 
 #include <platform/win32/Errors.h>
 #include <platform/win32/Files.h>

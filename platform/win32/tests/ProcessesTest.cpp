@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include <platform/testing/TempFolder.h>
 #include "TestChild.h"
 
 #include <platform/win32/Errors.h>

@@ -5,8 +5,8 @@
 #include <platform/win32/Modules.h>
 #include <platform/win32/Processes.h>
 #include <platform/win32/Registry.h>
-#include <platform/win32/tests/ScopedEnvironment.h>
-#include <platform/win32/tests/TempFolder.h>
+#include <platform/testing/ScopedEnvironment.h>
+#include <platform/testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 
