@@ -3,6 +3,10 @@
 # the process its own named-object suffix, so tests that ctest runs side by side never share a name.
 include(GoogleTest)
 
+# The program folder of test libraries (plug-ins, COM servers registered for tests), kept apart from build/bin/
+# so a program run from there never meets them. Tests point TOVARI_PROGRAM_DIR here where they need them.
+set(TOVARI_TEST_PROGRAM_DIR ${CMAKE_BINARY_DIR}/tests/programdir)
+
 # add_unit_tests(<name> SOURCES ... LIBS ...): one gtest executable labelled "unit".
 # add_gui_tests / add_e2e_tests / add_slow_tests: the same with their label.
 function(_tovari_add_tests name label timeout)

@@ -9,6 +9,8 @@
 #include <platform/win32/Modules.h>
 #include <platform/win32/Registry.h>
 
+#include <algorithm>
+
 namespace {
 
 const std::u16string kServerFile = ToUtf16(TEST_SERVER_FILE);
@@ -143,6 +145,26 @@ TEST_F(ServerRegistration, TheMapperFindsRegisteredFiltersByMeritForRenderAndRen
     EXPECT_EQ(m_graph->FindFilterByName(u"clip.test", file_source.put()), S_OK);
     ComPtr<IBaseFilter> second_renderer;
     EXPECT_EQ(m_graph->FindFilterByName(u"Served Renderer 0001", second_renderer.put()), S_OK);
+}
+
+TEST(BuildRegistration, PutsTheTestServerInTheTestProgramFolderAndNeverInTheProgramsOwn)
+{
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    {
+        ScopedEnvironment test_program_folder("TOVARI_PROGRAM_DIR", TOVARI_TEST_PROGRAM_DIR);
+        ComPtr<IBaseFilter> filter;
+        EXPECT_EQ(CoCreateInstance(CLSID_TestRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                   filter.putVoid()),
+                  S_OK);
+    }
+    // The tests run with the program folder, build/bin, as theirs.
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CoCreateInstance(CLSID_TestRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, &object),
+              REGDB_E_CLASSNOTREG);
+    const std::vector<MapperFilter> listed = CFilterMapper::Registered(0);
+    EXPECT_TRUE(std::none_of(listed.begin(), listed.end(),
+                             [](const MapperFilter& filter) { return filter.clsid == CLSID_TestRenderer; }));
+    CoUninitialize();
 }
 
 TEST(RegisterTemplates, RefusesABadTableBeforeWritingAnything)
