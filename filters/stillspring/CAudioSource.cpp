@@ -9,7 +9,7 @@
 CAudioSource::CAudioSource(CStreamFormat* filter, CCritSec* lock, HRESULT* phr)
     : CBasePin("CAudioSource", filter, lock, phr, u"Audio Out", PINDIR_OUTPUT),
       m_pFilter(filter),
-      m_pAudioAllocator(ComPtr<OwnAudioAllocator>(new OwnAudioAllocator()))
+      m_pAudioAllocator(std::make_unique<CAudioAllocator>(this))
 {
     m_bTryMyTypesFirst = true;
 }

@@ -6,19 +6,20 @@
 // the audio graph's streaming thread; the silence on the pin's own thread or the one that ends the music.
 #pragma once
 
-#include <filters/stillspring/OwnAudioAllocator.h>
+#include <outside/quorrel/CAudioAllocator.h>
 #include <platform/dshow/CAMThread.h>
 #include <platform/com/ComPtr.h>
 #include <platform/dshow/CBasePin.h>
 
 #include <atomic>
+#include <memory>
 
 class CStreamFormat;
 
 class CAudioSource : public CBasePin, public CAMThread {
 public:
     // The largest silence sample: the whole pool.
-    static constexpr LONG kMaxSilenceBytes = OwnAudioAllocator::kPoolBytes;
+    static constexpr LONG kMaxSilenceBytes = CAudioAllocator::kPoolBytes;
 
     CAudioSource(CStreamFormat* filter, CCritSec* lock, HRESULT* phr);
     ~CAudioSource() override;
@@ -48,7 +49,8 @@ private:
     WAVEFORMATEX m_WaveFormat{};
     std::atomic<int> m_bRelat{0};
     IMemInputPin* m_pInputPin = nullptr; // one reference while connected
-    ComPtr<OwnAudioAllocator> m_pAudioAllocator;
+    // The own allocator: references on it are this pin's; deleted with the pin.
+    std::unique_ptr<CAudioAllocator> m_pAudioAllocator;
     std::atomic<int> m_bCopySamples{0};
     std::atomic<DWORD> m_cbDelivered{0};
     std::atomic<int> m_bAudioEnd{0};

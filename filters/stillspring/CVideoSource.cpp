@@ -22,7 +22,7 @@ constexpr INT kInset = 30;
 CVideoSource::CVideoSource(CStreamFormat* filter, CCritSec* lock, HRESULT* phr)
     : CBasePin("CVideoSource", filter, lock, phr, u"Video Out", PINDIR_OUTPUT),
       m_pFilter(filter),
-      m_pVideoAllocator(ComPtr<OwnVideoAllocator>(new OwnVideoAllocator())),
+      m_pVideoAllocator(std::make_unique<CVideoAllocator>(this)),
       m_Bridges(filter)
 {
     m_bTryMyTypesFirst = true;

@@ -12,11 +12,12 @@
 #pragma once
 
 #include <filters/stillspring/CBridgeList.h>
-#include <filters/stillspring/OwnVideoAllocator.h>
+#include <outside/quorrel/CVideoAllocator.h>
 #include <platform/dshow/CAMThread.h>
 #include <platform/dshow/CBasePin.h>
 
 #include <atomic>
+#include <memory>
 
 class CStreamFormat;
 
@@ -57,7 +58,8 @@ private:
 
     CStreamFormat* m_pFilter;
     IMemInputPin* m_pInputPin = nullptr; // one reference while connected
-    ComPtr<OwnVideoAllocator> m_pVideoAllocator;
+    // The own allocator: references on it are this pin's; deleted with the pin.
+    std::unique_ptr<CVideoAllocator> m_pVideoAllocator;
     IMemAllocator* m_pAllocator = nullptr; // one reference while connected
     CBitMapEx* m_pBitmap = nullptr; // the engine's, not owned
     CBitMapEx m_EncoderBitmap;
