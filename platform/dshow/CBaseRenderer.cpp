@@ -222,15 +222,19 @@ HRESULT CBaseRenderer::Receive(IMediaSample* sample)
             return VFW_E_WRONG_STATE;
         if (m_State == State_Paused) {
             if (!poster_shown) {
-                if (m_pMediaSample)
-                    m_pMediaSample->Release();
-                m_pMediaSample = sample;
-                sample->AddRef();
+                // Shown first, then held: the held sample is what completes the pause for GetState, so a
+                // caller that sees the pause complete also sees the poster frame drawn.
                 guard.unlock();
                 OnReceiveFirstSample(sample);
                 guard.lock();
                 poster_shown = true;
-                m_stateChanged.notify_all();
+                if (m_State == State_Paused && !m_bFlushing) {
+                    if (m_pMediaSample)
+                        m_pMediaSample->Release();
+                    m_pMediaSample = sample;
+                    sample->AddRef();
+                    m_stateChanged.notify_all();
+                }
                 continue;
             }
             // Hold the poster until Run, Stop or a flush.
