@@ -11,6 +11,12 @@
 #include <cstdarg>
 #include <string>
 
+// The log lines of a failed step: "FAILED(hr=0x%x) in <call>, FILE:%s, LINE:%d" with an HRESULT, and
+// "FAILED on <call>, FILE:%s, LINE:%d" without one. `call` is a string literal without percent signs.
+#define PRINTF_FAILED_HR(hr, call) \
+    PRINTF("FAILED(hr=0x%x) in " call ", FILE:%s, LINE:%d", static_cast<unsigned>(hr), __FILE__, __LINE__)
+#define PRINTF_FAILED_ON(call) PRINTF("FAILED on " call ", FILE:%s, LINE:%d", __FILE__, __LINE__)
+
 extern "C" {
 // Writes `text` as one line, unchanged: a percent sign in it is plain text. NULL writes nothing. Any thread.
 TOVARI_EXPORT void LogMessage(const char* text);

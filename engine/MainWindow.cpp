@@ -1,6 +1,7 @@
 // The hidden window and its procedure.
 #include <engine/MainWindow.h>
 
+#include <engine/JobState.h>
 #include <engine/PendingSteps.h>
 #include <engine/Startup.h>
 #include <outside/kxlog/KxLog.h>
@@ -72,7 +73,7 @@ LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return toGui(message, wParam, lParam);
     case CM_SET_PROGRESS:
         toGui(message, std::min<WPARAM>(wParam, 100), lParam);
-        return g_bJobCancelled ? 0 : 1;
+        return g_JobState.m_bCancel ? 0 : 1;
     case CM_TOOL_LOG:
         logToolLine();
         return 0;
@@ -87,7 +88,7 @@ LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case CM_SINGLE_PLAYER_GRAPHNOTIFY:
         return OnPlayerGraphNotify(message, lParam);
     case WM_COPYDATA:
-        if (g_bJobCancelled) {
+        if (g_JobState.m_bCancel) {
             SetBurnEvent();
             return 0;
         }

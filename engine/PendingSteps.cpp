@@ -1,13 +1,9 @@
 // The steps and handlers that later parts of the engine fill in; until then each does nothing.
 #include <engine/PendingSteps.h>
 
-BYTE* g_pShareBuffer = nullptr;
-volatile BOOL g_bJobCancelled = FALSE;
+#include <outside/kxlog/KxLog.h>
 
-BOOL InitFilter()
-{
-    return TRUE;
-}
+BYTE* g_pShareBuffer = nullptr;
 
 BOOL InitBurn()
 {
@@ -29,13 +25,11 @@ void StartBurnerTools() {}
 void UnmapShareBuffer() {}
 void FreeAudioTools() {}
 void FreeClipGraphs() {}
-void ReleaseMainGraph() {}
 void FreePreviewPictures() {}
 void EndVideoPlayer() {}
 void CloseBurnEvent() {}
 
 void OnVideoMakerEvent(LPARAM) {}
-void OnGraphNotify() {}
 
 LRESULT OnPlayerGraphNotify(UINT, LPARAM)
 {
@@ -48,3 +42,79 @@ LRESULT OnBurnerReply(HWND, const COPYDATASTRUCT*)
 }
 
 void SetBurnEvent() {}
+
+HRESULT AddAllVideoFileToGraph()
+{
+    return S_OK;
+}
+
+HRESULT AddAudioFilesToGraph()
+{
+    return S_OK;
+}
+
+void FreeVideoStreams() {}
+void DeleteVideoStream(int) {}
+void AudioUtilFreeAll() {}
+
+namespace {
+
+BOOL notAvailable(const char* step)
+{
+    PRINTF("%s is not available in this build", step);
+    return FALSE;
+}
+
+} // namespace
+
+BOOL InitDvdauthorShareMemory()
+{
+    return TRUE;
+}
+
+void FreeDvdauthorShareMemory() {}
+
+BOOL SlideSpuMux(const WCHAR*)
+{
+    return notAvailable("Menu buttons (spumux)");
+}
+
+BOOL PictrelleDvdauthor()
+{
+    return notAvailable("DVD authoring");
+}
+
+BOOL PictrelleVcdImager()
+{
+    return notAvailable("The VCD image");
+}
+
+BOOL CreateIsoImage(const WCHAR*, const WCHAR*, const WCHAR*)
+{
+    return notAvailable("The ISO image");
+}
+
+BOOL BurnDisc(int, const WCHAR*, int, const WCHAR*)
+{
+    return notAvailable("Burning");
+}
+
+BOOL BurnVcdDisc(int, const WCHAR*)
+{
+    return notAvailable("Burning");
+}
+
+BOOL WaitBurn()
+{
+    return FALSE;
+}
+
+const WCHAR* GetBurnDriveName(int)
+{
+    return nullptr;
+}
+
+int SaveMovieToDevice(const WCHAR*, const WCHAR*, int)
+{
+    return notAvailable("The copy into an iPod");
+}

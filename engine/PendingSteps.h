@@ -5,6 +5,7 @@
 // and answers 0. GUI thread only.
 #pragma once
 
+#include <outside/encodrift/IEncodrift.h>
 #include <platform/win32/Messages.h>
 
 // Start-up, after the hidden window exists (in this order, with InitEffect of EffectCatalogue.h third).
@@ -30,9 +31,6 @@ extern BYTE* g_pShareBuffer;
 constexpr size_t kToolLogOffset = 0x1FE040;
 constexpr size_t kToolLogBytes = 1024;
 
-// The output run's cancel flag: set while a run is being cancelled.
-extern volatile BOOL g_bJobCancelled;
-
 // Message handlers of the graphs and the burner tools.
 void OnVideoMakerEvent(LPARAM clip_index);
 void OnGraphNotify();
@@ -40,3 +38,45 @@ LRESULT OnPlayerGraphNotify(UINT message, LPARAM lParam);
 LRESULT OnBurnerReply(HWND sender, const COPYDATASTRUCT* data);
 // Wakes a wait for the burner tool (a cancelled run).
 void SetBurnEvent();
+
+// ---- The output run's steps that the frame composition owns ----
+// The work bitmaps, the loader thread and the frame callback. Until they are built here, an output run fails at
+// its first album with a log line.
+// The work bitmaps of the selected album at the output size: 1, or 0 on failure.
+BOOL CreateVideoImages(int type, BOOL preview);
+// The first pictures of the selected album, and the loader thread when it needs one: 1, or 0 on failure.
+BOOL PrevLoader();
+// Stops the loader thread and waits for it; nothing when none runs.
+void StopStreamThread();
+// The frame source's FrameCallback for albums: composes frame `frame` into g_para.m_Target.
+int StreamCallback(DWORD frame, int* drawn);
+
+// ---- The output run's steps that the clip and music part owns ----
+// Until built they add nothing and succeed: an album's clips and music are left out of its stream.
+HRESULT AddAllVideoFileToGraph();
+HRESULT AddAudioFilesToGraph();
+// Stops and releases the selected album's clip graphs; one clip's when its bridge ended.
+void FreeVideoStreams();
+void DeleteVideoStream(int clip_index);
+// The music decoder's graphs.
+void AudioUtilFreeAll();
+
+// ---- The output run's steps that the authoring, burning and iPod parts own ----
+// Until built, each one that would make a result logs that it is not available and fails, so a run never
+// reports a disc, an image, a burn or a copy it did not make.
+BOOL InitDvdauthorShareMemory();
+void FreeDvdauthorShareMemory();
+BOOL SlideSpuMux(const WCHAR* menu_file);
+BOOL PictrelleDvdauthor();
+BOOL PictrelleVcdImager();
+BOOL CreateIsoImage(const WCHAR* folder, const WCHAR* iso_file, const WCHAR* volume);
+BOOL BurnDisc(int drive, const WCHAR* folder, int burner, const WCHAR* volume);
+BOOL BurnVcdDisc(int drive, const WCHAR* cue_file);
+// Waits for the burner tool's end report: 1 when the operation succeeded.
+BOOL WaitBurn();
+extern "C" {
+// The drive's name, or NULL for an index outside the drive list.
+TOVARI_EXPORT const WCHAR* GetBurnDriveName(int index);
+}
+// Copies a finished movie into the iPod: 1 when copied and registered.
+int SaveMovieToDevice(const WCHAR* file, const WCHAR* title, int length);

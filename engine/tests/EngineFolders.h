@@ -40,7 +40,15 @@ public:
     {
         std::filesystem::copy_file(TOVARI_SOURCE_DIR "/resources/pictrelle.xml", m_program.root() + "/pictrelle.xml");
         setProbe(0, "stand-in probe: all good");
+        for (const char* library : kFilterLibraries) {
+            std::filesystem::create_directories(std::filesystem::path(m_program.root() + "/" + library).parent_path());
+            std::filesystem::copy_file(TOVARI_FAKE_FILTER_SERVER, m_program.root() + "/" + library);
+        }
     }
+
+    // The filter libraries start-up registers, each a stand-in that notes its calls in "registered.txt".
+    static constexpr const char* kFilterLibraries[] = {"Encoders/libEncodrift.so", "libSonorack.so", "libLinkvale.so",
+                                                       "libVettaline.so"};
 
     const TestFolder& program() const { return m_program; }
     const TestFolder& user() const { return m_user; }

@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 
+#include <engine/JobState.h>
 #include <engine/MainWindow.h>
 #include <engine/PendingSteps.h>
 #include <engine/Startup.h>
@@ -54,13 +55,13 @@ protected:
     {
         s_received.clear();
         s_answer = 1;
-        g_bJobCancelled = FALSE;
+        g_JobState.m_bCancel = 0;
         SetPictrelleMessageProc(recordingProc);
     }
     void TearDown() override
     {
         SetPictrelleMessageProc(nullptr);
-        g_bJobCancelled = FALSE;
+        g_JobState.m_bCancel = 0;
         g_pShareBuffer = nullptr;
     }
 
@@ -124,7 +125,7 @@ TEST_F(MainWindowTest, ProgressIsCutToOneHundredAndAnswersTheCancelFlag)
     ASSERT_EQ(s_received.size(), 1u);
     EXPECT_EQ(s_received[0].wParam, 100u);
 
-    g_bJobCancelled = TRUE;
+    g_JobState.m_bCancel = 1;
     EXPECT_EQ(sendFromWorker(CM_SET_PROGRESS, 40, 0), 0);
     ASSERT_EQ(s_received.size(), 2u);
     EXPECT_EQ(s_received[1].wParam, 40u);
@@ -135,7 +136,7 @@ TEST_F(MainWindowTest, WithoutAProcedureMessagesAreDropped)
     SetPictrelleMessageProc(nullptr);
     EXPECT_EQ(SendMessageW(g_hwndMain, CM_PLAY_END, 1, 0), 0);
     EXPECT_EQ(SendMessageW(g_hwndMain, CM_SET_PROGRESS, 50, 0), 1);
-    g_bJobCancelled = TRUE;
+    g_JobState.m_bCancel = 1;
     EXPECT_EQ(SendMessageW(g_hwndMain, CM_SET_PROGRESS, 50, 0), 0);
     EXPECT_EQ(SetPictrelleMessageProc(recordingProc), recordingProc);
     EXPECT_TRUE(s_received.empty());
@@ -208,7 +209,7 @@ TEST_F(MainWindowTest, ToolLogLineFromAnotherProcess)
 
     // A tool's progress report reaches the GUI cut to 100; the answer tells the tool to go on or stop.
     EXPECT_EQ(runTool(CM_SET_PROGRESS), 1u);
-    g_bJobCancelled = TRUE;
+    g_JobState.m_bCancel = 1;
     EXPECT_EQ(runTool(CM_SET_PROGRESS), 0u);
 
     UnmapViewOfFile(block);
@@ -219,6 +220,6 @@ TEST_F(MainWindowTest, CopyDataWhileCancelledIsAnsweredZero)
 {
     const char record[] = "reply";
     COPYDATASTRUCT data {5, sizeof record, const_cast<char*>(record)};
-    g_bJobCancelled = TRUE;
+    g_JobState.m_bCancel = 1;
     EXPECT_EQ(SendMessageW(g_hwndMain, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 0);
 }

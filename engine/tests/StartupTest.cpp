@@ -76,6 +76,34 @@ void littleFreeMemory(MEMORYSTATUSEX& status)
 
 } // namespace
 
+// Each filter library registers itself in order; one that is missing stops start-up with its log line and
+// leaves the ones after it unregistered.
+TEST(Startup, RegistersTheFilterLibrariesInOrder)
+{
+    struct Case {
+        const char* name;
+        const char* missing;
+        int result;
+        std::vector<std::string> registered;
+    };
+    const Case cases[] = {
+        {"all present", nullptr, 1, {"Encoders/libEncodrift.so", "libSonorack.so", "libLinkvale.so", "libVettaline.so"}},
+        {"no Linkvale", "libLinkvale.so", 0, {"Encoders/libEncodrift.so", "libSonorack.so"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineFolders folders;
+        if (c.missing)
+            std::filesystem::remove(folders.program().root() + "/" + c.missing);
+        EXPECT_CHILD_EXIT(startAndExit(), c.result, "");
+        std::vector<std::string> expected;
+        for (const std::string& library : c.registered)
+            expected.push_back(folders.program().root() + "/" + library + " DllRegisterServer");
+        EXPECT_EQ(EngineFolders::linesOf(folders.program().root() + "/registered.txt"), expected);
+        EXPECT_EQ(hasLine(folders.logLines(), "FAILED to RegisterFilter: Linkvale.dll"), c.missing != nullptr);
+    }
+}
+
 TEST(Startup, DllVersionAndTheFrameTimeBaseOfStartUp)
 {
     EXPECT_EQ(GetDllVersion(), 0x01010002u);

@@ -5,6 +5,7 @@
 #include <platform/win32/Registry.h>
 #include <platform/win32/Text.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -142,8 +143,19 @@ LSTATUS setString(HKEY key, LPCWSTR name, const std::u16string& text)
 
 } // namespace
 
+namespace {
+std::atomic<HRESULT> s_initialiseFailure {S_OK};
+}
+
+extern "C" void SetCoInitializeFailureForTesting(HRESULT failure)
+{
+    s_initialiseFailure = failure;
+}
+
 extern "C" HRESULT CoInitializeEx(LPVOID, DWORD)
 {
+    if (FAILED(s_initialiseFailure.load()))
+        return s_initialiseFailure.load();
     return t_initialise_count++ == 0 ? S_OK : S_FALSE;
 }
 

@@ -38,6 +38,8 @@ extern "C" {
 // call needs its CoUninitialize on the same thread.
 TOVARI_EXPORT HRESULT CoInitializeEx(LPVOID reserved, DWORD flags);
 TOVARI_EXPORT HRESULT CoInitialize(LPVOID reserved);
+// Tests: from now on every CoInitializeEx fails with `failure` (S_OK restores success). Any thread.
+TOVARI_EXPORT void SetCoInitializeFailureForTesting(HRESULT failure);
 TOVARI_EXPORT void CoUninitialize();
 
 // Creates an object of class `clsid` and returns its `iid` interface with one reference.
