@@ -1,6 +1,7 @@
 #include <filters/stillspring/CVideoSource.h>
 
 #include <filters/common/LogPrint.h>
+#include <filters/common/VideoTypes.h>
 #include <filters/stillspring/CStreamFormat.h>
 #include <platform/dshow/Control.h>
 #include <platform/win32/Time.h>
@@ -37,6 +38,10 @@ CVideoSource::~CVideoSource()
         SendCommand(CMD_EXIT);
         Close();
     }
+    // A reference on the own allocator is one on this pin's filter, which is going away: only a downstream
+    // allocator is still to be released.
+    if (m_pAllocator == m_pVideoAllocator.get())
+        m_pAllocator = nullptr;
     SafeRelease(m_pAllocator);
     SafeRelease(m_pInputPin);
 }
@@ -61,9 +66,7 @@ REFERENCE_TIME CVideoSource::TotalTime() const
 
 HRESULT CVideoSource::CheckMediaType(const CMediaType* type)
 {
-    if (!type)
-        return E_POINTER;
-    return *type->Type() == MEDIATYPE_Video && *type->Subtype() == MEDIASUBTYPE_RGB32 ? S_OK : E_INVALIDARG;
+    return CheckRgb32VideoType(type);
 }
 
 HRESULT CVideoSource::GetMediaType(int position, CMediaType* type)
@@ -77,25 +80,7 @@ HRESULT CVideoSource::GetMediaType(int position, CMediaType* type)
     const bool encoder_size = m_EncoderBitmap.Bits() != nullptr;
     const LONG width = encoder_size ? m_EncoderBitmap.Width() : m_nWidth;
     const LONG height = encoder_size ? m_EncoderBitmap.Height() : m_nHeight;
-    auto* info = reinterpret_cast<VIDEOINFOHEADER*>(type->AllocFormatBuffer(sizeof(VIDEOINFOHEADER)));
-    if (!info)
-        return E_OUTOFMEMORY;
-    info->rcSource = RECT{0, 0, width, height};
-    info->rcTarget = info->rcSource;
-    info->AvgTimePerFrame = FrameTime(1);
-    info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info->bmiHeader.biWidth = width;
-    info->bmiHeader.biHeight = -height;
-    info->bmiHeader.biPlanes = 1;
-    info->bmiHeader.biBitCount = 32;
-    info->bmiHeader.biCompression = BI_RGB;
-    info->bmiHeader.biSizeImage = static_cast<DWORD>(width * height * 4);
-    type->SetType(&MEDIATYPE_Video);
-    type->SetSubtype(&MEDIASUBTYPE_RGB32);
-    type->SetFormatType(&FORMAT_VideoInfo);
-    type->SetTemporalCompression(FALSE);
-    type->SetSampleSize(info->bmiHeader.biSizeImage);
-    return S_OK;
+    return SetRgb32VideoType(type, width, height, FrameTime(1));
 }
 
 HRESULT CVideoSource::CompleteConnect(IPin* receive_pin)
