@@ -1,0 +1,5 @@
+// The library's own log state (see LogPrint.h).
+#include <filters/common/LogPrint.h>
+
+const char g_LogPrefix[] = "Framesieve:";
+std::atomic<LogCallback> g_LogCallback{nullptr};

@@ -1,0 +1,77 @@
+// The bitmap source's output pin "Out": delivers the engine's picture again and again, as 32-bit top-down
+// RGB frames of the set rate, into a pin of the filter family (the video edit filter), and offers seeking in
+// media time over the picture's length.
+//
+// What is built: the connection (type, family check, allocator), the picture and rate setters and the
+// seeking interface on a stopped filter. The worker that delivers the frames is not: Active answers
+// E_NOTIMPL, so the graph cannot pause or run.
+//
+// Threads: connection, state changes and seeking on the graph's thread under the filter lock.
+#pragma once
+
+#include <outside/quorrel/CBitMapEx.h>
+#include <platform/dshow/CBasePin.h>
+
+class CImagefount;
+
+class CImagefountOutputPin : public CBasePin, public IMediaSeeking {
+public:
+    // The capabilities offered: seek absolute, forwards and backwards, get the stop position and duration.
+    static constexpr DWORD kCapabilities = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekForwards |
+                                           AM_SEEKING_CanSeekBackwards | AM_SEEKING_CanGetStopPos |
+                                           AM_SEEKING_CanGetDuration;
+    static constexpr REFERENCE_TIME kUnbounded = 0x3FFFFFFFFFFFFFFFLL;
+
+    CImagefountOutputPin(CImagefount* filter, CCritSec* lock, HRESULT* phr);
+    ~CImagefountOutputPin() override;
+
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID iid, void** object) override;
+
+    HRESULT CheckMediaType(const CMediaType* type) override;
+    HRESULT GetMediaType(int position, CMediaType* type) override;
+    HRESULT CompleteConnect(IPin* receive_pin) override;
+    HRESULT BreakConnect() override;
+    // FIXME: the delivery worker is not built yet.
+    HRESULT Active() override { return E_NOTIMPL; }
+    STDMETHODIMP BeginFlush() override { return E_UNEXPECTED; }
+    STDMETHODIMP EndFlush() override { return E_UNEXPECTED; }
+
+    // The IImagefount setters the filter hands on.
+    void SetFrameRate(LONGLONG rate, LONGLONG scale);
+    // Shares the engine's pixels (the engine keeps them); 1 when the pixel count changed, else 0.
+    int SetBitmap(const CBitMapEx* bitmap);
+
+    // IMediaSeeking, in media time only.
+    STDMETHODIMP GetCapabilities(DWORD* capabilities) override;
+    STDMETHODIMP CheckCapabilities(DWORD* capabilities) override;
+    STDMETHODIMP IsFormatSupported(const GUID* format) override;
+    STDMETHODIMP QueryPreferredFormat(GUID* format) override;
+    STDMETHODIMP GetTimeFormat(GUID* format) override;
+    STDMETHODIMP IsUsingTimeFormat(const GUID* format) override;
+    STDMETHODIMP SetTimeFormat(const GUID* format) override;
+    STDMETHODIMP GetDuration(LONGLONG* duration) override;
+    STDMETHODIMP GetStopPosition(LONGLONG* stop) override;
+    STDMETHODIMP GetCurrentPosition(LONGLONG*) override { return E_NOTIMPL; }
+    STDMETHODIMP ConvertTimeFormat(LONGLONG*, const GUID*, LONGLONG, const GUID*) override { return E_INVALIDARG; }
+    STDMETHODIMP SetPositions(LONGLONG* current, DWORD current_flags, LONGLONG* stop, DWORD stop_flags) override;
+    STDMETHODIMP GetPositions(LONGLONG* current, LONGLONG* stop) override;
+    STDMETHODIMP GetAvailable(LONGLONG* earliest, LONGLONG* latest) override;
+    STDMETHODIMP SetRate(double) override { return S_OK; }
+    STDMETHODIMP GetRate(double* rate) override;
+    STDMETHODIMP GetPreroll(LONGLONG* preroll) override;
+
+private:
+    CImagefount* m_pFilter;
+    IMemAllocator* m_pAllocator = nullptr; // one reference while connected
+    IMemInputPin* m_pInputPin = nullptr; // one reference while connected
+    CBitMapEx m_Bitmap; // shares the engine's pixels
+    INT m_nPixels = 0;
+    REFERENCE_TIME m_rtDuration = kUnbounded;
+    REFERENCE_TIME m_rtStop = kUnbounded;
+    REFERENCE_TIME m_rtCurrent = 0;
+    LONG m_nFrame = 0;
+    LONG m_nLastFrame = 0;
+    LONGLONG m_llRate = 0;
+    LONGLONG m_llScale = 0;
+};
