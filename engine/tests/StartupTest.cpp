@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -76,8 +77,9 @@ void littleFreeMemory(MEMORYSTATUSEX& status)
 
 } // namespace
 
-// Each filter library registers itself in order; one that is missing stops start-up with its log line and
-// leaves the ones after it unregistered.
+// Each filter library registers itself in order; one that cannot be loaded stops start-up with its log line
+// and leaves the ones after it unregistered. The library is spoilt rather than removed: a name missing from
+// the program folder is looked for on the library path, where the build's real library is found.
 TEST(Startup, RegistersTheFilterLibrariesInOrder)
 {
     struct Case {
@@ -88,13 +90,13 @@ TEST(Startup, RegistersTheFilterLibrariesInOrder)
     };
     const Case cases[] = {
         {"all present", nullptr, 1, {"Encoders/libEncodrift.so", "libSonorack.so", "libLinkvale.so", "libVettaline.so"}},
-        {"no Linkvale", "libLinkvale.so", 0, {"Encoders/libEncodrift.so", "libSonorack.so"}},
+        {"Linkvale unloadable", "libLinkvale.so", 0, {"Encoders/libEncodrift.so", "libSonorack.so"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EngineFolders folders;
         if (c.missing)
-            std::filesystem::remove(folders.program().root() + "/" + c.missing);
+            std::ofstream(folders.program().root() + "/" + c.missing, std::ios::trunc) << "not a library";
         EXPECT_CHILD_EXIT(startAndExit(), c.result, "");
         std::vector<std::string> expected;
         for (const std::string& library : c.registered)
