@@ -5,6 +5,7 @@
 #include <engine/CurrentProject.h>
 #include <engine/EncoderRecords.h>
 #include <engine/EngineLog.h>
+#include <engine/FrameComposition.h>
 #include <engine/FrameTime.h>
 #include <engine/GlobalParam.h>
 #include <engine/JobState.h>
@@ -13,6 +14,7 @@
 #include <engine/PendingSteps.h>
 #include <engine/ProjectRecordOps.h>
 #include <engine/Startup.h>
+#include <engine/StreamLoader.h>
 #include <platform/com/Com.h>
 #include <platform/com/ComPtr.h>
 #include <platform/dshow/Uuids.h>

@@ -1,11 +1,12 @@
 // The output run on the disc-image thread, its job list and CancelProgress.
 #include <engine/OutputRun.h>
 
-#include <engine/CreatePath.h>
 #include <engine/AlbumSelection.h>
+#include <engine/CreatePath.h>
 #include <engine/CurrentProject.h>
 #include <engine/EncoderRecords.h>
 #include <engine/EngineLog.h>
+#include <engine/FrameComposition.h>
 #include <engine/FrameTime.h>
 #include <engine/GlobalParam.h>
 #include <engine/MainGraph.h>
@@ -13,6 +14,7 @@
 #include <engine/PendingSteps.h>
 #include <engine/ProjectCheck.h>
 #include <engine/ProjectRecordOps.h>
+#include <engine/StreamLoader.h>
 #include <engine/Timeline.h>
 #include <outside/tarnix/Tarnix.h>
 #include <platform/com/Com.h>

@@ -39,18 +39,6 @@ LRESULT OnBurnerReply(HWND sender, const COPYDATASTRUCT* data);
 // Wakes a wait for the burner tool (a cancelled run).
 void SetBurnEvent();
 
-// ---- The output run's steps that the frame composition owns ----
-// The work bitmaps, the loader thread and the frame callback. Until they are built here, an output run fails at
-// its first album with a log line.
-// The work bitmaps of the selected album at the output size: 1, or 0 on failure.
-BOOL CreateVideoImages(int type, BOOL preview);
-// The first pictures of the selected album, and the loader thread when it needs one: 1, or 0 on failure.
-BOOL PrevLoader();
-// Stops the loader thread and waits for it; nothing when none runs.
-void StopStreamThread();
-// The frame source's FrameCallback for albums: composes frame `frame` into g_para.m_Target.
-int StreamCallback(DWORD frame, int* drawn);
-
 // ---- The output run's steps that the clip and music part owns ----
 // Until built they add nothing and succeed: an album's clips and music are left out of its stream.
 HRESULT AddAllVideoFileToGraph();

@@ -1,9 +1,11 @@
 #include "FakeComposition.h"
 
 #include <engine/CurrentProject.h>
+#include <engine/FrameComposition.h>
 #include <engine/GlobalParam.h>
 #include <engine/JobState.h>
 #include <engine/PendingSteps.h>
+#include <engine/StreamLoader.h>
 
 #include <cstring>
 #include <thread>
