@@ -1,0 +1,113 @@
+#include "FrameRenderer.h"
+
+#include <engine/AlbumSelection.h>
+#include <engine/CurrentProject.h>
+#include <engine/EffectCatalogue.h>
+#include <engine/FrameComposition.h>
+#include <engine/GlobalParam.h>
+#include <engine/MakerState.h>
+#include <engine/ProjectCheck.h>
+#include <engine/ProjectFile.h>
+#include <engine/SlidePicture.h>
+#include <engine/StreamLoader.h>
+#include <engine/Timeline.h>
+#include <outside/quorrel/Quorrel.h>
+#include <platform/win32/Text.h>
+
+#include <algorithm>
+#include <charconv>
+
+FrameRenderer::FrameRenderer()
+{
+    InitGdiPlusFunctions();
+    InitEffect();
+}
+
+FrameRenderer::~FrameRenderer()
+{
+    close();
+    FreeWorkBitmaps();
+    if (m_ownsProject)
+        ReleaseCurrentProject();
+    UnInitEffect();
+    UnInitGdiPlusFunctions();
+}
+
+Result<void> FrameRenderer::loadProject(const std::u16string& path)
+{
+    if (!LoadDiskFromXmlFile(path.c_str()))
+        return Error("read the project", ToUtf8(path), "not a readable project file (the log says why)");
+    m_ownsProject = true;
+    return {};
+}
+
+void FrameRenderer::useProject(DiskRec* disk)
+{
+    SetDisk(disk);
+    m_ownsProject = false;
+}
+
+Result<UINT> FrameRenderer::open(int album, bool menu)
+{
+    DiskRec* disk = g_Project.m_Disk;
+    const std::string name = (menu ? "menu " : "album ") + std::to_string(album);
+    if (!disk)
+        return Error("open", name, "no project");
+    if (!CheckSetting(disk))
+        return Error("open", name, "the project's output settings cannot be used");
+    TimeDiskForOutput();
+    const int type = menu ? 1 : 0;
+    if (!SlelectMpeg(type, album))
+        return Error("open", name, "the project has no such album");
+    if (!CreateVideoImages(type, FALSE))
+        return Error("open", name, "the frame bitmaps cannot be made");
+    if (!PrevLoader())
+        return Error("open", name, "its first pictures cannot be prepared");
+    return static_cast<UINT>(maker.m_Video->m_TotalFrame);
+}
+
+Result<void> FrameRenderer::render(const std::vector<UINT>& frames,
+                                   const std::function<Result<void>(UINT, CBitMapEx&)>& sink)
+{
+    if (frames.empty() || !maker.m_Video)
+        return {};
+    const UINT last = std::min<UINT>(*std::max_element(frames.begin(), frames.end()),
+                                     static_cast<UINT>(maker.m_Video->m_TotalFrame));
+    for (UINT n = 0; n <= last; ++n) {
+        int drawn = 0;
+        if (const int result = StreamCallback(n, &drawn); result != 0)
+            return Error("compose", "frame " + std::to_string(n),
+                         result == 1 ? "the stream was stopped" : "the frame callback failed (the log says why)",
+                         result);
+        if (std::binary_search(frames.begin(), frames.end(), n)) {
+            if (Result<void> handed = sink(n, g_para.m_Target); !handed)
+                return handed;
+        }
+    }
+    return {};
+}
+
+void FrameRenderer::close()
+{
+    StopStreamThread();
+}
+
+Result<std::vector<UINT>> ParseFrameList(const std::string& text)
+{
+    std::vector<UINT> frames;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(',', start), text.size());
+        UINT frame = 0;
+        const char* first = text.data() + start;
+        const char* stop = text.data() + end;
+        const auto [next, error] = std::from_chars(first, stop, frame);
+        if (first == stop || error != std::errc() || next != stop)
+            return Error("read the frame list", text, "'" + std::string(first, stop) + "' is not a frame number");
+        frames.push_back(frame);
+        start = end + 1;
+    }
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    return frames;
+}
