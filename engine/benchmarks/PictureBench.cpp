@@ -131,7 +131,7 @@ void BM_CustomFadeFrame(benchmark::State& state)
             row[x] = (uint32_t(255 * std::max(0.0, 1 - distance)) << 24) | 0xFFFFFFu;
         }
     }
-    const std::u16string path = folder.file("mask.png");
+    const std::u16string path = folder.path("mask.png");
     mask.SaveToPngFile(path.c_str());
     CustomFadeRec& fade = CustomEffects().m_Fade.m_Slots[0];
     fade = CustomFadeRec {};
@@ -166,8 +166,8 @@ public:
             for (int x = 0; x < 4000; ++x)
                 row[x] = 0xFF000000u | uint32_t(x * 255 / 4000) << 16 | uint32_t(y * 255 / 3000) << 8 | uint32_t((x ^ y) & 0xFF);
         }
-        picture.SaveToJpegFile(m_folder.file("photo.jpg").c_str());
-        SetTempPath(m_folder.file("").c_str());
+        picture.SaveToJpegFile(m_folder.path("photo.jpg").c_str());
+        SetTempPath((m_folder.path() + u"/").c_str());
         m_media.m_Type = kMediaPicture;
         CopyText(m_media.m_File, u"photo.jpg");
         m_media.m_Width = 4000;

@@ -26,13 +26,13 @@ void BM_SaveProject(benchmark::State& state)
 {
     quietLog();
     TempFolder folder;
-    DiskRec* disk = MakeRichProject(kItems, ToUtf16(folder.path().string()));
-    const std::u16string file = folder.file("bench.xml");
+    DiskRec* disk = MakeRichProject(kItems, folder.path());
+    const std::u16string file = folder.path("bench.xml");
     for (auto _ : state) {
         if (!SaveDiskToXmlFile(disk, file.c_str()))
             state.SkipWithError("save failed");
     }
-    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder.path() / "bench.xml"));
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder.root() + "/bench.xml"));
     FreeRec(disk);
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
@@ -41,8 +41,8 @@ void BM_LoadProject(benchmark::State& state)
 {
     quietLog();
     TempFolder folder;
-    DiskRec* disk = MakeRichProject(kItems, ToUtf16(folder.path().string()));
-    const std::u16string file = folder.file("bench.xml");
+    DiskRec* disk = MakeRichProject(kItems, folder.path());
+    const std::u16string file = folder.path("bench.xml");
     SaveDiskToXmlFile(disk, file.c_str());
     FreeRec(disk);
     for (auto _ : state) {

@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     DiskRec* empty = NewRec<DiskRec>();
     TempFolder scratch;  // the files the rich project names
-    DiskRec* rich = MakeRichProject(2, ToUtf16(scratch.path().string()));
+    DiskRec* rich = MakeRichProject(2, scratch.path());
     const bool written = SaveDiskToXmlFile(empty, ToUtf16(folder + "/empty.xml").c_str()) &&
                          SaveDiskToXmlFile(rich, ToUtf16(folder + "/rich.xml").c_str());
     FreeRec(empty);

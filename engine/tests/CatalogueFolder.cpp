@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -19,12 +18,14 @@ std::string programFolderVariable()
     return value ? value : "";
 }
 
+// Taken before any test points the variable at a folder of its own.
+const fs::path s_buildProgramFolder = programFolderVariable();
+
 } // namespace
 
 fs::path BuildProgramFolder()
 {
-    static const fs::path folder = programFolderVariable();
-    return folder;
+    return s_buildProgramFolder;
 }
 
 fs::path FakeLibraryFolder(const std::string& variant)
@@ -37,19 +38,15 @@ fs::path FakeLibrary(const std::string& variant, const std::string& file_name)
     return FakeLibraryFolder(variant) / file_name;
 }
 
-CatalogueFolder::CatalogueFolder()
-    : m_previous(programFolderVariable())
+CatalogueFolder::CatalogueFolder() : m_programFolder("TOVARI_PROGRAM_DIR", m_folder.root())
 {
-    BuildProgramFolder();
     for (const char* library : kLibraries)
-        std::ofstream(path() / library) << "not a library";
-    setenv("TOVARI_PROGRAM_DIR", path().c_str(), 1);
+        m_folder.write(library, "not a library");
 }
 
 CatalogueFolder::~CatalogueFolder()
 {
     UnInitEffect();
-    setenv("TOVARI_PROGRAM_DIR", m_previous.c_str(), 1);
 }
 
 void CatalogueFolder::add(const fs::path& library, const std::string& file_name)

@@ -1,7 +1,8 @@
 // A program folder of its own for catalogue tests: the effect libraries it holds and an empty registry.
 #pragma once
 
-#include "ProjectFixtures.h"
+#include <platform/testing/ScopedEnvironment.h>
+#include <platform/testing/TempFolder.h>
 
 #include <filesystem>
 #include <string>
@@ -22,11 +23,11 @@ public:
     // Puts the three effect libraries of `folder` into the folder.
     void addLibrariesFrom(const std::filesystem::path& folder);
 
-    const std::filesystem::path& path() const { return m_folder.path(); }
+    std::filesystem::path path() const { return m_folder.root(); }
 
 private:
     TempFolder m_folder;
-    std::string m_previous;
+    ScopedEnvironment m_programFolder;
 };
 
 // The build's program folder, where the real libraries are.

@@ -109,7 +109,7 @@ TEST(ColorMedia, WrongTypesAndMissingRecordsDrawNothing)
 TEST(ColorMedia, SavedPictureDecodesAtItsSizeAndColour)
 {
     TempFolder folder;
-    const std::u16string path = folder.file("colour.jpg");
+    const std::u16string path = folder.path("colour.jpg");
     ColorRec color { 0xFF3060A0u, 0, 0, 0 };
     ASSERT_EQ(SaveColorMediaAsPicture(96, 64, kMediaColor, &color, path.c_str()), 1);
     CBitMapEx decoded;
@@ -117,7 +117,7 @@ TEST(ColorMedia, SavedPictureDecodesAtItsSizeAndColour)
     EXPECT_EQ(decoded.Width(), 96);
     EXPECT_EQ(decoded.Height(), 64);
     EXPECT_TRUE(NearColor(PixelAt(decoded, 48, 32), 0xFF3060A0u, 6));
-    EXPECT_EQ(SaveColorMediaAsPicture(96, 64, kMediaColor, &color, folder.file("no/such/folder.jpg").c_str()), 0);
+    EXPECT_EQ(SaveColorMediaAsPicture(96, 64, kMediaColor, &color, folder.path("no/such/folder.jpg").c_str()), 0);
 }
 
 TEST(ColorMedia, RedrawNeedsTheWorkBitmapAndDrawsGridThenItem)

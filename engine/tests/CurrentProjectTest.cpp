@@ -17,15 +17,15 @@ TEST(CurrentProject, SetDiskNeverFreesTheCallersTree)
 {
     TempFolder folder;
     DiskRec* gui = NewRec<DiskRec>();
-    CopyText(gui->m_Setting.m_ProjectPath, ToUtf16(folder.path().string()));
+    CopyText(gui->m_Setting.m_ProjectPath, folder.path());
     AddItem(gui->m_Slides);
     SetDisk(gui);
     EXPECT_EQ(g_Project.m_Disk, gui);
     EXPECT_FALSE(g_Project.m_Owned);
-    EXPECT_EQ(FieldText(g_TempPath), ToUtf16((folder.path() / "Temp").string()) + u"/");
-    EXPECT_TRUE(fs::is_directory(folder.path() / "Temp"));
+    EXPECT_EQ(FieldText(g_TempPath), folder.path("Temp") + u"/");
+    EXPECT_TRUE(fs::is_directory(folder.root() + "/Temp"));
 
-    const fs::path file = folder.path() / "p.xml";
+    const fs::path file = folder.root() + "/p.xml";
     ASSERT_EQ(SaveDiskToXmlFile(gui, ToUtf16(file.string()).c_str()), 1);
     DiskRec* loaded = LoadDiskFromXmlFile(ToUtf16(file.string()).c_str());
     ASSERT_NE(loaded, nullptr);
@@ -44,10 +44,10 @@ TEST(CurrentProject, SetDiskNeverFreesTheCallersTree)
 TEST(CurrentProject, SetTempPathMakesTheFolder)
 {
     TempFolder folder;
-    const std::u16string temp = ToUtf16((folder.path() / "a" / "b").string());
+    const std::u16string temp = folder.path("a/b");
     SetTempPath(temp.c_str());
     EXPECT_EQ(FieldText(g_TempPath), temp + u"/");
-    EXPECT_TRUE(fs::is_directory(folder.path() / "a" / "b"));
+    EXPECT_TRUE(fs::is_directory(folder.root() + "/a/b"));
     SetTempPath(nullptr);
     EXPECT_EQ(FieldText(g_TempPath), temp + u"/");
 }

@@ -54,8 +54,8 @@ protected:
             for (int x = 0; x < 20; ++x)
                 reinterpret_cast<uint32_t*>(picture.Bits() + y * picture.Stride())[x] = 0xFFFFFFFFu;
         }
-        ASSERT_EQ(picture.SaveToPngFile(m_folder.file("half.png").c_str()), Ok);
-        WriteFlatPicture(m_folder.file("flat.png"), 40, 20, 0x80FFFFFFu);
+        ASSERT_EQ(picture.SaveToPngFile(m_folder.path("half.png").c_str()), Ok);
+        WriteFlatPicture(m_folder.path("flat.png"), 40, 20, 0x80FFFFFFu);
     }
     void TearDown() override { CustomEffects().m_Fade.m_Count = 0; }
 
@@ -64,7 +64,7 @@ protected:
     {
         CustomFadeRec& fade = CustomEffects().m_Fade.m_Slots[0];
         fade = CustomFadeRec {};
-        CopyText(fade.m_szThunbail, m_folder.file(picture));
+        CopyText(fade.m_szThunbail, m_folder.path(picture));
         fade.m_Mixed = mixed;
         fade.m_Blackness = blackness;
         fade.m_FillScreen = fill;
@@ -93,20 +93,20 @@ TEST_F(CustomFade, MaskPictureFittedTurnedOrMissing)
 {
     CBitMapEx target;
     std::vector<uint8_t> mask(kW * kH, 7);
-    ASSERT_EQ(LoadMaskPicture(target, mask.data(), m_folder.file("flat.png").c_str(), 0, true, kW, kH), 0);
+    ASSERT_EQ(LoadMaskPicture(target, mask.data(), m_folder.path("flat.png").c_str(), 0, true, kW, kH), 0);
     EXPECT_EQ(std::count(mask.begin(), mask.end(), 0x80), kW * kH);
 
-    ASSERT_EQ(LoadMaskPicture(target, mask.data(), m_folder.file("flat.png").c_str(), 0, false, 40, 40), 0);
+    ASSERT_EQ(LoadMaskPicture(target, mask.data(), m_folder.path("flat.png").c_str(), 0, false, 40, 40), 0);
     EXPECT_EQ(mask[5 * 40 + 20], 0) << "band above";
     EXPECT_EQ(mask[20 * 40 + 20], 0x80);
     EXPECT_EQ(mask[35 * 40 + 20], 0) << "band below";
 
-    ASSERT_EQ(LoadMaskPicture(target, mask.data(), m_folder.file("flat.png").c_str(), 1, false, 40, 40), 0);
+    ASSERT_EQ(LoadMaskPicture(target, mask.data(), m_folder.path("flat.png").c_str(), 1, false, 40, 40), 0);
     EXPECT_EQ(mask[20 * 40 + 5], 0) << "band left of the turned picture";
     EXPECT_EQ(mask[20 * 40 + 20], 0x80);
 
     ASSERT_TRUE(InitGdiPlusFunctions());
-    ASSERT_EQ(LoadMaskPicture(target, mask.data(), m_folder.file("none.png").c_str(), 0, true, kW, kH), 0);
+    ASSERT_EQ(LoadMaskPicture(target, mask.data(), m_folder.path("none.png").c_str(), 0, true, kW, kH), 0);
     UnInitGdiPlusFunctions();
     const auto inked = std::count_if(mask.begin(), mask.end(), [](uint8_t value) { return value != 0; });
     EXPECT_GT(inked, 20);
@@ -166,10 +166,10 @@ TEST_F(CustomFade, TilesRepeatTheCellMaskAndReversedPlaysBackwards)
 TEST(CustomFadeLarge, FrameBeyondTheOldBufferLimit)
 {
     TempFolder folder;
-    WriteFlatPicture(folder.file("flat.png"), 64, 36, 0x80FFFFFFu);
+    WriteFlatPicture(folder.path("flat.png"), 64, 36, 0x80FFFFFFu);
     CustomFadeRec& fade = CustomEffects().m_Fade.m_Slots[0];
     fade = CustomFadeRec {};
-    CopyText(fade.m_szThunbail, folder.file("flat.png"));
+    CopyText(fade.m_szThunbail, folder.path("flat.png"));
     fade.m_Mixed = 100;
     CustomEffects().m_Fade.m_Count = 1;
     WorkFrame frame(2560, 1440);

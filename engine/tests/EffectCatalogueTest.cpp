@@ -3,6 +3,7 @@
 
 #include <engine/CustomEffects.h>
 #include <engine/EffectCatalogue.h>
+#include <engine/ProjectRecordOps.h>
 #include <platform/win32/Modules.h>
 #include <platform/win32/Text.h>
 

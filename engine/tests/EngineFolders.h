@@ -2,11 +2,10 @@
 // program, and the environment that points the engine at them.
 #pragma once
 
-#include "ProjectFixtures.h"
-
+#include <platform/testing/ScopedEnvironment.h>
+#include <platform/testing/TempFolder.h>
 #include <platform/win32/NamedObjects.h>
 #include <platform/win32/Text.h>
-#include <platform/testing/ScopedEnvironment.h>
 
 #include <gtest/gtest.h>
 
@@ -15,22 +14,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-// A folder of the test: its path and a way to put files in it.
-class TestFolder {
-public:
-    std::string root() const { return m_folder.path().string(); }
-    // Writes a file (making its folders).
-    void write(const std::string& relative, const std::string& content) const
-    {
-        const std::filesystem::path file = m_folder.path() / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
-    }
-
-private:
-    TempFolder m_folder;
-};
 
 class EngineFolders {
 public:
@@ -50,8 +33,8 @@ public:
     static constexpr const char* kFilterLibraries[] = {"Encoders/libEncodrift.so", "libSonorack.so", "libLinkvale.so",
                                                        "libVettaline.so"};
 
-    const TestFolder& program() const { return m_program; }
-    const TestFolder& user() const { return m_user; }
+    const TempFolder& program() const { return m_program; }
+    const TempFolder& user() const { return m_user; }
 
     // The probe program: a script that leaves `text` in the engine's block and exits with `exit_code`.
     void setProbe(int exit_code, const std::string& text) const
@@ -89,8 +72,8 @@ public:
     }
 
 private:
-    TestFolder m_program;
-    TestFolder m_user;
+    TempFolder m_program;
+    TempFolder m_user;
     ScopedEnvironment m_programEnvironment;
     ScopedEnvironment m_userEnvironment;
 };

@@ -48,7 +48,7 @@ protected:
         m_folder.add(FakeLibrary("drawing", "libWipewerk.so"), "libWipewerk.so");
         m_folder.add(FakeLibrary("drawing", "libGlyphwash.so"), "libGlyphwash.so");
         InitEffect();
-        m_disk = MakeFixtureAlbum(m_root.path(), kWidth, kHeight);
+        m_disk = MakeFixtureAlbum(m_root.root(), kWidth, kHeight);
         SetDisk(m_disk);
     }
     ~CompositionTest() override
@@ -294,7 +294,7 @@ TEST_F(CompositionTest, FourItemsStartTheLoaderForTheFourth)
 TEST_F(CompositionTest, MissingGroundPictureFailsTheStream)
 {
     GroundRec& ground = *Body().m_Video.m_Grounds->m_Items[1];
-    CopyText(ground.m_File, m_root.file("missing.png"));
+    CopyText(ground.m_File, m_root.path("missing.png"));
     LogCapture log;
     Start();
     int result = 0;
@@ -308,7 +308,7 @@ TEST_F(CompositionTest, MissingGroundPictureFailsTheStream)
     int drawn = 0;
     EXPECT_EQ(StreamCallback(n, &drawn), E_FAIL);
     StopStreamThread();
-    EXPECT_TRUE(log.has("FAILED to Load Ground File:" + m_root.path().string() + "/missing.png!!"));
+    EXPECT_TRUE(log.has("FAILED to Load Ground File:" + m_root.root() + "/missing.png!!"));
     int failures = 0;
     for (const std::string& line : log.lines())
         failures += line.rfind("FAILED !! ", 0) == 0;
@@ -318,7 +318,7 @@ TEST_F(CompositionTest, MissingGroundPictureFailsTheStream)
 TEST_F(CompositionTest, StopDuringAWaitEndsTheStream)
 {
     GroundRec& ground = *Body().m_Video.m_Grounds->m_Items[1];
-    CopyText(ground.m_File, m_root.file("missing.png"));
+    CopyText(ground.m_File, m_root.path("missing.png"));
     // The loader is held inside its failure, before it flags the error: the stream waits for a background that
     // does not come until the stop wakes it.
     LineGate gate("FAILED to Load Ground File:");
@@ -378,14 +378,14 @@ TEST_F(CompositionTest, CurrentFrameSavedAndDrawn)
     RemoveFrames();
     Start();
     ASSERT_EQ(Stream(0, 25), 0);
-    const std::u16string jpeg = m_root.file("frame.jpg");
+    const std::u16string jpeg = m_root.path("frame.jpg");
     EXPECT_EQ(SaveCurrentFrame(jpeg.c_str()), 1);
     CBitMapEx saved;
     ASSERT_EQ(saved.LoadFile(jpeg.c_str()), Gdiplus::Ok);
     EXPECT_EQ(saved.Width(), kWidth);
 
     LogCapture log;
-    EXPECT_EQ(SaveCurrentFrame(m_root.file("no/such/folder/frame.jpg").c_str()), 0);
+    EXPECT_EQ(SaveCurrentFrame(m_root.path("no/such/folder/frame.jpg").c_str()), 0);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("FAILED on g_para.m_Target.SaveToJpegFile(lpFileName) (Status=", 0), 0u);
 

@@ -3,6 +3,7 @@
 
 #include <engine/CustomEffects.h>
 #include <engine/EffectCatalogue.h>
+#include <engine/ProjectRecordOps.h>
 #include <platform/win32/Text.h>
 
 #include <gtest/gtest.h>

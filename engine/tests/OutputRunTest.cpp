@@ -104,8 +104,8 @@ protected:
         SettingRec& s = m_disk->m_Setting;
         s.m_OutFormat = out_format;
         CopyText(s.m_Name, u"show");
-        CopyText(s.m_ProjectPath, ToUtf16(m_folder.path().string() + "/project/"));
-        CopyText(s.m_OutPath, ToUtf16(m_folder.path().string() + "/out/"));
+        CopyText(s.m_ProjectPath, ToUtf16(m_folder.root() + "/project/"));
+        CopyText(s.m_OutPath, ToUtf16(m_folder.root() + "/out/"));
         s.m_PlayMode = 0;
         if (out_format == kOutDvd) {
             s.m_DefaultFormat = 8;
@@ -159,7 +159,7 @@ protected:
         }
         return found;
     }
-    std::string out(const std::string& name) const { return m_folder.path().string() + "/out/" + name; }
+    std::string out(const std::string& name) const { return m_folder.root() + "/out/" + name; }
 
     TempFolder m_folder;
     DiskRec* m_disk = nullptr;
@@ -269,7 +269,7 @@ TEST_F(OutputRun, DvdStreamsItsAlbumsThenFailsClearlyAtAuthoring)
     EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Error]"));
 
     // The album stream stays in the temporary folder: DVD video with 48 kHz sound (silence), three seconds.
-    const std::string stream = m_folder.path().string() + "/project/Temp/slide1.mpg";
+    const std::string stream = m_folder.root() + "/project/Temp/slide1.mpg";
     EXPECT_EQ(probe(stream, "v:0", "codec_name,width,height,r_frame_rate,nb_read_frames"),
               "mpeg2video,720,480,30000/1001,90");
     EXPECT_EQ(probe(stream, "a:0", "codec_name,sample_rate"), "mp2,48000");

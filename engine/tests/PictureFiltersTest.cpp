@@ -87,7 +87,7 @@ TEST_F(PictureFilters, ClipFrameWithoutListOrMaskIsUnchangedAndMaskIsLaidOver)
 
 TEST_F(PictureFilters, WorkbenchLoadsFittedAppliesUndoesAndSaves)
 {
-    const std::u16string path = m_files.file("photo.png");
+    const std::u16string path = m_files.path("photo.png");
     WriteFlatPicture(path, 400, 100, 0xFF306090u);
     ASSERT_EQ(FilterPictureLoad(path.c_str(), 0, 200, 200), 1);
     INT x = 0, y = 0, width = 200, height = 200;
@@ -119,20 +119,20 @@ TEST_F(PictureFilters, WorkbenchLoadsFittedAppliesUndoesAndSaves)
     EXPECT_EQ(PixelAt(surface, x, y + height / 2), 0xFFFF0000u) << "the red frame";
     EXPECT_EQ(PixelAt(surface, x + width / 2, y + height / 2), 0xFF306090u);
 
-    const std::u16string saved = m_files.file("saved.jpg");
+    const std::u16string saved = m_files.path("saved.jpg");
     ASSERT_EQ(FilterPictureSaveAs(path.c_str(), 0, saved.c_str(), &List({ { kNegative, {} } })), 1);
     CBitMapEx decoded;
     ASSERT_EQ(decoded.LoadFile(saved.c_str()), Ok);
     EXPECT_EQ(decoded.Width(), 400);
     EXPECT_TRUE(NearColor(PixelAt(decoded, 200, 50), 0xFFCF9F6Fu, 6));
-    EXPECT_EQ(FilterPictureSaveAs(m_files.file("none.png").c_str(), 0, saved.c_str(), nullptr), 0);
+    EXPECT_EQ(FilterPictureSaveAs(m_files.path("none.png").c_str(), 0, saved.c_str(), nullptr), 0);
 }
 
 TEST_F(PictureFilters, WorkbenchFromABitmapAndFailures)
 {
     CBitMapEx picture;
     EXPECT_EQ(FilterPictureLoadEx(&picture, 100, 100), 0);
-    EXPECT_EQ(FilterPictureLoad(m_files.file("none.png").c_str(), 0, 100, 100), 0);
+    EXPECT_EQ(FilterPictureLoad(m_files.path("none.png").c_str(), 0, 100, 100), 0);
     ASSERT_EQ(picture.Instance(50, 100), Ok);
     picture.ClearImage(kBlue);
     ASSERT_EQ(FilterPictureLoadEx(&picture, 100, 100), 1);

@@ -4,36 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
-
-TempFolder::TempFolder()
-{
-    static std::atomic<int> counter{0};
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "tovari-engine-";
-    name += info ? info->name() : "x";
-    name += "-" + std::to_string(counter++) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this) & 0xFFFFFF);
-    m_path = fs::temp_directory_path() / name;
-    fs::remove_all(m_path);
-    fs::create_directories(m_path);
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
-}
-
-std::u16string TempFolder::file(const std::string& name) const
-{
-    return ToUtf16((m_path / name).string());
-}
 
 namespace {
 

@@ -1,26 +1,11 @@
-// Project trees made at test time, a temporary folder, and a record comparison.
+// Project trees made at test time and a record comparison; tests take their folders from TempFolder.
 #pragma once
 
 #include <engine/ProjectRecordOps.h>
+#include <platform/testing/TempFolder.h>
 
 #include <filesystem>
 #include <string>
-
-// A fresh empty folder under the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    // A path inside the folder, as UTF-16.
-    std::u16string file(const std::string& name) const;
-
-private:
-    std::filesystem::path m_path;
-};
 
 // A DVD project with one menu and one album of `media_count` items of every kind, names and captions holding
 // "& < > \" '", line breaks, tabs, characters outside the BMP and a 511-character caption; every list kind

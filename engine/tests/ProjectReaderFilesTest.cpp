@@ -20,12 +20,12 @@ namespace fs = std::filesystem;
 TEST(ProjectReaderFiles, AGifItemBecomesItsPngCopy)
 {
     TempFolder folder;
-    const fs::path temp = folder.path() / "Temp";
+    const fs::path temp = folder.root() + "/Temp";
     fs::create_directories(temp);
     const std::string make_gif = "ffmpeg -loglevel error -y -f lavfi -i color=c=red:s=8x6 -frames:v 1 '" +
                                  (temp / "Red Pic.GIF").string() + "'";
     ASSERT_EQ(std::system(make_gif.c_str()), 0);
-    const fs::path file = folder.path() / "gif.xml";
+    const fs::path file = folder.root() + "/gif.xml";
     std::ofstream(file, std::ios::binary)
         << "<PHOTOVIDEO vision=\"3\"><Slides><Slide><MPEG><Video><Media><Type>0</Type>"
            "<File>C:\\old place\\Red Pic.GIF</File></Media></Video></MPEG></Slide></Slides></PHOTOVIDEO>";

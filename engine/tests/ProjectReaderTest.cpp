@@ -52,8 +52,8 @@ TEST(ProjectReader, RichProjectReadsBackToTheSameRecords)
     catalogue.add(BuildProgramFolder() / "libWipewerk.so", "libWipewerk.so");
     InitEffect();
     TempFolder folder;
-    DiskRec* saved = MakeRichProject(8, ToUtf16(folder.path().string()));
-    const fs::path file = folder.path() / "projects" / "rich.xml";
+    DiskRec* saved = MakeRichProject(8, folder.path());
+    const fs::path file = folder.root() + "/projects/rich.xml";
     fs::create_directories(file.parent_path());
     ASSERT_EQ(SaveDiskToXmlFile(saved, ToUtf16(file.string()).c_str()), 1);
 
@@ -62,8 +62,8 @@ TEST(ProjectReader, RichProjectReadsBackToTheSameRecords)
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(GetCurrentVersion(), 3);
     ExpectSameProject(*saved, *loaded);
-    EXPECT_EQ(FieldText(loaded->m_Setting.m_ProjectPath), ToUtf16((folder.path() / "projects").string()) + u"/");
-    EXPECT_TRUE(fs::is_directory(folder.path() / "projects" / "Temp"));
+    EXPECT_EQ(FieldText(loaded->m_Setting.m_ProjectPath), folder.path("projects") + u"/");
+    EXPECT_TRUE(fs::is_directory(folder.root() + "/projects/Temp"));
     FreeRec(saved);
     ReleaseCurrentProject();
 }
@@ -75,7 +75,7 @@ TEST(ProjectReader, CodecsFollowTheOutputKind)
     disk->m_Setting.m_OutFormat = kOutDvd;
     disk->m_Setting.m_VideoFourCC = kXvid;
     disk->m_Setting.m_AudioFourCC = 0x33504D;  // "MP3"
-    const fs::path file = folder.path() / "dvd.xml";
+    const fs::path file = folder.root() + "/dvd.xml";
     ASSERT_EQ(SaveDiskToXmlFile(disk, ToUtf16(file.string()).c_str()), 1);
     FreeRec(disk);
     DiskRec* loaded = load(file);
@@ -88,7 +88,7 @@ TEST(ProjectReader, CodecsFollowTheOutputKind)
 TEST(ProjectReader, ValuesAsTheFileWritesThem)
 {
     TempFolder folder;
-    const fs::path file = folder.path() / "values.xml";
+    const fs::path file = folder.root() + "/values.xml";
     writeText(file, projectXml("<Setting><OutFormat>9[????]</OutFormat><Volume>ABCDEFGHIJKLMNOPQ</Volume>"
                                "<Language>eng</Language><OutPut>ignored</OutPut>"
                                "<MovieVideo><FourCC>843534413[MPG2]</FourCC><FrameRateB>  -7xyz</FrameRateB>"
@@ -126,7 +126,7 @@ TEST(ProjectReader, OlderVersionsSwapTheNorm)
     };
     for (const Case& c : {Case{"2", 1, 2}, Case{"2", 2, 1}, Case{"3", 1, 1}}) {
         SCOPED_TRACE(std::string("version ") + c.version + " norm " + std::to_string(c.norm_in_file));
-        const fs::path file = folder.path() / "norm.xml";
+        const fs::path file = folder.root() + "/norm.xml";
         writeText(file, projectXml("<Setting><DefaultNorm>" + std::to_string(c.norm_in_file) +
                                        "</DefaultNorm></Setting>",
                                    std::string("vision=\"") + c.version + "\""));
@@ -145,7 +145,7 @@ TEST(ProjectReader, TheTextAfterAFullListIsSkippedAndTheRestRead)
     std::string texts;
     for (int i = 0; i < 1025; ++i)
         texts += "<Text TrackId=\"" + std::to_string(i) + "\"><Caption>t</Caption><Font><Name>f</Name></Font></Text>";
-    const fs::path file = folder.path() / "texts.xml";
+    const fs::path file = folder.root() + "/texts.xml";
     writeText(file, projectXml(slideXml(texts + "<Audio><Volume>77</Volume></Audio>")));
     LogCapture log;
     DiskRec* loaded = load(file);
@@ -162,8 +162,8 @@ TEST(ProjectReader, TheTextAfterAFullListIsSkippedAndTheRestRead)
 TEST(ProjectReader, AMovedProjectBringsItsSavedMedia)
 {
     TempFolder folder;
-    const fs::path old_place = folder.path() / "old";
-    const fs::path new_place = folder.path() / "new";
+    const fs::path old_place = folder.root() + "/old";
+    const fs::path new_place = folder.root() + "/new";
     writeText(old_place / "TempSave" / "photo.png", "x");
     const std::string stored = old_place.string() + "/";
     const fs::path file = new_place / "moved.xml";
@@ -184,9 +184,9 @@ TEST(ProjectReader, AMovedProjectBringsItsSavedMedia)
 TEST(ProjectReader, TempPathNeverMovesAForeignFolder)
 {
     TempFolder folder;
-    const fs::path victim = folder.path() / "Documents";
+    const fs::path victim = folder.root() + "/Documents";
     writeText(victim / "letter.txt", "keep me");
-    const fs::path project = folder.path() / "project";
+    const fs::path project = folder.root() + "/project";
     writeText(project / "TempSave" / "photo.png", "x");
     const fs::path file = project / "p.xml";
     const std::string root = "vision=\"3\" Path=\"" + project.string() + "\"";
@@ -235,7 +235,7 @@ TEST(ProjectReader, BadFilesFailWithTheirReason)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path file = folder.path() / "bad.xml";
+        const fs::path file = folder.root() + "/bad.xml";
         writeText(file, c.content);
         LogCapture log;
         EXPECT_EQ(load(file), nullptr);
@@ -249,7 +249,7 @@ TEST(ProjectReader, BadFilesFailWithTheirReason)
         EXPECT_TRUE(names_file);
     }
     LogCapture log;
-    EXPECT_EQ(load(folder.path() / "missing.xml"), nullptr);
+    EXPECT_EQ(load(folder.root() + "/missing.xml"), nullptr);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("missing.xml"), std::string::npos);
 }
@@ -258,7 +258,7 @@ TEST(ProjectReader, BadFilesFailWithTheirReason)
 TEST(ProjectReader, MismatchedParametersAreDropped)
 {
     TempFolder folder;
-    const fs::path file = folder.path() / "mismatch.xml";
+    const fs::path file = folder.root() + "/mismatch.xml";
     writeText(file, projectXml(slideXml("<Video><Media><PictureParameter><OldFile>x</OldFile></PictureParameter>"
                                         "<Type>1</Type></Media><Media><Type>12</Type><PictureParameter/>"
                                         "<Color Color1=\"5\">2</Color></Media></Video>")));

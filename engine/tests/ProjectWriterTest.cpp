@@ -44,11 +44,11 @@ TEST(ProjectWriter, EmptyProjectIsWrittenByteForByte)
 {
     TempFolder folder;
     DiskRec* disk = NewRec<DiskRec>();
-    const std::u16string file = folder.file("empty.xml");
+    const std::u16string file = folder.path("empty.xml");
     ASSERT_EQ(SaveDiskToXmlFile(disk, file.c_str()), 1);
     FreeRec(disk);
 
-    const std::u16string root = u"<PHOTOVIDEO vision=\"3\" Path=\"" + ToUtf16(folder.path().string()) +
+    const std::u16string root = u"<PHOTOVIDEO vision=\"3\" Path=\"" + folder.path() +
                                 u"\" Name=\"\">";
     const std::u16string expected = joinLines({
         root,
@@ -98,7 +98,7 @@ TEST(ProjectWriter, EmptyProjectIsWrittenByteForByte)
         u"\t</Slides>",
         u"</PHOTOVIDEO>",
     });
-    EXPECT_EQ(ReadBytes(folder.path() / "empty.xml"), std::string("\xFF\xFE") + Utf16Bytes(expected));
+    EXPECT_EQ(ReadBytes(folder.root() + "/empty.xml"), std::string("\xFF\xFE") + Utf16Bytes(expected));
 }
 
 TEST(ProjectWriter, NumberFormatsAndNames)
@@ -116,11 +116,11 @@ TEST(ProjectWriter, NumberFormatsAndNames)
     text.m_Font.m_Color = 0xFF000000u;
     FrameInfoRec* info = media->m_FrameInfo = NewRec<FrameInfoRec>();
     AddItem(EnsureList(info->m_Texts))->m_ShadowColor = 0xFF000000u;
-    const std::u16string file = folder.file("formats.xml");
+    const std::u16string file = folder.path("formats.xml");
     ASSERT_EQ(SaveDiskToXmlFile(disk, file.c_str()), 1);
     FreeRec(disk);
 
-    const std::u16string saved = savedText(folder.path() / "formats.xml");
+    const std::u16string saved = savedText(folder.root() + "/formats.xml");
     for (const std::u16string_view line : {
              std::u16string_view(u"\t\t\t<FourCC>843534413[MPG2]</FourCC>\r\n"),
              std::u16string_view(u"\t\t\t\t\t\t<Size>24.500000</Size>\r\n"),
@@ -142,24 +142,24 @@ TEST(ProjectWriter, NumbersIgnoreADecimalCommaLocale)
     DiskRec* disk = NewRec<DiskRec>();
     MenuRec* menu = AddItem(EnsureList((disk->m_Menus = NewRec<MenusRec>())->m_Menus));
     *AddItem(menu->m_Buttons) = {0.5f, 0.25f, 0.75f, 1.0f, 0, 0};
-    const std::u16string file = folder.file("comma.xml");
+    const std::u16string file = folder.path("comma.xml");
     const int saved = SaveDiskToXmlFile(disk, file.c_str());
     std::setlocale(LC_ALL, "C.UTF-8");
     std::setlocale(LC_NUMERIC, "C");
     FreeRec(disk);
     ASSERT_EQ(saved, 1);
-    EXPECT_NE(savedText(folder.path() / "comma.xml").find(u"X1=\"0.500000\" Y1=\"0.250000\""), std::u16string::npos);
+    EXPECT_NE(savedText(folder.root() + "/comma.xml").find(u"X1=\"0.500000\" Y1=\"0.250000\""), std::u16string::npos);
 }
 
 // An independent reader (libxml2) accepts what we write, whatever the texts hold.
 TEST(ProjectWriter, RichProjectIsWellFormedXml)
 {
     TempFolder folder;
-    DiskRec* disk = MakeRichProject(8, ToUtf16(folder.path().string()));
-    const std::u16string file = folder.file("rich.xml");
+    DiskRec* disk = MakeRichProject(8, folder.path());
+    const std::u16string file = folder.path("rich.xml");
     ASSERT_EQ(SaveDiskToXmlFile(disk, file.c_str()), 1);
     FreeRec(disk);
-    const std::string command = "xmllint --noout '" + (folder.path() / "rich.xml").string() + "' 2>&1";
+    const std::string command = "xmllint --noout '" + folder.root() + "/rich.xml' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
@@ -169,26 +169,26 @@ TEST(ProjectWriter, FailedSaveKeepsThePreviousFile)
     DiskRec* disk = NewRec<DiskRec>();
     {
         SCOPED_TRACE("the folder is a regular file");
-        std::ofstream(folder.path() / "plain") << "x";
-        const std::u16string file = folder.file("plain/project.xml");
+        std::ofstream(folder.root() + "/plain") << "x";
+        const std::u16string file = folder.path("plain/project.xml");
         LogCapture log;
         EXPECT_EQ(SaveDiskToXmlFile(disk, file.c_str()), 0);
         EXPECT_TRUE(log.has("Faild(3) to CreateFile"));
     }
     {
         SCOPED_TRACE("the disk fills up while writing");
-        const fs::path target = folder.path() / "project.xml";
+        const fs::path target = folder.root() + "/project.xml";
         std::ofstream(target) << "previous project";
         // The new file is written beside the target first; making that name lead to /dev/full makes every
         // write after creation fail with "disk full", as root as well.
-        fs::create_symlink("/dev/full", folder.path() / "project.xml.saving");
-        const std::u16string file = folder.file("project.xml");
+        fs::create_symlink("/dev/full", folder.root() + "/project.xml.saving");
+        const std::u16string file = folder.path("project.xml");
         LogCapture log;
         EXPECT_EQ(SaveDiskToXmlFile(disk, file.c_str()), 0);
         EXPECT_EQ(ReadBytes(target), "previous project");
         ASSERT_FALSE(log.lines().empty());
         EXPECT_EQ(log.lines()[0].rfind("Faild(112) to WriteFile", 0), 0u) << log.lines()[0];
-        EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / "project.xml.saving")));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder.root() + "/project.xml.saving")));
         // With the obstacle gone, the save goes through and replaces the file.
         EXPECT_EQ(SaveDiskToXmlFile(disk, file.c_str()), 1);
         EXPECT_EQ(ReadBytes(target).substr(0, 2), "\xFF\xFE");

@@ -73,7 +73,7 @@ class SlidePictureFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetTempPath(m_folder.file("").c_str());
+        SetTempPath((m_folder.path() + u"/").c_str());
         m_setting = SettingRec {};
         g_Project.m_Setting = &m_setting;
         m_media = MediaRec {};
@@ -84,7 +84,7 @@ protected:
     // The item names `name` in the temporary folder, a picture of width x height made there.
     void UsePicture(const std::string& name, int width, int height, uint32_t color = kRed)
     {
-        WriteFlatPicture(m_folder.file(name), width, height, color);
+        WriteFlatPicture(m_folder.path(name), width, height, color);
         CopyText(m_media.m_File, ToUtf16(name));
         m_media.m_Width = width;
         m_media.m_Height = height;
@@ -159,7 +159,7 @@ TEST_F(SlidePictureFiles, PictureWithoutItsParameterRecordIsNotLoadedAndLoggedOn
 
 TEST_F(SlidePictureFiles, LoadsTheFirstFileWithItsPage)
 {
-    const std::u16string first = m_folder.file("first.png");
+    const std::u16string first = m_folder.path("first.png");
     WriteFlatPicture(first, 400, 200, kBlue);
     PictureParameterRec parameter {};
     CopyText(parameter.m_OldFile, first);
@@ -237,12 +237,12 @@ TEST_F(SlidePictureFiles, StretchBitmapShowsTheFilledPart)
 
 TEST_F(SlidePictureFiles, DrawPictureFileStretchesOverTheWholeBitmap)
 {
-    WriteFlatPicture(m_folder.file("whole.png"), 30, 20, kBlue);
+    WriteFlatPicture(m_folder.path("whole.png"), 30, 20, kBlue);
     CBitMapEx& bitmap = g_para.m_Temp;
-    ASSERT_EQ(DrawPictureFile(m_folder.file("whole.png").c_str(), &bitmap), 1);
+    ASSERT_EQ(DrawPictureFile(m_folder.path("whole.png").c_str(), &bitmap), 1);
     ExpectBox(BoundingBox(bitmap, kBlue), { 0, 0, 720, 480 }, 0);
     LogCapture log;
-    EXPECT_EQ(DrawPictureFile(m_folder.file("none.png").c_str(), &bitmap), 0);
+    EXPECT_EQ(DrawPictureFile(m_folder.path("none.png").c_str(), &bitmap), 0);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0].rfind("FAILED on image.GetLastStatus() (Status=", 0), 0u);
 }

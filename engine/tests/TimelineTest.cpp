@@ -43,7 +43,7 @@ TEST(Timeline, FramesAndMotionSpanFollowTheFrameRate)
 {
     TempFolder folder;
     DiskRec* disk = NewRec<DiskRec>();
-    CopyText(disk->m_Setting.m_ProjectPath, ToUtf16(folder.path().string()) + u"/");
+    CopyText(disk->m_Setting.m_ProjectPath, folder.path() + u"/");
     disk->m_Setting.m_FrameRateA = 25;
     disk->m_Setting.m_FrameRateB = 1;
     TextRec* text = AddItem(EnsureList(AddItem(disk->m_Slides)->m_Body.m_Texts));

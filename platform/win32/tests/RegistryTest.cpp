@@ -1,3 +1,5 @@
+#include <platform/testing/ScopedEnvironment.h>
+#include <platform/testing/TempFolder.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Folders.h>
 #include <platform/win32/Handles.h>
@@ -7,40 +9,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
 // Gives each test hives of its own: the program and user folders point into a fresh temporary folder.
 class Registry : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_peer = ToUtf8(ProgramFolder()) + "/win32_registry_peer";
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("tovari-registry-" + std::to_string(getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        m_saved_program = std::getenv("TOVARI_PROGRAM_DIR") ? std::getenv("TOVARI_PROGRAM_DIR") : "";
-        setenv("TOVARI_PROGRAM_DIR", m_folder.c_str(), 1);
-        setenv("TOVARI_USER_DIR", (m_folder / "user").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        setenv("TOVARI_PROGRAM_DIR", m_saved_program.c_str(), 1);
-        unsetenv("TOVARI_USER_DIR");
-        std::filesystem::remove_all(m_folder);
-    }
-
     // Runs the peer with `arguments`; returns its exit code.
     DWORD RunPeer(const std::string& arguments)
     {
@@ -73,15 +52,17 @@ protected:
     }
     std::string HiveText(const char* relative) const
     {
-        std::ifstream in(m_folder / relative);
+        std::ifstream in(m_folder.root() + "/" + relative);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::filesystem::path m_folder;
+    TempFolder m_folder;
 
 private:
-    std::string m_peer;
-    std::string m_saved_program;
+    // Named before the program folder moves.
+    std::string m_peer = ToUtf8(ProgramFolder()) + "/win32_registry_peer";
+    ScopedEnvironment m_programFolder{"TOVARI_PROGRAM_DIR", m_folder.root()};
+    ScopedEnvironment m_userFolder{"TOVARI_USER_DIR", m_folder.root() + "/user"};
 };
 
 std::string Hex(const void* data, size_t size)
@@ -291,9 +272,8 @@ TEST_F(Registry, AReadOnlyHiveRefusesChangesWithAccessDenied)
 
 TEST_F(Registry, AHiveThatIsNoHiveIsRefusedAndLeftAlone)
 {
-    std::filesystem::create_directories(m_folder / "registry");
     const std::string garbage = "TOVARI REGISTRY 1\n[Software]\nthis is not a value\n";
-    std::ofstream(m_folder / "registry/HKEY_CLASSES_ROOT.reg") << garbage;
+    m_folder.write("registry/HKEY_CLASSES_ROOT.reg", garbage);
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"Software", 0, KEY_READ, &key), ERROR_BADDB);
     EXPECT_EQ(RegCreateKeyW(HKEY_CLASSES_ROOT, u"CLSID", &key), ERROR_BADDB);

@@ -1,3 +1,4 @@
+#include <platform/testing/ScopedEnvironment.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Time.h>
 
@@ -105,27 +106,19 @@ TEST(FileTime, RefusesInvalidDatesAndValues)
 // Sets TZ for one test and restores it afterwards.
 class TimeZone : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (const char* zone = std::getenv("TZ"))
-            m_saved = zone;
-    }
     void TearDown() override
     {
-        if (m_saved)
-            setenv("TZ", m_saved->c_str(), 1);
-        else
-            unsetenv("TZ");
+        m_zone.reset();
         tzset();
     }
-    static void use(const char* zone)
+    void use(const char* zone)
     {
-        setenv("TZ", zone, 1);
+        m_zone.emplace("TZ", zone);
         tzset();
     }
 
 private:
-    std::optional<std::string> m_saved;
+    std::optional<ScopedEnvironment> m_zone;
 };
 
 TEST_F(TimeZone, LocalFileTimeUsesTheOffsetInForceAtThatMoment)
