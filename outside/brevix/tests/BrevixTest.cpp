@@ -1,6 +1,7 @@
 #include <outside/brevix/Brevix.h>
 
 #include <outside/kxlog/KxLog.h>
+#include <platform/testing/TempFolder.h>
 #include <platform/win32/Text.h>
 
 #include <gtest/gtest.h>
@@ -34,14 +35,12 @@ class BrevixFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_file = fs::temp_directory_path() / ("brevix-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".xml");
         s_events.clear();
         m_previous = SetKxLogSink([this](std::string_view line) { m_log.emplace_back(line); });
     }
     void TearDown() override
     {
         SetKxLogSink(m_previous);
-        fs::remove(m_file);
     }
 
     int read(const std::string& text, const elemdesc* elements, const elemattr* attributes)
@@ -53,7 +52,8 @@ protected:
         return kx_tarnix(u"ROOT", elements, attributes);
     }
 
-    fs::path m_file;
+    TempFolder m_folder;
+    const fs::path m_file{m_folder.root() + "/brevix.xml"};
     std::u16string m_path;
     std::vector<std::string> m_log;
     KxLogSink m_previous;

@@ -9,9 +9,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -52,9 +55,11 @@ int Processors()
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// Named after the process too: benchmarks of other build trees may run at the same time.
 std::string Scratch(const Workload& w, const char* suffix)
 {
-    return "/tmp/encodrift-bench-" + std::string(w.name) + suffix;
+    return (std::filesystem::temp_directory_path() /
+            ("encodrift-bench-" + std::to_string(getpid()) + "-" + w.name + suffix)).string();
 }
 
 void BM_EncodriftGraph(benchmark::State& state, const Workload& w)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <platform/testing/TempFolder.h>
 #include <platform/win32/Text.h>
 
 #include <filesystem>
@@ -79,10 +80,9 @@ TEST_F(EncodriftFilter, RefusesJobsItCannotWriteAndLeavesNoFile)
 {
     EncoderGraph graph;
     ASSERT_EQ(graph.build(PcmFormat(44100, 2), 320, 240), S_OK);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "encodrift-refusals";
-    std::filesystem::create_directories(folder);
-    const std::u16string good = ToUtf16((folder / "movie.mp4").string());
-    const std::u16string missing_folder = ToUtf16((folder / "no-such-folder" / "movie.mp4").string());
+    const TempFolder folder;
+    const std::u16string good = folder.path("movie.mp4");
+    const std::u16string missing_folder = folder.path("no-such-folder/movie.mp4");
 
     const FileOptionRec mp4{5, 0};
     const MovieVideoRec h264{MakeFourCC('H', '2', '6', '4'), 320, 240, 30, 1, 1, 0, 0, 0, 0, 0};
@@ -107,9 +107,8 @@ TEST_F(EncodriftFilter, RefusesJobsItCannotWriteAndLeavesNoFile)
         EXPECT_EQ(graph.encoder->NewJob(c.file, c.option, c.video, &aac), c.expected);
         EXPECT_EQ(graph.encoder->StopJob(), S_FALSE) << "a refused job leaves no job";
     }
-    EXPECT_FALSE(std::filesystem::exists(folder / "movie.mp4"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "movie.mp4.part"));
-    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(std::filesystem::exists(folder.root() + "/movie.mp4"));
+    EXPECT_FALSE(std::filesystem::exists(folder.root() + "/movie.mp4.part"));
 }
 
 TEST_F(EncodriftFilter, CompletesOnlyAfterBothPinsEnded)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <platform/testing/TempFolder.h>
 #include <platform/win32/Text.h>
 
 #include <cstdio>
@@ -17,21 +18,11 @@ constexpr int kFrames = 12;
 
 class EncodriftEncode : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("encodrift-e2e-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override
-    {
-        std::filesystem::remove_all(m_folder);
-        CoUninitialize();
-    }
+    void SetUp() override { ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK); }
+    void TearDown() override { CoUninitialize(); }
 
-    std::filesystem::path m_folder;
+    TempFolder m_temp;
+    const std::filesystem::path m_folder{m_temp.root()};
 };
 
 std::string Run(const std::string& command)

@@ -1,5 +1,6 @@
 // CBitMapEx with real picture files: frames and pages, content-decided formats, saves checked by ffprobe.
 #include <outside/quorrel/Quorrel.h>
+#include <platform/testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 using namespace Gdiplus;
 
@@ -20,21 +20,10 @@ namespace fs = std::filesystem;
 
 class CBitMapExFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() / ("quorrel-files-" + std::to_string(getpid()));
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    std::u16string Path(const std::string& name) const { return m_folder.path(name); }
+    std::string Utf8Path(const std::string& name) const { return m_folder.root() + "/" + name; }
 
-    std::u16string Path(const std::string& name) const
-    {
-        const std::string path = (m_folder / name).string();
-        return std::u16string(path.begin(), path.end());
-    }
-    std::string Utf8Path(const std::string& name) const { return (m_folder / name).string(); }
-
-    fs::path m_folder;
+    TempFolder m_folder;
 };
 
 std::string RunCommand(const std::string& command)
