@@ -7,6 +7,9 @@ include(GoogleTest)
 # so a program run from there never meets them. Tests point TOVARI_PROGRAM_DIR here where they need them.
 set(TOVARI_TEST_PROGRAM_DIR ${CMAKE_BINARY_DIR}/tests/programdir)
 
+# Leaks of outside libraries that LeakSanitizer reports in the sanitizer builds and that are none of ours.
+set(TOVARI_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan.supp)
+
 # add_unit_tests(<name> SOURCES ... LIBS ...): one gtest executable labelled "unit".
 # add_gui_tests / add_e2e_tests / add_slow_tests: the same with their label.
 function(_tovari_add_tests name label timeout)
@@ -18,7 +21,8 @@ function(_tovari_add_tests name label timeout)
     "TOVARI_PROGRAM_DIR=${TOVARI_BIN_DIR}"
     "TOVARI_MSGBOX_ANSWERS="
     "QT_QPA_PLATFORM=offscreen"
-    "LC_ALL=C.UTF-8")
+    "LC_ALL=C.UTF-8"
+    "LSAN_OPTIONS=suppressions=${TOVARI_LSAN_SUPPRESSIONS}")
   # The environment comes through `cmake -E env` in front of the test: gtest_discover_tests writes a list-valued
   # ENVIRONMENT property as separate values, so only its first variable would reach the tests.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
