@@ -72,6 +72,10 @@ TEST(EngineLog, AllocationFailureLogsAndThrows)
     LogCapture log;
     EXPECT_THROW(AllocFailedHandler(), std::bad_alloc);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"******Allocation failed, size=0 *****"}));
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's operator new reports a failed allocation itself and never calls the "
+                    "new handler";
+#endif
 
     const std::new_handler previous = std::set_new_handler(AllocFailedHandler);
     // More than the address space holds.
