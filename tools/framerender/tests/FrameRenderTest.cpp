@@ -30,8 +30,8 @@ protected:
     FrameRenderTool()
     {
         EXPECT_TRUE(InitGdiPlusFunctions());
-        m_disk = MakeFixtureAlbum(m_root.path(), 160, 120);
-        m_project = m_root.path() / "fixture.pss";
+        m_disk = MakeFixtureAlbum(m_root.root(), 160, 120);
+        m_project = m_root.root() + "/fixture.pss";
         EXPECT_EQ(SaveDiskToXmlFile(m_disk, ToUtf16(m_project.string()).c_str()), 1);
     }
     ~FrameRenderTool() override
@@ -42,7 +42,7 @@ protected:
 
     ToolRun run(const std::string& arguments) const
     {
-        const fs::path errors = m_root.path() / "errors.txt";
+        const fs::path errors = m_root.root() + "/errors.txt";
         const std::string command =
             std::string("'") + FRAME_RENDER_FILE + "' " + arguments + " 2> '" + errors.string() + "'";
         const int status = std::system(command.c_str());
@@ -59,7 +59,7 @@ protected:
 
 TEST_F(FrameRenderTool, WritesTheWantedFramesAsTheRendererComposesThem)
 {
-    const fs::path out = m_root.path() / "out";
+    const fs::path out = m_root.root() + "/out";
     const ToolRun run = this->run("--project '" + m_project.string() + "' --frames 25,0,100,150 --out '" +
                                   out.string() + "'");
     ASSERT_EQ(run.exit_code, 0) << run.errors;
@@ -97,13 +97,13 @@ TEST_F(FrameRenderTool, RefusesWhatItCannotDo)
         const char* error;
     };
     const std::string project = "--project '" + m_project.string() + "'";
-    const std::string out = " --out '" + (m_root.path() / "out").string() + "'";
+    const std::string out = " --out '" + m_root.root() + "/out'";
     const Case kCases[] = {
         { "no output folder", project + " --frames 0", 2, "--project, --frames and --out are needed" },
         { "bad frame", project + " --frames 1,x" + out, 2, "'x' is not a frame number" },
         { "empty frame", project + " --frames 1,,2" + out, 2, "'' is not a frame number" },
         { "unknown argument", project + " --frames 1 --fast" + out, 2, "unknown or incomplete argument '--fast'" },
-        { "missing project", "--project '" + (m_root.path() / "none.pss").string() + "' --frames 0" + out, 3,
+        { "missing project", "--project '" + m_root.root() + "/none.pss' --frames 0" + out, 3,
           "Cannot read the project" },
         { "no such album", project + " --album 3 --frames 0" + out, 4, "Cannot open 'album 3'" },
         { "no menus", project + " --menu --frames 0" + out, 4, "Cannot open 'menu 0'" },
