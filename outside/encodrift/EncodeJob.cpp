@@ -1,5 +1,7 @@
 #include <outside/encodrift/EncodeJob.h>
 
+#include <outside/common/FFmpegInternal.h>
+
 #include <platform/win32/Text.h>
 
 #include <algorithm>
@@ -23,13 +25,6 @@ namespace {
 constexpr int kPictureAlign = 64;
 // Long PCM buffers (a whole album of silence comes as one sample) are converted in slices of this many frames.
 constexpr int kAudioSliceFrames = 16384;
-
-std::string ffmpegText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof(text));
-    return text;
-}
 
 AVSampleFormat pcmFormat(int bits_per_sample)
 {
@@ -122,14 +117,14 @@ EncodeJob::~EncodeJob()
 
 Error EncodeJob::ffmpegError(const std::string& operation, int code) const
 {
-    return Error(operation, m_path, ffmpegText(code), code);
+    return Error(operation, m_path, FFmpegErrorText(code), code);
 }
 
 Result<void> EncodeJob::open(const EncoderPlan& plan, const WAVEFORMATEX* input, int threads)
 {
     int rc = avformat_alloc_output_context2(&m_format, nullptr, plan.container.muxer.c_str(), m_partPath.c_str());
     if (rc < 0 || !m_format)
-        return Error("open the " + plan.container.muxer + " muxer for", m_path, ffmpegText(rc), rc);
+        return Error("open the " + plan.container.muxer + " muxer for", m_path, FFmpegErrorText(rc), rc);
     if (plan.container.packet_size > 0)
         m_format->packet_size = static_cast<unsigned>(plan.container.packet_size);
     if (plan.container.mux_rate > 0)
@@ -146,7 +141,7 @@ Result<void> EncodeJob::open(const EncoderPlan& plan, const WAVEFORMATEX* input,
 
     rc = avio_open(&m_format->pb, m_partPath.c_str(), AVIO_FLAG_WRITE);
     if (rc < 0)
-        return Error("create", m_partPath, ffmpegText(rc), rc);
+        return Error("create", m_partPath, FFmpegErrorText(rc), rc);
     rc = avformat_write_header(m_format, nullptr);
     if (rc < 0)
         return ffmpegError("write the header of", rc);
@@ -173,7 +168,7 @@ Result<void> EncodeJob::openStream(Stream& stream, const AVCodec* codec)
 {
     int rc = avcodec_open2(stream.codec, codec, nullptr);
     if (rc < 0)
-        return Error("open the " + std::string(codec->name) + " encoder for", m_path, ffmpegText(rc), rc);
+        return Error("open the " + std::string(codec->name) + " encoder for", m_path, FFmpegErrorText(rc), rc);
     stream.stream = avformat_new_stream(m_format, nullptr);
     if (!stream.stream)
         return Error("encode", m_path, "out of memory");

@@ -1,0 +1,194 @@
+// The Tunewick library's exports and the one stream and graph they share.
+#include <outside/tunewick/Tunewick.h>
+
+#include <outside/kxlog/KxLog.h>
+#include <outside/tunewick/AudioMixer.h>
+#include <outside/tunewick/CSdlAudioRenderer.h>
+#include <outside/tunewick/CTunewickSource.h>
+
+#include <engine/ProjectRecords.h>
+#include <platform/com/Com.h>
+#include <platform/dshow/DShow.h>
+#include <platform/win32/Errors.h>
+#include <platform/win32/Text.h>
+
+#include <cerrno>
+#include <memory>
+#include <mutex>
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
+namespace {
+
+struct Session {
+    std::mutex lock;
+    std::shared_ptr<AudioMixer> mixer;
+    ComPtr<IFilterGraph2> graph;
+    ComPtr<IMediaEventEx> events;
+};
+
+Session& session()
+{
+    static Session instance;
+    return instance;
+}
+
+// The caller's code for what went wrong with a file or the format.
+HRESULT resultOf(const Error& error)
+{
+    if (error.code() == 0)
+        return E_INVALIDARG;
+    if (error.code() == AVERROR(ENOENT) || error.code() == AVERROR(ENOTDIR))
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    if (error.code() == AVERROR(EACCES) || error.code() == AVERROR(EPERM))
+        return E_ACCESSDENIED;
+    return VFW_E_UNSUPPORTED_STREAM;
+}
+
+void releaseGraph(Session& state)
+{
+    if (state.graph) {
+        if (ComPtr<IMediaControl> control = state.graph.as<IMediaControl>(IID_IMediaControl))
+            control->Stop();
+    }
+    state.events.reset();
+    state.graph.reset();
+}
+
+// A new graph holding the music source; E_UNEXPECTED when nothing is loaded.
+HRESULT newGraph(Session& state, ComPtr<IBaseFilter>& source, const char* purpose)
+{
+    if (!state.mixer) {
+        PRINTF("Tunewick: No music is loaded to %s", purpose);
+        return E_UNEXPECTED;
+    }
+    releaseGraph(state);
+    HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC, IID_IFilterGraph2, state.graph.putVoid());
+    if (FAILED(hr)) {
+        PRINTF("Tunewick: Cannot create a filter graph (hr=0x%x)", unsigned(hr));
+        return hr;
+    }
+    CTunewickSource* filter = CTunewickSource::Create(state.mixer);
+    source = ComPtr<IBaseFilter>::adopt(filter);
+    hr = state.graph->AddFilter(source.get(), u"Tunewick Source");
+    if (FAILED(hr)) {
+        PRINTF("Tunewick: Cannot add the music source to its graph (hr=0x%x)", unsigned(hr));
+        state.graph.reset();
+    }
+    return hr;
+}
+
+HRESULT connect(Session& state, IBaseFilter* source, IPin* pin, const char* what)
+{
+    IPin* output = static_cast<CTunewickSource*>(source)->OutputPin();
+    const HRESULT hr = state.graph->ConnectDirect(output, pin, nullptr);
+    if (FAILED(hr)) {
+        PRINTF("Tunewick: Cannot connect the music to %s (hr=0x%x)", what, unsigned(hr));
+        releaseGraph(state);
+    }
+    return hr;
+}
+
+} // namespace
+
+extern "C" TOVARI_EXPORT HRESULT AudioUtilLoadEx(const WAVEFORMATEX* outputFormat, AudioRec* tracks)
+{
+    Session& state = session();
+    std::lock_guard hold(state.lock);
+    releaseGraph(state);
+    state.mixer.reset();
+    if (!outputFormat || !tracks) {
+        PRINTF("Tunewick: AudioUtilLoadEx without %s", outputFormat ? "tracks" : "an output format");
+        return E_POINTER;
+    }
+    Result<std::unique_ptr<AudioMixer>> mixer = AudioMixer::create(*outputFormat, *tracks);
+    if (!mixer) {
+        PRINTF("Tunewick: %s", mixer.error().message().c_str());
+        return resultOf(mixer.error());
+    }
+    state.mixer = std::move(mixer.value());
+    return S_OK;
+}
+
+extern "C" TOVARI_EXPORT HRESULT AudioUtilOutputToFilter(LPCWSTR filterName, IBaseFilter* filter, IPin* pin)
+{
+    Session& state = session();
+    std::lock_guard hold(state.lock);
+    if (!filter || !pin) {
+        PRINTF("Tunewick: AudioUtilOutputToFilter without a %s", filter ? "pin" : "filter");
+        return E_POINTER;
+    }
+    ComPtr<IBaseFilter> source;
+    HRESULT hr = newGraph(state, source, "send to a filter");
+    if (FAILED(hr))
+        return hr;
+    hr = state.graph->AddFilter(filter, filterName);
+    if (FAILED(hr)) {
+        PRINTF("Tunewick: Cannot add the filter \"%ls\" to the music graph (hr=0x%x)", filterName ? filterName : u"",
+               unsigned(hr));
+        releaseGraph(state);
+        return hr;
+    }
+    hr = connect(state, source.get(), pin, "the filter");
+    if (FAILED(hr))
+        return hr;
+    // The receiving filter (the audio bridge) must be running before its stream can be started.
+    ComPtr<IMediaControl> control = state.graph.as<IMediaControl>(IID_IMediaControl);
+    hr = control ? control->Run() : E_NOINTERFACE;
+    if (FAILED(hr)) {
+        PRINTF("Tunewick: Cannot run the music graph (hr=0x%x)", unsigned(hr));
+        releaseGraph(state);
+        return hr;
+    }
+    return S_OK;
+}
+
+extern "C" TOVARI_EXPORT HRESULT AudioUtilOutputPlay()
+{
+    Session& state = session();
+    std::lock_guard hold(state.lock);
+    ComPtr<IBaseFilter> source;
+    HRESULT hr = newGraph(state, source, "play");
+    if (FAILED(hr))
+        return hr;
+    ComPtr<IBaseFilter> renderer = ComPtr<IBaseFilter>::adopt(CSdlAudioRenderer::Create());
+    hr = state.graph->AddFilter(renderer.get(), u"Tunewick Audio Renderer");
+    if (FAILED(hr)) {
+        PRINTF("Tunewick: Cannot add the audio output to the music graph (hr=0x%x)", unsigned(hr));
+        releaseGraph(state);
+        return hr;
+    }
+    return connect(state, source.get(), static_cast<CSdlAudioRenderer*>(renderer.get())->GetPin(0),
+                   "the audio output");
+}
+
+extern "C" TOVARI_EXPORT HRESULT AudioUtilRunEx(HWND window, UINT message)
+{
+    Session& state = session();
+    std::lock_guard hold(state.lock);
+    if (!state.graph) {
+        PRINTF("Tunewick: No music output to run");
+        return E_UNEXPECTED;
+    }
+    state.events = state.graph.as<IMediaEventEx>(IID_IMediaEventEx);
+    ComPtr<IMediaControl> control = state.graph.as<IMediaControl>(IID_IMediaControl);
+    if (!state.events || !control)
+        return E_NOINTERFACE;
+    HRESULT hr = state.events->SetNotifyWindow(reinterpret_cast<OAHWND>(window), LONG(message),
+                                               reinterpret_cast<LONG_PTR>(state.events.get()));
+    if (SUCCEEDED(hr))
+        hr = control->Run();
+    if (FAILED(hr))
+        PRINTF("Tunewick: Cannot run the music graph (hr=0x%x)", unsigned(hr));
+    return hr;
+}
+
+extern "C" TOVARI_EXPORT void AudioUtilFreeAll()
+{
+    Session& state = session();
+    std::lock_guard hold(state.lock);
+    releaseGraph(state);
+    state.mixer.reset();
+}
