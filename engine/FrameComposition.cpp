@@ -9,6 +9,7 @@
 #include <engine/FrameSize.h>
 #include <engine/GlobalParam.h>
 #include <engine/MakerState.h>
+#include <engine/PendingSteps.h>
 #include <engine/PictureMotion.h>
 #include <engine/SlidePicture.h>
 #include <engine/StreamLoader.h>
@@ -244,7 +245,9 @@ HRESULT StreamMedia(UINT n)
         return E_FAIL;
     }
     while (INT64(maker.m_CurrentMedia->m_StopFrame) < INT64(n)) {
-        // FIXME: a clip item's graph entry is released here once the clip graphs exist in the engine.
+        if (maker.m_CurrentMedia->m_Type == kMediaVideo)
+            DeleteVideoStream(maker.m_CurrentMedia->m_VideoIndex);
+        // A clip's picture belongs to its bridge: releasing it here frees only pixels the bitmap owns.
         g_para.m_SourceA.UnInstance();
         if (!maker.m_TransitMedia) {
             PRINTF("Transition Media NULL");

@@ -99,6 +99,7 @@ protected:
         Body().m_Video.m_Frames = nullptr;
     }
 
+    LogCapture m_quiet;  // the engine's lines stay out of the test output
     TempFolder m_root;
     CatalogueFolder m_folder;
     DiskRec* m_disk = nullptr;
