@@ -1,4 +1,4 @@
-// The Encodrift library: its one class, the COM server exports and the log hook.
+// The Encodrift library: its one class and the log hook; the COM server exports come from the filter layer.
 #include <outside/encodrift/CEncodrift.h>
 #include <outside/encodrift/EncodriftInternal.h>
 #include <platform/dshow/DllSetup.h>
@@ -46,24 +46,4 @@ void LogError(const char* format, ...)
         std::fprintf(stderr, "%s: %s\n", kLogPrefix, line.c_str());
     }
     va_end(args);
-}
-
-extern "C" TOVARI_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
-{
-    return GetClassObjectFromTemplates(g_Templates, g_cTemplates, clsid, iid, object);
-}
-
-extern "C" TOVARI_EXPORT HRESULT DllCanUnloadNow()
-{
-    return CanUnloadTemplates(g_Templates);
-}
-
-extern "C" TOVARI_EXPORT HRESULT DllRegisterServer()
-{
-    return AMovieDllRegisterServer2(TRUE);
-}
-
-extern "C" TOVARI_EXPORT HRESULT DllUnregisterServer()
-{
-    return AMovieDllRegisterServer2(FALSE);
 }

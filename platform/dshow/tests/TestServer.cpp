@@ -19,23 +19,3 @@ CFactoryTemplate g_Templates[] = {
     {u"Served File Source", &CLSID_TestFileSource, TestSource::CreateFileInstance, nullptr, &kSource},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
-
-extern "C" TOVARI_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
-{
-    return GetClassObjectFromTemplates(g_Templates, g_cTemplates, clsid, iid, object);
-}
-
-extern "C" TOVARI_EXPORT HRESULT DllCanUnloadNow()
-{
-    return CanUnloadTemplates(g_Templates);
-}
-
-extern "C" TOVARI_EXPORT HRESULT DllRegisterServer()
-{
-    return AMovieDllRegisterServer2(TRUE);
-}
-
-extern "C" TOVARI_EXPORT HRESULT DllUnregisterServer()
-{
-    return AMovieDllRegisterServer2(FALSE);
-}

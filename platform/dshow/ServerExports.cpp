@@ -1,5 +1,5 @@
 // The exports that make a filter library a COM in-process server, over the library's one template table
-// (g_Templates in its Module.cpp). Linked into every filter library.
+// (g_Templates in its Module.cpp). Linked into every filter library, never into its tests.
 #include <platform/dshow/DllSetup.h>
 
 namespace {
