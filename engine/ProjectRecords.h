@@ -14,17 +14,10 @@
 // ProjectRecordOps.h). Each side frees only trees it allocated itself.
 #pragma once
 
+#include <outside/tunewick/AudioRecords.h>
 #include <platform/win32/Types.h>
 
 #include <cstddef>
-
-// A list: a count followed by a fixed number of item pointers; items 0 .. m_Count-1 are valid.
-template<typename T, UINT Capacity>
-struct RecList {
-    static constexpr UINT kCapacity = Capacity;
-    UINT m_Count;
-    T* m_Items[Capacity];
-};
 
 struct RectRec {
     FLOAT m_X;
@@ -52,40 +45,6 @@ struct ColorRec {
     UINT m_Color3;
     // Bit 0 swaps the colours; Style >> 1: 0 horizontal, 1 vertical, 2 and 3 diagonals, 4 circular, 5 rectangular.
     int m_Style;
-};
-
-struct VolEffectRec {
-    int m_StartVol;
-    int m_StopVol;
-    INT64 m_Start;
-    INT64 m_Stop;
-};
-typedef RecList<VolEffectRec, 8> VolEffectList;
-
-struct MusicRec {
-    WCHAR m_File[260];
-    INT64 m_Length;          // length of the file
-    INT64 m_TimeStart;       // place on the album's time line
-    INT64 m_TimeStop;
-    INT64 m_MediaTimeStart;  // start inside the file
-    VolEffectList* m_Effects;
-    int m_Volume;
-};
-typedef RecList<MusicRec, 128> MusicList;
-
-struct TrackRec {
-    MusicList m_Music;
-    VolEffectList* m_Effects;
-    int m_Volume;  // 100 when created
-    INT64 m_Length;  // (computed)
-};
-typedef RecList<TrackRec, 8> TrackList;
-
-struct AudioRec {
-    TrackList m_Tracks;
-    VolEffectList* m_Effects;
-    int m_Volume;  // 100 when created
-    INT64 m_Length;  // (computed)
 };
 
 struct FontRec {

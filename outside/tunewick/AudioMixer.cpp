@@ -2,7 +2,7 @@
 
 #include <outside/tunewick/MusicDecoder.h>
 
-#include <engine/ProjectRecords.h>
+#include <outside/tunewick/AudioRecords.h>
 #include <platform/win32/Text.h>
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include <outside/tunewick/CSdlAudioRenderer.h>
 #include <outside/tunewick/CTunewickSource.h>
 
-#include <engine/ProjectRecords.h>
+#include <outside/tunewick/AudioRecords.h>
 #include <platform/com/Com.h>
 #include <platform/dshow/DShow.h>
 #include <platform/win32/Errors.h>

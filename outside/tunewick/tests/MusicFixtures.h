@@ -2,7 +2,7 @@
 // holding them.
 #pragma once
 
-#include <engine/ProjectRecords.h>
+#include <outside/tunewick/AudioRecords.h>
 #include <platform/dshow/MediaTypes.h>
 
 #include <memory>
