@@ -1,4 +1,4 @@
-// FFmpeg helpers shared by the outside libraries built on it (Encodrift, Tunewick): the text of an error code and
+// FFmpeg helpers shared by the outside libraries built on it (Encodrift, Tunewick, Vettaline): the text of an error code and
 // owners for the demuxing and decoding objects. Include from those libraries' .cpp files only.
 #pragma once
 
@@ -7,10 +7,12 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
+#include <libavutil/log.h>
 #include <libswresample/swresample.h>
 }
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 // The library's text for an AVERROR code ("No such file or directory", "Invalid data found ...").
@@ -19,6 +21,14 @@ inline std::string FFmpegErrorText(int code)
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof(text));
     return text;
+}
+
+// The libraries' own chatter (encoder banners, statistics, decoder notes) stays out of the program's output;
+// errors still reach standard error. Once per process, from any thread.
+inline void QuietFFmpegLog()
+{
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
 }
 
 struct FFmpegInputCloser {

@@ -89,9 +89,7 @@ struct EncodeJob::AudioInput {
 Result<std::unique_ptr<EncodeJob>> EncodeJob::create(const std::u16string& path, const EncoderPlan& plan,
                                                      const WAVEFORMATEX* input, int threads)
 {
-    // The libraries' own chatter (encoder banners, statistics) stays out of the program's output.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
+    QuietFFmpegLog();
     std::unique_ptr<EncodeJob> job(new EncodeJob);
     job->m_path = ToUtf8(path);
     job->m_partPath = job->m_path + ".part";

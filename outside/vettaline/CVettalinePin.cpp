@@ -1,0 +1,303 @@
+#include <outside/vettaline/CVettalinePin.h>
+
+#include <outside/vettaline/CVettaline.h>
+
+CVettalinePin::CVettalinePin(CVettaline* filter, CCritSec* lock, LPCWSTR name, std::unique_ptr<MediaStream> stream,
+                             std::unique_ptr<StreamOutput> output)
+    : CBaseOutputPin("CVettalinePin", filter, lock, nullptr, name),
+      m_pVettaline(filter),
+      m_Stream(std::move(stream)),
+      m_Output(std::move(output))
+{
+}
+
+CVettalinePin::~CVettalinePin()
+{
+    StopWorker();
+}
+
+STDMETHODIMP CVettalinePin::NonDelegatingQueryInterface(REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    if (iid == IID_IMediaSeeking)
+        return GetInterface(static_cast<IMediaSeeking*>(this), object);
+    return CBaseOutputPin::NonDelegatingQueryInterface(iid, object);
+}
+
+HRESULT CVettalinePin::CheckMediaType(const CMediaType* type)
+{
+    return type ? m_Output->CheckMediaType(type) : E_POINTER;
+}
+
+HRESULT CVettalinePin::SetMediaType(const CMediaType* type)
+{
+    const HRESULT hr = CBaseOutputPin::SetMediaType(type);
+    if (SUCCEEDED(hr))
+        m_Output->SetMediaType(*type);
+    return hr;
+}
+
+HRESULT CVettalinePin::GetMediaType(int position, CMediaType* type)
+{
+    return type ? m_Output->GetMediaType(position, type) : E_POINTER;
+}
+
+HRESULT CVettalinePin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request)
+{
+    m_Output->DecideBufferSize(request);
+    ALLOCATOR_PROPERTIES actual{};
+    const HRESULT hr = allocator->SetProperties(request, &actual);
+    if (FAILED(hr))
+        return hr;
+    return actual.cBuffers >= 1 && actual.cbBuffer >= request->cbBuffer ? S_OK : E_FAIL;
+}
+
+HRESULT CVettalinePin::Active()
+{
+    const HRESULT hr = CBaseOutputPin::Active();
+    if (FAILED(hr))
+        return hr;
+    StartWorker();
+    return ThreadExists() ? S_OK : E_FAIL;
+}
+
+HRESULT CVettalinePin::Inactive()
+{
+    // The decommit wakes a worker waiting for a buffer; downstream was stopped first, so a worker inside
+    // Receive has returned or will.
+    const HRESULT hr = CBaseOutputPin::Inactive();
+    StopWorker();
+    return hr;
+}
+
+void CVettalinePin::BeginSeek()
+{
+    if (!IsConnected())
+        return;
+    m_Flushing = true;
+    DeliverBeginFlush();
+    StopWorker();
+}
+
+void CVettalinePin::EndSeek()
+{
+    if (!IsConnected())
+        return;
+    DeliverEndFlush();
+    m_Flushing = false;
+    StartWorker();
+}
+
+void CVettalinePin::StartWorker()
+{
+    if (!ThreadExists())
+        Create();
+}
+
+void CVettalinePin::StopWorker()
+{
+    if (!ThreadExists())
+        return;
+    CallWorker(kCommandExit);
+    Close();
+}
+
+bool CVettalinePin::WaitForExit()
+{
+    const DWORD request = GetRequest();
+    Reply(0);
+    return request == kCommandExit;
+}
+
+DWORD CVettalinePin::ThreadProc()
+{
+    if (Stream())
+        return 0;
+    while (!WaitForExit()) {
+    }
+    return 0;
+}
+
+bool CVettalinePin::Stream()
+{
+    const REFERENCE_TIME start = m_pVettaline->StartPosition();
+    m_LastDelivered = 0;
+    const Result<void> sought = m_Stream->seek(start);
+    if (!sought) {
+        m_pVettaline->ReportStreamError(sought.error());
+        DeliverEndOfStream();
+        return false;
+    }
+    m_Output->Restart(start);
+    DeliverNewSegment(start, m_pVettaline->StopPosition(), 1.0);
+    for (;;) {
+        DWORD request = kCommandNone;
+        if (CheckRequest(&request)) {
+            Reply(0);
+            if (request == kCommandExit)
+                return true;
+        }
+        IMediaSample* sample = nullptr;
+        if (GetDeliveryBuffer(&sample, nullptr, nullptr, 0) != S_OK)
+            return false; // decommitted: the owner is stopping us
+        const Result<bool> filled = m_Output->Fill(*m_Stream, sample, m_pVettaline->StopPosition());
+        if (!filled || !filled.value()) {
+            sample->Release();
+            if (!filled)
+                m_pVettaline->ReportStreamError(filled.error());
+            if (!m_Flushing)
+                DeliverEndOfStream();
+            return false;
+        }
+        REFERENCE_TIME sample_start = 0;
+        REFERENCE_TIME sample_end = 0;
+        sample->GetTime(&sample_start, &sample_end);
+        m_LastDelivered = sample_start;
+        m_pVettaline->NoteDelivered();
+        const HRESULT hr = Deliver(sample);
+        sample->Release();
+        if (hr == S_OK)
+            continue;
+        // S_FALSE: downstream wants no more of this stream (a bridge at the end of its window), so the stream
+        // ends here. A failure: downstream is flushing or stopping, and the owner tells us what comes next.
+        if (hr == S_FALSE && !m_Flushing)
+            DeliverEndOfStream();
+        return false;
+    }
+}
+
+STDMETHODIMP CVettalinePin::GetCapabilities(DWORD* capabilities)
+{
+    if (!capabilities)
+        return E_POINTER;
+    *capabilities = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekForwards | AM_SEEKING_CanSeekBackwards |
+                    AM_SEEKING_CanGetCurrentPos | AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration;
+    return S_OK;
+}
+
+STDMETHODIMP CVettalinePin::CheckCapabilities(DWORD* capabilities)
+{
+    if (!capabilities)
+        return E_POINTER;
+    DWORD own = 0;
+    GetCapabilities(&own);
+    const DWORD wanted = *capabilities;
+    *capabilities &= own;
+    if (*capabilities == wanted)
+        return S_OK;
+    return *capabilities ? S_FALSE : E_FAIL;
+}
+
+STDMETHODIMP CVettalinePin::IsFormatSupported(const GUID* format)
+{
+    if (!format)
+        return E_POINTER;
+    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
+}
+
+STDMETHODIMP CVettalinePin::QueryPreferredFormat(GUID* format)
+{
+    if (!format)
+        return E_POINTER;
+    *format = TIME_FORMAT_MEDIA_TIME;
+    return S_OK;
+}
+
+STDMETHODIMP CVettalinePin::GetTimeFormat(GUID* format)
+{
+    return QueryPreferredFormat(format);
+}
+
+STDMETHODIMP CVettalinePin::IsUsingTimeFormat(const GUID* format)
+{
+    return IsFormatSupported(format);
+}
+
+STDMETHODIMP CVettalinePin::SetTimeFormat(const GUID* format)
+{
+    if (!format)
+        return E_POINTER;
+    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
+}
+
+STDMETHODIMP CVettalinePin::GetDuration(LONGLONG* duration)
+{
+    if (!duration)
+        return E_POINTER;
+    *duration = m_pVettaline->Duration();
+    return *duration > 0 ? S_OK : E_FAIL;
+}
+
+STDMETHODIMP CVettalinePin::GetStopPosition(LONGLONG* stop)
+{
+    if (!stop)
+        return E_POINTER;
+    *stop = m_pVettaline->StopPosition();
+    return S_OK;
+}
+
+STDMETHODIMP CVettalinePin::GetCurrentPosition(LONGLONG* current)
+{
+    if (!current)
+        return E_POINTER;
+    *current = m_pVettaline->StartPosition() + m_LastDelivered;
+    return S_OK;
+}
+
+STDMETHODIMP CVettalinePin::ConvertTimeFormat(LONGLONG* target, const GUID* target_format, LONGLONG source,
+                                              const GUID* source_format)
+{
+    if (!target)
+        return E_POINTER;
+    const bool target_ok = !target_format || *target_format == TIME_FORMAT_MEDIA_TIME;
+    const bool source_ok = !source_format || *source_format == TIME_FORMAT_MEDIA_TIME;
+    if (!target_ok || !source_ok)
+        return E_INVALIDARG;
+    *target = source;
+    return S_OK;
+}
+
+STDMETHODIMP CVettalinePin::SetPositions(LONGLONG* current, DWORD current_flags, LONGLONG* stop, DWORD stop_flags)
+{
+    return m_pVettaline->SetPositions(current, current_flags, stop, stop_flags);
+}
+
+STDMETHODIMP CVettalinePin::GetPositions(LONGLONG* current, LONGLONG* stop)
+{
+    if (current)
+        GetCurrentPosition(current);
+    if (stop)
+        GetStopPosition(stop);
+    return S_OK;
+}
+
+STDMETHODIMP CVettalinePin::GetAvailable(LONGLONG* earliest, LONGLONG* latest)
+{
+    if (earliest)
+        *earliest = 0;
+    if (latest)
+        *latest = m_pVettaline->Duration();
+    return S_OK;
+}
+
+STDMETHODIMP CVettalinePin::SetRate(double rate)
+{
+    return rate == 1.0 ? S_OK : E_INVALIDARG;
+}
+
+STDMETHODIMP CVettalinePin::GetRate(double* rate)
+{
+    if (!rate)
+        return E_POINTER;
+    *rate = 1.0;
+    return S_OK;
+}
+
+STDMETHODIMP CVettalinePin::GetPreroll(LONGLONG* preroll)
+{
+    if (!preroll)
+        return E_POINTER;
+    *preroll = 0;
+    return S_OK;
+}
