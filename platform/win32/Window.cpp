@@ -52,6 +52,7 @@ struct WindowObject {
     bool destroying = false;
     std::u16string text;
     std::shared_ptr<WindowSurface> surface;
+    std::shared_ptr<const WindowBackBuffer> back_buffer;
 };
 
 struct WindowTable {
@@ -469,6 +470,55 @@ HWND GetParent(HWND hwnd)
     return window->parent;
 }
 
+HWND SetParent(HWND hwnd, HWND parent)
+{
+    std::shared_ptr<WindowObject> window = Find(hwnd);
+    if (!window)
+        return nullptr;
+    std::lock_guard guard(Table().lock);
+    if (parent) {
+        // Walking up from the new parent must not meet the window, or the tree would become a loop.
+        for (HWND ancestor = parent; ancestor;) {
+            if (ancestor == hwnd) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return nullptr;
+            }
+            std::shared_ptr<WindowObject> above = FindLocked(ancestor);
+            if (!above) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return nullptr;
+            }
+            ancestor = above->parent;
+        }
+    }
+    SetLastError(ERROR_SUCCESS);
+    return std::exchange(window->parent, parent);
+}
+
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam)
+{
+    if (!Find(parent))
+        return FALSE;
+    std::vector<HWND> listed;
+    {
+        std::lock_guard guard(Table().lock);
+        const auto list_children = [&](auto& self, HWND of) -> void {
+            for (const auto& [slot, window] : Table().windows) {
+                if (window->parent == of) {
+                    listed.push_back(window->hwnd);
+                    self(self, window->hwnd);
+                }
+            }
+        };
+        list_children(list_children, parent);
+    }
+    for (HWND child : listed) {
+        if (callback && !callback(child, lParam))
+            break;
+    }
+    return TRUE;
+}
+
 BOOL IsWindowVisible(HWND hwnd)
 {
     std::shared_ptr<WindowObject> window = Find(hwnd);
@@ -509,4 +559,29 @@ std::shared_ptr<WindowSurface> GetWindowSurface(HWND hwnd)
         return nullptr;
     std::lock_guard guard(Table().lock);
     return window->surface;
+}
+
+BOOL SetWindowBackBuffer(HWND hwnd, std::shared_ptr<const WindowBackBuffer> buffer)
+{
+    std::shared_ptr<WindowObject> window = Find(hwnd);
+    if (!window)
+        return FALSE;
+    std::shared_ptr<WindowSurface> surface;
+    {
+        std::lock_guard guard(Table().lock);
+        window->back_buffer = std::move(buffer);
+        surface = window->surface;
+    }
+    if (surface)
+        surface->invalidate(nullptr);
+    return TRUE;
+}
+
+std::shared_ptr<const WindowBackBuffer> GetWindowBackBuffer(HWND hwnd)
+{
+    std::shared_ptr<WindowObject> window = Find(hwnd);
+    if (!window)
+        return nullptr;
+    std::lock_guard guard(Table().lock);
+    return window->back_buffer;
 }

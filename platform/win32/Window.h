@@ -10,9 +10,12 @@
 
 #include <platform/win32/Messages.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 typedef LRESULT (*WNDPROC)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+typedef BOOL (*WNDENUMPROC)(HWND hwnd, LPARAM lParam);
 
 struct WNDCLASSEXW {
     UINT cbSize;
@@ -135,6 +138,14 @@ TOVARI_EXPORT BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BO
 // Asks the surface to repaint (rect NULL: all of it); callable from any thread. TRUE for a window without one.
 TOVARI_EXPORT BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 TOVARI_EXPORT HWND GetParent(HWND hwnd);
+// Makes `parent` (NULL: none) the window's parent and returns the parent it had (NULL for none, and NULL with
+// ERROR_INVALID_WINDOW_HANDLE when either handle names no window of this process, ERROR_INVALID_PARAMETER when
+// the parent is the window itself or one of its children). The position stays in the new parent's coordinates.
+TOVARI_EXPORT HWND SetParent(HWND hwnd, HWND parent);
+// Calls `callback` for every child of `parent`, each child before its own children, until it answers FALSE.
+// The children are listed first, so the callback may create or destroy windows. FALSE with
+// ERROR_INVALID_WINDOW_HANDLE for no window of this process, else TRUE.
+TOVARI_EXPORT BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam);
 TOVARI_EXPORT BOOL IsWindowVisible(HWND hwnd);
 TOVARI_EXPORT DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD process_id);
 }
@@ -156,3 +167,19 @@ public:
 // FALSE with ERROR_INVALID_WINDOW_HANDLE for no window of this process.
 TOVARI_EXPORT BOOL SetWindowSurface(HWND hwnd, std::shared_ptr<WindowSurface> surface);
 TOVARI_EXPORT std::shared_ptr<WindowSurface> GetWindowSurface(HWND hwnd);
+
+// A window's back buffer: the last picture drawn for the window off its own thread (a video renderer's frames),
+// kept with the window for its surface to show, stretched over the client area, whenever it repaints.
+// Top-down rows of `width` 32-bit B, G, R, A pixels without padding.
+struct WindowBackBuffer {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// Replaces the window's back buffer (null removes it), then asks its surface to repaint; any thread. The buffer
+// is shared read-only from then on, so a drawer makes a new one for each picture. FALSE with
+// ERROR_INVALID_WINDOW_HANDLE for no window of this process.
+TOVARI_EXPORT BOOL SetWindowBackBuffer(HWND hwnd, std::shared_ptr<const WindowBackBuffer> buffer);
+// The window's back buffer, or null (none, or no window); any thread.
+TOVARI_EXPORT std::shared_ptr<const WindowBackBuffer> GetWindowBackBuffer(HWND hwnd);

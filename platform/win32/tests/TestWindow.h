@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using WindowHandler = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 
@@ -55,3 +56,17 @@ private:
     std::unique_ptr<WindowHandler> m_handler;
     HWND m_hwnd = nullptr;
 };
+
+// The children of `parent` as EnumChildWindows lists them.
+inline std::vector<HWND> ChildWindows(HWND parent)
+{
+    std::vector<HWND> found;
+    EnumChildWindows(
+        parent,
+        [](HWND hwnd, LPARAM lParam) {
+            reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}

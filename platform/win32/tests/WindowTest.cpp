@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -165,4 +166,70 @@ TEST(Window, OnlyTheOwningThreadDestroysAWindow)
     EXPECT_FALSE(destroyed);
     EXPECT_EQ(error, ERROR_ACCESS_DENIED);
     EXPECT_TRUE(IsWindow(window.hwnd()));
+}
+
+TEST(Window, ReparentedWindowsAreListedUnderTheirNewParent)
+{
+    TestWindow first(Plain);
+    TestWindow second(Plain);
+    TestWindow child(Plain, first.hwnd());
+    TestWindow grandchild(Plain, child.hwnd());
+    EXPECT_EQ(ChildWindows(first.hwnd()), (std::vector<HWND>{child.hwnd(), grandchild.hwnd()}));
+    EXPECT_TRUE(ChildWindows(second.hwnd()).empty());
+
+    EXPECT_EQ(SetParent(child.hwnd(), second.hwnd()), first.hwnd());
+    EXPECT_EQ(GetParent(child.hwnd()), second.hwnd());
+    EXPECT_TRUE(ChildWindows(first.hwnd()).empty());
+    EXPECT_EQ(ChildWindows(second.hwnd()), (std::vector<HWND>{child.hwnd(), grandchild.hwnd()}));
+
+    // A window under its own child would make the tree a loop.
+    EXPECT_EQ(SetParent(child.hwnd(), grandchild.hwnd()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(GetParent(child.hwnd()), second.hwnd());
+    EXPECT_EQ(SetParent(child.hwnd(), nullptr), second.hwnd());
+    EXPECT_EQ(GetParent(child.hwnd()), nullptr);
+    EXPECT_FALSE(EnumChildWindows(reinterpret_cast<HWND>(static_cast<LONG_PTR>(12345)), nullptr, 0));
+}
+
+TEST(Window, BackBufferIsSharedWithAnyThreadAndRepaintsTheSurface)
+{
+    struct CountingSurface : WindowSurface {
+        void setGeometry(const RECT& rect) override { m_rect = rect; }
+        RECT geometry() const override { return m_rect; }
+        void setVisible(bool) override {}
+        bool isVisible() const override { return false; }
+        void invalidate(const RECT* rect) override
+        {
+            if (!rect)
+                ++m_repaints;
+        }
+        RECT m_rect{};
+        std::atomic<int> m_repaints{0};
+    };
+    TestWindow window(Plain);
+    auto surface = std::make_shared<CountingSurface>();
+    ASSERT_TRUE(SetWindowSurface(window.hwnd(), surface));
+    EXPECT_EQ(GetWindowBackBuffer(window.hwnd()), nullptr);
+
+    std::thread drawer([hwnd = window.hwnd()] {
+        auto buffer = std::make_shared<WindowBackBuffer>();
+        buffer->width = 2;
+        buffer->height = 1;
+        buffer->pixels = {0xFF0000FFu, 0xFF00FF00u};
+        EXPECT_TRUE(SetWindowBackBuffer(hwnd, std::move(buffer)));
+    });
+    drawer.join();
+    const std::shared_ptr<const WindowBackBuffer> shown = GetWindowBackBuffer(window.hwnd());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->width, 2);
+    EXPECT_EQ(shown->pixels[1], 0xFF00FF00u);
+    EXPECT_EQ(surface->m_repaints, 1);
+
+    EXPECT_TRUE(SetWindowBackBuffer(window.hwnd(), nullptr));
+    EXPECT_EQ(GetWindowBackBuffer(window.hwnd()), nullptr);
+    EXPECT_EQ(surface->m_repaints, 2);
+    const HWND gone = window.hwnd();
+    DestroyWindow(gone);
+    EXPECT_FALSE(SetWindowBackBuffer(gone, nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 }
