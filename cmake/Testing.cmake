@@ -21,6 +21,7 @@ function(_tovari_add_tests name label timeout)
     "TOVARI_PROGRAM_DIR=${TOVARI_BIN_DIR}"
     "TOVARI_MSGBOX_ANSWERS="
     "QT_QPA_PLATFORM=offscreen"
+    "SDL_AUDIODRIVER=dummy"
     "LC_ALL=C.UTF-8"
     "LSAN_OPTIONS=suppressions=${TOVARI_LSAN_SUPPRESSIONS}")
   # The environment comes through `cmake -E env` in front of the test: gtest_discover_tests writes a list-valued

@@ -256,7 +256,9 @@ HRESULT CBaseRenderer::Receive(IMediaSample* sample)
     if (timed) {
         DWORD_PTR cookie = 0;
         ResetEvent(m_RenderEvent);
-        if (SUCCEEDED(clock->AdviseTime(stream_start, start, reinterpret_cast<HEVENT>(m_RenderEvent), &cookie))) {
+        // A due time before the clock's 0 is refused, and the sample is rendered at once.
+        const REFERENCE_TIME due = start - RenderAheadTime();
+        if (SUCCEEDED(clock->AdviseTime(stream_start, due, reinterpret_cast<HEVENT>(m_RenderEvent), &cookie))) {
             const HANDLE events[2] = {m_RenderEvent, m_InterruptEvent};
             const DWORD woke = WaitForMultipleObjects(2, events, FALSE, INFINITE);
             clock->Unadvise(cookie);

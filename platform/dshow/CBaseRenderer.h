@@ -60,11 +60,14 @@ public:
     virtual HRESULT SetMediaType(const CMediaType*) { return S_OK; }
     virtual HRESULT CompleteConnect(IPin*) { return S_OK; }
     virtual HRESULT BreakConnect() { return S_OK; }
+    // How long before its time a sample is rendered while running: an audio renderer hands its device the
+    // sound ahead of time, so the device never runs dry between samples.
+    virtual REFERENCE_TIME RenderAheadTime() { return 0; }
 
-    // Called by the input pin.
+    // Called by the input pin. A derived renderer that drops what it has queued on a flush extends BeginFlush.
     HRESULT Receive(IMediaSample* sample);
     HRESULT EndOfStream();
-    HRESULT BeginFlush();
+    virtual HRESULT BeginFlush();
     HRESULT EndFlush();
 
     // The sample held as poster while paused (one reference for the caller), or NULL.
