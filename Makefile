@@ -18,14 +18,14 @@ build: configure
 # The layers whose correctness is about threads (message queues, filter graphs) also run under
 # ThreadSanitizer; their test programs exit non-zero on any report (Qt's own insides excepted, see the
 # suppressions file).
-TSAN_TESTS = win32_user_tests dshow_tests engine_composition_tests
+TSAN_TESTS = win32_user_tests dshow_tests dshow_renderer_tests engine_composition_tests
 
 tsan: deps
 	@cmake --preset tsan >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
 	@for t in $(TSAN_TESTS); do \
 	  echo "ThreadSanitizer: $$t"; \
-	  cmake -E env TOVARI_PROGRAM_DIR=$(CURDIR)/build-tsan/bin LC_ALL=C.UTF-8 TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/scripts/tsan-suppressions.txt" \
+	  cmake -E env TOVARI_PROGRAM_DIR=$(CURDIR)/build-tsan/bin SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8 TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/scripts/tsan-suppressions.txt" \
 	    build-tsan/tests/$$t --gtest_brief=1 || exit 1; \
 	done
 
