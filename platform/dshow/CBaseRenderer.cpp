@@ -247,34 +247,17 @@ HRESULT CBaseRenderer::Receive(IMediaSample* sample)
     // Running: wait for the sample's time on the clock, unless Pause, Stop or a flush comes first.
     REFERENCE_TIME start = 0;
     REFERENCE_TIME end = 0;
-    IReferenceClock* clock = m_pClock;
-    const REFERENCE_TIME stream_start = m_tStart;
-    const bool timed = clock && SUCCEEDED(sample->GetTime(&start, &end));
-    if (timed)
-        clock->AddRef();
+    const bool timed = SUCCEEDED(sample->GetTime(&start, &end));
     guard.unlock();
-    if (timed) {
-        DWORD_PTR cookie = 0;
-        ResetEvent(m_RenderEvent);
-        // A due time before the clock's 0 is refused, and the sample is rendered at once.
-        const REFERENCE_TIME due = start - RenderAheadTime();
-        if (SUCCEEDED(clock->AdviseTime(stream_start, due, reinterpret_cast<HEVENT>(m_RenderEvent), &cookie))) {
-            const HANDLE events[2] = {m_RenderEvent, m_InterruptEvent};
-            const DWORD woke = WaitForMultipleObjects(2, events, FALSE, INFINITE);
-            clock->Unadvise(cookie);
-            if (woke != WAIT_OBJECT_0) {
-                clock->Release();
-                guard.lock();
-                SafeRelease(m_pMediaSample);
-                if (m_State == State_Paused && !m_bFlushing) {
-                    // Paused while waiting: this sample becomes the poster again.
-                    guard.unlock();
-                    return Receive(sample);
-                }
-                return S_FALSE;
-            }
+    if (timed && !WaitForStreamTime(start - RenderAheadTime())) {
+        guard.lock();
+        SafeRelease(m_pMediaSample);
+        if (m_State == State_Paused && !m_bFlushing) {
+            // Paused while waiting: this sample becomes the poster again.
+            guard.unlock();
+            return Receive(sample);
         }
-        clock->Release();
+        return S_FALSE;
     }
     if (m_pPosition)
         m_pPosition->RegisterMediaTime(sample);
@@ -283,6 +266,32 @@ HRESULT CBaseRenderer::Receive(IMediaSample* sample)
     SafeRelease(m_pMediaSample);
     m_stateChanged.notify_all();
     return hr;
+}
+
+bool CBaseRenderer::WaitForStreamTime(REFERENCE_TIME stream_time)
+{
+    IReferenceClock* clock = nullptr;
+    REFERENCE_TIME stream_start = 0;
+    {
+        std::lock_guard guard(m_stateLock);
+        clock = m_pClock;
+        stream_start = m_tStart;
+        if (clock)
+            clock->AddRef();
+    }
+    if (!clock)
+        return true;
+    bool reached = true;
+    DWORD_PTR cookie = 0;
+    ResetEvent(m_RenderEvent);
+    // A time before the clock's 0 is refused, and counts as reached.
+    if (SUCCEEDED(clock->AdviseTime(stream_start, stream_time, reinterpret_cast<HEVENT>(m_RenderEvent), &cookie))) {
+        const HANDLE events[2] = {m_RenderEvent, m_InterruptEvent};
+        reached = WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0;
+        clock->Unadvise(cookie);
+    }
+    clock->Release();
+    return reached;
 }
 
 HRESULT CBaseRenderer::EndOfStream()

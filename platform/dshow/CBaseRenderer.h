@@ -64,9 +64,10 @@ public:
     // sound ahead of time, so the device never runs dry between samples.
     virtual REFERENCE_TIME RenderAheadTime() { return 0; }
 
-    // Called by the input pin. A derived renderer that drops what it has queued on a flush extends BeginFlush.
+    // Called by the input pin. A derived renderer that drops what it has queued on a flush extends BeginFlush;
+    // one that hands samples over ahead of time holds EndOfStream until the last of them has played.
     HRESULT Receive(IMediaSample* sample);
-    HRESULT EndOfStream();
+    virtual HRESULT EndOfStream();
     virtual HRESULT BeginFlush();
     HRESULT EndFlush();
 
@@ -80,6 +81,9 @@ protected:
     void SendEndOfStreamLocked();
     // Wakes a Receive waiting for its time.
     void InterruptWait();
+    // On the streaming thread: waits until the clock reaches `stream_time` (stream time of the current run).
+    // True when it did, or at once without a clock; false when Stop, Pause or a flush came first.
+    bool WaitForStreamTime(REFERENCE_TIME stream_time);
 
     CCritSec m_InterfaceLock;
     std::unique_ptr<CRendererInputPin> m_pInputPin;

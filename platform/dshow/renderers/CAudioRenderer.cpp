@@ -56,6 +56,7 @@ STDMETHODIMP CAudioRenderer::Stop()
         m_output->SetPlaying(false);
         m_output->Clear();
     }
+    m_lastEnd = 0;
     return hr;
 }
 
@@ -134,12 +135,24 @@ HRESULT CAudioRenderer::DoRenderSample(IMediaSample* sample)
     if (!m_output->Queue(pcm.data(), pcm.size()))
         return E_FAIL;
     m_renderedBytes += pcm.size();
+    REFERENCE_TIME start = 0;
+    REFERENCE_TIME end = 0;
+    if (SUCCEEDED(sample->GetTime(&start, &end)))
+        m_lastEnd = end;
     return S_OK;
+}
+
+HRESULT CAudioRenderer::EndOfStream()
+{
+    if (m_State == State_Running)
+        WaitForStreamTime(m_lastEnd);
+    return CBaseRenderer::EndOfStream();
 }
 
 HRESULT CAudioRenderer::BeginFlush()
 {
     const HRESULT hr = CBaseRenderer::BeginFlush();
+    m_lastEnd = 0;
     std::lock_guard guard(m_outputLock);
     if (m_output)
         m_output->Clear();

@@ -3,7 +3,7 @@
 //
 // Samples are handed to the device on the graph's clock, a little ahead of their time so the device never runs
 // dry; the device plays while the graph runs and holds its queue while paused, and a stop or a flush drops
-// what is queued. The renderer is no clock of its own: the graph's clock paces the sound and the pictures alike.
+// what is queued. The end of the stream is passed on when the sound has played. The renderer is no clock of its own: the graph's clock paces the sound and the pictures alike.
 #pragma once
 
 #include <platform/dshow/CBaseRenderer.h>
@@ -36,6 +36,9 @@ public:
     HRESULT CompleteConnect(IPin* receive_pin) override;
     HRESULT BreakConnect() override;
     HRESULT DoRenderSample(IMediaSample* sample) override;
+    // While running, the end of the stream waits for the clock to reach the end of the last block handed to
+    // the device, so EC_COMPLETE comes when the sound has played, not when it was queued.
+    HRESULT EndOfStream() override;
     HRESULT BeginFlush() override;
     REFERENCE_TIME RenderAheadTime() override { return kRenderAhead; }
 
@@ -60,4 +63,5 @@ private:
     WAVEFORMATEX m_format{};               // under m_outputLock
     std::atomic<LONG> m_volume{0};
     std::atomic<ULONGLONG> m_renderedBytes{0};
+    std::atomic<REFERENCE_TIME> m_lastEnd{0}; // stream time at which the sound handed over ends
 };

@@ -51,10 +51,15 @@ TEST_F(AudioRendererTest, HandsTheSoundToTheDeviceOnTheClockAndTheDevicePlaysItA
         // The next block is not due yet.
         EXPECT_EQ(m_renderer->RenderedBytes(), handed);
     }
+    m_clock->SetTime((kBlocks - 1) * kBlockTime);
+    ASSERT_TRUE(eventually([&] { return m_source->ending(); }));
+    EXPECT_EQ(m_renderer->RenderedBytes(), static_cast<ULONGLONG>(kBlocks) * kBlockBytes);
+    // All of it is queued, but the last block plays until the end of its time: the stream has not ended yet.
     LONG code = 0;
+    EXPECT_EQ(m_events->WaitForCompletion(0, &code), E_ABORT);
+    m_clock->SetTime(kBlocks * kBlockTime);
     EXPECT_EQ(m_events->WaitForCompletion(20000, &code), S_OK);
     EXPECT_EQ(code, EC_COMPLETE);
-    EXPECT_EQ(m_renderer->RenderedBytes(), static_cast<ULONGLONG>(kBlocks) * kBlockBytes);
     // The silent driver takes the queue at the sound's own rate, all of it.
     EXPECT_TRUE(eventually([&] { return m_renderer->QueuedBytes() == 0; }));
 }

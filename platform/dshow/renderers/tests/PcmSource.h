@@ -4,6 +4,7 @@
 
 #include <platform/dshow/DShow.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -34,6 +35,9 @@ public:
     {
     }
     ~PcmPin() override { join(); }
+
+    // Once the last block is delivered, just before the end of stream is.
+    bool ending() const { return m_ending; }
 
     HRESULT CheckMediaType(const CMediaType* type) override
     {
@@ -95,11 +99,13 @@ private:
             if (hr != S_OK)
                 return;
         }
+        m_ending = true;
         DeliverEndOfStream();
     }
 
     int m_blockCount;
     std::thread m_thread;
+    std::atomic<bool> m_ending{false};
 };
 
 class PcmSource : public CBaseFilter {
@@ -110,6 +116,7 @@ public:
     }
     int GetPinCount() override { return 1; }
     CBasePin* GetPin(int n) override { return n == 0 ? &m_pin : nullptr; }
+    bool ending() const { return m_pin.ending(); }
 
 private:
     CCritSec m_lock;
