@@ -1,8 +1,10 @@
 # The front door: `make test` installs what is missing, configures, builds and runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Where `make demo` writes the demo project, its pictures and its movie, Demo.MP4.
+DEMO ?= demo
 
-.PHONY: all deps configure build test unit tsan clean
+.PHONY: all deps configure build test unit tsan demo clean
 
 all: build
 
@@ -34,6 +36,13 @@ test: build tsan
 
 unit: build
 	@cd $(BUILD) && ctest -j $(JOBS) -L unit --output-on-failure
+
+# The demo: a project of painted landscapes with pan-and-zoom, transitions and captions, made into a movie by
+# the headless output driver as the program's output window would.
+demo: build
+	@$(BUILD)/bin/MakeDemoProject --out $(DEMO)
+	@$(BUILD)/bin/OutputDriver --project $(DEMO)/Demo.xml
+	@echo "The demo movie: $(DEMO)/Demo.MP4"
 
 clean:
 	@rm -rf $(BUILD)

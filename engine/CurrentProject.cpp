@@ -18,7 +18,8 @@ void ReleaseCurrentProject()
 
 void SetDisk(DiskRec* disk)
 {
-    if (g_Project.m_Owned)
+    // The tree that is current already (a file just read) stays, and stays the engine's to free.
+    if (g_Project.m_Owned && disk != g_Project.m_Disk)
         ReleaseCurrentProject();
     g_Project.m_Disk = disk;
     g_Project.m_Setting = disk ? &disk->m_Setting : nullptr;

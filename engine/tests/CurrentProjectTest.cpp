@@ -31,6 +31,11 @@ TEST(CurrentProject, SetDiskNeverFreesTheCallersTree)
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(g_Project.m_Owned);
     EXPECT_EQ(gui->m_Slides.m_Count, 1u);
+    // The GUI makes the tree it just read current: it stays alive and the engine's.
+    SetDisk(loaded);
+    EXPECT_EQ(g_Project.m_Disk, loaded);
+    EXPECT_TRUE(g_Project.m_Owned);
+    EXPECT_EQ(loaded->m_Slides.m_Count, 1u);
 
     SetDisk(gui);
     EXPECT_FALSE(g_Project.m_Owned);

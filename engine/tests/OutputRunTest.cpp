@@ -1,6 +1,5 @@
-// Output runs through the real frame source and encoder, with the fake composition: the job messages the GUI
+// Output runs through the engine's composition, the real frame source and encoder: the job messages the GUI
 // sees, cancel, the refusals and the disc and device steps that are not available yet.
-#include "FakeComposition.h"
 #include "LogCapture.h"
 #include "ProjectFixtures.h"
 
@@ -15,6 +14,7 @@
 #include <platform/win32/Folders.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Text.h>
+#include <platform/testing/CommandOutput.h>
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,14 @@ struct Received {
 };
 
 std::vector<Received> s_received;
+// Set once a job has reported progress above 0: the run is in the middle of an album.
+bool s_underWay = false;
 
 int recordingProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     Received received {message, wParam, lParam, {}};
+    if (message == CM_SET_PROGRESS && wParam > 0)
+        s_underWay = true;
     if (message == CM_JOB_MESSAGE)
         received.text = reinterpret_cast<const char*>(wParam);
     if (message == CM_JOB_ADD)
@@ -45,23 +49,10 @@ int recordingProc(UINT message, WPARAM wParam, LPARAM lParam)
     return 1;
 }
 
-std::string run(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t got = 0;
-        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, got);
-        pclose(pipe);
-    }
-    return output;
-}
-
 // "codec_name,width,height,r_frame_rate,nb_read_frames" of the video, "codec_name,sample_rate" of the audio.
 std::string probe(const std::string& file, const char* stream, const char* entries)
 {
-    std::string text = run(std::string("ffprobe -v error -count_frames -select_streams ") + stream +
+    std::string text = CommandOutput(std::string("ffprobe -v error -count_frames -select_streams ") + stream +
                            " -show_entries stream=" + entries + " -of csv=p=0 '" + file + "'");
     while (!text.empty() && (text.back() == '\n' || text.back() == ','))
         text.pop_back();
@@ -86,8 +77,7 @@ protected:
     void SetUp() override
     {
         s_received.clear();
-        g_FakeHoldAtFrame = -1;
-        g_FakeHeld = false;
+        s_underWay = false;
         SetPictrelleMessageProc(recordingProc);
     }
     void TearDown() override
@@ -128,6 +118,7 @@ protected:
             MediaRec* item = AddItem(slide->m_Body.m_Video.m_Media);
             item->m_Type = kMediaColor;
             item->m_Length = tenths * 1000000;
+            item->m_Parameter = new ColorRec {0xFF336699u, 0, 0, 0};
         }
         SetDisk(m_disk);
     }
@@ -226,11 +217,10 @@ TEST_F(OutputRun, MovieKindMakesOneFilePerAlbumWithJobsInOrder)
 // under the album's name, and the running mark cleared.
 TEST_F(OutputRun, CancelInTheMiddleOfAnAlbum)
 {
-    makeProject(5, {{u"Long", 600}});
-    g_FakeHoldAtFrame = 40;
+    makeProject(5, {{u"Long", 6000}});
     LogCapture log;
     ASSERT_EQ(CreateDiskImage(), 1);
-    while (!g_FakeHeld.load()) {
+    while (!s_underWay) {
         MSG message;
         if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&message);

@@ -1,0 +1,209 @@
+// MakeDemoProject --out DIR [--format mp4|mpg]: writes the demo project DIR/Demo.xml with its pictures in
+// DIR/Temp/: one album of eight painted landscapes with pan-and-zoom, mask and slide transitions of the
+// transition library and captions with their effects. Its movie goes to DIR/Demo.MP4 (H.264 1280x720 at 30
+// frames/s) or, with --format mpg, DIR/Demo.MPG (MPEG-2 720x480 at 29.97 frames/s). The transitions come from
+// the program folder's transition library ($TOVARI_PROGRAM_DIR moves it). Exit codes: 0 written, 2 bad command
+// line, 3 the pictures or the project could not be written, 4 the transition library has no mask or slide.
+#include "DemoPictures.h"
+
+#include <engine/EffectCatalogue.h>
+#include <engine/ProjectFile.h>
+#include <engine/ProjectRecordOps.h>
+#include <outside/encodrift/IEncodrift.h>
+#include <outside/quorrel/Quorrel.h>
+#include <platform/win32/Text.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum ExitCode : int { kWritten = 0, kUsage = 2, kNotWritten = 3, kNoTransitions = 4 };
+
+constexpr INT64 kSecond = 10000000;
+constexpr INT64 kPictureTime = 4 * kSecond;
+constexpr INT64 kTransitionTime = kSecond;
+constexpr int kPictureWidth = 1920;
+constexpr int kPictureHeight = 1080;
+// Pan-and-zoom of each picture, in turn: zoom in, left to right, zoom out, top to bottom, zoom in 2, right to
+// left, zoom out 2, bottom to top.
+constexpr int kMotions[] = {1, 3, 2, 5, 11, 4, 12, 6};
+constexpr UINT kCaptionInk = 0xFFFFFFFFu;
+
+struct Format {
+    int outFormat;
+    UINT video;
+    UINT audio;
+    int width, height, rateA, rateB;
+};
+
+constexpr Format kMp4 = {5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 1280, 720, 30, 1};
+constexpr Format kMpg = {3, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 480, 30000, 1001};
+
+// The catalogue indexes of the transitions with drawing of the mask kind and of the slide kind, spread over
+// the catalogue: up to `count` of them, masks and slides taking turns.
+std::vector<int> pickTransitions(size_t count)
+{
+    std::vector<int> masks;
+    std::vector<int> slides;
+    for (int index = 1; index < GetTransitionCount(); ++index) {
+        int kind = 0;
+        const TransitionEntry* entry = GetTransitionNameEx(index, &kind);
+        if (!entry)
+            continue;
+        if (entry->Kind == EffectKind::Mask && entry->Callback.mask)
+            masks.push_back(index);
+        else if ((entry->Kind == EffectKind::SlideIn || entry->Kind == EffectKind::SlideOut) && entry->Callback.slide)
+            slides.push_back(index);
+    }
+    std::vector<int> picked;
+    if (masks.empty() || slides.empty())
+        return picked;
+    for (size_t i = 0; picked.size() < count; ++i) {
+        const std::vector<int>& from = i % 2 == 0 ? masks : slides;
+        picked.push_back(from[(i / 2 * 7 + 1) % from.size()]);
+    }
+    return picked;
+}
+
+TextRec* addCaption(TextList& list, const std::u16string& caption, RectRec rect, float size, INT64 start, INT64 stop)
+{
+    TextRec* text = AddItem(list);
+    CopyText(text->m_Caption, caption);
+    text->m_CaptionLength = static_cast<int>(caption.size());
+    text->m_Alignment = 1;
+    text->m_LineAlignment = 1;
+    text->m_Rect = rect;
+    CopyText(text->m_Font.m_Name, u"DejaVu Sans");
+    text->m_Font.m_Size = size;
+    text->m_Font.m_Color = kCaptionInk;
+    text->m_Start = start;
+    text->m_Stop = stop;
+    return text;
+}
+
+// The caption effect of list position `i` (0 = none when the library has none).
+int effectAt(int count, int i)
+{
+    return count > 1 ? 1 + i % (count - 1) : 0;
+}
+
+int writeProject(const std::filesystem::path& folder, const Format& format)
+{
+    const std::filesystem::path temp = folder / "Temp";
+    std::error_code error;
+    std::filesystem::create_directories(temp, error);
+    if (error) {
+        std::fprintf(stderr, "MakeDemoProject: cannot make the folder '%s': %s\n", temp.c_str(),
+                     error.message().c_str());
+        return kNotWritten;
+    }
+    const std::vector<int> transitions = pickTransitions(kDemoPictureCount - 1);
+    if (transitions.empty()) {
+        std::fprintf(stderr, "MakeDemoProject: the transition library of the program folder has no mask or slide "
+                             "transition with drawing\n");
+        return kNoTransitions;
+    }
+
+    DiskRec* disk = NewRec<DiskRec>();
+    SettingRec& setting = disk->m_Setting;
+    const std::u16string root = ToUtf16(folder.string()) + u"/";
+    CopyText(setting.m_Name, u"Demo");
+    CopyText(setting.m_ProjectPath, root);
+    CopyText(setting.m_OutPath, root);
+    setting.m_OutFormat = format.outFormat;
+    setting.m_VideoFourCC = format.video;
+    setting.m_AudioFourCC = format.audio;
+    setting.m_Width = format.width;
+    setting.m_Height = format.height;
+    setting.m_FrameRateA = format.rateA;
+    setting.m_FrameRateB = format.rateB;
+    setting.m_Quality = 1;
+    setting.m_DefaultNorm = 1;
+    setting.m_DefaultAspect = format.height * 16 == format.width * 9 ? 3 : 2;
+    SlideRec* album = AddItem(disk->m_Slides);
+    CopyText(album->m_Name, u"Demo");
+    MpegRec& body = album->m_Body;
+
+    const float scale = static_cast<float>(format.height) / 720.0f;
+    for (int i = 0; i < kDemoPictureCount; ++i) {
+        const std::string name = "landscape" + std::to_string(i + 1) + ".jpg";
+        if (Result<void> written = WriteDemoPicture(i, kPictureWidth, kPictureHeight, (temp / name).string());
+            !written) {
+            std::fprintf(stderr, "MakeDemoProject: %s\n", written.error().message().c_str());
+            FreeRec(disk);
+            return kNotWritten;
+        }
+        MediaRec* media = AddItem(body.m_Video.m_Media);
+        media->m_Type = kMediaPicture;
+        CopyText(media->m_File, ToUtf16(name));
+        media->m_Width = kPictureWidth;
+        media->m_Height = kPictureHeight;
+        media->m_Length = kPictureTime;
+        media->m_Parameter = new PictureParameterRec {};
+        media->m_Motion = kMotions[i];
+        if (i + 1 < kDemoPictureCount)
+            media->m_Transition = {transitions[static_cast<size_t>(i)], 0, 1, 0, kTransitionTime, 0};
+        TextRec* caption = addCaption(EnsureList(media->m_Texts), ToUtf16(DemoPictureName(i)),
+                                      {0.05f, 0.78f, 0.9f, 0.15f}, 32.0f * scale, kSecond / 2, kPictureTime - kSecond);
+        caption->m_Entrance = effectAt(GetTextEntranceEffectCount(), i);
+        caption->m_Exit = effectAt(GetTextExitEffectCount(), i);
+        caption->m_EntranceTime = kSecond / 2;
+        caption->m_ExitTime = kSecond / 2;
+    }
+    TextRec* title = addCaption(EnsureList(body.m_Texts), u"Tovari", {0.1f, 0.3f, 0.8f, 0.3f}, 64.0f * scale,
+                                kSecond / 5, 3 * kSecond);
+    title->m_Entrance = effectAt(GetTextEntranceEffectCount(), 0);
+    title->m_EntranceTime = kSecond / 2;
+
+    const std::filesystem::path file = folder / "Demo.xml";
+    const int saved = SaveDiskToXmlFile(disk, ToUtf16(file.string()).c_str());
+    FreeRec(disk);
+    if (!saved) {
+        std::fprintf(stderr, "MakeDemoProject: the project '%s' could not be written\n", file.c_str());
+        return kNotWritten;
+    }
+    std::printf("Demo project: %s\n", file.c_str());
+    return kWritten;
+}
+
+void printUsage()
+{
+    std::fprintf(stderr, "usage: MakeDemoProject --out DIR [--format mp4|mpg]\n"
+                         "Writes the demo project DIR/Demo.xml and its pictures (DIR/Temp/).\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string out;
+    const Format* format = &kMp4;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const std::string value = i + 1 < argc ? argv[i + 1] : "";
+        if (argument == "--out" && !value.empty()) {
+            out = value;
+        } else if (argument == "--format" && (value == "mp4" || value == "mpg")) {
+            format = value == "mp4" ? &kMp4 : &kMpg;
+        } else {
+            printUsage();
+            return kUsage;
+        }
+        ++i;
+    }
+    if (out.empty()) {
+        printUsage();
+        return kUsage;
+    }
+    // Only the two libraries it picks from: the designed effects of the registry play no part in the demo.
+    InitGdiPlusFunctions();
+    LoadTransitionLibrary();
+    LoadCaptionEffectLibrary();
+    const int code = writeProject(std::filesystem::absolute(out), *format);
+    UnInitEffect();
+    UnInitGdiPlusFunctions();
+    return code;
+}

@@ -1,0 +1,227 @@
+// The output driver program: what it says and the code it exits with for each outcome, and the movies it makes
+// from a fixture album (container, codecs, size, rate, frame count, and a frame that matches the frame
+// renderer's picture of it).
+#include <engine/ProjectFile.h>
+#include <engine/ProjectRecordOps.h>
+#include <outside/encodrift/IEncodrift.h>
+#include <outside/quorrel/Quorrel.h>
+#include <platform/win32/Text.h>
+#include <platform/testing/CommandOutput.h>
+#include <platform/testing/ScopedEnvironment.h>
+
+#include "CompositionFixture.h"
+#include "ProjectFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int exit_code;
+    std::string output;
+    std::string errors;
+};
+
+std::string contentOf(const fs::path& file)
+{
+    std::ifstream input(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(input), {});
+}
+
+// A shell command's standard output without its closing line breaks and commas.
+std::string shell(const std::string& command)
+{
+    std::string output = CommandOutput(command);
+    while (!output.empty() && (output.back() == '\n' || output.back() == ','))
+        output.pop_back();
+    return output;
+}
+
+class OutputDriverTool : public ::testing::Test {
+protected:
+    OutputDriverTool() { EXPECT_TRUE(InitGdiPlusFunctions()); }
+    ~OutputDriverTool() override
+    {
+        FreeRec(m_disk);
+        UnInitGdiPlusFunctions();
+    }
+
+    // The fixture album (about 8 s at 10 frames/s) as a project of the given output, saved as a file.
+    fs::path saveProject(int out_format, UINT video, UINT audio, int width, int height)
+    {
+        m_disk = MakeFixtureAlbum(m_root.root(), width, height);
+        SettingRec& setting = m_disk->m_Setting;
+        setting.m_OutFormat = out_format;
+        setting.m_VideoFourCC = video;
+        setting.m_AudioFourCC = audio;
+        setting.m_Quality = 2;
+        setting.m_DefaultNorm = 1;
+        setting.m_DefaultAspect = 2;
+        CopyText(m_disk->m_Slides.m_Items[0]->m_Name, u"Fixture");
+        CopyText(setting.m_OutPath, ToUtf16(m_root.root() + "/out/"));
+        resave();
+        return project();
+    }
+    fs::path project() const { return m_root.root() + "/fixture.pss"; }
+    void resave() const { EXPECT_EQ(SaveDiskToXmlFile(m_disk, ToUtf16(project().string()).c_str()), 1); }
+
+    ToolRun run(const std::string& arguments) const
+    {
+        const std::string out = m_root.root() + "/stdout.txt";
+        const std::string errors = m_root.root() + "/stderr.txt";
+        const std::string command =
+            std::string("'") + OUTPUT_DRIVER_FILE + "' " + arguments + " > '" + out + "' 2> '" + errors + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(out), contentOf(errors)};
+    }
+
+    std::string out(const std::string& name) const { return m_root.root() + "/out/" + name; }
+
+    TempFolder m_root;
+    // The driver's user files (and its log when the program folder's is taken) stay in the test's folder.
+    ScopedEnvironment m_userFolder {"TOVARI_USER_DIR", m_root.root() + "/user"};
+    DiskRec* m_disk = nullptr;
+};
+
+// "format_name" of the container, then "codec_name,width,height,r_frame_rate,nb_read_frames" of the video.
+std::string probeVideo(const std::string& file)
+{
+    return shell("ffprobe -v error -show_entries format=format_name -of default=nw=1:nk=1 '" + file + "'") + "|" +
+           shell("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                 "stream=codec_name,width,height,r_frame_rate,nb_read_frames -of csv=p=0 '" + file + "'");
+}
+
+// The PSNR in dB of frame `n` of the movie against a picture of the same size.
+double psnrOfFrame(const std::string& movie, int n, const std::string& picture)
+{
+    const std::string text =
+        shell("ffmpeg -v info -nostats -i '" + movie + "' -i '" + picture + "' -lavfi \"[0:v]select=eq(n\\," +
+              std::to_string(n) + "),format=yuv420p[a];[1:v]format=yuv420p[b];[a][b]psnr\" -f null - 2>&1 | " +
+              "sed -n 's/.*average:\\([0-9.inf]*\\).*/\\1/p'");
+    return text == "inf" ? 100.0 : std::atof(text.c_str());
+}
+
+} // namespace
+
+TEST_F(OutputDriverTool, RefusesWhatItCannotRunWithItsExitCode)
+{
+    const fs::path garbage = m_root.root() + "/garbage.pss";
+    std::ofstream(garbage) << "this is no project";
+    const struct {
+        const char* name;
+        std::string arguments;
+        int code;
+        const char* says;
+    } cases[] = {
+        {"no arguments", "", 2, "usage: OutputDriver --project FILE"},
+        {"missing project", "--project '" + m_root.root() + "/none.pss'", 3, "there is no project file"},
+        {"not a project", "--project '" + garbage.string() + "'", 4, "is not a readable project file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun result = run(c.arguments);
+        EXPECT_EQ(result.exit_code, c.code);
+        EXPECT_NE(result.errors.find(c.says), std::string::npos) << result.errors;
+    }
+}
+
+// Every movie kind: one file named after the album with the container and video codec of its kind, the output
+// size and rate (an MPG of the free-size format takes the norm's rate), the album's 10 s as frames 0..N, and
+// frame 25 (inside the first transition) as the frame renderer draws it.
+TEST_F(OutputDriverTool, MakesEachMovieKindFromAProject)
+{
+    const struct {
+        const char* name;
+        int out_format;
+        UINT video;
+        UINT audio;
+        int width, height;
+        const char* file;
+        const char* probed;
+    } kinds[] = {
+        {"MPG", 3, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 320, 240, "Fixture.MPG",
+         "mpeg|mpeg1video,320,240,25/1,251"},
+        {"MP4", 5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 320, 240, "Fixture.MP4",
+         "mov,mp4,m4a,3gp,3g2,mj2|h264,320,240,10/1,101"},
+        {"AVI", 7, MakeFourCC('X', 'V', 'I', 'D'), MakeFourCC('M', 'P', '3', ' '), 320, 240, "Fixture.AVI",
+         "avi|mpeg4,320,240,10/1,101"},
+        {"3GP", 8, MakeFourCC('X', 'V', 'I', 'D'), MakeFourCC('A', 'A', 'C', ' '), 176, 144, "Fixture.3GP",
+         "mov,mp4,m4a,3gp,3g2,mj2|mpeg4,176,144,10/1,101"},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        FreeRec(m_disk);
+        const fs::path project = saveProject(kind.out_format, kind.video, kind.audio, kind.width, kind.height);
+        const ToolRun result = run("--project '" + project.string() + "'");
+        ASSERT_EQ(result.exit_code, 0) << result.output << result.errors;
+        EXPECT_NE(result.output.find("Job 1 done: Album \"Fixture\""), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("100%"), std::string::npos);
+        EXPECT_EQ(probeVideo(out(kind.file)), kind.probed);
+
+        const std::string frames = m_root.root() + "/frames";
+        const std::string render = std::string("'") + FRAME_RENDER_FILE + "' --project '" + project.string() +
+                                   "' --frames 25 --out '" + frames + "' 2>/dev/null";
+        ASSERT_EQ(std::system(render.c_str()), 0);
+        EXPECT_GE(psnrOfFrame(out(kind.file), 25, frames + "/frame_00025.png"), 30.0);
+    }
+}
+
+// A VCD streams its album as a compliant MPEG-1 stream (352x288 at 25 frames/s, MP2 at 44.1 kHz), then fails at the image step, which is not built: the
+// driver says which job failed and exits with 7, never with success.
+TEST_F(OutputDriverTool, AVcdStreamsItsAlbumThenFailsClearly)
+{
+    const fs::path project = saveProject(kOutVcd, MakeFourCC('M', 'P', 'G', '1'), MakeFourCC('M', 'P', '2', ' '), 160, 120);
+    m_disk->m_Setting.m_DefaultFormat = 1;
+    m_disk->m_Setting.m_NoMenu = 1;
+    resave();
+    const ToolRun result = run("--project '" + project.string() + "'");
+    EXPECT_EQ(result.exit_code, 7) << result.output << result.errors;
+    EXPECT_NE(result.output.find("Job 1 done: Album \"Fixture\""), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("FAILED"), std::string::npos) << result.output;
+    EXPECT_NE(result.errors.find("the output run failed at: "), std::string::npos) << result.errors;
+    const std::string stream = out("Fixture.MPG");
+    EXPECT_EQ(probeVideo(stream), "mpeg|mpeg1video,352,288,25/1,251"); // PAL: the fixture's norm
+    EXPECT_EQ(shell("ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,sample_rate -of csv=p=0 '" +
+                    stream + "'"),
+              "mp2,44100");
+}
+
+// Ctrl-C in the middle of a long album cancels the run: exit 130, no movie left under the album's name.
+TEST_F(OutputDriverTool, InterruptCancelsTheRun)
+{
+    const fs::path project = saveProject(5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 160, 120);
+    m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[3]->m_Length = 600 * kSecond;
+    resave();
+
+    // The shell prints its own process number and becomes the driver, so the test knows whom to interrupt once
+    // the first progress line shows the album under way.
+    const std::string command = "sh -c 'echo $$; exec \"" + std::string(OUTPUT_DRIVER_FILE) + "\" --project \"" +
+                                project.string() + "\"' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[1024];
+    ASSERT_NE(fgets(line, sizeof line, pipe), nullptr);
+    const std::string pid = std::to_string(std::atoi(line));
+    std::string output;
+    bool interrupted = false;
+    while (fgets(line, sizeof line, pipe)) {
+        output += line;
+        if (!interrupted && std::string(line).find('%') != std::string::npos) {
+            interrupted = true;
+            EXPECT_EQ(std::system(("kill -INT " + pid).c_str()), 0);
+        }
+    }
+    const int status = pclose(pipe);
+    EXPECT_TRUE(interrupted) << output;
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 130) << output;
+    EXPECT_NE(output.find("Cancelling the run"), std::string::npos) << output;
+    EXPECT_NE(output.find("cancelled"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(out("Fixture.MP4")));
+}
