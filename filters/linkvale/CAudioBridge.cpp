@@ -82,3 +82,14 @@ STDMETHODIMP_(void) CAudioBridge::GetFormat(WAVEFORMATEX* format)
     if (format)
         *format = m_pPin ? m_pPin->ConnectedFormat() : WAVEFORMATEX{};
 }
+
+STDMETHODIMP CAudioBridge::Start()
+{
+    if (m_State != State_Running) {
+        LogPrint("AudioBridge: ** NOT ** Running ** !!! ");
+        return E_FAIL;
+    }
+    if (m_pPin)
+        m_pPin->OpenStartGate();
+    return S_OK;
+}

@@ -1,6 +1,6 @@
 // The audio bridge "Corvellan audio stream from": the renderer at the end of the album's music graph, which
-// hands the decoded sound to the frame source's audio sink. IAudioBridge drives it; see the input pin for
-// what is built so far.
+// hands the decoded sound to the frame source's audio sink, held until the frame source starts. IAudioBridge
+// drives it; the input pin does the work.
 #pragma once
 
 #include <filters/linkvale/CAudioBridgeInputPin.h>
@@ -36,10 +36,12 @@ public:
     STDMETHODIMP SetBridge(IAudioComplex* sink) override;
     STDMETHODIMP_(void) SetFormat(const WAVEFORMATEX* format) override;
     STDMETHODIMP_(void) GetFormat(WAVEFORMATEX* format) override;
-    // FIXME: the start gate is not built yet.
-    STDMETHODIMP Start() override { return E_NOTIMPL; }
+    // Lets the held decoder through for good; E_FAIL (logged) unless the filter runs.
+    STDMETHODIMP Start() override;
 
 private:
+    friend class CAudioBridgeInputPin;
+
     CCritSec m_Lock;
     std::unique_ptr<CRendererPosPassThru> m_pPosition;
     std::unique_ptr<CAudioBridgeInputPin> m_pPin;

@@ -1,17 +1,28 @@
 #include <filters/linkvale/CAudioBridgeInputPin.h>
 
 #include <filters/linkvale/CAudioBridge.h>
+#include <filters/linkvale/LinkvaleInternal.h>
+
+#include <filters/common/LogPrint.h>
+#include <platform/win32/Handles.h>
+#include <platform/win32/Sync.h>
 
 #include <cstring>
 
 CAudioBridgeInputPin::CAudioBridgeInputPin(CAudioBridge* filter, CCritSec* lock, HRESULT* phr)
-    : CBasePin("CAudioBridgeInputPin", filter, lock, phr, u"In", PINDIR_INPUT)
+    : CBasePin("CAudioBridgeInputPin", filter, lock, phr, u"In", PINDIR_INPUT),
+      m_pFilter(filter),
+      m_hStartGate(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
+    if (!m_hStartGate && phr)
+        *phr = E_OUTOFMEMORY;
 }
 
 CAudioBridgeInputPin::~CAudioBridgeInputPin()
 {
     SafeRelease(m_pAllocator);
+    if (m_hStartGate)
+        CloseHandle(m_hStartGate);
 }
 
 STDMETHODIMP CAudioBridgeInputPin::NonDelegatingQueryInterface(REFIID iid, void** object)
@@ -79,7 +90,97 @@ HRESULT CAudioBridgeInputPin::BreakConnect()
         SafeRelease(m_pAllocator);
     }
     m_wfxConnected = WAVEFORMATEX{};
+    m_nStreamingFlag = kNotStreaming;
     return S_OK;
+}
+
+HRESULT CAudioBridgeInputPin::Active()
+{
+    HRESULT hr = S_OK;
+    if (m_pAllocator)
+        hr = m_pAllocator->Commit();
+    m_nStreamingFlag = kActive;
+    return hr;
+}
+
+HRESULT CAudioBridgeInputPin::Inactive()
+{
+    if (!m_pAllocator)
+        return VFW_E_NO_ALLOCATOR;
+    m_nStreamingFlag = kNotStreaming;
+    // Stopping the audio graph must never leave its streaming thread blocked at the gate.
+    SetEvent(m_hStartGate);
+    return m_pAllocator->Decommit();
+}
+
+void CAudioBridgeInputPin::OpenStartGate()
+{
+    if (m_nStreamingFlag != kActive)
+        LogPrint("Warnning: StreamingFlag=%d !!! ", m_nStreamingFlag.load());
+    if (m_nReceive != 1)
+        LogPrint("Warnning: m_Receive=%d !!! ", m_nReceive.load());
+    SetEvent(m_hStartGate);
+}
+
+void CAudioBridgeInputPin::WaitForStartGate()
+{
+    WaitForSingleObject(m_hStartGate, INFINITE);
+}
+
+CRendererPosPassThru* CAudioBridgeInputPin::Position() const
+{
+    return m_pFilter->m_pPosition.get();
+}
+
+STDMETHODIMP CAudioBridgeInputPin::BeginFlush()
+{
+    WaitForStartGate();
+    return m_pSink ? m_pSink->BeginFlush() : VFW_E_NOT_CONNECTED;
+}
+
+STDMETHODIMP CAudioBridgeInputPin::EndFlush()
+{
+    WaitForStartGate();
+    if (CRendererPosPassThru* position = Position())
+        position->ResetMediaTime();
+    return m_pSink ? m_pSink->EndFlush() : VFW_E_NOT_CONNECTED;
+}
+
+STDMETHODIMP CAudioBridgeInputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)
+{
+    CBasePin::NewSegment(start, stop, rate);
+    return m_pSink ? m_pSink->NewSegment(start, stop, rate) : VFW_E_NOT_CONNECTED;
+}
+
+STDMETHODIMP CAudioBridgeInputPin::EndOfStream()
+{
+    WaitForStartGate();
+    if (CRendererPosPassThru* position = Position())
+        position->EOS();
+    m_pFilter->NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(m_pFilter)));
+    const int flag = m_nStreamingFlag;
+    if (flag != kActive)
+        LogPrint("CAudioBridgeInputPin::EndOfStream : The Stream NOT Begin !!");
+    if (flag == kEndPassed) {
+        LogPrint("CAudioBridgeInputPin::EndOfStream : The Stream Is End !!.");
+        return S_OK;
+    }
+    m_nStreamingFlag = kEndPassed;
+    return m_pSink ? m_pSink->EndOfStream() : VFW_E_NOT_CONNECTED;
+}
+
+STDMETHODIMP CAudioBridgeInputPin::Receive(IMediaSample* sample)
+{
+    ++m_nReceive;
+    WaitForStartGate();
+    if (CRendererPosPassThru* position = Position())
+        position->RegisterMediaTime(sample);
+    return m_pSink ? m_pSink->Receive(sample) : VFW_E_NOT_CONNECTED;
+}
+
+STDMETHODIMP CAudioBridgeInputPin::ReceiveMultiple(IMediaSample** samples, LONG count, LONG* processed)
+{
+    return ReceiveEach(this, samples, count, processed);
 }
 
 STDMETHODIMP CAudioBridgeInputPin::GetAllocator(IMemAllocator** allocator)

@@ -45,6 +45,11 @@ STDMETHODIMP CVideoBridge::NonDelegatingQueryInterface(REFIID iid, void** object
         return S_OK;
     if (!object)
         return E_POINTER;
+    if (iid == IID_IVideoConnecter) {
+        // The accessor belongs to the pin and has no reference count.
+        *object = m_pPin ? m_pPin->Connecter() : nullptr;
+        return S_OK;
+    }
     if (iid == IID_IVideoBridge)
         return GetInterface(static_cast<IVideoBridge*>(this), object);
     if (iid == IID_IMediaSeeking || iid == IID_IMediaPosition)
@@ -92,4 +97,38 @@ STDMETHODIMP_(void) CVideoBridge::SetFrameCallback(BridgeFrameCallback callback,
 {
     if (m_pPin)
         m_pPin->SetFrameCallback(callback, user1, user2);
+}
+
+STDMETHODIMP CVideoBridge::Stop()
+{
+    if (m_pPin)
+        m_pPin->StopBridge();
+    return CBaseFilter::Stop();
+}
+
+STDMETHODIMP CVideoBridge::Pause()
+{
+    if (m_pPin && m_State == State_Running)
+        m_pPin->StopBridge();
+    return CBaseFilter::Pause();
+}
+
+STDMETHODIMP CVideoBridge::SetTime(LONGLONG time)
+{
+    return m_pPin ? m_pPin->SetTime(time) : E_ABORT;
+}
+
+STDMETHODIMP CVideoBridge::WaitForTime(LONGLONG time)
+{
+    return m_pPin ? m_pPin->WaitForTime(time) : E_ABORT;
+}
+
+STDMETHODIMP CVideoBridge::StopBridge()
+{
+    return m_pPin ? m_pPin->StopBridge() : S_OK;
+}
+
+STDMETHODIMP CVideoBridge::ConnectCompleted()
+{
+    return m_pPin ? m_pPin->ConnectCompleted() : E_UNEXPECTED;
 }

@@ -1,6 +1,6 @@
 // The video bridge "Corvellan video stream from": the renderer at the end of a clip's decoding graph, whose
-// bitmap the frame source reads while it renders the album. IVideoBridge drives it; see the input pin for
-// what is built so far.
+// bitmap the frame source reads while it renders the album. IVideoBridge drives it; the input pin paces the
+// decoder and converts its frames.
 #pragma once
 
 #include <filters/linkvale/CVideoBridgeInputPin.h>
@@ -26,6 +26,10 @@ public:
     CBasePin* GetPin(int n) override;
     const void* GetSetupData() override { return &kSetup; }
 
+    // A graph that stops, or pauses from running, ends the clip: the decoder is never left waiting.
+    STDMETHODIMP Stop() override;
+    STDMETHODIMP Pause() override;
+
     STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
 
     // IVideoBridge
@@ -36,12 +40,11 @@ public:
     STDMETHODIMP SetEndNotify(int id, IUnknown* sink) override;
     STDMETHODIMP SetTimeRange(LONGLONG start, LONGLONG stop) override;
     STDMETHODIMP Advance(LONGLONG delta, LONGLONG until) override;
-    // FIXME: the pacing and the sizing of the bitmap are not built yet.
-    STDMETHODIMP WaitForTime(LONGLONG) override { return E_NOTIMPL; }
-    STDMETHODIMP SetTime(LONGLONG) override { return E_NOTIMPL; }
-    STDMETHODIMP StopBridge() override { return E_NOTIMPL; }
+    STDMETHODIMP WaitForTime(LONGLONG time) override;
+    STDMETHODIMP SetTime(LONGLONG time) override;
+    STDMETHODIMP StopBridge() override;
     STDMETHODIMP_(void) SetFrameCallback(BridgeFrameCallback callback, int user1, int user2) override;
-    STDMETHODIMP ConnectCompleted() override { return E_NOTIMPL; }
+    STDMETHODIMP ConnectCompleted() override;
     STDMETHODIMP_(CBitMapEx*) GetBitmap() override { return m_pPin ? m_pPin->Bitmap() : nullptr; }
 
 private:

@@ -1,7 +1,13 @@
 #include <filters/linkvale/CVideoBridgeInputPin.h>
 
+#include <filters/common/LogPrint.h>
 #include <filters/common/VideoTypes.h>
 #include <filters/linkvale/CVideoBridge.h>
+#include <filters/linkvale/LinkvaleInternal.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 CVideoBridgeInputPin::CVideoBridgeInputPin(CVideoBridge* filter, CCritSec* lock, HRESULT* phr)
     : CBasePin("CVideoBridgeInputPin", filter, lock, phr, u"In", PINDIR_INPUT),
@@ -48,6 +54,24 @@ HRESULT CVideoBridgeInputPin::GetMediaType(int position, CMediaType* type)
     if (!type)
         return E_POINTER;
     return position < 0 ? E_INVALIDARG : VFW_S_NO_MORE_ITEMS;
+}
+
+HRESULT CVideoBridgeInputPin::Inactive()
+{
+    StopBridge();
+    m_Allocators.Decommit();
+    m_bRunTimeError = false;
+    return S_OK;
+}
+
+STDMETHODIMP CVideoBridgeInputPin::EndOfStream()
+{
+    LogPrint("Video Bridge End of Stream...");
+    if (m_pFilter->m_pPosition)
+        m_pFilter->m_pPosition->EOS();
+    m_pFilter->NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(m_pFilter)));
+    StopBridge();
+    return S_OK;
 }
 
 HRESULT CVideoBridgeInputPin::BreakConnect()
@@ -114,4 +138,245 @@ void CVideoBridgeInputPin::SetFrameCallback(BridgeFrameCallback callback, int us
     m_pfnFrame = callback;
     m_nUser1 = user1;
     m_nUser2 = user2;
+}
+
+STDMETHODIMP CVideoBridgeInputPin::Receive(IMediaSample* sample)
+{
+    if (!sample)
+        return E_POINTER;
+    if (m_pFilter->m_pPosition)
+        m_pFilter->m_pPosition->RegisterMediaTime(sample);
+    if (m_bStopped)
+        return S_FALSE;
+    REFERENCE_TIME start = 0;
+    REFERENCE_TIME stop = 0;
+    // A frame without a time cannot be placed in the album: it is not shown.
+    if (FAILED(sample->GetTime(&start, &stop)))
+        return S_OK;
+    start += m_rtSegmentStart;
+    stop += m_rtSegmentStart;
+    if (start < m_rtSkipBefore)
+        return S_OK;
+
+    std::unique_lock lock(m_TimeLock);
+    m_rtReceived = std::max(m_rtReceived, start);
+    if (stop < m_rtRequested)
+        return S_OK;
+    if (start > m_rtLimit) {
+        lock.unlock();
+        StopBridge();
+        return S_FALSE;
+    }
+    // The turn comes from SetTime; while the frame source reads the bitmap the frame waits for it too.
+    m_TimeChanged.wait(lock, [this] { return m_bStopped || (m_bFrameTurn && !m_bReading); });
+    if (m_bStopped)
+        return S_FALSE;
+    m_bFrameTurn = false;
+    if (stop < m_rtRequested) {
+        // Passed while waiting: the turn goes to the next sample.
+        m_bFrameTurn = true;
+        m_TimeChanged.notify_all();
+        return S_OK;
+    }
+    HRESULT hr = ConvertSample(sample);
+    if (hr == S_OK && m_pfnFrame)
+        hr = m_pfnFrame(&m_Bitmap, m_nUser1, m_nUser2);
+    if (hr != S_OK) {
+        // The decoder ends its stream on a failure; stopping lets the frame source go on without the clip
+        // instead of waiting for a frame that never comes.
+        lock.unlock();
+        StopBridge();
+        return hr;
+    }
+    m_bFrameArrived = true;
+    m_bFrameConverted = true;
+    m_rtReceived = stop;
+    const REFERENCE_TIME limit = m_rtLimit;
+    m_TimeChanged.notify_all();
+    lock.unlock();
+    if (stop >= limit) {
+        StopBridge();
+        return S_FALSE;
+    }
+    return S_OK;
+}
+
+STDMETHODIMP CVideoBridgeInputPin::ReceiveMultiple(IMediaSample** samples, LONG count, LONG* processed)
+{
+    return ReceiveEach(this, samples, count, processed);
+}
+
+HRESULT CVideoBridgeInputPin::SetTime(REFERENCE_TIME time)
+{
+    if (m_bStopped)
+        return E_ABORT;
+    {
+        std::lock_guard lock(m_TimeLock);
+        m_bReading = false;
+        m_rtRequested = time + m_rtOffset;
+        if (m_rtRequested > m_rtReceived)
+            m_bFrameTurn = true;
+    }
+    m_TimeChanged.notify_all();
+    return m_bStopped ? E_ABORT : S_OK;
+}
+
+HRESULT CVideoBridgeInputPin::WaitForTime(REFERENCE_TIME time)
+{
+    if (m_bStopped)
+        return E_ABORT;
+    std::unique_lock lock(m_TimeLock);
+    // While the frame source waits it reads nothing: a frame may be converted.
+    m_bReading = false;
+    const REFERENCE_TIME wanted = time + m_rtOffset;
+    if (m_rtReceived < wanted) {
+        m_bFrameConverted = false;
+        m_TimeChanged.notify_all();
+        m_TimeChanged.wait(lock, [this] { return m_bStopped || m_bFrameConverted; });
+    }
+    if (m_bStopped)
+        return E_ABORT;
+    m_bReading = true;
+    return std::exchange(m_bFrameArrived, false) ? S_OK : S_FALSE;
+}
+
+HRESULT CVideoBridgeInputPin::StopBridge()
+{
+    LogPrint("Video Bridge Stop Bridge....");
+    {
+        std::lock_guard lock(m_TimeLock);
+        if (m_bStopped)
+            return S_OK;
+        m_bStopped = true;
+        m_rtLimit = kNoLimit;
+    }
+    m_TimeChanged.notify_all();
+    // Outside m_TimeLock: the end sink takes the frame source's bridge lock, under which the frame source
+    // calls SetTime and WaitForTime.
+    LogPrint("VideoComplex End of Stream...");
+    if (m_pEndSink) {
+        ComPtr<IVideoComplex> sink = m_pEndSink.as<IVideoComplex>(IID_IVideoComplex);
+        if (sink)
+            return sink->BridgeEndOfStream(m_nEndId);
+    }
+    LogPrint("VideoComplex End of Stream %d...", m_nEndId);
+    return S_OK;
+}
+
+namespace {
+
+// Bytes of one frame of a YUV subtype as the converters read it (see Yuv2RgbFunction).
+LONG YuvFrameBytes(const GUID& subtype, LONG width, LONG height)
+{
+    const LONG chroma_width = (width + 1) / 2;
+    if (subtype == MEDIASUBTYPE_YUY2 || subtype == MEDIASUBTYPE_UYVY)
+        return chroma_width * 4 * height;
+    return width * height + 2 * chroma_width * ((height + 1) / 2);
+}
+
+// Rows of an RGB frame in a bitmap header: DWORD-aligned.
+LONG RgbStride(LONG width, int bytes_per_pixel)
+{
+    return (width * bytes_per_pixel + 3) / 4 * 4;
+}
+
+} // namespace
+
+HRESULT CVideoBridgeInputPin::ConnectCompleted()
+{
+    CAutoLock lock(m_pLock);
+    const BITMAPINFOHEADER* header = m_Format.header;
+    if (!header)
+        return VFW_E_NOT_CONNECTED;
+    std::lock_guard time_lock(m_TimeLock);
+    const LONG width = header->biWidth;
+    const LONG height = std::labs(header->biHeight);
+    // Pictures larger than this are no video frame; the bound keeps the size arithmetic in range.
+    constexpr LONG kMaxSide = 16384;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        m_Bitmap.UnInstance();
+        LogPrint("FAILD(%d) to Create Bitmap !!", static_cast<int>(Gdiplus::InvalidParameter));
+        return E_FAIL;
+    }
+    const GUID& subtype = *m_mt.Subtype();
+    m_nWidth = width;
+    m_nHeight = height;
+    if (m_Format.rgb) {
+        m_cbFrame = RgbStride(width, GetFormatGdiPlusBytes(subtype)) * height;
+        CVideoAllocator* own = m_Allocators.Own();
+        if (own) {
+            // The decoder writes into a buffer of ours, never into the bitmap the frame source reads.
+            ALLOCATOR_PROPERTIES properties{};
+            own->GetProperties(&properties);
+            const LONG size = std::max<LONG>(properties.cbBuffer + std::max<LONG>(properties.cbPrefix, 0), m_cbFrame);
+            m_Staging.assign(static_cast<size_t>(size) + 256, 0);
+            own->SetPointer(m_Staging.data(), size);
+            m_nConvertMode = kStaging;
+        } else {
+            m_nConvertMode = kPerSample;
+        }
+    } else {
+        m_cbFrame = YuvFrameBytes(subtype, width, height);
+    }
+    const Gdiplus::Status status = m_Bitmap.Instance(
+        width, height, m_Format.alpha ? Gdiplus::PixelFormat32bppARGB : Gdiplus::PixelFormat32bppRGB, 0, nullptr, 0);
+    if (status != Gdiplus::Ok) {
+        m_Bitmap.UnInstance();
+        m_nConvertMode = kNotSized;
+        LogPrint("FAILD(%d) to Create Bitmap !!", static_cast<int>(status));
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT CVideoBridgeInputPin::ConvertSample(IMediaSample* sample)
+{
+    BYTE* data = nullptr;
+    if (!m_Bitmap.Bits() || FAILED(sample->GetPointer(&data)) || !data)
+        return E_FAIL;
+    // A sample shorter than a frame of the connection's layout is refused rather than read past its end.
+    if (sample->GetActualDataLength() < m_cbFrame || sample->GetSize() < m_cbFrame)
+        return E_INVALIDARG;
+    if (m_Format.yuv2rgb) {
+        m_Format.yuv2rgb(m_Bitmap.Bits(), data, m_nWidth, m_nHeight);
+        return S_OK;
+    }
+    if (!m_Format.rgb || m_nConvertMode == kNotSized)
+        return E_FAIL;
+    ConvertRgbRows(data);
+    return S_OK;
+}
+
+void CVideoBridgeInputPin::ConvertRgbRows(const BYTE* source)
+{
+    const GUID& subtype = *m_mt.Subtype();
+    const int bytes = GetFormatGdiPlusBytes(subtype);
+    const LONG stride = RgbStride(m_nWidth, bytes);
+    // Uncompressed rows with a positive height run bottom-up.
+    const bool bottom_up = m_Format.header->biHeight > 0 && m_Format.header->biCompression == BI_RGB;
+    const bool keep_alpha = m_Format.alpha;
+    const bool rgb555 = subtype == MEDIASUBTYPE_RGB555;
+    for (int y = 0; y < m_nHeight; ++y) {
+        const BYTE* row = source + static_cast<size_t>(bottom_up ? m_nHeight - 1 - y : y) * stride;
+        BYTE* target = m_Bitmap.Bits() + static_cast<size_t>(y) * m_Bitmap.Stride();
+        for (int x = 0; x < m_nWidth; ++x, target += 4) {
+            if (bytes == 4) {
+                std::memcpy(target, row + x * 4, 4);
+                if (!keep_alpha)
+                    target[3] = 0xFF;
+            } else if (bytes == 3) {
+                std::memcpy(target, row + x * 3, 3);
+                target[3] = 0xFF;
+            } else {
+                const unsigned pixel = row[x * 2] | (row[x * 2 + 1] << 8);
+                const unsigned blue = pixel & 0x1F;
+                const unsigned green = rgb555 ? (pixel >> 5) & 0x1F : (pixel >> 5) & 0x3F;
+                const unsigned red = rgb555 ? (pixel >> 10) & 0x1F : (pixel >> 11) & 0x1F;
+                target[0] = static_cast<BYTE>(blue << 3 | blue >> 2);
+                target[1] = static_cast<BYTE>(rgb555 ? (green << 3 | green >> 2) : (green << 2 | green >> 4));
+                target[2] = static_cast<BYTE>(red << 3 | red >> 2);
+                target[3] = 0xFF;
+            }
+        }
+    }
 }

@@ -1,0 +1,79 @@
+#include <filters/linkvale/tests/TestSource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::mutex g_log_lock;
+std::vector<std::string> g_log;
+
+} // namespace
+
+void RecordLogLine(const char*, const char* format, va_list args)
+{
+    char line[256];
+    vsnprintf(line, sizeof(line), format, args);
+    std::lock_guard guard(g_log_lock);
+    g_log.emplace_back(line);
+}
+
+std::vector<std::string> TakeLogLines()
+{
+    std::lock_guard guard(g_log_lock);
+    return std::exchange(g_log, {});
+}
+
+TestSourcePin::TestSourcePin(TestSource* filter, CCritSec* lock, const CMediaType& type, LONG buffer_bytes)
+    : CBaseOutputPin("TestSourcePin", filter, lock, nullptr, u"Out"), m_type(type), m_buffer_bytes(buffer_bytes)
+{
+}
+
+HRESULT TestSourcePin::CheckMediaType(const CMediaType* type)
+{
+    return *type == m_type ? S_OK : E_INVALIDARG;
+}
+
+HRESULT TestSourcePin::GetMediaType(int position, CMediaType* type)
+{
+    if (position != 0)
+        return VFW_S_NO_MORE_ITEMS;
+    *type = m_type;
+    return S_OK;
+}
+
+HRESULT TestSourcePin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request)
+{
+    request->cBuffers = 1;
+    request->cbBuffer = m_buffer_bytes;
+    ALLOCATOR_PROPERTIES actual{};
+    return allocator->SetProperties(request, &actual);
+}
+
+HRESULT TestSourcePin::send(REFERENCE_TIME start, REFERENCE_TIME stop, BYTE fill, LONG length)
+{
+    const std::vector<BYTE> bytes(static_cast<size_t>(m_buffer_bytes), fill);
+    return sendBytes(start, stop, bytes.data(), length < 0 ? m_buffer_bytes : length);
+}
+
+HRESULT TestSourcePin::sendBytes(REFERENCE_TIME start, REFERENCE_TIME stop, const BYTE* bytes, LONG length)
+{
+    ComPtr<IMediaSample> sample;
+    const HRESULT hr = GetDeliveryBuffer(sample.put(), nullptr, nullptr, 0);
+    if (FAILED(hr))
+        return hr;
+    BYTE* data = nullptr;
+    sample->GetPointer(&data);
+    std::memcpy(data, bytes, static_cast<size_t>(length));
+    sample->SetTime(&start, &stop);
+    sample->SetActualDataLength(length);
+    return Deliver(sample.get());
+}
+
+TestSource::TestSource(const CMediaType& type, LONG buffer_bytes)
+    : CBaseFilter("TestSource", nullptr, &m_lock, CLSID_NULL, nullptr), m_pin(this, &m_lock, type, buffer_bytes)
+{
+}
