@@ -11,6 +11,8 @@
 #include <engine/MakerState.h>
 #include <engine/PendingSteps.h>
 #include <engine/PictureMotion.h>
+#include <engine/PreviewGraph.h>
+#include <engine/ProjectRecordOps.h>
 #include <engine/SlidePicture.h>
 #include <engine/StreamLoader.h>
 #include <engine/TransitionFrame.h>
@@ -97,17 +99,31 @@ bool FramePictureChanges(INT64 n)
 
 int CreateVideoImages(int type, BOOL preview)
 {
-    if (preview) {
-        // FIXME: the play window's size comes with the preview's graph; until then there is no window to size by.
-        PRINTF("FAILED on GetVideoRendererParentSize(size), FILE:%s, LINE:%d", __FILE__, __LINE__);
-        return 0;
-    }
     const SettingRec* setting = g_Project.m_Setting;
     if (!setting)
         return 0;
-    g_image_width = type == 0 ? setting->m_Width : setting->m_MenuWidth;
-    g_image_height = type == 0 ? setting->m_Height : setting->m_MenuHeight;
-    g_TextScale = 1.0f;
+    if (preview) {
+        SIZE size {};
+        if (!GetVideoRendererParentSize(&size)) {
+            PRINTF_FAILED_ON("GetVideoRendererParentSize(size)");
+            return 0;
+        }
+        int width = size.cx;
+        int height = size.cy;
+        FitToAspect(*setting, width, height, type != 0);
+        if (width <= 0 || height <= 0) {
+            PRINTF("The play window (%d x %d) is too small for a preview", static_cast<int>(size.cx),
+                   static_cast<int>(size.cy));
+            return 0;
+        }
+        g_image_width = width;
+        g_image_height = height;
+        g_TextScale = setting->m_Height > 0 ? static_cast<float>(height) / static_cast<float>(setting->m_Height) : 1.0f;
+    } else {
+        g_image_width = type == 0 ? setting->m_Width : setting->m_MenuWidth;
+        g_image_height = type == 0 ? setting->m_Height : setting->m_MenuHeight;
+        g_TextScale = 1.0f;
+    }
 
     struct WorkBitmap {
         CBitMapEx& bitmap;

@@ -256,6 +256,25 @@ HRESULT BeginStreaming(const WCHAR* outFile, BOOL isMenu)
     return S_OK;
 }
 
+int PrepareAlbumStreams()
+{
+    HRESULT hr = AddAllVideoFileToGraph();
+    if (FAILED(hr)) {
+        PRINTF_FAILED_HR(hr, "AddAllVideoFileToGraph()");
+        return 0;
+    }
+    hr = AddAudioFilesToGraph();
+    if (FAILED(hr)) {
+        PRINTF_FAILED_HR(hr, "AddAudioFilesToGraph()");
+        return 0;
+    }
+    if (!PrevLoader()) {
+        PRINTF_FAILED_ON("PrevLoader()");
+        return 0;
+    }
+    return 1;
+}
+
 DWORD FillFrameCount()
 {
     return PLAYER_RATE_B > 0 ? static_cast<DWORD>(PLAYER_RATE_A * 30000000 / PLAYER_RATE_B) : 0;

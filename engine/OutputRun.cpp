@@ -470,21 +470,9 @@ int Encode(int type, const OptionRec& option, const MpegRec& body, const WCHAR* 
         PRINTF_FAILED_ON("CreateVideoImages(Type, FALSE)");
         return 0;
     }
-    HRESULT hr = AddAllVideoFileToGraph();
-    if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "AddAllVideoFileToGraph()");
+    if (!PrepareAlbumStreams())
         return 0;
-    }
-    hr = AddAudioFilesToGraph();
-    if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "AddAudioFilesToGraph()");
-        return 0;
-    }
-    if (!PrevLoader()) {
-        PRINTF_FAILED_ON("PrevLoader()");
-        return 0;
-    }
-    hr = BeginStreaming(path, type);
+    HRESULT hr = BeginStreaming(path, type);
     if (FAILED(hr)) {
         PRINTF_FAILED_HR(hr, "BeginStreaming(szFileName, Type)");
         return 0;

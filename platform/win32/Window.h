@@ -64,6 +64,7 @@ constexpr DWORD WS_CAPTION = 0x00C00000;
 constexpr DWORD WS_BORDER = 0x00800000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
 constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
+constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
 // The parent that makes a message-only window.

@@ -1,0 +1,222 @@
+// The album preview through the registered frame source and the stock renderers of the program folder: the
+// graph it builds in the play window, its play to the end, and the refusals before there is anything to play.
+#include "LogCapture.h"
+#include "ProjectFixtures.h"
+
+#include <engine/CurrentProject.h>
+#include <engine/FrameComposition.h>
+#include <engine/FrameSize.h>
+#include <engine/MainGraph.h>
+#include <engine/MainWindow.h>
+#include <engine/PreviewControl.h>
+#include <engine/PreviewGraph.h>
+#include <platform/com/Com.h>
+#include <platform/com/ComPtr.h>
+#include <platform/dshow/renderers/tests/ManualClock.h>
+#include <platform/win32/Messages.h>
+#include <platform/win32/Window.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kAlbumColour = 0xFF2040C0u;
+
+std::vector<std::pair<UINT, WPARAM>> s_received;
+// The frames the frame source asked for, in order (written on its streaming thread, read after the end).
+std::vector<DWORD> s_composed;
+
+int countingCallback(DWORD frame, int* drawn)
+{
+    s_composed.push_back(frame);
+    return StreamCallback(frame, drawn);
+}
+
+int recordingProc(UINT message, WPARAM wParam, LPARAM)
+{
+    s_received.emplace_back(message, wParam);
+    return 1;
+}
+
+bool mentions(const LogCapture& log, const std::string& text)
+{
+    return std::any_of(log.lines().begin(), log.lines().end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+LRESULT CALLBACK plainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class Preview : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, 0)));
+        ASSERT_TRUE(g_hwndMain || InitInstance());
+        WNDCLASSEXW window_class {};
+        window_class.cbSize = sizeof window_class;
+        window_class.lpfnWndProc = plainProc;
+        window_class.lpszClassName = u"Preview Test Play Window";
+        RegisterClassExW(&window_class);
+    }
+    void SetUp() override
+    {
+        s_received.clear();
+        s_composed.clear();
+        SetPictrelleMessageProc(recordingProc);
+        m_playWindow = CreateWindowExW(0, u"Preview Test Play Window", u"play", WS_OVERLAPPED, 0, 0, 333, 250,
+                                       nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(IsWindow(m_playWindow));
+    }
+    void TearDown() override
+    {
+        m_filter = {};
+        DirectShowStop();
+        SetPlayWindowTo(nullptr);
+        DestroyWindow(m_playWindow);
+        SetPictrelleMessageProc(nullptr);
+        ReleaseCurrentProject();
+        FreeRec(m_disk);
+    }
+
+    // A 160 x 120 movie project with one album of a single colour item lasting `tenths` tenths of a second.
+    void makeProject(INT64 tenths)
+    {
+        m_disk = NewRec<DiskRec>();
+        SettingRec& s = m_disk->m_Setting;
+        s.m_OutFormat = 5;
+        CopyText(s.m_Name, u"show");
+        s.m_Width = 160;
+        s.m_Height = 120;
+        s.m_FrameRateA = 10;
+        s.m_FrameRateB = 1;
+        s.m_VideoFourCC = MakeFourCC('H', '2', '6', '4');
+        s.m_AudioFourCC = MakeFourCC('A', 'A', 'C', ' ');
+        SlideRec* slide = AddItem(m_disk->m_Slides);
+        MediaRec* item = AddItem(slide->m_Body.m_Video.m_Media);
+        item->m_Type = kMediaColor;
+        item->m_Length = tenths * 1000000;
+        item->m_Parameter = new ColorRec {kAlbumColour, kAlbumColour, 0, 0};
+        SetDisk(m_disk);
+    }
+
+    static bool playEnded()
+    {
+        return std::any_of(s_received.begin(), s_received.end(),
+                           [](const auto& received) { return received.first == CM_PLAY_END; });
+    }
+
+    // The colour in the middle of the picture the video renderer shows; 0 when it shows none.
+    static UINT shownColour()
+    {
+        ComPtr<IBasicVideo> video;
+        if (!g_pGraphBuilder || FAILED(g_pGraphBuilder->QueryInterface(IID_IBasicVideo, video.putVoid())))
+            return 0;
+        LONG size = 0;
+        if (video->GetCurrentImage(&size, nullptr) != S_OK)
+            return 0;
+        std::vector<LONG> image((size + 3) / 4);
+        if (video->GetCurrentImage(&size, image.data()) != S_OK)
+            return 0;
+        BITMAPINFOHEADER header {};
+        std::memcpy(&header, image.data(), sizeof header);
+        const BYTE* pixels = reinterpret_cast<const BYTE*>(image.data()) + sizeof header;
+        UINT colour = 0;
+        std::memcpy(&colour, pixels + ((header.biHeight / 2) * header.biWidth + header.biWidth / 2) * 4, 4);
+        return colour | 0xFF000000u;
+    }
+
+    HWND m_playWindow = nullptr;
+    ComPtr<IMediaFilter> m_filter;
+    DiskRec* m_disk = nullptr;
+};
+
+// Without a play window, or with a handle that is no window, nothing is built; without a graph the transport
+// answers 1.
+TEST_F(Preview, RefusesWithoutAPlayWindowAndAnswersOneWithoutAGraph)
+{
+    makeProject(20);
+    LogCapture log;
+    EXPECT_EQ(SetPlayWindowTo(reinterpret_cast<HWND>(0x7FFF1234)), 0);
+    EXPECT_TRUE(mentions(log, "Invalid Window Handle !!!"));
+    EXPECT_EQ(SetPlayWindowTo(nullptr), 1);
+    ASSERT_EQ(PlayDisk(), 1);
+    EXPECT_EQ(GotoSlide(0, 0), 0);
+    EXPECT_TRUE(mentions(log, "设置播放窗口先！有可能是窗口句柄已经无效或者改变。"));
+    EXPECT_TRUE(mentions(log, "FAILED on GetVideoRendererParentSize(size)"));
+    EXPECT_EQ(g_pStillspring, nullptr);
+    EXPECT_EQ(BuildPlayer(), E_FAIL);
+    EXPECT_TRUE(mentions(log, "没有设置播放窗口"));
+    for (int (*transport)() : {DirectShowPlay, DirectShowPause, DirectShowStop, DirectStillNewSegment})
+        EXPECT_EQ(transport(), 1);
+    EXPECT_EQ(DirectShowReplay(3), 1);
+    EXPECT_EQ(GotoSlide(0, 1), 0);
+    EXPECT_TRUE(mentions(log, "FAILED on SlelectMpeg(type, index)"));
+}
+
+// A 2 s album in a 333 x 250 play window: frames composed at the window's width cut to 320 and fitted to 4:3,
+// the video window centred in the play window, the album's colour on show, and the end of play reaching the
+// GUI as CM_PLAY_END with EC_COMPLETE. Stop releases the graph.
+TEST_F(Preview, PlaysTheSelectedAlbumInThePlayWindowToItsEnd)
+{
+    makeProject(20);
+    ASSERT_EQ(SetPlayWindowTo(m_playWindow), 1);
+    ASSERT_EQ(PlayDisk(), 1);
+    ASSERT_EQ(GotoSlide(0, 0), 1);
+    ASSERT_NE(g_pStillspring, nullptr);
+    EXPECT_EQ(g_image_width, 320);
+    EXPECT_EQ(g_image_height, 240);
+    ASSERT_NE(g_VideoWindow, nullptr);
+    OAHWND owner = 0;
+    EXPECT_EQ(g_VideoWindow->get_Owner(&owner), S_OK);
+    EXPECT_EQ(owner, reinterpret_cast<OAHWND>(m_playWindow));
+    LONG left = 0, top = 0, width = 0, height = 0;
+    EXPECT_EQ(g_VideoWindow->GetWindowPosition(&left, &top, &width, &height), S_OK);
+    RECT client {};
+    GetClientRect(m_playWindow, &client);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+    EXPECT_EQ(left, (client.right - 320) / 2);
+    EXPECT_EQ(top, (client.bottom - 240) / 2);
+
+    // A second build with the same frame and sound format re-uses the graph.
+    EXPECT_EQ(BuildPlayer(), 1);
+
+    // The graph's clock moves only when the test says: frames 0..20 end at 2 s, and not before.
+    g_pStillspring->SetFrameCallback(countingCallback);
+    ComPtr<ManualClock> clock(new ManualClock);
+    ASSERT_EQ(g_pGraphBuilder->QueryInterface(IID_IMediaFilter, m_filter.putVoid()), S_OK);
+    ASSERT_EQ(m_filter->SetSyncSource(clock.get()), S_OK);
+    ASSERT_EQ(DirectShowPlay(), 0);
+    MSG message;
+    for (REFERENCE_TIME time = 0; time < 20000000; time += 1000000) {
+        clock->SetTime(time);
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+    EXPECT_FALSE(playEnded()) << "the last frame is due at 2 s";
+    clock->SetTime(25000000);
+    while (!playEnded() && GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    ASSERT_TRUE(playEnded());
+    std::vector<DWORD> expected(21);
+    for (DWORD i = 0; i < expected.size(); ++i)
+        expected[i] = i;
+    EXPECT_EQ(s_composed, expected);
+    EXPECT_EQ(std::count(s_received.begin(), s_received.end(), std::make_pair(CM_PLAY_END, WPARAM(EC_COMPLETE))), 1);
+    EXPECT_EQ(shownColour(), kAlbumColour);
+
+    EXPECT_EQ(DirectShowPause(), 0);
+    EXPECT_EQ(DirectShowStop(), 0);
+    EXPECT_EQ(g_pStillspring, nullptr);
+    EXPECT_EQ(g_VideoWindow, nullptr);
+}
+
+} // namespace
