@@ -449,6 +449,36 @@ void OnGraphNotify()
     }
 }
 
+LRESULT OnPlayerGraphNotify(UINT message, LPARAM lParam)
+{
+    // Every player passes its graph's IMediaEventEx as the notification's instance data.
+    auto* events = reinterpret_cast<IMediaEventEx*>(lParam);
+    if (!events)
+        return 0;
+    LONG code = 0;
+    LONG_PTR param1 = 0;
+    LONG_PTR param2 = 0;
+    while (events->GetEvent(&code, &param1, &param2, 0) == S_OK) {
+        events->FreeEventParams(code, param1, param2);
+        switch (code) {
+        case EC_COMPLETE:
+        case EC_USERABORT:
+        case EC_ERRORABORT:
+            PostMessageW(g_hwndMain, CM_PLAY_END, static_cast<WPARAM>(code), 0);
+            break;
+        case EC_VIDEO_SIZE_CHANGED:
+        case EC_CLOCK_CHANGED:
+        case EC_PAUSED:
+            break;
+        default:
+            PRINTF("Unknow code. ID=%d, evCode=0x%x, param1=0x%x, param2=0x%x ", static_cast<int>(message),
+                   static_cast<unsigned>(code), static_cast<unsigned>(param1), static_cast<unsigned>(param2));
+            break;
+        }
+    }
+    return 0;
+}
+
 HRESULT DumpGraph(IFilterGraph* graph)
 {
     PRINTF("==============================================");

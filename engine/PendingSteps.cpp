@@ -31,11 +31,6 @@ void CloseBurnEvent() {}
 
 void OnVideoMakerEvent(LPARAM) {}
 
-LRESULT OnPlayerGraphNotify(UINT, LPARAM)
-{
-    return 0;
-}
-
 LRESULT OnBurnerReply(HWND, const COPYDATASTRUCT*)
 {
     return 0;

@@ -12,6 +12,7 @@
 #include <engine/PreviewGraph.h>
 #include <platform/com/Com.h>
 #include <platform/com/ComPtr.h>
+#include <platform/dshow/renderers/tests/Eventually.h>
 #include <platform/dshow/renderers/tests/ManualClock.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Window.h>
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr UINT kAlbumColour = 0xFF2040C0u;
+constexpr UINT kFirstColour = 0xFFC02020u;
 
 std::vector<std::pair<UINT, WPARAM>> s_received;
 // The frames the frame source asked for, in order (written on its streaming thread, read after the end).
@@ -78,6 +80,7 @@ protected:
     void TearDown() override
     {
         m_filter = {};
+        m_clock = {};
         DirectShowStop();
         SetPlayWindowTo(nullptr);
         DestroyWindow(m_playWindow);
@@ -86,8 +89,9 @@ protected:
         FreeRec(m_disk);
     }
 
-    // A 160 x 120 movie project with one album of a single colour item lasting `tenths` tenths of a second.
-    void makeProject(INT64 tenths)
+    // A 160 x 120 movie project with one album of colour items, each of its colour and length in tenths of a
+    // second.
+    void makeProject(const std::vector<std::pair<UINT, INT64>>& items)
     {
         m_disk = NewRec<DiskRec>();
         SettingRec& s = m_disk->m_Setting;
@@ -100,11 +104,38 @@ protected:
         s.m_VideoFourCC = MakeFourCC('H', '2', '6', '4');
         s.m_AudioFourCC = MakeFourCC('A', 'A', 'C', ' ');
         SlideRec* slide = AddItem(m_disk->m_Slides);
-        MediaRec* item = AddItem(slide->m_Body.m_Video.m_Media);
-        item->m_Type = kMediaColor;
-        item->m_Length = tenths * 1000000;
-        item->m_Parameter = new ColorRec {kAlbumColour, kAlbumColour, 0, 0};
+        for (const auto& [colour, tenths] : items) {
+            MediaRec* item = AddItem(slide->m_Body.m_Video.m_Media);
+            item->m_Type = kMediaColor;
+            item->m_Length = tenths * 1000000;
+            item->m_Parameter = new ColorRec {colour, colour, 0, 0};
+        }
         SetDisk(m_disk);
+    }
+
+    // Starts the built preview on a clock that moves only when the test says.
+    void playOnManualClock()
+    {
+        m_clock = ComPtr<ManualClock>(new ManualClock);
+        ASSERT_EQ(g_pGraphBuilder->QueryInterface(IID_IMediaFilter, m_filter.putVoid()), S_OK);
+        ASSERT_EQ(m_filter->SetSyncSource(m_clock.get()), S_OK);
+        ASSERT_EQ(DirectShowPlay(), 0);
+    }
+    // Moves the clock to `time` and handles the messages that are waiting.
+    void advanceTo(REFERENCE_TIME time)
+    {
+        m_clock->SetTime(time);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+    // Handles messages until `done` holds.
+    template<typename Done>
+    static void pumpUntil(Done done)
+    {
+        MSG message;
+        while (!done() && GetMessageW(&message, nullptr, 0, 0) > 0)
+            DispatchMessageW(&message);
     }
 
     static bool playEnded()
@@ -135,6 +166,7 @@ protected:
 
     HWND m_playWindow = nullptr;
     ComPtr<IMediaFilter> m_filter;
+    ComPtr<ManualClock> m_clock;
     DiskRec* m_disk = nullptr;
 };
 
@@ -142,7 +174,7 @@ protected:
 // answers 1.
 TEST_F(Preview, RefusesWithoutAPlayWindowAndAnswersOneWithoutAGraph)
 {
-    makeProject(20);
+    makeProject({{kAlbumColour, 20}});
     LogCapture log;
     EXPECT_EQ(SetPlayWindowTo(reinterpret_cast<HWND>(0x7FFF1234)), 0);
     EXPECT_TRUE(mentions(log, "Invalid Window Handle !!!"));
@@ -166,7 +198,7 @@ TEST_F(Preview, RefusesWithoutAPlayWindowAndAnswersOneWithoutAGraph)
 // GUI as CM_PLAY_END with EC_COMPLETE. Stop releases the graph.
 TEST_F(Preview, PlaysTheSelectedAlbumInThePlayWindowToItsEnd)
 {
-    makeProject(20);
+    makeProject({{kAlbumColour, 20}});
     ASSERT_EQ(SetPlayWindowTo(m_playWindow), 1);
     ASSERT_EQ(PlayDisk(), 1);
     ASSERT_EQ(GotoSlide(0, 0), 1);
@@ -191,20 +223,12 @@ TEST_F(Preview, PlaysTheSelectedAlbumInThePlayWindowToItsEnd)
 
     // The graph's clock moves only when the test says: frames 0..20 end at 2 s, and not before.
     g_pStillspring->SetFrameCallback(countingCallback);
-    ComPtr<ManualClock> clock(new ManualClock);
-    ASSERT_EQ(g_pGraphBuilder->QueryInterface(IID_IMediaFilter, m_filter.putVoid()), S_OK);
-    ASSERT_EQ(m_filter->SetSyncSource(clock.get()), S_OK);
-    ASSERT_EQ(DirectShowPlay(), 0);
-    MSG message;
-    for (REFERENCE_TIME time = 0; time < 20000000; time += 1000000) {
-        clock->SetTime(time);
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-    }
+    playOnManualClock();
+    for (REFERENCE_TIME time = 0; time < 20000000; time += 1000000)
+        advanceTo(time);
     EXPECT_FALSE(playEnded()) << "the last frame is due at 2 s";
-    clock->SetTime(25000000);
-    while (!playEnded() && GetMessageW(&message, nullptr, 0, 0) > 0)
-        DispatchMessageW(&message);
+    m_clock->SetTime(25000000);
+    pumpUntil(playEnded);
     ASSERT_TRUE(playEnded());
     std::vector<DWORD> expected(21);
     for (DWORD i = 0; i < expected.size(); ++i)
@@ -219,4 +243,57 @@ TEST_F(Preview, PlaysTheSelectedAlbumInThePlayWindowToItsEnd)
     EXPECT_EQ(g_VideoWindow, nullptr);
 }
 
+// Paused half-way through the first item, the preview holds its picture while the clock goes on; played on,
+// it reaches the second item when the clock has made up the time it ran before the pause.
+TEST_F(Preview, PauseHoldsThePictureUntilPlayGoesOn)
+{
+    makeProject({{kFirstColour, 10}, {kAlbumColour, 10}});
+    ASSERT_EQ(SetPlayWindowTo(m_playWindow), 1);
+    ASSERT_EQ(PlayDisk(), 1);
+    ASSERT_EQ(GotoSlide(0, 0), 1);
+    playOnManualClock();
+    advanceTo(5000000);
+    ASSERT_TRUE(eventually([] { return shownColour() == kFirstColour; }));
+
+    ASSERT_EQ(DirectShowPause(), 0);
+    ComPtr<IMediaControl> control;
+    ASSERT_EQ(g_pGraphBuilder->QueryInterface(IID_IMediaControl, control.putVoid()), S_OK);
+    OAFilterState state = State_Stopped;
+    ASSERT_EQ(control->GetState(INFINITE, &state), S_OK);
+    EXPECT_EQ(state, State_Paused);
+    advanceTo(30000000);
+    EXPECT_EQ(shownColour(), kFirstColour);
+    EXPECT_FALSE(playEnded());
+
+    ASSERT_EQ(DirectShowPlay(), 0);
+    advanceTo(30000000 + 10000000);
+    EXPECT_TRUE(eventually([] { return shownColour() == kAlbumColour; }));
+    m_clock->SetTime(60000000);
+    pumpUntil(playEnded);
+    EXPECT_EQ(std::count(s_received.begin(), s_received.end(), std::make_pair(CM_PLAY_END, WPARAM(EC_COMPLETE))), 1);
+}
+
+// A player graph's events reach the GUI through the hidden window: each end of play as CM_PLAY_END with its
+// code, drained in one go; quiet codes pass silently and any other is logged with the message number.
+TEST_F(Preview, PlayerGraphEventsEndPlayForTheGui)
+{
+    ComPtr<IMediaEventEx> events;
+    ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IMediaEventEx, events.putVoid()),
+              S_OK);
+    ComPtr<IMediaEventSink> sink;
+    ASSERT_EQ(events->QueryInterface(IID_IMediaEventSink, sink.putVoid()), S_OK);
+    for (LONG code : {EC_PAUSED, EC_COMPLETE, EC_CLOCK_CHANGED, LONG(0x77), EC_ERRORABORT, EC_USERABORT})
+        ASSERT_EQ(sink->Notify(code, 5, 6), S_OK);
+    LogCapture log;
+    EXPECT_EQ(SendMessageW(g_hwndMain, CM_VIDEO_PLAYER_GRAPHNOTIFY, 0, reinterpret_cast<LPARAM>(events.get())), 0);
+    pumpUntil([] { return s_received.size() >= 3; });
+
+    const std::vector<std::pair<UINT, WPARAM>> ends {
+        {CM_PLAY_END, WPARAM(EC_COMPLETE)}, {CM_PLAY_END, WPARAM(EC_ERRORABORT)}, {CM_PLAY_END, WPARAM(EC_USERABORT)}};
+    EXPECT_EQ(s_received, ends);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("Unknow code. ID=1326, evCode=0x77, param1=0x5, param2=0x6 "), std::string::npos);
+}
+
 } // namespace
+
