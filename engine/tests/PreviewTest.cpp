@@ -295,5 +295,50 @@ TEST_F(Preview, PlayerGraphEventsEndPlayForTheGui)
     EXPECT_NE(log.lines()[0].find("Unknow code. ID=1326, evCode=0x77, param1=0x5, param2=0x6 "), std::string::npos);
 }
 
+// The video window over play windows of several sizes for a 640 x 480 frame: the frame at its size and centred
+// when it fits, else fitted keeping its aspect; without a play window it is hidden and handed back to the
+// hidden window.
+TEST_F(Preview, VideoWindowFitsThePlayWindowOrHides)
+{
+    makeProject({{kAlbumColour, 20}});
+    ASSERT_EQ(SetPlayWindowTo(m_playWindow), 1);
+    ASSERT_EQ(PlayDisk(), 1);
+    ASSERT_EQ(GotoSlide(0, 0), 1);
+    g_image_width = 640;
+    g_image_height = 480;
+    struct Case {
+        int w, h;
+        LONG x, y, width, height;
+    };
+    const Case cases[] = {
+        {800, 600, 80, 60, 640, 480},   // room to spare: own size, centred
+        {640, 480, 0, 0, 640, 480},     // exactly the frame
+        {320, 400, 0, 80, 320, 240},    // narrower, taller: the full width, centred vertically
+        {800, 300, 200, 0, 400, 300},   // lower, wider: the full height, centred horizontally
+        {333, 250, 0, 0, 333, 249},     // odd sizes round down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        ASSERT_TRUE(MoveWindow(m_playWindow, 0, 0, c.w, c.h, FALSE));
+        RECT client {};
+        ASSERT_TRUE(GetClientRect(m_playWindow, &client));
+        ASSERT_EQ(client.right, c.w);
+        ASSERT_EQ(client.bottom, c.h);
+        EXPECT_EQ(SetRenderWindowTo(), 0);
+        LONG x = 0, y = 0, width = 0, height = 0;
+        EXPECT_EQ(g_VideoWindow->GetWindowPosition(&x, &y, &width, &height), S_OK);
+        EXPECT_EQ((std::vector<LONG> {x, y, width, height}), (std::vector<LONG> {c.x, c.y, c.width, c.height}));
+    }
+
+    ASSERT_EQ(SetPlayWindowTo(nullptr), 1);
+    EXPECT_EQ(SetRenderWindowTo(), 0);
+    LONG visible = OATRUE;
+    EXPECT_EQ(g_VideoWindow->get_Visible(&visible), S_OK);
+    EXPECT_EQ(visible, OAFALSE);
+    OAHWND owner = 0;
+    EXPECT_EQ(g_VideoWindow->get_Owner(&owner), S_OK);
+    EXPECT_EQ(owner, reinterpret_cast<OAHWND>(g_hwndMain));
+}
+
 } // namespace
 
