@@ -340,5 +340,30 @@ TEST_F(Preview, VideoWindowFitsThePlayWindowOrHides)
     EXPECT_EQ(owner, reinterpret_cast<OAHWND>(g_hwndMain));
 }
 
+// PlayMpeg times the album itself and starts it like GotoSlide; an album that does not exist, or a play window
+// too small for a frame, starts nothing and says why.
+TEST_F(Preview, PlayMpegStartsTheAlbumOrSaysWhyNot)
+{
+    makeProject({{kAlbumColour, 20}});
+    ASSERT_EQ(SetPlayWindowTo(m_playWindow), 1);
+    LogCapture log;
+    EXPECT_EQ(PlayMpeg(0, 3), 0);
+    EXPECT_TRUE(mentions(log, "Slide(3) out of range"));
+    EXPECT_TRUE(mentions(log, "FAILED on GetMpegInfoFormDisk(type, index, pMpeg, pOption)"));
+
+    ASSERT_EQ(PlayMpeg(0, 0), 1);
+    EXPECT_EQ(m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_TotalFrame, 20);
+    ASSERT_NE(g_pStillspring, nullptr);
+    int percent = -1;
+    EXPECT_EQ(DirectShowGetPercent(&percent), S_OK);
+    EXPECT_EQ(percent, 0);
+
+    ASSERT_TRUE(MoveWindow(m_playWindow, 0, 0, 12, 40, FALSE));
+    EXPECT_EQ(GotoSlide(0, 0), 0);
+    EXPECT_TRUE(mentions(log, "The play window (0 x 40) is too small for a preview"));
+    EXPECT_EQ(DirectShowGetPercent(&percent), 0);
+    EXPECT_EQ(percent, 0);
+}
+
 } // namespace
 
