@@ -1,6 +1,7 @@
 // The audio bridge between a decoder's streaming thread (here the test's own threads calling the pin) and the
 // frame source's audio sink (here a recording sink): the start gate, and what passes through it unchanged.
 #include <filters/linkvale/CAudioBridge.h>
+#include <filters/linkvale/tests/LogLines.h>
 #include <filters/linkvale/tests/TestSource.h>
 #include <platform/dshow/DShow.h>
 

@@ -3,6 +3,7 @@
 // Each frame is one flat colour whose blue byte is the frame's number, so the bitmap shows which frame the
 // frame source was handed.
 #include <filters/linkvale/CVideoBridge.h>
+#include <filters/linkvale/tests/LogLines.h>
 #include <filters/linkvale/tests/TestSource.h>
 #include <platform/dshow/DShow.h>
 
@@ -306,6 +307,23 @@ TEST_F(VideoBridge, ConvertsEachRgbLayoutIntoTopDownThirtyTwoBitRows)
         decoder.join();
         restart();
     }
+}
+
+TEST_F(VideoBridge, ConvertsYuvFramesWithTheBitmapLibrarysConverter)
+{
+    // Packed 4:2:2: Y0 U Y1 V for each pair of pixels, rows of 8 bytes.
+    const BYTE frame[16] = {16, 128, 235, 128, 81, 90, 145, 240, 41, 240, 170, 110, 128, 128, 128, 128};
+    connect(VideoType(MEDIASUBTYPE_YUY2, 16, kWidth, kHeight));
+    ASSERT_EQ(m_bridge->ConnectCompleted(), S_OK);
+    run();
+    std::thread decoder([&] { m_source->pin().sendBytes(0, kFrame, frame, sizeof(frame)); });
+    ASSERT_EQ(m_bridge->SetTime(kFrame), S_OK);
+    ASSERT_EQ(m_bridge->WaitForTime(kFrame), S_OK);
+    BYTE expected[kWidth * kHeight * 4] = {};
+    GetYuv2RgbFunction(MEDIASUBTYPE_YUY2)(expected, frame, kWidth, kHeight);
+    EXPECT_EQ(std::memcmp(m_bridge->GetBitmap()->Bits(), expected, sizeof(expected)), 0);
+    m_bridge->StopBridge();
+    decoder.join();
 }
 
 // A bottom-up frame keeps its picture upright: its last row in memory is the picture's first.

@@ -1,31 +1,7 @@
 #include <filters/linkvale/tests/TestSource.h>
 
-#include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <utility>
 #include <vector>
-
-namespace {
-
-std::mutex g_log_lock;
-std::vector<std::string> g_log;
-
-} // namespace
-
-void RecordLogLine(const char*, const char* format, va_list args)
-{
-    char line[256];
-    vsnprintf(line, sizeof(line), format, args);
-    std::lock_guard guard(g_log_lock);
-    g_log.emplace_back(line);
-}
-
-std::vector<std::string> TakeLogLines()
-{
-    std::lock_guard guard(g_log_lock);
-    return std::exchange(g_log, {});
-}
 
 TestSourcePin::TestSourcePin(TestSource* filter, CCritSec* lock, const CMediaType& type, LONG buffer_bytes)
     : CBaseOutputPin("TestSourcePin", filter, lock, nullptr, u"Out"), m_type(type), m_buffer_bytes(buffer_bytes)

@@ -4,14 +4,7 @@
 
 #include <platform/dshow/DShow.h>
 
-#include <string>
-#include <vector>
-
 class TestSource;
-
-// A log callback for the library that keeps each formatted line, and takes them out in order. Any thread.
-void RecordLogLine(const char* prefix, const char* format, va_list args);
-std::vector<std::string> TakeLogLines();
 
 class TestSourcePin : public CBaseOutputPin {
 public:
