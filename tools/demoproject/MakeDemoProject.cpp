@@ -32,15 +32,18 @@ constexpr int kPictureHeight = 1080;
 constexpr int kMotions[] = {1, 3, 2, 5, 11, 4, 12, 6};
 constexpr UINT kCaptionInk = 0xFFFFFFFFu;
 
+// A movie kind takes its size and rate from the settings; the MPEG-2 kind takes them from its format row (DVD
+// size, NTSC) and its codec from the format.
 struct Format {
     int outFormat;
     UINT video;
     UINT audio;
     int width, height, rateA, rateB;
+    int defaultFormat, norm, aspect;
 };
 
-constexpr Format kMp4 = {5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 1280, 720, 30, 1};
-constexpr Format kMpg = {3, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 480, 30000, 1001};
+constexpr Format kMp4 = {5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 1280, 720, 30, 1, 0, 2, 3};
+constexpr Format kMpg = {4, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 480, 30000, 1001, 8, 2, 2};
 
 // The catalogue indexes of the transitions with drawing of the mask kind and of the slide kind, spread over
 // the catalogue: up to `count` of them, masks and slides taking turns.
@@ -121,8 +124,9 @@ int writeProject(const std::filesystem::path& folder, const Format& format)
     setting.m_FrameRateA = format.rateA;
     setting.m_FrameRateB = format.rateB;
     setting.m_Quality = 1;
-    setting.m_DefaultNorm = 1;
-    setting.m_DefaultAspect = format.height * 16 == format.width * 9 ? 3 : 2;
+    setting.m_DefaultFormat = format.defaultFormat;
+    setting.m_DefaultNorm = format.norm;
+    setting.m_DefaultAspect = format.aspect;
     SlideRec* album = AddItem(disk->m_Slides);
     CopyText(album->m_Name, u"Demo");
     MpegRec& body = album->m_Body;
