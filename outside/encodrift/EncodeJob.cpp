@@ -25,6 +25,9 @@ namespace {
 constexpr int kPictureAlign = 64;
 // Long PCM buffers (a whole album of silence comes as one sample) are converted in slices of this many frames.
 constexpr int kAudioSliceFrames = 16384;
+// Converted pictures waiting for the video thread: enough to ride out an uneven frame, few enough to bound the
+// memory (about 1.4 MB each at 1280 x 720).
+constexpr size_t kQueuedPictures = 4;
 
 AVSampleFormat pcmFormat(int bits_per_sample)
 {
@@ -103,6 +106,7 @@ Result<std::unique_ptr<EncodeJob>> EncodeJob::create(const std::u16string& path,
 
 EncodeJob::~EncodeJob()
 {
+    stopVideoThread();
     if (!m_committed)
         discard();
     sws_freeContext(m_scaler);
@@ -143,6 +147,7 @@ Result<void> EncodeJob::open(const EncoderPlan& plan, const WAVEFORMATEX* input,
     rc = avformat_write_header(m_format, nullptr);
     if (rc < 0)
         return ffmpegError("write the header of", rc);
+    m_videoThread = std::thread([this] { encodeQueuedVideo(); });
     return {};
 }
 
@@ -324,9 +329,71 @@ Result<void> EncodeJob::addVideoFrame(const BYTE* pixels, size_t num_bytes)
     // Converted straight into the encoder's picture: the sample is free again as soon as this returns.
     sws_scale(m_scaler, source, source_stride, 0, ctx->height, frame->data, frame->linesize);
     frame->pts = m_videoFrames;
-    TRY_VOID(encode(*m_video, frame));
+    AVFrame* queued = av_frame_alloc();
+    if (!queued)
+        return Error("encode", m_path, "out of memory");
+    av_frame_move_ref(queued, frame);
+    TRY_VOID(queueVideo(queued));
     ++m_videoFrames;
     return {};
+}
+
+Result<void> EncodeJob::queueVideo(AVFrame* frame)
+{
+    {
+        std::unique_lock lock(m_queueLock);
+        m_queueChanged.wait(lock, [&] { return m_videoQueue.size() < kQueuedPictures || m_videoError; });
+        if (m_videoError) {
+            av_frame_free(&frame);
+            return *m_videoError;
+        }
+        m_videoQueue.push_back(frame);
+    }
+    m_queueChanged.notify_all();
+    return {};
+}
+
+void EncodeJob::encodeQueuedVideo()
+{
+    for (;;) {
+        AVFrame* frame = nullptr;
+        {
+            std::unique_lock lock(m_queueLock);
+            m_queueChanged.wait(lock, [&] { return !m_videoQueue.empty() || m_stopVideo; });
+            if (m_stopVideo)
+                return;
+            frame = m_videoQueue.front();
+            m_videoQueue.pop_front();
+        }
+        m_queueChanged.notify_all();
+        const bool end = frame == nullptr;
+        Result<void> encoded = encode(*m_video, frame);
+        av_frame_free(&frame);
+        {
+            std::lock_guard lock(m_queueLock);
+            if (!encoded)
+                m_videoError = encoded.error();
+            m_videoEnded = end;
+        }
+        m_queueChanged.notify_all();
+        if (!encoded || end)
+            return;
+    }
+}
+
+void EncodeJob::stopVideoThread()
+{
+    if (!m_videoThread.joinable())
+        return;
+    {
+        std::lock_guard lock(m_queueLock);
+        m_stopVideo = true;
+    }
+    m_queueChanged.notify_all();
+    m_videoThread.join();
+    for (AVFrame* frame : m_videoQueue)
+        av_frame_free(&frame);
+    m_videoQueue.clear();
 }
 
 Result<void> EncodeJob::addAudio(const BYTE* pcm, size_t num_bytes)
@@ -401,7 +468,12 @@ Result<void> EncodeJob::encodeAudioFrames(bool flush)
 
 Result<void> EncodeJob::endVideo()
 {
-    return encode(*m_video, nullptr);
+    TRY_VOID(queueVideo(nullptr));
+    std::unique_lock lock(m_queueLock);
+    m_queueChanged.wait(lock, [&] { return m_videoEnded || m_videoError; });
+    if (m_videoError)
+        return *m_videoError;
+    return {};
 }
 
 Result<void> EncodeJob::endAudio()

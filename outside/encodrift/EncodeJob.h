@@ -4,14 +4,22 @@
 // half-way, was aborted or was never committed does not exist under its name. Video calls come from one
 // thread and audio calls from another (the two streaming threads); they may run at the same time. finish()
 // follows both ends; commit() and discard() are called when neither stream is active.
+//
+// A picture is converted on the caller's thread and encoded on the job's own video thread, a few pictures
+// behind, so the caller composes the next picture while the encoder works; a failure of the video thread is
+// returned by the next addVideoFrame or by endVideo.
 #pragma once
 
 #include <outside/encodrift/EncoderPlan.h>
 
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 struct AVCodec;
 struct AVCodecContext;
@@ -37,7 +45,8 @@ public:
     Result<void> addVideoFrame(const BYTE* pixels, size_t num_bytes);
     // PCM bytes in the input format; a trailing partial sample frame is kept for the next call.
     Result<void> addAudio(const BYTE* pcm, size_t num_bytes);
-    // The stream ended: the encoder gives out what it still holds.
+    // The stream ended: the encoder gives out what it still holds (for the video, once the video thread has
+    // encoded every picture before it).
     Result<void> endVideo();
     Result<void> endAudio();
     // Both streams ended: writes the container's index and closes the file.
@@ -67,6 +76,12 @@ private:
     Result<void> encode(Stream& stream, AVFrame* frame);
     Result<void> encodeAudioFrames(bool flush);
     Error ffmpegError(const std::string& operation, int code) const;
+    // The video thread: encodes the queued pictures in order; a null picture ends the stream.
+    void encodeQueuedVideo();
+    // Queues a picture (null: the end) for the video thread, waiting while the queue is full.
+    Result<void> queueVideo(AVFrame* frame);
+    // Ends the video thread (after the picture it is encoding) and frees what is still queued.
+    void stopVideoThread();
 
     std::string m_path;     // the final name, UTF-8
     std::string m_partPath; // where it is written until commit()
@@ -81,4 +96,12 @@ private:
     int m_pictureBytes = 0;
     int64_t m_videoFrames = 0;
     std::unique_ptr<AudioInput> m_audioInput;
+
+    std::thread m_videoThread;
+    std::mutex m_queueLock;                  // guards the four members below
+    std::condition_variable m_queueChanged;
+    std::deque<AVFrame*> m_videoQueue;       // owned pictures; null is the end of the stream
+    std::optional<Error> m_videoError;       // the video thread's failure
+    bool m_videoEnded = false;               // the video thread encoded the end of the stream
+    bool m_stopVideo = false;
 };
