@@ -138,6 +138,24 @@ HRESULT writePin(HKEY filter_key, int index, const REGFILTERPINS& pin)
         if (status != ERROR_SUCCESS)
             return fromRegistry(status);
     }
+    // Media types of an earlier registration beyond this one's.
+    for (UINT t = pin.nMediaTypes; RegDeleteValueW(key.get(), typeName(t).c_str()) == ERROR_SUCCESS; ++t) {
+    }
+    return S_OK;
+}
+
+// Removes the pins of an earlier registration beyond the first `pins`.
+HRESULT removePinsFrom(const Key& filter_key, ULONG pins)
+{
+    for (const std::u16string& name : filter_key.subkeys()) {
+        const std::string number = ToUtf8(name.substr(std::min<size_t>(3, name.size())));
+        if (name.rfind(u"Pin", 0) != 0 || number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoul(number) < pins)
+            continue;
+        const LSTATUS removed = RegDeleteTreeW(filter_key.get(), name.c_str());
+        if (removed != ERROR_SUCCESS)
+            return fromRegistry(removed);
+    }
     return S_OK;
 }
 
@@ -232,10 +250,9 @@ STDMETHODIMP CFilterMapper::RegisterFilter(REFCLSID clsid, LPCWSTR name, IUnknow
             return hr;
     }
     const std::u16string path = instancesKey(in_category) + u'\\' + GuidString(clsid);
-    // A fresh entry: pins of an earlier registration must not survive.
-    const LSTATUS removed = RegDeleteTreeW(HKEY_CLASSES_ROOT, path.c_str());
-    if (removed != ERROR_SUCCESS && removed != ERROR_FILE_NOT_FOUND)
-        return fromRegistry(removed);
+    // Written over the earlier entry in place, so a program that looks for filters while another registers the
+    // same one again (each start of the program does) never finds it missing; what the earlier entry had beyond
+    // this one goes afterwards.
     Key key;
     LSTATUS status = key.create(HKEY_CLASSES_ROOT, path);
     if (status == ERROR_SUCCESS)
@@ -251,7 +268,7 @@ STDMETHODIMP CFilterMapper::RegisterFilter(REFCLSID clsid, LPCWSTR name, IUnknow
         if (FAILED(hr))
             return hr;
     }
-    return S_OK;
+    return removePinsFrom(key, filter->cPins);
 }
 
 STDMETHODIMP CFilterMapper::UnregisterFilter(const CLSID* category, LPCOLESTR, REFCLSID clsid)

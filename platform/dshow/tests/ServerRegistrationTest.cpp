@@ -112,6 +112,40 @@ TEST_F(ServerRegistration, AServerThatCannotBeLoadedOrHasNoEntryFailsWithTheWind
     }
 }
 
+// Registering a filter again replaces its entry: what the earlier registration had beyond the new one (a pin,
+// a media type) is gone, and the same registration again leaves the entry as it was.
+TEST_F(ServerRegistration, RegisteringAgainReplacesTheEntry)
+{
+    static constexpr CLSID kFilter = {0x6A1D0E01, 0x1111, 0x4A4A, {0x80, 0, 0, 0, 0, 0, 0, 0x7D}};
+    static const REGPINTYPES kTypes[] = {{&MEDIATYPE_Video, &GUID_NULL}, {&MEDIATYPE_Audio, &GUID_NULL}};
+    const REGFILTERPINS two_pins[] = {{u"In", TRUE, FALSE, FALSE, FALSE, &CLSID_NULL, nullptr, 2, kTypes},
+                                      {u"Out", FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, nullptr, 1, kTypes}};
+    const REGFILTERPINS one_pin = {u"In", TRUE, FALSE, FALSE, FALSE, &CLSID_NULL, nullptr, 1, &kTypes[1]};
+    const REGFILTER2 first = {1, MERIT_PREFERRED, 2, two_pins};
+    const REGFILTER2 second = {1, MERIT_NORMAL, 1, &one_pin};
+    ComPtr<IFilterMapper2> mapper;
+    ASSERT_EQ(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC, IID_IFilterMapper2, mapper.putVoid()),
+              S_OK);
+    const auto entry = [] {
+        for (const MapperFilter& filter : CFilterMapper::Registered(0)) {
+            if (filter.clsid == kFilter)
+                return filter;
+        }
+        return MapperFilter {};
+    };
+    ASSERT_EQ(mapper->RegisterFilter(kFilter, u"Twice", nullptr, nullptr, nullptr, &first), S_OK);
+    ASSERT_EQ(entry().pins.size(), 2u);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(mapper->RegisterFilter(kFilter, u"Twice", nullptr, nullptr, nullptr, &second), S_OK);
+        const MapperFilter filter = entry();
+        EXPECT_EQ(filter.merit, MERIT_NORMAL);
+        ASSERT_EQ(filter.pins.size(), 1u);
+        ASSERT_EQ(filter.pins[0].types.size(), 1u);
+        EXPECT_EQ(filter.pins[0].types[0].first, MEDIATYPE_Audio);
+    }
+}
+
 TEST_F(ServerRegistration, TheMapperFindsRegisteredFiltersByMeritForRenderAndRenderFile)
 {
     ASSERT_EQ(callServer("DllRegisterServer"), S_OK);
