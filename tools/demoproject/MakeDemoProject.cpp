@@ -27,9 +27,9 @@ constexpr INT64 kPictureTime = 4 * kSecond;
 constexpr INT64 kTransitionTime = kSecond;
 constexpr int kPictureWidth = 1920;
 constexpr int kPictureHeight = 1080;
-// Pan-and-zoom of each picture, in turn: zoom in, left to right, zoom out, top to bottom, zoom in 2, right to
-// left, zoom out 2, bottom to top.
-constexpr int kMotions[] = {1, 3, 2, 5, 11, 4, 12, 6};
+// Pan-and-zoom of each picture, in turn: zoom in, left to right, zoom out, top to bottom, the two diagonals,
+// right to left, bottom to top. All of them keep the frame filled with the picture.
+constexpr int kMotions[] = {1, 3, 2, 5, 7, 4, 9, 6};
 constexpr UINT kCaptionInk = 0xFFFFFFFFu;
 
 // A movie kind takes its size and rate from the settings; the MPEG-2 kind takes them from its format row (DVD
