@@ -2,6 +2,7 @@
 #include <engine/MainGraph.h>
 
 #include <engine/AlbumSelection.h>
+#include <engine/AudioTracks.h>
 #include <engine/CurrentProject.h>
 #include <engine/EncoderRecords.h>
 #include <engine/EngineLog.h>
@@ -15,6 +16,7 @@
 #include <engine/ProjectRecordOps.h>
 #include <engine/Startup.h>
 #include <engine/StreamLoader.h>
+#include <outside/tunewick/Tunewick.h>
 #include <platform/com/Com.h>
 #include <platform/com/ComPtr.h>
 #include <platform/dshow/Uuids.h>

@@ -43,14 +43,8 @@ HRESULT AddAllVideoFileToGraph()
     return S_OK;
 }
 
-HRESULT AddAudioFilesToGraph()
-{
-    return S_OK;
-}
-
 void FreeVideoStreams() {}
 void DeleteVideoStream(int) {}
-void AudioUtilFreeAll() {}
 
 namespace {
 

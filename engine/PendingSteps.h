@@ -39,15 +39,12 @@ LRESULT OnBurnerReply(HWND sender, const COPYDATASTRUCT* data);
 // Wakes a wait for the burner tool (a cancelled run).
 void SetBurnEvent();
 
-// ---- The output run's steps that the clip and music part owns ----
-// Until built they add nothing and succeed: an album's clips and music are left out of its stream.
+// ---- The output run's steps that the clip part owns ----
+// Until built they add nothing and succeed: an album's clips are left out of its stream.
 HRESULT AddAllVideoFileToGraph();
-HRESULT AddAudioFilesToGraph();
 // Stops and releases the selected album's clip graphs; one clip's when its bridge ended.
 void FreeVideoStreams();
 void DeleteVideoStream(int clip_index);
-// The music decoder's graphs.
-void AudioUtilFreeAll();
 
 // ---- The output run's steps that the authoring, burning and iPod parts own ----
 // Until built, each one that would make a result logs that it is not available and fails, so a run never

@@ -12,6 +12,7 @@
 #include <engine/StreamLoader.h>
 #include <outside/quorrel/Connections.h>
 #include <outside/quorrel/FamilyInterfaces.h>
+#include <outside/tunewick/Tunewick.h>
 #include <platform/com/ComPtr.h>
 #include <platform/dshow/Uuids.h>
 #include <platform/win32/Errors.h>

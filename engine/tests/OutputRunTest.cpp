@@ -324,3 +324,99 @@ TEST_F(OutputRun, WithoutAProjectNothingStarts)
 }
 
 } // namespace
+
+namespace {
+
+// Seconds of a stream's duration as ffprobe reads it from the container.
+double durationOf(const std::string& file, const char* stream)
+{
+    return std::stod("0" + probe(file, stream, "duration"));
+}
+
+// The mean level of a file's sound in dB, as ffmpeg's astats measures it.
+double rmsLevelOf(const std::string& file)
+{
+    const std::string text = CommandOutput("ffmpeg -v info -i '" + file +
+                                           "' -af astats=measure_perchannel=none -f null - 2>&1");
+    const std::string key = "RMS level dB: ";
+    const size_t at = text.rfind(key);
+    return at == std::string::npos ? 0.0 : std::stod(text.substr(at + key.size()));
+}
+
+} // namespace
+
+class OutputMusic : public OutputRun {
+protected:
+    // One music item of `file`, placed from 0 to `seconds`, in the last album's one music track.
+    void addMusic(const std::string& file, double seconds)
+    {
+        SlideRec& slide = *m_disk->m_Slides.m_Items[m_disk->m_Slides.m_Count - 1];
+        slide.m_Option.m_CutAudio = 1;
+        slide.m_Body.m_Audio = NewRec<AudioRec>();
+        TrackRec* track = AddItem(slide.m_Body.m_Audio->m_Tracks);
+        MusicRec* music = AddItem(track->m_Music);
+        CopyText(music->m_File, ToUtf16(file));
+        music->m_Length = static_cast<INT64>(seconds * 10000000);
+        music->m_TimeStop = music->m_Length;
+        music->m_Volume = 100;
+    }
+    // Albums of one colour item each, the last one with three items of 1.5 s each.
+    void makeAlbumOfThree(std::vector<std::pair<std::u16string, INT64>> albums = {})
+    {
+        albums.emplace_back(u"Tune", 15);
+        makeProject(5, albums);
+        SlideRec& slide = *m_disk->m_Slides.m_Items[m_disk->m_Slides.m_Count - 1];
+        for (int i = 0; i < 2; ++i) {
+            MediaRec* item = AddItem(slide.m_Body.m_Video.m_Media);
+            item->m_Type = kMediaColor;
+            item->m_Length = 15000000;
+            item->m_Parameter = new ColorRec {0xFF993366u, 0, 0, 0};
+        }
+    }
+};
+
+// The album's music is cut to the album's length and keeps the fixture's level.
+TEST_F(OutputMusic, MusicRunsTheAlbumsLengthAtItsLevel)
+{
+    const std::string music = m_folder.root() + "/tone.wav";
+    ASSERT_EQ(CommandOutput("ffmpeg -v error -f lavfi -i 'sine=frequency=440:sample_rate=48000:duration=6' "
+                            "-af volume=0.5 '" + music + "' && echo ok"),
+              "ok\n");
+    makeAlbumOfThree();
+    addMusic(music, 6);
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+
+    ASSERT_EQ(of(CM_JOB_OK).size(), 1u);
+    EXPECT_TRUE(of(CM_JOB_FAIL).empty());
+    const std::string movie = out("Tune.MP4");
+    EXPECT_EQ(probe(movie, "a:0", "codec_name"), "aac");
+    const double video = durationOf(movie, "v:0");
+    EXPECT_GT(video, 2.0);
+    EXPECT_NEAR(durationOf(movie, "a:0"), video, 0.1); // one frame at 10 frames/s
+    EXPECT_NEAR(rmsLevelOf(music), -27.1, 0.5); // lavfi's sine (1/8 of full scale) at half volume
+    EXPECT_NEAR(rmsLevelOf(movie), rmsLevelOf(music), 1.0);
+}
+
+// A music file that cannot be loaded fails its album and ends the run with an error, the file named in the
+// log; the album before it is done.
+TEST_F(OutputMusic, MissingMusicFailsTheAlbum)
+{
+    const std::string music = m_folder.root() + "/gone.mp3";
+    makeAlbumOfThree({{u"Fine", 10}});
+    addMusic(music, 6);
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+
+    EXPECT_EQ(of(CM_JOB_OK).size(), 1u);
+    const std::vector<Received> failed = of(CM_JOB_FAIL);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].wParam, 1u);
+    EXPECT_EQ(failed[0].lParam, 2);
+    EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, 0);
+    EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Error]"));
+    EXPECT_TRUE(mentions(log, "gone.mp3"));
+    EXPECT_TRUE(mentions(log, "FAILED(hr=0x"));
+}
