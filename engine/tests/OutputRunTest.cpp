@@ -375,28 +375,43 @@ protected:
     }
 };
 
-// The album's music is cut to the album's length and keeps the fixture's level.
+// The album's music is cut to the album's length, or looped up to it, and keeps the fixture's level.
 TEST_F(OutputMusic, MusicRunsTheAlbumsLengthAtItsLevel)
 {
-    const std::string music = m_folder.root() + "/tone.wav";
-    ASSERT_EQ(CommandOutput("ffmpeg -v error -f lavfi -i 'sine=frequency=440:sample_rate=48000:duration=6' "
-                            "-af volume=0.5 '" + music + "' && echo ok"),
-              "ok\n");
-    makeAlbumOfThree();
-    addMusic(music, 6);
-    LogCapture log;
-    ASSERT_EQ(CreateDiskImage(), 1);
-    pumpUntilComplete();
+    struct Case {
+        const char* what;
+        int seconds;
+        int cut;
+        int loop;
+    };
+    for (const Case& c : {Case {"6 s cut", 6, 1, 0}, Case {"1 s looped", 1, 0, 1}}) {
+        SCOPED_TRACE(c.what);
+        s_received.clear();
+        ReleaseCurrentProject();
+        FreeRec(m_disk);
+        const std::string music = m_folder.root() + "/tone" + std::to_string(c.seconds) + ".wav";
+        ASSERT_EQ(CommandOutput("ffmpeg -v error -f lavfi -i 'sine=frequency=440:sample_rate=48000:duration=" +
+                                std::to_string(c.seconds) + "' -af volume=0.5 '" + music + "' && echo ok"),
+                  "ok\n");
+        makeAlbumOfThree();
+        addMusic(music, c.seconds);
+        SlideRec& slide = *m_disk->m_Slides.m_Items[0];
+        slide.m_Option.m_CutAudio = c.cut;
+        slide.m_Option.m_LoopAudio = c.loop;
+        LogCapture log;
+        ASSERT_EQ(CreateDiskImage(), 1);
+        pumpUntilComplete();
 
-    ASSERT_EQ(of(CM_JOB_OK).size(), 1u);
-    EXPECT_TRUE(of(CM_JOB_FAIL).empty());
-    const std::string movie = out("Tune.MP4");
-    EXPECT_EQ(probe(movie, "a:0", "codec_name"), "aac");
-    const double video = durationOf(movie, "v:0");
-    EXPECT_GT(video, 2.0);
-    EXPECT_NEAR(durationOf(movie, "a:0"), video, 0.1); // one frame at 10 frames/s
-    EXPECT_NEAR(rmsLevelOf(music), -27.1, 0.5); // lavfi's sine (1/8 of full scale) at half volume
-    EXPECT_NEAR(rmsLevelOf(movie), rmsLevelOf(music), 1.0);
+        ASSERT_EQ(of(CM_JOB_OK).size(), 1u);
+        EXPECT_TRUE(of(CM_JOB_FAIL).empty());
+        const std::string movie = out("Tune.MP4");
+        EXPECT_EQ(probe(movie, "a:0", "codec_name"), "aac");
+        const double video = durationOf(movie, "v:0");
+        EXPECT_NEAR(video, 4.6, 0.05); // frames 0..45 of a 4.5 s album
+        EXPECT_NEAR(durationOf(movie, "a:0"), video, 0.1); // one frame at 10 frames/s
+        EXPECT_NEAR(rmsLevelOf(music), -27.1, 0.5); // lavfi's sine (1/8 of full scale) at half volume
+        EXPECT_NEAR(rmsLevelOf(movie), rmsLevelOf(music), 1.0);
+    }
 }
 
 // A music file that cannot be loaded fails its album and ends the run with an error, the file named in the
