@@ -6,13 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace win32 {
@@ -201,6 +199,25 @@ bool Parse(const std::string& file_path, std::istream& in, RegistryKey* root, bo
     return true;
 }
 
+// The whole file; ERROR_SUCCESS or the Windows code of the failure.
+DWORD ReadWholeFile(const std::string& file_path, std::string* text)
+{
+    const FdGuard file(open(file_path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0)
+        return Win32ErrorFromErrno(errno, file_path.c_str());
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return Win32ErrorFromErrno(errno);
+        if (got == 0)
+            return ERROR_SUCCESS;
+        text->append(buffer, static_cast<size_t>(got));
+    }
+}
+
 // An exclusive or shared lock of the hive's lock file, for the lifetime of the object.
 class HiveLock {
 public:
@@ -257,30 +274,29 @@ RegistryKey* RegistryKey::find(const std::vector<std::u16string>& path)
 
 DWORD RegistryHive::loadLocked()
 {
-    struct stat info {};
-    if (stat(m_file_path.c_str(), &info) != 0) {
-        if (errno != ENOENT)
-            return Win32ErrorFromErrno(errno);
+    std::string text;
+    if (const DWORD result = ReadWholeFile(m_file_path, &text)) {
+        if (result != ERROR_FILE_NOT_FOUND && result != ERROR_PATH_NOT_FOUND)
+            return result;
         // No file yet: an empty hive.
         m_root = RegistryKey();
         m_read_only = false;
-        m_stamp = FileStamp();
+        m_file_text.clear();
         m_loaded = true;
         return ERROR_SUCCESS;
     }
-    const FileStamp stamp{info.st_ino, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec, info.st_size};
-    if (m_loaded && stamp == m_stamp)
+    if (m_loaded && text == m_file_text)
         return ERROR_SUCCESS;
-    std::ifstream in(m_file_path, std::ios::binary);
+    std::istringstream in(text);
     RegistryKey root;
     bool read_only = false;
-    if (!in || !Parse(m_file_path, in, &root, &read_only)) {
+    if (!Parse(m_file_path, in, &root, &read_only)) {
         m_loaded = false;
         return ERROR_BADDB;
     }
     m_root = std::move(root);
     m_read_only = read_only;
-    m_stamp = stamp;
+    m_file_text = std::move(text);
     m_loaded = true;
     return ERROR_SUCCESS;
 }
@@ -316,8 +332,8 @@ DWORD RegistryHive::saveLocked()
         return error;
     }
     // Our own write must not count as someone else's change.
-    m_loaded = false;
-    return loadLocked();
+    m_file_text = content;
+    return ERROR_SUCCESS;
 }
 
 DWORD RegistryHive::read(const std::function<DWORD(const RegistryKey& root)>& read)
@@ -371,7 +387,11 @@ DWORD RegistryHive::applyChange(const std::function<DWORD(RegistryKey& root, boo
         m_loaded = false;
         return result != ERROR_SUCCESS ? result : ERROR_ACCESS_DENIED;
     }
-    return saveLocked();
+    // A change that did not reach the file is forgotten too.
+    const DWORD saved = saveLocked();
+    if (saved != ERROR_SUCCESS)
+        m_loaded = false;
+    return saved;
 }
 
 } // namespace win32

@@ -56,12 +56,6 @@ public:
     DWORD setReadOnly(bool read_only);
 
 private:
-    struct FileStamp {
-        uint64_t inode = 0;
-        int64_t modified_ns = 0;
-        int64_t size = -1;
-        bool operator==(const FileStamp&) const = default;
-    };
     // What write() and setReadOnly() share; takes m_lock and the lock of the file.
     DWORD applyChange(const std::function<DWORD(RegistryKey& root, bool& changed)>& change, bool even_read_only);
     DWORD loadLocked();
@@ -72,7 +66,9 @@ private:
     RegistryKey m_root;
     bool m_read_only = false;
     bool m_loaded = false;
-    FileStamp m_stamp;
+    // The file's bytes when m_root was read from it. Another process's rewrite is recognised by its bytes: its
+    // size, time stamp and even inode can all come out the same (coarse time stamps, inodes reused by renames).
+    std::string m_file_text;
 };
 
 } // namespace win32

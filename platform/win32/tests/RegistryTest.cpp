@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // Gives each test hives of its own: the program and user folders point into a fresh temporary folder.
@@ -278,6 +282,47 @@ TEST_F(Registry, AHiveThatIsNoHiveIsRefusedAndLeftAlone)
     EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"Software", 0, KEY_READ, &key), ERROR_BADDB);
     EXPECT_EQ(RegCreateKeyW(HKEY_CLASSES_ROOT, u"CLSID", &key), ERROR_BADDB);
     EXPECT_EQ(HiveText("registry/HKEY_CLASSES_ROOT.reg"), garbage);
+}
+
+TEST_F(Registry, AChangeByAnotherWriterIsSeenEvenWhenTheFileLooksTheSame)
+{
+    // Another process's rewrite can leave the same size, modification time (timestamps are coarse) and even the
+    // same inode (freed by one rename, reused by the next): the hive must still read what the file now says.
+    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Tovari");
+    const DWORD first = 0x11111111;
+    ASSERT_EQ(RegSetValueExW(key, u"Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&first), 4), ERROR_SUCCESS);
+    const std::string hive = m_folder.root() + "/user/registry/HKEY_CURRENT_USER.reg";
+    struct stat before {};
+    ASSERT_EQ(stat(hive.c_str(), &before), 0);
+    std::string text = HiveText("user/registry/HKEY_CURRENT_USER.reg");
+    const size_t number = text.find("dword:11111111");
+    ASSERT_NE(number, std::string::npos) << text;
+    text.replace(number, 14, "dword:22222222");
+    std::ofstream(hive, std::ios::binary | std::ios::trunc) << text; // in place: the inode stays
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, hive.c_str(), times, 0), 0);
+
+    DWORD read = 0;
+    DWORD size = sizeof read;
+    ASSERT_EQ(RegQueryValueExW(key, u"Count", nullptr, nullptr, reinterpret_cast<BYTE*>(&read), &size), ERROR_SUCCESS);
+    EXPECT_EQ(read, 0x22222222u);
+    RegCloseKey(key);
+}
+
+TEST_F(Registry, AChangeThatCannotBeWrittenIsNotKept)
+{
+    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Tovari");
+    // A folder where the rewrite puts its temporary file makes the write fail.
+    const std::string hive = "user/registry/HKEY_CURRENT_USER.reg";
+    m_folder.makeFolder(hive + ".tmp" + std::to_string(getpid()));
+    const DWORD value = 5;
+    EXPECT_EQ(RegSetValueExW(key, u"Lost", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4),
+              ERROR_ACCESS_DENIED);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(key, u"Lost", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND)
+        << "the failed change must not live on in memory";
+    EXPECT_EQ(HiveText(hive.c_str()).find("Lost"), std::string::npos);
+    RegCloseKey(key);
 }
 
 TEST_F(Registry, TwoProcessesWritingDifferentValuesBothKeepThem)
