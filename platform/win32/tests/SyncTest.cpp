@@ -1,10 +1,12 @@
 #include <platform/win32/Errors.h>
 #include <platform/win32/Sync.h>
 #include <platform/win32/Threads.h>
+#include <platform/win32/Time.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -98,14 +100,41 @@ TEST(Threads, SuspendedThreadRunsOnlyAfterResume)
     CloseHandle(thread);
 }
 
-TEST(CriticalSection, IsReentrantForItsOwner)
+TEST(CriticalSection, IsReentrantForItsOwnerAndKeepsOtherThreadsOut)
 {
     CRITICAL_SECTION section;
     InitializeCriticalSection(&section);
+    const auto other_thread_enters = [&section] {
+        BOOL entered = FALSE;
+        std::thread([&] {
+            entered = TryEnterCriticalSection(&section);
+            if (entered)
+                LeaveCriticalSection(&section);
+        }).join();
+        return entered != FALSE;
+    };
     EnterCriticalSection(&section);
     EXPECT_TRUE(TryEnterCriticalSection(&section));
+    EXPECT_FALSE(other_thread_enters());
     LeaveCriticalSection(&section);
+    EXPECT_FALSE(other_thread_enters()) << "entered twice, left once: still owned";
     LeaveCriticalSection(&section);
+    EXPECT_TRUE(other_thread_enters());
+
+    // A thread that enters waits until the owner has left.
+    std::atomic<bool> owner_left{false};
+    std::atomic<bool> entered_too_early{false};
+    EnterCriticalSection(&section);
+    std::thread waiter([&] {
+        EnterCriticalSection(&section);
+        entered_too_early = !owner_left;
+        LeaveCriticalSection(&section);
+    });
+    Sleep(20);
+    owner_left = true;
+    LeaveCriticalSection(&section);
+    waiter.join();
+    EXPECT_FALSE(entered_too_early);
     DeleteCriticalSection(&section);
 }
 
