@@ -7,12 +7,14 @@
 //                                    output are
 //   echo <mapping>                   the text at the start of the mapping, after "echo:"
 //   crash-holding <mapping> <text>   creates the mapping, writes <text> and dies by SIGKILL holding it
+//   msgbox <mapping> <type>...       shows a message box of each type and reports the answers
 //   print <text>                     writes <text> to its standard output
 //   exit <code>                      ends through ExitProcess(<code>) (may be negative)
 //   raise <signal>                   kills itself with <signal>
 //   wait                             waits until it is killed
 #include <platform/win32/Errors.h>
 #include <platform/win32/FileMapping.h>
+#include <platform/win32/MessageBox.h>
 #include <platform/win32/Processes.h>
 #include <platform/win32/Text.h>
 
@@ -86,6 +88,12 @@ int main(int argc, char** argv)
     } else if (mode == "crash-holding" && argc == 4) {
         std::strcpy(MapByName(argv[2], true), argv[3]);
         raise(SIGKILL);
+    } else if (mode == "msgbox" && argc >= 3) {
+        std::vector<std::string> answers;
+        for (int i = 3; i < argc; ++i)
+            answers.push_back(std::to_string(MessageBoxW(nullptr, u"Question", u"win32_test_child",
+                                                         static_cast<UINT>(std::strtoul(argv[i], nullptr, 0)))));
+        Report(argv[2], answers);
     } else if (mode == "print" && argc == 3) {
         std::fputs(argv[2], stdout);
     } else if (mode == "exit" && argc == 3) {

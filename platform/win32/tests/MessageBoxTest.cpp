@@ -1,6 +1,12 @@
+#include "TestChild.h"
+
 #include <platform/win32/MessageBox.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 TEST(MessageBox, ScriptedAnswersComeInOrderAndEveryBoxIsRecorded)
 {
@@ -72,4 +78,17 @@ TEST(MessageBox, TheBackendAnswersWhatTheScriptLeaves)
     EXPECT_EQ(asked, 1);
     SetMessageBoxBackend({});
     TakeShownMessageBoxes();
+}
+
+TEST(MessageBox, AProgramTakesItsAnswersFromTheEnvironment)
+{
+    testchild::ReportMapping report(u"MessageBoxTest.answers");
+    // The child must find the report mapping under this process's suffix; the rest of its environment is this.
+    const std::string variables = std::string("TOVARI_IPC_SUFFIX=") + std::getenv("TOVARI_IPC_SUFFIX") + '\0' +
+                                  "TOVARI_MSGBOX_ANSWERS=no, Cancel" + '\0' + '\0';
+    const std::u16string command = testchild::Command(u"msgbox " + report.name() + u" 0x4 0x5 0x1");
+    ASSERT_EQ(testchild::Run(command, nullptr, const_cast<char*>(variables.data()), 0), 0u);
+    // YES/NO and RETRY/CANCEL take the scripted NO and CANCEL, not their defaults; then the script is used up and
+    // OK/CANCEL gets its default, OK.
+    EXPECT_EQ(report.strings(), (std::vector<std::string>{"7", "2", "1"}));
 }
