@@ -15,8 +15,8 @@ namespace {
 CrashFilePath s_currentLog;
 CrashFilePath s_crashLog;
 CrashFilePath s_crashDump;
-WCHAR s_boxText[1024];
 char s_boxTextUtf8[4096];
+CrashMessageBox s_box;
 
 const char kSeparator[] = "============================================================================================";
 static_assert(sizeof kSeparator == 92 + 1);
@@ -42,12 +42,14 @@ void PrepareCrashReport(const std::u16string& log_folder)
     PrepareCrashFilePath(log_folder + u"/Log_0.log", s_currentLog);
     PrepareCrashFilePath(crashLog, s_crashLog);
     PrepareCrashFilePath(crashDump, s_crashDump);
-    _snwprintf(s_boxText, std::size(s_boxText),
+    WCHAR text[1024];
+    _snwprintf(text, std::size(text),
                u"Application Fault! \r\nPlease send the following two files to our support center:\r\n%ls\r\n%ls",
                crashLog.c_str(), crashDump.c_str());
-    s_boxText[std::size(s_boxText) - 1] = 0;
-    _snprintf(s_boxTextUtf8, sizeof s_boxTextUtf8, "%ls\n", s_boxText);
+    text[std::size(text) - 1] = 0;
+    _snprintf(s_boxTextUtf8, sizeof s_boxTextUtf8, "%ls\n", text);
     s_boxTextUtf8[sizeof s_boxTextUtf8 - 1] = 0;
+    PrepareCrashMessageBox(u"Application Fault", text, MB_ICONHAND | MB_SYSTEMMODAL | MB_SETFOREGROUND, s_box);
 }
 
 const char* ExceptionDescription(DWORD code)
@@ -138,7 +140,7 @@ LONG CrashFilter(EXCEPTION_POINTERS* exception)
     CopyFileForCrash(s_currentLog, s_crashLog);
     WriteCrashDump(s_crashDump, exception, GetCurrentThreadId());
     WriteStandardErrorForCrash(s_boxTextUtf8);
-    MessageBoxW(nullptr, s_boxText, u"Application Fault", MB_ICONHAND | MB_SYSTEMMODAL | MB_SETFOREGROUND);
+    ShowCrashMessageBox(s_box);
     TerminateProcess(GetCurrentProcess(), 0xFFFFFFFFu);
     return EXCEPTION_EXECUTE_HANDLER;
 }

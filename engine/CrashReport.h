@@ -11,9 +11,9 @@
 // Call after the log is opened and before the filter is installed.
 void PrepareCrashReport(const std::u16string& log_folder);
 
-// The unhandled-exception filter; never returns. Runs in a signal handler: everything up to the closing box is
-// async-signal-safe. The box itself is not (it may need the heap and the GUI), so it comes last, when the
-// report is complete on disk; its text also goes to standard error first.
+// The unhandled-exception filter; never returns. Runs in a signal handler, so all of it is async-signal-safe:
+// the box comes last, when the report is complete on disk, shown by a program of its own (the fault may have
+// left the heap or a lock taken) while the filter waits; its text also goes to standard error first.
 LONG CrashFilter(EXCEPTION_POINTERS* exception);
 
 // The explanation of a Windows exception code, "C++ Exception" for one nothing caught, "Unknow code ." for

@@ -43,6 +43,18 @@ void divideByZero()
     (void)result;
 }
 
+// A heap overrun found by the allocator, which ends the process from inside free() with its lock taken: the
+// report must not need the heap.
+void overrunHeap()
+{
+    char* volatile block = static_cast<char*>(std::malloc(2000));
+    char* volatile next = static_cast<char*>(std::malloc(2000));
+    for (int i = 0; i < 2032; ++i)
+        static_cast<volatile char*>(block)[i] = static_cast<char>(0xAB);
+    std::free(block);
+    std::free(next);
+}
+
 // On a worker thread, where nothing catches it (the test framework would catch it on the test's own thread).
 void throwUncaught()
 {
@@ -68,6 +80,8 @@ TEST(CrashReport, FaultsLeaveCrashLogAndDumpAndExit255)
         {"integer division by zero", divideByZero,
          R"(ExceptionAddres:0x[0-9A-F]{16}, Code=0xc0000094\(The thread tried to divide an integer value by an integer divisor of zero\.\))",
          R"(Signal: 8 code \d+ address 0x[0-9A-F]{16})"},
+        {"heap overrun", overrunHeap, R"(ExceptionAddres:0x[0-9A-F]{16}, Code=0x40000015\(Unknow code \.\))",
+         R"(Signal: 6 code -?\d+ address 0x[0-9A-F]{16})"},
         {"uncaught C++ exception", throwUncaught, R"(ExceptionAddres:0x0{16}, Code=0xe06d7363\(C\+\+ Exception\))",
          R"(C\+\+ exception: St13runtime_error: the disc went away)"},
     };
@@ -79,7 +93,10 @@ TEST(CrashReport, FaultsLeaveCrashLogAndDumpAndExit255)
                 startEngine();
                 c.crash();
             },
-            255, "Application Fault! \r\nPlease send the following two files to our support center:\r\n.*/log/Crash\\.log\r\n.*/log/Crash\\.mdmp");
+            255,
+            // The report's text, then the box that the helper program showed.
+            "Application Fault! \r\nPlease send the following two files to our support center:\r\n.*/log/Crash\\.log\r\n"
+            ".*/log/Crash\\.mdmp\n(.|\n)*MessageBox \"Application Fault\": Application Fault! ");
 
         const std::string log = folders.program().root() + "/log/";
         const std::string current = EngineFolders::contentOf(log + "Log_0.log");

@@ -1,7 +1,10 @@
 // Fatal signals and uncaught C++ exceptions, turned into EXCEPTION_POINTERS for one filter.
 #include <platform/win32/Exceptions.h>
 
+#include <platform/win32/MessageBox.h>
+#include <platform/win32/Modules.h>
 #include <platform/win32/Path.h>
+#include <platform/win32/Text.h>
 
 #include <atomic>
 #include <cerrno>
@@ -14,7 +17,9 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -456,4 +461,44 @@ void WriteStandardErrorForCrash(const char* text)
 {
     if (text)
         writeAll(STDERR_FILENO, text, std::strlen(text));
+}
+
+void PrepareCrashMessageBox(std::u16string_view caption, std::u16string_view text, UINT type,
+                            CrashMessageBox& prepared)
+{
+    WCHAR library[MAX_PATH] = {};
+    GetModuleFileNameW(ModuleOfAddress(reinterpret_cast<const void*>(&PrepareCrashMessageBox)), library, MAX_PATH);
+    const std::string program = path::ToNative(path::Join(path::Folder(library), u"tovari_crashbox"));
+    const std::string type_text = std::to_string(type);
+    // A path that does not fit is left empty rather than cut into another file's name.
+    copyText(prepared.program, sizeof prepared.program,
+             program.size() < sizeof prepared.program ? program.c_str() : "");
+    copyText(prepared.type, sizeof prepared.type, type_text.c_str());
+    copyText(prepared.caption, sizeof prepared.caption, ToUtf8(caption).c_str());
+    copyText(prepared.text, sizeof prepared.text, ToUtf8(text).c_str());
+}
+
+int ShowCrashMessageBox(const CrashMessageBox& box)
+{
+    if (!box.program[0])
+        return 0;
+    char qt[] = "--qt";
+    char* arguments[] = {const_cast<char*>(box.program), qt, const_cast<char*>(box.type),
+                         const_cast<char*>(box.caption), const_cast<char*>(box.text), nullptr};
+    // Without Qt the helper leaves out "--qt": the arguments start one later.
+    char** argv = arguments;
+    if (!HasMessageBoxBackend()) {
+        arguments[1] = arguments[0];
+        argv = arguments + 1;
+    }
+    // posix_spawn of a full path takes no lock and allocates nothing in this process.
+    pid_t child = 0;
+    if (posix_spawn(&child, box.program, nullptr, nullptr, argv, environ) != 0)
+        return 0;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return 0;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 0;
 }

@@ -126,6 +126,21 @@ TOVARI_EXPORT bool ForEachModuleForCrash(CrashModuleVisitor visit, void* context
 // Signal-safe: writes `text` to standard error.
 TOVARI_EXPORT void WriteStandardErrorForCrash(const char* text);
 
+// A message box prepared for a filter. A filter cannot show a box itself: the fault may have left the heap or a
+// lock taken, and a box needs both. The program tovari_crashbox, beside this library, shows it in a process of
+// its own (a Qt box when this process shows its boxes through Qt).
+struct CrashMessageBox {
+    char program[4096];
+    char type[16];
+    char caption[256];
+    char text[4096];
+};
+TOVARI_EXPORT void PrepareCrashMessageBox(std::u16string_view caption, std::u16string_view text, UINT type,
+                                          CrashMessageBox& prepared);
+// Signal-safe: shows the box and waits until it is answered. The answer (ID*), or 0 when the program could not
+// run.
+TOVARI_EXPORT int ShowCrashMessageBox(const CrashMessageBox& box);
+
 // Signal-safe text building into a fixed buffer, for the lines of a filter. Text beyond the capacity is cut.
 class CrashText {
 public:

@@ -2,6 +2,7 @@
 #include <platform/win32/Text.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,9 @@
 namespace {
 
 constexpr size_t kKeptBoxes = 100;
+
+// Whether a backend is installed, readable without the state's lock.
+std::atomic<bool> s_hasBackend {false};
 
 struct AnswerName {
     const char* name;
@@ -163,7 +167,13 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 void SetMessageBoxBackend(MessageBoxBackend backend)
 {
     std::lock_guard guard(State().lock);
+    s_hasBackend = static_cast<bool>(backend);
     State().backend = std::move(backend);
+}
+
+bool HasMessageBoxBackend()
+{
+    return s_hasBackend.load();
 }
 
 void SetMessageBoxAnswers(std::string_view script)

@@ -76,6 +76,8 @@ struct MessageBoxRequest {
 using MessageBoxBackend = std::function<std::optional<int>(const MessageBoxRequest& request)>;
 // Installed by the Qt bridge; an empty function removes it.
 TOVARI_EXPORT void SetMessageBoxBackend(MessageBoxBackend backend);
+// Whether a backend is installed. Signal-safe.
+TOVARI_EXPORT bool HasMessageBoxBackend();
 
 // Replaces the scripted answers with `script`, written as $TOVARI_MSGBOX_ANSWERS is. Unknown words are
 // reported on standard error and skipped. An empty script leaves boxes to the backend and the defaults.
