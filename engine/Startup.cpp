@@ -130,7 +130,7 @@ private:
     char* m_view = nullptr;
 };
 
-// Runs the probe and returns its exit code; nullopt when it could not be started.
+// Runs the probe and leaves its exit code in `exit_code`; false when it could not be started.
 bool runProbe(DWORD& exit_code)
 {
     WCHAR command[MAX_PATH];

@@ -178,6 +178,17 @@ TEST(ProjectReader, AMovedProjectBringsItsSavedMedia)
     EXPECT_FALSE(fs::exists(old_place / "TempSave"));
     EXPECT_EQ(FieldText(loaded->m_Setting.m_ProjectPath), ToUtf16(new_place.string()) + u"/");
     ReleaseCurrentProject();
+
+    // A Temp folder already at the new place, even an empty one, is never replaced: the move fails, the saved
+    // media stay where they were and the project loads all the same.
+    fs::remove_all(new_place / "Temp");
+    fs::create_directories(new_place / "Temp");
+    writeText(old_place / "TempSave" / "other.png", "y");
+    loaded = load(file);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(fs::is_empty(new_place / "Temp"));
+    EXPECT_TRUE(fs::exists(old_place / "TempSave" / "other.png"));
+    ReleaseCurrentProject();
 }
 
 // A TempPath names a folder to move into the project: only the project's own temporary folder may be moved.
