@@ -491,9 +491,18 @@ int ShowCrashMessageBox(const CrashMessageBox& box)
         arguments[1] = arguments[0];
         argv = arguments + 1;
     }
-    // posix_spawn of a full path takes no lock and allocates nothing in this process.
+    // posix_spawn of a full path takes no lock and allocates nothing in this process. The helper starts with
+    // no signal blocked: the one being handled here is blocked in this thread.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    if (posix_spawn(&child, box.program, nullptr, nullptr, argv, environ) != 0)
+    const int spawned = posix_spawn(&child, box.program, nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0)
         return 0;
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
