@@ -228,6 +228,12 @@ TEST_F(IntelligentConnect, RenderUsesTheDoNotUseRendererAlreadyInTheGraph)
 
 TEST_F(IntelligentConnect, RenderFallsBackToTheMapperByMerit)
 {
+    // A lesser renderer that would take the stream just as well, listed first in the registry.
+    static constexpr CLSID kLesserRenderer = {0x6A1D0E00, 0x1111, 0x4A4A, {0x80, 0, 0, 0, 0, 0, 0, 0x02}};
+    static const CFactoryTemplate lesser = {u"Lesser Renderer", &kLesserRenderer, TestRenderer::CreateInstance, nullptr,
+                                            nullptr};
+    registerClass(kLesserRenderer, &lesser);
+    registerWithMapper(kLesserRenderer, u"Lesser Renderer", MERIT_UNLIKELY, false);
     registerWithMapper(CLSID_TestRenderer, u"Mapped Renderer", MERIT_NORMAL, false);
     TestSource* source = add(new TestSource, u"Source");
 
@@ -238,6 +244,9 @@ TEST_F(IntelligentConnect, RenderFallsBackToTheMapperByMerit)
     CLSID clsid{};
     mapped->GetClassID(&clsid);
     EXPECT_EQ(clsid, CLSID_TestRenderer);
+    ComPtr<IBaseFilter> passed_over;
+    EXPECT_EQ(m_graph->FindFilterByName(u"Lesser Renderer", passed_over.put()), VFW_E_NOT_FOUND);
+    EXPECT_EQ(filterCount(), 2u);
 }
 
 TEST_F(IntelligentConnect, RenderSkipsMapperFiltersAtDoNotUseMerit)
