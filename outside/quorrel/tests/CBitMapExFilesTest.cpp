@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,41 @@ TEST_F(CBitMapExFiles, FittedLoadsDecodeAtTheAskedSize)
     EXPECT_EQ(own.Width(), 400);
     EXPECT_EQ(own.Format(), PixelFormat32bppRGB);
     EXPECT_EQ(own.Ready(), 1u);
+}
+
+// A JPEG that says its camera was turned a quarter (EXIF orientation 6) loads as stored: the engine turns
+// pictures by their own recorded rotation and must not find them turned already.
+TEST_F(CBitMapExFiles, ExifOrientationIsNotApplied)
+{
+    CBitMapEx landscape;
+    ASSERT_EQ(landscape.InstanceEx(32, 16), Ok);
+    landscape.ClearImage(0xFFFF0000u);
+    CBitMapEx right_half;
+    ASSERT_EQ(right_half.InstanceEx(16, 16), Ok);
+    right_half.ClearImage(0xFF0000FFu);
+    ASSERT_EQ(landscape.Blt(right_half, 16, 0), Ok);
+    ASSERT_EQ(landscape.SaveToJpegFile(Path("plain.jpg").c_str()), Ok);
+    std::ifstream in(Utf8Path("plain.jpg"), std::ios::binary);
+    std::vector<char> jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(jpeg.size(), 2u);
+    // APP1 "Exif": a little-endian TIFF header and one IFD entry, Orientation (0x112), SHORT, 1, value 6.
+    const unsigned char exif[] = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
+                                  1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+    jpeg.insert(jpeg.begin() + 2, std::begin(exif), std::end(exif));
+    std::ofstream(Utf8Path("turned.jpg"), std::ios::binary).write(jpeg.data(), std::streamsize(jpeg.size()));
+
+    CBitMapEx whole;
+    CBitMapEx own_size;
+    CBitMapEx fitted;
+    ASSERT_EQ(whole.LoadFile(Path("turned.jpg").c_str()), Ok);
+    ASSERT_EQ(own_size.LoadFileEx2(Path("turned.jpg").c_str()), Ok);
+    ASSERT_EQ(fitted.LoadFileEx(Path("turned.jpg").c_str(), 16, 8), Ok);
+    for (const CBitMapEx* loaded : {&whole, &own_size, &fitted}) {
+        const int width = loaded->Width();
+        ASSERT_EQ(loaded->Height() * 2, width);
+        EXPECT_TRUE(IsMostly(PixelAt(*loaded, width / 8, width / 4), 16)) << width << " wide, left is red";
+        EXPECT_TRUE(IsMostly(PixelAt(*loaded, width * 7 / 8, width / 4), 0)) << width << " wide, right is blue";
+    }
 }
 
 TEST_F(CBitMapExFiles, MissingAndBrokenFilesFailCleanly)
