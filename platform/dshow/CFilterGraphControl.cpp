@@ -80,9 +80,12 @@ STDMETHODIMP CFilterGraph::GetClassID(CLSID* clsid)
 
 void CFilterGraph::ResetCompletion()
 {
-    const int renderers = static_cast<int>(Renderers().size());
+    std::vector<LONG_PTR> renderers;
+    for (const ComPtr<IBaseFilter>& renderer : Renderers())
+        renderers.push_back(reinterpret_cast<LONG_PTR>(renderer.get()));
     std::lock_guard guard(m_EventLock);
-    m_CompleteRemaining = renderers;
+    m_CompleteRenderers = renderers;
+    m_CompletePending = std::move(renderers);
     m_bCompleteSent = false;
 }
 
@@ -233,10 +236,19 @@ STDMETHODIMP CFilterGraph::Notify(LONG event_code, LONG_PTR param1, LONG_PTR par
 {
     std::lock_guard guard(m_EventLock);
     if (event_code == EC_COMPLETE && m_bCompleteDefault) {
-        // One EC_COMPLETE for the graph, after every renderer has reported its own.
+        // One EC_COMPLETE for the graph, after every renderer has reported its own. A renderer that reports
+        // again (its stream flushed and ended once more) does not stand in for one still playing; a sender the
+        // graph does not know as a renderer counts as one.
         if (m_bCompleteSent)
             return S_OK;
-        if (--m_CompleteRemaining > 0)
+        const auto pending = std::find(m_CompletePending.begin(), m_CompletePending.end(), param2);
+        if (pending != m_CompletePending.end())
+            m_CompletePending.erase(pending);
+        else if (std::find(m_CompleteRenderers.begin(), m_CompleteRenderers.end(), param2) ==
+                     m_CompleteRenderers.end() &&
+                 !m_CompletePending.empty())
+            m_CompletePending.pop_back();
+        if (!m_CompletePending.empty())
             return S_OK;
         m_bCompleteSent = true;
         QueueEvent(EC_COMPLETE, S_OK, 0);

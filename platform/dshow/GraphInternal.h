@@ -162,6 +162,9 @@ private:
     LONG_PTR m_NotifyInstance = 0;
     LONG m_NotifyFlags = 0;
     bool m_bCompleteDefault = true;
-    int m_CompleteRemaining = 0;
+    // The renderers counted when the graph started or last moved, and those whose EC_COMPLETE is still to come
+    // (each renderer is named by its IBaseFilter pointer, param2 of its EC_COMPLETE).
+    std::vector<LONG_PTR> m_CompleteRenderers;
+    std::vector<LONG_PTR> m_CompletePending;
     bool m_bCompleteSent = false;
 };

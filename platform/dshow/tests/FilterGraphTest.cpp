@@ -78,6 +78,34 @@ TEST_F(FilterGraph, PushesFramesWithExactTimesAndRaisesOneCompleteForTwoRenderer
     }
 }
 
+// The renderers' reports as they reach the graph: one that reports twice (its stream flushed by its source and
+// ended again) does not stand in for one still playing.
+TEST_F(FilterGraph, CompleteWaitsForEveryRendererNotForOneReportingTwice)
+{
+    runWithoutClock();
+    TestRenderer* renderers[2] = {add(new TestRenderer, u"Renderer A"), add(new TestRenderer, u"Renderer B")};
+    TestSource* sources[2] = {add(new TestSource, u"Source A"), add(new TestSource, u"Source B")};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(m_graph->ConnectDirect(pinOf(sources[i]), pinOf(renderers[i]), nullptr), S_OK);
+    // Paused, the streams are held at their first frames and end by themselves never.
+    ASSERT_TRUE(SUCCEEDED(m_control->Pause()));
+    ComPtr<IMediaEventSink> sink = m_graph.as<IMediaEventSink>(IID_IMediaEventSink);
+    ASSERT_TRUE(sink);
+    const auto name = [](TestRenderer* renderer) {
+        return reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(renderer));
+    };
+    LONG code = 0;
+    LONG_PTR param1 = 0;
+    LONG_PTR param2 = 0;
+    ASSERT_EQ(sink->Notify(EC_COMPLETE, S_OK, name(renderers[0])), S_OK);
+    ASSERT_EQ(sink->Notify(EC_COMPLETE, S_OK, name(renderers[0])), S_OK);
+    EXPECT_EQ(m_events->GetEvent(&code, &param1, &param2, 0), E_ABORT) << "renderer B has not finished";
+    ASSERT_EQ(sink->Notify(EC_COMPLETE, S_OK, name(renderers[1])), S_OK);
+    ASSERT_EQ(m_events->GetEvent(&code, &param1, &param2, 0), S_OK);
+    EXPECT_EQ(code, EC_COMPLETE);
+    EXPECT_EQ(m_events->GetEvent(&code, &param1, &param2, 0), E_ABORT);
+}
+
 TEST_F(FilterGraph, RefusesConnectionsThatBreakTheRules)
 {
     TestSource* source = add(new TestSource, u"Source");
