@@ -81,6 +81,24 @@ TEST_F(Text, InkStaysInTheLayoutAndFollowsTheAlignment)
     EXPECT_NEAR(centre_ink.centreX(), 200, 6);
 }
 
+// Font sizes are points at 96 dots per inch: 72 points is an em of 96 pixels, and a capital stands about
+// seven tenths of an em in any sans face (at 72 dots per inch it would stand near 52 pixels).
+TEST_F(Text, PointsAreAt96DotsPerInch)
+{
+    const int width = 200;
+    std::vector<uint32_t> words(size_t(width) * 200, 0);
+    Bitmap bitmap(width, 200, width * 4, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(words.data()));
+    Graphics graphics(&bitmap);
+    Font font(u"DejaVu Sans", 72);
+    SolidBrush white(Color(0xFFFFFFFFu));
+    ASSERT_EQ(graphics.DrawString(u"H", -1, &font, RectF(0, 0, 200, 200), nullptr, &white), Ok);
+    const Ink ink = InkOf(words, width);
+    ASSERT_TRUE(ink.any());
+    const int cap_height = ink.bottom - ink.top + 1;
+    EXPECT_GE(cap_height, 60);
+    EXPECT_LE(cap_height, 77);
+}
+
 TEST_F(Text, TextLongerThanTheLayoutIsClippedToIt)
 {
     const Ink ink = DrawAligned(StringAlignmentNear, RectF(10, 40, 60, 20), u"a very long caption that does not fit");
