@@ -192,6 +192,7 @@ protected:
     {
         GraphFixture::SetUp();
         registerClass(CLSID_TestRenderer, &m_renderer_template);
+        registerClass(kOtherRenderer, &m_other_renderer_template);
         registerClass(CLSID_TestFileSource, &m_source_template);
     }
     void TearDown() override
@@ -236,6 +237,10 @@ protected:
 
     const CFactoryTemplate m_renderer_template = {u"Test Renderer", &CLSID_TestRenderer, TestRenderer::CreateInstance,
                                                   nullptr, nullptr};
+    // A second renderer class, listed before the first in the registry.
+    static constexpr CLSID kOtherRenderer = {0x6A1D0E00, 0x1111, 0x4A4A, {0x80, 0, 0, 0, 0, 0, 0, 0x02}};
+    const CFactoryTemplate m_other_renderer_template = {u"Other Renderer", &kOtherRenderer,
+                                                        TestRenderer::CreateInstance, nullptr, nullptr};
     const CFactoryTemplate m_source_template = {u"Test File Source", &CLSID_TestFileSource,
                                                 TestSource::CreateFileInstance, nullptr, nullptr};
     std::vector<DWORD> m_cookies;
@@ -245,7 +250,9 @@ protected:
 
 TEST_F(IntelligentConnect, RenderUsesTheDoNotUseRendererAlreadyInTheGraph)
 {
-    registerWithMapper(CLSID_TestRenderer, u"Mapped Renderer", MERIT_NORMAL, false);
+    // Listed as the system's bridges are, beside a renderer the mapper would offer.
+    registerWithMapper(CLSID_TestRenderer, u"Bridge", MERIT_DO_NOT_USE, false);
+    registerWithMapper(kOtherRenderer, u"Mapped Renderer", MERIT_NORMAL, false);
     TestSource* source = add(new TestSource, u"Source");
     TestRenderer* bridge = add(new TestRenderer, u"Bridge");
 
@@ -257,11 +264,7 @@ TEST_F(IntelligentConnect, RenderUsesTheDoNotUseRendererAlreadyInTheGraph)
 TEST_F(IntelligentConnect, RenderFallsBackToTheMapperByMerit)
 {
     // A lesser renderer that would take the stream just as well, listed first in the registry.
-    static constexpr CLSID kLesserRenderer = {0x6A1D0E00, 0x1111, 0x4A4A, {0x80, 0, 0, 0, 0, 0, 0, 0x02}};
-    static const CFactoryTemplate lesser = {u"Lesser Renderer", &kLesserRenderer, TestRenderer::CreateInstance, nullptr,
-                                            nullptr};
-    registerClass(kLesserRenderer, &lesser);
-    registerWithMapper(kLesserRenderer, u"Lesser Renderer", MERIT_UNLIKELY, false);
+    registerWithMapper(kOtherRenderer, u"Lesser Renderer", MERIT_UNLIKELY, false);
     registerWithMapper(CLSID_TestRenderer, u"Mapped Renderer", MERIT_NORMAL, false);
     TestSource* source = add(new TestSource, u"Source");
 
