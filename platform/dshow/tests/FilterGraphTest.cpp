@@ -186,6 +186,60 @@ TEST_F(FilterGraph, PausedRendererHoldsOneFrameAndSeekDeliversTheNewOne)
     EXPECT_EQ(shown.back().frame, 99);
 }
 
+// A converter for intelligent connect to find: takes the test frames and offers ARGB32 frames, which it does
+// not take itself. It only connects; nothing streams through it.
+class TestConverter : public CBaseFilter {
+public:
+    explicit TestConverter(LPUNKNOWN outer)
+        : CBaseFilter("TestConverter", outer, &m_lock, kClsid), m_input(this), m_output(this)
+    {
+    }
+    static CUnknown* CreateInstance(LPUNKNOWN outer, HRESULT*) { return new TestConverter(outer); }
+
+    int GetPinCount() override { return 2; }
+    CBasePin* GetPin(int n) override { return n == 0 ? static_cast<CBasePin*>(&m_input) : n == 1 ? &m_output : nullptr; }
+
+    static constexpr CLSID kClsid = {0x6A1D0E01, 0x1111, 0x4A4A, {0x80, 0, 0, 0, 0, 0, 0, 0x04}};
+
+private:
+    struct Input : CBaseInputPin {
+        explicit Input(TestConverter* owner) : CBaseInputPin("TestConverterIn", owner, &owner->m_lock, nullptr, u"In") {}
+        HRESULT CheckMediaType(const CMediaType* type) override
+        {
+            return *type->Subtype() == MEDIASUBTYPE_RGB32 ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+        }
+    };
+    struct Output : CBaseOutputPin {
+        explicit Output(TestConverter* owner)
+            : CBaseOutputPin("TestConverterOut", owner, &owner->m_lock, nullptr, u"Out")
+        {
+        }
+        HRESULT CheckMediaType(const CMediaType* type) override
+        {
+            return *type->Subtype() == MEDIASUBTYPE_ARGB32 ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+        }
+        HRESULT GetMediaType(int position, CMediaType* type) override
+        {
+            if (position != 0)
+                return position < 0 ? E_INVALIDARG : VFW_S_NO_MORE_ITEMS;
+            *type = TestVideoType();
+            type->SetSubtype(&MEDIASUBTYPE_ARGB32);
+            return S_OK;
+        }
+        HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override
+        {
+            request->cBuffers = 1;
+            request->cbBuffer = 64;
+            ALLOCATOR_PROPERTIES actual{};
+            return allocator->SetProperties(request, &actual);
+        }
+    };
+
+    CCritSec m_lock;
+    Input m_input;
+    Output m_output;
+};
+
 class IntelligentConnect : public GraphFixture {
 protected:
     void SetUp() override
@@ -193,6 +247,7 @@ protected:
         GraphFixture::SetUp();
         registerClass(CLSID_TestRenderer, &m_renderer_template);
         registerClass(kOtherRenderer, &m_other_renderer_template);
+        registerClass(TestConverter::kClsid, &m_converter_template);
         registerClass(CLSID_TestFileSource, &m_source_template);
     }
     void TearDown() override
@@ -241,6 +296,8 @@ protected:
     static constexpr CLSID kOtherRenderer = {0x6A1D0E00, 0x1111, 0x4A4A, {0x80, 0, 0, 0, 0, 0, 0, 0x02}};
     const CFactoryTemplate m_other_renderer_template = {u"Other Renderer", &kOtherRenderer,
                                                         TestRenderer::CreateInstance, nullptr, nullptr};
+    const CFactoryTemplate m_converter_template = {u"Test Converter", &TestConverter::kClsid,
+                                                   TestConverter::CreateInstance, nullptr, nullptr};
     const CFactoryTemplate m_source_template = {u"Test File Source", &CLSID_TestFileSource,
                                                 TestSource::CreateFileInstance, nullptr, nullptr};
     std::vector<DWORD> m_cookies;
@@ -278,6 +335,40 @@ TEST_F(IntelligentConnect, RenderFallsBackToTheMapperByMerit)
     ComPtr<IBaseFilter> passed_over;
     EXPECT_EQ(m_graph->FindFilterByName(u"Lesser Renderer", passed_over.put()), VFW_E_NOT_FOUND);
     EXPECT_EQ(filterCount(), 2u);
+}
+
+// The better filter the mapper offers is a converter: render goes on from its output, where a second converter
+// cannot take the stream and is taken out again, and ends in the renderer.
+TEST_F(IntelligentConnect, RenderGoesOnFromAFilterJustConnected)
+{
+    registerWithMapper(kOtherRenderer, u"Mapped Renderer", MERIT_UNLIKELY, false);
+    static const REGPINTYPES kVideo = {&MEDIATYPE_Video, &GUID_NULL};
+    const REGFILTERPINS pins[] = {{u"In", FALSE, FALSE, FALSE, FALSE, &CLSID_NULL, nullptr, 1, &kVideo},
+                                  {u"Out", FALSE, TRUE, FALSE, FALSE, &CLSID_NULL, nullptr, 1, &kVideo}};
+    const REGFILTER2 converter = {1, MERIT_NORMAL, 2, pins};
+    ComPtr<IFilterMapper2> mapper;
+    ASSERT_EQ(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC, IID_IFilterMapper2, mapper.putVoid()),
+              S_OK);
+    ASSERT_EQ(mapper->RegisterFilter(TestConverter::kClsid, u"Converter", nullptr, &CLSID_LegacyAmFilterCategory,
+                                     nullptr, &converter),
+              S_OK);
+    TestSource* source = add(new TestSource, u"Source");
+
+    ASSERT_EQ(m_graph->Render(pinOf(source)), S_OK);
+    EXPECT_EQ(filterCount(), 3u);
+    ComPtr<IBaseFilter> found;
+    ASSERT_EQ(m_graph->FindFilterByName(u"Converter", found.put()), S_OK);
+    auto* converter_filter = static_cast<TestConverter*>(static_cast<CBaseFilter*>(found.get()));
+    ComPtr<IPin> converter_input;
+    ASSERT_EQ(pinOf(source)->ConnectedTo(converter_input.put()), S_OK);
+    EXPECT_EQ(converter_input.get(), static_cast<IPin*>(converter_filter->GetPin(0)));
+    ComPtr<IPin> renderer_input;
+    ASSERT_EQ(converter_filter->GetPin(1)->ConnectedTo(renderer_input.put()), S_OK);
+    PIN_INFO info{};
+    ASSERT_EQ(renderer_input->QueryPinInfo(&info), S_OK);
+    const ComPtr<IBaseFilter> renderer = ComPtr<IBaseFilter>::adopt(info.pFilter);
+    ASSERT_EQ(m_graph->FindFilterByName(u"Mapped Renderer", found.put()), S_OK);
+    EXPECT_EQ(renderer.get(), found.get());
 }
 
 TEST_F(IntelligentConnect, RenderSkipsMapperFiltersAtDoNotUseMerit)
