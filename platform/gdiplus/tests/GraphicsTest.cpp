@@ -158,6 +158,39 @@ TEST(Graphics, ParallelogramDrawPutsCellCentresWhereThePointsSay)
     EXPECT_EQ(graphics.DrawImage(&picture.bitmap, points, 4, 0, 0, 20, 20, UnitPixel), InvalidParameter);
 }
 
+// Smoothing 1 (high speed) draws turned edges hard, pixel in or out; smoothing 2 (high quality) gives them
+// partly covered pixels, as do turned picture draws with it.
+TEST(Graphics, SmoothingModeDecidesWhetherTurnedEdgesAreSoft)
+{
+    struct Case {
+        SmoothingMode mode;
+        bool soft;
+    };
+    for (const Case c : {Case{SmoothingModeHighSpeed, false}, Case{SmoothingModeHighQuality, true}}) {
+        SCOPED_TRACE(int(c.mode));
+        Pixels filled(40, 40, 0, PixelFormat32bppARGB);
+        Pixels drawn(40, 40, 0, PixelFormat32bppARGB);
+        Pixels picture(20, 20, kRed, PixelFormat32bppARGB);
+        SolidBrush red{Color(kRed)};
+        for (Pixels* target : {&filled, &drawn}) {
+            Graphics graphics(&target->bitmap);
+            graphics.SetSmoothingMode(c.mode);
+            graphics.SetInterpolationMode(InterpolationModeLowQuality);
+            graphics.TranslateTransform(20, 20);
+            graphics.RotateTransform(30);
+            const Status status = target == &filled ? graphics.FillRectangle(&red, -10, -10, 20, 20)
+                                                    : graphics.DrawImage(&picture.bitmap, -10, -10);
+            ASSERT_EQ(status, Ok);
+        }
+        for (const Pixels* target : {&filled, &drawn}) {
+            int partial = 0;
+            for (uint32_t word : target->words)
+                partial += (word >> 24) != 0 && (word >> 24) != 0xFF;
+            EXPECT_EQ(partial > 0, c.soft) << partial << " partly covered pixels";
+        }
+    }
+}
+
 TEST(Graphics, ClipsAreHardEdgedAtPixelCentres)
 {
     // (2.5 .. 12.5): pixel centres 2.5 to 11.5 are inside; a centre on the right edge is not.
