@@ -56,6 +56,23 @@ const HandCase kHandCases[] = {
     {"Diagonal quarter", TransitionDiagonal, 8, 6, 1, 4, {{3, 0, 255}, {0, 3, 255}, {1, 2, 255}, {2, 2, 0}}, 10},
     // nw = 4, nh = 3: 12 pixels from the bottom-left corner, 10 from the top-right one.
     {"Diagonal In half", TransitionDiagonalIn, 8, 6, 1, 2, {{3, 4, 255}, {4, 4, 0}, {4, 0, 255}, {3, 0, 0}}, 22},
+    // nw = MD(7) = 4, nh = MD(5) = 3: a band about the diagonal from (0, 0) to (7, 5), the other corners left.
+    {"Diagonal Out half", TransitionDiagonalOut, 8, 6, 1, 2,
+     {{0, 0, 255}, {7, 5, 255}, {3, 2, 255}, {1, 4, 255}, {7, 0, 0}, {0, 5, 0}, {6, 1, 0}}, 39},
+    // The half-step band: n = MD(23) = 6, c0 = 16512, s = 2752, line k gets (16512 - 1376 k) >> 7 = 129, 118,
+    // 107, ... Line k runs (0, 15 - k) to (k, 15) and (16 - k, 0) to (15, k): the bottom-left corner keeps
+    // line 0, the top-right one is drawn over by line 1 (its first line starts outside the mask).
+    {"Smooth Diagonal In quarter", TransitionSmoothDiagonalIn, 16, 16, 1, 4,
+     {{0, 15, 129}, {1, 15, 118}, {1, 14, 107}, {15, 0, 118}, {14, 0, 107}, {15, 2, 107}, {8, 8, 0}}, 0},
+    // n = MD(22) = 6 without the half added, the same levels, the band about the other diagonal.
+    {"Smooth Diagonal Out quarter", TransitionSmoothDiagonalOut, 16, 16, 1, 4,
+     {{0, 15, 129}, {8, 7, 129}, {7, 8, 129}, {8, 8, 118}, {15, 0, 118}, {0, 0, 0}, {15, 15, 0}}, 0},
+    // n = MD(9) = 5: edges to (4, 4 - k) for k < 4, then to (W + k - n, 0) = (4, 0) and (5, 0).
+    {"Rotate half", TransitionRotate, 5, 4, 1, 2, {{4, 0, 255}, {0, 0, 0}, {1, 1, 0}, {1, 2, 255}}, 13},
+    // n = MD(18) = 9, c0 = 32896, s = 3655: levels 255, 228, 199, 171, 142, 114, 85, 57, 28; edges k >= 4 end at
+    // (9 - k, 0). Every edge starts at the pivot (0, 3), so it keeps the last level.
+    {"Smooth Rotate half", TransitionSmoothRotate, 5, 4, 1, 2,
+     {{0, 3, 28}, {4, 3, 228}, {4, 0, 114}, {3, 0, 85}, {1, 0, 28}, {0, 0, 0}}, 0},
     // n = MD(9) = 2: |x - 4| + |y - 4| <= 2.
     {"Diamond Out quarter", TransitionDiamondOut, 9, 9, 1, 4, {{4, 2, 255}, {6, 4, 255}, {5, 5, 255}, {5, 6, 0}}, 13},
     // diag = 20, n = (1 * 32 / 2 + 0.5) = 16, c0 = 32896, s = 2056; the bottom row holds ring r at x = r.
@@ -64,12 +81,20 @@ const HandCase kHandCases[] = {
     // n = (57.98 / 8 + 0.5) = 7: rings 0..7 about (20, 20), widened outwards by one pixel.
     {"Circle Out quarter", TransitionCircleOut, 41, 41, 1, 4,
      {{20, 13, 255}, {20, 12, 0}, {28, 20, 255}, {29, 20, 0}, {12, 20, 255}, {11, 20, 0}}},
+    // diag = 57.98: n = 7, R = 28; rings 21..28 about (20, 20) leave the middle and fill the corners.
+    {"Circle In quarter", TransitionCircleIn, 41, 41, 1, 4,
+     {{0, 0, 255}, {40, 40, 255}, {5, 5, 255}, {6, 6, 0}, {20, 0, 0}, {20, 20, 0}}, 360},
     // The centre belongs to ring 0 only: min(255, c0 >> 7) with c0 = 655360 / 51 + 128 = 12978.
     {"Smooth Circle Out centre", TransitionSmoothCircleOut, 41, 41, 10, 51, {{20, 20, 101}}},
     {"Smooth Circle In centre", TransitionSmoothCircleIn, 41, 41, 41, 51, {{20, 20, 154}}},
     // a = MD(40) = 5, b = 5: bars 3 wide, from 5 to 15.
     {"Cross Out eighth", TransitionCrossOut, 20, 20, 1, 8,
      {{9, 5, 255}, {11, 15, 255}, {12, 5, 0}, {5, 9, 255}, {4, 10, 0}, {10, 4, 0}}, 3 * 11 * 2 - 9},
+    // Kind B without the 252 cap: n = MD(31) = 16, s = 2056, outline k gets (32896 - ((30840 k) >> 4)) >> 7.
+    // Outline 1 passes the centre (241 over the 255 of outline 0); the arm tips at k = 10 get 106, the sides
+    // of the arms at (10, 5) and (5, 10) outline 5's 181.
+    {"Smooth Cross Out half", TransitionSmoothCrossOut, 21, 21, 1, 2,
+     {{10, 10, 241}, {10, 0, 106}, {0, 10, 106}, {10, 5, 181}, {5, 10, 181}, {4, 4, 61}}, 0},
     // len = MD(40) = 10; bands of 16 rows alternate sides.
     {"Interlace quarter", TransitionInterlace, 40, 40, 1, 4,
      {{9, 0, 255}, {10, 0, 0}, {29, 16, 0}, {30, 16, 255}, {39, 31, 255}, {9, 32, 255}, {10, 39, 0}}, 400},
@@ -277,6 +302,23 @@ TEST(RandomMasks, PixelDrawsItsFirstBlockFromTheSeed)
     EXPECT_EQ(one_block.At(400, 16), 255);
     EXPECT_EQ(one_block.At(415, 31), 255);
     EXPECT_EQ(one_block.At(416, 31), 0);
+}
+
+TEST(RandomMasks, SmoothPixelAndPixelLineLevelsFromTheSeed)
+{
+    const FixedTickCount ticks(12344);  // seed 12345
+    // m = MD(1200 + 254) = 1 <= N: one block, block 65 as for "Pixel", at level min(255, m - 0) = 1.
+    EXPECT_TRUE(DrawMask(TransitionSmoothPixel, 640, 480, 0, 1454).IsAll(0));
+    const MaskImage one_block = DrawMask(TransitionSmoothPixel, 640, 480, 1, 1454);
+    EXPECT_EQ(one_block.CountOf(1), 256u);
+    EXPECT_EQ(one_block.At(400, 16), 1);
+    EXPECT_EQ(one_block.At(415, 31), 1);
+
+    // 8 by 2 pixels, p = 16: the seed draws positions 0, 1, 10, 11, 4, 5, 14, 15, ... m = 8 of them; c = MD(16) = 8,
+    // d = 8 * 65536 / 8, so pixel x gets (65536 (8 - x)) >> 15 = 16 - 2x.
+    EXPECT_TRUE(DrawMask(TransitionPixelLine, 8, 2, 0, 16).IsAll(0));
+    const MaskImage line = DrawMask(TransitionPixelLine, 8, 2, 8, 16);
+    EXPECT_EQ(line.bytes, (std::vector<uint8_t>{16, 14, 0, 0, 8, 6, 0, 0, 0, 0, 12, 10, 0, 0, 4, 2}));
 }
 
 TEST(RandomMasks, StreamKeepsItsColumnsAcrossFrames)
