@@ -63,8 +63,10 @@ void DrawSlideCell(const EffectInfo& row, int32_t frame, Argb* cell, int32_t str
 {
     const bool slide_out = row.kind == EffectKind::SlideOut;
     const EffectParams params = {1, 0, 0};
+    // A slide-out row plays its geometry, and its fade, backwards on the outgoing picture.
+    const int32_t progress = slide_out ? kTotal - frame : frame;
     float left = 0, top = 0, width = kCellWidth, height = kCellHeight;
-    row.callback.slide(&params, &left, &top, &width, &height, slide_out ? kTotal - frame : frame, kTotal);
+    row.callback.slide(&params, &left, &top, &width, &height, progress, kTotal);
     for (int32_t y = 0; y < kCellHeight; ++y) {
         for (int32_t x = 0; x < kCellWidth; ++x) {
             const bool inside = width > 0 && height > 0 && x >= left && x < left + width && y >= top && y < top + height;
@@ -73,7 +75,7 @@ void DrawSlideCell(const EffectInfo& row, int32_t frame, Argb* cell, int32_t str
             Argb still = slide_out ? Incoming(x, y) : Outgoing(x, y);
             Argb moving = slide_out ? Outgoing(u, v) : Incoming(u, v);
             if (inside && row.defaultFade)
-                moving = Blend(still, moving, static_cast<uint32_t>(255 * frame / kTotal));
+                moving = Blend(still, moving, static_cast<uint32_t>(255 * progress / kTotal));
             cell[y * stride + x] = inside ? moving : still;
         }
     }
