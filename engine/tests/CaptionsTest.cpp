@@ -158,6 +158,38 @@ TEST_F(CaptionsTest, GeometryEffectMovesAndRecoloursThePlainCaption)
     EXPECT_EQ(moved.top, plain.top);
 }
 
+TEST_F(CaptionsTest, EffectIndexesBeyondTheListsDrawThePlainCaption)
+{
+    DrawEffectText(&m_text, &g_para.m_Target, 5, 100);
+    const Box plain = BoundingBox(g_para.m_Target, kWhite);
+    ASSERT_GT(plain.right, 0);
+    // Each list holds "None" and one effect; a project may name any index.
+    struct Case {
+        const char* name;
+        int entrance;
+        int exit;
+        int emphasis;
+    };
+    const Case cases[] = {
+        { "entrance past the list", 2, 0, 0 },
+        { "negative entrance", -1, 0, 0 },
+        { "exit past the list", 0, 7, 0 },
+        { "emphasis past the list", 0, 0, 0x7FFFFFFF },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_text.m_Entrance = c.entrance;
+        m_text.m_Exit = c.exit;
+        m_text.m_Emphasis = c.emphasis;
+        m_text.m_EntranceFrames = m_text.m_ExitFrames = m_text.m_EmphasisFrames = 100;
+        m_reset();
+        m_frame.Reset(kBlack);
+        EXPECT_EQ(DrawEffectText(&m_text, &g_para.m_Target, 5, 100), 0);
+        EXPECT_TRUE(Calls().empty());
+        ExpectBox(BoundingBox(g_para.m_Target, kWhite), plain, 0);
+    }
+}
+
 TEST_F(CaptionsTest, RenderEffectGetsTheBoundedRecordAndDrawsAlone)
 {
     m_text.m_CaptionLength = 600;
