@@ -321,6 +321,32 @@ TEST(RandomMasks, SmoothPixelAndPixelLineLevelsFromTheSeed)
     EXPECT_EQ(line.bytes, (std::vector<uint8_t>{16, 14, 0, 0, 8, 6, 0, 0, 0, 0, 12, 10, 0, 0, 4, 2}));
 }
 
+TEST(RandomMasks, StreamColumnsFromTheSeed)
+{
+    // Seed 12345 draws 1600, 65 and 586 below 2048: columns 64, 65 and 74 after the & 127, and one smoothing pass
+    // makes the middle one (64 + 2 * 65 + 74) >> 2 = 67. With T = 129 one row high, n = MD(129) = f and the row's
+    // threshold is 128 - n: column x shows from frame 128 - r[x] on, that is 64, 61 and 54.
+    const FixedTickCount ticks(12344);
+    struct Case {
+        int32_t frame;
+        std::vector<uint8_t> stream;
+        std::vector<uint8_t> smooth;  // columns still behind the front at 3n - 129
+    };
+    const Case cases[] = {
+        {53, {0, 0, 0}, {30, 30, 30}},
+        {54, {0, 0, 255}, {33, 33, 255}},
+        {60, {0, 0, 255}, {51, 51, 255}},
+        {61, {0, 255, 255}, {54, 255, 255}},
+        {64, {255, 255, 255}, {255, 255, 255}},
+    };
+    DrawMask(TransitionStream, 3, 1, 0, 129);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "frame " << c.frame);
+        EXPECT_EQ(DrawMask(TransitionStream, 3, 1, c.frame, 129).bytes, c.stream);
+        EXPECT_EQ(DrawMask(TransitionSmoothStream, 3, 1, c.frame, 129).bytes, c.smooth);
+    }
+}
+
 TEST(RandomMasks, StreamKeepsItsColumnsAcrossFrames)
 {
     const FixedTickCount ticks(77);
