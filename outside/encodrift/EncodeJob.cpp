@@ -51,6 +51,9 @@ int supportedRate(const AVCodec* codec, int wanted)
     return best;
 }
 
+// The pixels of a picture lent to the conversion belong to the frame source.
+void keepLentPixels(void*, uint8_t*) {}
+
 } // namespace
 
 struct EncodeJob::Stream {
@@ -110,6 +113,7 @@ EncodeJob::~EncodeJob()
     if (!m_committed)
         discard();
     sws_freeContext(m_scaler);
+    av_frame_free(&m_pictureSource);
     av_buffer_pool_uninit(&m_picturePool);
     m_audioInput.reset();
     m_video.reset();
@@ -227,10 +231,21 @@ Result<void> EncodeJob::openVideo(const VideoPlan& plan, int threads)
     m_video->stream->avg_frame_rate = ctx->framerate;
     m_video->stream->sample_aspect_ratio = ctx->sample_aspect_ratio;
 
-    // Only the colour model changes, never the size, so the fastest exact path suffices.
-    m_scaler = sws_getContext(plan.width, plan.height, AV_PIX_FMT_BGRA, plan.width, plan.height, AV_PIX_FMT_YUV420P,
-                              SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!m_scaler)
+    // Only the colour model changes, never the size. The conversion runs on the frame source's thread, between
+    // two compositions, so it is spread over the job's threads in bands of rows.
+    m_scaler = sws_alloc_context();
+    m_pictureSource = av_frame_alloc();
+    if (!m_scaler || !m_pictureSource)
+        return Error("encode", m_path, "out of memory");
+    av_opt_set_int(m_scaler, "srcw", plan.width, 0);
+    av_opt_set_int(m_scaler, "srch", plan.height, 0);
+    av_opt_set_int(m_scaler, "src_format", AV_PIX_FMT_BGRA, 0);
+    av_opt_set_int(m_scaler, "dstw", plan.width, 0);
+    av_opt_set_int(m_scaler, "dsth", plan.height, 0);
+    av_opt_set_int(m_scaler, "dst_format", AV_PIX_FMT_YUV420P, 0);
+    av_opt_set_int(m_scaler, "sws_flags", SWS_BILINEAR, 0);
+    av_opt_set_int(m_scaler, "threads", threads, 0);
+    if (sws_init_context(m_scaler, nullptr, nullptr) < 0)
         return Error("encode", m_path, "no picture conversion from BGRA to YUV 4:2:0");
     sws_setColorspaceDetails(m_scaler, sws_getCoefficients(SWS_CS_DEFAULT), 1,
                              sws_getCoefficients(plan.hd_colours ? SWS_CS_ITU709 : SWS_CS_ITU601), 0, 0, 1 << 16,
@@ -324,10 +339,22 @@ Result<void> EncodeJob::addVideoFrame(const BYTE* pixels, size_t num_bytes)
         frame->interlaced_frame = 1;
         frame->top_field_first = 1;
     }
-    const uint8_t* source[1] = {pixels};
-    const int source_stride[1] = {ctx->width * 4};
-    // Converted straight into the encoder's picture: the sample is free again as soon as this returns.
-    sws_scale(m_scaler, source, source_stride, 0, ctx->height, frame->data, frame->linesize);
+    // Converted straight into the encoder's picture: the sample is free again as soon as this returns. The
+    // pixels are lent to the conversion, never copied or freed by it.
+    AVFrame* source = m_pictureSource;
+    av_frame_unref(source);
+    source->buf[0] = av_buffer_create(const_cast<uint8_t*>(pixels), needed, keepLentPixels, nullptr, 0);
+    if (!source->buf[0])
+        return Error("encode", m_path, "out of memory");
+    source->data[0] = source->buf[0]->data;
+    source->linesize[0] = ctx->width * 4;
+    source->format = AV_PIX_FMT_BGRA;
+    source->width = ctx->width;
+    source->height = ctx->height;
+    const int rc = sws_scale_frame(m_scaler, frame, source);
+    av_frame_unref(source);
+    if (rc < 0)
+        return ffmpegError("convert a picture of", rc);
     frame->pts = m_videoFrames;
     AVFrame* queued = av_frame_alloc();
     if (!queued)

@@ -5,9 +5,9 @@
 // thread and audio calls from another (the two streaming threads); they may run at the same time. finish()
 // follows both ends; commit() and discard() are called when neither stream is active.
 //
-// A picture is converted on the caller's thread and encoded on the job's own video thread, a few pictures
-// behind, so the caller composes the next picture while the encoder works; a failure of the video thread is
-// returned by the next addVideoFrame or by endVideo.
+// A picture is converted within the caller's call (in bands of rows over the job's threads) and encoded on the
+// job's own video thread, a few pictures behind, so the caller composes the next picture while the encoder
+// works; a failure of the video thread is returned by the next addVideoFrame or by endVideo.
 #pragma once
 
 #include <outside/encodrift/EncoderPlan.h>
@@ -92,6 +92,7 @@ private:
     std::unique_ptr<Stream> m_video;
     std::unique_ptr<Stream> m_audio;
     SwsContext* m_scaler = nullptr;
+    AVFrame* m_pictureSource = nullptr; // the frame source's picture, lent for its conversion
     AVBufferPool* m_picturePool = nullptr;
     int m_pictureBytes = 0;
     int64_t m_videoFrames = 0;
