@@ -98,12 +98,18 @@ std::string probeVideo(const std::string& file)
                  "stream=codec_name,width,height,r_frame_rate,nb_read_frames -of csv=p=0 '" + file + "'");
 }
 
-// The PSNR in dB of frame `n` of the movie against a picture of the same size.
+// The PSNR in dB of frame `n` of the movie against a picture, brought to the movie's size first (a disc's
+// pictures are composed with square pixels and stretched to the disc's size).
 double psnrOfFrame(const std::string& movie, int n, const std::string& picture)
 {
+    const auto dimension = [&](const char* entry) {
+        return shell(std::string("ffprobe -v error -select_streams v:0 -show_entries stream=") + entry +
+                     " -of default=nw=1:nk=1 '" + movie + "'");
+    };
     const std::string text =
         shell("ffmpeg -v info -nostats -i '" + movie + "' -i '" + picture + "' -lavfi \"[0:v]select=eq(n\\," +
-              std::to_string(n) + "),format=yuv420p[a];[1:v]format=yuv420p[b];[a][b]psnr\" -f null - 2>&1 | " +
+              std::to_string(n) + "),format=yuv420p[a];[1:v]scale=" + dimension("width") + ":" +
+              dimension("height") + ":flags=bilinear,format=yuv420p[b];[a][b]psnr\" -f null - 2>&1 | " +
               "sed -n 's/.*average:\\([0-9.inf]*\\).*/\\1/p'");
     return text == "inf" ? 100.0 : std::atof(text.c_str());
 }
@@ -150,6 +156,8 @@ TEST_F(OutputDriverTool, MakesEachMovieKindFromAProject)
          "mpeg|mpeg1video,320,240,25/1,251"},
         {"MP4", 5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 320, 240, "Fixture.MP4",
          "mov,mp4,m4a,3gp,3g2,mj2|h264,320,240,10/1,101"},
+        {"WMV", 6, MakeFourCC('W', 'M', 'V', '2'), MakeFourCC('W', 'M', 'A', ' '), 320, 240, "Fixture.WMV",
+         "asf|wmv2,320,240,10/1,101"},
         {"AVI", 7, MakeFourCC('X', 'V', 'I', 'D'), MakeFourCC('M', 'P', '3', ' '), 320, 240, "Fixture.AVI",
          "avi|mpeg4,320,240,10/1,101"},
         {"3GP", 8, MakeFourCC('X', 'V', 'I', 'D'), MakeFourCC('A', 'A', 'C', ' '), 176, 144, "Fixture.3GP",
@@ -173,24 +181,50 @@ TEST_F(OutputDriverTool, MakesEachMovieKindFromAProject)
     }
 }
 
-// A VCD streams its album as a compliant MPEG-1 stream (352x288 at 25 frames/s, MP2 at 44.1 kHz), then fails at the image step, which is not built: the
-// driver says which job failed and exits with 7, never with success.
-TEST_F(OutputDriverTool, AVcdStreamsItsAlbumThenFailsClearly)
+// The disc kinds stream their album as compliant streams (DVD: MPEG-2 with 48 kHz sound; VCD: MPEG-1 at 352x288
+// and 25 frames/s with MP2 at 44.1 kHz), whose frames match the frame renderer's, then fail at the authoring or
+// image step, which is not built: the driver says which job failed and exits with 7, never with success.
+TEST_F(OutputDriverTool, DiscKindsStreamTheirAlbumThenFailClearly)
 {
-    const fs::path project = saveProject(kOutVcd, MakeFourCC('M', 'P', 'G', '1'), MakeFourCC('M', 'P', '2', ' '), 160, 120);
-    m_disk->m_Setting.m_DefaultFormat = 1;
-    m_disk->m_Setting.m_NoMenu = 1;
-    resave();
-    const ToolRun result = run("--project '" + project.string() + "'");
-    EXPECT_EQ(result.exit_code, 7) << result.output << result.errors;
-    EXPECT_NE(result.output.find("Job 1 done: Album \"Fixture\""), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("FAILED"), std::string::npos) << result.output;
-    EXPECT_NE(result.errors.find("the output run failed at: "), std::string::npos) << result.errors;
-    const std::string stream = out("Fixture.MPG");
-    EXPECT_EQ(probeVideo(stream), "mpeg|mpeg1video,352,288,25/1,251"); // PAL: the fixture's norm
-    EXPECT_EQ(shell("ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,sample_rate -of csv=p=0 '" +
-                    stream + "'"),
-              "mp2,44100");
+    const struct {
+        const char* name;
+        int out_format;
+        UINT video;
+        int width, height;
+        std::string stream;
+        const char* probed;
+        const char* sound;
+    } kinds[] = {
+        {"DVD", kOutDvd, MakeFourCC('M', 'P', 'G', '2'), 720, 576, "/Temp/slide1.mpg",
+         "mpeg|mpeg2video,720,576,25/1,251", "mp2,48000"},
+        {"VCD", kOutVcd, MakeFourCC('M', 'P', 'G', '1'), 352, 288, "/out/Fixture.MPG",
+         "mpeg|mpeg1video,352,288,25/1,251", "mp2,44100"},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        FreeRec(m_disk);
+        const fs::path project = saveProject(kind.out_format, kind.video, MakeFourCC('M', 'P', '2', ' '), kind.width,
+                                             kind.height);
+        m_disk->m_Setting.m_DefaultFormat = kind.out_format == kOutVcd ? 1 : 8;
+        m_disk->m_Setting.m_NoMenu = 1;
+        resave();
+        const ToolRun result = run("--project '" + project.string() + "'");
+        EXPECT_EQ(result.exit_code, 7) << result.output << result.errors;
+        EXPECT_NE(result.output.find("Job 1 done: Album \"Fixture\""), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("FAILED"), std::string::npos) << result.output;
+        EXPECT_NE(result.errors.find("the output run failed at: "), std::string::npos) << result.errors;
+        const std::string stream = m_root.root() + kind.stream;
+        EXPECT_EQ(probeVideo(stream), kind.probed); // PAL: the fixture's norm
+        EXPECT_EQ(shell("ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,sample_rate -of csv=p=0 '" +
+                        stream + "'"),
+                  kind.sound);
+
+        const std::string frames = m_root.root() + "/frames";
+        const std::string render = std::string("'") + FRAME_RENDER_FILE + "' --project '" + project.string() +
+                                   "' --frames 25 --out '" + frames + "' 2>/dev/null";
+        ASSERT_EQ(std::system(render.c_str()), 0);
+        EXPECT_GE(psnrOfFrame(stream, 25, frames + "/frame_00025.png"), 30.0);
+    }
 }
 
 // Ctrl-C in the middle of a long album cancels the run: exit 130, no movie left under the album's name.
