@@ -34,8 +34,7 @@ EffectRect Weigh(std::initializer_list<std::pair<double, const EffectRect*>> ter
 
 double Progress(UINT n, UINT total)
 {
-    // An item of no frames (a zero length passes validation) stays at its start.
-    return total == 0 ? 0.0 : double(n) / double(total);
+    return double(n) / double(total);
 }
 
 } // namespace
@@ -74,7 +73,9 @@ HRESULT MotionOffsetRect(UINT n, const MotionRec& motion, UINT total, EffectRect
 {
     *rect = EffectRect {};
     const UINT span = UINT(std::max(g_MotionSpan, 0));
-    if (motion.m_ID == 0 || uint64_t(n) >= 3ull * span)
+    // An item of no frames (a zero length passes validation) has no time to move: it shows the whole picture,
+    // as motion 0 does, rather than a progress of n / 0.
+    if (motion.m_ID == 0 || total == 0 || uint64_t(n) >= 3ull * span)
         return S_OK;
     double t = 0;
     if (motion.m_ID > kLastBuiltInMotion || total <= span) {
@@ -119,7 +120,7 @@ RectF FitMotionDestination(REAL sw, REAL sh, REAL tw, REAL th)
 
 HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total)
 {
-    if (motion.m_Type == 5) {
+    if (motion.m_Type == 5 && total > 0) {
         DrawRotateZoom(motion, Progress(n, total), target, source);
         return S_OK;
     }

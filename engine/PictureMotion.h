@@ -21,8 +21,8 @@ EffectRect BlendMotionQuartic(const MotionRec& motion, double t);
 // From with every component multiplied by `scale`.
 EffectRect ScaleMotionFrom(const MotionRec& motion, double scale);
 
-// The offset rectangle of frame n of an item of `total` frames. An item of 0 frames stays at its start
-// (progress 0). E_FAIL for a type outside 1 .. 4 when the motion moves at this frame; type 5 is not for
+// The offset rectangle of frame n of an item of `total` frames. An item of 0 frames shows the whole picture.
+// E_FAIL for a type outside 1 .. 4 when the motion moves at this frame; type 5 is not for
 // this function (its rectangle comes with a turn, see DrawRotateZoom).
 HRESULT MotionOffsetRect(UINT n, const MotionRec& motion, UINT total, EffectRect* rect);
 
@@ -31,8 +31,8 @@ HRESULT MotionOffsetRect(UINT n, const MotionRec& motion, UINT total, EffectRect
 Gdiplus::RectF FitMotionDestination(Gdiplus::REAL source_width, Gdiplus::REAL source_height,
                                     Gdiplus::REAL target_width, Gdiplus::REAL target_height);
 
-// Draws frame n of `total` of the motion over the target (not cleared first). 0 when drawn; E_FAIL for a
-// type outside 1 .. 5 (the target untouched) or a stretch that failed six times (logged "FAILD to Stretch").
+// Draws frame n of `total` of the motion over the target (not cleared first); an item of 0 frames shows the
+// whole picture, unturned, whatever its motion. 0 when drawn; E_FAIL for a type outside 1 .. 5 (the target untouched) or a stretch that failed six times (logged "FAILD to Stretch").
 HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total);
 
 // Type 5: the rectangle From -> To at progress t, turned by Ctrl1.x -> Ctrl2.x degrees about the target's

@@ -96,8 +96,8 @@ TEST_F(MotionSpan, RectangleAtTheFramesOfTheTimeline)
         { "output span: From shrunk at 374", 125, 1, 374, 400, Sum({ { 1.0 / 125, kFrom } }) },
         { "output span: whole at 375", 125, 1, 375, 400, kWhole },
         { "motion 0 is the whole picture", 50, 0, 10, 100, kWhole },
-        { "an item of no frames stays at its start", 50, 1, 0, 0, kFrom },
-        { "a designed motion of no frames stays at its start", 50, 100, 3, 0, kFrom },
+        { "an item of no frames shows the whole picture", 50, 1, 0, 0, kWhole },
+        { "a designed motion of no frames shows the whole picture", 50, 100, 3, 0, kWhole },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,10 +201,10 @@ TEST(PictureMotion, RotateZoomKeepsTheCentreAndTurnsThePicture)
             EXPECT_NE(top_left, top_right);
         else
             EXPECT_TRUE(top_left == kGreen && top_right == kGreen);
-        // No frames: the start of the motion, without dividing by zero.
+        // No frames: the whole picture, unturned, without dividing by zero.
         target.ClearImage(kGreen);
         EXPECT_EQ(DrawMotionFrame(0, rotate, target, source, 0), S_OK);
-        EXPECT_EQ(PixelAt(target, 360, 240), kRed);
+        EXPECT_TRUE(IsFlat(target, kRed));
     }
 }
 
