@@ -2,6 +2,7 @@
 #include <engine/FrameComposition.h>
 
 #include <engine/AlbumSelection.h>
+#include <engine/ColorMedia.h>
 #include <engine/CurrentProject.h>
 #include <engine/EffectCatalogue.h>
 #include <engine/GlobalParam.h>
@@ -213,6 +214,10 @@ TEST_F(CompositionTest, FixtureFramesAreComposedInOrder)
     Start();
     ASSERT_EQ(maker.m_Video->m_TotalFrame, 100);
     const int border = FrameBorderOf(kWidth);
+    // The gradient item as it is drawn on its own, to follow it through the slide that brings it in.
+    CBitMapEx gradient;
+    ASSERT_EQ(gradient.Instance(kWidth, kHeight, Gdiplus::PixelFormat32bppARGB), Gdiplus::Ok);
+    ASSERT_EQ(DrawColorRec(static_cast<ColorRec*>(Media().m_Items[2]->m_Parameter), &gradient, kMediaGradient2), 0);
     std::vector<uint32_t> previous;
     for (UINT n = 0; n <= 101; ++n) {
         SCOPED_TRACE("frame " + std::to_string(n));
@@ -238,6 +243,17 @@ TEST_F(CompositionTest, FixtureFramesAreComposedInOrder)
             EXPECT_TRUE(NearColor(TargetAt(60, 40), Over(kFixtureQuadrants[0], 127, kFixtureRed), 2));
             EXPECT_TRUE(NearColor(TargetAt(100, 40), Over(kFixtureQuadrants[1], 127, kFixtureRed), 2));
             EXPECT_EQ(TargetAt(kWidth - 1, 60), kFixtureFrameBorder);
+            break;
+        case 55:
+            // Halfway through the 1 s slide: the still picture on the left half, the incoming gradient moved
+            // right by half the frame on the right half.
+            EXPECT_EQ(TargetAt(40, 40), kFixtureQuadrants[0]);
+            EXPECT_EQ(TargetAt(20, 100), kFixtureQuadrants[2]);
+            EXPECT_EQ(TargetAt(79, 40), kFixtureQuadrants[0]);
+            for (const int x : { 81, 100, 130, 150 }) {
+                SCOPED_TRACE(x);
+                EXPECT_TRUE(NearColor(TargetAt(x, 40), PixelAt(gradient, x - kWidth / 2, 40), 2));
+            }
             break;
         case 61: {
             // The plain caption's ink stays inside its rectangle; the frame picture lies over the gradient.
