@@ -39,6 +39,10 @@ HRESULT PostToLoader(UINT message, int line)
 {
     if (PostThreadMessageW(maker.m_dwThreadId, message, 0, 0))
         return 0;
+    // A stop ends the loader while this thread may still be composing a frame: the stream then ends as stopped,
+    // not as failed.
+    if (const HRESULT stopped = StopResult())
+        return stopped;
     PRINTF("FAILD(%d) to PostThreadMessage, FILE:%s, LINE:%d", static_cast<int>(GetLastError()), __FILE__, line);
     return E_FAIL;
 }

@@ -53,12 +53,14 @@ struct MakerState {
     std::atomic<int> m_Stop;
     std::atomic<int> m_Error;
 
-    // Auto-reset events of the loader hand-over (null when the album needs none) and the loader thread.
-    HANDLE m_hReadyGround;
-    HANDLE m_hReadyMedia;
-    HANDLE m_hReadyFrame;
+    // Auto-reset events of the loader hand-over (null when the album needs none) and the loader thread. A stop
+    // closes the events and forgets the thread while the streaming thread may still be reading them on its way
+    // out, so those two sides share them as atomics.
+    std::atomic<HANDLE> m_hReadyGround;
+    std::atomic<HANDLE> m_hReadyMedia;
+    std::atomic<HANDLE> m_hReadyFrame;
     HANDLE m_hThread;
-    DWORD m_dwThreadId;
+    std::atomic<DWORD> m_dwThreadId;
 };
 
 extern MakerState maker;

@@ -30,25 +30,25 @@ HANDLE CreateReadyEvent()
     return CreateEventW(nullptr, FALSE, TRUE, nullptr);
 }
 
-std::array<HANDLE*, 3> ReadyEvents()
+std::array<std::atomic<HANDLE>*, 3> ReadyEvents()
 {
     return { &maker.m_hReadyGround, &maker.m_hReadyMedia, &maker.m_hReadyFrame };
 }
 
 void SignalReadyEvents()
 {
-    for (HANDLE* event : ReadyEvents()) {
-        if (*event)
-            SetEvent(*event);
+    for (std::atomic<HANDLE>* event : ReadyEvents()) {
+        if (const HANDLE handle = event->load())
+            SetEvent(handle);
     }
 }
 
 void CloseReadyEvents()
 {
-    for (HANDLE* event : ReadyEvents()) {
-        if (*event)
-            CloseHandle(*event);
-        *event = nullptr;
+    // Forgotten before closed: a streaming thread that reads one now finds none, or a closed one that fails.
+    for (std::atomic<HANDLE>* event : ReadyEvents()) {
+        if (const HANDLE handle = event->exchange(nullptr))
+            CloseHandle(handle);
     }
 }
 
@@ -133,7 +133,9 @@ int BeginStreamMaker()
     if (!maker.m_hReadyGround && !maker.m_hReadyMedia && !maker.m_hReadyFrame)
         return 1;
 
-    maker.m_hThread = CreateThread(nullptr, 0, StreamThreadProc, nullptr, 0, &maker.m_dwThreadId);
+    DWORD thread_id = 0;
+    maker.m_hThread = CreateThread(nullptr, 0, StreamThreadProc, nullptr, 0, &thread_id);
+    maker.m_dwThreadId = thread_id;
     if (!maker.m_hThread) {
         PRINTF("FAILED to  CreateThread : %d", static_cast<int>(GetLastError()));
         CloseReadyEvents();

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <future>
@@ -352,6 +354,35 @@ TEST_F(CompositionTest, StopDuringAWaitEndsTheStream)
     stopper.join();
     EXPECT_EQ(maker.m_hThread, nullptr);
     EXPECT_EQ(maker.m_hReadyGround, nullptr);
+}
+
+TEST_F(CompositionTest, StopWhileComposingEndsAsStopped)
+{
+    // Stops from another thread while frames are being composed, around the hand-overs of frames 30 and 31
+    // (the picture ground, the second item and the post for the fourth): the stream ends as stopped or
+    // finished, never as a failure, and the stop does not wait on the streaming thread.
+    for (const UINT stop_after : { 25u, 28u, 29u, 30u, 31u }) {
+        SCOPED_TRACE("stop after frame " + std::to_string(stop_after));
+        Start();
+        std::atomic<UINT> composed { 0 };
+        auto streaming = std::async(std::launch::async, [&composed] {
+            for (UINT n = 0; n <= 100; ++n) {
+                int drawn = 0;
+                if (const int result = StreamCallback(n, &drawn))
+                    return result;
+                composed = n;
+            }
+            return 0;
+        });
+        while (composed < stop_after && streaming.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            std::this_thread::yield();
+        StopStreamThread();
+        const int result = streaming.get();
+        EXPECT_TRUE(result == 1 || (result == 0 && composed == 100u)) << result;
+        EXPECT_EQ(maker.m_hThread, nullptr);
+        int drawn = 0;
+        EXPECT_EQ(StreamCallback(composed + 1, &drawn), 1);
+    }
 }
 
 TEST_F(CompositionTest, AlbumWithoutGroundsRendersFrameZero)
