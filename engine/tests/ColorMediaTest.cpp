@@ -142,4 +142,41 @@ TEST(ColorMedia, RedrawNeedsTheWorkBitmapAndDrawsGridThenItem)
     DeleteDC(hdc);
 }
 
+TEST(ColorMedia, DeviceContextFormsDrawTheirAreaLikeTheBitmapForms)
+{
+    // The item and the checker board drawn into the top-left 30 x 20 of a 40 x 30 surface match the same drawn
+    // over a 30 x 20 bitmap, and leave the rest of the surface alone.
+    ColorRec color { kC1, kC2, kC3, 0 };
+    struct Case {
+        const char* name;
+        Status (*draw_dc)(HDC, ColorRec*);
+        Status (*draw_bitmap)(CBitMapEx*, ColorRec*);
+    };
+    const Case cases[] = {
+        { "gradient", [](HDC hdc, ColorRec* c) { return DrawColorMedia(hdc, 30, 20, kMediaGradient2, c); },
+          [](CBitMapEx* b, ColorRec* c) { return DrawColorMediaEx2(b, kMediaGradient2, c); } },
+        { "checker board", [](HDC hdc, ColorRec*) { return DrawBackgroundGrid(hdc, 30, 20); },
+          [](CBitMapEx* b, ColorRec*) { return DrawBackgroundGridEx2(b); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx surface, expected;
+        ASSERT_EQ(surface.Instance(40, 30, PixelFormat32bppRGB), Ok);
+        surface.ClearImage(kGreen);
+        ASSERT_EQ(expected.Instance(30, 20, PixelFormat32bppRGB), Ok);
+        expected.ClearImage(kGreen);
+        const HDC hdc = CreateSurfaceDC({ surface.Bits(), 40, 30, surface.Stride() });
+        ASSERT_NE(hdc, nullptr);
+        EXPECT_EQ(c.draw_dc(hdc, &color), Ok);
+        DeleteDC(hdc);
+        ASSERT_EQ(c.draw_bitmap(&expected, &color), Ok);
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const uint32_t wanted = x < 30 && y < 20 ? PixelAt(expected, x, y) : kGreen;
+                ASSERT_TRUE(NearColor(PixelAt(surface, x, y), wanted, 1)) << x << "," << y;
+            }
+        }
+    }
+}
+
 } // namespace
