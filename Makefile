@@ -3,6 +3,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # Where `make demo` writes the demo project, its pictures and its movie, Demo.MP4.
 DEMO ?= demo
+# Compiler-cache hits across checkouts of the tree (a clean clone reuses what another checkout compiled): paths are
+# hashed relative to the tree, not by the folder the build runs in.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: all deps configure build test unit tsan demo clean
 
