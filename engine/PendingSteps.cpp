@@ -15,17 +15,11 @@ BOOL InitVideoPlayer()
     return TRUE;
 }
 
-BOOL InitPreviewEffect()
-{
-    return TRUE;
-}
-
 void StartBurnerTools() {}
 
 void UnmapShareBuffer() {}
 void FreeAudioTools() {}
 void FreeClipGraphs() {}
-void FreePreviewPictures() {}
 void EndVideoPlayer() {}
 void CloseBurnEvent() {}
 

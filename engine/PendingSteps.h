@@ -12,7 +12,6 @@
 BOOL InitFilter();
 BOOL InitBurn();
 BOOL InitVideoPlayer();
-BOOL InitPreviewEffect();
 // The burner tools' first commands: "Nero\kxnero.exe V", then "StarBurn\kx_burn.exe D"; results not examined.
 void StartBurnerTools();
 
@@ -21,7 +20,6 @@ void UnmapShareBuffer();
 void FreeAudioTools();
 void FreeClipGraphs();
 void ReleaseMainGraph();
-void FreePreviewPictures();
 void EndVideoPlayer();
 void CloseBurnEvent();
 

@@ -2,6 +2,7 @@
 #include <engine/PreviewGraph.h>
 
 #include <engine/EncoderRecords.h>
+#include <engine/EffectPreview.h>
 #include <engine/EngineLog.h>
 #include <engine/FrameComposition.h>
 #include <engine/FrameSize.h>
@@ -366,6 +367,7 @@ int DirectShowStop()
     AudioUtilFreeAll();
     FreeVideoStreams();
     ReleaseGraph();
+    ForgetEffectPreview();
     Sleep(1);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <engine/CrashReport.h>
 #include <engine/CurrentProject.h>
 #include <engine/EffectCatalogue.h>
+#include <engine/EffectPreview.h>
 #include <engine/EngineLog.h>
 #include <engine/FrameTime.h>
 #include <engine/LogHeader.h>

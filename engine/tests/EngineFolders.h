@@ -1,5 +1,5 @@
-// A program folder and a user folder of their own for one engine test: the language file, a stand-in probe
-// program, and the environment that points the engine at them.
+// A program folder and a user folder of their own for one engine test: the language file, the demo pictures, a
+// stand-in probe program, and the environment that points the engine at them.
 #pragma once
 
 #include <platform/testing/ScopedEnvironment.h>
@@ -22,6 +22,8 @@ public:
           m_userEnvironment("TOVARI_USER_DIR", m_user.root())
     {
         std::filesystem::copy_file(TOVARI_SOURCE_DIR "/resources/pictrelle.xml", m_program.root() + "/pictrelle.xml");
+        std::filesystem::create_directories(m_program.root() + "/" + kDemoPictures);
+        std::filesystem::copy(TOVARI_DEMO_PICTURES_DIR, m_program.root() + "/" + kDemoPictures);
         setProbe(0, "stand-in probe: all good");
         for (const char* library : kFilterLibraries) {
             std::filesystem::create_directories(std::filesystem::path(m_program.root() + "/" + library).parent_path());
@@ -29,6 +31,8 @@ public:
         }
     }
 
+    // The effect previews' demo pictures, which start-up loads.
+    static constexpr const char* kDemoPictures = "Resource/EffectImage/DemoPic";
     // The filter libraries start-up registers, each a stand-in that notes its calls in "registered.txt".
     static constexpr const char* kFilterLibraries[] = {"Encoders/libEncodrift.so", "libSonorack.so", "libLinkvale.so",
                                                        "libVettaline.so"};

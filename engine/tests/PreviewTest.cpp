@@ -1,6 +1,7 @@
 // The album preview through the registered frame source and the stock renderers of the program folder: the
 // graph it builds in the play window, its play to the end, and the refusals before there is anything to play.
 #include "LogCapture.h"
+#include "PlayWindow.h"
 #include "ProjectFixtures.h"
 
 #include <engine/CurrentProject.h>
@@ -51,30 +52,18 @@ bool mentions(const LogCapture& log, const std::string& text)
                        [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
-LRESULT CALLBACK plainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 class Preview : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, 0)));
-        ASSERT_TRUE(g_hwndMain || InitInstance());
-        WNDCLASSEXW window_class {};
-        window_class.cbSize = sizeof window_class;
-        window_class.lpfnWndProc = plainProc;
-        window_class.lpszClassName = u"Preview Test Play Window";
-        RegisterClassExW(&window_class);
+        StartPreviewWindows();
     }
     void SetUp() override
     {
         s_received.clear();
         s_composed.clear();
         SetPictrelleMessageProc(recordingProc);
-        m_playWindow = CreateWindowExW(0, u"Preview Test Play Window", u"play", WS_OVERLAPPED, 0, 0, 333, 250,
-                                       nullptr, nullptr, nullptr, nullptr);
+        m_playWindow = MakePlayWindow(333, 250);
         ASSERT_TRUE(IsWindow(m_playWindow));
     }
     void TearDown() override

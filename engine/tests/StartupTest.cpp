@@ -106,6 +106,27 @@ TEST(Startup, RegistersTheFilterLibrariesInOrder)
     }
 }
 
+// The effect previews' two catalogue pictures are loaded at start-up; either one missing or unreadable stops it
+// with the status and the path.
+TEST(Startup, DemoPicturesOfTheEffectPreviewsAreNeeded)
+{
+    for (const char* spoilt : {"begin.jpg", "end.jpg"}) {
+        SCOPED_TRACE(spoilt);
+        EngineFolders folders;
+        const std::string file = folders.program().root() + "/" + EngineFolders::kDemoPictures + "/" + spoilt;
+        std::ofstream(file, std::ios::trunc) << "not a picture";
+        EXPECT_CHILD_EXIT(startAndExit(), 0, "");
+        const std::vector<std::string> lines = folders.logLines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind("Faild(", 0) == 0 && line.find(") to load file:" + file) != std::string::npos;
+        })) << "no load failure logged for " << file;
+    }
+    // The designed effects' pictures are loaded only when they play.
+    EngineFolders folders;
+    std::filesystem::remove(folders.program().root() + "/" + EngineFolders::kDemoPictures + "/Motion.jpg");
+    EXPECT_CHILD_EXIT(startAndExit(), 1, "");
+}
+
 TEST(Startup, DllVersionAndTheFrameTimeBaseOfStartUp)
 {
     EXPECT_EQ(GetDllVersion(), 0x01010002u);
