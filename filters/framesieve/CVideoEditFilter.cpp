@@ -50,6 +50,11 @@ STDMETHODIMP CVideoEditFilter::NonDelegatingQueryInterface(REFIID iid, void** ob
         return E_POINTER;
     if (iid == IID_IFramesieve)
         return GetInterface(static_cast<IFramesieve*>(this), object);
+    if (iid == IID_IVideoConnecter) {
+        // The accessor belongs to the input pin and has no reference count.
+        *object = m_pInPin ? m_pInPin->Connecter() : nullptr;
+        return *object ? S_OK : E_NOINTERFACE;
+    }
     return CBaseFilter::NonDelegatingQueryInterface(iid, object);
 }
 

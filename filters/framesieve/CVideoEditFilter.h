@@ -1,6 +1,7 @@
 // The video edit filter "Corvellan Video Edit Filter": the middle of the engine's clip edit player. Decoded
 // frames come in on "In", the engine edits them through its callbacks and composes the picture the user
-// sees, and "Out" hands it to a video renderer. IFramesieve drives it; see the pins for what is built.
+// sees, and "Out" hands it to a video renderer. IFramesieve drives it. No thread of its own: everything runs on
+// the upstream streaming thread.
 #pragma once
 
 #include <filters/framesieve/CVideoInput.h>
@@ -35,8 +36,8 @@ public:
     STDMETHODIMP_(IPin*) GetFilterPin(int pin) override { return GetPin(pin); }
     STDMETHODIMP_(void) SetFrameRate(LONGLONG rate, LONGLONG scale) override;
     STDMETHODIMP_(void) SetLogCallback(LogCallback callback) override;
-    // FIXME: the sizing of the input bitmap is not built yet.
-    STDMETHODIMP CompleteConnect() override { return E_NOTIMPL; }
+    // Sizes the input pin's bitmap for its connection (after the engine made it RGB32 where it could).
+    STDMETHODIMP CompleteConnect() override { return m_pInPin ? m_pInPin->SizeBitmap() : VFW_E_NOT_CONNECTED; }
     STDMETHODIMP_(void) SetInputCallback(InputFrameCallback callback) override;
     STDMETHODIMP_(void) SetOutputCallback(OutputFrameCallback callback) override;
     STDMETHODIMP_(int) SetOutputBitmap(CBitMapEx* bitmap) override;

@@ -4,6 +4,8 @@
 #include <filters/common/VideoTypes.h>
 #include <filters/framesieve/CVideoEditFilter.h>
 
+#include <algorithm>
+
 CVideoInput::CVideoInput(CVideoEditFilter* filter, CCritSec* lock, CVideoOutput* output, HRESULT* phr)
     : CBasePin("CVideoInput", filter, lock, phr, u"In", PINDIR_INPUT),
       m_pOutput(output),
@@ -62,8 +64,54 @@ HRESULT CVideoInput::BreakConnect()
     const HRESULT hr = m_Allocators.BreakConnect();
     if (FAILED(hr))
         return hr;
+    CAutoLock lock(&m_StreamLock);
+    m_Converter.Clear();
     m_Format.Clear();
     return S_OK;
+}
+
+HRESULT CVideoInput::SizeBitmap()
+{
+    CAutoLock lock(&m_StreamLock);
+    if (!IsConnected())
+        return VFW_E_NOT_CONNECTED;
+    return m_Converter.Size(m_Format, *m_mt.Subtype(), m_Allocators.Own(), m_Bitmap);
+}
+
+int CVideoInput::FrameNumber(REFERENCE_TIME start) const
+{
+    if (m_llScale <= 0)
+        return 0;
+    return static_cast<int>((std::max<REFERENCE_TIME>(start, 0) + m_rtSegmentStart) * m_llRate / m_llScale);
+}
+
+STDMETHODIMP CVideoInput::Receive(IMediaSample* sample)
+{
+    if (!sample)
+        return E_POINTER;
+    CAutoLock lock(&m_StreamLock);
+    REFERENCE_TIME start = 0;
+    REFERENCE_TIME stop = 0;
+    sample->GetTime(&start, &stop);
+    HRESULT hr = m_Converter.Convert(sample, m_Bitmap);
+    if (hr == S_OK && m_pfnInput)
+        hr = m_pfnInput(&m_Bitmap);
+    if (hr != S_OK)
+        return hr;
+    return m_pOutput->Deliver(start, stop, [&] { return m_pfnOutput ? m_pfnOutput(&m_Bitmap, FrameNumber(start)) : 0; });
+}
+
+STDMETHODIMP CVideoInput::ReceiveMultiple(IMediaSample** samples, LONG count, LONG* processed)
+{
+    if (!samples)
+        return E_POINTER;
+    LONG done = 0;
+    HRESULT hr = S_OK;
+    while (done < count && (hr = Receive(samples[done])) == S_OK)
+        ++done;
+    if (processed)
+        *processed = done;
+    return hr;
 }
 
 template <typename Call>

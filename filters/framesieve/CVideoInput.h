@@ -2,14 +2,15 @@
 // still picture) in any video type the bitmap library can turn into a 32-bit frame, and passes the end of
 // stream, flushes and segments on to the renderer behind "Out".
 //
-// What is built: the connection (type test, the type's bitmap header and kind, allocator negotiation) and the
-// stream control calls. The conversion of each frame and its delivery through "Out" (Receive) and the sizing
-// of the bitmap are not: they answer E_NOTIMPL.
+// Each frame is converted into the pin's bitmap, handed to the engine's input callback, numbered at the set
+// frame rate, composed by the engine's output callback into the output bitmap and delivered through "Out",
+// one output frame per input frame with the input's times.
 //
-// Threads: connection calls on the graph's thread; the stream control calls on the upstream streaming
-// thread under m_StreamLock; the setters are for a stopped filter.
+// Threads: connection calls on the graph's thread; Receive, NewSegment and the sizing under m_StreamLock, so
+// the engine's callbacks run on the upstream streaming thread; the setters are for a stopped filter.
 #pragma once
 
+#include <filters/common/VideoFrameConverter.h>
 #include <filters/common/VideoInputAllocators.h>
 #include <filters/common/VideoTypes.h>
 #include <outside/quorrel/FamilyInterfaces.h>
@@ -42,9 +43,10 @@ public:
     STDMETHODIMP GetAllocator(IMemAllocator** allocator) override;
     STDMETHODIMP NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) override;
     STDMETHODIMP GetAllocatorRequirements(ALLOCATOR_PROPERTIES*) override { return E_NOTIMPL; }
-    // FIXME: the conversion into the bitmap, the engine's callbacks and the delivery are not built yet.
-    STDMETHODIMP Receive(IMediaSample*) override { return E_NOTIMPL; }
-    STDMETHODIMP ReceiveMultiple(IMediaSample** samples, LONG, LONG*) override { return samples ? E_NOTIMPL : E_POINTER; }
+    // The frame converted, given to the engine and delivered: S_OK, or the first failure (the conversion's, a
+    // callback's nonzero answer, the output's), and nothing is delivered then.
+    STDMETHODIMP Receive(IMediaSample* sample) override;
+    STDMETHODIMP ReceiveMultiple(IMediaSample** samples, LONG count, LONG* processed) override;
     STDMETHODIMP ReceiveCanBlock() override { return S_OK; }
 
     // The IFramesieve setters the filter hands on.
@@ -55,15 +57,34 @@ public:
     void SetOutputCallback(OutputFrameCallback callback) { m_pfnOutput = callback; }
     void SetTimeRange(REFERENCE_TIME start, REFERENCE_TIME stop);
     CBitMapEx* Bitmap() { return &m_Bitmap; }
+    IVideoConnecter* Connecter() { return &m_Connecter; }
+    // Sizes the bitmap for the connection (IFramesieve::CompleteConnect). VFW_E_NOT_CONNECTED, E_FAIL (logged).
+    HRESULT SizeBitmap();
+    // The frame number of a sample starting at `start`: (max(start, 0) + segment start) x rate / scale.
+    int FrameNumber(REFERENCE_TIME start) const;
 
 private:
+    // The accessor the engine's connection helper reads the pin through.
+    class CVideoConnecter final : public IVideoConnecter {
+    public:
+        explicit CVideoConnecter(CVideoInput* pin) : m_pPin(pin) {}
+        STDMETHODIMP_(IPin*) GetPin() override { return m_pPin; }
+        STDMETHODIMP_(IPin*) GetConnectedPin() override { return m_pPin->GetConnected(); }
+        STDMETHODIMP_(AM_MEDIA_TYPE*) GetMediaType() override { return &m_pPin->m_mt; }
+
+    private:
+        CVideoInput* m_pPin;
+    };
+
     // Calls `call` with the pin downstream of "Out"; VFW_E_NOT_CONNECTED without one.
     template <typename Call>
     HRESULT PassDownstream(Call call) const;
 
+    CVideoConnecter m_Connecter{this};
     CVideoOutput* m_pOutput;
     VideoInputAllocators m_Allocators;
     VideoInputFormat m_Format;
+    VideoFrameConverter m_Converter;
     CBitMapEx m_Bitmap;
     InputFrameCallback m_pfnInput = nullptr;
     CCritSec m_StreamLock;

@@ -6,6 +6,7 @@
 #include <platform/com/ComPtr.h>
 #include <platform/dshow/Control.h>
 
+#include <cstring>
 #include <new>
 
 CVideoOutput::CVideoOutput(CVideoEditFilter* filter, CCritSec* lock, HRESULT* phr)
@@ -124,4 +125,50 @@ int CVideoOutput::SetOutputBitmap(CBitMapEx* bitmap)
     m_nHeight = bitmap ? bitmap->Height() : 0;
     m_cbImage = m_nWidth * m_nHeight * 4;
     return m_nHeight;
+}
+
+HRESULT CVideoOutput::Deliver(REFERENCE_TIME start, REFERENCE_TIME stop, const std::function<int()>& compose)
+{
+    if (!m_pAllocator || !m_pInputPin)
+        return E_FAIL;
+    IMediaSample* out = nullptr;
+    HRESULT hr = m_pAllocator->GetBuffer(&out, &start, &stop, AM_GBF_PREVFRAMESKIPPED);
+    if (FAILED(hr))
+        return hr;
+    const ComPtr<IMediaSample> sample = ComPtr<IMediaSample>::adopt(out);
+    if (const int result = compose(); result != 0)
+        return result;
+    sample->SetTime(&start, &stop);
+    sample->SetDiscontinuity(TRUE);
+    BYTE* data = nullptr;
+    hr = sample->GetPointer(&data);
+    if (FAILED(hr))
+        return hr;
+    const LONG size = sample->GetSize();
+    if (!m_pOutputBitmap || !m_pOutputBitmap->Bits() || size < m_cbImage) {
+        LogPrint("ERROR Render Size: Render: %d < Data:%d !!!", static_cast<int>(size), m_cbImage);
+        return E_FAIL;
+    }
+    const BYTE* pixels = m_pOutputBitmap->Bits();
+    const size_t row = static_cast<size_t>(m_nWidth) * 4;
+    if (size == m_cbImage && m_pOutputBitmap->Stride() == m_nWidth * 4) {
+        std::memcpy(data, pixels, static_cast<size_t>(m_cbImage));
+    } else {
+        // The renderer's rows are padded: each row at its pitch.
+        const size_t pitch = size == m_cbImage ? row : static_cast<size_t>(size / m_nHeight);
+        for (int y = 0; y < m_nHeight; ++y)
+            std::memcpy(data + y * pitch, pixels + static_cast<size_t>(y) * m_pOutputBitmap->Stride(), row);
+    }
+    return m_pInputPin->Receive(sample.get());
+}
+
+STDMETHODIMP CVideoOutput::Notify(IBaseFilter* sender, Quality quality)
+{
+    if (m_pQSink)
+        return m_pQSink->Notify(static_cast<IBaseFilter*>(m_pFilter), quality);
+    IPin* upstream = m_pInput ? m_pInput->GetConnected() : nullptr;
+    if (!upstream)
+        return VFW_E_NOT_FOUND;
+    const ComPtr<IQualityControl> control = ComPtr<IPin>(upstream).as<IQualityControl>(IID_IQualityControl);
+    return control ? control->Notify(sender, quality) : VFW_E_NOT_FOUND;
 }

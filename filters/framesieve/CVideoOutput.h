@@ -9,6 +9,7 @@
 #include <platform/dshow/CBasePin.h>
 #include <platform/dshow/CPosPassThru.h>
 
+#include <functional>
 #include <memory>
 
 class CVideoEditFilter;
@@ -35,6 +36,14 @@ public:
 
     // The engine's output bitmap (not owned); returns its height.
     int SetOutputBitmap(CBitMapEx* bitmap);
+
+    // Takes a sample of the renderer's allocator, lets `compose` draw the output bitmap (a nonzero answer is
+    // returned and nothing delivered), copies the bitmap into the sample with the times given and delivers it.
+    // E_FAIL without a connection or for samples smaller than the bitmap (logged). Upstream streaming thread.
+    HRESULT Deliver(REFERENCE_TIME start, REFERENCE_TIME stop, const std::function<int()>& compose);
+
+    // IQualityControl: to the sink set on the pin, else to the pin upstream of "In".
+    STDMETHODIMP Notify(IBaseFilter* sender, Quality quality) override;
 
 private:
     CVideoInput* m_pInput = nullptr;

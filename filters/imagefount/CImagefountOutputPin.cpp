@@ -2,8 +2,11 @@
 
 #include <filters/common/VideoTypes.h>
 #include <filters/imagefount/CImagefount.h>
+#include <filters/common/LogPrint.h>
+#include <platform/win32/Time.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -187,9 +190,6 @@ STDMETHODIMP CImagefountOutputPin::SetPositions(LONGLONG* current, DWORD current
         return E_POINTER;
 
     CAutoLock lock(m_pLock);
-    // FIXME: a seek while the stream runs restarts the delivery worker, which is not built yet.
-    if (!m_pFilter->IsStopped())
-        return VFW_E_NOT_STOPPED;
     if (current_positioning == AM_SEEKING_AbsolutePositioning)
         m_rtCurrent = *current;
     else if (current_positioning == AM_SEEKING_RelativePositioning)
@@ -201,15 +201,173 @@ STDMETHODIMP CImagefountOutputPin::SetPositions(LONGLONG* current, DWORD current
     else if (stop_positioning == AM_SEEKING_IncrementalPositioning)
         m_rtStop = m_rtCurrent + *stop;
 
-    // Without a frame rate there are no frames to snap to: the positions stay as given.
-    if (m_llRate > 0 && m_llScale > 0) {
+    if (m_pFilter->IsStopped() || !ThreadExists()) {
+        SnapPositions();
+        return S_OK;
+    }
+    // The frames on their way are dropped and the worker starts a segment at the new position.
+    if (m_Connected)
+        m_Connected->BeginFlush();
+    CallWorker(CMD_STOP);
+    SnapPositions();
+    if (m_Connected)
+        m_Connected->EndFlush();
+    CallWorker(CMD_RUN);
+    return S_OK;
+}
+
+void CImagefountOutputPin::SnapPositions()
+{
+    // Without a frame rate there are no frames to snap to: the positions stay as given and no frame follows.
+    const bool timed = m_llRate > 0 && m_llScale > 0;
+    if (timed) {
         m_rtCurrent = SnapToFrame(m_rtCurrent, m_llRate, m_llScale);
         m_rtStop = SnapToFrame(m_rtStop, m_llRate, m_llScale);
     }
     m_rtDuration = m_rtStop - m_rtCurrent;
     m_nFrame = 0;
-    const __int128 last = m_llRate > 0 && m_llScale > 0 ? static_cast<__int128>(m_rtDuration) * m_llRate / m_llScale : 0;
-    m_nLastFrame = static_cast<LONG>(std::min<__int128>(last, std::numeric_limits<LONG>::max()));
+    const __int128 last = timed ? static_cast<__int128>(m_rtDuration) * m_llRate / m_llScale : -1;
+    m_nLastFrame = static_cast<LONG>(std::clamp<__int128>(last, -1, std::numeric_limits<LONG>::max()));
+}
+
+HRESULT CImagefountOutputPin::Active()
+{
+    CAutoLock lock(m_pLock);
+    if (!m_Bitmap.Bits())
+        return E_FAIL;
+    if (!m_pAllocator)
+        return VFW_E_NO_ALLOCATOR;
+    const HRESULT hr = m_pAllocator->Commit();
+    if (FAILED(hr))
+        return hr;
+    if (ThreadExists() || !Create())
+        return E_FAIL;
+    return static_cast<HRESULT>(CallWorker(CMD_RUN));
+}
+
+HRESULT CImagefountOutputPin::Inactive()
+{
+    CAutoLock lock(m_pLock);
+    if (!IsConnected())
+        return S_OK;
+    HRESULT result = S_OK;
+    if (ThreadExists()) {
+        const auto stopped = static_cast<HRESULT>(CallWorker(CMD_STOP));
+        const auto ended = static_cast<HRESULT>(CallWorker(CMD_EXIT));
+        Close();
+        result = FAILED(stopped) ? stopped : ended;
+    }
+    if (FAILED(result))
+        return result;
+    const HRESULT hr = m_pAllocator ? m_pAllocator->Decommit() : S_OK;
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT CImagefountOutputPin::Run(REFERENCE_TIME)
+{
+    if (!ThreadExists())
+        return S_OK;
+    const auto hr = static_cast<HRESULT>(CallWorker(CMD_RUN));
+    if (FAILED(hr))
+        LogPrint("CImagefount::Run:%x", static_cast<unsigned>(hr));
+    return hr;
+}
+
+DWORD CImagefountOutputPin::ThreadProc()
+{
+    for (;;) {
+        const DWORD request = GetRequest();
+        switch (request) {
+        case CMD_RUN: {
+            Reply(S_OK);
+            const HRESULT hr = DeliveryLoop();
+            if (FAILED(hr))
+                m_pFilter->NotifyEvent(EC_ERRORABORT, hr,
+                                       reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(m_pFilter)));
+            break;
+        }
+        case CMD_STOP:
+            Reply(S_OK);
+            break;
+        case CMD_EXIT:
+            Reply(S_OK);
+            return 0;
+        default:
+            Reply(static_cast<DWORD>(E_NOTIMPL));
+            break;
+        }
+    }
+}
+
+HRESULT CImagefountOutputPin::DeliveryLoop()
+{
+    for (;;) {
+        IPin* downstream = m_Connected;
+        if (downstream)
+            downstream->NewSegment(m_rtCurrent, m_rtStop, 1.0);
+        for (;;) {
+            DWORD request = 0;
+            if (CheckRequest(&request)) {
+                if (request == CMD_STOP) {
+                    Reply(S_OK);
+                    return 1;
+                }
+                if (request != CMD_RUN) {
+                    LogPrint("Video NOT expectation:%d !!!", static_cast<int>(request));
+                    Reply(static_cast<DWORD>(E_UNEXPECTED));
+                } else {
+                    Reply(S_OK);
+                }
+                break;
+            }
+            IMediaSample* sample = nullptr;
+            if (!m_pAllocator || FAILED(m_pAllocator->GetBuffer(&sample, nullptr, nullptr, 0))) {
+                Sleep(1);
+                continue;
+            }
+            const HRESULT filled = FillSample(sample);
+            if (filled != S_OK) {
+                sample->Release();
+                if (downstream)
+                    downstream->EndOfStream();
+                return filled == 1 ? S_OK : filled;
+            }
+            const HRESULT delivered = m_pInputPin ? m_pInputPin->Receive(sample) : VFW_E_NOT_CONNECTED;
+            sample->Release();
+            // A refused frame (a flush, a stopping downstream) ends the stream quietly.
+            if (delivered != S_OK)
+                return S_OK;
+        }
+    }
+}
+
+HRESULT CImagefountOutputPin::FillSample(IMediaSample* sample)
+{
+    // Without a frame rate no frame has a time: the stream ends at once instead of dividing by zero.
+    if (m_nFrame > m_nLastFrame || m_llRate <= 0 || m_llScale <= 0)
+        return 1;
+    BYTE* data = nullptr;
+    HRESULT hr = sample->GetPointer(&data);
+    if (FAILED(hr)) {
+        LogPrint("FAILED(0x%x) to GetPointer", static_cast<unsigned>(hr));
+        return hr;
+    }
+    const LONG size = sample->GetSize();
+    const LONG bytes = m_nPixels * 4;
+    if (size < bytes || !m_Bitmap.Bits()) {
+        LogPrint("ERROR : lDataLen=%d, Pixel=%d, Width=%d, Height=%d ", static_cast<int>(size),
+                 static_cast<int>(m_nPixels), static_cast<int>(m_Bitmap.Width()), static_cast<int>(m_Bitmap.Height()));
+        return E_FAIL;
+    }
+    const size_t row = static_cast<size_t>(m_Bitmap.Width()) * 4;
+    for (int y = 0; y < m_Bitmap.Height(); ++y)
+        std::memcpy(data + y * row, m_Bitmap.Bits() + static_cast<size_t>(y) * m_Bitmap.Stride(), row);
+    sample->SetActualDataLength(bytes);
+    REFERENCE_TIME start = m_nFrame * m_llScale / m_llRate;
+    REFERENCE_TIME stop = (m_nFrame + 1LL) * m_llScale / m_llRate;
+    sample->SetTime(&start, &stop);
+    sample->SetSyncPoint(TRUE);
+    ++m_nFrame;
     return S_OK;
 }
 

@@ -2,19 +2,22 @@
 // RGB frames of the set rate, into a pin of the filter family (the video edit filter), and offers seeking in
 // media time over the picture's length.
 //
-// What is built: the connection (type, family check, allocator), the picture and rate setters and the
-// seeking interface on a stopped filter. The worker that delivers the frames is not: Active answers
-// E_NOTIMPL, so the graph cannot pause or run.
+// A worker thread delivers the frames: pausing starts it, running restarts the segment at the current position,
+// stopping ends it. The stream after a seek holds frames 0 .. duration x rate / scale, timed from 0, inside a
+// segment that starts at the seek position.
 //
-// Threads: connection, state changes and seeking on the graph's thread under the filter lock.
+// Threads: connection, state changes and seeking on the graph's thread under the filter lock; a seek while the
+// filter runs or is paused flushes downstream and restarts the worker. The worker reads the engine's pixels,
+// which the engine redraws only between frames.
 #pragma once
 
 #include <outside/quorrel/CBitMapEx.h>
+#include <platform/dshow/CAMThread.h>
 #include <platform/dshow/CBasePin.h>
 
 class CImagefount;
 
-class CImagefountOutputPin : public CBasePin, public IMediaSeeking {
+class CImagefountOutputPin : public CBasePin, public CAMThread, public IMediaSeeking {
 public:
     // The capabilities offered: seek absolute, forwards and backwards, get the stop position and duration.
     static constexpr DWORD kCapabilities = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekForwards |
@@ -32,8 +35,12 @@ public:
     HRESULT GetMediaType(int position, CMediaType* type) override;
     HRESULT CompleteConnect(IPin* receive_pin) override;
     HRESULT BreakConnect() override;
-    // FIXME: the delivery worker is not built yet.
-    HRESULT Active() override { return E_NOTIMPL; }
+    // Pausing: E_FAIL without a picture; commits the allocator, starts the worker and its first segment.
+    HRESULT Active() override;
+    // Stopping: the worker stopped and ended, the allocator decommitted.
+    HRESULT Inactive() override;
+    // Running: the segment restarts at the current position (logged "CImagefount::Run:%x" when refused).
+    HRESULT Run(REFERENCE_TIME start) override;
     STDMETHODIMP BeginFlush() override { return E_UNEXPECTED; }
     STDMETHODIMP EndFlush() override { return E_UNEXPECTED; }
 
@@ -61,7 +68,19 @@ public:
     STDMETHODIMP GetRate(double* rate) override;
     STDMETHODIMP GetPreroll(LONGLONG* preroll) override;
 
+protected:
+    DWORD ThreadProc() override;
+
 private:
+    enum Command : DWORD { CMD_RUN = 1, CMD_STOP = 2, CMD_EXIT = 3 };
+
+    // Segments of frames until the stream ends (0), a stop request (1) or a failure.
+    HRESULT DeliveryLoop();
+    // The next frame into the sample: 1 past the last frame, E_FAIL for a sample smaller than the picture.
+    HRESULT FillSample(IMediaSample* sample);
+    // The positions snapped to whole frames and the frame counter restarted.
+    void SnapPositions();
+
     CImagefount* m_pFilter;
     IMemAllocator* m_pAllocator = nullptr; // one reference while connected
     IMemInputPin* m_pInputPin = nullptr; // one reference while connected
