@@ -10,17 +10,11 @@ BOOL InitBurn()
     return TRUE;
 }
 
-BOOL InitVideoPlayer()
-{
-    return TRUE;
-}
-
 void StartBurnerTools() {}
 
 void UnmapShareBuffer() {}
 void FreeAudioTools() {}
 void FreeClipGraphs() {}
-void EndVideoPlayer() {}
 void CloseBurnEvent() {}
 
 void OnVideoMakerEvent(LPARAM) {}

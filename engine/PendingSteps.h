@@ -11,7 +11,6 @@
 // Start-up, after the hidden window exists (in this order, with InitEffect of EffectCatalogue.h third).
 BOOL InitFilter();
 BOOL InitBurn();
-BOOL InitVideoPlayer();
 // The burner tools' first commands: "Nero\kxnero.exe V", then "StarBurn\kx_burn.exe D"; results not examined.
 void StartBurnerTools();
 
@@ -20,7 +19,6 @@ void UnmapShareBuffer();
 void FreeAudioTools();
 void FreeClipGraphs();
 void ReleaseMainGraph();
-void EndVideoPlayer();
 void CloseBurnEvent();
 
 // The authoring shared memory ("pictrelle_share_buffer"), mapped by the authoring part while a run needs it;

@@ -2,6 +2,7 @@
 #include <engine/Startup.h>
 
 #include <engine/BitmapBridge.h>
+#include <engine/ClipPlayer.h>
 #include <engine/CrashReport.h>
 #include <engine/CurrentProject.h>
 #include <engine/EffectCatalogue.h>
@@ -227,6 +228,7 @@ void UnInitPictrelle()
         ReleaseMainGraph();
         FreePreviewPictures();
         EndVideoPlayer();
+        CloseVideoPlayer();
         UnInitEffect();
         g_para.UnInstanceAll();
         CloseBurnEvent();

@@ -3,6 +3,7 @@
 // moves only when the test says, and what it refuses.
 #include "LogCapture.h"
 #include "PlayWindow.h"
+#include "PreviewProject.h"
 #include "ProjectFixtures.h"
 
 #include <engine/CurrentProject.h>
@@ -136,17 +137,8 @@ protected:
     // A 160 x 120 movie project with one album of two colour items, the first with `transition`.
     void makeProject(const TransitionRec& transition)
     {
-        m_disk = NewRec<DiskRec>();
-        SettingRec& s = m_disk->m_Setting;
-        s.m_OutFormat = 5;
-        CopyText(s.m_Name, u"show");
-        s.m_Width = 160;
-        s.m_Height = 120;
-        s.m_FrameRateA = 10;
-        s.m_FrameRateB = 1;
-        s.m_VideoFourCC = MakeFourCC('H', '2', '6', '4');
-        s.m_AudioFourCC = MakeFourCC('A', 'A', 'C', ' ');
-        SlideRec* slide = AddItem(m_disk->m_Slides);
+        m_disk = MakePreviewProject();
+        SlideRec* slide = m_disk->m_Slides.m_Items[0];
         for (UINT colour : {0xFFC02020u, 0xFF2040C0u}) {
             MediaRec* item = AddItem(slide->m_Body.m_Video.m_Media);
             item->m_Type = kMediaColor;

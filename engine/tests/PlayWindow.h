@@ -1,8 +1,9 @@
-// The windows of a preview test: COM and the engine's hidden window for the test process, and play windows of
+// The windows of a preview test: COM, GDI+ and the engine's hidden window for the test process, and play windows of
 // a plain class that the test makes and destroys.
 #pragma once
 
 #include <engine/MainWindow.h>
+#include <outside/quorrel/Quorrel.h>
 #include <platform/com/Com.h>
 #include <platform/win32/Window.h>
 
@@ -19,6 +20,8 @@ inline LRESULT CALLBACK PlayWindowProc(HWND hwnd, UINT message, WPARAM wParam, L
 inline void StartPreviewWindows()
 {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, 0)));
+    // Captions need GDI+ started, as the engine's start-up does.
+    ASSERT_TRUE(InitGdiPlusFunctions());
     ASSERT_TRUE(g_hwndMain || InitInstance());
     WNDCLASSEXW window_class {};
     window_class.cbSize = sizeof window_class;

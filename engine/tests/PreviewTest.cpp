@@ -2,6 +2,7 @@
 // graph it builds in the play window, its play to the end, and the refusals before there is anything to play.
 #include "LogCapture.h"
 #include "PlayWindow.h"
+#include "PreviewProject.h"
 #include "ProjectFixtures.h"
 
 #include <engine/CurrentProject.h>
@@ -82,17 +83,8 @@ protected:
     // second.
     void makeProject(const std::vector<std::pair<UINT, INT64>>& items)
     {
-        m_disk = NewRec<DiskRec>();
-        SettingRec& s = m_disk->m_Setting;
-        s.m_OutFormat = 5;
-        CopyText(s.m_Name, u"show");
-        s.m_Width = 160;
-        s.m_Height = 120;
-        s.m_FrameRateA = 10;
-        s.m_FrameRateB = 1;
-        s.m_VideoFourCC = MakeFourCC('H', '2', '6', '4');
-        s.m_AudioFourCC = MakeFourCC('A', 'A', 'C', ' ');
-        SlideRec* slide = AddItem(m_disk->m_Slides);
+        m_disk = MakePreviewProject();
+        SlideRec* slide = m_disk->m_Slides.m_Items[0];
         for (const auto& [colour, tenths] : items) {
             MediaRec* item = AddItem(slide->m_Body.m_Video.m_Media);
             item->m_Type = kMediaColor;

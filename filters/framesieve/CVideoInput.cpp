@@ -89,6 +89,10 @@ STDMETHODIMP CVideoInput::Receive(IMediaSample* sample)
 {
     if (!sample)
         return E_POINTER;
+    // A frame of the stream being flushed away (a seek) reaches neither the engine nor the renderer, so what the
+    // engine composes next is of the new position.
+    if (m_bFlushing)
+        return S_FALSE;
     CAutoLock lock(&m_StreamLock);
     REFERENCE_TIME start = 0;
     REFERENCE_TIME stop = 0;
@@ -133,12 +137,15 @@ STDMETHODIMP CVideoInput::EndOfStream()
 
 STDMETHODIMP CVideoInput::BeginFlush()
 {
+    m_bFlushing = true;
     return PassDownstream([](IPin* pin) { return pin->BeginFlush(); });
 }
 
 STDMETHODIMP CVideoInput::EndFlush()
 {
-    return PassDownstream([](IPin* pin) { return pin->EndFlush(); });
+    const HRESULT hr = PassDownstream([](IPin* pin) { return pin->EndFlush(); });
+    m_bFlushing = false;
+    return hr;
 }
 
 STDMETHODIMP CVideoInput::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate)

@@ -10,11 +10,14 @@
 // the engine's callbacks run on the upstream streaming thread; the setters are for a stopped filter.
 #pragma once
 
+
 #include <filters/common/VideoFrameConverter.h>
 #include <filters/common/VideoInputAllocators.h>
 #include <filters/common/VideoTypes.h>
 #include <outside/quorrel/FamilyInterfaces.h>
 #include <platform/dshow/CBasePin.h>
+
+#include <atomic>
 
 class CVideoEditFilter;
 class CVideoOutput;
@@ -96,4 +99,5 @@ private:
     LONGLONG m_llRate = 0;
     LONGLONG m_llScale = 0;
     OutputFrameCallback m_pfnOutput = nullptr;
+    std::atomic<bool> m_bFlushing {false};
 };

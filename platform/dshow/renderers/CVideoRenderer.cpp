@@ -51,6 +51,27 @@ HWND CreateVideoWindow()
                            nullptr, nullptr, nullptr, nullptr);
 }
 
+// Planar Y, U, V (4:2:0, video range) to 32-bit pixels, BT.601 in integers.
+void ConvertI420(const BYTE* planes, LONG width, LONG height, UINT* target)
+{
+    const BYTE* y_plane = planes;
+    const BYTE* u_plane = planes + static_cast<size_t>(width) * height;
+    const BYTE* v_plane = u_plane + static_cast<size_t>(width / 2) * (height / 2);
+    const auto clamp = [](int v) { return static_cast<UINT>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    for (LONG row = 0; row < height; ++row) {
+        for (LONG x = 0; x < width; ++x) {
+            const int c = 298 * (y_plane[static_cast<size_t>(row) * width + x] - 16);
+            const size_t chroma = static_cast<size_t>(row / 2) * (width / 2) + x / 2;
+            const int d = u_plane[chroma] - 128;
+            const int e = v_plane[chroma] - 128;
+            const UINT red = clamp((c + 409 * e + 128) >> 8);
+            const UINT green = clamp((c - 100 * d - 208 * e + 128) >> 8);
+            const UINT blue = clamp((c + 516 * d + 128) >> 8);
+            target[static_cast<size_t>(row) * width + x] = 0xFF000000u | red << 16 | green << 8 | blue;
+        }
+    }
+}
+
 const BITMAPINFOHEADER* BitmapHeaderOf(const AM_MEDIA_TYPE& type, REFERENCE_TIME* frame_time)
 {
     if (!type.pbFormat)
@@ -130,9 +151,14 @@ HRESULT CVideoRenderer::CheckMediaType(const CMediaType* type)
         return E_POINTER;
     REFERENCE_TIME frame_time = 0;
     const BITMAPINFOHEADER* header = BitmapHeaderOf(*type, &frame_time);
-    const bool rgb32 = type->majortype == MEDIATYPE_Video &&
-                       (type->subtype == MEDIASUBTYPE_RGB32 || type->subtype == MEDIASUBTYPE_ARGB32);
-    if (!rgb32 || !header || header->biBitCount != 32 || header->biCompression != BI_RGB)
+    if (type->majortype != MEDIATYPE_Video || !header)
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    const bool rgb32 = (type->subtype == MEDIASUBTYPE_RGB32 || type->subtype == MEDIASUBTYPE_ARGB32) &&
+                       header->biBitCount == 32 && header->biCompression == BI_RGB;
+    // Planar 4:2:0, what a decoder offers first: a file played as it is needs no converter in between.
+    const bool i420 = type->subtype == MEDIASUBTYPE_I420 && header->biBitCount == 12 && header->biHeight > 0 &&
+                      header->biWidth % 2 == 0 && header->biHeight % 2 == 0;
+    if (!rgb32 && !i420)
         return VFW_E_TYPE_NOT_ACCEPTED;
     if (header->biWidth <= 0 || header->biWidth > kMaxFrameSide || header->biHeight == 0 ||
         std::abs(header->biHeight) > kMaxFrameSide)
@@ -149,6 +175,7 @@ HRESULT CVideoRenderer::SetMediaType(const CMediaType* type)
     format.width = header->biWidth;
     format.height = std::abs(header->biHeight);
     format.top_down = header->biHeight < 0;
+    format.i420 = *type->Subtype() == MEDIASUBTYPE_I420;
     std::lock_guard guard(m_formatLock);
     m_format = format;
     return S_OK;
@@ -173,14 +200,20 @@ void CVideoRenderer::Draw(IMediaSample* sample)
     }
     BYTE* bits = nullptr;
     const size_t stride = static_cast<size_t>(format.width) * 4;
-    const size_t needed = stride * static_cast<size_t>(format.height);
+    const size_t pixels = static_cast<size_t>(format.width) * static_cast<size_t>(format.height);
+    const size_t needed = format.i420 ? pixels * 3 / 2 : stride * static_cast<size_t>(format.height);
     if (FAILED(sample->GetPointer(&bits)) || !bits || needed == 0 ||
         static_cast<size_t>(sample->GetActualDataLength()) < needed)
         return; // a short or empty sample leaves the last picture up
     auto buffer = std::make_shared<WindowBackBuffer>();
     buffer->width = format.width;
     buffer->height = format.height;
-    buffer->pixels.resize(static_cast<size_t>(format.width) * static_cast<size_t>(format.height));
+    buffer->pixels.resize(pixels);
+    if (format.i420) {
+        ConvertI420(bits, format.width, format.height, buffer->pixels.data());
+        SetWindowBackBuffer(m_hwnd, std::move(buffer));
+        return;
+    }
     for (LONG row = 0; row < format.height; ++row) {
         const LONG source_row = format.top_down ? row : format.height - 1 - row;
         std::memcpy(buffer->pixels.data() + static_cast<size_t>(row) * format.width,

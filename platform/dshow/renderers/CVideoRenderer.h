@@ -76,6 +76,7 @@ private:
         LONG width = 0;
         LONG height = 0;
         bool top_down = false;
+        bool i420 = false;
         REFERENCE_TIME frame_time = 0;
     };
 

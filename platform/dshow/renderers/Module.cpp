@@ -13,9 +13,10 @@ namespace {
 const AMOVIESETUP_MEDIATYPE kVideoTypes[] = {
     {&MEDIATYPE_Video, &MEDIASUBTYPE_RGB32},
     {&MEDIATYPE_Video, &MEDIASUBTYPE_ARGB32},
+    {&MEDIATYPE_Video, &MEDIASUBTYPE_I420},
 };
 const AMOVIESETUP_PIN kVideoPins[] = {
-    {u"In", TRUE, FALSE, FALSE, FALSE, nullptr, nullptr, 2, kVideoTypes},
+    {u"In", TRUE, FALSE, FALSE, FALSE, nullptr, nullptr, 3, kVideoTypes},
 };
 const AMOVIESETUP_FILTER kVideoRenderer = {&CLSID_VideoRendererDefault, u"Video Renderer", MERIT_PREFERRED, 1,
                                            kVideoPins};

@@ -1,0 +1,283 @@
+// The clip edit player and the single-file player through the registered filters, the clip decoder and the
+// stock renderers of the program folder, on clips ffmpeg makes for each test.
+#include "LogCapture.h"
+#include "PlayWindow.h"
+#include "PreviewProject.h"
+#include "ProjectFixtures.h"
+
+#include <engine/ClipPlayer.h>
+#include <engine/CurrentProject.h>
+#include <engine/EffectCatalogue.h>
+#include <engine/MainWindow.h>
+#include <engine/SinglePlayer.h>
+#include <platform/testing/CommandOutput.h>
+#include <platform/testing/TempFolder.h>
+#include <platform/dshow/renderers/tests/Eventually.h>
+#include <platform/win32/Messages.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr INT64 kSecond = 10000000;
+constexpr UINT kRed = 0xFFFF0000u;
+constexpr UINT kBlue = 0xFF0000FFu;
+
+bool s_playEnded = false;
+
+int endProc(UINT message, WPARAM, LPARAM)
+{
+    if (message == CM_PLAY_END)
+        s_playEnded = true;
+    return 1;
+}
+
+// The pixel in the middle of a bitmap, alpha set.
+UINT middle(const CBitMapEx* bitmap)
+{
+    if (!bitmap || !bitmap->Bits())
+        return 0;
+    UINT pixel = 0;
+    std::memcpy(&pixel, bitmap->Bits() + (bitmap->Height() / 2) * bitmap->Stride() + bitmap->Width() / 2 * 4, 4);
+    return pixel | 0xFF000000u;
+}
+
+bool near(UINT actual, UINT expected, int tolerance = 40)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+// Pixels in which two bitmaps of the same size differ.
+int differing(const CBitMapEx* a, const CBitMapEx* b)
+{
+    int count = 0;
+    for (int y = 0; y < a->Height(); ++y) {
+        for (int x = 0; x < a->Width(); ++x)
+            count += std::memcmp(a->Bits() + y * a->Stride() + x * 4, b->Bits() + y * b->Stride() + x * 4, 3) != 0;
+    }
+    return count;
+}
+
+// A copy that outlives the player's next frame.
+struct Snapshot {
+    explicit Snapshot(const CBitMapEx* from)
+    {
+        bitmap.Instance(from->Width(), from->Height(), Gdiplus::PixelFormat32bppRGB);
+        bitmap.Blt(*const_cast<CBitMapEx*>(from));
+    }
+    CBitMapEx bitmap;
+};
+
+class ClipPlayer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        StartPreviewWindows();
+        ASSERT_TRUE(InitEffect());
+        ASSERT_TRUE(InitVideoPlayer());
+    }
+    static void TearDownTestSuite() { UnInitEffect(); }
+    void SetUp() override
+    {
+        s_playEnded = false;
+        SetPictrelleMessageProc(endProc);
+        m_playWindow = MakePlayWindow(333, 250);
+        ASSERT_TRUE(IsWindow(m_playWindow));
+        ASSERT_EQ(VideoPlayerSetPlayWindow(m_playWindow), 1);
+    }
+    void TearDown() override
+    {
+        EndVideoPlayer();
+        SinglePlayerEnd();
+        DestroyWindow(m_playWindow);
+        SetPictrelleMessageProc(nullptr);
+        ReleaseCurrentProject();
+        FreeRec(m_disk);
+    }
+
+    // A 160 x 120 clip of 10 frames per second: one second red, one second blue; every frame a key frame, so a
+    // seek decodes one frame.
+    std::string makeClip()
+    {
+        const std::string clip = m_folder.root() + "/clip.mp4";
+        CommandOutput("ffmpeg -nostdin -v error -y -f lavfi -i color=c=red:s=160x120:r=10:d=1 -f lavfi -i "
+                      "color=c=blue:s=160x120:r=10:d=1 -filter_complex concat=n=2:v=1:a=0 -c:v mpeg4 -q:v 2 -g 1 '" +
+                      clip + "'");
+        EXPECT_TRUE(std::filesystem::exists(clip)) << "ffmpeg made no clip";
+        return clip;
+    }
+
+    // A 160 x 120 movie project whose one album holds `item`, 2 s long, with a white caption over `captionFrom` ..
+    // `captionTo`.
+    MediaRec* makeProject(INT64 captionFrom, INT64 captionTo)
+    {
+        m_disk = MakePreviewProject();
+        SlideRec* slide = m_disk->m_Slides.m_Items[0];
+        MediaRec* item = AddItem(slide->m_Body.m_Video.m_Media);
+        item->m_Width = 160;
+        item->m_Height = 120;
+        item->m_Length = 2 * kSecond;
+        item->m_Texts = NewRec<TextList>();
+        TextRec* text = AddItem(*item->m_Texts);
+        text->m_Start = captionFrom;
+        text->m_Stop = captionTo;
+        CopyText(text->m_Caption, u"WWWW");
+        text->m_Rect = {0.0f, 0.0f, 1.0f, 1.0f};
+        CopyText(text->m_Font.m_Name, u"DejaVu Sans");
+        text->m_Font.m_Size = 40;
+        text->m_Font.m_Color = 0xFFFFFFFF;
+        SetDisk(m_disk);
+        return item;
+    }
+
+    TempFolder m_folder;
+    HWND m_playWindow = nullptr;
+    DiskRec* m_disk = nullptr;
+};
+
+// A clip with a brightness filter and a caption: paused it shows its first frame, a seek while paused brings the
+// frame of the new position without playing, the stages of its picture show the filter and the
+// caption, the frame is saved as a JPEG file, and played on it ends.
+TEST_F(ClipPlayer, ClipPausesSeeksShowsItsEditsAndPlaysToTheEnd)
+{
+    MediaRec* item = makeProject(0, 2 * kSecond);
+    const std::string clip = makeClip();
+    auto* video = new VideoParameterRec {};
+    CopyText(video->m_File, std::u16string(clip.begin(), clip.end()));
+    video->m_Length = 2 * kSecond;
+    video->m_SourceWidth = 160;
+    video->m_SourceHeight = 120;
+    video->m_MediaStop = 2 * kSecond;
+    item->m_Type = kMediaVideo;
+    item->m_Parameter = video;
+    item->m_Filters = NewRec<FilterList>();
+    *AddItem(*item->m_Filters) = FilterRec {1, {75, 50, 0, 0}}; // brighter by half the range
+
+    ASSERT_EQ(BeginVideoPlayer(0, 0, 0), 1);
+    RECT place {};
+    ASSERT_EQ(VideoPlayerGetWindowPosition(&place), 1);
+    EXPECT_EQ(place.right - place.left, 320) << "the play window's width cut to 16, at the output's aspect";
+    EXPECT_EQ(place.bottom - place.top, 240);
+    EXPECT_FLOAT_EQ(VideoPlayerGetTextScale(), 2.0f);
+
+    VideoPlayerPause();
+    ASSERT_TRUE(eventually([] { return near(middle(VideoPlayerGetBitmapEx(0)), kRed); }));
+
+    // The seek waits a while (up to 100 ms) for the new frame; how long decoding takes is the machine's, so the
+    // test only asks that the paused player comes to show it without being played.
+    ASSERT_EQ(VideoPlayerSeekToForEdit(15 * kSecond / 10, -1), 1);
+    ASSERT_TRUE(eventually([] { return near(middle(VideoPlayerGetBitmapEx(0)), kBlue); }));
+    INT64 now = 0;
+    ASSERT_EQ(VideoPlayerGetTime(&now), 1);
+    EXPECT_EQ(now, 15 * kSecond / 10);
+
+    // Stage 1 is the frame through the filter: each channel up by 127 (clamped).
+    const UINT source = middle(VideoPlayerGetBitmapEx(0));
+    const UINT filtered = middle(VideoPlayerGetBitmapEx(1));
+    for (int shift = 0; shift < 24; shift += 8)
+        EXPECT_EQ(int((filtered >> shift) & 0xFF), std::min(255, int((source >> shift) & 0xFF) + 127)) << shift;
+    const Snapshot without(VideoPlayerGetBitmapEx(3));
+    const CBitMapEx* with = VideoPlayerGetBitmapEx(4);
+    ASSERT_EQ(with->Width(), 320);
+    EXPECT_GT(differing(&without.bitmap, with), 200) << "the caption is drawn at stage 4 only";
+
+    const std::string jpeg = m_folder.root() + "/frame.jpg";
+    ASSERT_EQ(VideoPlayerSaveToJpegFile(std::u16string(jpeg.begin(), jpeg.end()).c_str()), 1);
+    CBitMapEx saved;
+    ASSERT_EQ(saved.LoadFile(std::u16string(jpeg.begin(), jpeg.end()).c_str()), Gdiplus::Ok);
+    EXPECT_TRUE(near(middle(&saved), filtered)) << "the decoded frame with its filter";
+
+    ASSERT_EQ(VideoPlayerPlay(), 1);
+    MSG message;
+    while (!s_playEnded && GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    EXPECT_TRUE(s_playEnded);
+
+    // Ended, the player refuses every call, the seek for editing too.
+    EndVideoPlayer();
+    LogCapture log;
+    EXPECT_EQ(VideoPlayerSeekToForEdit(0, 0), 0);
+    EXPECT_TRUE(log.has("没有初始化，或者已经终止运行,Init:0,Stop:1"));
+    EXPECT_EQ(VideoPlayerGetBitmapEx(0), nullptr);
+    EXPECT_EQ(VideoPlayerPlay(), 0);
+}
+
+// A colour item plays through the bitmap source: a seek while paused reaches the frame of its position, so the
+// caption of the second second shows at 1.5 s and not at 0.2 s.
+TEST_F(ClipPlayer, StillItemSeeksToTheFrameOfItsPosition)
+{
+    MediaRec* item = makeProject(kSecond, 2 * kSecond);
+    item->m_Type = kMediaColor;
+    item->m_Parameter = new ColorRec {0xFF204080u, 0xFF204080u, 0, 0};
+    ASSERT_EQ(BeginVideoPlayer(0, 0, 0), 1);
+    VideoPlayerPause();
+
+    const auto captionShown = [] {
+        const Snapshot plain(VideoPlayerGetBitmapEx(3));
+        return differing(&plain.bitmap, VideoPlayerGetBitmapEx(4)) > 200;
+    };
+    ASSERT_EQ(VideoPlayerSeekToForEdit(15 * kSecond / 10, 0), 1);
+    EXPECT_TRUE(eventually(captionShown));
+    EXPECT_TRUE(near(middle(VideoPlayerGetBitmapEx(0)), 0xFF204080u, 2));
+
+    ASSERT_EQ(VideoPlayerSeekToForEdit(2 * kSecond / 10, 0), 1);
+    EXPECT_TRUE(eventually([&] { return !captionShown(); }));
+    INT64 now = 0;
+    ASSERT_EQ(VideoPlayerGetTime(&now), 1);
+    EXPECT_EQ(now, 2 * kSecond / 10);
+}
+
+// The single-file player counts time from its start offset and maps its volume 0 .. 100 onto hundredths of a
+// decibel; closed, it refuses.
+TEST_F(ClipPlayer, SinglePlayerStartOffsetAndVolume)
+{
+    const struct {
+        int volume;
+        LONG decibels;
+    } table[] = {{100, 0}, {0, -10000}, {75, -2500}, {50, -5000}};
+    for (const auto& row : table) {
+        EXPECT_EQ(SinglePlayerVolumeToDecibels(row.volume), row.decibels);
+        EXPECT_EQ(SinglePlayerVolumeFromDecibels(row.decibels), row.volume);
+    }
+
+    const std::string file = m_folder.root() + "/long.mp4";
+    CommandOutput("ffmpeg -nostdin -v error -y -f lavfi -i color=c=green:s=160x120:r=10:d=10 -f lavfi -i "
+                  "sine=d=10 -c:v mpeg4 -c:a aac -shortest '" + file + "'");
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const std::u16string path(file.begin(), file.end());
+    ASSERT_EQ(SinglePlayerBeginVideo(m_playWindow, path.c_str(), 5 * kSecond, 0), 1);
+    INT64 now = -1;
+    ASSERT_EQ(SinglePlayerGetTime(&now), 1);
+    EXPECT_EQ(now, 0);
+    ASSERT_EQ(SinglePlayerSeekTo(2 * kSecond), 1);
+    ASSERT_EQ(SinglePlayerGetTime(&now), 1);
+    EXPECT_EQ(now, 2 * kSecond) << "2 s after the start offset of 5 s";
+    for (int volume : {100, 0, 75}) {
+        ASSERT_EQ(SinglePlayerSetVolume(volume), 1);
+        int read = -1;
+        ASSERT_EQ(SinglePlayerGetVolume(&read), 1);
+        EXPECT_EQ(read, volume);
+    }
+    ASSERT_EQ(SinglePlayerPlay(), 1);
+    SinglePlayerPause();
+
+    SinglePlayerEnd();
+    LogCapture log;
+    EXPECT_EQ(SinglePlayerPlay(), 0);
+    EXPECT_EQ(SinglePlayerSetVolume(50), 0);
+    EXPECT_TRUE(log.has("没有初始化"));
+
+    // The sound alone: its picture stream goes nowhere.
+    ASSERT_EQ(SinglePlayerBeginAudio(path.c_str(), 0, 0), 1);
+    ASSERT_EQ(SinglePlayerSetVolume(40), 1);
+}
+
+} // namespace
