@@ -24,7 +24,7 @@ build: configure
 # The layers whose correctness is about threads (message queues, filter graphs) also run under
 # ThreadSanitizer; their test programs exit non-zero on any report (Qt's own insides excepted, see the
 # suppressions file).
-TSAN_TESTS = win32_user_tests dshow_tests dshow_renderer_tests engine_composition_tests
+TSAN_TESTS = win32_user_tests dshow_tests dshow_renderer_tests engine_composition_tests framesieve_tests
 
 tsan: deps
 	@cmake --preset tsan >/dev/null

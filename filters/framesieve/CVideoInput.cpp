@@ -64,7 +64,8 @@ HRESULT CVideoInput::BreakConnect()
     const HRESULT hr = m_Allocators.BreakConnect();
     if (FAILED(hr))
         return hr;
-    CAutoLock lock(&m_StreamLock);
+    // No frame flows while the pin disconnects; the stream lock is not taken under the filter lock, which the
+    // stream takes under it (NewSegment).
     m_Converter.Clear();
     m_Format.Clear();
     return S_OK;

@@ -169,7 +169,8 @@ TEST_F(VideoRendererTest, RowsComeOutBottomUpWhateverOrderTheyCameIn)
     }
 }
 
-TEST_F(VideoRendererTest, AcceptsOnly32BitRgb)
+// 32-bit RGB, and I420 as decoders offer it (whole chroma samples: even sides).
+TEST_F(VideoRendererTest, AcceptsOnly32BitRgbAndI420)
 {
     ComPtr<IPin> input;
     ASSERT_EQ(m_renderer->FindPin(u"In", input.put()), S_OK);
@@ -185,6 +186,9 @@ TEST_F(VideoRendererTest, AcceptsOnly32BitRgb)
         {"ARGB32", MEDIASUBTYPE_ARGB32, 32, 4, S_OK},
         {"RGB24", MEDIASUBTYPE_RGB24, 24, 4, S_FALSE},
         {"YUY2", MEDIASUBTYPE_YUY2, 16, 4, S_FALSE},
+        {"I420", MEDIASUBTYPE_I420, 12, 4, S_OK},
+        {"I420 of odd width", MEDIASUBTYPE_I420, 12, 5, S_FALSE},
+        {"I420 claiming 32 bits", MEDIASUBTYPE_I420, 32, 4, S_FALSE},
         {"no width", MEDIASUBTYPE_RGB32, 32, 0, S_FALSE},
     };
     for (const Case& c : cases) {
