@@ -51,27 +51,6 @@ HWND CreateVideoWindow()
                            nullptr, nullptr, nullptr, nullptr);
 }
 
-// Planar Y, U, V (4:2:0, video range) to 32-bit pixels, BT.601 in integers.
-void ConvertI420(const BYTE* planes, LONG width, LONG height, UINT* target)
-{
-    const BYTE* y_plane = planes;
-    const BYTE* u_plane = planes + static_cast<size_t>(width) * height;
-    const BYTE* v_plane = u_plane + static_cast<size_t>(width / 2) * (height / 2);
-    const auto clamp = [](int v) { return static_cast<UINT>(v < 0 ? 0 : v > 255 ? 255 : v); };
-    for (LONG row = 0; row < height; ++row) {
-        for (LONG x = 0; x < width; ++x) {
-            const int c = 298 * (y_plane[static_cast<size_t>(row) * width + x] - 16);
-            const size_t chroma = static_cast<size_t>(row / 2) * (width / 2) + x / 2;
-            const int d = u_plane[chroma] - 128;
-            const int e = v_plane[chroma] - 128;
-            const UINT red = clamp((c + 409 * e + 128) >> 8);
-            const UINT green = clamp((c - 100 * d - 208 * e + 128) >> 8);
-            const UINT blue = clamp((c + 516 * d + 128) >> 8);
-            target[static_cast<size_t>(row) * width + x] = 0xFF000000u | red << 16 | green << 8 | blue;
-        }
-    }
-}
-
 const BITMAPINFOHEADER* BitmapHeaderOf(const AM_MEDIA_TYPE& type, REFERENCE_TIME* frame_time)
 {
     if (!type.pbFormat)
@@ -450,4 +429,24 @@ STDMETHODIMP CVideoRenderer::GetCurrentImage(LONG* size, LONG* image)
     }
     *size = static_cast<LONG>(needed);
     return S_OK;
+}
+
+void ConvertI420(const BYTE* planes, LONG width, LONG height, UINT* target)
+{
+    const BYTE* y_plane = planes;
+    const BYTE* u_plane = planes + static_cast<size_t>(width) * height;
+    const BYTE* v_plane = u_plane + static_cast<size_t>(width / 2) * (height / 2);
+    const auto clamp = [](int v) { return static_cast<UINT>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    for (LONG row = 0; row < height; ++row) {
+        for (LONG x = 0; x < width; ++x) {
+            const int c = 298 * (y_plane[static_cast<size_t>(row) * width + x] - 16);
+            const size_t chroma = static_cast<size_t>(row / 2) * (width / 2) + x / 2;
+            const int d = u_plane[chroma] - 128;
+            const int e = v_plane[chroma] - 128;
+            const UINT red = clamp((c + 409 * e + 128) >> 8);
+            const UINT green = clamp((c - 100 * d - 208 * e + 128) >> 8);
+            const UINT blue = clamp((c + 516 * d + 128) >> 8);
+            target[static_cast<size_t>(row) * width + x] = 0xFF000000u | red << 16 | green << 8 | blue;
+        }
+    }
 }

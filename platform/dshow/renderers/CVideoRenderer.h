@@ -90,3 +90,6 @@ private:
     std::atomic<LONG> m_windowState{1}; // SW_SHOWNORMAL: the state a shown window is in
     RECT m_position{}; // under m_formatLock
 };
+
+// Planar Y, U, V (4:2:0, video range, even sides) to 32-bit pixels of width x height, BT.601 in integers.
+void ConvertI420(const BYTE* planes, LONG width, LONG height, UINT* target);

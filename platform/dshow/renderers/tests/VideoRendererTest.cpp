@@ -5,6 +5,8 @@
 #include "ManualClock.h"
 #include "TestWindow.h"
 
+#include <platform/dshow/renderers/CVideoRenderer.h>
+
 #include <cstring>
 #include <vector>
 
@@ -202,6 +204,35 @@ TEST_F(VideoRendererTest, AcceptsOnly32BitRgbAndI420)
     }
     LONG width = 0;
     EXPECT_EQ(m_video->get_SourceWidth(&width), VFW_E_NOT_CONNECTED);
+}
+
+// I420 in video range becomes the colours it stands for: each 2 x 2 block of one chroma sample, black at Y 16,
+// white at Y 235, and the primaries within a step of rounding.
+TEST(VideoRendererI420, PlanesBecomeTheColoursTheyStandFor)
+{
+    struct Case {
+        const char* name;
+        BYTE y, u, v;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {"black", 16, 128, 128, 0xFF000000u},  {"white", 235, 128, 128, 0xFFFFFFFFu},
+        {"red", 81, 90, 240, 0xFFFF0000u},     {"green", 145, 54, 34, 0xFF00FF00u},
+        {"blue", 41, 240, 110, 0xFF0000FFu},
+    };
+    // A 4 x 2 picture: the left 2 x 2 block black, the right one the case's colour.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BYTE planes[] = {16, 16, c.y, c.y, 16, 16, c.y, c.y, 128, c.u, 128, c.v};
+        UINT pixels[8] {};
+        ConvertI420(planes, 4, 2, pixels);
+        for (int i : {0, 1, 4, 5})
+            EXPECT_EQ(pixels[i], 0xFF000000u) << i;
+        for (int i : {2, 3, 6, 7}) {
+            for (int shift = 0; shift < 32; shift += 8)
+                EXPECT_NEAR(int((pixels[i] >> shift) & 0xFF), int((c.expected >> shift) & 0xFF), 2) << i;
+        }
+    }
 }
 
 TEST_F(VideoRendererTest, WindowTakesItsOwnerPlaceStyleAndDrain)
