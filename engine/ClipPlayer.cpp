@@ -65,6 +65,7 @@ struct ClipPlayerState {
     CBitMapEx source;     // the still or colour picture
     CBitMapEx sourceCopy; // the present source frame, unfiltered
     CBitMapEx output;     // what the video edit filter delivers
+    CBitMapEx snapshot;   // stage 0 of VideoPlayerGetBitmapEx: the source copy as it stood
     CBitMapEx work;       // stages 1 and 2 of VideoPlayerGetBitmapEx
     CBitMapEx composed;   // stages 3 and 4
 
@@ -523,8 +524,8 @@ void endPlayer(bool keepWindows)
     {
         std::lock_guard guard(s_player.lock);
         s_player.mask.reset();
-        for (CBitMapEx* bitmap : {&s_player.source, &s_player.sourceCopy, &s_player.output, &s_player.work,
-                                  &s_player.composed})
+        for (CBitMapEx* bitmap : {&s_player.source, &s_player.sourceCopy, &s_player.output, &s_player.snapshot,
+                                  &s_player.work, &s_player.composed})
             bitmap->UnInstance();
     }
     s_player.ready = 0;
@@ -823,8 +824,12 @@ CBitMapEx* VideoPlayerGetBitmapEx(int stage)
         return nullptr;
     }
     std::lock_guard guard(s_player.lock);
-    if (stage <= 0)
-        return &s_player.sourceCopy;
+    // A copy: the caller reads it while the next decoded frame may already be written into the source copy.
+    if (stage <= 0) {
+        s_player.snapshot.InstanceEx(s_player.sourceCopy.Width(), s_player.sourceCopy.Height(), PixelFormat32bppRGB);
+        s_player.snapshot.Blt(s_player.sourceCopy);
+        return &s_player.snapshot;
+    }
     s_player.work.InstanceEx(s_player.sourceCopy.Width(), s_player.sourceCopy.Height(), PixelFormat32bppARGB);
     s_player.work.Blt(s_player.sourceCopy);
     RunFilterList(&s_player.work, s_player.media->m_Filters);

@@ -263,8 +263,18 @@ int playCustomTransition(FrameCallback callback, bool fade)
     return startSegment(Segment::Replay);
 }
 
-int startPlayer()
+// How a player stops what plays before it: the media control alone, so a transition or motion preview that is
+// set up can replay, or the whole graph.
+enum class StopFirst { MediaControl, Graph };
+
+// The common start of every player: the preview stopped, then its frame-time base set (the stream reads it);
+// 0 without a play window.
+int startPlayer(StopFirst stop)
 {
+    if (stop == StopFirst::MediaControl)
+        stopMediaControl();
+    else
+        DirectShowStop();
     setPreviewTimeBase();
     return hasPlayWindow() ? 1 : 0;
 }
@@ -294,9 +304,8 @@ UINT PreviewTotalFrames()
 
 int PlayTransition(TransitionRec* rec)
 {
-    if (!startPlayer() || !rec)
+    if (!startPlayer(StopFirst::MediaControl) || !rec)
         return 0;
-    stopMediaControl();
     if (!normaliseTransition(*rec))
         return 0;
     s_Transition = *rec;
@@ -316,9 +325,8 @@ int PlayTransition(TransitionRec* rec)
 
 int PlayTransitionEx(int type, int index, int iMedia)
 {
-    if (!startPlayer())
+    if (!startPlayer(StopFirst::Graph))
         return 0;
-    DirectShowStop();
     OptionRec* holder = nullptr;
     MpegRec* mpeg = nullptr;
     if (!GetMpegInfoFormDisk(type, &holder, index, &mpeg)) {
@@ -359,9 +367,8 @@ int PlayTransitionEx(int type, int index, int iMedia)
 
 int PlayPngTransition(CustomFadeRec* rec, BOOL reversed)
 {
-    if (!startPlayer() || !rec)
+    if (!startPlayer(StopFirst::Graph) || !rec)
         return 0;
-    DirectShowStop();
     s_PngTransitionData = *rec;
     s_Reversed = reversed;
     return playCustomTransition(PreviewPngTransitionCallback, true);
@@ -369,9 +376,8 @@ int PlayPngTransition(CustomFadeRec* rec, BOOL reversed)
 
 int PlayCombineTransition(CombineTransitionRec* rec)
 {
-    if (!startPlayer() || !rec)
+    if (!startPlayer(StopFirst::Graph) || !rec)
         return 0;
-    DirectShowStop();
     s_Transition.m_Rotation = 0;
     g_CombinePreview = {kDemoFrames, s_Transition, rec->m_SlideID, rec->m_FadeID};
     return playCustomTransition(PreviewCombineTransitionCallback, false);
@@ -379,9 +385,8 @@ int PlayCombineTransition(CombineTransitionRec* rec)
 
 int PlayPathTransition(PathTransitionRec* rec, BOOL reversed)
 {
-    if (!startPlayer() || !rec)
+    if (!startPlayer(StopFirst::Graph) || !rec)
         return 0;
-    DirectShowStop();
     s_PathTransition = *rec;
     s_Reversed = reversed;
     return playCustomTransition(PreviewPathTransitionCallback, false);
@@ -389,9 +394,8 @@ int PlayPathTransition(PathTransitionRec* rec, BOOL reversed)
 
 int PlayMotion(UINT id)
 {
-    if (!startPlayer())
+    if (!startPlayer(StopFirst::MediaControl))
         return 0;
-    stopMediaControl();
     if (id < 1 || id > 299)
         return 0;
     MotionRec motion {};
@@ -418,9 +422,8 @@ int PlayMotion(UINT id)
 
 int PlayMotionEx(int type, int index, int iMedia)
 {
-    if (!startPlayer())
+    if (!startPlayer(StopFirst::Graph))
         return 0;
-    DirectShowStop();
     MpegRec* album = nullptr;
     MediaRec* item = nullptr;
     if (!GetMediaFromDisk(type, &album, iMedia, index, &item))
@@ -463,9 +466,8 @@ int PlayMotionEx(int type, int index, int iMedia)
 
 int PlayMotion2(MotionRec* rec)
 {
-    if (!startPlayer() || !rec)
+    if (!startPlayer(StopFirst::Graph) || !rec)
         return 0;
-    DirectShowStop();
     s_Motion = *rec;
     if (s_Motion.m_ID == 0)
         s_Motion.m_ID = 300;
@@ -486,9 +488,8 @@ int PlayMotion2(MotionRec* rec)
 
 int PlayText(BOOL menu, TextRec* text, SettingRec* setting)
 {
-    if (!startPlayer() || !text || !setting)
+    if (!startPlayer(StopFirst::Graph) || !text || !setting)
         return 0;
-    DirectShowStop();
     // The settings alone are checked: a project of them with no albums.
     const auto disk = std::unique_ptr<DiskRec, void (*)(DiskRec*)>(NewRec<DiskRec>(), FreeRec<DiskRec>);
     disk->m_Setting = *setting;
