@@ -159,3 +159,10 @@ HRESULT AddAudioFilesToGraph()
     }
     return S_OK;
 }
+
+void FreeAudioTools()
+{
+    if (g_pAudioComplex)
+        g_pAudioComplex->Reset();
+    AudioUtilFreeAll();
+}

@@ -14,3 +14,6 @@ HRESULT CreateAudioTracks(MpegRec& mpeg, const WAVEFORMATEX* format, BOOL cutAud
 // Loads the selected album's sound and connects it through a new audio bridge to the frame source's audio
 // sink. 0 when connected, 1 when the album has no sound, negative on failure (logged).
 HRESULT AddAudioFilesToGraph();
+
+// Shut-down: the frame source's audio sink let go of its bridge and Tunewick's stream and graph released.
+void FreeAudioTools();

@@ -2,6 +2,7 @@
 #include <engine/FrameComposition.h>
 
 #include <engine/Captions.h>
+#include <engine/ClipGraphs.h>
 #include <engine/ColorMedia.h>
 #include <engine/CurrentProject.h>
 #include <engine/CustomEffects.h>
@@ -265,10 +266,13 @@ HRESULT StreamMedia(UINT n)
         return E_FAIL;
     }
     while (INT64(maker.m_CurrentMedia->m_StopFrame) < INT64(n)) {
-        if (maker.m_CurrentMedia->m_Type == kMediaVideo)
+        const bool clip = maker.m_CurrentMedia->m_Type == kMediaVideo;
+        if (clip)
             DeleteVideoStream(maker.m_CurrentMedia->m_VideoIndex);
-        // A clip's picture belongs to its bridge: releasing it here frees only pixels the bitmap owns.
+        // A clip's picture is shared with its bridge: the bridge frees it once nothing draws from it.
         g_para.m_SourceA.UnInstance();
+        if (clip)
+            ReleaseClipPicture(maker.m_CurrentMedia->m_VideoIndex);
         if (!maker.m_TransitMedia) {
             PRINTF("Transition Media NULL");
             return 1;

@@ -3,6 +3,7 @@
 
 #include <engine/AlbumSelection.h>
 #include <engine/AudioTracks.h>
+#include <engine/ClipGraphs.h>
 #include <engine/CurrentProject.h>
 #include <engine/EncoderRecords.h>
 #include <engine/EngineLog.h>
@@ -435,17 +436,12 @@ void OnGraphNotify()
                    static_cast<unsigned>(param2));
             SendMessageW(g_hwndMain, CM_PLAY_END, static_cast<WPARAM>(code), 0);
             return;
-        case EC_VIDEO_SIZE_CHANGED:
-        case EC_CLOCK_CHANGED:
-        case EC_PAUSED:
-        case EC_VMR_RENDERDEVICE_SET:
-            break;
         case EC_VIDEO_BRIDGE_END:
             DeleteVideoStream(static_cast<int>(param1));
             break;
         default:
-            PRINTF("Unknow code evCode=0x%x, param1=0x%x, param2=0x%x ", static_cast<unsigned>(code),
-                   static_cast<unsigned>(param1), static_cast<unsigned>(param2));
+            if (!IsQuietGraphEvent(code))
+                LogUnknownGraphEvent(code, param1, param2);
             break;
         }
     }
@@ -479,6 +475,18 @@ LRESULT OnPlayerGraphNotify(UINT message, LPARAM lParam)
         }
     }
     return 0;
+}
+
+bool IsQuietGraphEvent(LONG code)
+{
+    return code == EC_VIDEO_SIZE_CHANGED || code == EC_CLOCK_CHANGED || code == EC_PAUSED ||
+           code == EC_VMR_RENDERDEVICE_SET;
+}
+
+void LogUnknownGraphEvent(LONG code, LONG_PTR param1, LONG_PTR param2)
+{
+    PRINTF("Unknow code evCode=0x%x, param1=0x%x, param2=0x%x ", static_cast<unsigned>(code),
+           static_cast<unsigned>(param1), static_cast<unsigned>(param2));
 }
 
 HRESULT DumpGraph(IFilterGraph* graph)

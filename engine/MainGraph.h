@@ -51,5 +51,9 @@ void ReleaseGraph();
 
 // Creates the filter, adds it to the graph under `name` and hands it back with one reference.
 HRESULT AddFilterByCLSID(IGraphBuilder* graph, REFCLSID clsid, LPCWSTR name, IBaseFilter** filter);
+// What every graph event handler shares: the events it passes over in silence (size, clock, pause and render
+// device changes), and the line for an event it does not expect.
+bool IsQuietGraphEvent(LONG code);
+void LogUnknownGraphEvent(LONG code, LONG_PTR param1, LONG_PTR param2);
 // Logs every filter of the graph with its pins and their connections.
 HRESULT DumpGraph(IFilterGraph* graph);

@@ -1,6 +1,7 @@
 // The hidden window and its procedure.
 #include <engine/MainWindow.h>
 
+#include <engine/ClipGraphs.h>
 #include <engine/JobState.h>
 #include <engine/PendingSteps.h>
 #include <engine/Startup.h>

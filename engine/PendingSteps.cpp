@@ -13,11 +13,7 @@ BOOL InitBurn()
 void StartBurnerTools() {}
 
 void UnmapShareBuffer() {}
-void FreeAudioTools() {}
-void FreeClipGraphs() {}
 void CloseBurnEvent() {}
-
-void OnVideoMakerEvent(LPARAM) {}
 
 LRESULT OnBurnerReply(HWND, const COPYDATASTRUCT*)
 {
@@ -25,14 +21,6 @@ LRESULT OnBurnerReply(HWND, const COPYDATASTRUCT*)
 }
 
 void SetBurnEvent() {}
-
-HRESULT AddAllVideoFileToGraph()
-{
-    return S_OK;
-}
-
-void FreeVideoStreams() {}
-void DeleteVideoStream(int) {}
 
 namespace {
 

@@ -16,8 +16,6 @@ void StartBurnerTools();
 
 // Shut-down (in this order, among the steps that UnInitPictrelle does itself and UnInitEffect).
 void UnmapShareBuffer();
-void FreeAudioTools();
-void FreeClipGraphs();
 void ReleaseMainGraph();
 void CloseBurnEvent();
 
@@ -28,19 +26,11 @@ constexpr size_t kToolLogOffset = 0x1FE040;
 constexpr size_t kToolLogBytes = 1024;
 
 // Message handlers of the graphs and the burner tools.
-void OnVideoMakerEvent(LPARAM clip_index);
 void OnGraphNotify();
 LRESULT OnPlayerGraphNotify(UINT message, LPARAM lParam);
 LRESULT OnBurnerReply(HWND sender, const COPYDATASTRUCT* data);
 // Wakes a wait for the burner tool (a cancelled run).
 void SetBurnEvent();
-
-// ---- The output run's steps that the clip part owns ----
-// Until built they add nothing and succeed: an album's clips are left out of its stream.
-HRESULT AddAllVideoFileToGraph();
-// Stops and releases the selected album's clip graphs; one clip's when its bridge ended.
-void FreeVideoStreams();
-void DeleteVideoStream(int clip_index);
 
 // ---- The output run's steps that the authoring, burning and iPod parts own ----
 // Until built, each one that would make a result logs that it is not available and fails, so a run never

@@ -1,6 +1,7 @@
 // The preview graph's builder, window placement and transport.
 #include <engine/PreviewGraph.h>
 
+#include <engine/ClipGraphs.h>
 #include <engine/EncoderRecords.h>
 #include <engine/EffectPreview.h>
 #include <engine/EngineLog.h>

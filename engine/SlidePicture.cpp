@@ -7,7 +7,7 @@
 #include <engine/GlobalParam.h>
 #include <engine/LogOnce.h>
 #include <engine/ProjectRecordOps.h>
-#include <engine/ReadyVideo.h>
+#include <engine/ClipGraphs.h>
 #include <outside/kxlog/KxLog.h>
 
 #include <algorithm>

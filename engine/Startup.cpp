@@ -1,7 +1,9 @@
 // Engine start-up and shut-down.
 #include <engine/Startup.h>
 
+#include <engine/AudioTracks.h>
 #include <engine/BitmapBridge.h>
+#include <engine/ClipGraphs.h>
 #include <engine/ClipPlayer.h>
 #include <engine/CrashReport.h>
 #include <engine/CurrentProject.h>

@@ -195,11 +195,17 @@ TEST_F(SlidePictureFiles, FailedLoadsAreLoggedWithTheirCall)
 TEST_F(SlidePictureFiles, ClipItemWithoutClipGraphFailsWithTheReadyVideoLine)
 {
     m_media.m_Type = kMediaVideo;
+    VideoParameterRec clip {};
+    CopyText(clip.m_File, u"/clips/a.avi");
+    m_media.m_Parameter = &clip;
+    m_media.m_VideoIndex = 0;
     CBitMapEx target;
     LogCapture log;
     EXPECT_EQ(LoadSourceBitmapEx(&m_media, &target, 720, 480), 0);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].rfind("FAILED(hr=0x80004001) in ReadyVideo(Source, pMedia), FILE:", 0), 0u);
+    m_media.m_Parameter = nullptr;
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], "The clip /clips/a.avi has no decoding graph");
+    EXPECT_EQ(log.lines()[1].rfind("FAILED(hr=0x80004005) in ReadyVideo(Source, pMedia), FILE:", 0), 0u);
 }
 
 TEST_F(SlidePictureFiles, MediaImageDrawsTheStretchPartAtOwnSizeWhenItFits)

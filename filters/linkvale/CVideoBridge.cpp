@@ -93,7 +93,7 @@ STDMETHODIMP CVideoBridge::Advance(LONGLONG delta, LONGLONG until)
     return S_OK;
 }
 
-STDMETHODIMP_(void) CVideoBridge::SetFrameCallback(BridgeFrameCallback callback, int user1, int user2)
+STDMETHODIMP_(void) CVideoBridge::SetFrameCallback(BridgeFrameCallback callback, intptr_t user1, intptr_t user2)
 {
     if (m_pPin)
         m_pPin->SetFrameCallback(callback, user1, user2);

@@ -43,7 +43,7 @@ public:
     STDMETHODIMP WaitForTime(LONGLONG time) override;
     STDMETHODIMP SetTime(LONGLONG time) override;
     STDMETHODIMP StopBridge() override;
-    STDMETHODIMP_(void) SetFrameCallback(BridgeFrameCallback callback, int user1, int user2) override;
+    STDMETHODIMP_(void) SetFrameCallback(BridgeFrameCallback callback, intptr_t user1, intptr_t user2) override;
     STDMETHODIMP ConnectCompleted() override;
     STDMETHODIMP_(CBitMapEx*) GetBitmap() override { return m_pPin ? m_pPin->Bitmap() : nullptr; }
 

@@ -133,7 +133,7 @@ void CVideoBridgeInputPin::Advance(REFERENCE_TIME delta, REFERENCE_TIME until)
         m_rtLimit += delta;
 }
 
-void CVideoBridgeInputPin::SetFrameCallback(BridgeFrameCallback callback, int user1, int user2)
+void CVideoBridgeInputPin::SetFrameCallback(BridgeFrameCallback callback, intptr_t user1, intptr_t user2)
 {
     m_pfnFrame = callback;
     m_nUser1 = user1;

@@ -65,7 +65,7 @@ public:
     void SetEndNotify(int id, IUnknown* sink);
     void SetTimeRange(REFERENCE_TIME start, REFERENCE_TIME stop);
     void Advance(REFERENCE_TIME delta, REFERENCE_TIME until);
-    void SetFrameCallback(BridgeFrameCallback callback, int user1, int user2);
+    void SetFrameCallback(BridgeFrameCallback callback, intptr_t user1, intptr_t user2);
     CBitMapEx* Bitmap() { return &m_Bitmap; }
     IVideoConnecter* Connecter() { return &m_Connecter; }
 
@@ -99,8 +99,8 @@ private:
     CVideoBridge* m_pFilter;
     VideoInputAllocators m_Allocators;
     BridgeFrameCallback m_pfnFrame = nullptr;
-    int m_nUser1 = 0;
-    int m_nUser2 = 0;
+    intptr_t m_nUser1 = 0;
+    intptr_t m_nUser2 = 0;
     VideoInputFormat m_Format;
     CBitMapEx m_Bitmap;
     ComPtr<IUnknown> m_pEndSink;

@@ -78,7 +78,8 @@ void CBridgeList::MoveOn(REFERENCE_TIME next_stop)
 {
     CAutoLock lock(&m_BridgeLock);
     for (size_t i = 0; i < m_BridgeList.size();) {
-        if (next_stop >= m_BridgeList[i].m_rtStop || m_BridgeList[i].m_pVideoBridge->SetTime(next_stop) == E_ABORT) {
+        // A frame that ends where the clip ends still shows the clip's last frame: only frames past it drop it.
+        if (next_stop > m_BridgeList[i].m_rtStop || m_BridgeList[i].m_pVideoBridge->SetTime(next_stop) == E_ABORT) {
             RemoveActive(i);
             continue;
         }

@@ -11,6 +11,8 @@
 #include <outside/quorrel/IVideoConnecter.h>
 #include <platform/dshow/Interfaces.h>
 
+#include <cstdint>
+
 // Class ids.
 inline constexpr CLSID CLSID_NullRender = {0xFE6604A8, 0x4696, 0x4A99, {0xB1, 0x69, 0xC3, 0xDB, 0xAE, 0x6F, 0xFC, 0x8D}};
 inline constexpr CLSID GUID_AudioBridge = {0xD1B54564, 0x4758, 0x4C17, {0x9E, 0x12, 0x08, 0xB4, 0xDA, 0x54, 0x11, 0xB5}};
@@ -46,7 +48,8 @@ constexpr LONG EC_FRAME_SOURCE_PROGRESS = 0x1009;
 // drawn, 1 to end the stream, anything else for a failure.
 typedef int (*FrameCallback)(DWORD frame, int* drawn);
 // A clip frame converted by a video bridge; 0 goes on, anything else is returned from the bridge's Receive.
-typedef int (*BridgeFrameCallback)(CBitMapEx* frame, int user1, int user2);
+// user1 and user2 are the caller's values from SetFrameCallback, pointer-sized because they carry pointers.
+typedef int (*BridgeFrameCallback)(CBitMapEx* frame, intptr_t user1, intptr_t user2);
 // The video edit filter's decoded input frame; 0 goes on, anything else ends its Receive with that value.
 typedef int (*InputFrameCallback)(CBitMapEx* frame);
 // The video edit filter's frame about to be delivered; 0 delivers, anything else skips it.
@@ -71,7 +74,7 @@ struct IVideoBridge : IUnknown {
     STDMETHOD(SetTime)(LONGLONG time) PURE;
     // Stops for good, waking every waiter, then notifies the end sink once.
     STDMETHOD(StopBridge)() PURE;
-    STDMETHOD_(void, SetFrameCallback)(BridgeFrameCallback callback, int user1, int user2) PURE;
+    STDMETHOD_(void, SetFrameCallback)(BridgeFrameCallback callback, intptr_t user1, intptr_t user2) PURE;
     STDMETHOD(ConnectCompleted)() PURE;
     STDMETHOD_(CBitMapEx*, GetBitmap)() PURE;
 };

@@ -170,9 +170,9 @@ TEST_F(VideoBridge, PacesTheDecoderSoTheFrameSourceSeesEachFrameInTurn)
 }
 
 int g_converted = 0;
-int CountFrame(CBitMapEx*, int user1, int)
+int CountFrame(CBitMapEx*, intptr_t user1, intptr_t)
 {
-    g_converted += user1;
+    g_converted += static_cast<int>(user1);
     return 0;
 }
 

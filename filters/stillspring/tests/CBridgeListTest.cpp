@@ -60,7 +60,7 @@ public:
         ++m_stops;
         return m_list->BridgeEndOfStream(m_id);
     }
-    STDMETHODIMP_(void) SetFrameCallback(BridgeFrameCallback, int, int) override {}
+    STDMETHODIMP_(void) SetFrameCallback(BridgeFrameCallback, intptr_t, intptr_t) override {}
     STDMETHODIMP ConnectCompleted() override { return S_OK; }
     STDMETHODIMP_(CBitMapEx*) GetBitmap() override { return nullptr; }
 
@@ -166,12 +166,15 @@ TEST_F(BridgeList, DropsAClipWhenItsSpanEndsWithOneEventAndItsReferenceGone)
     m_list->AddBridge(7, clip, 0, 4 * kFrame);
     for (LONGLONG n = 0; n < 3; ++n)
         EXPECT_EQ(frame(n), 1);
-    // After frame 2 the next stop reaches 4 frames: the clip leaves.
+    // Frame 3 ends where the clip ends: it still asks the clip for its last frame.
+    EXPECT_EQ(m_list->ActiveCount(), 1);
+    EXPECT_EQ(frame(3), 1);
+    // After frame 3 the next stop passes 4 frames: the clip leaves.
     EXPECT_EQ(m_list->ActiveCount(), 0);
     EXPECT_EQ(clip->m_stops, 1);
     EXPECT_EQ(clip->m_refs, 1u);
     EXPECT_EQ(endedClips(), std::vector<LONG_PTR>{7});
-    EXPECT_EQ(frame(3), 0);
+    EXPECT_EQ(frame(4), 0);
     EXPECT_TRUE(endedClips().empty());
 }
 
@@ -208,12 +211,13 @@ TEST_F(BridgeList, KeepsAFifthClipPendingUntilOneOfFourLeaves)
     EXPECT_EQ(m_list->ActiveCount(), 4);
     EXPECT_EQ(m_list->PendingCount(), 1);
     EXPECT_TRUE(clips[4]->m_times.empty());
-    frame(1); // clip 0's span ends after this frame
+    frame(1);
+    frame(2); // clip 0's span ends with this frame
     EXPECT_EQ(endedClips(), std::vector<LONG_PTR>{0});
-    frame(2);
+    frame(3);
     EXPECT_EQ(m_list->ActiveCount(), 4);
     EXPECT_EQ(m_list->PendingCount(), 0);
-    EXPECT_EQ(clips[4]->m_times.front(), 3 * kFrame);
+    EXPECT_EQ(clips[4]->m_times.front(), 4 * kFrame);
 }
 
 TEST_F(BridgeList, ClearStopsPendingClipsForgetsActiveOnesAndReleasesEveryReference)
