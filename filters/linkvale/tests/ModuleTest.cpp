@@ -109,6 +109,28 @@ TEST_F(Linkvale, NullRendererTakesOnlyTheMajorTypeItWasGiven)
     EXPECT_NE(pin->QueryAccept(&video), S_OK);
 }
 
+// A null renderer that leaves its graph while others still hold it says so and keeps their references: each
+// holder releases its own afterwards, and the object goes with the last one.
+TEST_F(Linkvale, NullRendererLeavingItsGraphKeepsTheReferencesOthersHold)
+{
+    ComPtr<IFilterGraph> graph = create<IFilterGraph>(CLSID_FilterGraph, IID_IFilterGraph);
+    ComPtr<INullRender> null = create<INullRender>(CLSID_NullRender, IID_INullRender);
+    ASSERT_TRUE(graph && null);
+    null->SetLogCallback(RecordLog);
+    const ComPtr<IBaseFilter> filter = null.as<IBaseFilter>(IID_IBaseFilter);
+    const ComPtr<INullRender> second = null;
+    ASSERT_EQ(graph->AddFilter(filter.get(), u"Corvellan Null Render"), S_OK);
+    TakeLog();
+    ASSERT_EQ(graph->RemoveFilter(filter.get()), S_OK);
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{"Bridge|WARN : NullRender m_cRef=%d !!"});
+    null.reset();
+    // Still alive for the remaining holders.
+    EXPECT_EQ(second->GetVersion(), 0x02000003u);
+    EXPECT_EQ(filter->AddRef(), 3u);
+    filter->Release();
+    second->SetLogCallback(nullptr);
+}
+
 TEST_F(Linkvale, AudioBridgeTakesOnlyThePcmFormatItWasGivenAndReportsTheOfferedOne)
 {
     const ComPtr<IAudioBridge> bridge = create<IAudioBridge>(GUID_AudioBridge, IID_IAudioBridge);
