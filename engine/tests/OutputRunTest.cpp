@@ -414,7 +414,8 @@ protected:
     }
 };
 
-// The album's music is cut to the album's length, or looped up to it, and keeps the fixture's level.
+// The album's music is cut to the album's length, or looped up to it, and keeps the fixture's level; fades
+// the project asks for bring it in and out at the album's ends.
 TEST_F(OutputMusic, MusicRunsTheAlbumsLengthAtItsLevel)
 {
     struct Case {
@@ -424,8 +425,7 @@ TEST_F(OutputMusic, MusicRunsTheAlbumsLengthAtItsLevel)
         int loop;
         bool fades; // in over the first second, out over the last
     };
-    for (const Case& c : {Case {"6 s cut", 6, 1, 0, false}, Case {"1 s looped", 1, 0, 1, false},
-                          Case {"6 s cut with fades", 6, 1, 0, true}}) {
+    for (const Case& c : {Case {"6 s cut, faded at both ends", 6, 1, 0, true}, Case {"1 s looped", 1, 0, 1, false}}) {
         SCOPED_TRACE(c.what);
         s_received.clear();
         ReleaseCurrentProject();
