@@ -629,31 +629,42 @@ TEST_F(OutputClips, AClipThatCannotBePlayedFailsItsAlbum)
 }
 
 // One decoding graph per clip in media order, each item's VideoIndex its place; a clip without sound keeps no
-// null renderer; each graph's events reach the hidden window with the clip's index.
+// null renderer; a clip trimmed at its end only is seeked to that end, an untrimmed one not at all, one trimmed
+// at its start to that start; each graph's events reach the hidden window with the clip's index.
 TEST_F(OutputClips, OneGraphPerClipInMediaOrder)
 {
     const std::string with_sound = clipFile("sound.avi", 1, 1000);
     const std::string silent = clipFile("silent.avi", 1, 0);
     makeProject(5, {{u"List", 10}});
-    addClip(with_sound, 1, 0.0, 1.0, true);
-    addColour(1.0);
+    // Half a second of the clip, shown for a second.
+    addClip(with_sound, 1, 0.0, 0.5, true)->m_Length = 10000000;
     addClip(silent, 1, 0.0, 1.0, false);
+    addClip(silent, 1, 0.5, 0.5, false);
     ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
     ASSERT_EQ(SlelectMpeg(0, 0), 1);
     LogCapture log;
     ASSERT_EQ(AddAllVideoFileToGraph(), S_OK);
 
-    ASSERT_EQ(ClipStreamCount(), 2);
+    ASSERT_EQ(ClipStreamCount(), 3);
     const MediaList& media = m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media;
-    EXPECT_EQ(media.m_Items[1]->m_VideoIndex, 0);
-    EXPECT_EQ(media.m_Items[3]->m_VideoIndex, 1);
-    for (int clip = 0; clip < 2; ++clip) {
+    for (int clip = 0; clip < 3; ++clip)
+        EXPECT_EQ(media.m_Items[1 + clip]->m_VideoIndex, clip);
+    struct Seek {
+        LONGLONG current;
+        LONGLONG stop;
+    };
+    const Seek seeks[] = {{0, 5000000}, {0, 10000000}, {5000000, 10000000}};
+    for (int clip = 0; clip < 3; ++clip) {
         SCOPED_TRACE(clip);
         IFilterGraph2* graph = ClipStreamGraph(clip);
         ASSERT_NE(graph, nullptr);
         ComPtr<IBaseFilter> filter;
         EXPECT_EQ(graph->FindFilterByName(u"Corvellan video stream from", filter.put()), S_OK);
         EXPECT_EQ(graph->FindFilterByName(u"Corvellan Null Render", filter.put()) == S_OK, clip == 0);
+        Seek seek {-1, -1};
+        ComPtr<IFilterGraph2>(graph).as<IMediaSeeking>(IID_IMediaSeeking)->GetPositions(&seek.current, &seek.stop);
+        EXPECT_EQ(seek.current, seeks[clip].current);
+        EXPECT_NEAR(static_cast<double>(seek.stop), static_cast<double>(seeks[clip].stop), 10000.0);
 
         ComPtr<IMediaEventSink> sink = ComPtr<IFilterGraph2>(graph).as<IMediaEventSink>(IID_IMediaEventSink);
         ASSERT_EQ(sink->Notify(0x8000 + clip, 0, 0), S_OK);
@@ -667,7 +678,7 @@ TEST_F(OutputClips, OneGraphPerClipInMediaOrder)
     }
     FreeVideoStreams();
     EXPECT_EQ(ClipStreamCount(), 0);
-    EXPECT_TRUE(log.has("Delete Video Stream 1 Success..."));
+    EXPECT_TRUE(log.has("Delete Video Stream 2 Success..."));
     CoUninitialize();
 }
 
