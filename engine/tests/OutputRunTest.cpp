@@ -715,11 +715,13 @@ TEST_F(OutputClips, MusicPreviewPlaysAnItemsOrAnAlbumsSoundOrSaysWhyNot)
         SCOPED_TRACE(c.what);
         LogCapture log;
         EXPECT_EQ(c.begin(), c.expected);
-        if (c.line)
+        if (c.line) {
             EXPECT_TRUE(mentions(log, c.line));
+        }
         // A failure leaves nothing that could still play.
-        if (c.expected == 0)
+        if (c.expected == 0) {
             EXPECT_EQ(AudioUtilOutputPlay(), E_UNEXPECTED);
+        }
     }
     AudioUtilFreeAll();
     CoUninitialize();
