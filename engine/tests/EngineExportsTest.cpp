@@ -16,7 +16,9 @@ TEST(EngineExports, TheLibraryExportsWhatItsCallersBindByName)
         "SetDisk", "SetTempPath", "GetDllObjectSizes", "LoadDiskFromXmlFile", "GetCurrentVersion",
         "SaveDiskToXmlFile", "CheckSetting", "CheckDisk", "CheckMpeg", "CheckVideo", "CheckAudio", "CheckText",
         "CheckFrameInfo", "CheckButtons", "CheckVolEffectList", "CheckVolEffect", "CheckColor", "CheckFont",
-        "EscapeXml"};
+        "EscapeXml",
+        // music preview
+        "AudioPlayerBeginMedia", "AudioPlayerBeginMpeg"};
     for (const char* name : kExports) {
         SCOPED_TRACE(name);
         EXPECT_NE(GetProcAddress(engine, name), nullptr) << LastModuleError();
