@@ -266,8 +266,9 @@ HRESULT RegisterInprocServer(REFCLSID clsid, const std::u16string& name, const s
                              const std::u16string& threading_model)
 {
     const std::u16string class_key = classKey(clsid);
-    // A fresh registration: nothing of an earlier one (another library, another model) may survive.
-    UnregisterInprocServer(clsid);
+    // Written over an earlier registration in place: each start of the program registers its libraries again,
+    // and a program creating the class meanwhile must never find it missing. The values written are all a
+    // registration has, so nothing of an earlier one (another library, another model) survives.
     HKEY key = nullptr;
     LSTATUS status = RegCreateKeyW(HKEY_CLASSES_ROOT, class_key.c_str(), &key);
     if (status == ERROR_SUCCESS) {

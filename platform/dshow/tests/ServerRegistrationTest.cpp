@@ -10,6 +10,8 @@
 #include <platform/win32/Registry.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -110,6 +112,31 @@ TEST_F(ServerRegistration, AServerThatCannotBeLoadedOrHasNoEntryFailsWithTheWind
         EXPECT_EQ(CoCreateInstance(kBroken, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object), c.expected);
         EXPECT_EQ(object, nullptr);
     }
+}
+
+// Each start of the program registers its classes again while other programs create them: a reader never finds
+// the class missing, and the last registration's library and model are what stands.
+TEST_F(ServerRegistration, RegisteringAClassAgainNeverLeavesItMissing)
+{
+    constexpr CLSID kClass = {0x6A1D0E01, 0x1111, 0x4A4A, {0x80, 0, 0, 0, 0, 0, 0, 0x7E}};
+    const std::u16string server_key = classKey(kClass) + u"\\InprocServer32";
+    ASSERT_EQ(RegisterInprocServer(kClass, u"Again", u"/old/libAgain.so", u"Apartment"), S_OK);
+    std::atomic<bool> registering{true};
+    std::thread registrar([&] {
+        for (int round = 0; round < 200; ++round)
+            RegisterInprocServer(kClass, u"Again", u"/new/libAgain.so", u"Both");
+        registering = false;
+    });
+    int missing = 0;
+    while (registering) {
+        const std::u16string library = readText(server_key, nullptr);
+        if (library == u"(no key)" || library == u"(no value)")
+            ++missing;
+    }
+    registrar.join();
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(readText(server_key, nullptr), u"/new/libAgain.so");
+    EXPECT_EQ(readText(server_key, u"ThreadingModel"), u"Both");
 }
 
 // Registering a filter again replaces its entry: what the earlier registration had beyond the new one (a pin,
