@@ -94,12 +94,16 @@ protected:
         SetDisk(m_disk);
     }
 
-    // Starts the built preview on a clock that moves only when the test says.
-    void playOnManualClock()
+    // Gives the built preview a clock that moves only when the test says.
+    void useManualClock()
     {
         m_clock = ComPtr<ManualClock>(new ManualClock);
         ASSERT_EQ(g_pGraphBuilder->QueryInterface(IID_IMediaFilter, m_filter.putVoid()), S_OK);
         ASSERT_EQ(m_filter->SetSyncSource(m_clock.get()), S_OK);
+    }
+    void playOnManualClock()
+    {
+        useManualClock();
         ASSERT_EQ(DirectShowPlay(), 0);
     }
     // Moves the clock to `time` and handles the messages that are waiting.
@@ -252,6 +256,39 @@ TEST_F(Preview, PauseHoldsThePictureUntilPlayGoesOn)
     m_clock->SetTime(60000000);
     pumpUntil(playEnded);
     EXPECT_EQ(std::count(s_received.begin(), s_received.end(), std::make_pair(CM_PLAY_END, WPARAM(EC_COMPLETE))), 1);
+}
+
+// Paused on the first album, the preview moved to the second shows that album's first frame once paused again,
+// before anything plays; played on from there it goes to that album's end.
+TEST_F(Preview, MovedWhilePausedShowsTheNewPlace)
+{
+    makeProject({{kFirstColour, 10}});
+    SlideRec* second = AddItem(m_disk->m_Slides);
+    MediaRec* item = AddItem(second->m_Body.m_Video.m_Media);
+    item->m_Type = kMediaColor;
+    item->m_Length = 10000000;
+    item->m_Parameter = new ColorRec {kAlbumColour, kAlbumColour, 0, 0};
+    ASSERT_EQ(SetPlayWindowTo(m_playWindow), 1);
+    ASSERT_EQ(PlayDisk(), 1);
+    ASSERT_EQ(GotoSlide(0, 0), 1);
+    playOnManualClock();
+    advanceTo(3000000);
+    ASSERT_TRUE(eventually([] { return shownColour() == kFirstColour; }));
+    ASSERT_EQ(DirectShowPause(), 0);
+
+    // The move builds a new graph: the old one must go with its sound device.
+    m_filter = {};
+    ASSERT_EQ(GotoSlide(0, 1), 1);
+    useManualClock();
+    ASSERT_EQ(DirectShowPause(), 0);
+    EXPECT_TRUE(eventually([] { return shownColour() == kAlbumColour; }));
+    EXPECT_FALSE(playEnded());
+
+    ASSERT_EQ(DirectShowPlay(), 0);
+    m_clock->SetTime(15000000);
+    pumpUntil(playEnded);
+    EXPECT_EQ(std::count(s_received.begin(), s_received.end(), std::make_pair(CM_PLAY_END, WPARAM(EC_COMPLETE))), 1);
+    EXPECT_EQ(shownColour(), kAlbumColour);
 }
 
 // A player graph's events reach the GUI through the hidden window: each end of play as CM_PLAY_END with its
