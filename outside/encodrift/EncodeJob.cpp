@@ -5,6 +5,7 @@
 #include <platform/win32/Text.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -25,9 +26,9 @@ namespace {
 constexpr int kPictureAlign = 64;
 // Long PCM buffers (a whole album of silence comes as one sample) are converted in slices of this many frames.
 constexpr int kAudioSliceFrames = 16384;
-// Converted pictures waiting for the video thread: enough to ride out an uneven frame, few enough to bound the
-// memory (about 1.4 MB each at 1280 x 720).
-constexpr size_t kQueuedPictures = 4;
+// Pictures waiting for the video thread: enough to ride out an uneven frame, few enough to bound the memory
+// (about 3.7 MB each at 1280 x 720).
+constexpr size_t kQueuedPictures = 2;
 
 AVSampleFormat pcmFormat(int bits_per_sample)
 {
@@ -50,9 +51,6 @@ int supportedRate(const AVCodec* codec, int wanted)
     }
     return best;
 }
-
-// The pixels of a picture lent to the conversion belong to the frame source.
-void keepLentPixels(void*, uint8_t*) {}
 
 } // namespace
 
@@ -113,7 +111,7 @@ EncodeJob::~EncodeJob()
     if (!m_committed)
         discard();
     sws_freeContext(m_scaler);
-    av_frame_free(&m_pictureSource);
+    av_buffer_pool_uninit(&m_sourcePool);
     av_buffer_pool_uninit(&m_picturePool);
     m_audioInput.reset();
     m_video.reset();
@@ -231,11 +229,10 @@ Result<void> EncodeJob::openVideo(const VideoPlan& plan, int threads)
     m_video->stream->avg_frame_rate = ctx->framerate;
     m_video->stream->sample_aspect_ratio = ctx->sample_aspect_ratio;
 
-    // Only the colour model changes, never the size. The conversion runs on the frame source's thread, between
-    // two compositions, so it is spread over the job's threads in bands of rows.
+    // Only the colour model changes, never the size. The conversion runs on the video thread, in bands of rows
+    // over the job's threads, so the frame source only copies each picture and goes on composing the next.
     m_scaler = sws_alloc_context();
-    m_pictureSource = av_frame_alloc();
-    if (!m_scaler || !m_pictureSource)
+    if (!m_scaler)
         return Error("encode", m_path, "out of memory");
     av_opt_set_int(m_scaler, "srcw", plan.width, 0);
     av_opt_set_int(m_scaler, "srch", plan.height, 0);
@@ -251,9 +248,11 @@ Result<void> EncodeJob::openVideo(const VideoPlan& plan, int threads)
                              sws_getCoefficients(plan.hd_colours ? SWS_CS_ITU709 : SWS_CS_ITU601), 0, 0, 1 << 16,
                              1 << 16);
     m_pictureBytes = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, plan.width, plan.height, kPictureAlign);
-    // Pictures come from a pool: the encoder keeps the ones it still needs, the rest are reused.
+    // Pictures come from pools: the encoder keeps the ones it still needs, the rest are reused, so no picture
+    // is allocated and first touched per frame.
     m_picturePool = av_buffer_pool_init(static_cast<size_t>(m_pictureBytes) + AV_INPUT_BUFFER_PADDING_SIZE, nullptr);
-    if (m_pictureBytes <= 0 || !m_picturePool)
+    m_sourcePool = av_buffer_pool_init(size_t(plan.width) * plan.height * 4, nullptr);
+    if (m_pictureBytes <= 0 || !m_picturePool || !m_sourcePool)
         return Error("encode", m_path, "out of memory");
     return {};
 }
@@ -319,6 +318,29 @@ Result<void> EncodeJob::addVideoFrame(const BYTE* pixels, size_t num_bytes)
     if (!pixels || num_bytes < needed)
         return Error("encode", m_path, "a frame of " + std::to_string(num_bytes) + " bytes is smaller than " +
                                            std::to_string(ctx->width) + " x " + std::to_string(ctx->height) + " x 4");
+    // Copied: the sample is free again as soon as this returns.
+    AVFrame* source = av_frame_alloc();
+    if (source)
+        source->buf[0] = av_buffer_pool_get(m_sourcePool);
+    if (!source || !source->buf[0]) {
+        av_frame_free(&source);
+        return Error("encode", m_path, "out of memory");
+    }
+    std::memcpy(source->buf[0]->data, pixels, needed);
+    source->data[0] = source->buf[0]->data;
+    source->linesize[0] = ctx->width * 4;
+    source->format = AV_PIX_FMT_BGRA;
+    source->width = ctx->width;
+    source->height = ctx->height;
+    source->pts = m_videoFrames;
+    TRY_VOID(queueVideo(source));
+    ++m_videoFrames;
+    return {};
+}
+
+Result<void> EncodeJob::encodePicture(const AVFrame& source)
+{
+    const AVCodecContext* ctx = m_video->codec;
     AVFrame* frame = m_video->frame;
     av_frame_unref(frame);
     frame->buf[0] = av_buffer_pool_get(m_picturePool);
@@ -339,30 +361,13 @@ Result<void> EncodeJob::addVideoFrame(const BYTE* pixels, size_t num_bytes)
         frame->interlaced_frame = 1;
         frame->top_field_first = 1;
     }
-    // Converted straight into the encoder's picture: the sample is free again as soon as this returns. The
-    // pixels are lent to the conversion, never copied or freed by it.
-    AVFrame* source = m_pictureSource;
-    av_frame_unref(source);
-    source->buf[0] = av_buffer_create(const_cast<uint8_t*>(pixels), needed, keepLentPixels, nullptr, 0);
-    if (!source->buf[0])
-        return Error("encode", m_path, "out of memory");
-    source->data[0] = source->buf[0]->data;
-    source->linesize[0] = ctx->width * 4;
-    source->format = AV_PIX_FMT_BGRA;
-    source->width = ctx->width;
-    source->height = ctx->height;
-    const int rc = sws_scale_frame(m_scaler, frame, source);
-    av_frame_unref(source);
+    const int rc = sws_scale_frame(m_scaler, frame, &source);
     if (rc < 0)
         return ffmpegError("convert a picture of", rc);
-    frame->pts = m_videoFrames;
-    AVFrame* queued = av_frame_alloc();
-    if (!queued)
-        return Error("encode", m_path, "out of memory");
-    av_frame_move_ref(queued, frame);
-    TRY_VOID(queueVideo(queued));
-    ++m_videoFrames;
-    return {};
+    frame->pts = source.pts;
+    Result<void> encoded = encode(*m_video, frame);
+    av_frame_unref(frame);
+    return encoded;
 }
 
 Result<void> EncodeJob::queueVideo(AVFrame* frame)
@@ -394,7 +399,7 @@ void EncodeJob::encodeQueuedVideo()
         }
         m_queueChanged.notify_all();
         const bool end = frame == nullptr;
-        Result<void> encoded = encode(*m_video, frame);
+        Result<void> encoded = frame ? encodePicture(*frame) : encode(*m_video, nullptr);
         av_frame_free(&frame);
         {
             std::lock_guard lock(m_queueLock);

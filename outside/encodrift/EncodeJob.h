@@ -5,9 +5,10 @@
 // thread and audio calls from another (the two streaming threads); they may run at the same time. finish()
 // follows both ends; commit() and discard() are called when neither stream is active.
 //
-// A picture is converted within the caller's call (in bands of rows over the job's threads) and encoded on the
-// job's own video thread, a few pictures behind, so the caller composes the next picture while the encoder
-// works; a failure of the video thread is returned by the next addVideoFrame or by endVideo.
+// A picture is copied within the caller's call, then converted (in bands of rows over the job's threads) and
+// encoded on the job's own video thread, a few pictures behind, so the caller composes the next picture while
+// the conversion and the encoder work; a failure of the video thread is returned by the next addVideoFrame or
+// by endVideo.
 #pragma once
 
 #include <outside/encodrift/EncoderPlan.h>
@@ -78,6 +79,8 @@ private:
     Error ffmpegError(const std::string& operation, int code) const;
     // The video thread: encodes the queued pictures in order; a null picture ends the stream.
     void encodeQueuedVideo();
+    // On the video thread: converts a queued B, G, R, X picture for the encoder and encodes it.
+    Result<void> encodePicture(const AVFrame& source);
     // Queues a picture (null: the end) for the video thread, waiting while the queue is full.
     Result<void> queueVideo(AVFrame* frame);
     // Ends the video thread (after the picture it is encoding) and frees what is still queued.
@@ -92,8 +95,8 @@ private:
     std::unique_ptr<Stream> m_video;
     std::unique_ptr<Stream> m_audio;
     SwsContext* m_scaler = nullptr;
-    AVFrame* m_pictureSource = nullptr; // the frame source's picture, lent for its conversion
-    AVBufferPool* m_picturePool = nullptr;
+    AVBufferPool* m_sourcePool = nullptr;  // copies of the frame source's pictures, waiting for conversion
+    AVBufferPool* m_picturePool = nullptr; // converted pictures for the encoder
     int m_pictureBytes = 0;
     int64_t m_videoFrames = 0;
     std::unique_ptr<AudioInput> m_audioInput;
@@ -101,7 +104,7 @@ private:
     std::thread m_videoThread;
     std::mutex m_queueLock;                  // guards the four members below
     std::condition_variable m_queueChanged;
-    std::deque<AVFrame*> m_videoQueue;       // owned pictures; null is the end of the stream
+    std::deque<AVFrame*> m_videoQueue;       // owned B, G, R, X pictures; null is the end of the stream
     std::optional<Error> m_videoError;       // the video thread's failure
     bool m_videoEnded = false;               // the video thread encoded the end of the stream
     bool m_stopVideo = false;
