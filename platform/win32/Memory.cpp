@@ -15,9 +15,16 @@
 #include <string>
 #include <unordered_map>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
+
+// Large blocks (frame bitmaps, decoded pictures) are made on one thread and freed on another. glibc raises its
+// mapping threshold each time such a block is freed, after which large blocks come from per-thread arenas that
+// fragment and keep their memory; the process heap the callers were written for gives every large block its
+// own mapping, returned when freed. A fixed threshold keeps that behaviour for every program of ours.
+const bool s_large_blocks_mapped = mallopt(M_MMAP_THRESHOLD, 512 * 1024) == 1;
 
 struct Heap {
     std::unordered_map<void*, size_t> blocks; // block -> the size asked for
