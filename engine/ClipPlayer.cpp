@@ -18,11 +18,16 @@
 #include <engine/ProjectCheck.h>
 #include <engine/ProjectRecordOps.h>
 #include <engine/SlidePicture.h>
+#include <engine/Startup.h>
 #include <outside/quorrel/Connections.h>
 #include <outside/quorrel/FamilyInterfaces.h>
 #include <platform/com/Com.h>
 #include <platform/com/ComPtr.h>
 #include <platform/dshow/Uuids.h>
+#include <platform/gdi/Paint.h>
+#include <platform/win32/Errors.h>
+#include <platform/win32/Messages.h>
+#include <platform/win32/Window.h>
 #include <platform/win32/Sync.h>
 #include <platform/win32/Time.h>
 
@@ -58,6 +63,13 @@ struct ClipPlayerState {
     int totalFrames = 1;
     int currentFrame = 0;
     HANDLE frameEvent = nullptr;
+
+    // The text edit window and the drag of its edited caption, in window pixels.
+    HWND editWindow = nullptr;
+    RectF captionBounds {};
+    bool dragging = false;
+    POINT dragFrom {};
+    PointF dragOrigin {};
 
     // The bitmaps and the mask, shared by the callbacks and the GUI thread under `lock`.
     std::mutex lock;
@@ -363,6 +375,7 @@ HRESULT setUpTiming()
     const HRESULT hr = setPositions(0, AM_SEEKING_AbsolutePositioning, media.m_Length, AM_SEEKING_AbsolutePositioning);
     if (FAILED(hr))
         return hr;
+    s_player.sourceCopy.Instance(s_player.source.Width(), s_player.source.Height(), PixelFormat32bppRGB);
     s_player.sourceCopy.Blt(s_player.source);
     return S_OK;
 }
@@ -473,8 +486,11 @@ HRESULT buildPlayer(int type, int index, int mediaIndex)
 
     if (FAILED(hr = buildSource(width, height)))
         return hr;
-    s_player.sourceCopy.Instance(static_cast<INT>(s_player.sourceWidth), static_cast<INT>(s_player.sourceHeight),
-                                 PixelFormat32bppRGB);
+    // A still's copy was taken with its source; a clip's comes with its first frame.
+    if (s_player.sourceCopy.Width() != static_cast<INT>(s_player.sourceWidth) ||
+        s_player.sourceCopy.Height() != static_cast<INT>(s_player.sourceHeight))
+        s_player.sourceCopy.Instance(static_cast<INT>(s_player.sourceWidth), static_cast<INT>(s_player.sourceHeight),
+                                     PixelFormat32bppRGB);
     if (FAILED(hr = s_player.graph->QueryInterface(IID_IVideoWindow, s_player.videoWindow.putVoid()))) {
         PRINTF_FAILED_HR(hr, "s_pGraphBuilder->QueryInterface(IID_IVideoWindow, (void**)&s_pVideoWindow)");
         return hr;
@@ -500,6 +516,177 @@ HRESULT buildPlayer(int type, int index, int mediaIndex)
         return hr;
     s_player.ready = 1;
     return 1;
+}
+
+// The text edit window: the paused frame on a checker board with the captions of the present frame, and the
+// caption being edited drawn over it at window size, outlined, to be dragged with the mouse.
+
+constexpr WCHAR kEditWindowClass[] = u"Text Edit Window";
+
+// The spans the edited caption's rectangle is measured in: the window rectangle's left + right and top + bottom,
+// which are the play window's client size for a centred picture.
+PointF editSpan()
+{
+    const RECT& r = s_player.windowRect;
+    return {static_cast<REAL>(r.left + r.right), static_cast<REAL>(r.top + r.bottom)};
+}
+
+TextRec* editedCaption()
+{
+    const TextList* texts = s_player.media ? s_player.media->m_Texts : nullptr;
+    const int index = s_player.editedCaption;
+    if (!texts || index < 0 || static_cast<UINT>(index) >= texts->m_Count)
+        return nullptr;
+    return texts->m_Items[index];
+}
+
+// The frame at the player's size: checker board, the source frame fitted and centred, every caption of the
+// present frame but the edited one.
+void drawEditPicture(CBitMapEx& picture)
+{
+    const HatchBrush checker(HatchStyleLargeCheckerBoard, Color(0xFFF5F5F3), Color(0xFFD0CCC8));
+    picture.GetGraphics()->FillRectangle(&checker, 0, 0, picture.Width(), picture.Height());
+    CBitMapEx& frame = s_player.sourceCopy;
+    if (frame.Width() > 0 && frame.Height() > 0) {
+        const RectF place = FitMotionDestination(static_cast<REAL>(frame.Width()), static_cast<REAL>(frame.Height()),
+                                                 static_cast<REAL>(picture.Width()), static_cast<REAL>(picture.Height()));
+        picture.Stretch(frame, place.X, place.Y, place.Width, place.Height);
+    }
+    const TextList* texts = s_player.media->m_Texts;
+    const int n = s_player.currentFrame;
+    for (UINT i = 0; texts && i < texts->m_Count; ++i) {
+        const TextRec* text = texts->m_Items[i];
+        if (text && static_cast<int>(i) != s_player.editedCaption && text->m_StartFrame <= n && n <= text->m_StopFrame)
+            DrawEffectText(text, &picture, static_cast<UINT>(n - text->m_StartFrame),
+                           static_cast<UINT>(text->m_StopFrame - text->m_StartFrame));
+    }
+}
+
+// The edited caption at window size; its measured bounds are kept for the mouse and outlined.
+void drawEditedCaption(Graphics& graphics, const TextRec& text)
+{
+    const PointF span = editSpan();
+    const RectF layout(text.m_Rect.m_X * span.X, text.m_Rect.m_Y * span.Y, text.m_Rect.m_Width * span.X,
+                       text.m_Rect.m_Height * span.Y);
+    WCHAR name[64] = {};
+    std::copy(text.m_Font.m_Name, text.m_Font.m_Name + 63, name);
+    const Font font(name, text.m_Font.m_Size * s_player.textScale, text.m_Font.m_Style, UnitPoint);
+    const SolidBrush brush {Color(text.m_Font.m_Color)};
+    StringFormat format;
+    format.SetAlignment(static_cast<StringAlignment>(text.m_Alignment));
+    format.SetLineAlignment(static_cast<StringAlignment>(text.m_LineAlignment));
+    const int length = static_cast<int>(FieldText(text.m_Caption).size());
+    graphics.DrawString(text.m_Caption, length, &font, layout, &format, &brush);
+    s_player.captionBounds = {};
+    graphics.MeasureString(text.m_Caption, length, &font, layout, &format, &s_player.captionBounds);
+    Pen outline(Color(0xFF0000FF), 1.0f);
+    outline.SetDashStyle(DashStyleDot);
+    graphics.DrawRectangle(&outline, s_player.captionBounds);
+}
+
+void paintEditWindow(HWND hwnd)
+{
+    PAINTSTRUCT paint;
+    const HDC hdc = BeginPaint(hwnd, &paint);
+    if (!hdc)
+        return;
+    if (s_player.ready && s_player.media && g_image_width > 0 && g_image_height > 0) {
+        Graphics graphics(hdc);
+        CBitMapEx picture;
+        picture.Instance(g_image_width, g_image_height, PixelFormat32bppARGB);
+        {
+            std::lock_guard guard(s_player.lock);
+            drawEditPicture(picture);
+        }
+        graphics.DrawImage(picture.GetBitmap(), static_cast<INT>(s_player.windowRect.left),
+                           static_cast<INT>(s_player.windowRect.top));
+        if (const TextRec* text = editedCaption())
+            drawEditedCaption(graphics, *text);
+    }
+    EndPaint(hwnd, &paint);
+}
+
+// Painted at once on the GUI thread, so that a seek or a drag shows before the call returns.
+void repaintEditWindow()
+{
+    if (s_player.editWindow)
+        SendMessageW(s_player.editWindow, WM_PAINT, 0, 0);
+}
+
+LRESULT CALLBACK EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        paintEditWindow(hwnd);
+        return 0;
+    case WM_LBUTTONDOWN: {
+        const REAL x = static_cast<REAL>(GET_X_LPARAM(lParam));
+        const REAL y = static_cast<REAL>(GET_Y_LPARAM(lParam));
+        const RectF& bounds = s_player.captionBounds;
+        const TextRec* text = editedCaption();
+        if (text && x >= bounds.X && x < bounds.X + bounds.Width && y >= bounds.Y && y < bounds.Y + bounds.Height) {
+            const PointF span = editSpan();
+            s_player.dragging = true;
+            s_player.dragFrom = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            s_player.dragOrigin = {text->m_Rect.m_X * span.X, text->m_Rect.m_Y * span.Y};
+        }
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (TextRec* text = editedCaption(); s_player.dragging && text) {
+            const PointF span = editSpan();
+            const REAL x = s_player.dragOrigin.X + static_cast<REAL>(GET_X_LPARAM(lParam) - s_player.dragFrom.x);
+            const REAL y = s_player.dragOrigin.Y + static_cast<REAL>(GET_Y_LPARAM(lParam) - s_player.dragFrom.y);
+            text->m_Rect.m_X = span.X > 0 ? x / span.X : 0.0f;
+            text->m_Rect.m_Y = span.Y > 0 ? y / span.Y : 0.0f;
+            repaintEditWindow();
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        s_player.dragging = false;
+        return 0;
+    case WM_DESTROY:
+        if (s_player.editWindow == hwnd)
+            s_player.editWindow = nullptr;
+        s_player.dragging = false;
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+bool registerEditWindowClass()
+{
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass {};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+        windowClass.lpfnWndProc = EditWindowProc;
+        windowClass.hInstance = EngineModule();
+        windowClass.lpszClassName = kEditWindowClass;
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    return registered;
+}
+
+// The edit window over the whole client area of the play window (or the main preview's parent).
+HWND openEditWindow()
+{
+    const HWND parent = s_player.playWindow ? s_player.playWindow : g_hwndPlayParent;
+    RECT client {};
+    if (!registerEditWindowClass() || !IsWindow(parent) || !GetClientRect(parent, &client))
+        return nullptr;
+    return CreateWindowExW(0, kEditWindowClass, u"Edit Text",
+                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP, 0, 0, client.right,
+                           client.bottom, parent, nullptr, EngineModule(), nullptr);
+}
+
+void closeEditWindow()
+{
+    if (s_player.editWindow)
+        DestroyWindow(s_player.editWindow);
+    s_player.editWindow = nullptr;
+    s_player.dragging = false;
 }
 
 // Stops and releases the graph and the bitmaps; the windows stay when `keepWindows`.
@@ -530,6 +717,7 @@ void endPlayer(bool keepWindows)
     }
     s_player.ready = 0;
     s_player.media = nullptr;
+    closeEditWindow();
     s_player.editing = 0;
     s_player.editedCaption = -1;
     if (!keepWindows) {
@@ -610,6 +798,8 @@ int VideoPlayerPlay()
         return 0;
     PRINTF("Video Player Play...");
     s_player.paused = 0;
+    if (s_player.editing && s_player.editWindow)
+        ShowWindow(s_player.editWindow, SW_HIDE);
     s_player.videoWindow->put_Visible(OATRUE);
     const HRESULT hr = s_player.control->Run();
     if (FAILED(hr)) {
@@ -627,6 +817,13 @@ int VideoPlayerPause()
     const HRESULT hr = s_player.control->Pause();
     if (FAILED(hr))
         PRINTF_FAILED_HR(hr, "s_pMediaControl->Pause()");
+    if (s_player.editing) {
+        s_player.videoWindow->put_Visible(OAFALSE);
+        if (s_player.editWindow)
+            ShowWindow(s_player.editWindow, SW_SHOW);
+        s_player.editedCaption = -1;
+        repaintEditWindow();
+    }
     return hr == S_OK ? 1 : 0;
 }
 
@@ -656,7 +853,9 @@ int VideoPlayerSeekTo(INT64 time)
             PRINTF_FAILED_HR(hr, "s_pMediaSeeking->SetPositions(&rtTime, AM_SEEKING_AbsolutePositioning, NULL, 0)");
         return hr == S_OK ? 1 : 0;
     }
-    return seekAndWait(time) == S_OK ? 1 : 0;
+    const HRESULT hr = seekAndWait(time);
+    repaintEditWindow();
+    return hr == S_OK ? 1 : 0;
 }
 
 int VideoPlayerSeekToForEdit(INT64 time, int caption)
@@ -667,6 +866,7 @@ int VideoPlayerSeekToForEdit(INT64 time, int caption)
     s_player.editedCaption = caption;
     s_player.seeking->SetTimeFormat(&TIME_FORMAT_MEDIA_TIME);
     seekAndWait(time);
+    repaintEditWindow();
     return 1;
 }
 
@@ -750,6 +950,10 @@ int VideoPlayerMeidaTextListChanged()
     }
     computeCaptionFrames();
     redraw();
+    if (s_player.editing) {
+        s_player.videoWindow->put_Visible(OAFALSE);
+        repaintEditWindow();
+    }
     return 1;
 }
 
@@ -772,6 +976,39 @@ int VideoPlayerMaskedChanged()
         return 0;
     redraw();
     return 1;
+}
+
+int VideoPlayerBeginEdit()
+{
+    PRINTF("Video Player Begin Edit....");
+    if (!playerReady())
+        return 0;
+    if (s_player.editing)
+        return 1;
+    s_player.editing = 1;
+    s_player.paused = 1;
+    s_player.videoWindow->put_Visible(OAFALSE);
+    s_player.editWindow = openEditWindow();
+    if (!s_player.editWindow) {
+        // Without its window the editor would leave the picture hidden: show the video again.
+        PRINTF("The text edit window could not be created (error %lu)", static_cast<unsigned long>(GetLastError()));
+        s_player.editing = 0;
+        s_player.videoWindow->put_Visible(OATRUE);
+        return 0;
+    }
+    repaintEditWindow();
+    return 1;
+}
+
+void VideoPlayerEndEdit()
+{
+    PRINTF("Video Player End Edit...");
+    if (!s_player.ready || !s_player.editing)
+        return;
+    s_player.editing = 0;
+    s_player.editedCaption = -1;
+    s_player.videoWindow->put_Visible(OATRUE);
+    closeEditWindow();
 }
 
 int VideoPlayerSetPlayWindow(HWND hwnd)

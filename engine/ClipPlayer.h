@@ -34,6 +34,10 @@ TOVARI_EXPORT int VideoPlayerMeidaFilterChanged();
 TOVARI_EXPORT int VideoPlayerMeidaTextListChanged();
 TOVARI_EXPORT int VideoPlayerStretchChanged();
 TOVARI_EXPORT int VideoPlayerMaskedChanged();
+// The text edit window: the paused frame, its captions, and the caption chosen by VideoPlayerSeekToForEdit
+// outlined to be dragged with the mouse; the video window is hidden while it is open. BeginEdit: 1 open.
+TOVARI_EXPORT int VideoPlayerBeginEdit();
+TOVARI_EXPORT void VideoPlayerEndEdit();
 // The window the player shows in and the window its mouse and key messages go to. A handle that is no window is
 // logged and cleared (0).
 TOVARI_EXPORT int VideoPlayerSetPlayWindow(HWND hwnd);

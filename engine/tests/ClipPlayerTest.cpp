@@ -281,3 +281,136 @@ TEST_F(ClipPlayer, SinglePlayerStartOffsetAndVolume)
 }
 
 } // namespace
+
+namespace {
+
+// The text edit window among the play window's children, or NULL.
+HWND editWindowOf(HWND playWindow)
+{
+    HWND found = nullptr;
+    EnumChildWindows(
+        playWindow,
+        [](HWND child, LPARAM param) -> BOOL {
+            WCHAR name[16] = {};
+            SendMessageW(child, WM_GETTEXT, 16, reinterpret_cast<LPARAM>(name));
+            if (std::u16string_view(name) == u"Edit Text")
+                *reinterpret_cast<HWND*>(param) = child;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// What the edit window last painted, as 0xAARRGGBB values.
+struct Painted {
+    explicit Painted(HWND window) : buffer(GetWindowBackBuffer(window)) {}
+    UINT at(int x, int y) const { return buffer->pixels[size_t(y) * buffer->width + x] | 0xFF000000u; }
+    int count(const RECT& area, UINT colour, int tolerance) const
+    {
+        int n = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                n += near(at(x, y), colour, tolerance);
+        return n;
+    }
+    // The smallest rectangle holding every pixel of `colour` (right and bottom exclusive); empty for none.
+    RECT box(UINT colour, int tolerance) const
+    {
+        RECT r {buffer->width, buffer->height, 0, 0};
+        for (int y = 0; y < buffer->height; ++y)
+            for (int x = 0; x < buffer->width; ++x)
+                if (near(at(x, y), colour, tolerance))
+                    r = {std::min<LONG>(r.left, x), std::min<LONG>(r.top, y), std::max<LONG>(r.right, x + 1),
+                         std::max<LONG>(r.bottom, y + 1)};
+        return r;
+    }
+    std::shared_ptr<const WindowBackBuffer> buffer;
+};
+
+} // namespace
+
+// Editing a caption: the window opens over the play window, paints the checker board, the caption's ink and a
+// dotted outline round it, and a drag that starts on the caption moves it by the mouse's offset in window pixels;
+// a press off the caption drags nothing; ending the edit closes the window.
+TEST_F(ClipPlayer, TextEditWindowPaintsAndDragsTheEditedCaption)
+{
+    MediaRec* item = makeProject(0, 2 * kSecond);
+    // A small red picture: centred at its own size in the player, it leaves the checker board showing round it.
+    // Pictures are read from the project's temporary folder.
+    const std::u16string savedTemp(FieldText(g_TempPath));
+    const std::string temp = m_folder.root() + "/";
+    CopyText(g_TempPath, std::u16string(temp.begin(), temp.end()));
+    const std::string file = temp + "tall.png";
+    CBitMapEx tall;
+    ASSERT_EQ(tall.Instance(60, 120, Gdiplus::PixelFormat32bppRGB), Gdiplus::Ok);
+    tall.GetGraphics()->Clear(Gdiplus::Color(kRed));
+    ASSERT_EQ(tall.SaveToPngFile(std::u16string(file.begin(), file.end()).c_str()), Gdiplus::Ok);
+    item->m_Type = kMediaPicture;
+    CopyText(item->m_File, u"tall.png");
+    item->m_Width = 60;
+    TextRec* text = item->m_Texts->m_Items[0];
+    text->m_Rect = {0.25f, 0.25f, 0.5f, 0.5f};
+    text->m_Font.m_Size = 12;
+    text->m_Font.m_Color = 0xFF000000u;
+    text->m_Alignment = 1;
+    text->m_LineAlignment = 1;
+    ASSERT_EQ(BeginVideoPlayer(0, 0, 0), 1);
+    VideoPlayerPause();
+    ASSERT_EQ(VideoPlayerBeginEdit(), 1);
+    CopyText(g_TempPath, savedTemp);
+    const HWND edit = editWindowOf(m_playWindow);
+    ASSERT_TRUE(IsWindow(edit));
+    EXPECT_EQ(VideoPlayerBeginEdit(), 1) << "already editing";
+    ASSERT_EQ(VideoPlayerSeekToForEdit(kSecond / 2, 0), 1);
+
+    RECT place {};
+    ASSERT_EQ(VideoPlayerGetWindowPosition(&place), 1);
+    const Painted before(edit);
+    ASSERT_TRUE(before.buffer);
+    ASSERT_EQ(before.buffer->width, 333);
+    // The checker's two colours each cover a good part of the picture (exact colours, a step of rounding).
+    const int area = (place.right - place.left) * (place.bottom - place.top);
+    EXPECT_GT(before.count(place, 0xFFF5F5F3u, 2), area / 8);
+    EXPECT_GT(before.count(place, 0xFFD0CCC8u, 2), area / 8);
+    // The 60 x 120 picture at the middle of the 320 x 240 one: rows 60 .. 179, above the caption's middle.
+    EXPECT_TRUE(near(before.at((place.left + place.right) / 2, place.top + 70), kRed)) << "the picture in the middle";
+
+    const RECT outline = before.box(kBlue, 40);
+    ASSERT_LT(outline.left, outline.right) << "no outline painted";
+    const int width = outline.right - outline.left;
+    EXPECT_GT(width, 20);
+    // Dotted: about every other pixel of the top edge is blue, and there is no blue off the edges.
+    int topDots = 0;
+    for (int x = outline.left; x < outline.right; ++x)
+        topDots += near(before.at(x, outline.top), kBlue, 40);
+    EXPECT_GT(topDots, width / 4);
+    EXPECT_LT(topDots, width * 3 / 4);
+    const RECT inside {outline.left + 1, outline.top + 1, outline.right - 1, outline.bottom - 1};
+    EXPECT_EQ(before.count(inside, kBlue, 40), 0);
+    EXPECT_GT(before.count(inside, 0xFF000000u, 60), 20) << "the caption's ink inside its outline";
+
+    // A press off the caption drags nothing.
+    SendMessageW(edit, WM_LBUTTONDOWN, 0, MAKELONG(2, 2));
+    SendMessageW(edit, WM_MOUSEMOVE, 0, MAKELONG(40, 40));
+    SendMessageW(edit, WM_LBUTTONUP, 0, MAKELONG(40, 40));
+    EXPECT_FLOAT_EQ(text->m_Rect.m_X, 0.25f);
+    EXPECT_FLOAT_EQ(text->m_Rect.m_Y, 0.25f);
+
+    const int fromX = (outline.left + outline.right) / 2;
+    const int fromY = (outline.top + outline.bottom) / 2;
+    SendMessageW(edit, WM_LBUTTONDOWN, 0, MAKELONG(fromX, fromY));
+    SendMessageW(edit, WM_MOUSEMOVE, 0, MAKELONG(fromX + 20, fromY + 10));
+    SendMessageW(edit, WM_LBUTTONUP, 0, MAKELONG(fromX + 20, fromY + 10));
+    SendMessageW(edit, WM_MOUSEMOVE, 0, MAKELONG(fromX + 60, fromY + 60)); // after the release: no drag
+    const float spanX = float(place.left + place.right);
+    const float spanY = float(place.top + place.bottom);
+    EXPECT_NEAR(text->m_Rect.m_X, (0.25f * spanX + 20) / spanX, 1e-5);
+    EXPECT_NEAR(text->m_Rect.m_Y, (0.25f * spanY + 10) / spanY, 1e-5);
+    const RECT moved = Painted(edit).box(kBlue, 40);
+    EXPECT_NEAR(moved.left, outline.left + 20, 1);
+    EXPECT_NEAR(moved.top, outline.top + 10, 1);
+
+    VideoPlayerEndEdit();
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(editWindowOf(m_playWindow), nullptr);
+}

@@ -150,10 +150,15 @@ TOVARI_EXPORT GpStatus GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* pa
 // length -1: the text runs to its terminating zero.
 TOVARI_EXPORT GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
                                       const Gdiplus::RectF* layout, const GpStringFormat* format, const GpBrush* brush);
+// The box the string takes in the layout rectangle (clipped to it unless the format says otherwise).
+TOVARI_EXPORT GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
+                                         const Gdiplus::RectF* layout, const GpStringFormat* format,
+                                         Gdiplus::RectF* bounds, INT* codepointsFitted, INT* linesFilled);
 
 // Pens and brushes.
 TOVARI_EXPORT GpStatus GdipCreatePen1(Gdiplus::ARGB color, Gdiplus::REAL width, Gdiplus::Unit unit, GpPen** pen);
 TOVARI_EXPORT GpStatus GdipDeletePen(GpPen* pen);
+TOVARI_EXPORT GpStatus GdipSetPenDashStyle(GpPen* pen, Gdiplus::DashStyle style);
 TOVARI_EXPORT GpStatus GdipCreateSolidFill(Gdiplus::ARGB color, GpSolidFill** brush);
 TOVARI_EXPORT GpStatus GdipSetSolidFillColor(GpSolidFill* brush, Gdiplus::ARGB color);
 TOVARI_EXPORT GpStatus GdipGetSolidFillColor(GpSolidFill* brush, Gdiplus::ARGB* color);

@@ -106,6 +106,7 @@ struct GpBrush {
 struct GpPen {
     ARGB color = 0;
     REAL width = 1;
+    DashStyle dash = DashStyleSolid;
 };
 
 struct GpFontFamily {

@@ -83,6 +83,7 @@ enum TextRenderingHint {
 };
 
 enum MatrixOrder { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
+enum DashStyle { DashStyleSolid = 0, DashStyleDash = 1, DashStyleDot = 2 };
 enum FillMode { FillModeAlternate = 0, FillModeWinding = 1 };
 enum CombineMode {
     CombineModeReplace = 0,

@@ -190,6 +190,11 @@ Status DrawShape(GpGraphics* graphics, GpPen* pen, const QPainterPath& shape)
     graphics->prepare(graphics->world);
     QPen qt_pen(QColor::fromRgba(pen->color), pen->width);
     qt_pen.setJoinStyle(Qt::MiterJoin);
+    if (pen->dash != DashStyleSolid) {
+        // Dashes in pen widths, flat-capped so that a one-pixel dotted line alternates ink and gap exactly.
+        qt_pen.setCapStyle(Qt::FlatCap);
+        qt_pen.setDashPattern(pen->dash == DashStyleDot ? QList<qreal> {1, 1} : QList<qreal> {3, 1});
+    }
     graphics->painter.strokePath(shape, qt_pen);
     return Ok;
 }
@@ -560,6 +565,14 @@ GpStatus GdipCreatePen1(ARGB color, REAL width, Unit unit, GpPen** pen)
     if (unit != UnitWorld && unit != UnitPixel)
         return NotImplemented;
     *pen = new GpPen{color, width};
+    return Ok;
+}
+
+GpStatus GdipSetPenDashStyle(GpPen* pen, DashStyle style)
+{
+    if (!pen || style < DashStyleSolid || style > DashStyleDot)
+        return InvalidParameter;
+    pen->dash = style;
     return Ok;
 }
 

@@ -186,6 +186,13 @@ public:
                                         format ? format->native() : nullptr, brush ? brush->native() : nullptr));
     }
 
+    Status MeasureString(const WCHAR* text, INT length, const Font* font, const RectF& layout,
+                         const StringFormat* format, RectF* bounds) const
+    {
+        return SetStatus(GdipMeasureString(m_native, text, length, font ? font->native() : nullptr, &layout,
+                                           format ? format->native() : nullptr, bounds, nullptr, nullptr));
+    }
+
     GpGraphics* native() const { return m_native; }
 
 private:

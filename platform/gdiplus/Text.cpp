@@ -3,6 +3,7 @@
 #include <platform/gdiplus/GdiplusInternal.h>
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 
 namespace {
@@ -144,6 +145,37 @@ GpStatus GdipGetStringFormatFlags(GpStringFormat* format, INT* flags)
     return Ok;
 }
 
+namespace {
+
+// How Qt lays out a string in a layout rectangle: its alignment, wrap and clip flags and the font at 96 dpi.
+struct TextLayout {
+    QRectF rect;
+    int flags;
+    QFont font;
+};
+
+TextLayout LayoutOf(GpGraphics* graphics, const GpFont* font, const RectF* layout, const GpStringFormat* format)
+{
+    const INT flags = format ? format->flags : 0;
+    int qt_flags = QtAlignment(format);
+    // An empty layout rectangle places the text at its corner, without wrapping or clipping.
+    const bool unbounded = layout->Width <= 0 && layout->Height <= 0;
+    if (!(flags & StringFormatFlagsNoWrap) && !unbounded)
+        qt_flags |= Qt::TextWordWrap;
+    if (unbounded || (flags & StringFormatFlagsNoClip))
+        qt_flags |= Qt::TextDontClip;
+    QFont qt_font = font->toQFont();
+    // Points are meant at 96 dpi whatever the pixels' own resolution says.
+    qt_font.setPointSizeF(qt_font.pointSizeF() * kDotsPerInch / graphics->target().logicalDpiY());
+    const bool aliased = graphics->textHint == TextRenderingHintSingleBitPerPixel ||
+                         graphics->textHint == TextRenderingHintSingleBitPerPixelGridFit;
+    if (aliased)
+        qt_font.setStyleStrategy(QFont::NoAntialias);
+    return {QRectF(layout->X, layout->Y, layout->Width, layout->Height), qt_flags, qt_font};
+}
+
+} // namespace
+
 GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
                         const RectF* layout, const GpStringFormat* format, const GpBrush* brush)
 {
@@ -153,32 +185,35 @@ GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, con
         return NotImplemented;
     if (!TextIsAvailable())
         return GdiplusNotInitialized;
-    const INT flags = format ? format->flags : 0;
-    int qt_flags = QtAlignment(format);
-    QRectF rect(layout->X, layout->Y, layout->Width, layout->Height);
-    // An empty layout rectangle places the text at its corner, without wrapping or clipping.
-    const bool unbounded = layout->Width <= 0 && layout->Height <= 0;
-    if (!(flags & StringFormatFlagsNoWrap) && !unbounded)
-        qt_flags |= Qt::TextWordWrap;
-    if (unbounded || (flags & StringFormatFlagsNoClip))
-        qt_flags |= Qt::TextDontClip;
-
-    QFont qt_font = font->toQFont();
-    // Points are meant at 96 dpi whatever the pixels' own resolution says.
-    QImage& target = graphics->target();
-    qt_font.setPointSizeF(qt_font.pointSizeF() * kDotsPerInch / target.logicalDpiY());
-    const bool aliased = graphics->textHint == TextRenderingHintSingleBitPerPixel ||
-                         graphics->textHint == TextRenderingHintSingleBitPerPixelGridFit;
-    if (aliased)
-        qt_font.setStyleStrategy(QFont::NoAntialias);
-
+    const TextLayout placed = LayoutOf(graphics, font, layout, format);
     graphics->prepare(graphics->world);
     QPainter& painter = graphics->painter;
-    if (!(qt_flags & Qt::TextDontClip))
-        painter.setClipRect(rect, graphics->clip ? Qt::IntersectClip : Qt::ReplaceClip);
-    painter.setFont(qt_font);
+    if (!(placed.flags & Qt::TextDontClip))
+        painter.setClipRect(placed.rect, graphics->clip ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter.setFont(placed.font);
     painter.setPen(QColor::fromRgba(brush->color));
-    painter.drawText(rect, qt_flags, QStringOf(text, length));
+    painter.drawText(placed.rect, placed.flags, QStringOf(text, length));
+    return Ok;
+}
+
+GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
+                           const RectF* layout, const GpStringFormat* format, RectF* bounds,
+                           INT* codepointsFitted, INT* linesFilled)
+{
+    if (!graphics || !text || !font || !layout || !bounds || length < -1)
+        return InvalidParameter;
+    if (!TextIsAvailable())
+        return GdiplusNotInitialized;
+    const TextLayout placed = LayoutOf(graphics, font, layout, format);
+    const QString string = QStringOf(text, length);
+    QRectF box = QFontMetricsF(placed.font, &graphics->target()).boundingRect(placed.rect, placed.flags, string);
+    if (!(placed.flags & Qt::TextDontClip))
+        box = box.intersected(placed.rect);
+    *bounds = RectF(REAL(box.x()), REAL(box.y()), REAL(box.width()), REAL(box.height()));
+    if (codepointsFitted)
+        *codepointsFitted = INT(string.size());
+    if (linesFilled)
+        *linesFilled = string.isEmpty() ? 0 : INT(string.count(u'\n') + 1);
     return Ok;
 }
 

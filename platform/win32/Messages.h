@@ -57,8 +57,15 @@ constexpr UINT WM_KEYUP = 0x0101;
 constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
+
+// A mouse message's client coordinates, signed (a captured mouse may be left of or above the window).
+#define GET_X_LPARAM(lp) static_cast<int>(static_cast<short>(LOWORD(lp)))
+#define GET_Y_LPARAM(lp) static_cast<int>(static_cast<short>(HIWORD(lp)))
 
 // PeekMessageW flags.
 constexpr UINT PM_NOREMOVE = 0x0000;

@@ -307,3 +307,35 @@ TEST(Graphics, LockBitsHandsOutTheRowsAndRgbStaysOpaque)
 }
 
 } // namespace
+
+namespace {
+
+// A one-pixel rectangle outline: solid, every pixel of an edge is inked; dotted, every other one, and a bad dash
+// style is refused.
+TEST(Graphics, DottedPenAlternatesInkAndGapAlongAnEdge)
+{
+    for (const DashStyle style : {DashStyleSolid, DashStyleDot}) {
+        Pixels pixels(40, 20, 0xFFFFFFFFu, PixelFormat32bppRGB);
+        Pen pen(Color(kBlue), 1.0f);
+        ASSERT_EQ(pen.SetDashStyle(style), Ok);
+        ASSERT_EQ(Graphics(&pixels.bitmap).DrawRectangle(&pen, 2, 2, 30, 10), Ok);
+        int inked = 0;
+        int runs = 0; // inked pixels whose left neighbour is inked too
+        for (int x = 2; x <= 32; ++x) {
+            inked += pixels.at(x, 2) == kBlue;
+            runs += x > 2 && pixels.at(x, 2) == kBlue && pixels.at(x - 1, 2) == kBlue;
+        }
+        if (style == DashStyleSolid) {
+            EXPECT_EQ(inked, 31);
+        } else {
+            EXPECT_GE(inked, 14);
+            EXPECT_LE(inked, 17);
+            EXPECT_EQ(runs, 0) << "dots, not dashes";
+        }
+        EXPECT_EQ(pixels.at(10, 6), 0xFFFFFFFFu) << "inside stays unpainted";
+    }
+    Pen pen {Color(kBlue)};
+    EXPECT_EQ(pen.SetDashStyle(static_cast<DashStyle>(9)), InvalidParameter);
+}
+
+} // namespace
