@@ -81,6 +81,41 @@ TEST_F(Text, InkStaysInTheLayoutAndFollowsTheAlignment)
     EXPECT_NEAR(centre_ink.centreX(), 200, 6);
 }
 
+// The measured box of a string holds all its ink, lies in the layout, follows the alignment and is about as
+// small as the ink (a line's height, the width of its glyphs plus their side bearings).
+TEST_F(Text, MeasuredBoxHoldsTheInkAtItsAlignment)
+{
+    const RectF layout(50, 20, 300, 60);
+    for (const StringAlignment align : {StringAlignmentNear, StringAlignmentCenter, StringAlignmentFar}) {
+        const int width = 400;
+        std::vector<uint32_t> words(size_t(width) * 100, 0);
+        Bitmap bitmap(width, 100, width * 4, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(words.data()));
+        Graphics graphics(&bitmap);
+        Font font(u"Tahoma", 14);
+        StringFormat format;
+        format.SetAlignment(align);
+        format.SetLineAlignment(StringAlignmentCenter);
+        SolidBrush white(Color(0xFFFFFFFFu));
+        ASSERT_EQ(graphics.DrawString(u"Tovari Wm", -1, &font, layout, &format, &white), Ok);
+        RectF box;
+        ASSERT_EQ(graphics.MeasureString(u"Tovari Wm", -1, &font, layout, &format, &box), Ok);
+        const Ink ink = InkOf(words, width);
+        ASSERT_TRUE(ink.any());
+        // Ink pixel i covers [i, i + 1): the box reaches into the first and the last inked pixel.
+        EXPECT_LT(box.X, ink.left + 1) << align;
+        EXPECT_GT(box.X + box.Width, ink.right) << align;
+        EXPECT_LT(box.Y, ink.top + 1) << align;
+        EXPECT_GT(box.Y + box.Height, ink.bottom) << align;
+        EXPECT_GE(box.X, layout.X);
+        EXPECT_LE(box.X + box.Width, layout.X + layout.Width);
+        EXPECT_LT(box.Width, (ink.right - ink.left + 1) + 12) << align;
+        EXPECT_LT(box.Height, 40);
+    }
+    RectF box;
+    Graphics graphics(static_cast<Image*>(nullptr));
+    EXPECT_EQ(graphics.MeasureString(u"x", -1, nullptr, layout, nullptr, &box), InvalidParameter);
+}
+
 // Font sizes are points at 96 dots per inch: 72 points is an em of 96 pixels, and a capital stands about
 // seven tenths of an em in any sans face (at 72 dots per inch it would stand near 52 pixels).
 TEST_F(Text, PointsAreAt96DotsPerInch)
