@@ -331,7 +331,7 @@ struct Painted {
 
 // Editing a caption: the window opens over the play window, paints the checker board, the caption's ink and a
 // dotted outline round it, and a drag that starts on the caption moves it by the mouse's offset in window pixels;
-// a press off the caption drags nothing; ending the edit closes the window.
+// a press off the caption drags nothing; play hides the window and pause shows it; ending the edit closes it.
 TEST_F(ClipPlayer, TextEditWindowPaintsAndDragsTheEditedCaption)
 {
     MediaRec* item = makeProject(0, 2 * kSecond);
@@ -409,6 +409,14 @@ TEST_F(ClipPlayer, TextEditWindowPaintsAndDragsTheEditedCaption)
     const RECT moved = Painted(edit).box(kBlue, 40);
     EXPECT_NEAR(moved.left, outline.left + 20, 1);
     EXPECT_NEAR(moved.top, outline.top + 10, 1);
+
+    // Playing hides the window; pausing shows it again with no caption chosen, so nothing is outlined.
+    ASSERT_EQ(VideoPlayerPlay(), 1);
+    EXPECT_FALSE(IsWindowVisible(edit));
+    VideoPlayerPause();
+    EXPECT_TRUE(IsWindowVisible(edit));
+    const RECT none = Painted(edit).box(kBlue, 40);
+    EXPECT_GE(none.left, none.right) << "no caption outlined after the pause";
 
     VideoPlayerEndEdit();
     EXPECT_FALSE(IsWindow(edit));
