@@ -6,8 +6,6 @@
 #include <filters/linkvale/LinkvaleInternal.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 CVideoBridgeInputPin::CVideoBridgeInputPin(CVideoBridge* filter, CCritSec* lock, HRESULT* phr)
     : CBasePin("CVideoBridgeInputPin", filter, lock, phr, u"In", PINDIR_INPUT),
@@ -79,6 +77,7 @@ HRESULT CVideoBridgeInputPin::BreakConnect()
     const HRESULT hr = m_Allocators.BreakConnect();
     if (FAILED(hr))
         return hr;
+    m_Converter.Clear();
     m_Format.Clear();
     m_rtSegmentStart = 0;
     return S_OK;
@@ -178,7 +177,7 @@ STDMETHODIMP CVideoBridgeInputPin::Receive(IMediaSample* sample)
         m_TimeChanged.notify_all();
         return S_OK;
     }
-    HRESULT hr = ConvertSample(sample);
+    HRESULT hr = m_Converter.Convert(sample, m_Bitmap);
     if (hr == S_OK && m_pfnFrame)
         hr = m_pfnFrame(&m_Bitmap, m_nUser1, m_nUser2);
     if (hr != S_OK) {
@@ -263,120 +262,11 @@ HRESULT CVideoBridgeInputPin::StopBridge()
     return S_OK;
 }
 
-namespace {
-
-// Bytes of one frame of a YUV subtype as the converters read it (see Yuv2RgbFunction).
-LONG YuvFrameBytes(const GUID& subtype, LONG width, LONG height)
-{
-    const LONG chroma_width = (width + 1) / 2;
-    if (subtype == MEDIASUBTYPE_YUY2 || subtype == MEDIASUBTYPE_UYVY)
-        return chroma_width * 4 * height;
-    return width * height + 2 * chroma_width * ((height + 1) / 2);
-}
-
-// Rows of an RGB frame in a bitmap header: DWORD-aligned.
-LONG RgbStride(LONG width, int bytes_per_pixel)
-{
-    return (width * bytes_per_pixel + 3) / 4 * 4;
-}
-
-} // namespace
-
 HRESULT CVideoBridgeInputPin::ConnectCompleted()
 {
     CAutoLock lock(m_pLock);
-    const BITMAPINFOHEADER* header = m_Format.header;
-    if (!header)
-        return VFW_E_NOT_CONNECTED;
     std::lock_guard time_lock(m_TimeLock);
-    const LONG width = header->biWidth;
-    const LONG height = std::labs(header->biHeight);
-    // Pictures larger than this are no video frame; the bound keeps the size arithmetic in range.
-    constexpr LONG kMaxSide = 16384;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-        m_Bitmap.UnInstance();
-        LogPrint("FAILD(%d) to Create Bitmap !!", static_cast<int>(Gdiplus::InvalidParameter));
-        return E_FAIL;
-    }
-    const GUID& subtype = *m_mt.Subtype();
-    m_nWidth = width;
-    m_nHeight = height;
-    if (m_Format.rgb) {
-        m_cbFrame = RgbStride(width, GetFormatGdiPlusBytes(subtype)) * height;
-        CVideoAllocator* own = m_Allocators.Own();
-        if (own) {
-            // The decoder writes into a buffer of ours, never into the bitmap the frame source reads.
-            ALLOCATOR_PROPERTIES properties{};
-            own->GetProperties(&properties);
-            const LONG size = std::max<LONG>(properties.cbBuffer + std::max<LONG>(properties.cbPrefix, 0), m_cbFrame);
-            m_Staging.assign(static_cast<size_t>(size) + 256, 0);
-            own->SetPointer(m_Staging.data(), size);
-            m_nConvertMode = kStaging;
-        } else {
-            m_nConvertMode = kPerSample;
-        }
-    } else {
-        m_cbFrame = YuvFrameBytes(subtype, width, height);
-    }
-    const Gdiplus::Status status = m_Bitmap.Instance(
-        width, height, m_Format.alpha ? Gdiplus::PixelFormat32bppARGB : Gdiplus::PixelFormat32bppRGB, 0, nullptr, 0);
-    if (status != Gdiplus::Ok) {
-        m_Bitmap.UnInstance();
-        m_nConvertMode = kNotSized;
-        LogPrint("FAILD(%d) to Create Bitmap !!", static_cast<int>(status));
-        return E_FAIL;
-    }
-    return S_OK;
-}
-
-HRESULT CVideoBridgeInputPin::ConvertSample(IMediaSample* sample)
-{
-    BYTE* data = nullptr;
-    if (!m_Bitmap.Bits() || FAILED(sample->GetPointer(&data)) || !data)
-        return E_FAIL;
-    // A sample shorter than a frame of the connection's layout is refused rather than read past its end.
-    if (sample->GetActualDataLength() < m_cbFrame || sample->GetSize() < m_cbFrame)
-        return E_INVALIDARG;
-    if (m_Format.yuv2rgb) {
-        m_Format.yuv2rgb(m_Bitmap.Bits(), data, m_nWidth, m_nHeight);
-        return S_OK;
-    }
-    if (!m_Format.rgb || m_nConvertMode == kNotSized)
-        return E_FAIL;
-    ConvertRgbRows(data);
-    return S_OK;
-}
-
-void CVideoBridgeInputPin::ConvertRgbRows(const BYTE* source)
-{
-    const GUID& subtype = *m_mt.Subtype();
-    const int bytes = GetFormatGdiPlusBytes(subtype);
-    const LONG stride = RgbStride(m_nWidth, bytes);
-    // Uncompressed rows with a positive height run bottom-up.
-    const bool bottom_up = m_Format.header->biHeight > 0 && m_Format.header->biCompression == BI_RGB;
-    const bool keep_alpha = m_Format.alpha;
-    const bool rgb555 = subtype == MEDIASUBTYPE_RGB555;
-    for (int y = 0; y < m_nHeight; ++y) {
-        const BYTE* row = source + static_cast<size_t>(bottom_up ? m_nHeight - 1 - y : y) * stride;
-        BYTE* target = m_Bitmap.Bits() + static_cast<size_t>(y) * m_Bitmap.Stride();
-        for (int x = 0; x < m_nWidth; ++x, target += 4) {
-            if (bytes == 4) {
-                std::memcpy(target, row + x * 4, 4);
-                if (!keep_alpha)
-                    target[3] = 0xFF;
-            } else if (bytes == 3) {
-                std::memcpy(target, row + x * 3, 3);
-                target[3] = 0xFF;
-            } else {
-                const unsigned pixel = row[x * 2] | (row[x * 2 + 1] << 8);
-                const unsigned blue = pixel & 0x1F;
-                const unsigned green = rgb555 ? (pixel >> 5) & 0x1F : (pixel >> 5) & 0x3F;
-                const unsigned red = rgb555 ? (pixel >> 10) & 0x1F : (pixel >> 11) & 0x1F;
-                target[0] = static_cast<BYTE>(blue << 3 | blue >> 2);
-                target[1] = static_cast<BYTE>(rgb555 ? (green << 3 | green >> 2) : (green << 2 | green >> 4));
-                target[2] = static_cast<BYTE>(red << 3 | red >> 2);
-                target[3] = 0xFF;
-            }
-        }
-    }
+    // With the own allocator the decoder writes into the converter's buffer, never into the bitmap the frame
+    // source reads.
+    return m_Converter.Size(m_Format, *m_mt.Subtype(), m_Allocators.Own(), m_Bitmap);
 }

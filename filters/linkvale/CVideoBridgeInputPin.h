@@ -13,6 +13,7 @@
 // guards the times, the turn flags and the conversion; no call goes out (end sink) while it is held.
 #pragma once
 
+#include <filters/common/VideoFrameConverter.h>
 #include <filters/common/VideoInputAllocators.h>
 #include <filters/common/VideoTypes.h>
 #include <outside/quorrel/FamilyInterfaces.h>
@@ -23,7 +24,6 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
-#include <vector>
 
 class CVideoBridge;
 
@@ -90,11 +90,6 @@ private:
     private:
         CVideoBridgeInputPin* m_pPin;
     };
-    enum ConvertMode { kNotSized = -1, kStaging = 1, kPerSample = 2 };
-
-    HRESULT ConvertSample(IMediaSample* sample);
-    void ConvertRgbRows(const BYTE* source);
-
     CVideoConnecter m_Connecter{this};
     CVideoBridge* m_pFilter;
     VideoInputAllocators m_Allocators;
@@ -110,11 +105,7 @@ private:
     REFERENCE_TIME m_rtLimit = kNoLimit;
     REFERENCE_TIME m_rtOffset = 0;
 
-    int m_nConvertMode = kNotSized;
-    int m_nWidth = 0;
-    int m_nHeight = 0;
-    LONG m_cbFrame = 0;         // bytes a decoded frame takes in the connection's layout
-    std::vector<BYTE> m_Staging; // the own allocator's memory: the decoder never writes into the bitmap
+    VideoFrameConverter m_Converter;
 
     std::mutex m_TimeLock;
     std::condition_variable m_TimeChanged;
