@@ -126,38 +126,6 @@ STDMETHODIMP CImagefountOutputPin::CheckCapabilities(DWORD* capabilities)
     return (*capabilities & ~kCapabilities) == 0 ? S_OK : S_FALSE;
 }
 
-STDMETHODIMP CImagefountOutputPin::IsFormatSupported(const GUID* format)
-{
-    if (!format)
-        return E_POINTER;
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
-}
-
-STDMETHODIMP CImagefountOutputPin::QueryPreferredFormat(GUID* format)
-{
-    if (!format)
-        return E_POINTER;
-    *format = TIME_FORMAT_MEDIA_TIME;
-    return S_OK;
-}
-
-STDMETHODIMP CImagefountOutputPin::GetTimeFormat(GUID* format)
-{
-    return QueryPreferredFormat(format);
-}
-
-STDMETHODIMP CImagefountOutputPin::IsUsingTimeFormat(const GUID* format)
-{
-    return IsFormatSupported(format);
-}
-
-STDMETHODIMP CImagefountOutputPin::SetTimeFormat(const GUID* format)
-{
-    if (!format)
-        return E_POINTER;
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
-}
-
 STDMETHODIMP CImagefountOutputPin::GetDuration(LONGLONG* duration)
 {
     if (!duration)

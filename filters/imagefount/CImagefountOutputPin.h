@@ -14,10 +14,11 @@
 #include <outside/quorrel/CBitMapEx.h>
 #include <platform/dshow/CAMThread.h>
 #include <platform/dshow/CBasePin.h>
+#include <platform/dshow/CMediaTimeSeeking.h>
 
 class CImagefount;
 
-class CImagefountOutputPin : public CBasePin, public CAMThread, public IMediaSeeking {
+class CImagefountOutputPin : public CBasePin, public CAMThread, public CMediaTimeSeeking {
 public:
     // The capabilities offered: seek absolute, forwards and backwards, get the stop position and duration.
     static constexpr DWORD kCapabilities = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekForwards |
@@ -52,11 +53,6 @@ public:
     // IMediaSeeking, in media time only.
     STDMETHODIMP GetCapabilities(DWORD* capabilities) override;
     STDMETHODIMP CheckCapabilities(DWORD* capabilities) override;
-    STDMETHODIMP IsFormatSupported(const GUID* format) override;
-    STDMETHODIMP QueryPreferredFormat(GUID* format) override;
-    STDMETHODIMP GetTimeFormat(GUID* format) override;
-    STDMETHODIMP IsUsingTimeFormat(const GUID* format) override;
-    STDMETHODIMP SetTimeFormat(const GUID* format) override;
     STDMETHODIMP GetDuration(LONGLONG* duration) override;
     STDMETHODIMP GetStopPosition(LONGLONG* stop) override;
     STDMETHODIMP GetCurrentPosition(LONGLONG*) override { return E_NOTIMPL; }

@@ -189,38 +189,6 @@ STDMETHODIMP CVettalinePin::CheckCapabilities(DWORD* capabilities)
     return *capabilities ? S_FALSE : E_FAIL;
 }
 
-STDMETHODIMP CVettalinePin::IsFormatSupported(const GUID* format)
-{
-    if (!format)
-        return E_POINTER;
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
-}
-
-STDMETHODIMP CVettalinePin::QueryPreferredFormat(GUID* format)
-{
-    if (!format)
-        return E_POINTER;
-    *format = TIME_FORMAT_MEDIA_TIME;
-    return S_OK;
-}
-
-STDMETHODIMP CVettalinePin::GetTimeFormat(GUID* format)
-{
-    return QueryPreferredFormat(format);
-}
-
-STDMETHODIMP CVettalinePin::IsUsingTimeFormat(const GUID* format)
-{
-    return IsFormatSupported(format);
-}
-
-STDMETHODIMP CVettalinePin::SetTimeFormat(const GUID* format)
-{
-    if (!format)
-        return E_POINTER;
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
-}
-
 STDMETHODIMP CVettalinePin::GetDuration(LONGLONG* duration)
 {
     if (!duration)

@@ -10,13 +10,14 @@
 #include <outside/vettaline/StreamOutput.h>
 #include <platform/dshow/CAMThread.h>
 #include <platform/dshow/CBaseOutputPin.h>
+#include <platform/dshow/CMediaTimeSeeking.h>
 
 #include <atomic>
 #include <memory>
 
 class CVettaline;
 
-class CVettalinePin : public CBaseOutputPin, public IMediaSeeking, private CAMThread {
+class CVettalinePin : public CBaseOutputPin, public CMediaTimeSeeking, private CAMThread {
 public:
     // Takes the stream and what the pin makes of it. `name` is the pin's name and id.
     CVettalinePin(CVettaline* filter, CCritSec* lock, LPCWSTR name, std::unique_ptr<MediaStream> stream,
@@ -42,11 +43,6 @@ public:
     // IMediaSeeking, in media time; every call is the filter's.
     STDMETHODIMP GetCapabilities(DWORD* capabilities) override;
     STDMETHODIMP CheckCapabilities(DWORD* capabilities) override;
-    STDMETHODIMP IsFormatSupported(const GUID* format) override;
-    STDMETHODIMP QueryPreferredFormat(GUID* format) override;
-    STDMETHODIMP GetTimeFormat(GUID* format) override;
-    STDMETHODIMP IsUsingTimeFormat(const GUID* format) override;
-    STDMETHODIMP SetTimeFormat(const GUID* format) override;
     STDMETHODIMP GetDuration(LONGLONG* duration) override;
     STDMETHODIMP GetStopPosition(LONGLONG* stop) override;
     // The start position plus the start of the last sample this pin delivered.

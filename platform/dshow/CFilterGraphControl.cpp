@@ -403,38 +403,6 @@ STDMETHODIMP CFilterGraph::CheckCapabilities(DWORD* capabilities)
     return *capabilities ? S_FALSE : E_FAIL;
 }
 
-STDMETHODIMP CFilterGraph::IsFormatSupported(const GUID* format)
-{
-    if (!format)
-        return E_POINTER;
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
-}
-
-STDMETHODIMP CFilterGraph::QueryPreferredFormat(GUID* format)
-{
-    if (!format)
-        return E_POINTER;
-    *format = TIME_FORMAT_MEDIA_TIME;
-    return S_OK;
-}
-
-STDMETHODIMP CFilterGraph::GetTimeFormat(GUID* format)
-{
-    return QueryPreferredFormat(format);
-}
-
-STDMETHODIMP CFilterGraph::IsUsingTimeFormat(const GUID* format)
-{
-    return IsFormatSupported(format);
-}
-
-STDMETHODIMP CFilterGraph::SetTimeFormat(const GUID* format)
-{
-    if (!format)
-        return E_POINTER;
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
-}
-
 STDMETHODIMP CFilterGraph::GetDuration(LONGLONG* duration)
 {
     if (!duration)

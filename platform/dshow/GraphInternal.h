@@ -8,8 +8,9 @@
 
 #include <platform/com/ComPtr.h>
 #include <platform/dshow/CCritSec.h>
-#include <platform/dshow/CUnknown.h>
 #include <platform/dshow/CMediaPosition.h>
+#include <platform/dshow/CMediaTimeSeeking.h>
+#include <platform/dshow/CUnknown.h>
 
 #include <condition_variable>
 #include <deque>
@@ -22,7 +23,7 @@ class CFilterGraph : public CUnknown,
                      public IMediaControl,
                      public IMediaEventEx,
                      public IMediaEventSink,
-                     public IMediaSeeking,
+                     public CMediaTimeSeeking,
                      public CMediaPosition,
                      public IMediaFilter {
 public:
@@ -83,11 +84,6 @@ public:
     // with a new stream-time base.
     STDMETHODIMP GetCapabilities(DWORD* capabilities) override;
     STDMETHODIMP CheckCapabilities(DWORD* capabilities) override;
-    STDMETHODIMP IsFormatSupported(const GUID* format) override;
-    STDMETHODIMP QueryPreferredFormat(GUID* format) override;
-    STDMETHODIMP GetTimeFormat(GUID* format) override;
-    STDMETHODIMP IsUsingTimeFormat(const GUID* format) override;
-    STDMETHODIMP SetTimeFormat(const GUID* format) override;
     STDMETHODIMP GetDuration(LONGLONG* duration) override;
     STDMETHODIMP GetStopPosition(LONGLONG* stop) override;
     // Start position plus stream time (frozen while paused); without a clock, the first renderer's answer.

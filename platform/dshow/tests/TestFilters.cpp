@@ -154,32 +154,6 @@ STDMETHODIMP TestSourcePin::CheckCapabilities(DWORD* capabilities)
     return *capabilities == wanted ? S_OK : S_FALSE;
 }
 
-STDMETHODIMP TestSourcePin::IsFormatSupported(const GUID* format)
-{
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
-}
-
-STDMETHODIMP TestSourcePin::QueryPreferredFormat(GUID* format)
-{
-    *format = TIME_FORMAT_MEDIA_TIME;
-    return S_OK;
-}
-
-STDMETHODIMP TestSourcePin::GetTimeFormat(GUID* format)
-{
-    return QueryPreferredFormat(format);
-}
-
-STDMETHODIMP TestSourcePin::IsUsingTimeFormat(const GUID* format)
-{
-    return IsFormatSupported(format);
-}
-
-STDMETHODIMP TestSourcePin::SetTimeFormat(const GUID* format)
-{
-    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
-}
-
 STDMETHODIMP TestSourcePin::GetDuration(LONGLONG* duration)
 {
     *duration = m_frame_count * kFrameTime;

@@ -1,6 +1,7 @@
 // Test filters: a source whose worker thread pushes numbered frames, and a renderer that records them.
 #pragma once
 
+#include <platform/dshow/CMediaTimeSeeking.h>
 #include <platform/dshow/DShow.h>
 
 #include <mutex>
@@ -17,7 +18,7 @@ CMediaType TestVideoType();
 
 class TestSource;
 
-class TestSourcePin : public CBaseOutputPin, public IMediaSeeking, private CAMThread {
+class TestSourcePin : public CBaseOutputPin, public CMediaTimeSeeking, private CAMThread {
 public:
     TestSourcePin(TestSource* filter, CCritSec* lock, LONG frame_count);
     ~TestSourcePin() override;
@@ -34,11 +35,6 @@ public:
     // IMediaSeeking: absolute positions in media time, at frame boundaries.
     STDMETHODIMP GetCapabilities(DWORD* capabilities) override;
     STDMETHODIMP CheckCapabilities(DWORD* capabilities) override;
-    STDMETHODIMP IsFormatSupported(const GUID* format) override;
-    STDMETHODIMP QueryPreferredFormat(GUID* format) override;
-    STDMETHODIMP GetTimeFormat(GUID* format) override;
-    STDMETHODIMP IsUsingTimeFormat(const GUID* format) override;
-    STDMETHODIMP SetTimeFormat(const GUID* format) override;
     STDMETHODIMP GetDuration(LONGLONG* duration) override;
     STDMETHODIMP GetStopPosition(LONGLONG* stop) override;
     STDMETHODIMP GetCurrentPosition(LONGLONG* current) override;
