@@ -213,19 +213,6 @@ STDMETHODIMP CVettalinePin::GetCurrentPosition(LONGLONG* current)
     return S_OK;
 }
 
-STDMETHODIMP CVettalinePin::ConvertTimeFormat(LONGLONG* target, const GUID* target_format, LONGLONG source,
-                                              const GUID* source_format)
-{
-    if (!target)
-        return E_POINTER;
-    const bool target_ok = !target_format || *target_format == TIME_FORMAT_MEDIA_TIME;
-    const bool source_ok = !source_format || *source_format == TIME_FORMAT_MEDIA_TIME;
-    if (!target_ok || !source_ok)
-        return E_INVALIDARG;
-    *target = source;
-    return S_OK;
-}
-
 STDMETHODIMP CVettalinePin::SetPositions(LONGLONG* current, DWORD current_flags, LONGLONG* stop, DWORD stop_flags)
 {
     return m_pVettaline->SetPositions(current, current_flags, stop, stop_flags);

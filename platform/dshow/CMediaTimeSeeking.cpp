@@ -33,3 +33,16 @@ STDMETHODIMP CMediaTimeSeeking::SetTimeFormat(const GUID* format)
         return E_POINTER;
     return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
 }
+
+STDMETHODIMP CMediaTimeSeeking::ConvertTimeFormat(LONGLONG* target, const GUID* target_format, LONGLONG source,
+                                                  const GUID* source_format)
+{
+    if (!target)
+        return E_POINTER;
+    const bool target_ok = !target_format || *target_format == TIME_FORMAT_MEDIA_TIME;
+    const bool source_ok = !source_format || *source_format == TIME_FORMAT_MEDIA_TIME;
+    if (!target_ok || !source_ok)
+        return E_INVALIDARG;
+    *target = source;
+    return S_OK;
+}

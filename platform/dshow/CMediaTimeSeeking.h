@@ -13,4 +13,7 @@ public:
     STDMETHODIMP IsUsingTimeFormat(const GUID* format) override;
     // E_INVALIDARG for any format but media time.
     STDMETHODIMP SetTimeFormat(const GUID* format) override;
+    // Media time to media time (a null format is the current one); E_INVALIDARG for any other.
+    STDMETHODIMP ConvertTimeFormat(LONGLONG* target, const GUID* target_format, LONGLONG source,
+                                   const GUID* source_format) override;
 };

@@ -88,8 +88,6 @@ public:
     STDMETHODIMP GetStopPosition(LONGLONG* stop) override;
     // Start position plus stream time (frozen while paused); without a clock, the first renderer's answer.
     STDMETHODIMP GetCurrentPosition(LONGLONG* current) override;
-    STDMETHODIMP ConvertTimeFormat(LONGLONG* target, const GUID* target_format, LONGLONG source,
-                                   const GUID* source_format) override;
     STDMETHODIMP SetPositions(LONGLONG* current, DWORD current_flags, LONGLONG* stop, DWORD stop_flags) override;
     STDMETHODIMP GetPositions(LONGLONG* current, LONGLONG* stop) override;
     STDMETHODIMP GetAvailable(LONGLONG* earliest, LONGLONG* latest) override;
