@@ -1,4 +1,4 @@
-// The Vettaline library: its one class, the COM server exports and its log line.
+// The Vettaline library: its one class and its log line; the COM server exports are those every filter library links.
 #include <outside/vettaline/CVettaline.h>
 #include <outside/vettaline/VettalineInternal.h>
 #include <platform/dshow/DllSetup.h>
@@ -19,24 +19,4 @@ void LogError(const char* format, ...)
     const std::string line = VFormatA(format, args);
     va_end(args);
     std::fprintf(stderr, "Vettaline: %s\n", line.c_str());
-}
-
-extern "C" TOVARI_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object)
-{
-    return GetClassObjectFromTemplates(g_Templates, g_cTemplates, clsid, iid, object);
-}
-
-extern "C" TOVARI_EXPORT HRESULT DllCanUnloadNow()
-{
-    return CanUnloadTemplates(g_Templates);
-}
-
-extern "C" TOVARI_EXPORT HRESULT DllRegisterServer()
-{
-    return AMovieDllRegisterServer2(TRUE);
-}
-
-extern "C" TOVARI_EXPORT HRESULT DllUnregisterServer()
-{
-    return AMovieDllRegisterServer2(FALSE);
 }
