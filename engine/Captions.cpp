@@ -6,7 +6,6 @@
 #include <engine/FrameSize.h>
 #include <engine/FrameTime.h>
 #include <engine/GlobalParam.h>
-#include <engine/MakerState.h>
 #include <platform/win32/Time.h>
 
 #include <algorithm>
@@ -166,17 +165,16 @@ HRESULT MediaText(const MediaRec* media, UINT n, CBitMapEx* target)
     return 0;
 }
 
-HRESULT StreamText(UINT n)
+HRESULT StreamText(const TextList* texts, int* text_index, UINT n)
 {
-    const TextList* texts = maker.m_pTextList;
     if (!texts)
         return 0;
     const INT64 frame = n;
-    UINT index = static_cast<UINT>(std::max(maker.m_TextIndex, 0));
+    UINT index = static_cast<UINT>(std::max(*text_index, 0));
     while (index < texts->m_Count && texts->m_Items[index]->m_StopFrame <= frame &&
            texts->m_Items[index]->m_StartFrame <= frame)
         ++index;
-    maker.m_TextIndex = static_cast<int>(index);
+    *text_index = static_cast<int>(index);
     if (index >= texts->m_Count || texts->m_Items[index]->m_StartFrame > frame)
         return 0;
     for (UINT i = index; i < texts->m_Count; ++i) {

@@ -30,6 +30,6 @@ HRESULT DrawCaption(const TextRec* text, Gdiplus::Graphics* graphics, Gdiplus::A
 // line). 0.
 HRESULT MediaText(const MediaRec* media, UINT n, CBitMapEx* target);
 
-// The album captions of the selected album at album frame n, over g_para.m_Target; the album caption index
-// moves past captions that are over. 0.
-HRESULT StreamText(UINT n);
+// The album captions `texts` (null: none) at album frame n, over g_para.m_Target; `*text_index`, the first
+// caption not yet over, moves past captions that are over. 0.
+HRESULT StreamText(const TextList* texts, int* text_index, UINT n);

@@ -1,6 +1,7 @@
 // The clip list and its decoding graphs.
 #include <engine/ClipGraphs.h>
 
+#include <engine/ClipFrames.h>
 #include <engine/EngineLog.h>
 #include <engine/EngineMessages.h>
 #include <engine/MainGraph.h>
@@ -238,6 +239,8 @@ void deleteClip(int clip_index)
 
 HRESULT AddAllVideoFileToGraph()
 {
+    static constexpr ClipFrameProvider kClipGraphFrames { ReadyVideo, DeleteVideoStream, ReleaseClipPicture };
+    SetClipFrameProvider(&kClipGraphFrames);
     // The previous album's stream has stopped: nothing draws its clips' pictures any more.
     FreeClipPictures();
     MediaList* media_list = maker.m_pMediaList;

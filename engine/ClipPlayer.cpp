@@ -18,7 +18,7 @@
 #include <engine/ProjectCheck.h>
 #include <engine/ProjectRecordOps.h>
 #include <engine/SlidePicture.h>
-#include <engine/Startup.h>
+#include <engine/ProcessFacts.h>
 #include <outside/quorrel/Connections.h>
 #include <outside/quorrel/FamilyInterfaces.h>
 #include <platform/com/Com.h>

@@ -1,7 +1,7 @@
 // CreatePath over the kernel layer's folder functions.
 #include <engine/CreatePath.h>
 
-#include <engine/ProjectRecordOps.h>
+#include <engine/TextFields.h>
 #include <outside/kxlog/KxLog.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Files.h>

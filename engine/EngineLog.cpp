@@ -2,7 +2,7 @@
 #include <engine/EngineLog.h>
 
 #include <engine/CreatePath.h>
-#include <engine/Startup.h>
+#include <engine/ProcessFacts.h>
 #include <platform/win32/Files.h>
 #include <platform/win32/Folders.h>
 #include <platform/win32/Format.h>

@@ -1,6 +1,6 @@
 // InitFilter: the filter libraries register themselves at every start, so a moved or updated program folder
 // is what the registry names.
-#include <engine/PendingSteps.h>
+#include <engine/FilterRegistration.h>
 
 #include <outside/kxlog/KxLog.h>
 #include <platform/com/Com.h>

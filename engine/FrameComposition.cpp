@@ -2,7 +2,7 @@
 #include <engine/FrameComposition.h>
 
 #include <engine/Captions.h>
-#include <engine/ClipGraphs.h>
+#include <engine/ClipFrames.h>
 #include <engine/ColorMedia.h>
 #include <engine/CurrentProject.h>
 #include <engine/CustomEffects.h>
@@ -10,9 +10,7 @@
 #include <engine/FrameSize.h>
 #include <engine/GlobalParam.h>
 #include <engine/MakerState.h>
-#include <engine/PendingSteps.h>
 #include <engine/PictureMotion.h>
-#include <engine/PreviewGraph.h>
 #include <engine/ProjectRecordOps.h>
 #include <engine/SlidePicture.h>
 #include <engine/StreamLoader.h>
@@ -102,17 +100,14 @@ bool FramePictureChanges(INT64 n)
 
 } // namespace
 
-int CreateVideoImages(int type, BOOL preview)
+int CreateVideoImages(int type, const SIZE* preview_window)
 {
     const SettingRec* setting = g_Project.m_Setting;
     if (!setting)
         return 0;
+    const bool preview = preview_window != nullptr;
     if (preview) {
-        SIZE size {};
-        if (!GetVideoRendererParentSize(&size)) {
-            PRINTF_FAILED_ON("GetVideoRendererParentSize(size)");
-            return 0;
-        }
+        const SIZE size = *preview_window;
         int width = size.cx;
         int height = size.cy;
         FitToAspect(*setting, width, height, type != 0);
@@ -268,11 +263,11 @@ HRESULT StreamMedia(UINT n)
     while (INT64(maker.m_CurrentMedia->m_StopFrame) < INT64(n)) {
         const bool clip = maker.m_CurrentMedia->m_Type == kMediaVideo;
         if (clip)
-            DeleteVideoStream(maker.m_CurrentMedia->m_VideoIndex);
+            EndClipFrames(maker.m_CurrentMedia->m_VideoIndex);
         // A clip's picture is shared with its bridge: the bridge frees it once nothing draws from it.
         g_para.m_SourceA.UnInstance();
         if (clip)
-            ReleaseClipPicture(maker.m_CurrentMedia->m_VideoIndex);
+            ReleaseClipFrame(maker.m_CurrentMedia->m_VideoIndex);
         if (!maker.m_TransitMedia) {
             PRINTF("Transition Media NULL");
             return 1;
@@ -379,7 +374,7 @@ int StreamCallback(DWORD n, int* drawn)
         return Failed(hr, "StreamFrame(dwFrameCount)", __LINE__);
     if (const HRESULT stopped = StopResult())
         return stopped;
-    if (const HRESULT hr = StreamText(n); hr < 0)
+    if (const HRESULT hr = StreamText(maker.m_pTextList, &maker.m_TextIndex, n); hr < 0)
         return Failed(hr, "StreamText(dwFrameCount)", __LINE__);
     return StopResult();
 }

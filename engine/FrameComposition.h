@@ -9,9 +9,10 @@
 
 #include <engine/ProjectRecords.h>
 
-// Makes the frame-sized work bitmaps for a slide (type 0) or a menu (type 1): in an output run of the project's
-// output size with the text scale 1, in a preview of the play window's size. 1 / 0 (logged).
-int CreateVideoImages(int type, BOOL preview);
+// Makes the frame-sized work bitmaps for a slide (type 0) or a menu (type 1): for an output run (no
+// `preview_window`) of the project's output size with the text scale 1; for a preview, the largest size of the
+// project's aspect within the play window's client size, captions scaled to it. 1 / 0 (logged).
+int CreateVideoImages(int type, const SIZE* preview_window);
 
 // Prepares the album's first pictures (the first background, the current, transit and ready items, the current
 // and next frame pictures) and starts the loader thread when the album needs one. 1 / 0 (logged).

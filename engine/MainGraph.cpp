@@ -13,9 +13,8 @@
 #include <engine/JobState.h>
 #include <engine/MainWindow.h>
 #include <engine/OutputFormats.h>
-#include <engine/PendingSteps.h>
 #include <engine/ProjectRecordOps.h>
-#include <engine/Startup.h>
+#include <engine/ProcessFacts.h>
 #include <engine/StreamLoader.h>
 #include <outside/tunewick/Tunewick.h>
 #include <platform/com/Com.h>

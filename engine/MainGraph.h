@@ -48,6 +48,13 @@ HRESULT StopStreaming();
 HRESULT StopMaking();
 // Releases the main graph and every interface of it, each reference once.
 void ReleaseGraph();
+// Shut-down: stops and releases the main graph.
+void ReleaseMainGraph();
+
+// Handlers of the graph events that reach the hidden window: the main graph's (CM_GRAPHNOTIFY) and the music,
+// clip and single-file players' (their CM_*_GRAPHNOTIFY message). GUI thread.
+void OnGraphNotify();
+LRESULT OnPlayerGraphNotify(UINT message, LPARAM lParam);
 
 // Creates the filter, adds it to the graph under `name` and hands it back with one reference.
 HRESULT AddFilterByCLSID(IGraphBuilder* graph, REFCLSID clsid, LPCWSTR name, IBaseFilter** filter);

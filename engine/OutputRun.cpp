@@ -11,7 +11,7 @@
 #include <engine/GlobalParam.h>
 #include <engine/MainGraph.h>
 #include <engine/MainWindow.h>
-#include <engine/PendingSteps.h>
+#include <engine/DiscSteps.h>
 #include <engine/ProjectCheck.h>
 #include <engine/ProjectRecordOps.h>
 #include <engine/StreamLoader.h>
@@ -466,7 +466,7 @@ int Encode(int type, const OptionRec& option, const MpegRec& body, const WCHAR* 
 {
     if (!beginStream(path))
         return 0;
-    if (!CreateVideoImages(type, FALSE)) {
+    if (!CreateVideoImages(type, nullptr)) {
         PRINTF_FAILED_ON("CreateVideoImages(Type, FALSE)");
         return 0;
     }
@@ -502,7 +502,7 @@ int EncodeBlank()
     g_BlankMpeg[MAX_PATH - 1] = 0;
     if (!beginStream(g_BlankMpeg))
         return 0;
-    if (!CreateVideoImages(1, FALSE)) {
+    if (!CreateVideoImages(1, nullptr)) {
         PRINTF_FAILED_ON("CreateVideoImages(1, FALSE)");
         return 0;
     }

@@ -8,7 +8,6 @@
 #include <engine/FrameTime.h>
 #include <engine/MainGraph.h>
 #include <engine/MakerState.h>
-#include <engine/PendingSteps.h>
 #include <engine/PreviewGraph.h>
 #include <engine/ProjectCheck.h>
 #include <engine/Timeline.h>
@@ -58,12 +57,23 @@ int startSegment()
     return 1;
 }
 
+// The work bitmaps at the play window's size.
+int createPreviewImages()
+{
+    SIZE size {};
+    if (!GetVideoRendererParentSize(&size)) {
+        PRINTF_FAILED_ON("GetVideoRendererParentSize(size)");
+        return 0;
+    }
+    return CreateVideoImages(maker.m_Type, &size);
+}
+
 } // namespace
 
 int PreviewSelectedAlbum()
 {
     ReleaseGraph();
-    if (!CreateVideoImages(maker.m_Type, TRUE)) {
+    if (!createPreviewImages()) {
         PRINTF_FAILED_ON("CreateVideoImages(maker.m_Type, TRUE)");
         return 0;
     }

@@ -10,7 +10,6 @@
 #include <engine/GlobalParam.h>
 #include <engine/MainGraph.h>
 #include <engine/MainWindow.h>
-#include <engine/PendingSteps.h>
 #include <engine/StreamLoader.h>
 #include <outside/quorrel/Connections.h>
 #include <outside/quorrel/FamilyInterfaces.h>

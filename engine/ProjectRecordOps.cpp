@@ -226,17 +226,6 @@ void CopyRec(FrameInfoRec& dst, const FrameInfoRec& src) { CopyOnto(dst, src); }
 void CopyRec(VideoParameterRec& dst, const VideoParameterRec& src) { CopyOnto(dst, src); }
 void CopyRec(VideoAudioRec& dst, const VideoAudioRec& src) { CopyOnto(dst, src); }
 
-// ---- texts ----
-
-void CopyTextTo(WCHAR* field, size_t capacity, std::u16string_view text)
-{
-    if (capacity == 0)
-        return;
-    const size_t length = CodePointCut(text, capacity - 1);
-    text.copy(field, length);
-    field[length] = 0;
-}
-
 // ---- derived values ----
 
 bool IsDisk(const SettingRec& setting)

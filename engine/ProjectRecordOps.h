@@ -5,6 +5,7 @@
 #pragma once
 
 #include <engine/ProjectRecords.h>
+#include <engine/TextFields.h>
 
 #include <string>
 #include <string_view>
@@ -63,13 +64,6 @@ void CopyRec(FrameInfoRec& dst, const FrameInfoRec& src);
 void CopyRec(VideoParameterRec& dst, const VideoParameterRec& src);
 void CopyRec(VideoAudioRec& dst, const VideoAudioRec& src);
 
-// Copies text into a W[n] field: at most n-1 code units, never splitting a surrogate pair, zero-terminated.
-template<size_t N>
-void CopyText(WCHAR (&field)[N], std::u16string_view text);
-void CopyTextTo(WCHAR* field, size_t capacity, std::u16string_view text);
-// The text of a W[n] field (up to its zero, never past the field).
-template<size_t N>
-std::u16string_view FieldText(const WCHAR (&field)[N]);
 
 // Derived values.
 // A disc output: DVD, SVCD, VCD or HD-DVD.
@@ -145,17 +139,3 @@ L& EnsureList(L*& list)
     return *list;
 }
 
-template<size_t N>
-void CopyText(WCHAR (&field)[N], std::u16string_view text)
-{
-    CopyTextTo(field, N, text);
-}
-
-template<size_t N>
-std::u16string_view FieldText(const WCHAR (&field)[N])
-{
-    size_t length = 0;
-    while (length < N && field[length])
-        ++length;
-    return std::u16string_view(field, length);
-}

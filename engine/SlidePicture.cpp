@@ -7,7 +7,7 @@
 #include <engine/GlobalParam.h>
 #include <engine/LogOnce.h>
 #include <engine/ProjectRecordOps.h>
-#include <engine/ClipGraphs.h>
+#include <engine/ClipFrames.h>
 #include <outside/kxlog/KxLog.h>
 
 #include <algorithm>
@@ -56,7 +56,7 @@ int VideoQuality()
 
 int LoadClipFrame(MediaRec* media, CBitMapEx* target)
 {
-    const HRESULT hr = ReadyVideo(target, media);
+    const HRESULT hr = ReadyClipFrame(target, media);
     if (hr < 0) {
         PRINTF("FAILED(hr=0x%x) in ReadyVideo(Source, pMedia), FILE:%s, LINE:%d", static_cast<unsigned>(hr), __FILE__,
                __LINE__);

@@ -12,8 +12,9 @@
 #include <engine/EngineLog.h>
 #include <engine/FrameTime.h>
 #include <engine/LogHeader.h>
-#include <engine/MainWindow.h>
-#include <engine/PendingSteps.h>
+#include <engine/MainWindowProc.h>
+#include <engine/FilterRegistration.h>
+#include <engine/MainGraph.h>
 #include <outside/quorrel/Quorrel.h>
 #include <outside/tarnix/Tarnix.h>
 #include <platform/com/Com.h>
@@ -35,13 +36,6 @@
 #include <new>
 
 TOVARI_FILE_VERSION("1.1.0.2");
-
-WCHAR g_AppPath[MAX_PATH];
-DWORD g_CpuFeatures = 0;
-SYSTEM_INFO g_SystemInfo;
-HANDLE g_hHeap = nullptr;
-int g_DisplayWidth = 0;
-int g_DisplayHeight = 0;
 
 namespace {
 
@@ -185,11 +179,57 @@ void readDisplayMode(const DISPLAY_DEVICEW& device)
 
 } // namespace
 
-#define START_STEP(call)                                                 \
-    if (!(call)) {                                                       \
-        PRINTF("FAILED on " #call ", FILE:%s, LINE:%d", __FILE__, __LINE__); \
-        return 0;                                                        \
-    }
+namespace {
+
+BOOL probeRenderers()
+{
+    RunDirectXProbe();
+    return TRUE;
+}
+
+// Start-up and shut-down, in order. A step whose part is not built yet (the burner tools' link) has no function
+// and is passed over; its name keeps its place.
+struct StartupStep {
+    const char* m_call;
+    BOOL (*m_run)();
+};
+constexpr StartupStep kStartupSteps[] = {
+    { "InitPictrelleHint()", InitPictrelleHint },
+    { "RunDirectXProbe()", probeRenderers },
+    { "InitGlobalVar()", InitGlobalVar },
+    { "InitFunctions()", InitFunctions },
+    { "InitGdiPlusFunctions()", InitGdiPlusFunctions },
+    { "InitInstance()", InitInstance },
+    { "InitFilter()", InitFilter },
+    { "InitBurn()", nullptr },
+    { "InitEffect()", InitEffect },
+    { "InitVideoPlayer()", InitVideoPlayer },
+    { "InitPreviewEffect()", InitPreviewEffect },
+    // The burner tools' first commands ("Nero\kxnero.exe V", then "StarBurn\kx_burn.exe D").
+    { "StartBurnerTools()", nullptr },
+};
+
+struct ShutdownStep {
+    const char* m_call;
+    void (*m_run)();
+};
+constexpr ShutdownStep kShutdownSteps[] = {
+    { "UnmapShareBuffer()", nullptr },
+    { "FreeAudioTools()", FreeAudioTools },
+    { "FreeClipGraphs()", FreeClipGraphs },
+    { "ReleaseMainGraph()", ReleaseMainGraph },
+    { "FreePreviewPictures()", FreePreviewPictures },
+    { "EndVideoPlayer()", EndVideoPlayer },
+    { "CloseVideoPlayer()", CloseVideoPlayer },
+    { "UnInitEffect()", UnInitEffect },
+    { "g_para.UnInstanceAll()", [] { g_para.UnInstanceAll(); } },
+    { "CloseBurnEvent()", nullptr },
+    { "UnInitGdiPlusFunctions()", UnInitGdiPlusFunctions },
+    { "CloseEngineLog()", [] { CloseEngineLog(); } },
+    { "ReleaseCurrentProject()", ReleaseCurrentProject },
+};
+
+} // namespace
 
 int InitPictrelle()
 {
@@ -206,37 +246,22 @@ int InitPictrelle()
                static_cast<unsigned>(hr), __FILE__, __LINE__);
         return 0;
     }
-    START_STEP(InitPictrelleHint());
-    RunDirectXProbe();
-    START_STEP(InitGlobalVar());
-    START_STEP(InitFunctions());
-    START_STEP(InitGdiPlusFunctions());
-    START_STEP(InitInstance());
-    START_STEP(InitFilter());
-    START_STEP(InitBurn());
-    START_STEP(InitEffect());
-    START_STEP(InitVideoPlayer());
-    START_STEP(InitPreviewEffect());
-    StartBurnerTools();
+    for (const StartupStep& step : kStartupSteps) {
+        if (step.m_run && !step.m_run()) {
+            PRINTF("FAILED on %s, FILE:%s, LINE:%d", step.m_call, __FILE__, __LINE__);
+            return 0;
+        }
+    }
     return 1;
 }
 
 void UnInitPictrelle()
 {
     try {
-        UnmapShareBuffer();
-        FreeAudioTools();
-        FreeClipGraphs();
-        ReleaseMainGraph();
-        FreePreviewPictures();
-        EndVideoPlayer();
-        CloseVideoPlayer();
-        UnInitEffect();
-        g_para.UnInstanceAll();
-        CloseBurnEvent();
-        UnInitGdiPlusFunctions();
-        CloseEngineLog();
-        ReleaseCurrentProject();
+        for (const ShutdownStep& step : kShutdownSteps) {
+            if (step.m_run)
+                step.m_run();
+        }
     } catch (...) {
         MessageBoxW(nullptr, u"Exception On Uninitance !!", nullptr, MB_OK);
     }
@@ -256,11 +281,6 @@ void* SetMainWnd(void* window)
 {
     s_guiMainWindow = window;
     return window;
-}
-
-HMODULE EngineModule()
-{
-    return ModuleOfAddress(reinterpret_cast<const void*>(&InitPictrelle));
 }
 
 BOOL InitPictrelleHint()

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <engine/GlobalParam.h>
-#include <platform/win32/SystemInfo.h>
+#include <engine/ProcessFacts.h>
 
 constexpr UINT kDllVersion = 0x01010002;
 
@@ -23,18 +23,6 @@ TOVARI_EXPORT UINT GetDllVersion();
 TOVARI_EXPORT void* SetMainWnd(void* window);
 }
 
-// The program folder, without a trailing separator (set by start-up).
-extern WCHAR g_AppPath[MAX_PATH];
-// The CPU feature bits that both CPUID reports and a test instruction confirms: 0x00800000 MMX, 0x80000000
-// 3DNow!, 0x02000000 SSE, 0x04000000 SSE2.
-extern DWORD g_CpuFeatures;
-extern SYSTEM_INFO g_SystemInfo;
-extern HANDLE g_hHeap;
-// The size of the hidden window: the display's, at least 800 x 600 on a narrow display, 1024 x 768 when the
-// display is not known (no display server).
-extern int g_DisplayWidth;
-extern int g_DisplayHeight;
-
 // The start-up steps, each nonzero on success.
 // Language file, log, crash and allocation handlers, log header, memory check.
 BOOL InitPictrelleHint();
@@ -44,5 +32,3 @@ void RunDirectXProbe();
 BOOL InitGlobalVar();
 BOOL InitFunctions();
 
-// The engine library's own module (its file names the library in the log).
-HMODULE EngineModule();

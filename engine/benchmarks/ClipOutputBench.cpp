@@ -4,7 +4,7 @@
 #include <engine/CurrentProject.h>
 #include <engine/EngineMessages.h>
 #include <engine/JobState.h>
-#include <engine/MainWindow.h>
+#include <engine/MainWindowProc.h>
 #include <engine/OutputRun.h>
 #include <engine/ProjectRecordOps.h>
 #include <engine/Startup.h>

@@ -5,7 +5,6 @@
 #include <engine/EffectCatalogue.h>
 #include <engine/FrameTime.h>
 #include <engine/GlobalParam.h>
-#include <engine/MakerState.h>
 #include <engine/ProjectRecordOps.h>
 
 #include "CatalogueFolder.h"
@@ -311,8 +310,7 @@ TEST_F(CaptionsTest, AlbumCaptionIndexPassesFinishedCaptions)
         text->m_StartFrame = spans[i][0];
         text->m_StopFrame = spans[i][1];
     }
-    maker.m_pMpeg = body;
-    InitMakerState();
+    int text_index = 0;
 
     struct Case {
         UINT n;
@@ -330,14 +328,12 @@ TEST_F(CaptionsTest, AlbumCaptionIndexPassesFinishedCaptions)
     for (const Case& c : kCases) {
         SCOPED_TRACE("n = " + std::to_string(c.n));
         m_reset();
-        EXPECT_EQ(StreamText(c.n), 0);
+        EXPECT_EQ(StreamText(&texts, &text_index, c.n), 0);
         const std::vector<FakeCaptionCall> calls = Calls();
         std::vector<int> drawn(calls.size());
         std::transform(calls.begin(), calls.end(), drawn.begin(), [](const FakeCaptionCall& call) { return call.rotation; });
         EXPECT_EQ(drawn, c.drawn);
-        EXPECT_EQ(maker.m_TextIndex, c.index);
+        EXPECT_EQ(text_index, c.index);
     }
-    maker.m_pMpeg = nullptr;
-    InitMakerState();
     FreeRec(body);
 }

@@ -8,7 +8,7 @@
 #include <engine/ClipPlayer.h>
 #include <engine/CurrentProject.h>
 #include <engine/EffectCatalogue.h>
-#include <engine/MainWindow.h>
+#include <engine/MainWindowProc.h>
 #include <engine/SinglePlayer.h>
 #include <platform/testing/CommandOutput.h>
 #include <platform/testing/TempFolder.h>

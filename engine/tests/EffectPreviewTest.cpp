@@ -12,7 +12,7 @@
 #include <engine/FrameSize.h>
 #include <engine/GlobalParam.h>
 #include <engine/MainGraph.h>
-#include <engine/MainWindow.h>
+#include <engine/MainWindowProc.h>
 #include <engine/PreviewGraph.h>
 #include <platform/com/Com.h>
 #include <platform/com/ComPtr.h>

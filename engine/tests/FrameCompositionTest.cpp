@@ -71,7 +71,7 @@ protected:
     {
         TimeDiskForOutput();
         ASSERT_EQ(SlelectMpeg(0, 0), 1);
-        ASSERT_EQ(CreateVideoImages(0, FALSE), 1);
+        ASSERT_EQ(CreateVideoImages(0, nullptr), 1);
         ASSERT_EQ(PrevLoader(), 1);
     }
 

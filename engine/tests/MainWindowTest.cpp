@@ -1,8 +1,8 @@
 #include "LogCapture.h"
 
 #include <engine/JobState.h>
-#include <engine/MainWindow.h>
-#include <engine/PendingSteps.h>
+#include <engine/MainWindowProc.h>
+#include <engine/DiscSteps.h>
 #include <engine/Startup.h>
 #include <platform/win32/FileMapping.h>
 #include <platform/win32/Folders.h>

@@ -8,7 +8,7 @@
 #include <engine/CurrentProject.h>
 #include <engine/JobState.h>
 #include <engine/MainGraph.h>
-#include <engine/MainWindow.h>
+#include <engine/MainWindowProc.h>
 #include <engine/MusicPreview.h>
 #include <engine/OutputRun.h>
 #include <engine/Startup.h>

@@ -9,7 +9,7 @@
 #include <engine/FrameComposition.h>
 #include <engine/FrameSize.h>
 #include <engine/MainGraph.h>
-#include <engine/MainWindow.h>
+#include <engine/MainWindowProc.h>
 #include <engine/PreviewControl.h>
 #include <engine/PreviewGraph.h>
 #include <platform/com/Com.h>

@@ -59,7 +59,7 @@ Result<UINT> FrameRenderer::open(int album, bool menu)
     const int type = menu ? 1 : 0;
     if (!SlelectMpeg(type, album))
         return Error("open", name, "the project has no such album");
-    if (!CreateVideoImages(type, FALSE))
+    if (!CreateVideoImages(type, nullptr))
         return Error("open", name, "the frame bitmaps cannot be made");
     if (!PrevLoader())
         return Error("open", name, "its first pictures cannot be prepared");

@@ -9,7 +9,7 @@
 #include <engine/CurrentProject.h>
 #include <engine/EngineLog.h>
 #include <engine/JobState.h>
-#include <engine/MainWindow.h>
+#include <engine/MainWindowProc.h>
 #include <engine/OutputRun.h>
 #include <engine/ProjectFile.h>
 #include <engine/ProjectRecordOps.h>

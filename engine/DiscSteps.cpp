@@ -1,19 +1,9 @@
-// The steps and handlers that later parts of the engine fill in; until then each does nothing.
-#include <engine/PendingSteps.h>
+// The disc, image, burn and iPod steps, not available in this build.
+#include <engine/DiscSteps.h>
 
 #include <outside/kxlog/KxLog.h>
 
 BYTE* g_pShareBuffer = nullptr;
-
-BOOL InitBurn()
-{
-    return TRUE;
-}
-
-void StartBurnerTools() {}
-
-void UnmapShareBuffer() {}
-void CloseBurnEvent() {}
 
 LRESULT OnBurnerReply(HWND, const COPYDATASTRUCT*)
 {
