@@ -1,13 +1,13 @@
 // Frames per second of whole output runs: an album that is half clips (MPEG-2 720x480 clips in an MPEG-2
 // 720x480 output) against the same album with colour items in place of the clips, through the registered
 // frame source, clip decoders and encoder of the program folder.
-#include <engine/CurrentProject.h>
-#include <engine/EngineMessages.h>
-#include <engine/JobState.h>
-#include <engine/MainWindowProc.h>
-#include <engine/OutputRun.h>
-#include <engine/ProjectRecordOps.h>
-#include <engine/Startup.h>
+#include <engine/base/EngineMessages.h>
+#include <engine/base/JobState.h>
+#include <engine/output/OutputRun.h>
+#include <engine/project/CurrentProject.h>
+#include <engine/records/ProjectRecordOps.h>
+#include <engine/startup/MainWindowProc.h>
+#include <engine/startup/Startup.h>
 #include <outside/encodrift/IEncodrift.h>
 #include <outside/kxlog/KxLog.h>
 #include <outside/tarnix/Tarnix.h>

@@ -1,18 +1,18 @@
 // The renderer's picture work: one mid-transition frame (a mask, a slide and a custom fade) at 720x480 and
 // 1280x720, one motion step of a 12-megapixel photo into 720x480, and the memory an album of 50 such photos
 // takes while it renders.
-#include <engine/CurrentProject.h>
-#include <engine/CustomEffects.h>
-#include <engine/EffectCatalogue.h>
-#include <engine/FrameSize.h>
-#include <engine/FrameTime.h>
-#include <engine/GlobalParam.h>
-#include <engine/PictureMotion.h>
-#include <engine/ProjectRecordOps.h>
-#include <engine/SlidePicture.h>
-#include <engine/TransitionFrame.h>
+#include <engine/effects/CustomEffects.h>
+#include <engine/effects/EffectCatalogue.h>
+#include <engine/project/CurrentProject.h>
+#include <engine/records/FrameTime.h>
+#include <engine/records/ProjectRecordOps.h>
+#include <engine/render/FrameSize.h>
+#include <engine/render/GlobalParam.h>
+#include <engine/render/PictureMotion.h>
+#include <engine/render/SlidePicture.h>
+#include <engine/render/TransitionFrame.h>
 
-#include "../tests/ProjectFixtures.h"
+#include <engine/tests/ProjectFixtures.h>
 
 #include <benchmark/benchmark.h>
 

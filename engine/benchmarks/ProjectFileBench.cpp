@@ -1,9 +1,9 @@
 // Loading and saving a project of 1,000 media items (every kind, captions, frames, music and effects).
-#include <engine/CurrentProject.h>
-#include <engine/ProjectFile.h>
-#include <engine/ProjectRecordOps.h>
+#include <engine/project/CurrentProject.h>
+#include <engine/project/ProjectFile.h>
+#include <engine/records/ProjectRecordOps.h>
 
-#include "../tests/ProjectFixtures.h"
+#include <engine/tests/ProjectFixtures.h>
 
 #include <outside/kxlog/KxLog.h>
 #include <platform/win32/Text.h>

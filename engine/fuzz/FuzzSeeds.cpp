@@ -1,6 +1,6 @@
 // Writes seed project files for the fuzzer into the folder given as the only argument.
-#include <engine/ProjectFile.h>
-#include <engine/ProjectRecordOps.h>
+#include <engine/project/ProjectFile.h>
+#include <engine/records/ProjectRecordOps.h>
 
 #include "../tests/ProjectFixtures.h"
 

@@ -3,8 +3,8 @@
 // Loading creates and moves folders that the file names. The fuzzer therefore runs inside a root of its own
 // (scripts/fuzz-project-file chroots into a scratch folder); within it, every top-level entry a run creates is
 // removed after the run, and the entries that were there at start are never touched.
-#include <engine/CurrentProject.h>
-#include <engine/ProjectFile.h>
+#include <engine/project/CurrentProject.h>
+#include <engine/project/ProjectFile.h>
 
 #include <outside/kxlog/KxLog.h>
 

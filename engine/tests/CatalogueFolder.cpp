@@ -1,6 +1,6 @@
 #include "CatalogueFolder.h"
 
-#include <engine/EffectCatalogue.h>
+#include <engine/effects/EffectCatalogue.h>
 
 #include <gtest/gtest.h>
 

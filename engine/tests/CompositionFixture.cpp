@@ -1,6 +1,6 @@
 #include "CompositionFixture.h"
 
-#include <engine/ProjectRecordOps.h>
+#include <engine/records/ProjectRecordOps.h>
 #include <outside/quorrel/CBitMapEx.h>
 #include <platform/win32/Text.h>
 

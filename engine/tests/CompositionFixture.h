@@ -2,7 +2,7 @@
 // pictures.
 #pragma once
 
-#include <engine/ProjectRecords.h>
+#include <engine/records/ProjectRecords.h>
 
 #include <cstdint>
 #include <filesystem>

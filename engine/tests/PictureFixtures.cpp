@@ -1,8 +1,8 @@
 #include "PictureFixtures.h"
 
-#include <engine/FrameSize.h>
-#include <engine/GlobalParam.h>
-#include <engine/SlidePicture.h>
+#include <engine/render/FrameSize.h>
+#include <engine/render/GlobalParam.h>
+#include <engine/render/SlidePicture.h>
 
 #include <gtest/gtest.h>
 

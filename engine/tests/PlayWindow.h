@@ -2,7 +2,7 @@
 // a plain class that the test makes and destroys.
 #pragma once
 
-#include <engine/MainWindowProc.h>
+#include <engine/startup/MainWindowProc.h>
 #include <outside/quorrel/Quorrel.h>
 #include <platform/com/Com.h>
 #include <platform/win32/Window.h>

@@ -1,7 +1,7 @@
 // The project the preview tests play: a 160 x 120 movie at 10 frames per second with one empty album.
 #pragma once
 
-#include <engine/ProjectRecordOps.h>
+#include <engine/records/ProjectRecordOps.h>
 #include <outside/encodrift/IEncodrift.h>
 
 // The caller fills the album (m_Slides.m_Items[0]) and frees the tree with FreeRec.

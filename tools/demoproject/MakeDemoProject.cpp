@@ -6,9 +6,9 @@
 // line, 3 the pictures or the project could not be written, 4 the transition library has no mask or slide.
 #include "DemoPictures.h"
 
-#include <engine/EffectCatalogue.h>
-#include <engine/ProjectFile.h>
-#include <engine/ProjectRecordOps.h>
+#include <engine/effects/EffectCatalogue.h>
+#include <engine/project/ProjectFile.h>
+#include <engine/records/ProjectRecordOps.h>
 #include <outside/encodrift/IEncodrift.h>
 #include <outside/quorrel/Quorrel.h>
 #include <platform/win32/Text.h>

@@ -1,16 +1,16 @@
 #include "FrameRenderer.h"
 
-#include <engine/AlbumSelection.h>
-#include <engine/CurrentProject.h>
-#include <engine/EffectCatalogue.h>
-#include <engine/FrameComposition.h>
-#include <engine/GlobalParam.h>
-#include <engine/MakerState.h>
-#include <engine/ProjectCheck.h>
-#include <engine/ProjectFile.h>
-#include <engine/SlidePicture.h>
-#include <engine/StreamLoader.h>
-#include <engine/Timeline.h>
+#include <engine/compose/AlbumSelection.h>
+#include <engine/compose/FrameComposition.h>
+#include <engine/compose/MakerState.h>
+#include <engine/compose/StreamLoader.h>
+#include <engine/effects/EffectCatalogue.h>
+#include <engine/project/CurrentProject.h>
+#include <engine/project/ProjectCheck.h>
+#include <engine/project/ProjectFile.h>
+#include <engine/project/Timeline.h>
+#include <engine/render/GlobalParam.h>
+#include <engine/render/SlidePicture.h>
 #include <outside/quorrel/Quorrel.h>
 #include <platform/win32/Text.h>
 

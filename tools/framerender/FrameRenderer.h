@@ -5,7 +5,7 @@
 // One renderer at a time per process (the engine's render state is process-wide); one thread.
 #pragma once
 
-#include <engine/ProjectRecords.h>
+#include <engine/records/ProjectRecords.h>
 #include <outside/quorrel/CBitMapEx.h>
 #include <platform/win32/Result.h>
 

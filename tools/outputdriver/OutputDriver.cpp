@@ -6,14 +6,14 @@
 // 5 the engine did not start; 6 the run did not start; 7 a job failed; 130 cancelled.
 #include "OutputReport.h"
 
-#include <engine/CurrentProject.h>
-#include <engine/EngineLog.h>
-#include <engine/JobState.h>
-#include <engine/MainWindowProc.h>
-#include <engine/OutputRun.h>
-#include <engine/ProjectFile.h>
-#include <engine/ProjectRecordOps.h>
-#include <engine/Startup.h>
+#include <engine/base/EngineLog.h>
+#include <engine/base/JobState.h>
+#include <engine/output/OutputRun.h>
+#include <engine/project/CurrentProject.h>
+#include <engine/project/ProjectFile.h>
+#include <engine/records/ProjectRecordOps.h>
+#include <engine/startup/MainWindowProc.h>
+#include <engine/startup/Startup.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Text.h>
 

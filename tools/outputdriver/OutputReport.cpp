@@ -1,7 +1,7 @@
 #include "OutputReport.h"
 
-#include <engine/EngineMessages.h>
-#include <engine/JobState.h>
+#include <engine/base/EngineMessages.h>
+#include <engine/base/JobState.h>
 #include <platform/win32/Text.h>
 
 namespace {

@@ -2,7 +2,7 @@
 // album, each at 720x480 and 1280x720, with the program folder's effect libraries.
 #include "../FrameRenderer.h"
 
-#include <engine/ProjectRecordOps.h>
+#include <engine/records/ProjectRecordOps.h>
 #include <outside/kxlog/KxLog.h>
 #include <outside/quorrel/Quorrel.h>
 

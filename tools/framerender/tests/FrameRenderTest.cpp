@@ -1,8 +1,8 @@
 // The frame renderer program: the frames it writes, its refusals, and the same frames rendered in process.
 #include "../FrameRenderer.h"
 
-#include <engine/ProjectFile.h>
-#include <engine/ProjectRecordOps.h>
+#include <engine/project/ProjectFile.h>
+#include <engine/records/ProjectRecordOps.h>
 #include <outside/quorrel/Quorrel.h>
 #include <platform/win32/Text.h>
 

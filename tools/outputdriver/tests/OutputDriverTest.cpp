@@ -1,8 +1,8 @@
 // The output driver program: what it says and the code it exits with for each outcome, and the movies it makes
 // from a fixture album (container, codecs, size, rate, frame count, and a frame that matches the frame
 // renderer's picture of it).
-#include <engine/ProjectFile.h>
-#include <engine/ProjectRecordOps.h>
+#include <engine/project/ProjectFile.h>
+#include <engine/records/ProjectRecordOps.h>
 #include <outside/encodrift/IEncodrift.h>
 #include <outside/quorrel/Quorrel.h>
 #include <platform/win32/Text.h>

@@ -1,4 +1,0 @@
-#include <engine/FrameSize.h>
-
-int g_image_width = 0;
-int g_image_height = 0;

@@ -1,0 +1,398 @@
+// Composing the frames of an album, and preparing its first pictures.
+#include <engine/compose/FrameComposition.h>
+
+#include <engine/base/EngineLog.h>
+#include <engine/compose/MakerState.h>
+#include <engine/compose/StreamLoader.h>
+#include <engine/effects/CustomEffects.h>
+#include <engine/project/CurrentProject.h>
+#include <engine/records/ProjectRecordOps.h>
+#include <engine/render/Captions.h>
+#include <engine/render/ClipFrames.h>
+#include <engine/render/ColorMedia.h>
+#include <engine/render/FrameSize.h>
+#include <engine/render/GlobalParam.h>
+#include <engine/render/PictureMotion.h>
+#include <engine/render/SlidePicture.h>
+#include <engine/render/TransitionFrame.h>
+#include <platform/win32/Errors.h>
+#include <platform/win32/Messages.h>
+#include <platform/win32/Time.h>
+
+#include <algorithm>
+
+using namespace Gdiplus;
+
+namespace {
+
+constexpr int kBltRetries = 5;
+
+// Logs a failed step with its call text and passes its result on.
+HRESULT Failed(HRESULT hr, const char* call, int line)
+{
+    PRINTF("FAILED(hr=0x%x) in %s, FILE:%s, LINE:%d", static_cast<unsigned>(hr), call, __FILE__, line);
+    return hr;
+}
+
+HRESULT PostToLoader(UINT message, int line)
+{
+    if (PostThreadMessageW(maker.m_dwThreadId, message, 0, 0))
+        return 0;
+    // A stop ends the loader while this thread may still be composing a frame: the stream then ends as stopped,
+    // not as failed.
+    if (const HRESULT stopped = StopResult())
+        return stopped;
+    PRINTF("FAILD(%d) to PostThreadMessage, FILE:%s, LINE:%d", static_cast<int>(GetLastError()), __FILE__, line);
+    return E_FAIL;
+}
+
+template<typename T, UINT Capacity> UINT CountOf(const RecList<T, Capacity>* list)
+{
+    return list ? list->m_Count : 0;
+}
+
+// An identifier outside the motion table shows the whole picture, as "None" does.
+const MotionRec& MotionOf(int id)
+{
+    const CustomEffectTables& tables = CustomEffects();
+    return tables.m_Motions[id >= 0 && static_cast<UINT>(id) < kMotionSlots ? id : 0];
+}
+
+// Draws an item at frame k of its span into `target`: a colour or blank item from its colour record, any other
+// from its prepared picture through its motion; then its captions.
+HRESULT DrawItem(const MediaRec& item, UINT k, CBitMapEx& target, CBitMapEx& source)
+{
+    // Each drawing step logs its own failure; the frame goes on without that picture.
+    if (item.m_Type >= kMediaBlank && item.m_File[0] == u'\0')
+        DrawColorRec(static_cast<ColorRec*>(item.m_Parameter), &target, item.m_Type);
+    else
+        DrawMotionFrame(k, MotionOf(item.m_Motion), target, source,
+                        static_cast<UINT>(item.m_StopFrame - item.m_StartFrame));
+    return MediaText(&item, k, &target);
+}
+
+bool HasEffect(const TextRec& text)
+{
+    return text.m_Entrance != 0 || text.m_Exit != 0 || text.m_Emphasis != 0;
+}
+
+// An album caption appears or goes at n, or moves through its effects.
+bool AlbumCaptionChanges(INT64 n)
+{
+    const TextList* texts = maker.m_pTextList;
+    for (UINT i = static_cast<UINT>(std::max(maker.m_TextIndex, 0)); i < CountOf(texts); ++i) {
+        const TextRec& text = *texts->m_Items[i];
+        if (text.m_StartFrame > n)
+            break;
+        if (n == text.m_StartFrame || n == INT64(text.m_StopFrame) + 1 || (HasEffect(text) && n <= text.m_StopFrame))
+            return true;
+    }
+    return false;
+}
+
+// The frame picture appears, goes or hands over to the next one at n.
+bool FramePictureChanges(INT64 n)
+{
+    const FrameRec* frame = maker.m_CurrentFrame;
+    return frame && (n == frame->m_StartFrame || n == INT64(frame->m_StopFrame) + 1 ||
+                     (maker.m_NextFrame && n > frame->m_StopFrame));
+}
+
+} // namespace
+
+int CreateVideoImages(int type, const SIZE* preview_window)
+{
+    const SettingRec* setting = g_Project.m_Setting;
+    if (!setting)
+        return 0;
+    const bool preview = preview_window != nullptr;
+    if (preview) {
+        const SIZE size = *preview_window;
+        int width = size.cx;
+        int height = size.cy;
+        FitToAspect(*setting, width, height, type != 0);
+        if (width <= 0 || height <= 0) {
+            PRINTF("The play window (%d x %d) is too small for a preview", static_cast<int>(size.cx),
+                   static_cast<int>(size.cy));
+            return 0;
+        }
+        g_image_width = width;
+        g_image_height = height;
+        g_TextScale = setting->m_Height > 0 ? static_cast<float>(height) / static_cast<float>(setting->m_Height) : 1.0f;
+    } else {
+        g_image_width = type == 0 ? setting->m_Width : setting->m_MenuWidth;
+        g_image_height = type == 0 ? setting->m_Height : setting->m_MenuHeight;
+        g_TextScale = 1.0f;
+    }
+
+    struct WorkBitmap {
+        CBitMapEx& bitmap;
+        PixelFormat format;
+        const char* call;
+    };
+    const WorkBitmap bitmaps[] = {
+        { g_para.m_Target, PixelFormat32bppRGB, "g_para.m_Target.InstanceEx(g_image_width, g_image_height)" },
+        { g_para.m_ReadyGround, PixelFormat32bppRGB, "g_para.m_ReadyGround.InstanceEx(g_image_width, g_image_height)" },
+        { g_para.m_MotionA, PixelFormat32bppARGB,
+          "g_para.m_MotionA.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB)" },
+        { g_para.m_MotionB, PixelFormat32bppARGB,
+          "g_para.m_MotionB.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB)" },
+        { g_para.m_Temp, PixelFormat32bppARGB,
+          "g_para.m_Temp.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB)" },
+    };
+    for (const WorkBitmap& work : bitmaps) {
+        if (const Status status = work.bitmap.InstanceEx(g_image_width, g_image_height, work.format); status != Ok) {
+            PRINTF("FAILED on %s (Status=%d) FILE:%s, LINE:%d", work.call, static_cast<int>(status), __FILE__,
+                   __LINE__);
+            return 0;
+        }
+    }
+    const auto quality = preview ? 1 : 2;
+    for (CBitMapEx* bitmap : { &g_para.m_Target, &g_para.m_MotionA, &g_para.m_MotionB, &g_para.m_Temp }) {
+        Graphics* graphics = bitmap->GetGraphics();
+        graphics->SetInterpolationMode(static_cast<InterpolationMode>(quality));
+        graphics->SetSmoothingMode(static_cast<SmoothingMode>(quality));
+    }
+    return 1;
+}
+
+int PrevLoader()
+{
+    const GroundList* grounds = maker.m_pGroundList;
+    if (CountOf(grounds) > 0 && grounds->m_Items[0]->m_StartFrame == 0) {
+        maker.m_NextGround = 1;
+        if (!LoadGround(grounds->m_Items[0], &g_para.m_ReadyGround)) {
+            PRINTF("FAILED on LoadGround(&g_para.m_ReadyGround, maker.m_pGroundList->Items(0)), FILE:%s, LINE:%d",
+                   __FILE__, __LINE__);
+            return 0;
+        }
+    }
+    if (!maker.m_CurrentMedia) {
+        if (!LoadBlank()) {
+            PRINTF("FAILED on LoadBlank(), FILE:%s, LINE:%d", __FILE__, __LINE__);
+            return 0;
+        }
+    } else if (!LoadMedia(maker.m_CurrentMedia, &g_para.m_SourceA)) {
+        PRINTF("FAILED on LoadMedia(maker.m_CurrentMedia, g_para.m_SourceA), FILE:%s, LINE:%d", __FILE__, __LINE__);
+        return 0;
+    }
+    if (maker.m_TransitMedia && !LoadMedia(maker.m_TransitMedia, &g_para.m_SourceB)) {
+        PRINTF("FAILED on LoadMedia(maker.m_TransitMedia, g_para.m_SourceB), FILE:%s, LINE:%d", __FILE__, __LINE__);
+        return 0;
+    }
+    if (maker.m_ReadyMedia && !LoadMedia(maker.m_ReadyMedia, &g_para.m_ReadySource)) {
+        PRINTF("FAILED on LoadMedia(maker.m_ReadyMedia, g_para.m_ReadySource), FILE:%s, LINE:%d", __FILE__, __LINE__);
+        return 0;
+    }
+    struct FramePicture {
+        FrameRec* frame;
+        CBitMapEx& bitmap;
+        const char* instance;
+        const char* load;
+    };
+    const FramePicture pictures[] = {
+        { maker.m_CurrentFrame, g_para.m_Frame,
+          "g_para.m_Frame.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB)",
+          "LoadFrame(&g_para.m_Frame, maker.m_NextFrame)" },
+        { maker.m_NextFrame, g_para.m_ReadyFrame,
+          "g_para.m_ReadyFrame.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB)",
+          "LoadFrame(&g_para.m_ReadyFrame, maker.m_NextFrame)" },
+    };
+    for (const FramePicture& picture : pictures) {
+        if (!picture.frame)
+            continue;
+        const Status status = picture.bitmap.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB);
+        if (status != Ok) {
+            PRINTF("FAILED on %s (Status=%d) FILE:%s, LINE:%d", picture.instance, static_cast<int>(status), __FILE__,
+                   __LINE__);
+            return 0;
+        }
+        if (!LoadFrame(picture.frame, &picture.bitmap)) {
+            PRINTF("FAILED on %s, FILE:%s, LINE:%d", picture.load, __FILE__, __LINE__);
+            return 0;
+        }
+    }
+    if (!BeginStreamMaker()) {
+        PRINTF("FAILED on BeginStreamMaker(), FILE:%s, LINE:%d", __FILE__, __LINE__);
+        return 0;
+    }
+    return 1;
+}
+
+bool FrameUnchanged(UINT n)
+{
+    const MediaRec* current = maker.m_CurrentMedia;
+    const MediaRec* transit = maker.m_TransitMedia;
+    if (!current || n == maker.m_NextGroundFrame)
+        return false;
+    if (current->m_Type == kMediaVideo || current->m_Motion != 0 || CountOf(current->m_Texts) > 0)
+        return false;
+    if (INT64(n) <= INT64(current->m_StartFrame) + 2 || (transit && INT64(n) >= transit->m_StartFrame))
+        return false;
+    // The frame picture and the album captions are drawn over the item, so their changes count too.
+    return !AlbumCaptionChanges(n) && !FramePictureChanges(n);
+}
+
+HRESULT StreamGround()
+{
+    WaitReady(maker.m_hReadyGround);
+    if (const HRESULT stopped = StopResult())
+        return stopped;
+    g_para.m_Ground.TakeFrom(g_para.m_ReadyGround);
+    const GroundList* grounds = maker.m_pGroundList;
+    if (maker.m_NextGround < 0 || static_cast<UINT>(maker.m_NextGround) >= CountOf(grounds)) {
+        maker.m_NextGroundFrame = -1;
+        return 0;
+    }
+    maker.m_NextGroundFrame = grounds->m_Items[maker.m_NextGround]->m_StartFrame;
+    if (const Status status = g_para.m_ReadyGround.InstanceEx(g_image_width, g_image_height); status != Ok) {
+        PRINTF("FAILED on g_para.m_ReadyGround.InstanceEx(g_image_width, g_image_height) (Status=%d) FILE:%s, "
+               "LINE:%d",
+               static_cast<int>(status), __FILE__, __LINE__);
+        return 0;
+    }
+    return PostToLoader(CM_READY_GROUND, __LINE__);
+}
+
+HRESULT StreamMedia(UINT n)
+{
+    if (!maker.m_CurrentMedia) {
+        PRINTF("ERROR: the album has no media item, no frame %u to compose", n);
+        return E_FAIL;
+    }
+    while (INT64(maker.m_CurrentMedia->m_StopFrame) < INT64(n)) {
+        const bool clip = maker.m_CurrentMedia->m_Type == kMediaVideo;
+        if (clip)
+            EndClipFrames(maker.m_CurrentMedia->m_VideoIndex);
+        // A clip's picture is shared with its bridge: the bridge frees it once nothing draws from it.
+        g_para.m_SourceA.UnInstance();
+        if (clip)
+            ReleaseClipFrame(maker.m_CurrentMedia->m_VideoIndex);
+        if (!maker.m_TransitMedia) {
+            PRINTF("Transition Media NULL");
+            return 1;
+        }
+        maker.m_CurrentMedia = maker.m_TransitMedia;
+        g_para.m_SourceA.TakeFrom(g_para.m_SourceB);
+        maker.m_TransitMedia = maker.m_ReadyMedia;
+        if (maker.m_TransitMedia) {
+            WaitReady(maker.m_hReadyMedia);
+            PRINTF("Succeed to wait for g_hReadyMedia object...: %d", static_cast<int>(n));
+            if (const HRESULT stopped = StopResult())
+                return stopped;
+            g_para.m_SourceB.TakeFrom(g_para.m_ReadySource);
+        }
+        const int passed = maker.m_MediaIndex++;
+        if (static_cast<UINT>(passed + 3) < CountOf(maker.m_pMediaList)) {
+            maker.m_ReadyMedia = maker.m_pMediaList->m_Items[maker.m_MediaIndex + 2];
+            if (const HRESULT hr = PostToLoader(CM_READY_MEDIA, __LINE__); hr < 0)
+                return hr;
+        } else {
+            maker.m_ReadyMedia = nullptr;
+        }
+    }
+
+    const MediaRec& current = *maker.m_CurrentMedia;
+    const MediaRec* transit = maker.m_TransitMedia;
+    const bool inTransition = transit && INT64(n) >= transit->m_StartFrame;
+    CBitMapEx& first = inTransition ? g_para.m_MotionA : g_para.m_Target;
+    if (inTransition)
+        g_para.m_MotionA.ClearImage(0);
+    if (const HRESULT hr = DrawItem(current, n - current.m_StartFrame, first, g_para.m_SourceA); hr < 0)
+        return Failed(hr, "MediaText(pBitmapDest, maker.m_CurrentMedia, dwDeltaFrameA)", __LINE__);
+    if (!inTransition)
+        return 0;
+
+    const UINT k = n - transit->m_StartFrame;
+    g_para.m_MotionB.ClearImage(0);
+    if (const HRESULT hr = DrawItem(*transit, k, g_para.m_MotionB, g_para.m_SourceB); hr < 0)
+        return Failed(hr, "MediaText(&g_para.m_MotionB, maker.m_TransitMedia, dwDeltaFrameB)", __LINE__);
+    // The hand-over is the outgoing item's transition, over the overlap the time line gave the two items.
+    return DrawTransitionFrame(static_cast<UINT>(current.m_Transition.m_Frames), &current.m_Transition, k);
+}
+
+HRESULT StreamFrame(UINT n)
+{
+    if (!maker.m_CurrentFrame)
+        return 0;
+    // Each frame picture shows over its own span, inclusive; the next one takes over once the span is past.
+    while (maker.m_NextFrame && INT64(n) > maker.m_CurrentFrame->m_StopFrame) {
+        WaitReady(maker.m_hReadyFrame);
+        if (const HRESULT stopped = StopResult())
+            return stopped;
+        g_para.m_Frame.Swap(g_para.m_ReadyFrame);
+        ++maker.m_FrameIndex;
+        maker.m_CurrentFrame = maker.m_NextFrame;
+        const UINT following = static_cast<UINT>(maker.m_FrameIndex) + 1;
+        maker.m_NextFrame = following < CountOf(maker.m_pFrameList) ? maker.m_pFrameList->m_Items[following] : nullptr;
+        if (maker.m_NextFrame) {
+            if (const HRESULT hr = PostToLoader(CM_READY_FRAME, __LINE__); hr < 0)
+                return hr;
+        }
+    }
+    const FrameRec& frame = *maker.m_CurrentFrame;
+    if (frame.m_StartFrame <= INT64(n) && INT64(n) <= frame.m_StopFrame)
+        g_para.m_Target.Blt(g_para.m_Frame);
+    return 0;
+}
+
+int StreamCallback(DWORD n, int* drawn)
+{
+    // A loader failure outranks the stop it also set, so the stream ends as a failure.
+    if (const HRESULT stopped = StopResult())
+        return stopped;
+    if (!maker.m_Video || INT64(n) > maker.m_Video->m_TotalFrame || FrameUnchanged(n))
+        return 0;
+    *drawn = 1;
+
+    if (INT64(n) == maker.m_NextGroundFrame) {
+        if (const HRESULT hr = StreamGround(); hr < 0)
+            return Failed(hr, "StreamGround(dwFrameCount)", __LINE__);
+    }
+    if (const HRESULT stopped = StopResult())
+        return stopped;
+    for (int tries = 0;; ++tries) {
+        const Status status = g_para.m_Target.Blt(g_para.m_Ground);
+        if (status == Ok)
+            break;
+        if (tries == kBltRetries) {
+            PRINTF("FAILD to Blt, Status=%d", static_cast<int>(status));
+            break;
+        }
+        Sleep(2);
+        if (const HRESULT stopped = StopResult())
+            return stopped;
+    }
+
+    if (const HRESULT stopped = StopResult())
+        return stopped;
+    if (const HRESULT hr = StreamMedia(n); hr < 0)
+        return Failed(hr, "StreamMedia(dwFrameCount)", __LINE__);
+    if (const HRESULT stopped = StopResult())
+        return stopped;
+    if (const HRESULT hr = StreamFrame(n); hr < 0)
+        return Failed(hr, "StreamFrame(dwFrameCount)", __LINE__);
+    if (const HRESULT stopped = StopResult())
+        return stopped;
+    if (const HRESULT hr = StreamText(maker.m_pTextList, &maker.m_TextIndex, n); hr < 0)
+        return Failed(hr, "StreamText(dwFrameCount)", __LINE__);
+    return StopResult();
+}
+
+int SaveCurrentFrame(const WCHAR* path)
+{
+    if (const Status status = g_para.m_Target.SaveToJpegFile(path); status != Ok) {
+        PRINTF("FAILED on g_para.m_Target.SaveToJpegFile(lpFileName) (Status=%d) FILE:%s, LINE:%d",
+               static_cast<int>(status), __FILE__, __LINE__);
+        return 0;
+    }
+    return 1;
+}
+
+int DrawCurrentFrame(HDC hdc, int x, int y, int width, int height)
+{
+    if (!g_para.m_Target.Bits())
+        return 0;
+    Graphics graphics(hdc);
+    return graphics.DrawImage(g_para.m_Target.GetBitmap(), x, y, width, height) == Ok;
+}

@@ -1,0 +1,680 @@
+// The output run on the disc-image thread, its job list and CancelProgress.
+#include <engine/output/OutputRun.h>
+
+#include <engine/base/CreatePath.h>
+#include <engine/base/EngineLog.h>
+#include <engine/base/MainWindow.h>
+#include <engine/compose/AlbumSelection.h>
+#include <engine/compose/FrameComposition.h>
+#include <engine/compose/StreamLoader.h>
+#include <engine/graph/EncoderRecords.h>
+#include <engine/graph/MainGraph.h>
+#include <engine/output/DiscSteps.h>
+#include <engine/project/CurrentProject.h>
+#include <engine/project/ProjectCheck.h>
+#include <engine/project/Timeline.h>
+#include <engine/records/FrameTime.h>
+#include <engine/records/ProjectRecordOps.h>
+#include <engine/render/GlobalParam.h>
+#include <outside/tarnix/Tarnix.h>
+#include <platform/com/Com.h>
+#include <platform/win32/Errors.h>
+#include <platform/win32/Files.h>
+#include <platform/win32/Format.h>
+#include <platform/win32/Handles.h>
+#include <platform/win32/Sync.h>
+#include <platform/win32/Text.h>
+#include <platform/win32/Threads.h>
+#include <platform/win32/Time.h>
+
+#include <cstdarg>
+#include <mutex>
+
+JobState g_JobState;
+ButtonRect g_ButtonRect[kMaxButtonRects];
+int g_ButtonRectCount = 0;
+WCHAR g_BlankMpeg[MAX_PATH];
+
+namespace {
+
+constexpr size_t kJobTitleUnits = 255;
+constexpr int kCancelPumpPasses = 3000;
+constexpr INT64 kTimeUnitsPerSecond = 10000000;
+constexpr INT64 kMinimumJobSeconds = 5;
+constexpr INT64 kBurnJobSeconds = 60;
+
+// Hint numbers of the job titles and job messages.
+enum Hint {
+    kHintEncodingStream = 121,
+    kHintMenuButtons = 122,
+    kHintDvdAuthoring = 123,
+    kHintVcdImage = 124,
+    kHintIsoImage = 125,
+    kHintBurning = 126,
+    kHintMenuJob = 132,
+    kHintAlbumJob = 133,
+    kHintDvdAuthoringJob = 134,
+    kHintVcdImageJob = 135,
+    kHintIsoJob = 138,
+    kHintBurnJob = 139,
+    kHintBlankJob = 141,
+    kHintIpodJob = 143,
+};
+
+// Held by CancelProgress while it stops the graph, and by the run's end while it releases the graph, so the
+// one never works on what the other releases.
+std::mutex s_graphLock;
+// 1 while the disc-image thread waits for CancelProgress to finish.
+std::atomic<DWORD> s_waitingForCancel {0};
+
+bool cancelCheck(const char* file, int line)
+{
+    const DWORD flag = g_JobState.m_bCancel.load();
+    if (flag)
+        PRINTF("Cancel(%d) !! (%s:%d)", static_cast<int>(flag), file, line);
+    return flag != 0;
+}
+#define CANCEL_CHECK() cancelCheck(__FILE__, __LINE__)
+
+void sendJob(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    SendMessageW(g_hwndMain, message, wParam, lParam);
+}
+
+void beginJob()
+{
+    sendJob(CM_JOB_BEGIN, static_cast<WPARAM>(g_JobState.m_nCurrentJob));
+}
+
+void setProgressZero()
+{
+    sendJob(CM_SET_PROGRESS, 0);
+}
+
+void jobDone(DWORD result_bit)
+{
+    sendJob(CM_JOB_OK, static_cast<WPARAM>(g_JobState.m_nCurrentJob));
+    ++g_JobState.m_nCurrentJob;
+    g_JobState.m_dwResult |= result_bit;
+}
+
+void jobFailed()
+{
+    sendJob(CM_JOB_FAIL, static_cast<WPARAM>(g_JobState.m_nCurrentJob), 0);
+    ++g_JobState.m_nCurrentJob;
+}
+
+// An announced job's seconds from a stream's time, rounded up.
+INT64 secondsOf(INT64 total_time)
+{
+    return AddTimes(total_time, 9990000) / kTimeUnitsPerSecond;
+}
+
+void AddJob(INT64 seconds, const WCHAR* format, ...)
+{
+    WCHAR title[kJobTitleUnits + 1] = {};
+    va_list args;
+    va_start(args, format);
+    _vsnwprintf(title, kJobTitleUnits, format, args);
+    va_end(args);
+    title[kJobTitleUnits] = 0;
+    const UINT64 announced = static_cast<UINT64>(seconds) < static_cast<UINT64>(kMinimumJobSeconds)
+                                 ? static_cast<UINT64>(kMinimumJobSeconds)
+                                 : static_cast<UINT64>(seconds);
+    sendJob(CM_JOB_ADD, reinterpret_cast<WPARAM>(title), static_cast<LPARAM>(announced));
+    ++g_JobState.m_nJobCount;
+}
+
+const WCHAR* movieExtension(int out_format)
+{
+    switch (out_format) {
+    case 5:
+        return u"MP4";
+    case 6:
+        return u"WMV";
+    case 7:
+        return u"AVI";
+    case 8:
+        return u"3GP";
+    default:
+        return u"MPG";
+    }
+}
+
+bool isDvd(const SettingRec& setting)
+{
+    return setting.m_OutFormat == kOutDvd || setting.m_OutFormat == kOutHdDvd;
+}
+
+bool isVcd(const SettingRec& setting)
+{
+    return setting.m_OutFormat == kOutSvcd || setting.m_OutFormat == kOutVcd;
+}
+
+bool copiesToDevice(const SettingRec& setting)
+{
+    return setting.m_OutFormat == 5 && setting.m_DeviceMode && setting.m_SaveToDevice;
+}
+
+UINT menuCount(const DiskRec& disk)
+{
+    return HasMenus(disk) ? disk.m_Menus->m_Menus->m_Count : 0;
+}
+
+void menuFileName(WCHAR (&path)[MAX_PATH], UINT number)
+{
+    _snwprintf(path, MAX_PATH, u"%lsmenu%d.mpg", g_TempPath, static_cast<int>(number));
+    path[MAX_PATH - 1] = 0;
+}
+
+// The album stream's path into its OutPut.
+void albumStreamPath(const SettingRec& setting, SlideRec& slide, int index)
+{
+    if (isDvd(setting)) {
+        _snwprintf(slide.m_OutPut, std::size(slide.m_OutPut), u"%lsslide%d.mpg", g_TempPath, index + 1);
+        slide.m_OutPut[std::size(slide.m_OutPut) - 1] = 0;
+        return;
+    }
+    CopyText(slide.m_OutPut, SlideOutputName(setting, FieldText(slide.m_Name), index, movieExtension(setting.m_OutFormat)));
+}
+
+// The burner's label in the burn job's message.
+const WCHAR* burnerLabel(int burner)
+{
+    return burner == 1 ? u"NERO" : u"Built-in";
+}
+
+const WCHAR* driveName(int drive)
+{
+    const WCHAR* name = GetBurnDriveName(drive);
+    return name ? name : u"";
+}
+
+// The end of an image or burn job whose tool was started (`started`) or not: the job ends well or fails and
+// the run goes on. 0 when the run was cancelled meanwhile.
+int endToolJob(BOOL started, const char* not_started_line, DWORD result_bit)
+{
+    bool done = false;
+    if (!started)
+        PRINTF("%s", not_started_line);
+    else if (!WaitBurn())
+        PRINTF("FAILED to Wait Burn !!");
+    else
+        done = true;
+    if (CANCEL_CHECK())
+        return 0;
+    if (done)
+        jobDone(result_bit);
+    else
+        jobFailed();
+    return 1;
+}
+
+int makeDvd(DiskRec& disk)
+{
+    SettingRec& setting = disk.m_Setting;
+    if (CANCEL_CHECK())
+        return 0;
+    beginJob();
+    SendJobMessage(g_hints[kHintDvdAuthoring], setting.m_OutPath);
+    setProgressZero();
+    if (!PictrelleDvdauthor()) {
+        PRINTF_FAILED_ON("PictrelleDvdauthor()");
+        return 0;
+    }
+    if (CANCEL_CHECK())
+        return 0;
+    jobDone(kResultMainOutput);
+
+    if (setting.m_CreateImage) {
+        if (CANCEL_CHECK())
+            return 0;
+        beginJob();
+        SendJobMessage(g_hints[kHintIsoImage], FormatName(setting), setting.m_ImageFile);
+        setProgressZero();
+        WCHAR iso[MAX_PATH] = {};
+        lstrcpynW(iso, setting.m_ImageFile, MAX_PATH);
+        const int length = lstrlenW(iso);
+        if (length + 4 < MAX_PATH)
+            lstrcpynW(iso + length, u".iso", 5);
+        if (!endToolJob(CreateIsoImage(setting.m_OutPath, iso, setting.m_Volume), "FAILED to Create Image !!!",
+                        kResultImage))
+            return 0;
+    }
+    LogMemoryStatus(7);
+    if (setting.m_BurnToDisk) {
+        if (CANCEL_CHECK())
+            return 0;
+        beginJob();
+        SendJobMessage(g_hints[kHintBurning], burnerLabel(setting.m_Burner), driveName(setting.m_Burn));
+        setProgressZero();
+        if (!endToolJob(BurnDisc(setting.m_Burn, setting.m_OutPath, setting.m_Burner, setting.m_Volume),
+                        "FAILED to Burn DVD Disk !!!", kResultBurnOrCopy))
+            return 0;
+    }
+    LogMemoryStatus(8);
+    return 1;
+}
+
+int makeVcd(DiskRec& disk)
+{
+    SettingRec& setting = disk.m_Setting;
+    WCHAR base[MAX_PATH] = {};
+    lstrcpynW(base, setting.m_ImageFile, MAX_PATH);
+    WCHAR cue[MAX_PATH + 4] = {};
+    _snwprintf(cue, std::size(cue), u"%ls.cue", base);
+    if (GetFileAttributesW(cue) != INVALID_FILE_ATTRIBUTES) {
+        PRINTF("Cue File: %ls", cue);
+        DeleteFileW(cue);
+        WCHAR bin[MAX_PATH + 4] = {};
+        _snwprintf(bin, std::size(bin), u"%ls.bin", base);
+        PRINTF("BIN File: %ls", bin);
+        DeleteFileW(bin);
+    }
+    PRINTF("BIN/CUE File: %ls", base);
+
+    if (CANCEL_CHECK())
+        return 0;
+    beginJob();
+    SendJobMessage(g_hints[kHintVcdImage], base);
+    if (!InitDvdauthorShareMemory()) {
+        PRINTF_FAILED_ON("InitDvdauthorShareMemory()");
+        return 0;
+    }
+    setProgressZero();
+    const BOOL imaged = PictrelleVcdImager();
+    FreeDvdauthorShareMemory();
+    if (!imaged) {
+        PRINTF_FAILED_ON("PictrelleVcdImager()");
+        return 0;
+    }
+    if (CANCEL_CHECK())
+        return 0;
+    jobDone(kResultMainOutput);
+    LogMemoryStatus(9);
+
+    if (setting.m_BurnToDisk) {
+        if (CANCEL_CHECK())
+            return 0;
+        beginJob();
+        SendJobMessage(g_hints[kHintBurning], u"FOX", driveName(setting.m_Burn));
+        setProgressZero();
+        if (!endToolJob(BurnVcdDisc(setting.m_Burn, cue), "FAILED to Burn VCD Disk !!!", kResultBurnOrCopy))
+            return 0;
+        LogMemoryStatus(10);
+    }
+    return 1;
+}
+
+int copyToDevice(DiskRec& disk)
+{
+    PRINTF("Begin translate Movie to iPod ...");
+    g_JobState.m_dwResult |= kResultMainOutput;
+    if (CANCEL_CHECK())
+        return 0;
+    beginJob();
+    bool copied = true;
+    for (UINT i = 0; i < disk.m_Slides.m_Count && copied; ++i) {
+        const SlideRec& slide = *disk.m_Slides.m_Items[i];
+        const INT64 seconds = MpegDuration(slide.m_Body) / kTimeUnitsPerSecond;
+        copied = SaveMovieToDevice(slide.m_OutPut, slide.m_Name, static_cast<int>(seconds)) != 0;
+    }
+    LogMemoryStatus(10);
+    if (CANCEL_CHECK())
+        return 0;
+    if (copied) {
+        jobDone(kResultBurnOrCopy);
+        PRINTF("Translate O.K.");
+    } else {
+        jobFailed();
+        PRINTF("FAILED translate");
+    }
+    return 1;
+}
+
+// The start of a stream's job: 0 when the run was cancelled.
+int beginStream(const WCHAR* path)
+{
+    if (CANCEL_CHECK())
+        return 0;
+    beginJob();
+    SendJobMessage(g_hints[kHintEncodingStream], path);
+    setProgressZero();
+    return 1;
+}
+
+// The running stream's wait and stop, and the end of its job.
+int finishStream()
+{
+    HRESULT hr = DirectShowWaitForComplete();
+    if (FAILED(hr)) {
+        PRINTF_FAILED_HR(hr, "DirectShowWaitForComplete()");
+        return 0;
+    }
+    hr = StopStreaming();
+    if (FAILED(hr)) {
+        PRINTF_FAILED_HR(hr, "StopStreaming()");
+        return 0;
+    }
+    if (CANCEL_CHECK())
+        return 0;
+    jobDone(0);
+    return 1;
+}
+
+DWORD ThreadProcCreateDvdImage(LPVOID)
+{
+    PRINTF("Now to CreateDvdImage [ThreadProcCreateDvdImage]...");
+    g_JobState.m_bRunning = 1;
+    const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(hr)) {
+        PRINTF_FAILED_HR(hr, "CoInitializeEx(NULL, COINIT_APARTMENTTHREADED)");
+        // The GUI waits for the completion: it always comes, with the result bits of a run that made nothing.
+        PRINTF("\r\nExit CreateDvdImage [%s]. \r\n", "Error");
+        g_JobState.m_bRunning = 0;
+        PostMessageW(g_hwndMain, CM_JOB_COMPLETE, g_JobState.m_dwJobMask, static_cast<LPARAM>(g_JobState.m_dwResult.load()));
+        return 0;
+    }
+
+    const int ok = CreateDvdImage();
+
+    bool cancelled = false;
+    {
+        std::lock_guard lock(s_graphLock);
+        cancelled = g_JobState.m_bCancel.load() != 0;
+    }
+    if (cancelled) {
+        // CancelProgress may still be stopping the graph: go on only once it has finished.
+        s_waitingForCancel = 1;
+        WaitForSingleObject(g_JobState.m_hCancelEvent, INFINITE);
+        s_waitingForCancel = 0;
+    }
+    const char* state = cancelled ? "Canceled" : ok ? "Success" : "Error";
+    if (!cancelled && ok && IsDisk(*g_Project.m_Setting)) {
+        try {
+            DeleteTempFiles();
+        } catch (...) {
+            PRINTF("Exception On Delete temporary files !!");
+        }
+    }
+    {
+        std::lock_guard lock(s_graphLock);
+        try {
+            StopMaking();
+            ReleaseGraph();
+        } catch (...) {
+            PRINTF("Exception On Finsh !!");
+        }
+    }
+    CoUninitialize();
+    // Logged before the completion goes out: whoever waits for it may close the log.
+    PRINTF("\r\nExit CreateDvdImage [%s]. \r\n", state);
+    g_JobState.m_bRunning = 0;
+    if (!cancelled && !ok && g_JobState.m_nCurrentJob != 0)
+        PostMessageW(g_hwndMain, CM_JOB_FAIL, static_cast<WPARAM>(g_JobState.m_nCurrentJob), 2);
+    PostMessageW(g_hwndMain, CM_JOB_COMPLETE, g_JobState.m_dwJobMask, static_cast<LPARAM>(g_JobState.m_dwResult.load()));
+    return 0;
+}
+
+} // namespace
+
+void ListJobs()
+{
+    DiskRec& disk = *g_Project.m_Disk;
+    SettingRec& setting = disk.m_Setting;
+    g_JobState.m_nCurrentJob = 0;
+    g_JobState.m_nJobCount = 0;
+    sendJob(CM_JOB_ADD_BEGIN);
+    for (UINT i = 0; i < disk.m_Slides.m_Count; ++i) {
+        const SlideRec& slide = *disk.m_Slides.m_Items[i];
+        AddJob(secondsOf(slide.m_Body.m_Video.m_TotalTime), g_hints[kHintAlbumJob], slide.m_Name);
+    }
+    if (isDvd(setting))
+        AddJob(0, g_hints[kHintBlankJob]);
+    const UINT menus = menuCount(disk);
+    for (UINT i = 0; i < menus; ++i)
+        AddJob(secondsOf(disk.m_Menus->m_Menus->m_Items[i]->m_Body.m_Video.m_TotalTime), g_hints[kHintMenuJob],
+               static_cast<int>(i + 1));
+    if (IsDisk(setting) && setting.m_ImageFile[0] == 0) {
+        _snwprintf(setting.m_ImageFile, std::size(setting.m_ImageFile), u"%ls%ls", setting.m_OutPath, setting.m_Name);
+        setting.m_ImageFile[std::size(setting.m_ImageFile) - 1] = 0;
+    }
+    if (isDvd(setting)) {
+        AddJob(0, g_hints[kHintDvdAuthoringJob], setting.m_OutPath);
+        if (setting.m_CreateImage) {
+            g_JobState.m_dwJobMask |= kResultImage;
+            AddJob(0, g_hints[kHintIsoJob]);
+        }
+        if (setting.m_BurnToDisk) {
+            g_JobState.m_dwJobMask |= kResultBurnOrCopy;
+            AddJob(kBurnJobSeconds, g_hints[kHintBurnJob], FormatName(setting));
+        }
+    } else if (isVcd(setting)) {
+        AddJob(0, g_hints[kHintVcdImageJob], setting.m_OutPath);
+        if (setting.m_BurnToDisk) {
+            g_JobState.m_dwJobMask |= kResultBurnOrCopy;
+            AddJob(kBurnJobSeconds, g_hints[kHintBurnJob], FormatName(setting));
+        }
+    } else if (copiesToDevice(setting)) {
+        g_JobState.m_dwJobMask |= kResultBurnOrCopy;
+        AddJob(kBurnJobSeconds, g_hints[kHintIpodJob]);
+    }
+    sendJob(CM_JOB_ADD_END, static_cast<WPARAM>(g_JobState.m_nJobCount));
+}
+
+int Encode(int type, const OptionRec& option, const MpegRec& body, const WCHAR* path)
+{
+    if (!beginStream(path))
+        return 0;
+    if (!CreateVideoImages(type, nullptr)) {
+        PRINTF_FAILED_ON("CreateVideoImages(Type, FALSE)");
+        return 0;
+    }
+    if (!PrepareAlbumStreams())
+        return 0;
+    HRESULT hr = BeginStreaming(path, type);
+    if (FAILED(hr)) {
+        PRINTF_FAILED_HR(hr, "BeginStreaming(szFileName, Type)");
+        return 0;
+    }
+    const INT64 audio_frames = body.m_Audio ? TimeToFrame(body.m_Audio->m_Length) : 0;
+    if (option.m_CutAudio || body.m_Video.m_TotalFrame >= audio_frames) {
+        hr = NewSegment(static_cast<DWORD>(body.m_Video.m_TotalFrame));
+        if (FAILED(hr)) {
+            PRINTF_FAILED_HR(hr, "NewSegment(maker.m_Video->m_TotalFrame)");
+            return 0;
+        }
+    } else {
+        hr = NewSegment(static_cast<DWORD>(audio_frames));
+        if (FAILED(hr)) {
+            PRINTF_FAILED_HR(hr, "NewSegment(dwFrame)");
+            return 0;
+        }
+    }
+    return finishStream();
+}
+
+int EncodeBlank()
+{
+    if (g_BlankMpeg[0])
+        return 1;
+    _snwprintf(g_BlankMpeg, MAX_PATH, u"%lsblank.mpg", g_TempPath);
+    g_BlankMpeg[MAX_PATH - 1] = 0;
+    if (!beginStream(g_BlankMpeg))
+        return 0;
+    if (!CreateVideoImages(1, nullptr)) {
+        PRINTF_FAILED_ON("CreateVideoImages(1, FALSE)");
+        return 0;
+    }
+    // The blank stream is three seconds of black.
+    g_para.m_Target.ClearImage(0xFF000000);
+    HRESULT hr = BeginStreaming(g_BlankMpeg, FALSE);
+    if (FAILED(hr)) {
+        PRINTF_FAILED_HR(hr, "BeginStreaming( g_BlankMpeg, 0)");
+        return 0;
+    }
+    hr = NewStillSegment();
+    if (FAILED(hr)) {
+        PRINTF_FAILED_HR(hr, "NewStillSegment()");
+        return 0;
+    }
+    return finishStream();
+}
+
+void DeleteTempFiles()
+{
+    DiskRec& disk = *g_Project.m_Disk;
+    if (g_BlankMpeg[0]) {
+        PRINTF("Delete Blank File ...");
+        DeleteFileW(g_BlankMpeg);
+        PRINTF("File:%ls.", g_BlankMpeg);
+        g_BlankMpeg[0] = 0;
+    }
+    const UINT menus = menuCount(disk);
+    for (UINT i = 0; i < menus; ++i) {
+        PRINTF("Delete Menu%d Files ...", static_cast<int>(i));
+        WCHAR path[MAX_PATH];
+        menuFileName(path, i + 1);
+        DeleteFileW(path);
+        PRINTF("File:%ls.", path);
+    }
+    for (UINT i = 0; i < disk.m_Slides.m_Count; ++i) {
+        PRINTF("Delete SlideShow%d Files ...", static_cast<int>(i));
+        DeleteFileW(disk.m_Slides.m_Items[i]->m_OutPut);
+        PRINTF("File:%ls.", disk.m_Slides.m_Items[i]->m_OutPut);
+    }
+}
+
+int CreateDvdImage()
+{
+    DiskRec& disk = *g_Project.m_Disk;
+    SettingRec& setting = disk.m_Setting;
+    LogMemoryStatus(1);
+    if (!CheckDisk(&disk, 0)) {
+        PRINTF("Failed to check disk...");
+        PRINTF_FAILED_ON("StartDisk()");
+        return 0;
+    }
+    PRINTF("Succeed to check Disk...");
+    TimeDiskForOutput();
+    if (isDvd(setting) && !InitDvdauthorShareMemory()) {
+        PRINTF_FAILED_ON("InitDvdauthorShareMemory()");
+        return 0;
+    }
+    PRINTF("Account total progress ...");
+    ListJobs();
+    PRINTF("Encoder ...");
+    const HRESULT hr = BuildEncoder();
+    if (FAILED(hr)) {
+        PRINTF_FAILED_HR(hr, "BuildEncoder()");
+        return 0;
+    }
+    LogMemoryStatus(2);
+
+    for (UINT i = 0; i < disk.m_Slides.m_Count; ++i) {
+        if (!SlelectMpeg(0, static_cast<int>(i)))
+            return 0;
+        SlideRec& slide = *disk.m_Slides.m_Items[i];
+        albumStreamPath(setting, slide, static_cast<int>(i));
+        if (!Encode(0, slide.m_Option, slide.m_Body, slide.m_OutPut)) {
+            PRINTF_FAILED_ON("Encode(lpSlide->m_OutPut, 0)");
+            return 0;
+        }
+        LogMemoryStatus(3);
+    }
+
+    if (IsDisk(setting)) {
+        if (isDvd(setting) && !EncodeBlank()) {
+            PRINTF_FAILED_ON("EncodeBlank()");
+            return 0;
+        }
+        const UINT menus = menuCount(disk);
+        for (UINT i = 0; i < menus; ++i) {
+            SlelectMpeg(1, static_cast<int>(i));
+            WCHAR path[MAX_PATH];
+            menuFileName(path, i + 1);
+            if (!Encode(1, disk.m_Menus->m_Option, disk.m_Menus->m_Menus->m_Items[i]->m_Body, path)) {
+                PRINTF_FAILED_ON("Encode(GetMenuFileName(t, i), 1)");
+                return 0;
+            }
+            if (isDvd(setting) && !SlideSpuMux(path)) {
+                PRINTF_FAILED_ON("SlideSpuMux(t)");
+                return 0;
+            }
+            LogMemoryStatus(5);
+        }
+    }
+
+    if (isDvd(setting))
+        return makeDvd(disk);
+    if (isVcd(setting))
+        return makeVcd(disk);
+    if (copiesToDevice(setting))
+        return copyToDevice(disk);
+    g_JobState.m_dwResult |= kResultMainOutput;
+    return 1;
+}
+
+int CreateDiskImage()
+{
+    if (!g_Project.m_Disk) {
+        PRINTF("NOT Load XML !!!");
+        return 0;
+    }
+    // One run at a time: a second would share the job state and the graph with the first.
+    DWORD idle = 0;
+    if (!g_JobState.m_bRunning.compare_exchange_strong(idle, 1)) {
+        PRINTF("An output run is already under way: the new one is refused");
+        return 0;
+    }
+    PRINTF("Now to CreateDvdImage ...");
+    g_JobState.m_bCancel = 0;
+    g_JobState.m_dwJobMask = 1;
+    g_JobState.m_dwResult = 0;
+    g_BlankMpeg[0] = 0;
+    if (!g_JobState.m_hCancelEvent)
+        g_JobState.m_hCancelEvent = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    SetEvent(g_JobState.m_hCancelEvent);
+    CreatePath(g_Project.m_Setting->m_OutPath);
+    CreatePath(g_TempPath);
+    const HANDLE thread = CreateThread(nullptr, 0, ThreadProcCreateDvdImage, nullptr, 0, nullptr);
+    if (!thread) {
+        PRINTF("FAILED to  CreateThread : %d", static_cast<int>(GetLastError()));
+        g_JobState.m_bRunning = 0;
+        return 0;
+    }
+    CloseHandle(thread);
+    return 1;
+}
+
+BOOL CancelProgress()
+{
+    {
+        std::lock_guard lock(s_graphLock);
+        ResetEvent(g_JobState.m_hCancelEvent);
+        g_JobState.m_dwResult |= kResultCancelled;
+        g_JobState.m_bCancel = 1;
+        const bool movie = g_Project.m_Setting && g_Project.m_Setting->m_OutFormat >= 5 &&
+                           g_Project.m_Setting->m_OutFormat <= 8;
+        if (!movie)
+            StopStreamThread();
+        if (g_pMediaControl)
+            g_pMediaControl->Stop();
+        if (movie)
+            StopStreamThread();
+        if (g_pStillspring)
+            g_pStillspring->Abort();
+        if (g_pEncodrift)
+            g_pEncodrift->AbortJob();
+    }
+    // The run may be waiting for the answer to a message it sent here: deliver those until it has stopped its
+    // work and waits for the cancel to finish, or has ended.
+    for (int pass = 0; pass < kCancelPumpPasses && g_JobState.m_bRunning && !s_waitingForCancel; ++pass) {
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+        Sleep(1);
+    }
+    if (HIWORD(GetQueueStatus(QS_POSTMESSAGE)))
+        PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+    return SetEvent(g_JobState.m_hCancelEvent);
+}

@@ -1,0 +1,44 @@
+// The output run: the current project becomes its outputs on the disc-image thread, one stream per album,
+// for a DVD a blank stream and the menus, then the authored disc, image and burn; for a movie kind one file
+// per album and, when asked, the copy into an iPod.
+//
+// The GUI starts it with CreateDiskImage and follows it through the job messages that the hidden window
+// passes on (CM_JOB_ADD_BEGIN .. CM_JOB_COMPLETE, CM_SET_PROGRESS); CancelProgress stops it. The run ends
+// with CM_JOB_COMPLETE in every case.
+#pragma once
+
+#include <engine/base/JobState.h>
+#include <engine/records/ProjectRecords.h>
+
+extern "C" {
+// Starts a run of the current project: 1 when started; 0 without a project, while a run is under way, or
+// when the thread cannot start (each logged). GUI thread.
+TOVARI_EXPORT int CreateDiskImage();
+// Cancels the run under way and keeps delivering the messages the run sends until the run has stopped its
+// work (at most about three seconds); the result of the final SetEvent. GUI thread.
+TOVARI_EXPORT BOOL CancelProgress();
+}
+
+// A menu's button rectangles in menu-encode pixels, filled per menu for its subpicture.
+struct ButtonRect {
+    int m_X1;
+    int m_Y1;
+    int m_X2;
+    int m_Y2;
+};
+constexpr int kMaxButtonRects = 32;
+extern ButtonRect g_ButtonRect[kMaxButtonRects];
+extern int g_ButtonRectCount;
+
+// The blank stream of this run, empty until EncodeBlank made it.
+extern WCHAR g_BlankMpeg[MAX_PATH];
+
+// The run's steps, on the disc-image thread. 1 on success, 0 on failure or cancel (logged).
+int CreateDvdImage();
+// Announces every job of the run to the GUI.
+void ListJobs();
+// Encodes the selected album (type 0) or menu (type 1), whose body and options are given, into `path`.
+int Encode(int type, const OptionRec& option, const MpegRec& body, const WCHAR* path);
+int EncodeBlank();
+// After a successful disc run: the blank, menu and album streams go.
+void DeleteTempFiles();

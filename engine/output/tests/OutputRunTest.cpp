@@ -1,0 +1,728 @@
+// Output runs through the engine's composition, the real frame source and encoder: the job messages the GUI
+// sees, cancel, the refusals and the disc and device steps that are not available yet.
+#include <engine/tests/LogCapture.h>
+#include <engine/tests/ProjectFixtures.h>
+
+#include <engine/base/JobState.h>
+#include <engine/compose/AlbumSelection.h>
+#include <engine/graph/ClipGraphs.h>
+#include <engine/graph/MainGraph.h>
+#include <engine/output/OutputRun.h>
+#include <engine/preview/MusicPreview.h>
+#include <engine/project/CurrentProject.h>
+#include <engine/startup/MainWindowProc.h>
+#include <engine/startup/Startup.h>
+#include <outside/tarnix/Tarnix.h>
+#include <outside/tunewick/Tunewick.h>
+#include <platform/com/Com.h>
+#include <platform/com/ComPtr.h>
+#include <platform/win32/Folders.h>
+#include <platform/win32/Messages.h>
+#include <platform/win32/Text.h>
+#include <platform/testing/CommandOutput.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::string text; // job titles and job messages, copied while they are valid
+};
+
+std::vector<Received> s_received;
+// The highest progress a job has reported: above 0, the run is in the middle of an album.
+WPARAM s_progress = 0;
+
+int recordingProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Received received {message, wParam, lParam, {}};
+    if (message == CM_SET_PROGRESS)
+        s_progress = std::max(s_progress, wParam);
+    if (message == CM_JOB_MESSAGE)
+        received.text = reinterpret_cast<const char*>(wParam);
+    if (message == CM_JOB_ADD)
+        received.text = ToUtf8(reinterpret_cast<const WCHAR*>(wParam));
+    s_received.push_back(received);
+    return 1;
+}
+
+// "codec_name,width,height,r_frame_rate,nb_read_frames" of the video, "codec_name,sample_rate" of the audio.
+std::string probe(const std::string& file, const char* stream, const char* entries)
+{
+    std::string text = CommandOutput(std::string("ffprobe -v error -count_frames -select_streams ") + stream +
+                           " -show_entries stream=" + entries + " -of csv=p=0 '" + file + "'");
+    while (!text.empty() && (text.back() == '\n' || text.back() == ','))
+        text.pop_back();
+    return text;
+}
+
+bool mentions(const LogCapture& log, const std::string& text)
+{
+    return std::any_of(log.lines().begin(), log.lines().end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+class OutputRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        g_DisplayWidth = 1024;
+        g_DisplayHeight = 768;
+        ASSERT_TRUE(g_hwndMain || InitInstance());
+        ASSERT_TRUE(LoadHintFile((ProgramFolder() + u"/pictrelle.xml").c_str(), u"pictrelle"));
+    }
+    void SetUp() override
+    {
+        s_received.clear();
+        s_progress = 0;
+        SetPictrelleMessageProc(recordingProc);
+    }
+    void TearDown() override
+    {
+        SetPictrelleMessageProc(nullptr);
+        ReleaseCurrentProject();
+        FreeRec(m_disk);
+    }
+
+    // A project of `out_format` whose albums last the given seconds, one colour item each.
+    void makeProject(int out_format, const std::vector<std::pair<std::u16string, INT64>>& albums)
+    {
+        m_disk = NewRec<DiskRec>();
+        SettingRec& s = m_disk->m_Setting;
+        s.m_OutFormat = out_format;
+        CopyText(s.m_Name, u"show");
+        CopyText(s.m_ProjectPath, ToUtf16(m_folder.root() + "/project/"));
+        CopyText(s.m_OutPath, ToUtf16(m_folder.root() + "/out/"));
+        s.m_PlayMode = 0;
+        if (out_format == kOutDvd) {
+            s.m_DefaultFormat = 8;
+            s.m_DefaultNorm = 2;
+            s.m_DefaultAspect = 2;
+            s.m_NoMenu = 1;
+            s.m_VideoFourCC = MakeFourCC('M', 'P', 'G', '2');
+            s.m_AudioFourCC = MakeFourCC('M', 'P', '2', ' ');
+        } else {
+            s.m_Width = 160;
+            s.m_Height = 120;
+            s.m_FrameRateA = 10;
+            s.m_FrameRateB = 1;
+            s.m_VideoFourCC = out_format == 6 ? MakeFourCC('W', 'M', 'V', '2') : MakeFourCC('H', '2', '6', '4');
+            s.m_AudioFourCC = out_format == 6 ? MakeFourCC('W', 'M', 'A', ' ') : MakeFourCC('A', 'A', 'C', ' ');
+        }
+        for (const auto& [name, tenths] : albums) {
+            SlideRec* slide = AddItem(m_disk->m_Slides);
+            CopyText(slide->m_Name, name);
+            MediaRec* item = AddItem(slide->m_Body.m_Video.m_Media);
+            item->m_Type = kMediaColor;
+            item->m_Length = tenths * 1000000;
+            item->m_Parameter = new ColorRec {0xFF336699u, 0, 0, 0};
+        }
+        SetDisk(m_disk);
+    }
+
+    // Delivers the engine's messages until the run has completed.
+    static void pumpUntilComplete()
+    {
+        while (!completed() || g_JobState.m_bRunning.load()) {
+            MSG message;
+            if (GetMessageW(&message, nullptr, 0, 0) <= 0)
+                return;
+            DispatchMessageW(&message);
+        }
+    }
+    static bool completed()
+    {
+        for (const Received& r : s_received) {
+            if (r.message == CM_JOB_COMPLETE)
+                return true;
+        }
+        return false;
+    }
+    static std::vector<Received> of(UINT message)
+    {
+        std::vector<Received> found;
+        for (const Received& r : s_received) {
+            if (r.message == message)
+                found.push_back(r);
+        }
+        return found;
+    }
+    std::string out(const std::string& name) const { return m_folder.root() + "/out/" + name; }
+
+    // Runs a project of two albums whose second fails on `file`: the first is done, the second ends the run
+    // with its job failure and the file named in the log.
+    void runWithSecondAlbumFailing(const std::string& file)
+    {
+        LogCapture log;
+        ASSERT_EQ(CreateDiskImage(), 1);
+        pumpUntilComplete();
+        EXPECT_EQ(of(CM_JOB_OK).size(), 1u);
+        const std::vector<Received> failed = of(CM_JOB_FAIL);
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_EQ(failed[0].wParam, 1u);
+        EXPECT_EQ(failed[0].lParam, 2);
+        EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, 0);
+        EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Error]"));
+        EXPECT_TRUE(mentions(log, file));
+        EXPECT_TRUE(mentions(log, "FAILED(hr=0x"));
+    }
+    // Cancels the run once a job has reported more than `percent`, then waits for its completion, which must
+    // carry the cancelled bit and follow no job failure.
+    void cancelPast(WPARAM percent)
+    {
+        while (s_progress <= percent) {
+            MSG message;
+            if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+        }
+        EXPECT_TRUE(CancelProgress());
+        pumpUntilComplete();
+        EXPECT_TRUE(of(CM_JOB_FAIL).empty());
+        const Received complete = of(CM_JOB_COMPLETE)[0];
+        EXPECT_EQ(complete.lParam & static_cast<LPARAM>(kResultCancelled), static_cast<LPARAM>(kResultCancelled));
+        EXPECT_EQ(complete.lParam & static_cast<LPARAM>(kResultMainOutput), 0);
+    }
+
+    TempFolder m_folder;
+    DiskRec* m_disk = nullptr;
+};
+
+// A movie kind: one file per album named from the album, jobs in order with progress rising to 100 in each,
+// and a completion with the main output's bit.
+TEST_F(OutputRun, MovieKindMakesOneFilePerAlbumWithJobsInOrder)
+{
+    makeProject(6, {{u"Summer", 12}, {u"", 45}});
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+
+    std::vector<UINT> sequence;
+    for (const Received& r : s_received) {
+        if (r.message != CM_SET_PROGRESS && r.message != CM_JOB_MESSAGE)
+            sequence.push_back(r.message);
+    }
+    EXPECT_EQ(sequence, (std::vector<UINT> {CM_JOB_ADD_BEGIN, CM_JOB_ADD, CM_JOB_ADD, CM_JOB_ADD_END, CM_JOB_BEGIN,
+                                            CM_JOB_OK, CM_JOB_BEGIN, CM_JOB_OK, CM_JOB_COMPLETE}));
+    const std::vector<Received> added = of(CM_JOB_ADD);
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_EQ(added[0].text, "Album \"Summer\"");
+    EXPECT_EQ(added[0].lParam, 5); // 1.2 s is announced with the minimum
+    EXPECT_EQ(added[1].lParam, 5);
+    EXPECT_EQ(of(CM_JOB_ADD_END)[0].wParam, 2u);
+    const std::vector<Received> messages = of(CM_JOB_MESSAGE);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, "Encoding " + out("Summer.WMV"));
+    EXPECT_EQ(messages[1].text, "Encoding " + out("slide2.WMV"));
+
+    // Between each CM_JOB_BEGIN and its CM_JOB_OK: 0 first, then rising, ending at 100 (the window passes
+    // the last frame's 103 on as 100).
+    std::vector<WPARAM> progress;
+    for (const Received& r : s_received) {
+        if (r.message == CM_JOB_BEGIN)
+            progress.clear();
+        if (r.message == CM_SET_PROGRESS)
+            progress.push_back(r.wParam);
+        if (r.message == CM_JOB_OK) {
+            SCOPED_TRACE(r.wParam);
+            ASSERT_GE(progress.size(), 3u);
+            EXPECT_EQ(progress.front(), 0u);
+            EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+            const auto full = std::find(progress.begin(), progress.end(), 100u);
+            EXPECT_EQ(std::adjacent_find(progress.begin(), full), full);
+            EXPECT_EQ(progress.back(), 100u);
+        }
+    }
+    const Received complete = of(CM_JOB_COMPLETE)[0];
+    EXPECT_EQ(complete.wParam, 1u);
+    EXPECT_EQ(complete.lParam, static_cast<LPARAM>(kResultMainOutput));
+    EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Success]"));
+
+    // Frames 0..N with at least three seconds: 1.2 s at 10 frames/s gives 31, 4.5 s gives 46.
+    EXPECT_EQ(probe(out("Summer.WMV"), "v:0", "codec_name,width,height,r_frame_rate,nb_read_frames"),
+              "wmv2,160,120,10/1,31");
+    EXPECT_EQ(probe(out("slide2.WMV"), "v:0", "nb_read_frames"), "46");
+    EXPECT_EQ(probe(out("slide2.WMV"), "a", "codec_name"), "");
+}
+
+// Cancelled in the middle of an album: completion with the cancelled bit, no job failure, no file left
+// under the album's name, and the running mark cleared.
+TEST_F(OutputRun, CancelInTheMiddleOfAnAlbum)
+{
+    makeProject(5, {{u"Long", 6000}});
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    cancelPast(0);
+
+    EXPECT_TRUE(of(CM_JOB_OK).empty());
+    EXPECT_FALSE(std::filesystem::exists(out("Long.MP4")));
+    EXPECT_EQ(g_JobState.m_bRunning.load(), 0u);
+    EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Canceled]"));
+    EXPECT_EQ(g_pStillspring, nullptr);
+}
+
+// A DVD streams its album and the blank stream, then fails at the authoring step, which is not available:
+// a job failure and no main-output bit, never a success.
+TEST_F(OutputRun, DvdStreamsItsAlbumsThenFailsClearlyAtAuthoring)
+{
+    makeProject(kOutDvd, {{u"Trip", 20}});
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+
+    EXPECT_EQ(of(CM_JOB_ADD).size(), 3u); // album, blank, authoring
+    EXPECT_EQ(of(CM_JOB_OK).size(), 2u);
+    const std::vector<Received> failed = of(CM_JOB_FAIL);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].wParam, 2u);
+    EXPECT_EQ(failed[0].lParam, 2);
+    EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, 0);
+    EXPECT_TRUE(log.has("DVD authoring is not available in this build"));
+    EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Error]"));
+
+    // The album stream stays in the temporary folder: DVD video with 48 kHz sound (silence), three seconds.
+    const std::string stream = m_folder.root() + "/project/Temp/slide1.mpg";
+    EXPECT_EQ(probe(stream, "v:0", "codec_name,width,height,r_frame_rate,nb_read_frames"),
+              "mpeg2video,720,480,30000/1001,90");
+    EXPECT_EQ(probe(stream, "a:0", "codec_name,sample_rate"), "mp2,48000");
+}
+
+// The copy into an iPod is not available: its job fails, the movie itself is done.
+TEST_F(OutputRun, IpodCopyFailsAsAJob)
+{
+    makeProject(5, {{u"Pod", 10}});
+    m_disk->m_Setting.m_DeviceMode = 1;
+    m_disk->m_Setting.m_SaveToDevice = 1;
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+
+    const std::vector<Received> failed = of(CM_JOB_FAIL);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].wParam, 1u);
+    EXPECT_EQ(failed[0].lParam, 0);
+    const Received complete = of(CM_JOB_COMPLETE)[0];
+    EXPECT_EQ(complete.wParam, 1u | kResultBurnOrCopy);
+    EXPECT_EQ(complete.lParam, static_cast<LPARAM>(kResultMainOutput));
+    EXPECT_TRUE(log.has("The copy into an iPod is not available in this build"));
+    EXPECT_TRUE(log.has("FAILED translate"));
+    EXPECT_TRUE(std::filesystem::exists(out("Pod.MP4")));
+}
+
+TEST_F(OutputRun, ASecondRunWhileOneRunsIsRefused)
+{
+    makeProject(6, {{u"One", 10}});
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    EXPECT_EQ(CreateDiskImage(), 0);
+    pumpUntilComplete();
+    EXPECT_TRUE(log.has("An output run is already under way: the new one is refused"));
+    EXPECT_EQ(of(CM_JOB_COMPLETE).size(), 1u);
+    EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, static_cast<LPARAM>(kResultMainOutput));
+}
+
+// A thread that cannot start COM still completes, so the GUI never waits for ever.
+TEST_F(OutputRun, ComFailureOnTheThreadStillCompletes)
+{
+    makeProject(6, {{u"One", 10}});
+    LogCapture log;
+    SetCoInitializeFailureForTesting(static_cast<HRESULT>(0x80010106u));
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+    SetCoInitializeFailureForTesting(S_OK);
+
+    ASSERT_EQ(s_received.size(), 1u);
+    EXPECT_EQ(s_received[0].message, CM_JOB_COMPLETE);
+    EXPECT_EQ(s_received[0].lParam, 0);
+    EXPECT_EQ(g_JobState.m_bRunning.load(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(out("One.WMV")));
+}
+
+TEST_F(OutputRun, WithoutAProjectNothingStarts)
+{
+    LogCapture log;
+    EXPECT_EQ(CreateDiskImage(), 0);
+    EXPECT_TRUE(log.has("NOT Load XML !!!"));
+}
+
+} // namespace
+
+namespace {
+
+// Seconds of a stream's duration as ffprobe reads it from the container.
+double durationOf(const std::string& file, const char* stream)
+{
+    return std::stod("0" + probe(file, stream, "duration"));
+}
+
+// The mean level in dB of a stretch of a file's sound, as ffmpeg's astats measures it.
+double rmsLevelBetween(const std::string& file, double from_s, double to_s)
+{
+    const std::string text = CommandOutput("ffmpeg -nostdin -v info -i '" + file + "' -af atrim=" +
+                                           std::to_string(from_s) + ":" + std::to_string(to_s) +
+                                           ",astats=measure_perchannel=none -f null - 2>&1");
+    const std::string key = "RMS level dB: ";
+    const size_t at = text.rfind(key);
+    return at == std::string::npos ? 0.0 : std::stod(text.substr(at + key.size()));
+}
+
+// The mean level of a file's whole sound in dB.
+double rmsLevelOf(const std::string& file)
+{
+    return rmsLevelBetween(file, 0.0, 1e6);
+}
+
+} // namespace
+
+class OutputMusic : public OutputRun {
+protected:
+    // One music item of `file`, placed from 0 to `seconds`, in the last album's one music track.
+    void addMusic(const std::string& file, double seconds)
+    {
+        SlideRec& slide = *m_disk->m_Slides.m_Items[m_disk->m_Slides.m_Count - 1];
+        slide.m_Option.m_CutAudio = 1;
+        slide.m_Body.m_Audio = NewRec<AudioRec>();
+        TrackRec* track = AddItem(slide.m_Body.m_Audio->m_Tracks);
+        MusicRec* music = AddItem(track->m_Music);
+        CopyText(music->m_File, ToUtf16(file));
+        music->m_Length = static_cast<INT64>(seconds * 10000000);
+        music->m_TimeStop = music->m_Length;
+        music->m_Volume = 100;
+    }
+    // Albums of one colour item each, the last one with three items of 1.5 s each.
+    void makeAlbumOfThree(std::vector<std::pair<std::u16string, INT64>> albums = {})
+    {
+        albums.emplace_back(u"Tune", 15);
+        makeProject(5, albums);
+        SlideRec& slide = *m_disk->m_Slides.m_Items[m_disk->m_Slides.m_Count - 1];
+        for (int i = 0; i < 2; ++i) {
+            MediaRec* item = AddItem(slide.m_Body.m_Video.m_Media);
+            item->m_Type = kMediaColor;
+            item->m_Length = 15000000;
+            item->m_Parameter = new ColorRec {0xFF993366u, 0, 0, 0};
+        }
+    }
+};
+
+// The album's music is cut to the album's length, or looped up to it, and keeps the fixture's level; fades
+// the project asks for bring it in and out at the album's ends.
+TEST_F(OutputMusic, MusicRunsTheAlbumsLengthAtItsLevel)
+{
+    struct Case {
+        const char* what;
+        int seconds;
+        int cut;
+        int loop;
+        bool fades; // in over the first second, out over the last
+    };
+    for (const Case& c : {Case {"6 s cut, faded at both ends", 6, 1, 0, true}, Case {"1 s looped", 1, 0, 1, false}}) {
+        SCOPED_TRACE(c.what);
+        s_received.clear();
+        ReleaseCurrentProject();
+        FreeRec(m_disk);
+        const std::string music = m_folder.root() + "/tone" + std::to_string(c.seconds) + ".wav";
+        ASSERT_EQ(CommandOutput("ffmpeg -nostdin -v error -y -f lavfi -i 'sine=frequency=440:sample_rate=48000:duration=" +
+                                std::to_string(c.seconds) + "' -af volume=0.5 '" + music + "' && echo ok"),
+                  "ok\n");
+        makeAlbumOfThree();
+        addMusic(music, c.seconds);
+        SlideRec& slide = *m_disk->m_Slides.m_Items[0];
+        slide.m_Option.m_CutAudio = c.cut;
+        slide.m_Option.m_LoopAudio = c.loop;
+        if (c.fades) {
+            VolEffectList& ramps = EnsureList(slide.m_Body.m_Audio->m_Effects);
+            *AddItem(ramps) = {0, 100, 0, 10000000};
+            *AddItem(ramps) = {100, 0, 35000000, 45000000};
+        }
+        LogCapture log;
+        ASSERT_EQ(CreateDiskImage(), 1);
+        pumpUntilComplete();
+
+        ASSERT_EQ(of(CM_JOB_OK).size(), 1u);
+        EXPECT_TRUE(of(CM_JOB_FAIL).empty());
+        const std::string movie = out("Tune.MP4");
+        EXPECT_EQ(probe(movie, "a:0", "codec_name"), "aac");
+        const double video = durationOf(movie, "v:0");
+        EXPECT_NEAR(video, 4.6, 0.05); // frames 0..45 of a 4.5 s album
+        EXPECT_NEAR(durationOf(movie, "a:0"), video, 0.1); // one frame at 10 frames/s
+        EXPECT_NEAR(rmsLevelOf(music), -27.1, 0.5); // lavfi's sine (1/8 of full scale) at half volume
+        if (!c.fades) {
+            EXPECT_NEAR(rmsLevelOf(movie), rmsLevelOf(music), 1.0);
+            continue;
+        }
+        // Full level between the fades, about a tenth of it in the first and last fifth of a second.
+        const double middle = rmsLevelBetween(movie, 1.5, 3.0);
+        EXPECT_NEAR(middle, rmsLevelOf(music), 1.0);
+        EXPECT_LT(rmsLevelBetween(movie, 0.0, 0.2), middle - 12.0);
+        EXPECT_LT(rmsLevelBetween(movie, 4.3, 4.5), middle - 12.0);
+    }
+}
+
+// A music file that cannot be loaded fails its album and ends the run with an error, the file named in the
+// log; the album before it is done.
+TEST_F(OutputMusic, MissingMusicFailsTheAlbum)
+{
+    const std::string music = m_folder.root() + "/gone.mp3";
+    makeAlbumOfThree({{u"Fine", 10}});
+    addMusic(music, 6);
+    runWithSecondAlbumFailing("gone.mp3");
+}
+
+namespace {
+
+// A clip of 64 x 48 frames at 10 a second whose frame k is painted flat in the colour that codes k (red, blue
+// and green levels 16 + 32 x digit, the digits of k in base 8), in AVI, with a tone of `tone_hz` at half
+// volume when that is above 0.
+std::string makeClip(const std::string& file, int seconds, int tone_hz)
+{
+    std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i \"color=black:s=64x48:r=10:d=" +
+                          std::to_string(seconds) +
+                          ",format=gbrp,geq=r='16+32*mod(N,8)':g='16+32*floor(N/64)':b='16+32*mod(floor(N/8),8)'\" ";
+    if (tone_hz > 0)
+        command += "-f lavfi -i 'sine=f=" + std::to_string(tone_hz) + ":sample_rate=48000:d=" +
+                   std::to_string(seconds) + "' -af volume=0.5 -c:a pcm_s16le ";
+    command += "-c:v mpeg4 -q:v 2 -f avi '" + file + "' && echo ok";
+    return CommandOutput(command);
+}
+
+int codeDigit(int level)
+{
+    return std::clamp((level - 16 + 16) / 32, 0, 7);
+}
+
+// The colour code of the centre of each frame of a movie of 160 x 120 frames.
+std::vector<int> frameCodes(const std::string& movie)
+{
+    const std::string pixels = CommandOutput("ffmpeg -nostdin -v error -i '" + movie +
+                                             "' -vf crop=4:4:78:58 -f rawvideo -pix_fmt rgb24 -");
+    constexpr size_t kFrameBytes = 4 * 4 * 3;
+    std::vector<int> codes;
+    for (size_t at = 0; at + kFrameBytes <= pixels.size(); at += kFrameBytes) {
+        int sums[3] = {};
+        for (size_t i = 0; i < kFrameBytes; ++i)
+            sums[i % 3] += static_cast<unsigned char>(pixels[at + i]);
+        const int red = sums[0] / 16;
+        const int green = sums[1] / 16;
+        const int blue = sums[2] / 16;
+        codes.push_back(codeDigit(red) + 8 * codeDigit(blue) + 64 * codeDigit(green));
+    }
+    return codes;
+}
+
+} // namespace
+
+class OutputClips : public OutputMusic {
+protected:
+    // A clip item of the last album showing `file` from `media_start` for `seconds`; its own sound is mixed
+    // in when `sound`.
+    MediaRec* addClip(const std::string& file, int clip_seconds, double media_start, double seconds, bool sound)
+    {
+        SlideRec& slide = *m_disk->m_Slides.m_Items[m_disk->m_Slides.m_Count - 1];
+        MediaRec* item = AddItem(slide.m_Body.m_Video.m_Media);
+        item->m_Type = kMediaVideo;
+        item->m_Width = 64;
+        item->m_Height = 48;
+        item->m_Length = static_cast<INT64>(seconds * 10000000);
+        auto* clip = NewRec<VideoParameterRec>();
+        CopyText(clip->m_File, ToUtf16(file));
+        clip->m_Length = INT64(clip_seconds) * 10000000;
+        clip->m_MediaStart = static_cast<INT64>(media_start * 10000000);
+        clip->m_MediaStop = clip->m_MediaStart + item->m_Length;
+        if (sound) {
+            clip->m_Audio = NewRec<VideoAudioRec>();
+            clip->m_Audio->m_Use = 1;
+            clip->m_Audio->m_Length = clip->m_Length;
+            clip->m_Audio->m_Volume = 100;
+        }
+        item->m_Parameter = clip;
+        return item;
+    }
+    void addColour(double seconds)
+    {
+        SlideRec& slide = *m_disk->m_Slides.m_Items[m_disk->m_Slides.m_Count - 1];
+        MediaRec* item = AddItem(slide.m_Body.m_Video.m_Media);
+        item->m_Type = kMediaColor;
+        item->m_Length = static_cast<INT64>(seconds * 10000000);
+        item->m_Parameter = new ColorRec {0xFF993366u, 0, 0, 0};
+    }
+    std::string clipFile(const std::string& name, int seconds, int tone_hz)
+    {
+        const std::string file = m_folder.root() + "/" + name;
+        EXPECT_EQ(makeClip(file, seconds, tone_hz), "ok\n");
+        return file;
+    }
+};
+
+// Each album frame over a clip shows the next clip frame, from the clip's start or from its trim; the clip's
+// sound is mixed with the album's music while the clip shows.
+TEST_F(OutputClips, ClipFramesFollowTheAlbumFromTheirTrimAndTheirSoundMixesWithTheMusic)
+{
+    const std::string clip = clipFile("clip.avi", 2, 1000);
+    const std::string music = m_folder.root() + "/tone.wav";
+    ASSERT_EQ(CommandOutput("ffmpeg -nostdin -v error -f lavfi -i 'sine=frequency=440:sample_rate=48000:duration=5' "
+                            "-af volume=0.5 '" + music + "' && echo ok"),
+              "ok\n");
+    makeProject(5, {{u"Clips", 10}});
+    addClip(clip, 2, 0.0, 2.0, true);
+    addClip(clip, 2, 1.0, 1.0, false);
+    addColour(1.0);
+    addMusic(music, 5);
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+    ASSERT_EQ(of(CM_JOB_OK).size(), 1u);
+
+    const std::string movie = out("Clips.MP4");
+    const std::vector<int> codes = frameCodes(movie);
+    ASSERT_EQ(codes.size(), 51u); // frames 0..50 of a 5 s album
+    for (int m = 0; m < 20; ++m) {
+        SCOPED_TRACE("album frame " + std::to_string(10 + m));
+        EXPECT_EQ(codes[10 + m], m);
+    }
+    for (int m = 0; m < 10; ++m) {
+        SCOPED_TRACE("album frame " + std::to_string(30 + m));
+        EXPECT_EQ(codes[30 + m], 10 + m);
+    }
+    // The clip's tone and the music at the same level add up to twice the power: 3 dB more.
+    const double music_alone = rmsLevelBetween(movie, 0.2, 0.8);
+    EXPECT_NEAR(music_alone, -27.1, 1.0);
+    EXPECT_NEAR(rmsLevelBetween(movie, 1.2, 2.8), music_alone + 3.0, 1.0);
+    EXPECT_NEAR(rmsLevelBetween(movie, 3.2, 3.8), music_alone, 1.0);
+}
+
+// Cancelled while a clip is being decoded into the album: completion with the cancelled bit, nothing left
+// under the album's name, the clip's graph gone.
+TEST_F(OutputClips, CancelDuringAClipCompletesWithTheCancelBit)
+{
+    const std::string clip = clipFile("long.avi", 20, 0);
+    makeProject(5, {{u"Long", 5}});
+    addClip(clip, 20, 0.0, 20.0, false);
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    // Past the half second of colour: inside the clip.
+    cancelPast(5);
+
+    EXPECT_FALSE(std::filesystem::exists(out("Long.MP4")));
+    EXPECT_TRUE(log.has("Delete Video Stream 0 Success..."));
+    EXPECT_EQ(ClipStreamCount(), 0);
+}
+
+// A clip that cannot be played fails its album with the file named in the log; the run does not hang, and the
+// album before it is done.
+TEST_F(OutputClips, AClipThatCannotBePlayedFailsItsAlbum)
+{
+    const std::string broken = m_folder.root() + "/broken.avi";
+    std::ofstream(broken) << "not a clip";
+    makeProject(5, {{u"Fine", 10}, {u"Broken", 10}});
+    addClip(broken, 2, 0.0, 2.0, false);
+    runWithSecondAlbumFailing("broken.avi");
+}
+
+// One decoding graph per clip in media order, each item's VideoIndex its place; a clip without sound keeps no
+// null renderer; a clip trimmed at its end only is seeked to that end, an untrimmed one not at all, one trimmed
+// at its start to that start; each graph's events reach the hidden window with the clip's index.
+TEST_F(OutputClips, OneGraphPerClipInMediaOrder)
+{
+    const std::string with_sound = clipFile("sound.avi", 1, 1000);
+    const std::string silent = clipFile("silent.avi", 1, 0);
+    makeProject(5, {{u"List", 10}});
+    // Half a second of the clip, shown for a second.
+    addClip(with_sound, 1, 0.0, 0.5, true)->m_Length = 10000000;
+    addClip(silent, 1, 0.0, 1.0, false);
+    addClip(silent, 1, 0.5, 0.5, false);
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    ASSERT_EQ(SlelectMpeg(0, 0), 1);
+    LogCapture log;
+    ASSERT_EQ(AddAllVideoFileToGraph(), S_OK);
+
+    ASSERT_EQ(ClipStreamCount(), 3);
+    const MediaList& media = m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media;
+    for (int clip = 0; clip < 3; ++clip)
+        EXPECT_EQ(media.m_Items[1 + clip]->m_VideoIndex, clip);
+    struct Seek {
+        LONGLONG current;
+        LONGLONG stop;
+    };
+    const Seek seeks[] = {{0, 5000000}, {0, 10000000}, {5000000, 10000000}};
+    for (int clip = 0; clip < 3; ++clip) {
+        SCOPED_TRACE(clip);
+        IFilterGraph2* graph = ClipStreamGraph(clip);
+        ASSERT_NE(graph, nullptr);
+        ComPtr<IBaseFilter> filter;
+        EXPECT_EQ(graph->FindFilterByName(u"Corvellan video stream from", filter.put()), S_OK);
+        EXPECT_EQ(graph->FindFilterByName(u"Corvellan Null Render", filter.put()) == S_OK, clip == 0);
+        Seek seek {-1, -1};
+        ComPtr<IFilterGraph2>(graph).as<IMediaSeeking>(IID_IMediaSeeking)->GetPositions(&seek.current, &seek.stop);
+        EXPECT_EQ(seek.current, seeks[clip].current);
+        EXPECT_NEAR(static_cast<double>(seek.stop), static_cast<double>(seeks[clip].stop), 10000.0);
+
+        ComPtr<IMediaEventSink> sink = ComPtr<IFilterGraph2>(graph).as<IMediaEventSink>(IID_IMediaEventSink);
+        ASSERT_EQ(sink->Notify(0x8000 + clip, 0, 0), S_OK);
+        MSG message {};
+        ASSERT_TRUE(PeekMessageW(&message, g_hwndMain, CM_VIDEOMAKER_EVENT, CM_VIDEOMAKER_EVENT, PM_REMOVE));
+        EXPECT_EQ(message.lParam, clip);
+        DispatchMessageW(&message);
+        char line[96];
+        std::snprintf(line, sizeof line, "Unknow code evCode=0x%x, param1=0x0, param2=0x0 ", 0x8000 + clip);
+        EXPECT_TRUE(log.has(line));
+    }
+    FreeVideoStreams();
+    EXPECT_EQ(ClipStreamCount(), 0);
+    EXPECT_TRUE(log.has("Delete Video Stream 2 Success..."));
+    CoUninitialize();
+}
+
+// The music preview plays an item's own sound or an album's; an item without sound, with a file that cannot be
+// loaded or that does not exist fails with its line and leaves nothing loaded to play.
+TEST_F(OutputClips, MusicPreviewPlaysAnItemsOrAnAlbumsSoundOrSaysWhyNot)
+{
+    const std::string clip = clipFile("sound.avi", 1, 1000);
+    makeProject(5, {{u"Missing", 10}, {u"Clip", 10}});
+    MediaRec& missing = *m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[0];
+    missing.m_Music = NewRec<MusicRec>();
+    CopyText(missing.m_Music->m_File, ToUtf16(m_folder.root() + "/gone.mp3"));
+    missing.m_Music->m_TimeStop = 10000000;
+    addClip(clip, 1, 0.0, 1.0, true);
+    SetDisk(m_disk);
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    struct Case {
+        const char* what;
+        int (*begin)();
+        int expected;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"missing music file", [] { return AudioPlayerBeginMedia(0, 0, 0); }, 0, "FAILED(0x80070002) to Load Music"},
+        {"clip sound", [] { return AudioPlayerBeginMedia(0, 1, 1); }, 1, nullptr},
+        {"no sound", [] { return AudioPlayerBeginMedia(0, 1, 0); }, 0, "Music NOT defined !"},
+        {"no such item", [] { return AudioPlayerBeginMedia(0, 1, 7); }, 0, "FAILED(0x1) to Load Music"},
+        {"album with a missing file", [] { return AudioPlayerBeginMpeg(0, 0); }, 0,
+         "in CreateAudioTracks(pMpeg, GetDefaultSampleRate())"},
+        {"album with clip sound", [] { return AudioPlayerBeginMpeg(0, 1); }, 1, nullptr},
+        {"no such album", [] { return AudioPlayerBeginMpeg(0, 3); }, 0, "FAILED(0x80004005) to Load Music"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        EXPECT_EQ(c.begin(), c.expected);
+        if (c.line) {
+            EXPECT_TRUE(mentions(log, c.line));
+        }
+        // A failure leaves nothing that could still play.
+        if (c.expected == 0) {
+            EXPECT_EQ(AudioUtilOutputPlay(), E_UNEXPECTED);
+        }
+    }
+    AudioUtilFreeAll();
+    CoUninitialize();
+}

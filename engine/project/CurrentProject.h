@@ -1,0 +1,28 @@
+// The engine's current project: the tree every render and output step reads, and who owns it.
+//
+// GUI thread only (the output run reads the tree on its thread while the GUI leaves it alone).
+#pragma once
+
+#include <engine/records/ProjectRecords.h>
+
+// The current-project block. The output run's own state joins it with its issue.
+struct ProjectBlock {
+    DiskRec* m_Disk;        // the current tree
+    SettingRec* m_Setting;  // the same tree again, as the settings that paths are taken from
+    BOOL m_Owned;           // 1: the engine allocated the tree (a loaded file) and frees it
+};
+
+extern ProjectBlock g_Project;
+extern WCHAR g_ProjectPath[MAX_PATH];  // the project folder, with a trailing separator
+extern WCHAR g_TempPath[MAX_PATH];     // the project's temporary folder, with a trailing separator
+
+// Frees the current tree when the engine owns it, then clears the whole block.
+void ReleaseCurrentProject();
+
+extern "C" {
+// Makes the caller's tree the current project without taking it over: the engine never frees it. The
+// project folder and the temporary folder ("<ProjectPath>/Temp/", created) follow its ProjectPath.
+TOVARI_EXPORT void SetDisk(DiskRec* disk);
+// Sets the temporary folder (at most 259 characters) and creates it; null is ignored.
+TOVARI_EXPORT void SetTempPath(const WCHAR* path);
+}

@@ -1,0 +1,961 @@
+// LoadDiskFromXmlFile: the project file's grammar as two tables for kx_tarnix, and their handlers.
+//
+// The handlers work on "current" records: an element that creates or selects a record makes it current, its
+// end clears it, and a handler whose current record is absent does nothing. A list element refused by a full
+// list therefore skips everything inside it.
+#include <engine/project/ProjectFile.h>
+
+#include <engine/project/BitmapBridge.h>
+#include <engine/project/CurrentProject.h>
+#include <engine/project/ProjectCheck.h>
+#include <engine/records/ProjectRecordOps.h>
+#include <outside/brevix/Brevix.h>
+#include <outside/kxlog/KxLog.h>
+#include <platform/win32/Files.h>
+#include <platform/win32/Format.h>
+#include <platform/win32/Path.h>
+#include <platform/win32/Text.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCurrentVersion = 3;
+
+int s_version = 0;
+int s_gifCounter = 0;
+
+// What a media item's parameter record was created as, so that a Type that does not match it never makes the
+// record be read or freed as another kind.
+enum class ParameterKind { None, Picture, Video, Color };
+
+// The current records of the read.
+std::u16string s_storedPath;  // the folder the file was saved in (root "Path")
+MenusRec* s_menus;
+MenuRec* s_menu;
+ButtonRec* s_button;
+SlideRec* s_slide;
+OptionRec* s_option;
+MpegRec* s_body;
+VideoRec* s_video;
+GroundRec* s_ground;
+MediaRec* s_media;
+ParameterKind s_parameterKind;
+PictureParameterRec* s_picture;
+VideoParameterRec* s_clip;
+VideoAudioRec* s_clipAudio;
+FrameRec* s_frame;
+FrameInfoRec* s_frameInfo;
+PictureTextRec* s_layer;
+ClipArtRec* s_clipArt;
+TextRec* s_text;
+FontRec* s_font;
+AudioRec* s_audio;
+TrackRec* s_track;
+MusicRec* s_music;
+VolEffectRec* s_effect;
+FilterRec* s_filter;
+TransitionRec* s_transition;
+ColorRec* s_color;
+StretchRec* s_stretch;
+RectRec* s_rect;
+
+void resetReadState()
+{
+    s_storedPath.clear();
+    s_menus = nullptr;
+    s_menu = nullptr;
+    s_button = nullptr;
+    s_slide = nullptr;
+    s_option = nullptr;
+    s_body = nullptr;
+    s_video = nullptr;
+    s_ground = nullptr;
+    s_media = nullptr;
+    s_parameterKind = ParameterKind::None;
+    s_picture = nullptr;
+    s_clip = nullptr;
+    s_clipAudio = nullptr;
+    s_frame = nullptr;
+    s_frameInfo = nullptr;
+    s_layer = nullptr;
+    s_clipArt = nullptr;
+    s_text = nullptr;
+    s_font = nullptr;
+    s_audio = nullptr;
+    s_track = nullptr;
+    s_music = nullptr;
+    s_effect = nullptr;
+    s_filter = nullptr;
+    s_transition = nullptr;
+    s_color = nullptr;
+    s_stretch = nullptr;
+    s_rect = nullptr;
+}
+
+DiskRec* disk()
+{
+    return g_Project.m_Disk;
+}
+
+// ---- values ----
+
+std::u16string_view bodyText()
+{
+    return parser_body ? std::u16string_view(parser_body) : std::u16string_view();
+}
+
+int toInt(const WCHAR* text)
+{
+    return _wtoi(text);
+}
+
+INT64 toI64(const WCHAR* text)
+{
+    return _wtoi64(text);
+}
+
+// Read as a 64-bit number and cut to its low 32 bits, so 4294967295 and -1 both give 0xFFFFFFFF; the
+// bracketed form the writer adds after the number is ignored.
+UINT toU32(const WCHAR* text)
+{
+    return static_cast<UINT>(static_cast<UINT64>(_wtoi64(text)));
+}
+
+// Decimal with '.'; a ',' written under a decimal-comma locale is accepted too.
+FLOAT toF32(const WCHAR* text)
+{
+    std::u16string value(text);
+    if (value.find(u'.') == std::u16string::npos) {
+        const size_t comma = value.find(u',');
+        if (comma != std::u16string::npos)
+            value[comma] = u'.';
+    }
+    return static_cast<FLOAT>(_wtof(value.c_str()));
+}
+
+template<auto Parse>
+auto bodyValue()
+{
+    return Parse(parser_body ? parser_body : u"");
+}
+
+// ---- generic handlers: Current is the address of a current-record pointer, Field a member of its record ----
+
+template<auto* Current, auto Field>
+void intElement()
+{
+    if (*Current)
+        (*Current)->*Field = bodyValue<toInt>();
+}
+template<auto* Current, auto Field>
+void i64Element()
+{
+    if (*Current)
+        (*Current)->*Field = bodyValue<toI64>();
+}
+template<auto* Current, auto Field>
+void u32Element()
+{
+    if (*Current)
+        (*Current)->*Field = bodyValue<toU32>();
+}
+template<auto* Current, auto Field>
+void f32Element()
+{
+    if (*Current)
+        (*Current)->*Field = bodyValue<toF32>();
+}
+template<auto* Current, auto Field>
+void textElement()
+{
+    if (*Current)
+        CopyText((*Current)->*Field, bodyText());
+}
+// A caption and its length in characters.
+template<auto* Current>
+void captionElement()
+{
+    if (!*Current)
+        return;
+    CopyText((*Current)->m_Caption, bodyText());
+    (*Current)->m_CaptionLength = static_cast<int>(FieldText((*Current)->m_Caption).size());
+}
+
+template<auto* Current, auto Field>
+void intAttribute(const WCHAR* value)
+{
+    if (*Current)
+        (*Current)->*Field = toInt(value);
+}
+template<auto* Current, auto Field>
+void i64Attribute(const WCHAR* value)
+{
+    if (*Current)
+        (*Current)->*Field = toI64(value);
+}
+template<auto* Current, auto Field>
+void u32Attribute(const WCHAR* value)
+{
+    if (*Current)
+        (*Current)->*Field = toU32(value);
+}
+template<auto* Current, auto Field>
+void f32Attribute(const WCHAR* value)
+{
+    if (*Current)
+        (*Current)->*Field = toF32(value);
+}
+template<auto* Current, auto Field>
+void textAttribute(const WCHAR* value)
+{
+    if (*Current)
+        CopyText((*Current)->*Field, value);
+}
+
+template<auto* Current>
+void clear()
+{
+    *Current = nullptr;
+}
+
+// The setting's int fields.
+template<int SettingRec::*Field>
+void settingInt()
+{
+    if (disk())
+        disk()->m_Setting.*Field = bodyValue<toInt>();
+}
+template<auto Field>
+void settingText()
+{
+    if (disk())
+        CopyText(disk()->m_Setting.*Field, bodyText());
+}
+
+// ---- folders ----
+
+// A folder text of the file: blanks removed, one trailing separator.
+std::u16string folderOf(std::u16string_view text)
+{
+    return path::WithTrailingSeparator(path::Trim(text));
+}
+
+void moveFolder(const std::u16string& from, const std::u16string& to)
+{
+    // A failing move (nothing to move, or a target already there) is ignored: the project loads without it.
+    MoveFileW(path::WithoutTrailingSeparator(from).c_str(), path::WithoutTrailingSeparator(to).c_str());
+}
+
+// ---- root ----
+
+void onVision(const WCHAR* value)
+{
+    s_version = toInt(value);
+    if (s_version != kCurrentVersion)
+        PRINTF("WARN: Version=%d, Current=%d !!!", s_version, kCurrentVersion);
+}
+
+void onPath(const WCHAR* value)
+{
+    s_storedPath = folderOf(value);
+    if (path::Equal(s_storedPath, FieldText(g_ProjectPath)))
+        return;
+    PRINTF("WARN: %ls, %ls !!!", g_ProjectPath, s_storedPath.c_str());
+    // A moved project takes its saved media along.
+    moveFolder(path::Join(s_storedPath, u"TempSave/"), path::Join(FieldText(g_ProjectPath), u"Temp/"));
+}
+
+void onName(const WCHAR* value)
+{
+    if (disk())
+        CopyText(disk()->m_Setting.m_Name, value);
+}
+
+// ---- setting ----
+
+void onProjectPath()
+{
+    const std::u16string stored = folderOf(bodyText());
+    if (!path::Equal(stored, FieldText(g_ProjectPath)))
+        PRINTF("WARN: %ls, %ls !!!", g_ProjectPath, stored.c_str());
+}
+
+// The file may name the project's own temporary folder as it was saved; any other folder is never moved, so a
+// crafted file cannot pull a folder of the user's into the project.
+void onTempPath()
+{
+    const std::u16string named = folderOf(bodyText());
+    const std::u16string name = path::FileName(named);
+    const bool own = !s_storedPath.empty() && path::Equal(path::Folder(path::WithoutTrailingSeparator(named)),
+                                                          s_storedPath) &&
+                     (path::Equal(name, u"Temp") || path::Equal(name, u"TempSave"));
+    if (!own) {
+        PRINTF("WARN: TempPath=\"%ls\" is not the project's own, ignored", named.c_str());
+        return;
+    }
+    if (!path::Equal(named, FieldText(g_TempPath)))
+        moveFolder(named, std::u16string(FieldText(g_TempPath)));
+}
+
+void onDefaultNorm()
+{
+    if (!disk())
+        return;
+    const int value = bodyValue<toInt>();
+    disk()->m_Setting.m_DefaultNorm = s_version < kCurrentVersion ? (value == 1 ? 2 : 1) : value;
+}
+
+void onVolumeText()
+{
+    if (disk())
+        CopyTextTo(disk()->m_Setting.m_Volume, 12, bodyText());
+}
+
+void onLanguage()
+{
+    if (disk())
+        CopyTextTo(disk()->m_Setting.m_Language, 3, bodyText());
+}
+
+constexpr UINT fourCCOf(const char (&letters)[5])
+{
+    return static_cast<UINT>(static_cast<unsigned char>(letters[0])) |
+           (static_cast<UINT>(static_cast<unsigned char>(letters[1])) << 8) |
+           (static_cast<UINT>(static_cast<unsigned char>(letters[2])) << 16) |
+           (static_cast<UINT>(static_cast<unsigned char>(letters[3])) << 24);
+}
+
+// The video codec follows the output kind read so far (the writer puts OutFormat first).
+void onVideoFourCC()
+{
+    if (!disk())
+        return;
+    SettingRec& setting = disk()->m_Setting;
+    UINT value = bodyValue<toU32>();
+    switch (setting.m_OutFormat) {
+    case 2:
+    case 3:
+        value = fourCCOf("MPG1");
+        break;
+    case 5:
+    case 8:
+        if (value != fourCCOf("H264") && value != fourCCOf("XVID"))
+            value = fourCCOf("H264");
+        break;
+    case 6:
+        if (value != fourCCOf("WMV1") && value != fourCCOf("WMV2") && value != fourCCOf("WMV3"))
+            value = fourCCOf("WMV1");
+        break;
+    case 7:
+        value = fourCCOf("XVID");
+        break;
+    case 0:
+    case 1:
+    case 4:
+    case 10:
+        value = fourCCOf("MPG2");
+        break;
+    default:
+        break;
+    }
+    setting.m_VideoFourCC = value;
+}
+
+void onAudioFourCC()
+{
+    if (!disk())
+        return;
+    SettingRec& setting = disk()->m_Setting;
+    setting.m_AudioFourCC = bodyValue<toU32>();
+    if (setting.m_OutFormat == kOutDvd || setting.m_OutFormat == kOutSvcd || setting.m_OutFormat == kOutHdDvd)
+        setting.m_AudioFourCC = fourCCOf("MP2 ");
+}
+
+// ---- menus and slides ----
+
+void startMenus()
+{
+    if (!disk())
+        return;
+    if (disk()->m_Menus) {
+        PRINTF("The 'Menus' have defined !!");
+        kx_raise(3);
+        return;
+    }
+    disk()->m_Menus = NewRec<MenusRec>();
+    s_menus = disk()->m_Menus;
+}
+
+void startMenusOption() { s_option = s_menus ? &s_menus->m_Option : nullptr; }
+void startMenu() { s_menu = s_menus ? AddItem(EnsureList(s_menus->m_Menus)) : nullptr; }
+void startMenuBody() { s_body = s_menu ? &s_menu->m_Body : nullptr; }
+void startButton() { s_button = s_menu ? AddItem(s_menu->m_Buttons) : nullptr; }
+void startSlide() { s_slide = disk() ? AddItem(disk()->m_Slides) : nullptr; }
+void startSlideOption() { s_option = s_slide ? &s_slide->m_Option : nullptr; }
+void startSlideBody() { s_body = s_slide ? &s_slide->m_Body : nullptr; }
+
+void onThumbnail(const WCHAR* value)
+{
+    if (s_slide)
+        CopyText(s_slide->m_Thumbnail, path::FileName(value));
+}
+
+// ---- body ----
+
+void startVideo() { s_video = s_body ? &s_body->m_Video : nullptr; }
+void startGround() { s_ground = s_video ? AddItem(EnsureList(s_video->m_Grounds)) : nullptr; }
+void startGroundStretch() { s_stretch = s_ground ? &s_ground->m_Stretch : nullptr; }
+void startGroundColor() { s_color = s_ground ? &s_ground->m_Color : nullptr; }
+
+void startMedia()
+{
+    s_media = s_video ? AddItem(s_video->m_Media) : nullptr;
+    s_parameterKind = ParameterKind::None;
+}
+
+ParameterKind kindForType(int type)
+{
+    switch (type) {
+    case kMediaPicture:
+        return ParameterKind::Picture;
+    case kMediaVideo:
+        return ParameterKind::Video;
+    case kMediaColor:
+    case kMediaGradient2:
+    case kMediaGradient3:
+        return ParameterKind::Color;
+    default:
+        return ParameterKind::None;
+    }
+}
+
+void endMedia()
+{
+    if (s_media && s_media->m_Parameter && kindForType(s_media->m_Type) != s_parameterKind) {
+        PRINTF("WARN: Media Type=%d does not match its parameters, they are dropped", s_media->m_Type);
+        if (s_parameterKind == ParameterKind::Picture)
+            delete static_cast<PictureParameterRec*>(s_media->m_Parameter);
+        else if (s_parameterKind == ParameterKind::Video)
+            FreeRec(static_cast<VideoParameterRec*>(s_media->m_Parameter));
+        else
+            delete static_cast<ColorRec*>(s_media->m_Parameter);
+        s_media->m_Parameter = nullptr;
+    }
+    s_media = nullptr;
+    s_parameterKind = ParameterKind::None;
+}
+
+void onMediaTime(const WCHAR* value, SYSTEMTIME MediaRec::*field)
+{
+    if (!s_media)
+        return;
+    INT64 halves[2] = {toI64(value), 0};
+    const std::u16string_view text(value);
+    const size_t comma = text.find(u',');
+    if (comma != std::u16string_view::npos)
+        halves[1] = toI64(value + comma + 1);
+    static_assert(sizeof(halves) == sizeof(SYSTEMTIME));
+    std::memcpy(&(s_media->*field), halves, sizeof(halves));
+}
+
+void onExifTime(const WCHAR* value) { onMediaTime(value, &MediaRec::m_ExifTime); }
+void onModifyTime(const WCHAR* value) { onMediaTime(value, &MediaRec::m_ModifyTime); }
+
+// The file name part; a GIF picture is replaced by a PNG copy in the temporary folder.
+void onMediaFile()
+{
+    if (!s_media)
+        return;
+    const std::u16string name = path::FileName(bodyText());
+    CopyText(s_media->m_File, name);
+    if (!path::Equal(path::Extension(name), u".gif"))
+        return;
+    const std::u16string base = path::ReplaceExtension(name, u"");
+    const std::u16string png = FormatW(u"%ls%ls[%d].png", g_TempPath, base.c_str(), s_gifCounter++);
+    if (!ConvertPictureToPng(path::Join(FieldText(g_TempPath), name), png)) {
+        PRINTF("WARN: Failed to convert \"%ls\" to PNG", name.c_str());
+        return;
+    }
+    CopyText(s_media->m_File, path::FileName(png));
+}
+
+void startMediaFrameInfo()
+{
+    s_frameInfo = nullptr;
+    if (!s_media)
+        return;
+    if (s_media->m_FrameInfo) {
+        PRINTF("The FrameInfo has been defined");
+        kx_raise(11);
+        return;
+    }
+    s_media->m_FrameInfo = NewRec<FrameInfoRec>();
+    s_frameInfo = s_media->m_FrameInfo;
+}
+
+void startPictureParameter()
+{
+    s_picture = nullptr;
+    if (!s_media)
+        return;
+    if (s_media->m_Parameter) {
+        PRINTF("The PictureParameter has been defined!");
+        kx_raise(7);
+        return;
+    }
+    s_picture = NewRec<PictureParameterRec>();
+    s_media->m_Parameter = s_picture;
+    s_parameterKind = ParameterKind::Picture;
+}
+
+void startVideoParameter()
+{
+    s_clip = nullptr;
+    if (!s_media)
+        return;
+    if (s_media->m_Parameter) {
+        PRINTF("The 'VideoParameter' have defined !!");
+        kx_raise(8);
+        return;
+    }
+    s_clip = NewRec<VideoParameterRec>();
+    s_media->m_Parameter = s_clip;
+    s_parameterKind = ParameterKind::Video;
+}
+
+void startVideoAudio()
+{
+    s_clipAudio = nullptr;
+    if (!s_clip)
+        return;
+    if (s_clip->m_Audio) {
+        PRINTF("The VideoPara has defined!");
+        kx_raise(9);
+        return;
+    }
+    s_clip->m_Audio = NewRec<VideoAudioRec>();
+    s_clipAudio = s_clip->m_Audio;
+}
+
+void onSourceSize(int VideoParameterRec::*field)
+{
+    if (s_clip)
+        s_clip->*field = static_cast<int>(bodyValue<toU32>());
+}
+void onSourceWidth() { onSourceSize(&VideoParameterRec::m_SourceWidth); }
+void onSourceHeight() { onSourceSize(&VideoParameterRec::m_SourceHeight); }
+
+// A colour item's parameter record, created when the item has none; another kind of parameter is left alone.
+void startMediaColor()
+{
+    s_color = nullptr;
+    if (!s_media)
+        return;
+    if (!s_media->m_Parameter) {
+        s_media->m_Parameter = NewRec<ColorRec>();
+        s_parameterKind = ParameterKind::Color;
+    }
+    if (s_parameterKind == ParameterKind::Color)
+        s_color = static_cast<ColorRec*>(s_media->m_Parameter);
+}
+
+void startMediaMusic()
+{
+    s_music = nullptr;
+    if (!s_media)
+        return;
+    if (!s_media->m_Music)
+        s_media->m_Music = NewRec<MusicRec>();
+    s_music = s_media->m_Music;
+}
+
+void startMediaStretch() { s_stretch = s_media ? &s_media->m_Stretch : nullptr; }
+void startFilter() { s_filter = s_media ? AddItem(EnsureList(s_media->m_Filters)) : nullptr; }
+void startTransition() { s_transition = s_media ? &s_media->m_Transition : nullptr; }
+void startMediaText() { s_text = s_media ? AddItem(EnsureList(s_media->m_Texts)) : nullptr; }
+void startBodyText() { s_text = s_body ? AddItem(EnsureList(s_body->m_Texts)) : nullptr; }
+void startTextFont() { s_font = s_text ? &s_text->m_Font : nullptr; }
+void startTextRect() { s_rect = s_text ? &s_text->m_Rect : nullptr; }
+
+void onMotionId(const WCHAR* value)
+{
+    if (s_media)
+        s_media->m_Motion = toInt(value);
+}
+
+template<int Index>
+void onFilterParam()
+{
+    if (s_filter)
+        s_filter->m_Param[Index] = bodyValue<toInt>();
+}
+
+void startFrame() { s_frame = s_video ? AddItem(EnsureList(s_video->m_Frames)) : nullptr; }
+void startFrameStretch() { s_stretch = s_frame ? &s_frame->m_Stretch : nullptr; }
+
+void startFrameFrameInfo()
+{
+    s_frameInfo = nullptr;
+    if (!s_frame)
+        return;
+    if (!s_frame->m_FrameInfo)
+        s_frame->m_FrameInfo = NewRec<FrameInfoRec>();
+    s_frameInfo = s_frame->m_FrameInfo;
+}
+
+void startMaskRect() { s_rect = s_frameInfo ? &s_frameInfo->m_MaskRect : nullptr; }
+void startFrameRect() { s_rect = s_frameInfo ? &s_frameInfo->m_FrameRect : nullptr; }
+void startLayer() { s_layer = s_frameInfo ? AddItem(EnsureList(s_frameInfo->m_Texts)) : nullptr; }
+void startLayerRect() { s_rect = s_layer ? &s_layer->m_Rect : nullptr; }
+void startLayerRectEx() { s_rect = s_layer ? &s_layer->m_RectEx : nullptr; }
+void startLayerFont() { s_font = s_layer ? &s_layer->m_Font : nullptr; }
+void startClipArt() { s_clipArt = s_frameInfo ? AddItem(EnsureList(s_frameInfo->m_Clips)) : nullptr; }
+void startClipArtRect() { s_rect = s_clipArt ? &s_clipArt->m_Rect : nullptr; }
+void startClipArtRectEx() { s_rect = s_clipArt ? &s_clipArt->m_RectEx : nullptr; }
+void startCut() { s_rect = s_picture ? &s_picture->m_Cut : nullptr; }
+
+void startAudio()
+{
+    s_audio = nullptr;
+    if (!s_body)
+        return;
+    if (s_body->m_Audio) {
+        PRINTF("The Audio has defined!");
+        kx_raise(10);
+        return;
+    }
+    s_body->m_Audio = NewRec<AudioRec>();
+    s_audio = s_body->m_Audio;
+}
+
+void startTrack() { s_track = s_audio ? AddItem(s_audio->m_Tracks) : nullptr; }
+void startTrackMusic() { s_music = s_track ? AddItem(s_track->m_Music) : nullptr; }
+
+template<auto* Owner>
+void startEffect()
+{
+    s_effect = *Owner ? AddItem(EnsureList((*Owner)->m_Effects)) : nullptr;
+}
+
+void onStretchMode()
+{
+    if (s_stretch)
+        s_stretch->m_Mode = bodyValue<toInt>();
+    s_stretch = nullptr;
+}
+
+void onColorStyle()
+{
+    if (s_color)
+        s_color->m_Style = bodyValue<toInt>();
+    s_color = nullptr;
+}
+
+// ---- the tables ----
+
+#define ROW(gp, parent, name, start, end, text) {gp, parent, name, start, end, text}
+#define VALUE(parent, name, handler) {nullptr, parent, name, nullptr, handler, 1}
+#define VALUE2(gp, parent, name, handler) {gp, parent, name, nullptr, handler, 1}
+#define LIST(parent, name, start, current) {nullptr, parent, name, start, clear<current>, 0}
+
+const elemdesc kElements[] = {
+    // Setting
+    VALUE(u"Setting", u"ProjectPath", onProjectPath),
+    VALUE(u"Setting", u"OutPath", (settingText<&SettingRec::m_OutPath>)),
+    VALUE(u"Setting", u"TempPath", onTempPath),
+    VALUE(u"Setting", u"OutFormat", settingInt<&SettingRec::m_OutFormat>),
+    VALUE(u"Setting", u"CreateImage", settingInt<&SettingRec::m_CreateImage>),
+    VALUE(u"Setting", u"BurnToDisk", settingInt<&SettingRec::m_BurnToDisk>),
+    VALUE(u"Setting", u"Burn", settingInt<&SettingRec::m_Burn>),
+    VALUE(u"Setting", u"Burner", settingInt<&SettingRec::m_Burner>),
+    VALUE(u"Setting", u"DefaultFormat", settingInt<&SettingRec::m_DefaultFormat>),
+    VALUE(u"Setting", u"DefaultNorm", onDefaultNorm),
+    VALUE(u"Setting", u"DefaultAspect", settingInt<&SettingRec::m_DefaultAspect>),
+    VALUE(u"Setting", u"DefaultAudioSamples", settingInt<&SettingRec::m_DefaultAudioSamples>),
+    VALUE(u"Setting", u"NoMenu", settingInt<&SettingRec::m_NoMenu>),
+    VALUE(u"Setting", u"NoLoop", settingInt<&SettingRec::m_NoLoop>),
+    VALUE(u"Setting", u"Progressive", settingInt<&SettingRec::m_Progressive>),
+    VALUE(u"Setting", u"RandTranstion", settingInt<&SettingRec::m_RandTranstion>),
+    VALUE(u"Setting", u"RandMotion", settingInt<&SettingRec::m_RandMotion>),
+    VALUE(u"Setting", u"FileCounter", settingInt<&SettingRec::m_FileCounter>),
+    VALUE(u"Setting", u"PlayMode", settingInt<&SettingRec::m_PlayMode>),
+    VALUE(u"Setting", u"DeviceMode", settingInt<&SettingRec::m_DeviceMode>),
+    VALUE(u"Setting", u"SaveToDevice", settingInt<&SettingRec::m_SaveToDevice>),
+    VALUE(u"Setting", u"Volume", onVolumeText),
+    VALUE(u"Setting", u"Language", onLanguage),
+    VALUE(u"Setting", u"ImageFile", (settingText<&SettingRec::m_ImageFile>)),
+    VALUE(u"MovieVideo", u"FourCC", onVideoFourCC),
+    VALUE(u"MovieVideo", u"Width", settingInt<&SettingRec::m_Width>),
+    VALUE(u"MovieVideo", u"Height", settingInt<&SettingRec::m_Height>),
+    VALUE(u"MovieVideo", u"FrameRateA", settingInt<&SettingRec::m_FrameRateA>),
+    VALUE(u"MovieVideo", u"FrameRateB", settingInt<&SettingRec::m_FrameRateB>),
+    VALUE(u"MovieVideo", u"Quality", settingInt<&SettingRec::m_Quality>),
+    VALUE(u"MovieVideo", u"IsCBR", settingInt<&SettingRec::m_IsCBR>),
+    VALUE(u"MovieAudio", u"FourCC", onAudioFourCC),
+    VALUE(u"MovieAudio", u"Fidelity", settingInt<&SettingRec::m_Fidelity>),
+    VALUE(u"MovieAudio", u"Quality", settingInt<&SettingRec::m_AudioQuality>),
+    VALUE(u"MovieAudio", u"IsCBR", settingInt<&SettingRec::m_AudioIsCBR>),
+    // Menus
+    ROW(nullptr, u"PHOTOVIDEO", u"Menus", startMenus, clear<&s_menus>, 0),
+    LIST(u"Menus", u"Option", startMenusOption, &s_option),
+    LIST(u"Menus", u"Menu", startMenu, &s_menu),
+    VALUE(u"Menu", u"Template", (textElement<&s_menu, &MenuRec::m_Template>)),
+    LIST(u"Menu", u"MPEG", startMenuBody, &s_body),
+    LIST(u"Menu", u"Button", startButton, &s_button),
+    VALUE(u"Button", u"Type", (intElement<&s_button, &ButtonRec::m_Type>)),
+    // Slides
+    LIST(u"Slides", u"Slide", startSlide, &s_slide),
+    LIST(u"Slide", u"Option", startSlideOption, &s_option),
+    LIST(u"Slide", u"MPEG", startSlideBody, &s_body),
+    VALUE(u"Option", u"CutAudio", (intElement<&s_option, &OptionRec::m_CutAudio>)),
+    VALUE(u"Option", u"LoopAudio", (intElement<&s_option, &OptionRec::m_LoopAudio>)),
+    // Body
+    LIST(u"MPEG", u"Video", startVideo, &s_video),
+    LIST(u"Video", u"Ground", startGround, &s_ground),
+    VALUE(u"Ground", u"Start", (i64Element<&s_ground, &GroundRec::m_Start>)),
+    VALUE(u"Ground", u"Type", (intElement<&s_ground, &GroundRec::m_Type>)),
+    VALUE(u"Ground", u"Width", (intElement<&s_ground, &GroundRec::m_Width>)),
+    VALUE(u"Ground", u"Height", (intElement<&s_ground, &GroundRec::m_Height>)),
+    VALUE(u"Ground", u"File", (textElement<&s_ground, &GroundRec::m_File>)),
+    ROW(nullptr, u"Ground", u"Stretch", startGroundStretch, onStretchMode, 1),
+    ROW(nullptr, u"Ground", u"Color", startGroundColor, onColorStyle, 1),
+    ROW(nullptr, u"Video", u"Media", startMedia, endMedia, 0),
+    VALUE(u"Media", u"Type", (intElement<&s_media, &MediaRec::m_Type>)),
+    VALUE(u"Media", u"Width", (intElement<&s_media, &MediaRec::m_Width>)),
+    VALUE(u"Media", u"Height", (intElement<&s_media, &MediaRec::m_Height>)),
+    VALUE(u"Media", u"File", onMediaFile),
+    VALUE(u"Media", u"TempFile", (textElement<&s_media, &MediaRec::m_File>)),
+    LIST(u"Media", u"FrameInfo", startMediaFrameInfo, &s_frameInfo),
+    LIST(u"Media", u"PictureParameter", startPictureParameter, &s_picture),
+    VALUE(u"PictureParameter", u"OldFile", (textElement<&s_picture, &PictureParameterRec::m_OldFile>)),
+    VALUE(u"PictureParameter", u"IndexFrame", (intElement<&s_picture, &PictureParameterRec::m_IndexFrame>)),
+    VALUE(u"PictureParameter", u"Rotation", (intElement<&s_picture, &PictureParameterRec::m_Rotation>)),
+    VALUE(u"PictureParameter", u"Width", (intElement<&s_picture, &PictureParameterRec::m_Width>)),
+    VALUE(u"PictureParameter", u"Height", (intElement<&s_picture, &PictureParameterRec::m_Height>)),
+    LIST(u"PictureParameter", u"Cut", startCut, &s_rect),
+    LIST(u"Media", u"VideoParameter", startVideoParameter, &s_clip),
+    VALUE(u"VideoParameter", u"File", (textElement<&s_clip, &VideoParameterRec::m_File>)),
+    VALUE(u"VideoParameter", u"Length", (i64Element<&s_clip, &VideoParameterRec::m_Length>)),
+    VALUE(u"VideoParameter", u"SourceWidth", onSourceWidth),
+    VALUE(u"VideoParameter", u"SourceHeight", onSourceHeight),
+    VALUE(u"VideoParameter", u"Overlap", (textElement<&s_clip, &VideoParameterRec::m_Overlap>)),
+    LIST(u"VideoParameter", u"VideoAudio", startVideoAudio, &s_clipAudio),
+    VALUE(u"VideoAudio", u"Use", (intElement<&s_clipAudio, &VideoAudioRec::m_Use>)),
+    VALUE(u"VideoAudio", u"Length", (i64Element<&s_clipAudio, &VideoAudioRec::m_Length>)),
+    VALUE(u"VideoAudio", u"Volume", (intElement<&s_clipAudio, &VideoAudioRec::m_Volume>)),
+    ROW(nullptr, u"Media", u"Color", startMediaColor, onColorStyle, 1),
+    LIST(u"Media", u"Music", startMediaMusic, &s_music),
+    ROW(nullptr, u"Media", u"Stretch", startMediaStretch, onStretchMode, 1),
+    LIST(u"Media", u"Filter", startFilter, &s_filter),
+    VALUE(u"Filter", u"Param0", onFilterParam<0>),
+    VALUE(u"Filter", u"Param1", onFilterParam<1>),
+    VALUE(u"Filter", u"Param2", onFilterParam<2>),
+    VALUE(u"Filter", u"Param3", onFilterParam<3>),
+    LIST(u"Media", u"Transition", startTransition, &s_transition),
+    VALUE(u"Transition", u"Tile", (intElement<&s_transition, &TransitionRec::m_Tile>)),
+    VALUE(u"Transition", u"Rotation", (intElement<&s_transition, &TransitionRec::m_Rotation>)),
+    LIST(u"Media", u"Text", startMediaText, &s_text),
+    LIST(u"Video", u"Frame", startFrame, &s_frame),
+    VALUE(u"Frame", u"Type", (intElement<&s_frame, &FrameRec::m_Type>)),
+    VALUE(u"Frame", u"Width", (intElement<&s_frame, &FrameRec::m_Width>)),
+    VALUE(u"Frame", u"Height", (intElement<&s_frame, &FrameRec::m_Height>)),
+    VALUE(u"Frame", u"File", (textElement<&s_frame, &FrameRec::m_File>)),
+    VALUE(u"Frame", u"Start", (i64Element<&s_frame, &FrameRec::m_Start>)),
+    VALUE(u"Frame", u"Stop", (i64Element<&s_frame, &FrameRec::m_Stop>)),
+    ROW(nullptr, u"Frame", u"Stretch", startFrameStretch, onStretchMode, 1),
+    LIST(u"Frame", u"FrameInfo", startFrameFrameInfo, &s_frameInfo),
+    // Frame information
+    VALUE(u"FrameInfo", u"MaskPath", (textElement<&s_frameInfo, &FrameInfoRec::m_MaskPath>)),
+    VALUE(u"FrameInfo", u"FramePath", (textElement<&s_frameInfo, &FrameInfoRec::m_FramePath>)),
+    LIST(u"FrameInfo", u"MaskRect", startMaskRect, &s_rect),
+    LIST(u"FrameInfo", u"FrameRect", startFrameRect, &s_rect),
+    LIST(u"FrameInfo", u"PictureText", startLayer, &s_layer),
+    LIST(u"FrameInfo", u"ClipArt", startClipArt, &s_clipArt),
+    VALUE(u"PictureText", u"Caption", captionElement<&s_layer>),
+    VALUE(u"PictureText", u"Alignment", (intElement<&s_layer, &PictureTextRec::m_Alignment>)),
+    VALUE(u"PictureText", u"LineAlignment", (intElement<&s_layer, &PictureTextRec::m_LineAlignment>)),
+    LIST(u"PictureText", u"Rect", startLayerRect, &s_rect),
+    LIST(u"PictureText", u"RectEx", startLayerRectEx, &s_rect),
+    LIST(u"PictureText", u"Font", startLayerFont, &s_font),
+    VALUE(u"PictureText", u"IsShadow", (intElement<&s_layer, &PictureTextRec::m_IsShadow>)),
+    VALUE(u"PictureText", u"ShadowColor", (u32Element<&s_layer, &PictureTextRec::m_ShadowColor>)),
+    VALUE(u"PictureText", u"ShadowOpacity", (intElement<&s_layer, &PictureTextRec::m_ShadowOpacity>)),
+    VALUE(u"PictureText", u"ShadowFaintness", (intElement<&s_layer, &PictureTextRec::m_ShadowFaintness>)),
+    VALUE(u"PictureText", u"ShadowOffsetX", (intElement<&s_layer, &PictureTextRec::m_ShadowOffsetX>)),
+    VALUE(u"PictureText", u"ShadowOffsetY", (intElement<&s_layer, &PictureTextRec::m_ShadowOffsetY>)),
+    VALUE(u"PictureText", u"IsHalation", (intElement<&s_layer, &PictureTextRec::m_IsHalation>)),
+    VALUE(u"PictureText", u"HalationColor", (u32Element<&s_layer, &PictureTextRec::m_HalationColor>)),
+    VALUE(u"PictureText", u"Halation", (intElement<&s_layer, &PictureTextRec::m_Halation>)),
+    VALUE(u"PictureText", u"TextType", (intElement<&s_layer, &PictureTextRec::m_TextType>)),
+    VALUE(u"PictureText", u"Id", (textElement<&s_layer, &PictureTextRec::m_Id>)),
+    VALUE(u"ClipArt", u"Image", (textElement<&s_clipArt, &ClipArtRec::m_Image>)),
+    LIST(u"ClipArt", u"Rect", startClipArtRect, &s_rect),
+    LIST(u"ClipArt", u"RectEx", startClipArtRectEx, &s_rect),
+    VALUE(u"ClipArt", u"Alpha", (intElement<&s_clipArt, &ClipArtRec::m_Alpha>)),
+    // Texts of a body
+    LIST(u"MPEG", u"Text", startBodyText, &s_text),
+    VALUE(u"Text", u"Start", (i64Element<&s_text, &TextRec::m_Start>)),
+    VALUE(u"Text", u"Stop", (i64Element<&s_text, &TextRec::m_Stop>)),
+    VALUE(u"Text", u"Caption", captionElement<&s_text>),
+    VALUE(u"Text", u"Entrance", (intElement<&s_text, &TextRec::m_Entrance>)),
+    VALUE(u"Text", u"Exit", (intElement<&s_text, &TextRec::m_Exit>)),
+    VALUE(u"Text", u"Emphasis", (intElement<&s_text, &TextRec::m_Emphasis>)),
+    VALUE(u"Text", u"Alignment", (intElement<&s_text, &TextRec::m_Alignment>)),
+    VALUE(u"Text", u"LineAlignment", (intElement<&s_text, &TextRec::m_LineAlignment>)),
+    LIST(u"Text", u"Font", startTextFont, &s_font),
+    // Any other child of a text carrying a rectangle (the writer uses Rect) fills the text's rectangle.
+    LIST(u"Text", u"*", startTextRect, &s_rect),
+    VALUE(u"Font", u"Name", (textElement<&s_font, &FontRec::m_Name>)),
+    VALUE(u"Font", u"Size", (f32Element<&s_font, &FontRec::m_Size>)),
+    VALUE(u"Font", u"Color", (u32Element<&s_font, &FontRec::m_Color>)),
+    VALUE(u"Font", u"Style", (intElement<&s_font, &FontRec::m_Style>)),
+    VALUE(u"Font", u"Color2", (u32Element<&s_font, &FontRec::m_Color2>)),
+    // Audio
+    LIST(u"MPEG", u"Audio", startAudio, &s_audio),
+    VALUE(u"Audio", u"Volume", (intElement<&s_audio, &AudioRec::m_Volume>)),
+    LIST(u"Audio", u"Track", startTrack, &s_track),
+    VALUE(u"Track", u"Volume", (intElement<&s_track, &TrackRec::m_Volume>)),
+    LIST(u"Track", u"Music", startTrackMusic, &s_music),
+    VALUE(u"Music", u"Volume", (intElement<&s_music, &MusicRec::m_Volume>)),
+    VALUE(u"Music", u"File", (textElement<&s_music, &MusicRec::m_File>)),
+    VALUE(u"Music", u"Length", (i64Element<&s_music, &MusicRec::m_Length>)),
+    LIST(u"Audio", u"Effect", startEffect<&s_audio>, &s_effect),
+    LIST(u"Track", u"Effect", startEffect<&s_track>, &s_effect),
+    LIST(u"Music", u"Effect", startEffect<&s_music>, &s_effect),
+    LIST(u"VideoAudio", u"Effect", startEffect<&s_clipAudio>, &s_effect),
+    {nullptr, nullptr, nullptr, nullptr, nullptr, 0},
+};
+
+#undef ROW
+#undef VALUE
+#undef VALUE2
+#undef LIST
+
+#define ATTR(parent, element, name, handler) {nullptr, parent, element, name, handler}
+
+const elemattr kAttributes[] = {
+    ATTR(nullptr, u"PHOTOVIDEO", u"vision", onVision),
+    ATTR(nullptr, u"PHOTOVIDEO", u"Path", onPath),
+    ATTR(nullptr, u"PHOTOVIDEO", u"Name", onName),
+    ATTR(u"Menus", u"Menu", u"Name", (textAttribute<&s_menu, &MenuRec::m_Name>)),
+    ATTR(u"Menus", u"Menu", u"Loop", (intAttribute<&s_menu, &MenuRec::m_Loop>)),
+    ATTR(u"Menu", u"Button", u"X1", (f32Attribute<&s_button, &ButtonRec::m_X1>)),
+    ATTR(u"Menu", u"Button", u"Y1", (f32Attribute<&s_button, &ButtonRec::m_Y1>)),
+    ATTR(u"Menu", u"Button", u"X2", (f32Attribute<&s_button, &ButtonRec::m_X2>)),
+    ATTR(u"Menu", u"Button", u"Y2", (f32Attribute<&s_button, &ButtonRec::m_Y2>)),
+    ATTR(u"Button", u"Type", u"ID", (intAttribute<&s_button, &ButtonRec::m_ID>)),
+    ATTR(u"Slides", u"Slide", u"Name", (textAttribute<&s_slide, &SlideRec::m_Name>)),
+    ATTR(u"Slides", u"Slide", u"Output", (textAttribute<&s_slide, &SlideRec::m_OutPut>)),
+    ATTR(u"Slides", u"Slide", u"Thumbnail", onThumbnail),
+    ATTR(u"Slides", u"Slide", u"Sample", (textAttribute<&s_slide, &SlideRec::m_Thumbnail>)),
+    ATTR(u"Video", u"Media", u"Length", (i64Attribute<&s_media, &MediaRec::m_Length>)),
+    ATTR(u"Video", u"Media", u"Caption", (textAttribute<&s_media, &MediaRec::m_Caption>)),
+    ATTR(u"Video", u"Media", u"ExifTime", onExifTime),
+    ATTR(u"Video", u"Media", u"ModifyTime", onModifyTime),
+    ATTR(u"Media", u"Motion", u"ID", onMotionId),
+    ATTR(u"Media", u"Filter", u"ID", (intAttribute<&s_filter, &FilterRec::m_ID>)),
+    ATTR(u"Media", u"Transition", u"ID", (intAttribute<&s_transition, &TransitionRec::m_ID>)),
+    ATTR(u"Media", u"Transition", u"SubID", (intAttribute<&s_transition, &TransitionRec::m_SubID>)),
+    ATTR(u"Media", u"Transition", u"Time", (i64Attribute<&s_transition, &TransitionRec::m_Time>)),
+    ATTR(u"VideoParameter", u"MediaTime", u"Start", (i64Attribute<&s_clip, &VideoParameterRec::m_MediaStart>)),
+    ATTR(u"VideoParameter", u"MediaTime", u"Stop", (i64Attribute<&s_clip, &VideoParameterRec::m_MediaStop>)),
+    ATTR(u"Music", u"Time", u"Start", (i64Attribute<&s_music, &MusicRec::m_TimeStart>)),
+    ATTR(u"Music", u"Time", u"Stop", (i64Attribute<&s_music, &MusicRec::m_TimeStop>)),
+    ATTR(u"Music", u"MediaTime", u"Start", (i64Attribute<&s_music, &MusicRec::m_MediaTimeStart>)),
+    ATTR(nullptr, u"Text", u"TrackId", (intAttribute<&s_text, &TextRec::m_TrackId>)),
+    ATTR(u"Text", u"Entrance", u"Time", (i64Attribute<&s_text, &TextRec::m_EntranceTime>)),
+    ATTR(u"Text", u"Entrance", u"Rotation", (intAttribute<&s_text, &TextRec::m_EntranceRotation>)),
+    ATTR(u"Text", u"Exit", u"Time", (i64Attribute<&s_text, &TextRec::m_ExitTime>)),
+    ATTR(u"Text", u"Exit", u"Rotation", (intAttribute<&s_text, &TextRec::m_ExitRotation>)),
+    ATTR(u"Text", u"Emphasis", u"Time", (i64Attribute<&s_text, &TextRec::m_EmphasisTime>)),
+    ATTR(nullptr, u"Color", u"Color1", (u32Attribute<&s_color, &ColorRec::m_Color1>)),
+    ATTR(nullptr, u"Color", u"Color2", (u32Attribute<&s_color, &ColorRec::m_Color2>)),
+    ATTR(nullptr, u"Color", u"Color3", (u32Attribute<&s_color, &ColorRec::m_Color3>)),
+    ATTR(nullptr, u"Effect", u"StartVol", (intAttribute<&s_effect, &VolEffectRec::m_StartVol>)),
+    ATTR(nullptr, u"Effect", u"StopVol", (intAttribute<&s_effect, &VolEffectRec::m_StopVol>)),
+    ATTR(nullptr, u"Effect", u"Start", (i64Attribute<&s_effect, &VolEffectRec::m_Start>)),
+    ATTR(nullptr, u"Effect", u"Stop", (i64Attribute<&s_effect, &VolEffectRec::m_Stop>)),
+    ATTR(nullptr, u"Stretch", u"X", (f32Attribute<&s_stretch, &StretchRec::m_X>)),
+    ATTR(nullptr, u"Stretch", u"Y", (f32Attribute<&s_stretch, &StretchRec::m_Y>)),
+    ATTR(nullptr, u"Stretch", u"Width", (f32Attribute<&s_stretch, &StretchRec::m_Width>)),
+    ATTR(nullptr, u"Stretch", u"Height", (f32Attribute<&s_stretch, &StretchRec::m_Height>)),
+    // Every other rectangle: only while one is current.
+    ATTR(nullptr, u"*", u"X", (f32Attribute<&s_rect, &RectRec::m_X>)),
+    ATTR(nullptr, u"*", u"Y", (f32Attribute<&s_rect, &RectRec::m_Y>)),
+    ATTR(nullptr, u"*", u"Width", (f32Attribute<&s_rect, &RectRec::m_Width>)),
+    ATTR(nullptr, u"*", u"Height", (f32Attribute<&s_rect, &RectRec::m_Height>)),
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+#undef ATTR
+
+} // namespace
+
+DiskRec* LoadDiskFromXmlFile(const WCHAR* path)
+{
+    ReleaseCurrentProject();
+    if (!path)
+        return nullptr;
+    DiskRec* loaded = NewRec<DiskRec>();
+    g_Project.m_Disk = loaded;
+    g_Project.m_Setting = &loaded->m_Setting;
+    g_Project.m_Owned = TRUE;
+    SettingRec& setting = loaded->m_Setting;
+    setting.m_FrameRateA = 10;
+    setting.m_FrameRateB = 1;
+    setting.m_Quality = 2;
+    setting.m_Width = 320;
+    setting.m_Height = 240;
+    setting.m_AudioQuality = 2;
+
+    std::vector<WCHAR> body(kParserBodyUnits, 0);
+    g_xmlfile = path;
+    g_xmlscripts = nullptr;
+    parser_body = body.data();
+
+    const std::u16string project_folder = folderOf(path::Folder(path));
+    CopyText(g_ProjectPath, project_folder);
+    CopyText(g_TempPath, path::Join(project_folder, u"Temp/"));
+    CopyText(setting.m_ProjectPath, project_folder);
+
+    resetReadState();
+    const int read = kx_tarnix(u"PHOTOVIDEO", kElements, kAttributes);
+    // A read that ended inside a media item never reached its end: settle its parameter record before the
+    // tree is freed by Type.
+    if (s_media)
+        endMedia();
+    resetReadState();
+    parser_body = nullptr;
+    g_xmlfile = nullptr;
+    if (!read) {
+        // The partly read tree is of no use to anyone: free it rather than leave it current.
+        ReleaseCurrentProject();
+        return nullptr;
+    }
+    switch (setting.m_Quality) {
+    case 0:
+        SetBitmapInterpolation(1);
+        break;
+    case 1:
+        SetBitmapInterpolation(3);
+        break;
+    case 2:
+        SetBitmapInterpolation(2);
+        break;
+    default:
+        break;
+    }
+    if (CheckDisk(loaded, 1))
+        PRINTF("Successful Check project!!!");
+    else
+        PRINTF("FAILD to Check Project !!");
+    return loaded;
+}
+
+int GetCurrentVersion()
+{
+    return s_version;
+}

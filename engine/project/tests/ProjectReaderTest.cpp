@@ -1,0 +1,284 @@
+#include <engine/effects/EffectCatalogue.h>
+#include <engine/project/CurrentProject.h>
+#include <engine/project/ProjectFile.h>
+#include <engine/records/ProjectRecordOps.h>
+
+#include <engine/tests/CatalogueFolder.h>
+#include <engine/tests/LogCapture.h>
+#include <engine/tests/ProjectFixtures.h>
+
+#include <platform/win32/Text.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr UINT kMpg2 = 0x3247504D;
+constexpr UINT kXvid = 0x44495658;
+constexpr UINT kMp2 = 0x2032504D;
+
+void writeText(const fs::path& file, const std::string& text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A project file around `body` (UTF-8: the reader takes it as well as UTF-16).
+std::string projectXml(const std::string& body, const std::string& root_attributes = "vision=\"3\"")
+{
+    return "<PHOTOVIDEO " + root_attributes + ">" + body + "</PHOTOVIDEO>";
+}
+
+std::string slideXml(const std::string& body_inside_mpeg)
+{
+    return "<Slides><Slide Name=\"a\"><MPEG>" + body_inside_mpeg + "</MPEG></Slide></Slides>";
+}
+
+// Loads a file; the engine owns the tree, which stays current until the next load.
+DiskRec* load(const fs::path& file)
+{
+    return LoadDiskFromXmlFile(ToUtf16(file.string()).c_str());
+}
+
+} // namespace
+
+TEST(ProjectReader, RichProjectReadsBackToTheSameRecords)
+{
+    CatalogueFolder catalogue;  // the checks after loading keep only the transitions the catalogue knows
+    catalogue.add(BuildProgramFolder() / "libWipewerk.so", "libWipewerk.so");
+    InitEffect();
+    TempFolder folder;
+    DiskRec* saved = MakeRichProject(8, folder.path());
+    const fs::path file = folder.root() + "/projects/rich.xml";
+    fs::create_directories(file.parent_path());
+    ASSERT_EQ(SaveDiskToXmlFile(saved, ToUtf16(file.string()).c_str()), 1);
+
+    LogCapture log;
+    DiskRec* loaded = load(file);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(GetCurrentVersion(), 3);
+    ExpectSameProject(*saved, *loaded);
+    EXPECT_EQ(FieldText(loaded->m_Setting.m_ProjectPath), folder.path("projects") + u"/");
+    EXPECT_TRUE(fs::is_directory(folder.root() + "/projects/Temp"));
+    FreeRec(saved);
+    ReleaseCurrentProject();
+}
+
+TEST(ProjectReader, CodecsFollowTheOutputKind)
+{
+    TempFolder folder;
+    DiskRec* disk = NewRec<DiskRec>();
+    disk->m_Setting.m_OutFormat = kOutDvd;
+    disk->m_Setting.m_VideoFourCC = kXvid;
+    disk->m_Setting.m_AudioFourCC = 0x33504D;  // "MP3"
+    const fs::path file = folder.root() + "/dvd.xml";
+    ASSERT_EQ(SaveDiskToXmlFile(disk, ToUtf16(file.string()).c_str()), 1);
+    FreeRec(disk);
+    DiskRec* loaded = load(file);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->m_Setting.m_VideoFourCC, kMpg2);
+    EXPECT_EQ(loaded->m_Setting.m_AudioFourCC, kMp2);
+    ReleaseCurrentProject();
+}
+
+TEST(ProjectReader, ValuesAsTheFileWritesThem)
+{
+    TempFolder folder;
+    const fs::path file = folder.root() + "/values.xml";
+    writeText(file, projectXml("<Setting><OutFormat>9[????]</OutFormat><Volume>ABCDEFGHIJKLMNOPQ</Volume>"
+                               "<Language>eng</Language><OutPut>ignored</OutPut>"
+                               "<MovieVideo><FourCC>843534413[MPG2]</FourCC><FrameRateB>  -7xyz</FrameRateB>"
+                               "</MovieVideo></Setting>" +
+                               slideXml("<Video><Ground><Color Color1=\"4278190080[0xff000000]\" "
+                                        "Color2=\"-1\">3</Color></Ground></Video>"
+                                        "<Text><Caption> a\r\nb </Caption><Rect X=\"0,5\" Y=\"0.25\"/></Text>")));
+    DiskRec* loaded = load(file);
+    ASSERT_NE(loaded, nullptr);
+    const SettingRec& setting = loaded->m_Setting;
+    EXPECT_EQ(setting.m_OutFormat, 9);
+    EXPECT_EQ(FieldText(setting.m_Volume), u"ABCDEFGHIJK");
+    EXPECT_EQ(FieldText(setting.m_Language), u"en");
+    EXPECT_EQ(setting.m_VideoFourCC, kMpg2);
+    EXPECT_EQ(setting.m_FrameRateB, -7);
+    const MpegRec& body = loaded->m_Slides.m_Items[0]->m_Body;
+    const ColorRec& color = body.m_Video.m_Grounds->m_Items[0]->m_Color;
+    EXPECT_EQ(color.m_Color1, 0xFF000000u);
+    EXPECT_EQ(color.m_Color2, 0xFFFFFFFFu);
+    EXPECT_EQ(color.m_Style, 3);
+    const TextRec& text = *body.m_Texts->m_Items[0];
+    EXPECT_EQ(FieldText(text.m_Caption), u" a\r\nb ");
+    EXPECT_FLOAT_EQ(text.m_Rect.m_X, 0.5f);
+    EXPECT_FLOAT_EQ(text.m_Rect.m_Y, 0.25f);
+    ReleaseCurrentProject();
+}
+
+TEST(ProjectReader, OlderVersionsSwapTheNorm)
+{
+    TempFolder folder;
+    struct Case {
+        const char* version;
+        int norm_in_file;
+        int norm;
+    };
+    for (const Case& c : {Case{"2", 1, 2}, Case{"2", 2, 1}, Case{"3", 1, 1}}) {
+        SCOPED_TRACE(std::string("version ") + c.version + " norm " + std::to_string(c.norm_in_file));
+        const fs::path file = folder.root() + "/norm.xml";
+        writeText(file, projectXml("<Setting><DefaultNorm>" + std::to_string(c.norm_in_file) +
+                                       "</DefaultNorm></Setting>",
+                                   std::string("vision=\"") + c.version + "\""));
+        LogCapture log;
+        DiskRec* loaded = load(file);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->m_Setting.m_DefaultNorm, c.norm);
+        EXPECT_EQ(log.has("WARN: Version=2, Current=3 !!!"), std::string(c.version) == "2");
+        ReleaseCurrentProject();
+    }
+}
+
+TEST(ProjectReader, TheTextAfterAFullListIsSkippedAndTheRestRead)
+{
+    TempFolder folder;
+    std::string texts;
+    for (int i = 0; i < 1025; ++i)
+        texts += "<Text TrackId=\"" + std::to_string(i) + "\"><Caption>t</Caption><Font><Name>f</Name></Font></Text>";
+    const fs::path file = folder.root() + "/texts.xml";
+    writeText(file, projectXml(slideXml(texts + "<Audio><Volume>77</Volume></Audio>")));
+    LogCapture log;
+    DiskRec* loaded = load(file);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(log.count("Too may items:1024"), 1u);
+    const MpegRec& body = loaded->m_Slides.m_Items[0]->m_Body;
+    EXPECT_EQ(body.m_Texts->m_Count, 1024u);
+    EXPECT_EQ(body.m_Texts->m_Items[1023]->m_TrackId, 1023);
+    ASSERT_NE(body.m_Audio, nullptr);
+    EXPECT_EQ(body.m_Audio->m_Volume, 77);
+    ReleaseCurrentProject();
+}
+
+TEST(ProjectReader, AMovedProjectBringsItsSavedMedia)
+{
+    TempFolder folder;
+    const fs::path old_place = folder.root() + "/old";
+    const fs::path new_place = folder.root() + "/new";
+    writeText(old_place / "TempSave" / "photo.png", "x");
+    const std::string stored = old_place.string() + "/";
+    const fs::path file = new_place / "moved.xml";
+    writeText(file, projectXml("<Setting><ProjectPath>" + stored + "</ProjectPath></Setting>",
+                               "vision=\"3\" Path=\"" + old_place.string() + "\""));
+    LogCapture log;
+    DiskRec* loaded = load(file);
+    ASSERT_NE(loaded, nullptr);
+    const std::string warning = "WARN: " + new_place.string() + "/, " + stored + " !!!";
+    EXPECT_EQ(log.count(warning), 2u);
+    EXPECT_TRUE(fs::exists(new_place / "Temp" / "photo.png"));
+    EXPECT_FALSE(fs::exists(old_place / "TempSave"));
+    EXPECT_EQ(FieldText(loaded->m_Setting.m_ProjectPath), ToUtf16(new_place.string()) + u"/");
+    ReleaseCurrentProject();
+
+    // A Temp folder already at the new place, even an empty one, is never replaced: the move fails, the saved
+    // media stay where they were and the project loads all the same.
+    fs::remove_all(new_place / "Temp");
+    fs::create_directories(new_place / "Temp");
+    writeText(old_place / "TempSave" / "other.png", "y");
+    loaded = load(file);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(fs::is_empty(new_place / "Temp"));
+    EXPECT_TRUE(fs::exists(old_place / "TempSave" / "other.png"));
+    ReleaseCurrentProject();
+}
+
+// A TempPath names a folder to move into the project: only the project's own temporary folder may be moved.
+TEST(ProjectReader, TempPathNeverMovesAForeignFolder)
+{
+    TempFolder folder;
+    const fs::path victim = folder.root() + "/Documents";
+    writeText(victim / "letter.txt", "keep me");
+    const fs::path project = folder.root() + "/project";
+    writeText(project / "TempSave" / "photo.png", "x");
+    const fs::path file = project / "p.xml";
+    const std::string root = "vision=\"3\" Path=\"" + project.string() + "\"";
+    writeText(file, projectXml("<Setting><TempPath>" + victim.string() + "</TempPath></Setting>", root));
+    DiskRec* loaded = load(file);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(fs::exists(victim / "letter.txt"));
+    ReleaseCurrentProject();
+
+    fs::remove_all(project / "Temp");  // made by the first load's check
+    writeText(file, projectXml("<Setting><TempPath>" + (project / "TempSave").string() + "</TempPath></Setting>",
+                               root));
+    loaded = load(file);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(fs::exists(project / "Temp" / "photo.png"));
+    ReleaseCurrentProject();
+}
+
+TEST(ProjectReader, BadFilesFailWithTheirReason)
+{
+    TempFolder folder;
+    std::string nested;
+    for (int i = 0; i < 100; ++i)
+        nested += "<a>";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string line;  // a line the log must hold; "" for a line naming the file
+    };
+    const std::string frame_twice =
+        slideXml("<Video><Media><FrameInfo/><FrameInfo/></Media></Video>");
+    const Case cases[] = {
+        {"truncated", projectXml(slideXml("<Video>")).substr(0, 60), ""},
+        {"not XML", "this is no project", ""},
+        {"another root", "<PROJECT/>", ""},
+        {"nested too deep", projectXml(nested), ""},
+        {"two FrameInfo", projectXml(frame_twice), "The FrameInfo has been defined"},
+        {"two Menus", projectXml("<Menus/><Menus/>"), "The 'Menus' have defined !!"},
+        {"two Audio", projectXml(slideXml("<Audio/><Audio/>")), "The Audio has defined!"},
+        {"two parameters", projectXml(slideXml("<Video><Media><PictureParameter/><VideoParameter/></Media></Video>")),
+         "The 'VideoParameter' have defined !!"},
+        {"two clip sounds",
+         projectXml(slideXml("<Video><Media><VideoParameter><VideoAudio/><VideoAudio/></VideoParameter></Media>"
+                             "</Video>")),
+         "The VideoPara has defined!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder.root() + "/bad.xml";
+        writeText(file, c.content);
+        LogCapture log;
+        EXPECT_EQ(load(file), nullptr);
+        EXPECT_EQ(g_Project.m_Disk, nullptr);
+        if (!c.line.empty()) {
+            EXPECT_TRUE(log.has(c.line));
+        }
+        bool names_file = false;
+        for (const std::string& line : log.lines())
+            names_file = names_file || line.find(file.string()) != std::string::npos;
+        EXPECT_TRUE(names_file);
+    }
+    LogCapture log;
+    EXPECT_EQ(load(folder.root() + "/missing.xml"), nullptr);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("missing.xml"), std::string::npos);
+}
+
+// A parameter record that does not match the item's Type is never read as another kind.
+TEST(ProjectReader, MismatchedParametersAreDropped)
+{
+    TempFolder folder;
+    const fs::path file = folder.root() + "/mismatch.xml";
+    writeText(file, projectXml(slideXml("<Video><Media><PictureParameter><OldFile>x</OldFile></PictureParameter>"
+                                        "<Type>1</Type></Media><Media><Type>12</Type><PictureParameter/>"
+                                        "<Color Color1=\"5\">2</Color></Media></Video>")));
+    LogCapture log;
+    DiskRec* loaded = load(file);
+    ASSERT_NE(loaded, nullptr);
+    const MediaList& media = loaded->m_Slides.m_Items[0]->m_Body.m_Video.m_Media;
+    EXPECT_EQ(media.m_Items[0]->m_Parameter, nullptr);
+    EXPECT_EQ(media.m_Items[1]->m_Parameter, nullptr);
+    EXPECT_TRUE(log.has("WARN: Media Type=1 does not match its parameters, they are dropped"));
+    ReleaseCurrentProject();
+}

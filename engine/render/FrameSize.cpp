@@ -1,0 +1,4 @@
+#include <engine/render/FrameSize.h>
+
+int g_image_width = 0;
+int g_image_height = 0;

@@ -1,0 +1,185 @@
+// Motion rectangles by progress, and drawing them.
+#include <engine/render/PictureMotion.h>
+
+#include <engine/records/FrameTime.h>
+#include <outside/kxlog/KxLog.h>
+#include <platform/win32/Time.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+using namespace Gdiplus;
+
+namespace {
+
+// Designed motions have identifiers above this; the built-in ones run by g_MotionSpan.
+constexpr UINT kLastBuiltInMotion = 23;
+constexpr int kStretchRetries = 5;
+constexpr DWORD kStretchRetryPause_ms = 2;
+
+// Weighted sum of rectangles, component by component.
+EffectRect Weigh(std::initializer_list<std::pair<double, const EffectRect*>> terms)
+{
+    double x = 0, y = 0, w = 0, h = 0;
+    for (const auto& [weight, rect] : terms) {
+        x += weight * rect->x;
+        y += weight * rect->y;
+        w += weight * rect->w;
+        h += weight * rect->h;
+    }
+    return { FLOAT(x), FLOAT(y), FLOAT(w), FLOAT(h) };
+}
+
+double Progress(UINT n, UINT total)
+{
+    return double(n) / double(total);
+}
+
+} // namespace
+
+EffectRect BlendMotionLinear(const MotionRec& m, double t)
+{
+    return Weigh({ { 1 - t, &m.from }, { t, &m.to } });
+}
+
+EffectRect BlendMotionQuadratic(const MotionRec& m, double t)
+{
+    const double u = 1 - t;
+    return Weigh({ { u * u * u, &m.from }, { 3 * t * u, &m.ctrl1 }, { t * t * t, &m.to } });
+}
+
+EffectRect BlendMotionCubic(const MotionRec& m, double t)
+{
+    const double u = 1 - t;
+    return Weigh({ { u * u * u, &m.from }, { 3 * t * u * u, &m.ctrl1 }, { 3 * t * t * u, &m.ctrl2 },
+                   { t * t * t, &m.to } });
+}
+
+EffectRect BlendMotionQuartic(const MotionRec& m, double t)
+{
+    const double u = 1 - t;
+    return Weigh({ { u * u * u * u, &m.from }, { 4 * t * u * u * u, &m.ctrl1 }, { 6 * t * t * u * u, &m.ctrl2 },
+                   { 4 * t * t * t * u, &m.ctrl3 }, { t * t * t * t, &m.to } });
+}
+
+EffectRect ScaleMotionFrom(const MotionRec& m, double scale)
+{
+    return Weigh({ { scale, &m.from } });
+}
+
+HRESULT MotionOffsetRect(UINT n, const MotionRec& motion, UINT total, EffectRect* rect)
+{
+    *rect = EffectRect {};
+    const UINT span = UINT(std::max(g_MotionSpan, 0));
+    // An item of no frames (a zero length passes validation) has no time to move: it shows the whole picture,
+    // as motion 0 does, rather than a progress of n / 0.
+    if (motion.m_ID == 0 || total == 0 || uint64_t(n) >= 3ull * span)
+        return S_OK;
+    double t = 0;
+    if (motion.m_ID > kLastBuiltInMotion || total <= span) {
+        t = Progress(n, total);
+    } else if (n < span) {
+        t = double(n) / span;
+    } else if (n < 2 * span) {
+        t = double(2 * span - n) / span;
+    } else {
+        *rect = ScaleMotionFrom(motion, double(3 * span - n) / span);
+        return S_OK;
+    }
+    switch (motion.m_Type) {
+    case 1:
+        *rect = BlendMotionLinear(motion, t);
+        return S_OK;
+    case 2:
+        *rect = BlendMotionQuadratic(motion, t);
+        return S_OK;
+    case 3:
+        *rect = BlendMotionCubic(motion, t);
+        return S_OK;
+    case 4:
+        *rect = BlendMotionQuartic(motion, t);
+        return S_OK;
+    default:
+        return E_FAIL;
+    }
+}
+
+RectF FitMotionDestination(REAL sw, REAL sh, REAL tw, REAL th)
+{
+    if (sw <= tw && sh <= th)
+        return RectF((tw - sw) / 2, (th - sh) / 2, sw, sh);
+    if (tw * sh > th * sw) {
+        const REAL width = th * sw / sh;
+        return RectF((tw - width) / 2, 0, width, th);
+    }
+    const REAL height = tw * sh / sw;
+    return RectF(0, (th - height) / 2, tw, height);
+}
+
+HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total)
+{
+    if (motion.m_Type == 5 && total > 0) {
+        DrawRotateZoom(motion, Progress(n, total), target, source);
+        return S_OK;
+    }
+    EffectRect offset;
+    if (MotionOffsetRect(n, motion, total, &offset) != S_OK)
+        return E_FAIL;
+    const REAL sw = REAL(source.Width());
+    const REAL sh = REAL(source.Height());
+    const RectF destination = FitMotionDestination(sw, sh, REAL(target.Width()), REAL(target.Height()));
+    const REAL part_x = offset.x * sw;
+    const REAL part_y = offset.y * sh;
+    const REAL part_w = (1 + offset.w) * sw;
+    const REAL part_h = (1 + offset.h) * sh;
+    Status status = Ok;
+    for (int attempt = 0; attempt <= kStretchRetries; ++attempt) {
+        if (attempt > 0)
+            Sleep(kStretchRetryPause_ms);
+        status = target.Stretch(source, destination.X, destination.Y, destination.Width, destination.Height, part_x,
+                                part_y, part_w, part_h);
+        if (status == Ok)
+            return S_OK;
+    }
+    PRINTF("FAILD to Stretch, Status=%d", status);
+    return E_FAIL;
+}
+
+Status DrawRotateZoom(const MotionRec& m, double t, CBitMapEx& target, CBitMapEx& source)
+{
+    Gdiplus::Graphics* graphics = target.GetGraphics();
+    if (!graphics)
+        return WrongState;
+    const double x = m.from.x + t * (m.to.x - m.from.x);
+    const double y = m.from.y + t * (m.to.y - m.from.y);
+    const double w = 1 + m.from.w + t * (m.to.w - m.from.w);
+    const double h = 1 + m.from.h + t * (m.to.h - m.from.h);
+    const double angle = m.ctrl1.x + t * (m.ctrl2.x - m.ctrl1.x);
+    const double tx = m.ctrl1.w + t * (m.ctrl2.w - m.ctrl1.w);
+    const double ty = m.ctrl1.h + t * (m.ctrl2.h - m.ctrl1.h);
+    const double tw = target.Width();
+    const double th = target.Height();
+    Matrix turn;
+    turn.RotateAt(REAL(angle), PointF(REAL(tw / 2), REAL(th / 2)));
+    turn.Translate(REAL(tx * tw), REAL(ty * th), MatrixOrderAppend);
+    // The picture's frame in target coordinates, so that the selected part covers the target.
+    RectF frame(REAL(-(tw / w) * x), REAL(-(th / h) * y), REAL(tw / w), REAL(th / h));
+    const REAL sw = REAL(source.Width());
+    const REAL sh = REAL(source.Height());
+    RectF fitted = frame;
+    if (sw < frame.Width && sh < frame.Height) {
+        fitted = RectF(frame.X + (frame.Width - sw) / 2, frame.Y + (frame.Height - sh) / 2, sw, sh);
+    } else if (sw * frame.Height < frame.Width * sh) {
+        fitted.Width = sw * frame.Height / sh;
+        fitted.X = frame.X + (frame.Width - fitted.Width) / 2;
+    } else {
+        fitted.Height = frame.Width * sh / sw;
+        fitted.Y = frame.Y + (frame.Height - fitted.Height) / 2;
+    }
+    graphics->SetTransform(&turn);
+    const Status status = target.Stretch(source, fitted.X, fitted.Y, fitted.Width, fitted.Height, 0, 0, sw, sh);
+    graphics->ResetTransform();
+    return status;
+}

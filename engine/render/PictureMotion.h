@@ -1,0 +1,40 @@
+// Picture motion: the virtual camera that pans, zooms and turns over a picture while it is shown.
+//
+// A motion gives, for every frame, the part of the source picture to show as an offset from the whole
+// picture (the part is (x, y, 1 + w, 1 + h) in fractions of the picture): interpolated between the motion's
+// From and To rectangles, through its control rectangles for the curves. Built-in motions run forwards over
+// the first g_MotionSpan frames, back over the next, then shrink From towards the whole picture; designed
+// motions run once over the item.
+//
+// Streaming thread; reads g_MotionSpan, which is set only while no stream runs.
+#pragma once
+
+#include <engine/records/EffectRecords.h>
+#include <outside/quorrel/CBitMapEx.h>
+
+// The interpolations at progress t: From -> To along a line, and the quadratic, cubic and quartic curves
+// through Ctrl1 .. Ctrl3 (weights by component).
+EffectRect BlendMotionLinear(const MotionRec& motion, double t);
+EffectRect BlendMotionQuadratic(const MotionRec& motion, double t);
+EffectRect BlendMotionCubic(const MotionRec& motion, double t);
+EffectRect BlendMotionQuartic(const MotionRec& motion, double t);
+// From with every component multiplied by `scale`.
+EffectRect ScaleMotionFrom(const MotionRec& motion, double scale);
+
+// The offset rectangle of frame n of an item of `total` frames. An item of 0 frames shows the whole picture.
+// E_FAIL for a type outside 1 .. 4 when the motion moves at this frame; type 5 is not for
+// this function (its rectangle comes with a turn, see DrawRotateZoom).
+HRESULT MotionOffsetRect(UINT n, const MotionRec& motion, UINT total, EffectRect* rect);
+
+// The destination of a source_width x source_height picture in the target: its own size centred when it
+// fits, else the largest rectangle of its aspect, centred.
+Gdiplus::RectF FitMotionDestination(Gdiplus::REAL source_width, Gdiplus::REAL source_height,
+                                    Gdiplus::REAL target_width, Gdiplus::REAL target_height);
+
+// Draws frame n of `total` of the motion over the target (not cleared first); an item of 0 frames shows the
+// whole picture, unturned, whatever its motion. 0 when drawn; E_FAIL for a type outside 1 .. 5 (the target untouched) or a stretch that failed six times (logged "FAILD to Stretch").
+HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total);
+
+// Type 5: the rectangle From -> To at progress t, turned by Ctrl1.x -> Ctrl2.x degrees about the target's
+// centre and moved by (Ctrl1.w, Ctrl1.h) -> (Ctrl2.w, Ctrl2.h) of the target's size.
+Gdiplus::Status DrawRotateZoom(const MotionRec& motion, double t, CBitMapEx& target, CBitMapEx& source);

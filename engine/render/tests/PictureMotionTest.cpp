@@ -1,0 +1,211 @@
+// Motion rectangles by frame, the fitted destination, and drawing them.
+#include <engine/tests/LogCapture.h>
+#include <engine/tests/PictureFixtures.h>
+
+#include <engine/effects/CustomEffects.h>
+#include <engine/records/FrameTime.h>
+#include <engine/render/PictureMotion.h>
+
+#include <gtest/gtest.h>
+
+using namespace Gdiplus;
+
+namespace {
+
+constexpr EffectRect kFrom { 0.1f, 0.2f, -0.2f, -0.4f };
+constexpr EffectRect kTo { 0.3f, 0.0f, -0.5f, -0.1f };
+constexpr EffectRect kCtrl1 { 0.2f, 0.4f, -0.3f, -0.2f };
+constexpr EffectRect kCtrl2 { 0.0f, 0.1f, -0.1f, -0.6f };
+constexpr EffectRect kCtrl3 { 0.4f, 0.3f, -0.4f, -0.3f };
+
+MotionRec Motion(UINT id, UINT type)
+{
+    MotionRec motion {};
+    motion.m_ID = id;
+    motion.m_Type = type;
+    motion.from = kFrom;
+    motion.to = kTo;
+    motion.ctrl1 = kCtrl1;
+    motion.ctrl2 = kCtrl2;
+    motion.ctrl3 = kCtrl3;
+    return motion;
+}
+
+EffectRect Sum(std::initializer_list<std::pair<double, EffectRect>> terms)
+{
+    double x = 0, y = 0, w = 0, h = 0;
+    for (const auto& [weight, rect] : terms) {
+        x += weight * rect.x;
+        y += weight * rect.y;
+        w += weight * rect.w;
+        h += weight * rect.h;
+    }
+    return { float(x), float(y), float(w), float(h) };
+}
+
+EffectRect Linear(double t)
+{
+    return Sum({ { 1 - t, kFrom }, { t, kTo } });
+}
+
+void ExpectRect(const EffectRect& actual, const EffectRect& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-5);
+    EXPECT_NEAR(actual.y, expected.y, 1e-5);
+    EXPECT_NEAR(actual.w, expected.w, 1e-5);
+    EXPECT_NEAR(actual.h, expected.h, 1e-5);
+}
+
+// A flat red source of width x height and a green 720 x 480 target.
+void MakePictures(CBitMapEx& source, int width, int height, CBitMapEx& target)
+{
+    ASSERT_EQ(source.Instance(width, height), Ok);
+    source.ClearImage(kRed);
+    ASSERT_EQ(target.Instance(720, 480, PixelFormat32bppRGB), Ok);
+    target.ClearImage(kGreen);
+}
+
+class MotionSpan : public ::testing::Test {
+protected:
+    void TearDown() override { g_MotionSpan = 50; }
+};
+
+TEST_F(MotionSpan, RectangleAtTheFramesOfTheTimeline)
+{
+    constexpr EffectRect kWhole {};
+    struct Case {
+        const char* name;
+        int span;
+        UINT id, n, total;
+        EffectRect expected;
+    };
+    const Case cases[] = {
+        { "forwards halfway", 50, 1, 25, 100, Linear(0.5) },
+        { "forwards at the end of the span", 50, 1, 50, 100, Linear(1) },
+        { "back halfway", 50, 1, 75, 100, Linear(0.5) },
+        { "From shrinking", 50, 1, 110, 100, Sum({ { 0.8, kFrom } }) },
+        { "whole picture from 3 spans", 50, 1, 150, 100, kWhole },
+        { "short item: n / N", 50, 1, 10, 40, Linear(0.25) },
+        { "custom motion reaches To", 50, 100, 100, 100, kTo },
+        { "custom motion over 200 frames, whole from 150", 50, 100, 150, 200, kWhole },
+        { "custom motion over 200 frames before 150", 50, 100, 149, 200, Linear(149.0 / 200) },
+        { "output span: forwards", 125, 1, 124, 400, Linear(124.0 / 125) },
+        { "output span: back from 125", 125, 1, 125, 400, Linear(1) },
+        { "output span: back at 249", 125, 1, 249, 400, Linear(1.0 / 125) },
+        { "output span: From whole at 250", 125, 1, 250, 400, kFrom },
+        { "output span: From shrunk at 374", 125, 1, 374, 400, Sum({ { 1.0 / 125, kFrom } }) },
+        { "output span: whole at 375", 125, 1, 375, 400, kWhole },
+        { "motion 0 is the whole picture", 50, 0, 10, 100, kWhole },
+        { "an item of no frames shows the whole picture", 50, 1, 0, 0, kWhole },
+        { "a designed motion of no frames shows the whole picture", 50, 100, 3, 0, kWhole },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_MotionSpan = c.span;
+        EffectRect rect { 9, 9, 9, 9 };
+        ASSERT_EQ(MotionOffsetRect(c.n, Motion(c.id, 1), c.total, &rect), S_OK);
+        ExpectRect(rect, c.expected);
+    }
+}
+
+TEST_F(MotionSpan, CurveWeightsHalfway)
+{
+    struct Case {
+        const char* name;
+        UINT type;
+        EffectRect expected;
+    };
+    const Case cases[] = {
+        { "quadratic", 2, Sum({ { 0.125, kFrom }, { 0.75, kCtrl1 }, { 0.125, kTo } }) },
+        { "cubic", 3, Sum({ { 0.125, kFrom }, { 0.375, kCtrl1 }, { 0.375, kCtrl2 }, { 0.125, kTo } }) },
+        { "quartic", 4,
+          Sum({ { 0.0625, kFrom }, { 0.25, kCtrl1 }, { 0.375, kCtrl2 }, { 0.25, kCtrl3 }, { 0.0625, kTo } }) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EffectRect rect;
+        ASSERT_EQ(MotionOffsetRect(25, Motion(3, c.type), 50, &rect), S_OK);
+        ExpectRect(rect, c.expected);
+    }
+    EffectRect rect;
+    EXPECT_EQ(MotionOffsetRect(25, Motion(3, 6), 50, &rect), E_FAIL);
+    EXPECT_EQ(MotionOffsetRect(25, Motion(3, 0), 50, &rect), E_FAIL);
+}
+
+TEST(PictureMotion, SourceFittedIntoTheTarget)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        Box box;
+    };
+    const Case cases[] = {
+        { "smaller: own size centred", 400, 300, { 160, 90, 560, 390 } },
+        { "same aspect: fills", 900, 600, { 0, 0, 720, 480 } },
+        { "wider: full width, centred vertically", 900, 400, { 0, 80, 720, 400 } },
+        { "taller: full height, centred horizontally", 600, 800, { 180, 0, 540, 480 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx source, target;
+        MakePictures(source, c.width, c.height, target);
+        ASSERT_EQ(DrawMotionFrame(7, Motion(0, 0), target, source, 100), S_OK);
+        ExpectBox(BoundingBox(target, kRed), c.box);
+        const RectF fitted = FitMotionDestination(REAL(c.width), REAL(c.height), 720, 480);
+        EXPECT_NEAR(fitted.X, c.box.left, 0.5);
+        EXPECT_NEAR(fitted.Y, c.box.top, 0.5);
+    }
+}
+
+TEST(PictureMotion, UnknownTypeLeavesTheTargetAndFailedStretchIsLogged)
+{
+    CBitMapEx source, target;
+    ASSERT_EQ(source.Instance(100, 100), Ok);
+    ASSERT_EQ(target.Instance(50, 50, PixelFormat32bppRGB), Ok);
+    target.ClearImage(kGreen);
+    EXPECT_EQ(DrawMotionFrame(1, Motion(4, 9), target, source, 100), E_FAIL);
+    EXPECT_TRUE(IsFlat(target, kGreen));
+
+    CBitMapEx empty;
+    LogCapture log;
+    EXPECT_EQ(DrawMotionFrame(1, Motion(4, 1), target, empty, 100), E_FAIL);
+    EXPECT_EQ(log.lines(), std::vector<std::string> { "FAILD to Stretch, Status=8" });
+}
+
+TEST(PictureMotion, RotateZoomKeepsTheCentreAndTurnsThePicture)
+{
+    const MotionRec& rotate = BuiltInMotions()[21];
+    ASSERT_EQ(rotate.m_Type, 5u);
+    struct Case {
+        const char* name;
+        int width, height;
+        bool diagonal_covered;
+    };
+    const Case cases[] = {
+        // Smaller than the zoomed frame: shown at its own size, turned, so every corner shows the background.
+        { "frame-sized picture", 720, 480, false },
+        // Twice the frame: zoomed to 4/3 of it; turned by 22.25 degrees it still covers one diagonal.
+        { "double-sized picture", 1440, 960, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx source, target;
+        MakePictures(source, c.width, c.height, target);
+        ASSERT_EQ(DrawMotionFrame(100, rotate, target, source, 100), S_OK);
+        EXPECT_EQ(PixelAt(target, 360, 240), kRed);
+        const uint32_t top_left = PixelAt(target, 0, 0);
+        const uint32_t top_right = PixelAt(target, 719, 0);
+        EXPECT_EQ(top_left, PixelAt(target, 719, 479));
+        EXPECT_EQ(top_right, PixelAt(target, 0, 479));
+        if (c.diagonal_covered)
+            EXPECT_NE(top_left, top_right);
+        else
+            EXPECT_TRUE(top_left == kGreen && top_right == kGreen);
+        // No frames: the whole picture, unturned, without dividing by zero.
+        target.ClearImage(kGreen);
+        EXPECT_EQ(DrawMotionFrame(0, rotate, target, source, 0), S_OK);
+        EXPECT_TRUE(IsFlat(target, kRed));
+    }
+}
+
+} // namespace
