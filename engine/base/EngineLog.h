@@ -6,6 +6,7 @@
 // engine writes to the same log.
 #pragma once
 
+#include <engine/Pictrelle.h>
 #include <outside/kxlog/KxLog.h>
 
 #include <cstdarg>
@@ -16,14 +17,6 @@
 #define PRINTF_FAILED_HR(hr, call) \
     PRINTF("FAILED(hr=0x%x) in " call ", FILE:%s, LINE:%d", static_cast<unsigned>(hr), __FILE__, __LINE__)
 #define PRINTF_FAILED_ON(call) PRINTF("FAILED on " call ", FILE:%s, LINE:%d", __FILE__, __LINE__)
-
-extern "C" {
-// Writes `text` as one line, unchanged: a percent sign in it is plain text. NULL writes nothing. Any thread.
-TOVARI_EXPORT void LogMessage(const char* text);
-// The stream filters' log callback: formats `format` with `args` and writes one line of the prefix, a blank
-// (unless the prefix ends with one) and the message. Any thread.
-TOVARI_EXPORT void LogMessageV(const char* prefix, const char* format, va_list args);
-}
 
 // The log folder is "log" in the program folder when a log file can be made there, else in the user's folder.
 // Opening rotates Log_0.log .. Log_8.log to Log_1.log .. Log_9.log (the old Log_9.log goes; only the files

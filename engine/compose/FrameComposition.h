@@ -7,6 +7,7 @@
 // (StreamLoader.h). Set-up runs on the GUI thread or the output run's thread while no frame is being composed.
 #pragma once
 
+#include <engine/Pictrelle.h>
 #include <engine/records/ProjectRecords.h>
 
 // Makes the frame-sized work bitmaps for a slide (type 0) or a menu (type 1): for an output run (no
@@ -33,9 +34,3 @@ HRESULT StreamGround();
 HRESULT StreamMedia(UINT n);
 HRESULT StreamFrame(UINT n);
 
-extern "C" {
-// Saves g_para.m_Target as a JPEG file. 1 = saved, 0 = failed (logged).
-TOVARI_EXPORT int SaveCurrentFrame(const WCHAR* path);
-// Draws g_para.m_Target into (x, y, width, height) of the device context. 1 = drawn, 0 = failed or no frame.
-TOVARI_EXPORT int DrawCurrentFrame(HDC hdc, int x, int y, int width, int height);
-}

@@ -9,6 +9,7 @@
 // only the save exports (on the caller's thread, in this system none) change them.
 #pragma once
 
+#include <engine/Pictrelle.h>
 #include <engine/records/EffectRecords.h>
 
 // A table of designed records filled from slot 0 up without gaps: slot k holds identifier base + k.
@@ -54,14 +55,3 @@ BOOL LoadMotionRecord(UINT id, MotionRec* destination);
 void LoadCustomMotions();
 void LoadCustomTransitions();
 
-extern "C" {
-// Write `record` under `id` into the registry and then into the table, raising the table's count to cover the
-// slot. 1 = saved; 0 = refused (an identifier outside base .. base + 255 of the table, or a null record) or a
-// registry call failed (logged); the table is then unchanged. A text that fills its field is saved cut to the
-// field's capacity - 1 units, as it reads back.
-TOVARI_EXPORT BOOL SaveCustomFadeTransitionData(UINT id, const CustomFadeRec* record);
-TOVARI_EXPORT BOOL SaveCombineTransitionData(UINT id, const CombineTransitionRec* record);
-TOVARI_EXPORT BOOL SavePathTransitionData(UINT id, const PathTransitionRec* record);
-// Identifiers 100..299 only, and record->m_ID must be `id`; each refusal is logged.
-TOVARI_EXPORT BOOL SaveMotionInfomation(UINT id, const MotionRec* record);
-}

@@ -5,6 +5,7 @@
 // so a run never reports a disc, an image, a burn or a copy it did not make. Output thread, except where said.
 #pragma once
 
+#include <engine/Pictrelle.h>
 #include <outside/encodrift/IEncodrift.h>
 #include <platform/win32/Messages.h>
 
@@ -24,10 +25,6 @@ BOOL BurnDisc(int drive, const WCHAR* folder, int burner, const WCHAR* volume);
 BOOL BurnVcdDisc(int drive, const WCHAR* cue_file);
 // Waits for the burner tool's end report: 1 when the operation succeeded.
 BOOL WaitBurn();
-extern "C" {
-// The drive's name, or NULL for an index outside the drive list.
-TOVARI_EXPORT const WCHAR* GetBurnDriveName(int index);
-}
 // Copies a finished movie into the iPod: 1 when copied and registered.
 int SaveMovieToDevice(const WCHAR* file, const WCHAR* title, int length);
 

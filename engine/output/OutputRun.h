@@ -7,17 +7,9 @@
 // with CM_JOB_COMPLETE in every case.
 #pragma once
 
+#include <engine/Pictrelle.h>
 #include <engine/base/JobState.h>
 #include <engine/records/ProjectRecords.h>
-
-extern "C" {
-// Starts a run of the current project: 1 when started; 0 without a project, while a run is under way, or
-// when the thread cannot start (each logged). GUI thread.
-TOVARI_EXPORT int CreateDiskImage();
-// Cancels the run under way and keeps delivering the messages the run sends until the run has stopped its
-// work (at most about three seconds); the result of the final SetEvent. GUI thread.
-TOVARI_EXPORT BOOL CancelProgress();
-}
 
 // A menu's button rectangles in menu-encode pixels, filled per menu for its subpicture.
 struct ButtonRect {

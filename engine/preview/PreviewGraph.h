@@ -5,26 +5,12 @@
 // graph's events reach the hidden window as CM_GRAPHNOTIFY, and the end of play the GUI as CM_PLAY_END.
 #pragma once
 
+#include <engine/Pictrelle.h>
 #include <platform/dshow/Control.h>
 #include <platform/win32/Window.h>
 
 // The parent of the preview's video window, NULL when none is set.
 extern HWND g_hwndPlayParent;
-
-extern "C" {
-// Runs, pauses or stops the main graph: 0, 1 when there is no main graph, E_FAIL after logging the failure.
-// Stop also releases the graph.
-TOVARI_EXPORT int DirectShowPlay();
-TOVARI_EXPORT int DirectShowRealTimePlay(int ignored);
-TOVARI_EXPORT int DirectShowPause();
-TOVARI_EXPORT int DirectShowStop();
-// *percent := the running stream's progress; 0 when there is no main graph.
-TOVARI_EXPORT HRESULT DirectShowGetPercent(int* percent);
-// The window the preview is shown in (NULL: none) and the window told about play events. A handle that is no
-// window is logged and cleared (0); otherwise 1.
-TOVARI_EXPORT int SetPlayWindowTo(HWND hwnd);
-TOVARI_EXPORT int SetPlayEventWindowTo(HWND hwnd);
-}
 
 // The preview graph: the existing one re-used (1; pins reconnected when the frame or sound format changed) or
 // a new one built at 10 frames per second with StreamCallback (0); E_FAIL after logging the failed step.

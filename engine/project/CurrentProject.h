@@ -3,6 +3,7 @@
 // GUI thread only (the output run reads the tree on its thread while the GUI leaves it alone).
 #pragma once
 
+#include <engine/Pictrelle.h>
 #include <engine/records/ProjectRecords.h>
 
 // The current-project block. The output run's own state joins it with its issue.
@@ -19,10 +20,3 @@ extern WCHAR g_TempPath[MAX_PATH];     // the project's temporary folder, with a
 // Frees the current tree when the engine owns it, then clears the whole block.
 void ReleaseCurrentProject();
 
-extern "C" {
-// Makes the caller's tree the current project without taking it over: the engine never frees it. The
-// project folder and the temporary folder ("<ProjectPath>/Temp/", created) follow its ProjectPath.
-TOVARI_EXPORT void SetDisk(DiskRec* disk);
-// Sets the temporary folder (at most 259 characters) and creates it; null is ignored.
-TOVARI_EXPORT void SetTempPath(const WCHAR* path);
-}

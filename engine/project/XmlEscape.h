@@ -6,6 +6,7 @@
 // U+FFFF, unpaired surrogates) are dropped. No character grows to more than five units.
 #pragma once
 
+#include <engine/Pictrelle.h>
 #include <platform/win32/Types.h>
 
 #include <string>
@@ -13,8 +14,3 @@
 
 std::u16string EscapeXmlText(std::u16string_view text);
 
-extern "C" {
-// Writes the escaped copy of `source` into `destination`, zero-terminated; `destination` must hold
-// 5 x (source length) + 1 units. Null arguments do nothing.
-TOVARI_EXPORT void EscapeXml(WCHAR* destination, const WCHAR* source);
-}

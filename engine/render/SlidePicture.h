@@ -7,6 +7,7 @@
 // caller's thread.
 #pragma once
 
+#include <engine/Pictrelle.h>
 #include <engine/records/ProjectRecords.h>
 #include <outside/quorrel/CBitMapEx.h>
 
@@ -47,13 +48,3 @@ int LoadBlank();
 // Releases the pixels of the eleven work bitmaps of g_para.
 void FreeWorkBitmaps();
 
-extern "C" {
-// Fills the stretch's rectangle (fractions of the source) for its mode: 0 fit, 1 centre at pixel scale,
-// 2 fill, 3 stretch. A mode above 3 leaves the record as it is and gives 0; else 1.
-TOVARI_EXPORT int SetStretchValue(StretchRec* stretch, FLOAT source_width, FLOAT source_height, FLOAT target_width,
-                                  FLOAT target_height);
-// SetStretchValue on the item's stretch with its own Width and Height as the source size.
-TOVARI_EXPORT int SetStretchValueEx(MediaRec* media, FLOAT target_width, FLOAT target_height);
-// The part of `source` that the stretch selects for dest's size, stretched over the whole of dest. 1 / 0.
-TOVARI_EXPORT int StretchBitmap(CBitMapEx* dest, CBitMapEx* source, StretchRec* stretch);
-}

@@ -2,12 +2,8 @@
 // GUI thread only.
 #pragma once
 
+#include <engine/Pictrelle.h>
 #include <engine/base/MainWindow.h>
-
-extern "C" {
-// Registers the GUI's procedure (NULL removes it) and returns `proc`. GUI thread.
-TOVARI_EXPORT PictrelleMessageProc SetPictrelleMessageProc(PictrelleMessageProc proc);
-}
 
 // Registers the window class "Main Photo Windows Class" and creates the hidden window with the display size.
 // FALSE when either fails (the class failure is logged here).

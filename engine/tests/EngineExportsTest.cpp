@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
 TEST(EngineExports, TheLibraryExportsWhatItsCallersBindByName)
 {
     const HMODULE engine = LoadLibraryW(u"Pictrelle.dll");
@@ -25,5 +32,30 @@ TEST(EngineExports, TheLibraryExportsWhatItsCallersBindByName)
     }
     // PRINTF reached through the engine is the log library's own, so every module writes into the one log.
     EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(engine, "PRINTF")), reinterpret_cast<void*>(&PRINTF));
+    FreeLibrary(engine);
+}
+
+// Every function the public header declares is bound from the built library by its name, so a declaration
+// without a definition, or one left out of the export list, fails here rather than in the GUI's loader.
+TEST(EngineExports, EveryFunctionOfThePublicHeaderIsBound)
+{
+    std::ifstream header(TOVARI_PUBLIC_HEADER);
+    ASSERT_TRUE(header) << TOVARI_PUBLIC_HEADER;
+    const std::string text((std::istreambuf_iterator<char>(header)), std::istreambuf_iterator<char>());
+    const std::regex declaration(R"(TOVARI_EXPORT[^;(]*?\b(\w+)\s*\()");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), declaration); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1]);
+    // The header has every part's exports: start-up, project, effects, previews, players and the output run.
+    for (const char* part : { "InitPictrelle", "LoadDiskFromXmlFile", "GetTransitionCount", "PlayTransition",
+                              "BeginVideoPlayer", "CreateDiskImage", "SaveCurrentFrame" })
+        EXPECT_NE(std::find(names.begin(), names.end(), part), names.end()) << part;
+
+    const HMODULE engine = LoadLibraryW(u"Pictrelle.dll");
+    ASSERT_NE(engine, nullptr) << LastModuleError();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(GetProcAddress(engine, name.c_str()), nullptr) << LastModuleError();
+    }
     FreeLibrary(engine);
 }
