@@ -1,7 +1,7 @@
 // The engine's messages: what its hidden window receives and what it passes on to the GUI.
 //
 // The numbers are a contract with the GUI and with the outside tools, which send some of them from their own
-// processes. See MainWindow.h for how each is handled.
+// processes. See MainWindowProc.h for how each is handled.
 #pragma once
 
 #include <platform/win32/Types.h>

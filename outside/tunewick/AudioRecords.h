@@ -1,6 +1,6 @@
 // The album's music as the audio library takes it: tracks of music items with their volume ramps.
 //
-// The engine's project record tree embeds these very records (engine/ProjectRecords.h includes this header),
+// The engine's project record tree embeds these very records (engine/records/ProjectRecords.h includes this header),
 // so the engine hands its own tree to AudioUtilLoadEx and both sides read one layout. Times are 100-nanosecond
 // counts; lists hold native pointers owned by the record that holds them.
 #pragma once
