@@ -2,13 +2,21 @@
 // the main thread: the first start-up there makes one on the offscreen platform when the process has none,
 // so rendering threads can draw text later. It stays until the process ends, because fonts made from it may
 // still be in use on other threads.
+//
+// Such an application belongs to a program without a window (a tool, a test, a filter library in a player):
+// Qt's notes on its platform never reach the person who runs it (see quietenQtStartup).
 #include <platform/gdiplus/GdiplusInternal.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +34,50 @@ bool IsMainThread()
     return gettid() == getpid();
 }
 
+QtMessageHandler s_previousHandler = nullptr;
+
+// Notes of Qt's platform layer (font look-ups, the offscreen plugin) are dropped; everything else goes on as
+// Qt would write it.
+void passOnAllButPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    const bool platformNote = type != QtCriticalMsg && type != QtFatalMsg && context.category &&
+                              std::strncmp(context.category, "qt.qpa.", 7) == 0;
+    if (platformNote)
+        return;
+    if (s_previousHandler) {
+        s_previousHandler(type, context, text);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+// Qt wants a private runtime folder and, in a session without one (a service, a container, a CI run), warns
+// that it falls back to one under /tmp. The process gets that folder of its own instead, made as Qt would
+// make it (this user's, closed to others); when the name is taken by something else, Qt's own fallback and
+// its warning stay.
+void provideRuntimeFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime)
+        return;
+    const char* temp = std::getenv("TMPDIR");
+    const std::string folder =
+        std::string(temp && *temp ? temp : "/tmp") + "/tovari-runtime-" + std::to_string(getuid());
+    mkdir(folder.c_str(), 0700);
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+        (info.st_mode & 0777) != 0700)
+        return;
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 0);
+}
+
+// Before the application is made: its start-up is where Qt speaks.
+void quietenQtStartup()
+{
+    provideRuntimeFolder();
+    s_previousHandler = qInstallMessageHandler(passOnAllButPlatformNotes);
+}
+
 } // namespace
 
 extern "C" {
@@ -37,8 +89,10 @@ GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, Gdip
     if (input->GdiplusVersion != 1 && input->GdiplusVersion != 2)
         return UnsupportedGdiplusVersion;
     std::lock_guard lock(s_mutex);
-    if (!QCoreApplication::instance() && IsMainThread())
+    if (!QCoreApplication::instance() && IsMainThread()) {
+        quietenQtStartup();
         new QGuiApplication(s_argc, s_argv);
+    }
     if (output)
         *output = GdiplusStartupOutput();
     *token = ULONG_PTR(++s_startups);
