@@ -1,9 +1,9 @@
 // OutputDriver --project FILE: makes the outputs of a project (its movie files, or its disc streams and disc)
 // without the GUI. It starts the engine from the program folder ($TOVARI_PROGRAM_DIR moves it), reads the
 // project, runs the output and delivers the engine's messages on its main thread as the GUI does, printing
-// the jobs, their progress and the result. Ctrl-C cancels the run (a second one ends the program at once).
-// Exit codes: 0 every job done; 2 bad command line; 3 no such project file; 4 the project cannot be read;
-// 5 the engine did not start; 6 the run did not start; 7 a job failed; 130 cancelled.
+// the jobs, their progress and the result. The engine's log lines go to its log file only; when the run
+// fails, the driver says which job failed and the engine's own lines about it. Ctrl-C cancels the run (a
+// second one ends the program at once).
 #include "OutputReport.h"
 
 #include <engine/base/EngineLog.h>
@@ -16,37 +16,40 @@
 #include <engine/startup/Startup.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Text.h>
+#include <tools/common/CommandLine.h>
+#include <tools/common/EngineLogCapture.h>
+#include <tools/common/InterruptWatch.h>
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-enum ExitCode : int {
-    kDone = 0,
-    kUsage = 2,
-    kNoProject = 3,
-    kBadProject = 4,
-    kNoEngine = 5,
-    kNotStarted = 6,
-    kFailed = 7,
-    kCancelled = 130,
+const ToolDescription kTool {
+    "OutputDriver",
+    "--project FILE",
+    "Makes the outputs of the project (its movie files, or its disc) as the program's output window does,\n"
+    "printing each job, its progress and the result. The engine's log (log/Log_0.log in the program folder,\n"
+    "or in the user's folder) has every line of the run; a failed run is explained on standard error.\n"
+    "Ctrl-C cancels the run and leaves nothing unfinished under an output's name.",
+    {{{"--project"}, "FILE", "the project file", true}},
+    "",
+    {
+        {kExitDone, "every job is done"},
+        {kExitUsage, "the command line is wrong"},
+        {kExitMissing, "the project file is missing"},
+        {kExitUnreadable, "the project file cannot be read"},
+        {kExitNoEngine, "the engine does not start"},
+        {kExitNotStarted, "the run does not start (the project's check fails)"},
+        {kExitFailed, "a job fails"},
+        {kExitCancelled, "cancelled with Ctrl-C"},
+    },
+    DottedVersion(GetDllVersion()),
 };
 
 // How long the message wait sleeps before it looks at Ctrl-C again.
 constexpr DWORD kInterruptCheckMs = 100;
-
-std::atomic<bool> s_interrupted {false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void onInterrupt(int)
-{
-    s_interrupted = true;
-    std::signal(SIGINT, SIG_DFL);
-}
 
 OutputReport s_report(stdout);
 
@@ -60,15 +63,10 @@ int reportMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return s_report.handle(message, wParam, lParam);
 }
 
+// The engine's log file of this run; empty before the engine made it.
 std::string logFile()
 {
-    return ToUtf8(EngineLogFolder()) + "/Log_0.log";
-}
-
-int fail(int code, const std::string& text)
-{
-    std::fprintf(stderr, "OutputDriver: %s\n", text.c_str());
-    return code;
+    return EngineLogFolder().empty() ? std::string() : ToUtf8(EngineLogFolder()) + "/Log_0.log";
 }
 
 // Delivers the engine's messages until the run has completed and its thread has ended; cancels the run on
@@ -77,8 +75,9 @@ void pumpUntilComplete(const OutputReport& report)
 {
     bool cancelling = false;
     while (!report.complete() || g_JobState.m_bRunning.load()) {
-        if (s_interrupted.load() && !cancelling) {
+        if (InterruptWatch::interrupted() && !cancelling) {
             cancelling = true;
+            s_report.endProgress();
             std::printf("Cancelling the run...\n");
             std::fflush(stdout);
             CancelProgress();
@@ -96,51 +95,51 @@ int run(const std::string& project)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(project, error))
-        return fail(kNoProject, "there is no project file '" + project + "'");
+        return Fail(kTool, kExitMissing, "there is no project file '" + project + "'");
+    EngineLogCapture capture;
     if (!InitPictrelle())
-        return fail(kNoEngine, "the engine did not start; its log says why: " + logFile());
+        return capture.fail(kTool, kExitNoEngine, "the engine did not start", 0, logFile());
     EngineSession session;
 
+    // What start-up logs (a custom effect without its registry key ...) says nothing about this project.
+    const size_t projectLines = capture.lineCount();
     SetPictrelleMessageProc(reportMessage);
     DiskRec* disk = LoadDiskFromXmlFile(ToUtf16(project).c_str());
     if (!disk)
-        return fail(kBadProject, "'" + project + "' is not a readable project file; the log says why: " + logFile());
+        return capture.fail(kTool, kExitUnreadable, "'" + project + "' is not a readable project file", projectLines,
+                            logFile());
     SetDisk(disk);
     const std::string outputs = ToUtf8(FieldText(disk->m_Setting.m_OutPath));
 
-    std::signal(SIGINT, onInterrupt);
-    if (!CreateDiskImage())
-        return fail(kNotStarted, "the output run did not start; the log says why: " + logFile());
-    pumpUntilComplete(s_report);
-    std::signal(SIGINT, SIG_DFL);
+    {
+        InterruptWatch interrupt;
+        if (!CreateDiskImage())
+            return capture.fail(kTool, kExitNotStarted, "the output run did not start", projectLines, logFile());
+        pumpUntilComplete(s_report);
+    }
     SetPictrelleMessageProc(nullptr);
+    s_report.endProgress();
 
     if (s_report.cancelled())
-        return fail(kCancelled, "cancelled; nothing unfinished is left under its final name");
+        return Fail(kTool, kExitCancelled, "cancelled; nothing unfinished is left under its final name");
     if (!s_report.succeeded()) {
-        std::string text = "the output run failed";
-        for (const std::string& job : s_report.failedJobs())
-            text += (job == s_report.failedJobs().front() ? " at: " : ", ") + job;
-        return fail(kFailed, text + "; the log says why: " + logFile());
+        if (!s_report.begun())
+            return capture.fail(kTool, kExitNotStarted, "the output run ended before its first job", projectLines,
+                                logFile());
+        const std::string job = s_report.failedJob();
+        return capture.fail(kTool, kExitFailed, "the output run failed" + (job.empty() ? "" : " at " + job),
+                            projectLines, logFile());
     }
     std::printf("Done: the outputs are in %s\n", outputs.c_str());
-    return kDone;
-}
-
-void printUsage()
-{
-    std::fprintf(stderr, "usage: OutputDriver --project FILE\n"
-                         "Makes the outputs of the project (its movie files, or its disc) as the program's output\n"
-                         "window does, printing each job, its progress and the result. Ctrl-C cancels.\n");
+    return kExitDone;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || std::string(argv[1]) != "--project") {
-        printUsage();
-        return kUsage;
-    }
-    return run(argv[2]);
+    const std::variant<CommandLine, int> line = CommandLine::parse(kTool, argc, argv);
+    if (const int* code = std::get_if<int>(&line))
+        return *code;
+    return run(std::get<CommandLine>(line).value("--project"));
 }

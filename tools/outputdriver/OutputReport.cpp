@@ -4,15 +4,9 @@
 #include <engine/base/JobState.h>
 #include <platform/win32/Text.h>
 
-namespace {
-
-// Progress is printed in steps of this many percent, so a log of the run stays short.
-constexpr int kPercentStep = 10;
-
-} // namespace
-
 OutputReport::OutputReport(FILE* out)
     : m_out(out)
+    , m_progress(out)
 {
 }
 
@@ -21,8 +15,15 @@ std::string OutputReport::title(WPARAM job) const
     return job < m_titles.size() ? m_titles[job] : "job " + std::to_string(job + 1);
 }
 
+std::string OutputReport::named(WPARAM job) const
+{
+    return "job " + std::to_string(job + 1) + ", " + title(job);
+}
+
 int OutputReport::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message != CM_SET_PROGRESS)
+        m_progress.end();
     switch (message) {
     case CM_JOB_ADD:
         m_titles.push_back(ToUtf8(reinterpret_cast<const WCHAR*>(wParam)));
@@ -30,25 +31,24 @@ int OutputReport::handle(UINT message, WPARAM wParam, LPARAM lParam)
                      static_cast<long>(lParam));
         break;
     case CM_JOB_BEGIN:
-        m_lastPercent = -1;
+        m_begun = wParam;
+        m_begunFinished = false;
         std::fprintf(m_out, "Job %zu begins: %s\n", static_cast<size_t>(wParam) + 1, title(wParam).c_str());
         break;
     case CM_JOB_MESSAGE:
         std::fprintf(m_out, "  %s\n", reinterpret_cast<const char*>(wParam));
         break;
-    case CM_SET_PROGRESS: {
-        const int percent = static_cast<int>(wParam);
-        if (percent >= m_lastPercent + kPercentStep || (percent == 100 && m_lastPercent != 100)) {
-            m_lastPercent = percent;
-            std::fprintf(m_out, "  %3d%%\n", percent);
-        }
+    case CM_SET_PROGRESS:
+        m_progress.show(static_cast<int>(wParam));
         break;
-    }
     case CM_JOB_OK:
+        m_begunFinished = m_begunFinished || m_begun == wParam;
         std::fprintf(m_out, "Job %zu done: %s\n", static_cast<size_t>(wParam) + 1, title(wParam).c_str());
         break;
     case CM_JOB_FAIL:
-        m_failed.push_back(title(wParam));
+        m_begunFinished = m_begunFinished || m_begun == wParam;
+        if (!m_failed)
+            m_failed = wParam;
         std::fprintf(m_out, "Job %zu FAILED: %s (error %ld)\n", static_cast<size_t>(wParam) + 1,
                      title(wParam).c_str(), static_cast<long>(lParam));
         break;
@@ -65,10 +65,19 @@ int OutputReport::handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 bool OutputReport::succeeded() const
 {
-    return m_complete && m_failed.empty() && !cancelled() && (m_result & static_cast<LPARAM>(kResultMainOutput));
+    return m_complete && !m_failed && !cancelled() && (m_result & static_cast<LPARAM>(kResultMainOutput));
 }
 
 bool OutputReport::cancelled() const
 {
     return (m_result & static_cast<LPARAM>(kResultCancelled)) != 0;
+}
+
+std::string OutputReport::failedJob() const
+{
+    if (m_failed)
+        return named(*m_failed);
+    if (m_begun && !m_begunFinished)
+        return named(*m_begun);
+    return {};
 }

@@ -8,6 +8,7 @@
 #include <platform/win32/Text.h>
 #include <platform/testing/CommandOutput.h>
 #include <platform/testing/ScopedEnvironment.h>
+#include <tools/common/tests/ToolRun.h>
 
 #include "CompositionFixture.h"
 #include "ProjectFixtures.h"
@@ -18,22 +19,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ToolRun {
-    int exit_code;
-    std::string output;
-    std::string errors;
-};
-
-std::string contentOf(const fs::path& file)
-{
-    std::ifstream input(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(input), {});
-}
 
 // A shell command's standard output without its closing line breaks and commas.
 std::string shell(const std::string& command)
@@ -70,17 +60,10 @@ protected:
         return project();
     }
     fs::path project() const { return m_root.root() + "/fixture.pss"; }
-    void resave() const { EXPECT_EQ(SaveDiskToXmlFile(m_disk, ToUtf16(project().string()).c_str()), 1); }
+    void resave() const { saveAs(project()); }
+    void saveAs(const fs::path& file) const { EXPECT_EQ(SaveDiskToXmlFile(m_disk, ToUtf16(file.string()).c_str()), 1); }
 
-    ToolRun run(const std::string& arguments) const
-    {
-        const std::string out = m_root.root() + "/stdout.txt";
-        const std::string errors = m_root.root() + "/stderr.txt";
-        const std::string command =
-            std::string("'") + OUTPUT_DRIVER_FILE + "' " + arguments + " > '" + out + "' 2> '" + errors + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(out), contentOf(errors)};
-    }
+    ToolRun run(const std::string& arguments) const { return RunTool(OUTPUT_DRIVER_FILE, arguments, m_root.root()); }
 
     std::string out(const std::string& name) const { return m_root.root() + "/out/" + name; }
 
@@ -116,26 +99,37 @@ double psnrOfFrame(const std::string& movie, int n, const std::string& picture)
 
 } // namespace
 
-TEST_F(OutputDriverTool, RefusesWhatItCannotRunWithItsExitCode)
+// Each outcome short of a movie: its exit code, and the cause on standard error in the words of the driver and,
+// for a run, of the engine (the output kind the check refuses, the picture that is missing); --help and
+// --version answer on standard output.
+TEST_F(OutputDriverTool, SaysWhyItMakesNothingWithItsExitCode)
 {
     const fs::path garbage = m_root.root() + "/garbage.pss";
     std::ofstream(garbage) << "this is no project";
-    const struct {
-        const char* name;
-        std::string arguments;
-        int code;
-        const char* says;
-    } cases[] = {
-        {"no arguments", "", 2, "usage: OutputDriver --project FILE"},
-        {"missing project", "--project '" + m_root.root() + "/none.pss'", 3, "there is no project file"},
-        {"not a project", "--project '" + garbage.string() + "'", 4, "is not a readable project file"},
+    saveProject(5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 160, 120);
+    const fs::path unknownKind = m_root.root() + "/unknown-kind.pss";
+    m_disk->m_Setting.m_OutFormat = 42;
+    saveAs(unknownKind);
+    const std::string missingPicture = m_root.root() + "/Temp/b.png";
+    fs::remove(missingPicture);
+
+    const std::vector<ToolCase> cases = {
+        {"help", "--help", 0, {"usage: OutputDriver --project FILE\n", "Exit codes:\n", "  3    the project file is missing\n",
+                               "  7    a job fails\n", "  130  cancelled with Ctrl-C\n"}},
+        {"version", "--version", 0, {"OutputDriver 1.1.0.2\n"}},
+        {"no arguments", "", 2, {"OutputDriver: --project is needed\n", "usage: OutputDriver --project FILE"}},
+        {"unknown option", "--project '" + project().string() + "' --fast", 2,
+         {"OutputDriver: unknown option '--fast'\n", "usage: OutputDriver --project FILE"}},
+        {"missing project", "--project '" + m_root.root() + "/none.pss'", 3,
+         {"there is no project file '" + m_root.root() + "/none.pss'"}},
+        {"not a project", "--project '" + garbage.string() + "'", 4, {"is not a readable project file"}},
+        {"check fails", "--project '" + unknownKind.string() + "'", 6,
+         {"the output run ended before its first job; the engine says:\n", "  ERROR OutFormat Type, OutFormat=42",
+          "the whole log: "}},
+        {"missing picture", "--project '" + project().string() + "'", 7,
+         {"the output run failed at job 1, Album \"Fixture\"; the engine says:\n", missingPicture, "the whole log: "}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ToolRun result = run(c.arguments);
-        EXPECT_EQ(result.exit_code, c.code);
-        EXPECT_NE(result.errors.find(c.says), std::string::npos) << result.errors;
-    }
+    ExpectToolCases(OUTPUT_DRIVER_FILE, m_root.root(), cases);
 }
 
 // Every movie kind: one file named after the album with the container and video codec of its kind, the output
@@ -169,6 +163,7 @@ TEST_F(OutputDriverTool, MakesEachMovieKindFromAProject)
         const fs::path project = saveProject(kind.out_format, kind.video, kind.audio, kind.width, kind.height);
         const ToolRun result = run("--project '" + project.string() + "'");
         ASSERT_EQ(result.exit_code, 0) << result.output << result.errors;
+        EXPECT_EQ(result.errors, ""); // neither the engine's log nor Qt speaks on the terminal
         EXPECT_NE(result.output.find("Job 1 done: Album \"Fixture\""), std::string::npos) << result.output;
         EXPECT_NE(result.output.find("100%"), std::string::npos);
         EXPECT_EQ(probeVideo(out(kind.file)), kind.probed);
@@ -212,7 +207,7 @@ TEST_F(OutputDriverTool, DiscKindsStreamTheirAlbumThenFailClearly)
         EXPECT_EQ(result.exit_code, 7) << result.output << result.errors;
         EXPECT_NE(result.output.find("Job 1 done: Album \"Fixture\""), std::string::npos) << result.output;
         EXPECT_NE(result.output.find("FAILED"), std::string::npos) << result.output;
-        EXPECT_NE(result.errors.find("the output run failed at: "), std::string::npos) << result.errors;
+        EXPECT_NE(result.errors.find("the output run failed at job "), std::string::npos) << result.errors;
         const std::string stream = m_root.root() + kind.stream;
         EXPECT_EQ(probeVideo(stream), kind.probed); // PAL: the fixture's norm
         EXPECT_EQ(shell("ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,sample_rate -of csv=p=0 '" +
@@ -234,28 +229,9 @@ TEST_F(OutputDriverTool, InterruptCancelsTheRun)
     m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[3]->m_Length = 600 * kSecond;
     resave();
 
-    // The shell prints its own process number and becomes the driver, so the test knows whom to interrupt once
-    // the first progress line shows the album under way.
-    const std::string command = "sh -c 'echo $$; exec \"" + std::string(OUTPUT_DRIVER_FILE) + "\" --project \"" +
-                                project.string() + "\"' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char line[1024];
-    ASSERT_NE(fgets(line, sizeof line, pipe), nullptr);
-    const std::string pid = std::to_string(std::atoi(line));
-    std::string output;
-    bool interrupted = false;
-    while (fgets(line, sizeof line, pipe)) {
-        output += line;
-        if (!interrupted && std::string(line).find('%') != std::string::npos) {
-            interrupted = true;
-            EXPECT_EQ(std::system(("kill -INT " + pid).c_str()), 0);
-        }
-    }
-    const int status = pclose(pipe);
-    EXPECT_TRUE(interrupted) << output;
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 130) << output;
-    EXPECT_NE(output.find("Cancelling the run"), std::string::npos) << output;
-    EXPECT_NE(output.find("cancelled"), std::string::npos) << output;
+    const ToolRun result = InterruptAtFirstProgress(OUTPUT_DRIVER_FILE, "--project \"" + project.string() + "\"");
+    EXPECT_EQ(result.exit_code, 130) << result.output;
+    EXPECT_NE(result.output.find("Cancelling the run"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("cancelled"), std::string::npos) << result.output;
     EXPECT_FALSE(fs::exists(out("Fixture.MP4")));
 }
