@@ -59,18 +59,30 @@ Result<UINT> FrameRenderer::open(int album, bool menu)
     const int type = menu ? 1 : 0;
     if (!SlelectMpeg(type, album))
         return Error("open", name, "the project has no such album");
-    if (!CreateVideoImages(type, nullptr))
-        return Error("open", name, "the frame bitmaps cannot be made");
-    if (!PrevLoader())
-        return Error("open", name, "its first pictures cannot be prepared");
+    m_album = name;
+    m_albumType = type;
+    m_prepared = false;
     return static_cast<UINT>(maker.m_Video->m_TotalFrame);
 }
 
+Result<void> FrameRenderer::prepare()
+{
+    if (m_prepared)
+        return {};
+    if (!CreateVideoImages(m_albumType, nullptr))
+        return Error("prepare", m_album, "the frame bitmaps cannot be made");
+    if (!PrevLoader())
+        return Error("prepare", m_album, "its first pictures cannot be loaded");
+    m_prepared = true;
+    return {};
+}
+
 Result<void> FrameRenderer::render(const std::vector<UINT>& frames,
-                                   const std::function<Result<void>(UINT, CBitMapEx&)>& sink)
+                                   const std::function<Result<void>(UINT, CBitMapEx&)>& sink, const Progress& progress)
 {
     if (frames.empty() || !maker.m_Video)
         return {};
+    TRY_VOID(prepare());
     const UINT last = std::min<UINT>(*std::max_element(frames.begin(), frames.end()),
                                      static_cast<UINT>(maker.m_Video->m_TotalFrame));
     for (UINT n = 0; n <= last; ++n) {
@@ -83,6 +95,8 @@ Result<void> FrameRenderer::render(const std::vector<UINT>& frames,
             if (Result<void> handed = sink(n, g_para.m_Target); !handed)
                 return handed;
         }
+        if (progress && !progress(n, last) && n < last)
+            return Error("compose", "frame " + std::to_string(n + 1), "stopped before it");
     }
     return {};
 }
@@ -90,6 +104,7 @@ Result<void> FrameRenderer::render(const std::vector<UINT>& frames,
 void FrameRenderer::close()
 {
     StopStreamThread();
+    m_prepared = false;
 }
 
 Result<std::vector<UINT>> ParseFrameList(const std::string& text)

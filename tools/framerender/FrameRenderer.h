@@ -27,19 +27,33 @@ public:
     // Makes the caller's tree the current project; the caller keeps it alive and frees it.
     void useProject(DiskRec* disk);
 
-    // Times the project for output and prepares album `album` (a slide, or with `menu` a menu) at the output
-    // size. Returns the album's last frame number.
+    // Checks the project's output settings, times it for output and selects album `album` (a slide, or with
+    // `menu` a menu). Returns the album's last frame number. Fails when the settings cannot be used or there is
+    // no such album.
     Result<UINT> open(int album, bool menu);
 
+    // Told after each composed frame: its number and the last one this render composes. False stops the
+    // render.
+    using Progress = std::function<bool(UINT frame, UINT last)>;
+
     // Composes frames 0 .. the largest wanted one in order and hands each wanted frame to `sink` (frames beyond
-    // the album are not composed and not handed over). Fails when the frame callback or the sink fails.
-    Result<void> render(const std::vector<UINT>& frames, const std::function<Result<void>(UINT, CBitMapEx&)>& sink);
+    // the album are not composed and not handed over). The first render of an opened album first makes the
+    // frame bitmaps at the output size and loads the album's first pictures. Fails when that fails (a picture
+    // that cannot be loaded), when the frame callback or the sink fails, or when `progress` stops it.
+    Result<void> render(const std::vector<UINT>& frames, const std::function<Result<void>(UINT, CBitMapEx&)>& sink,
+                        const Progress& progress = {});
 
     // Stops the loader thread of the open album.
     void close();
 
 private:
+    Result<void> prepare();
+
     bool m_ownsProject = false;
+    // The album opened last, as "album N" or "menu N"; empty before.
+    std::string m_album;
+    int m_albumType = 0;
+    bool m_prepared = false;
 };
 
 // "0,12,37" as frame numbers (sorted, duplicates kept once).

@@ -5,6 +5,7 @@
 #include <engine/records/ProjectRecordOps.h>
 #include <outside/quorrel/Quorrel.h>
 #include <platform/win32/Text.h>
+#include <tools/common/tests/ToolRun.h>
 
 #include "CompositionFixture.h"
 #include "ProjectFixtures.h"
@@ -14,15 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ToolRun {
-    int exit_code;
-    std::string errors;
-};
 
 // The fixture album saved as a project file in a folder of its own.
 class FrameRenderTool : public ::testing::Test {
@@ -40,15 +38,7 @@ protected:
         UnInitGdiPlusFunctions();
     }
 
-    ToolRun run(const std::string& arguments) const
-    {
-        const fs::path errors = m_root.root() + "/errors.txt";
-        const std::string command =
-            std::string("'") + FRAME_RENDER_FILE + "' " + arguments + " 2> '" + errors.string() + "'";
-        const int status = std::system(command.c_str());
-        std::ifstream written(errors);
-        return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(std::istreambuf_iterator<char>(written), {}) };
-    }
+    ToolRun run(const std::string& arguments) const { return RunTool(FRAME_RENDER_FILE, arguments, m_root.root()); }
 
     TempFolder m_root;
     DiskRec* m_disk = nullptr;
@@ -66,7 +56,9 @@ TEST_F(FrameRenderTool, WritesTheWantedFramesAsTheRendererComposesThem)
     EXPECT_TRUE(fs::exists(out / "frame_00000.png"));
     EXPECT_TRUE(fs::exists(out / "frame_00100.png"));
     EXPECT_FALSE(fs::exists(out / "frame_00150.png"));
-    EXPECT_NE(run.errors.find("frame 150 is beyond the album's last frame 100, left out"), std::string::npos);
+    // Its one notice, and nothing of the engine's log or of Qt.
+    EXPECT_EQ(run.errors, "FrameRender: frame 150 is beyond the album's last frame 100, left out\n");
+    EXPECT_EQ(run.output, "");
 
     CBitMapEx written;
     ASSERT_EQ(written.LoadFile(ToUtf16((out / "frame_00025.png").string()).c_str()), Gdiplus::Ok);
@@ -88,32 +80,54 @@ TEST_F(FrameRenderTool, WritesTheWantedFramesAsTheRendererComposesThem)
     EXPECT_EQ(compared, 120);
 }
 
-TEST_F(FrameRenderTool, RefusesWhatItCannotDo)
+// Each outcome short of the frames: its exit code, and the cause on standard error, for a render in the
+// engine's own words (the missing picture); --help and --version answer on standard output.
+TEST_F(FrameRenderTool, SaysWhyItWritesNothingWithItsExitCode)
 {
-    struct Case {
-        const char* name;
-        std::string arguments;
-        int exit_code;
-        const char* error;
-    };
+    const fs::path garbage = m_root.root() + "/garbage.pss";
+    std::ofstream(garbage) << "this is no project";
+    // Only a render loads the pictures: the rows before the last one fail earlier.
+    const std::string missingPicture = m_root.root() + "/Temp/b.png";
+    fs::remove(missingPicture);
     const std::string project = "--project '" + m_project.string() + "'";
     const std::string out = " --out '" + m_root.root() + "/out'";
-    const Case kCases[] = {
-        { "no output folder", project + " --frames 0", 2, "--project, --frames and --out are needed" },
-        { "bad frame", project + " --frames 1,x" + out, 2, "'x' is not a frame number" },
-        { "empty frame", project + " --frames 1,,2" + out, 2, "'' is not a frame number" },
-        { "unknown argument", project + " --frames 1 --fast" + out, 2, "unknown or incomplete argument '--fast'" },
+    const std::vector<ToolCase> cases = {
+        { "help", "--help", 0, { "usage: FrameRender --project FILE [--album N] [--menu] --frames LIST --out DIR\n",
+                                 "  6    the album cannot be opened", "  130  stopped with Ctrl-C\n" } },
+        { "version", "--version", 0, { "FrameRender 1.1.0.2\n" } },
+        { "no output folder", project + " --frames 0", 2, { "FrameRender: --out is needed\n", "usage: FrameRender" } },
+        { "bad frame", project + " --frames 1,x" + out, 2, { "'x' is not a frame number" } },
+        { "empty frame", project + " --frames 1,,2" + out, 2, { "'' is not a frame number" } },
+        { "bad album", project + " --album two --frames 1" + out, 2, { "'two' is not an album number" } },
+        { "unknown option", project + " --frames 1 --fast" + out, 2, { "unknown option '--fast'" } },
         { "missing project", "--project '" + m_root.root() + "/none.pss' --frames 0" + out, 3,
-          "Cannot read the project" },
-        { "no such album", project + " --album 3 --frames 0" + out, 4, "Cannot open 'album 3'" },
-        { "no menus", project + " --menu --frames 0" + out, 4, "Cannot open 'menu 0'" },
+          { "there is no project file '" + m_root.root() + "/none.pss'" } },
+        { "not a project", "--project '" + garbage.string() + "' --frames 0" + out, 4,
+          { "is not a readable project file" } },
+        { "no such album", project + " --album 3 --frames 0" + out, 6, { "Cannot open 'album 3'" } },
+        { "no menus", project + " --menu --frames 0" + out, 6, { "Cannot open 'menu 0'" } },
+        { "missing picture", project + " --frames 0" + out, 7,
+          { "Cannot prepare 'album 0': its first pictures cannot be loaded; the engine says:\n", missingPicture,
+            "the whole log: " } },
     };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const ToolRun run = this->run(c.arguments);
-        EXPECT_EQ(run.exit_code, c.exit_code);
-        EXPECT_NE(run.errors.find(c.error), std::string::npos) << run.errors;
-    }
+    ExpectToolCases(FRAME_RENDER_FILE, m_root.root(), cases);
+    EXPECT_FALSE(fs::exists(m_root.root() + "/out/frame_00000.png"));
+}
+
+// Ctrl-C during a long render, once its progress shows: exit 130, and no picture under the wanted frame's name
+// nor any other file in the folder.
+TEST_F(FrameRenderTool, InterruptStopsTheRender)
+{
+    m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[3]->m_Length = 600 * kSecond;
+    EXPECT_EQ(SaveDiskToXmlFile(m_disk, ToUtf16(m_project.string()).c_str()), 1);
+    const fs::path out = m_root.root() + "/out";
+
+    const ToolRun result = InterruptAtFirstProgress(
+        FRAME_RENDER_FILE, "--project \"" + m_project.string() + "\" --frames 5000 --out \"" + out.string() + "\"");
+    EXPECT_EQ(result.exit_code, 130) << result.output;
+    EXPECT_NE(result.output.find("FrameRender: stopped"), std::string::npos) << result.output;
+    EXPECT_FALSE(fs::exists(out / "frame_05000.png"));
+    EXPECT_TRUE(fs::is_empty(out));
 }
 
 TEST(FrameList, ParsesNumbersInOrder)
