@@ -2,16 +2,21 @@
 // DIR/Temp/: one album of eight painted landscapes with pan-and-zoom, mask and slide transitions of the
 // transition library and captions with their effects. Its movie goes to DIR/Demo.MP4 (H.264 1280x720 at 30
 // frames/s) or, with --format mpg, DIR/Demo.MPG (MPEG-2 720x480 at 29.97 frames/s). The transitions come from
-// the program folder's transition library ($TOVARI_PROGRAM_DIR moves it). Exit codes: 0 written, 2 bad command
-// line, 3 the pictures or the project could not be written, 4 the transition library has no mask or slide.
+// the program folder's transition library ($TOVARI_PROGRAM_DIR moves it). The engine's log lines stay off the
+// terminal; when the demo cannot be made, the tool says why. Ctrl-C stops it before the project file is
+// written.
 #include "DemoPictures.h"
 
 #include <engine/effects/EffectCatalogue.h>
 #include <engine/project/ProjectFile.h>
 #include <engine/records/ProjectRecordOps.h>
+#include <engine/startup/Startup.h>
 #include <outside/encodrift/IEncodrift.h>
 #include <outside/quorrel/Quorrel.h>
 #include <platform/win32/Text.h>
+#include <tools/common/CommandLine.h>
+#include <tools/common/EngineLogCapture.h>
+#include <tools/common/InterruptWatch.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +25,26 @@
 
 namespace {
 
-enum ExitCode : int { kWritten = 0, kUsage = 2, kNotWritten = 3, kNoTransitions = 4 };
+const ToolDescription kTool {
+    "MakeDemoProject",
+    "--out DIR [--format mp4|mpg]",
+    "Writes the demo project DIR/Demo.xml and its pictures (DIR/Temp/): one album of painted landscapes with\n"
+    "pan-and-zoom, transitions and captions. Its movie is DIR/Demo.MP4 (H.264 1280x720), or with --format mpg\n"
+    "DIR/Demo.MPG (MPEG-2 720x480). Ctrl-C stops it before the project file is written.",
+    {
+        {{"--out"}, "DIR", "the folder for the project (made when missing)", true},
+        {{"--format"}, "mp4|mpg", "the movie kind (default mp4)"},
+    },
+    "",
+    {
+        {kExitDone, "the project is written"},
+        {kExitUsage, "the command line is wrong"},
+        {kExitNoEngine, "the transition library has no mask or slide transition with drawing"},
+        {kExitFailed, "the pictures or the project cannot be written"},
+        {kExitCancelled, "stopped with Ctrl-C; no project file is written"},
+    },
+    DottedVersion(GetDllVersion()),
+};
 
 constexpr INT64 kSecond = 10000000;
 constexpr INT64 kPictureTime = 4 * kSecond;
@@ -93,22 +117,19 @@ int effectAt(int count, int i)
     return count > 1 ? 1 + i % (count - 1) : 0;
 }
 
-int writeProject(const std::filesystem::path& folder, const Format& format)
+int writeProject(const std::filesystem::path& folder, const Format& format, const EngineLogCapture& capture)
 {
     const std::filesystem::path temp = folder / "Temp";
     std::error_code error;
     std::filesystem::create_directories(temp, error);
-    if (error) {
-        std::fprintf(stderr, "MakeDemoProject: cannot make the folder '%s': %s\n", temp.c_str(),
-                     error.message().c_str());
-        return kNotWritten;
-    }
+    if (error)
+        return Fail(kTool, kExitFailed, "cannot make the folder '" + temp.string() + "': " + error.message());
     const std::vector<int> transitions = pickTransitions(kDemoPictureCount - 1);
-    if (transitions.empty()) {
-        std::fprintf(stderr, "MakeDemoProject: the transition library of the program folder has no mask or slide "
-                             "transition with drawing\n");
-        return kNoTransitions;
-    }
+    if (transitions.empty())
+        return capture.fail(kTool, kExitNoEngine,
+                            "the transition library of the program folder has no mask or slide transition with "
+                            "drawing",
+                            0, {});
 
     DiskRec* disk = NewRec<DiskRec>();
     SettingRec& setting = disk->m_Setting;
@@ -134,11 +155,14 @@ int writeProject(const std::filesystem::path& folder, const Format& format)
     const float scale = static_cast<float>(format.height) / 720.0f;
     for (int i = 0; i < kDemoPictureCount; ++i) {
         const std::string name = "landscape" + std::to_string(i + 1) + ".jpg";
+        if (InterruptWatch::interrupted()) {
+            FreeRec(disk);
+            return Fail(kTool, kExitCancelled, "stopped; no project file is written");
+        }
         if (Result<void> written = WriteDemoPicture(i, kPictureWidth, kPictureHeight, (temp / name).string());
             !written) {
-            std::fprintf(stderr, "MakeDemoProject: %s\n", written.error().message().c_str());
             FreeRec(disk);
-            return kNotWritten;
+            return Fail(kTool, kExitFailed, written.error().message());
         }
         MediaRec* media = AddItem(body.m_Video.m_Media);
         media->m_Type = kMediaPicture;
@@ -163,50 +187,38 @@ int writeProject(const std::filesystem::path& folder, const Format& format)
     title->m_EntranceTime = kSecond / 2;
 
     const std::filesystem::path file = folder / "Demo.xml";
+    if (InterruptWatch::interrupted()) {
+        FreeRec(disk);
+        return Fail(kTool, kExitCancelled, "stopped; no project file is written");
+    }
     const int saved = SaveDiskToXmlFile(disk, ToUtf16(file.string()).c_str());
     FreeRec(disk);
-    if (!saved) {
-        std::fprintf(stderr, "MakeDemoProject: the project '%s' could not be written\n", file.c_str());
-        return kNotWritten;
-    }
+    if (!saved)
+        return capture.fail(kTool, kExitFailed, "the project '" + file.string() + "' could not be written", 0, {});
     std::printf("Demo project: %s\n", file.c_str());
-    return kWritten;
-}
-
-void printUsage()
-{
-    std::fprintf(stderr, "usage: MakeDemoProject --out DIR [--format mp4|mpg]\n"
-                         "Writes the demo project DIR/Demo.xml and its pictures (DIR/Temp/).\n");
+    return kExitDone;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string out;
-    const Format* format = &kMp4;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        const std::string value = i + 1 < argc ? argv[i + 1] : "";
-        if (argument == "--out" && !value.empty()) {
-            out = value;
-        } else if (argument == "--format" && (value == "mp4" || value == "mpg")) {
-            format = value == "mp4" ? &kMp4 : &kMpg;
-        } else {
-            printUsage();
-            return kUsage;
-        }
-        ++i;
-    }
-    if (out.empty()) {
-        printUsage();
-        return kUsage;
-    }
+    const std::variant<CommandLine, int> parsed = CommandLine::parse(kTool, argc, argv);
+    if (const int* code = std::get_if<int>(&parsed))
+        return *code;
+    const CommandLine& line = std::get<CommandLine>(parsed);
+    const std::string format = line.has("--format") ? line.value("--format") : "mp4";
+    if (format != "mp4" && format != "mpg")
+        return UsageError(kTool, "'" + format + "' is not a movie kind of the demo (mp4 or mpg)");
+
+    EngineLogCapture capture;
+    InterruptWatch interrupt;
     // Only the two libraries it picks from: the designed effects of the registry play no part in the demo.
     InitGdiPlusFunctions();
     LoadTransitionLibrary();
     LoadCaptionEffectLibrary();
-    const int code = writeProject(std::filesystem::absolute(out), *format);
+    const int code = writeProject(std::filesystem::absolute(line.value("--out")), format == "mp4" ? kMp4 : kMpg,
+                                  capture);
     UnInitEffect();
     UnInitGdiPlusFunctions();
     return code;

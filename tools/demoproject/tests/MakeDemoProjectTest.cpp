@@ -1,0 +1,61 @@
+// The demo project maker program: its answers, its refusals with their exit codes, and a quiet success.
+#include <platform/testing/TempFolder.h>
+#include <tools/common/tests/ToolRun.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MakeDemoProjectTool : public ::testing::Test {
+protected:
+    ToolRun run(const std::string& arguments) const { return RunTool(MAKE_DEMO_PROJECT_FILE, arguments, m_root.root()); }
+
+    TempFolder m_root;
+};
+
+} // namespace
+
+TEST_F(MakeDemoProjectTool, AnswersAndRefusesWithItsExitCode)
+{
+    const std::string out = " --out '" + m_root.root() + "/demo'";
+    const std::vector<ToolCase> cases = {
+        {"help", "--help", 0, {"usage: MakeDemoProject --out DIR [--format mp4|mpg]\n", "Exit codes:\n",
+                               "  7    the pictures or the project cannot be written\n"}},
+        {"version", "--version", 0, {"MakeDemoProject 1.1.0.2\n"}},
+        {"no folder", "--format mpg", 2, {"MakeDemoProject: --out is needed\n", "usage: MakeDemoProject"}},
+        {"unknown option", "--fast" + out, 2, {"MakeDemoProject: unknown option '--fast'\n"}},
+        {"unknown format", "--format avi" + out, 2, {"'avi' is not a movie kind of the demo (mp4 or mpg)"}},
+    };
+    ExpectToolCases(MAKE_DEMO_PROJECT_FILE, m_root.root(), cases);
+    EXPECT_FALSE(fs::exists(m_root.root() + "/demo"));
+}
+
+// A folder in the way: exit 7 and the folder's name on standard error.
+TEST_F(MakeDemoProjectTool, SaysWhatItCannotWrite)
+{
+    std::ofstream(m_root.root() + "/demo") << "a file where the folder goes";
+    const ToolRun result = run("--out '" + m_root.root() + "/demo'");
+    EXPECT_EQ(result.exit_code, 7);
+    EXPECT_NE(result.errors.find("cannot make the folder '" + m_root.root() + "/demo/Temp'"), std::string::npos)
+        << result.errors;
+}
+
+// The project and its pictures, with one line on standard output and nothing on standard error: neither the
+// engine's log lines nor Qt's start-up notes.
+TEST_F(MakeDemoProjectTool, WritesTheProjectQuietly)
+{
+    const ToolRun result = run("--out '" + m_root.root() + "/demo'");
+    EXPECT_EQ(result.exit_code, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.output, "Demo project: " + m_root.root() + "/demo/Demo.xml\n");
+    EXPECT_TRUE(fs::exists(m_root.root() + "/demo/Demo.xml"));
+    EXPECT_TRUE(fs::exists(m_root.root() + "/demo/Temp/landscape8.jpg"));
+}
