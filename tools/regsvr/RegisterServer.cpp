@@ -1,79 +1,71 @@
 // RegisterServer [/u] LIBRARY...: calls DllRegisterServer (with /u, DllUnregisterServer) of each library, in
 // order, and stops at the first that fails. Names follow LoadLibraryW: "Linkvale.dll" is libLinkvale.so in the
 // program folder; a path is taken as it is. The registry is the program folder's ($TOVARI_PROGRAM_DIR moves
-// it). Exit codes: 0 done, 2 bad command line, 3 a library cannot be loaded, 4 it lacks the export, 5 the
-// export reported a failure.
+// it).
 #include <platform/com/Com.h>
 #include <platform/win32/Modules.h>
 #include <platform/win32/Text.h>
+#include <tools/common/CommandLine.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-enum ExitCode : int { kDone = 0, kUsage = 2, kNotLoaded = 3, kNoExport = 4, kFailed = 5 };
-
-void printUsage()
-{
-    std::fprintf(stderr, "usage: RegisterServer [/u] LIBRARY...\n"
-                         "Registers each COM server library through its DllRegisterServer, or with /u (also -u,\n"
-                         "--unregister) unregisters it through DllUnregisterServer.\n");
-}
+const ToolDescription kTool {
+    "RegisterServer",
+    "[/u] LIBRARY...",
+    "Registers each COM server library through its DllRegisterServer, or with /u unregisters it through\n"
+    "DllUnregisterServer, in the registry of the program folder. It stops at the first library that fails.",
+    {{{"--unregister", "-u", "/u"}, "", "unregisters instead"}},
+    "LIBRARY",
+    {
+        {kExitDone, "every library is done"},
+        {kExitUsage, "the command line is wrong"},
+        {kExitMissing, "a library cannot be loaded (missing, or no library)"},
+        {kExitUnreadable, "a library lacks the export"},
+        {kExitFailed, "the export reports a failure"},
+    },
+    "1.0",
+};
 
 int callExport(const std::string& library, bool do_register)
 {
     const char* export_name = do_register ? "DllRegisterServer" : "DllUnregisterServer";
     HMODULE module = LoadLibraryW(ToUtf16(library).c_str());
-    if (!module) {
-        std::fprintf(stderr, "RegisterServer: cannot load '%s': %s\n", library.c_str(), LastModuleError().c_str());
-        return kNotLoaded;
-    }
+    if (!module)
+        return Fail(kTool, kExitMissing, "cannot load '" + library + "': " + LastModuleError());
     auto entry = reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(module, export_name));
     if (!entry) {
-        std::fprintf(stderr, "RegisterServer: '%s' has no %s: %s\n", library.c_str(), export_name,
-                     LastModuleError().c_str());
+        const std::string why = LastModuleError();
         FreeLibrary(module);
-        return kNoExport;
+        return Fail(kTool, kExitUnreadable, "'" + library + "' has no " + export_name + ": " + why);
     }
     const HRESULT hr = entry();
     FreeLibrary(module);
     if (FAILED(hr)) {
-        std::fprintf(stderr, "RegisterServer: %s of '%s' failed (hr=0x%08x)\n", export_name, library.c_str(),
-                     static_cast<unsigned>(hr));
-        return kFailed;
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08x", static_cast<unsigned>(hr));
+        return Fail(kTool, kExitFailed, std::string(export_name) + " of '" + library + "' failed (hr=" + code + ")");
     }
     std::printf("RegisterServer: %s '%s'\n", do_register ? "registered" : "unregistered", library.c_str());
-    return kDone;
+    return kExitDone;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    bool do_register = true;
-    std::vector<std::string> libraries;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "/u" || argument == "-u" || argument == "--unregister")
-            do_register = false;
-        else if (argument == "/?" || argument == "-h" || argument == "--help") {
-            printUsage();
-            return kDone;
-        } else
-            libraries.push_back(argument);
-    }
-    if (libraries.empty()) {
-        printUsage();
-        return kUsage;
-    }
+    const std::variant<CommandLine, int> parsed = CommandLine::parse(kTool, argc, argv);
+    if (const int* code = std::get_if<int>(&parsed))
+        return *code;
+    const CommandLine& line = std::get<CommandLine>(parsed);
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    int result = kDone;
-    for (const std::string& library : libraries) {
-        result = callExport(library, do_register);
-        if (result != kDone)
+    int result = kExitDone;
+    for (const std::string& library : line.operands()) {
+        result = callExport(library, !line.has("--unregister"));
+        if (result != kExitDone)
             break;
     }
     CoUninitialize();
