@@ -1,6 +1,8 @@
-// The engine's one public header: every function the engine exports, the project records, the effect records,
-// the messages it sends the GUI and the render bitmaps. The GUI and the tools include this header only; the
-// engine's folders hold its internals.
+// The engine's one public header: every function the engine exports, the project records with their text-field
+// helpers, the effect records, the messages it sends the GUI and the render bitmaps. The GUI includes this header
+// only; the engine's folders hold its internals. The tools include it too, and beyond it only what a developer
+// tool needs of the internals: the log's folder, the record operations and effect lists that build a project,
+// and (FrameRender) the composition it drives frame by frame.
 //
 // Unless a function says otherwise it runs on the GUI thread, the thread that called InitPictrelle, and reports
 // its failures in the engine's log.
@@ -8,6 +10,7 @@
 
 #include <engine/base/EngineMessages.h>
 #include <engine/base/JobState.h>
+#include <engine/base/TextFields.h>
 #include <engine/records/EffectRecords.h>
 #include <engine/records/ProjectRecords.h>
 #include <engine/render/GlobalParam.h>

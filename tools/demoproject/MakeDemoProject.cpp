@@ -7,10 +7,9 @@
 // written.
 #include "DemoPictures.h"
 
+#include <engine/Pictrelle.h>
 #include <engine/effects/EffectCatalogue.h>
-#include <engine/project/ProjectFile.h>
 #include <engine/records/ProjectRecordOps.h>
-#include <engine/startup/Startup.h>
 #include <outside/encodrift/IEncodrift.h>
 #include <outside/quorrel/Quorrel.h>
 #include <platform/win32/Text.h>

@@ -5,8 +5,8 @@
 // tool says why in the engine's own lines. A long run shows its progress; Ctrl-C stops it.
 #include "FrameRenderer.h"
 
+#include <engine/Pictrelle.h>
 #include <engine/base/EngineLog.h>
-#include <engine/startup/Startup.h>
 #include <platform/win32/Text.h>
 #include <tools/common/CommandLine.h>
 #include <tools/common/EngineLogCapture.h>

@@ -6,14 +6,8 @@
 // second one ends the program at once).
 #include "OutputReport.h"
 
+#include <engine/Pictrelle.h>
 #include <engine/base/EngineLog.h>
-#include <engine/base/JobState.h>
-#include <engine/output/OutputRun.h>
-#include <engine/project/CurrentProject.h>
-#include <engine/project/ProjectFile.h>
-#include <engine/records/ProjectRecordOps.h>
-#include <engine/startup/MainWindowProc.h>
-#include <engine/startup/Startup.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Text.h>
 #include <tools/common/CommandLine.h>

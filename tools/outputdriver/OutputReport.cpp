@@ -1,7 +1,6 @@
 #include "OutputReport.h"
 
-#include <engine/base/EngineMessages.h>
-#include <engine/base/JobState.h>
+#include <engine/Pictrelle.h>
 #include <platform/win32/Text.h>
 
 OutputReport::OutputReport(FILE* out)
