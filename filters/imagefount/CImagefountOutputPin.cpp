@@ -243,18 +243,27 @@ HRESULT CImagefountOutputPin::Run(REFERENCE_TIME)
 
 DWORD CImagefountOutputPin::ThreadProc()
 {
+    // A stream that ended on its own (its last frame, a refused delivery, a failure) stays ended when the graph
+    // runs: running restarts the segment of a live stream only. Otherwise the graph's Run, reaching the worker
+    // after the downstream refused a frame, would send the next frame to a player that said stop. A seek (which
+    // stops the worker first) or a new pause starts the stream again.
+    bool streamEnded = false;
     for (;;) {
         const DWORD request = GetRequest();
         switch (request) {
         case CMD_RUN: {
             Reply(S_OK);
+            if (streamEnded)
+                break;
             const HRESULT hr = DeliveryLoop();
+            streamEnded = hr != 1;
             if (FAILED(hr))
                 m_pFilter->NotifyEvent(EC_ERRORABORT, hr,
                                        reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(m_pFilter)));
             break;
         }
         case CMD_STOP:
+            streamEnded = false;
             Reply(S_OK);
             break;
         case CMD_EXIT:

@@ -2,8 +2,9 @@
 // RGB frames of the set rate, into a pin of the filter family (the video edit filter), and offers seeking in
 // media time over the picture's length.
 //
-// A worker thread delivers the frames: pausing starts it, running restarts the segment at the current position,
-// stopping ends it. The stream after a seek holds frames 0 .. duration x rate / scale, timed from 0, inside a
+// A worker thread delivers the frames: pausing starts it, running restarts the segment at the current position
+// (a stream that already ended, at its last frame or refused downstream, stays ended until a seek), stopping
+// ends it. The stream after a seek holds frames 0 .. duration x rate / scale, timed from 0, inside a
 // segment that starts at the seek position.
 //
 // Threads: connection, state changes and seeking on the graph's thread under the filter lock; a seek while the
@@ -40,7 +41,8 @@ public:
     HRESULT Active() override;
     // Stopping: the worker stopped and ended, the allocator decommitted.
     HRESULT Inactive() override;
-    // Running: the segment restarts at the current position (logged "CImagefount::Run:%x" when refused).
+    // Running: the segment of a live stream restarts at the current position (logged "CImagefount::Run:%x"
+    // when refused); an ended stream stays ended.
     HRESULT Run(REFERENCE_TIME start) override;
     STDMETHODIMP BeginFlush() override { return E_UNEXPECTED; }
     STDMETHODIMP EndFlush() override { return E_UNEXPECTED; }

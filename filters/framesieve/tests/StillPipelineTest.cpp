@@ -105,6 +105,14 @@ protected:
         EXPECT_EQ(m_sieve->IsConnected(OUTPUT_PIN), 1);
         EXPECT_EQ(m_fount->IsConnected(), 1);
     }
+    // Connected over two seconds, with the input callback refusing from its call number `first` (from 0) on.
+    void connectRefusingFrom(int first)
+    {
+        connect();
+        s_refuseFrom = first;
+        LONGLONG stop = 2 * kScale;
+        ASSERT_EQ(seek(0, &stop), S_OK);
+    }
     IPin* renderPin()
     {
         ComPtr<IEnumPins> pins;
@@ -211,16 +219,27 @@ TEST_F(StillPipeline, SeekWhilePausedDeliversTheFrameOfTheNewPosition)
 // stream quietly.
 TEST_F(StillPipeline, InputCallbackAnsweringOneStopsDelivery)
 {
-    connect();
-    s_refuseFrom = 3;
-    LONGLONG stop = 2 * kScale;
-    ASSERT_EQ(seek(0, &stop), S_OK);
+    connectRefusingFrom(3);
     const ComPtr<IMediaControl> control = m_graph.as<IMediaControl>(IID_IMediaControl);
     ASSERT_EQ(control->Run(), S_OK);
     ASSERT_TRUE(eventually([] { return s_inputs >= 4; }));
     ASSERT_EQ(control->Stop(), S_OK);
     EXPECT_EQ(s_inputs, 4);
     EXPECT_EQ(frames(), (std::vector<int> {0, 1, 2}));
+}
+
+// A stream refused while the graph pauses stays ended when the graph then runs: the source sends no further
+// frame to a player that said stop.
+TEST_F(StillPipeline, AStreamRefusedWhilePausedStaysEndedOnRun)
+{
+    connectRefusingFrom(0);
+    const ComPtr<IMediaControl> control = m_graph.as<IMediaControl>(IID_IMediaControl);
+    control->Pause();
+    ASSERT_TRUE(eventually([] { return s_inputs >= 1; }));
+    ASSERT_EQ(control->Run(), S_OK);
+    ASSERT_EQ(control->Stop(), S_OK);
+    EXPECT_EQ(s_inputs, 1);
+    EXPECT_TRUE(frames().empty());
 }
 
 // The bitmap source feeds only the family's pins and the edit filter's output only a renderer outside the
