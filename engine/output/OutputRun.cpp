@@ -629,6 +629,9 @@ int CreateDiskImage()
     }
     PRINTF("Now to CreateDvdImage ...");
     g_JobState.m_bCancel = 0;
+    // A run that fails before it lists its jobs must not report the previous run's current job as failed.
+    g_JobState.m_nCurrentJob = 0;
+    g_JobState.m_nJobCount = 0;
     g_JobState.m_dwJobMask = 1;
     g_JobState.m_dwResult = 0;
     g_BlankMpeg[0] = 0;

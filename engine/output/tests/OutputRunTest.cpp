@@ -348,6 +348,41 @@ TEST_F(OutputRun, ComFailureOnTheThreadStillCompletes)
     EXPECT_FALSE(std::filesystem::exists(out("One.WMV")));
 }
 
+// A run whose project fails its check ends before it lists a job, so it has no job to fail, even when the run
+// before it was cancelled after finishing a job: each run starts its job count afresh.
+TEST_F(OutputRun, ARunThatFailsItsCheckAfterACancelledRunFailsNoJob)
+{
+    makeProject(5, {{u"Short", 10}, {u"Long", 6000}});
+    ASSERT_EQ(CreateDiskImage(), 1);
+    // Sent messages arrive inside PeekMessageW; GetMessageW would hold them until a posted one comes.
+    while (of(CM_JOB_OK).empty()) {
+        MSG message;
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+    EXPECT_TRUE(CancelProgress());
+    pumpUntilComplete();
+    ASSERT_EQ(of(CM_JOB_COMPLETE)[0].lParam & static_cast<LPARAM>(kResultCancelled),
+              static_cast<LPARAM>(kResultCancelled));
+
+    ReleaseCurrentProject();
+    FreeRec(m_disk);
+    s_received.clear();
+    makeProject(9, {{u"Unknown kind", 10}});
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+
+    EXPECT_TRUE(of(CM_JOB_FAIL).empty());
+    ASSERT_EQ(s_received.size(), 1u);
+    EXPECT_EQ(s_received[0].message, CM_JOB_COMPLETE);
+    EXPECT_EQ(s_received[0].wParam, 1u);
+    EXPECT_EQ(s_received[0].lParam, 0);
+    EXPECT_TRUE(log.has("ERROR OutFormat Type, OutFormat=9 !!!"));
+    EXPECT_TRUE(log.has("Failed to check disk..."));
+    EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Error]"));
+}
+
 TEST_F(OutputRun, WithoutAProjectNothingStarts)
 {
     LogCapture log;
