@@ -6,6 +6,7 @@
 #include <engine/compose/StreamLoader.h>
 #include <engine/effects/CustomEffects.h>
 #include <engine/project/CurrentProject.h>
+#include <engine/project/OutputKinds.h>
 #include <engine/records/ProjectRecordOps.h>
 #include <engine/render/Captions.h>
 #include <engine/render/ClipFrames.h>

@@ -13,6 +13,7 @@
 #include <engine/graph/EncoderRecords.h>
 #include <engine/project/CurrentProject.h>
 #include <engine/project/OutputFormats.h>
+#include <engine/project/OutputKinds.h>
 #include <engine/records/FrameTime.h>
 #include <engine/records/ProjectRecordOps.h>
 #include <engine/render/GlobalParam.h>

@@ -11,6 +11,7 @@
 #include <engine/graph/MainGraph.h>
 #include <engine/output/DiscSteps.h>
 #include <engine/project/CurrentProject.h>
+#include <engine/project/OutputKinds.h>
 #include <engine/project/ProjectCheck.h>
 #include <engine/project/Timeline.h>
 #include <engine/records/FrameTime.h>

@@ -11,6 +11,7 @@
 #include <engine/graph/MainGraph.h>
 #include <engine/preview/PreviewGraph.h>
 #include <engine/project/CurrentProject.h>
+#include <engine/project/OutputKinds.h>
 #include <engine/project/ProjectCheck.h>
 #include <engine/records/FrameTime.h>
 #include <engine/records/ProjectRecordOps.h>

@@ -1,6 +1,7 @@
 // The project checks. Almost every finding is only a log line; the corrections made in place are the ground
 // alphas and stretch modes, Motion, the transition's ID and SubID, Tile, the clip's source size, music times,
 // CaptionLength, a stretch of mode 4 without size, and frame-information paths that do not exist.
+#include <engine/project/OutputKinds.h>
 #include <engine/project/ProjectCheck.h>
 
 #include <engine/base/CreatePath.h>

@@ -5,6 +5,7 @@
 // on disk, so a failed save never costs the previous file.
 #include <engine/project/ProjectFile.h>
 
+#include <engine/project/OutputKinds.h>
 #include <engine/project/Timeline.h>
 #include <engine/project/XmlEscape.h>
 #include <engine/records/ProjectRecordOps.h>

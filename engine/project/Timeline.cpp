@@ -1,4 +1,5 @@
 // The timeline passes.
+#include <engine/project/OutputKinds.h>
 #include <engine/project/Timeline.h>
 
 #include <engine/project/CurrentProject.h>

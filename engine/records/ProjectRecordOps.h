@@ -66,22 +66,12 @@ void CopyRec(VideoAudioRec& dst, const VideoAudioRec& src);
 
 
 // Derived values.
-// A disc output: DVD, SVCD, VCD or HD-DVD.
-bool IsDisk(const SettingRec& setting);
-// A disc with menus switched on and at least one menu.
-bool HasMenus(const DiskRec& disk);
-// The disc-authoring name: "DVD", "SVCD", "VCD", "HD-DVD", else "???".
-const WCHAR* FormatName(const SettingRec& setting);
-// The output type's name the project file writes beside OutFormat: ... "3GP", "HD-DVD", else "????".
-const WCHAR* OutFormatName(int out_format);
 // OutPath + name + "." + extension, or OutPath + "slide" + (index + 1) + "." + extension for an empty name;
 // at most 259 characters.
 std::u16string SlideOutputName(const SettingRec& setting, std::u16string_view name, int index,
                                std::u16string_view extension);
 // The larger of the video's TotalTime and the audio's Length.
 INT64 MpegDuration(const MpegRec& body);
-// Fits the box (width, height) to the output aspect in place (see the aspect rules of the settings).
-void FitToAspect(const SettingRec& setting, int& width, int& height, bool force_4_3);
 // The clip player's working frame size: MenuWidth x MenuHeight for a menu, else Width x Height.
 SIZE SelectFrameSize(const SettingRec& setting, bool menu);
 
