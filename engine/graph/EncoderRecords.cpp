@@ -4,23 +4,9 @@
 #include <engine/base/EngineLog.h>
 #include <engine/project/CurrentProject.h>
 #include <engine/project/OutputFormats.h>
-
-#include <iterator>
+#include <engine/project/OutputKinds.h>
 
 namespace {
-
-// The movie kinds (MP4, WMV, AVI, 3GP) take their stream settings from the project as they are; the disc and
-// MPEG kinds derive them from the output format table.
-bool IsMovieFormat(int format)
-{
-    return format >= 5 && format <= 8;
-}
-
-// The kinds whose sound rate follows DefaultAudioSamples: DVD, MPEG-2 and HD-DVD.
-bool FollowsAudioSamples(int format)
-{
-    return format == kOutDvd || format == 4 || format == kOutHdDvd;
-}
 
 // Without a project every record is built from an empty setting.
 const SettingRec& Setting()
@@ -48,7 +34,8 @@ const FileOptionRec* GetDefaultFileOption()
 {
     static FileOptionRec option;
     const SettingRec& setting = Setting();
-    option.m_Format = (setting.m_OutFormat == kOutDvd || setting.m_OutFormat == kOutHdDvd) ? 0 : setting.m_OutFormat;
+    const OutputKind* kind = FindOutputKind(setting.m_OutFormat);
+    option.m_Format = kind ? kind->m_FileFormat : setting.m_OutFormat;
     option.m_DeviceMode = setting.m_DeviceMode;
     return &option;
 }
@@ -70,7 +57,9 @@ const MovieVideoRec* GetDefaultMovieVideo(BOOL menu)
     video.m_Norm = 0;
     video.m_Aspect = 0;
     video.m_Progressive = 0;
-    if (IsMovieFormat(setting.m_OutFormat))
+    // A movie takes its stream settings from the project as they are; discs and MPEG files derive them from
+    // the output format table.
+    if (IsMovieKind(setting.m_OutFormat))
         return &video;
 
     const int format = setting.m_DefaultFormat;
@@ -93,14 +82,16 @@ const MovieAudioRec* GetDefaultMovieAudio(BOOL flag)
     audio.m_Quality = setting.m_AudioQuality;
     audio.m_IsCBR = setting.m_AudioIsCBR;
 
-    const int format = setting.m_OutFormat;
-    if (IsMovieFormat(format))
+    const OutputKind* kind = FindOutputKind(setting.m_OutFormat);
+    if (!kind)
+        return &audio; // with the settings' own fidelity
+    if (kind->m_Class == OutputClass::Movie)
         return flag ? &audio : nullptr;
-    if ((format == 3 || format == 4) && !flag)
+    if (kind->m_Class == OutputClass::MpegFile && !flag)
         return nullptr;
-    if (FollowsAudioSamples(format))
+    if (kind->m_Sound == SoundRate::DefaultSamples)
         audio.m_Fidelity = setting.m_DefaultAudioSamples == 44100 ? 1 : 2;
-    else if (format == kOutSvcd || format == kOutVcd || format == 3)
+    else if (kind->m_Sound == SoundRate::Cd)
         audio.m_Fidelity = 1;
     return &audio;
 }
@@ -111,10 +102,11 @@ const WAVEFORMATEX* GetDefaultSampleRate()
 {
     static WAVEFORMATEX wave;
     const SettingRec& setting = Setting();
-    const int format = setting.m_OutFormat;
-    if (FollowsAudioSamples(format)) {
+    const OutputKind* kind = FindOutputKind(setting.m_OutFormat);
+    const SoundRate rate = kind ? kind->m_Sound : SoundRate::Cd; // a number without a kind makes an MPEG file
+    if (rate == SoundRate::DefaultSamples) {
         wave = Pcm16(setting.m_DefaultAudioSamples == 44100 ? 44100 : 48000, 2);
-    } else if (!IsMovieFormat(format)) {
+    } else if (rate != SoundRate::MovieSettings) {
         wave = Pcm16(44100, 2);
     } else if (setting.m_AudioFourCC == MakeFourCC('A', 'M', 'R', 'N')) {
         wave = Pcm16(8000, 1);
@@ -132,9 +124,5 @@ const WAVEFORMATEX* GetDefaultSampleRate()
 
 const WCHAR* GetFormatName(int format)
 {
-    static constexpr const WCHAR* kNames[] = { u"DVD", u"SVCD", u"VCD", u"MPEG1", u"MPEG2", u"MPEG4",
-                                               u"WMV", u"AVI",  u"3GP", u"????",  u"HD-DVD" };
-    if (format < 0 || format >= static_cast<int>(std::size(kNames)))
-        return u"????";
-    return kNames[format];
+    return OutFormatName(format);
 }

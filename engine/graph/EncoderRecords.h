@@ -9,15 +9,15 @@
 #include <outside/encodrift/IEncodrift.h>
 #include <platform/dshow/MediaTypes.h>
 
-// The output kind (0 for DVD and HD-DVD) and the device mode.
+// The kind the encoder writes (the output kind's file format: DVD for HD-DVD) and the device mode.
 const FileOptionRec* GetDefaultFileOption();
 // The picture stream of an album, or of a menu when `menu` is set.
 const MovieVideoRec* GetDefaultMovieVideo(BOOL menu);
-// The sound stream: for the movie kinds (5 to 8) only when `flag` is set, for MPEG-1 and MPEG-2 files (3, 4)
-// NULL when `flag` is clear, otherwise always.
+// The sound stream: for the movie kinds (MP4, WMV, AVI, 3GP) only when `flag` is set, for MPEG-1 and MPEG-2
+// files NULL when `flag` is clear, otherwise always.
 const MovieAudioRec* GetDefaultMovieAudio(BOOL flag);
 // The 16-bit PCM format the frame source's sound is made in; never NULL (see the .cpp for the fallbacks).
 const WAVEFORMATEX* GetDefaultSampleRate();
-// "DVD", "SVCD", "VCD", "MPEG1", "MPEG2", "MPEG4", "WMV", "AVI", "3GP", "HD-DVD" for 0 to 8 and 10; "????"
-// for any other value.
+// The output kind's name (OutFormatName): "DVD", "SVCD", "VCD", "MPEG1", "MPEG2", "MPEG4", "WMV", "AVI", "3GP",
+// "HD-DVD"; "????" for a number without a kind.
 const WCHAR* GetFormatName(int format);

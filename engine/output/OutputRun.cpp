@@ -126,35 +126,20 @@ void AddJob(INT64 seconds, const WCHAR* format, ...)
     ++g_JobState.m_nJobCount;
 }
 
-const WCHAR* movieExtension(int out_format)
-{
-    switch (out_format) {
-    case 5:
-        return u"MP4";
-    case 6:
-        return u"WMV";
-    case 7:
-        return u"AVI";
-    case 8:
-        return u"3GP";
-    default:
-        return u"MPG";
-    }
-}
-
 bool isDvd(const SettingRec& setting)
 {
-    return setting.m_OutFormat == kOutDvd || setting.m_OutFormat == kOutHdDvd;
+    return OutputClassOf(setting.m_OutFormat) == OutputClass::DvdDisc;
 }
 
 bool isVcd(const SettingRec& setting)
 {
-    return setting.m_OutFormat == kOutSvcd || setting.m_OutFormat == kOutVcd;
+    return OutputClassOf(setting.m_OutFormat) == OutputClass::VcdDisc;
 }
 
 bool copiesToDevice(const SettingRec& setting)
 {
-    return setting.m_OutFormat == 5 && setting.m_DeviceMode && setting.m_SaveToDevice;
+    const OutputKind* kind = FindOutputKind(setting.m_OutFormat);
+    return kind && kind->m_ToDevice && setting.m_DeviceMode && setting.m_SaveToDevice;
 }
 
 UINT menuCount(const DiskRec& disk)
@@ -176,7 +161,8 @@ void albumStreamPath(const SettingRec& setting, SlideRec& slide, int index)
         slide.m_OutPut[std::size(slide.m_OutPut) - 1] = 0;
         return;
     }
-    CopyText(slide.m_OutPut, SlideOutputName(setting, FieldText(slide.m_Name), index, movieExtension(setting.m_OutFormat)));
+    CopyText(slide.m_OutPut,
+             SlideOutputName(setting, FieldText(slide.m_Name), index, AlbumFileExtension(setting.m_OutFormat)));
 }
 
 // The burner's label in the burn job's message.
@@ -658,8 +644,7 @@ BOOL CancelProgress()
         ResetEvent(g_JobState.m_hCancelEvent);
         g_JobState.m_dwResult |= kResultCancelled;
         g_JobState.m_bCancel = 1;
-        const bool movie = g_Project.m_Setting && g_Project.m_Setting->m_OutFormat >= 5 &&
-                           g_Project.m_Setting->m_OutFormat <= 8;
+        const bool movie = g_Project.m_Setting && IsMovieKind(g_Project.m_Setting->m_OutFormat);
         if (!movie)
             StopStreamThread();
         if (g_pMediaControl)

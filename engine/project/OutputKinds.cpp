@@ -1,9 +1,60 @@
-// What the output kind of a project's settings means for the rest of the project.
+// The table of output kinds and what a project's kind means.
 #include <engine/project/OutputKinds.h>
+
+namespace {
+
+constexpr OutputKind kKinds[] = {
+    {kOutDvd, u"DVD", nullptr, OutputClass::DvdDisc, false, kOutDvd, SoundRate::DefaultSamples},
+    {kOutSvcd, u"SVCD", u"MPG", OutputClass::VcdDisc, false, kOutSvcd, SoundRate::Cd},
+    {kOutVcd, u"VCD", u"MPG", OutputClass::VcdDisc, false, kOutVcd, SoundRate::Cd},
+    {kOutMpeg1, u"MPEG1", u"MPG", OutputClass::MpegFile, false, kOutMpeg1, SoundRate::Cd},
+    {kOutMpeg2, u"MPEG2", u"MPG", OutputClass::MpegFile, false, kOutMpeg2, SoundRate::DefaultSamples},
+    {kOutMp4, u"MPEG4", u"MP4", OutputClass::Movie, true, kOutMp4, SoundRate::MovieSettings},
+    {kOutWmv, u"WMV", u"WMV", OutputClass::Movie, false, kOutWmv, SoundRate::MovieSettings},
+    {kOutAvi, u"AVI", u"AVI", OutputClass::Movie, false, kOutAvi, SoundRate::MovieSettings},
+    {kOut3gp, u"3GP", u"3GP", OutputClass::Movie, false, kOut3gp, SoundRate::MovieSettings},
+    // The encoder has no HD-DVD of its own: HD-DVD streams are DVD streams at the HD sizes.
+    {kOutHdDvd, u"HD-DVD", nullptr, OutputClass::DvdDisc, false, kOutDvd, SoundRate::DefaultSamples},
+};
+
+} // namespace
+
+std::span<const OutputKind> OutputKinds()
+{
+    return kKinds;
+}
+
+const OutputKind* FindOutputKind(int number)
+{
+    for (const OutputKind& kind : kKinds) {
+        if (kind.m_Number == number)
+            return &kind;
+    }
+    return nullptr;
+}
+
+OutputClass OutputClassOf(int number)
+{
+    const OutputKind* kind = FindOutputKind(number);
+    return kind ? kind->m_Class : OutputClass::Invalid;
+}
+
+bool IsMovieKind(int number)
+{
+    return OutputClassOf(number) == OutputClass::Movie;
+}
+
+const WCHAR* AlbumFileExtension(int number)
+{
+    // A number without a kind makes plain MPEG files.
+    const OutputKind* kind = FindOutputKind(number);
+    return kind && kind->m_Extension ? kind->m_Extension : u"MPG";
+}
 
 bool IsDisk(const SettingRec& setting)
 {
-    return setting.m_OutFormat < 3 || setting.m_OutFormat == kOutHdDvd;
+    const OutputClass output_class = OutputClassOf(setting.m_OutFormat);
+    return output_class == OutputClass::DvdDisc || output_class == OutputClass::VcdDisc;
 }
 
 bool HasMenus(const DiskRec& disk)
@@ -14,33 +65,19 @@ bool HasMenus(const DiskRec& disk)
 
 const WCHAR* FormatName(const SettingRec& setting)
 {
-    switch (setting.m_OutFormat) {
-    case kOutDvd:
-        return u"DVD";
-    case kOutSvcd:
-        return u"SVCD";
-    case kOutVcd:
-        return u"VCD";
-    case kOutHdDvd:
-        return u"HD-DVD";
-    default:
-        return u"???";
-    }
+    return IsDisk(setting) ? FindOutputKind(setting.m_OutFormat)->m_Name : u"???";
 }
 
 const WCHAR* OutFormatName(int out_format)
 {
-    static const WCHAR* const kNames[] = {u"DVD",  u"SVCD", u"VCD", u"MPEG1", u"MPEG2", u"MPEG4",
-                                          u"WMV",  u"AVI",  u"3GP", u"????",  u"HD-DVD"};
-    if (out_format < 0 || out_format > kOutHdDvd)
-        return u"????";
-    return kNames[out_format];
+    const OutputKind* kind = FindOutputKind(out_format);
+    return kind ? kind->m_Name : u"????";
 }
 
 void FitToAspect(const SettingRec& setting, int& width, int& height, bool force_4_3)
 {
     int aspect = setting.m_DefaultAspect;
-    if (setting.m_OutFormat >= 5 && setting.m_OutFormat <= 8)
+    if (IsMovieKind(setting.m_OutFormat))
         aspect = 1;
     else if (force_4_3)
         aspect = 2;

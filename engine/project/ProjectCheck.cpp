@@ -375,7 +375,9 @@ void checkFrames(FrameList* frames, int checkFiles)
 bool checkOutputKind(const SettingRec& setting, bool& movie)
 {
     const int format = setting.m_DefaultFormat;
-    movie = false;
+    movie = IsMovieKind(setting.m_OutFormat);
+    if (movie)
+        return true;
     switch (setting.m_OutFormat) {
     case kOutDvd:
     case kOutHdDvd:
@@ -396,22 +398,16 @@ bool checkOutputKind(const SettingRec& setting, bool& movie)
             return true;
         }
         break;
-    case 3:
+    case kOutMpeg1:
         if (format == 0 || format == 1 || format == 101)
             return true;
         break;
-    case 4:
+    case kOutMpeg2:
         for (int allowed : {3, 4, 8, 10, 11, 13, 14, 104}) {
             if (format == allowed)
                 return true;
         }
         break;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-        movie = true;
-        return true;
     default:
         break;
     }
@@ -516,7 +512,8 @@ int CheckDisk(DiskRec* disk, int checkFiles)
         return 0;
     SettingRec& setting = disk->m_Setting;
     bool failed = false;
-    if (setting.m_OutFormat >= 9 && setting.m_OutFormat != kOutHdDvd) {
+    // A negative number is left to the settings check, which refuses it with a line of its own.
+    if (setting.m_OutFormat >= 0 && !FindOutputKind(setting.m_OutFormat)) {
         PRINTF("ERROR OutFormat Type, OutFormat=%d !!!", setting.m_OutFormat);
         failed = true;
     }

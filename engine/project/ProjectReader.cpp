@@ -336,26 +336,26 @@ void onVideoFourCC()
     SettingRec& setting = disk()->m_Setting;
     UINT value = bodyValue<toU32>();
     switch (setting.m_OutFormat) {
-    case 2:
-    case 3:
+    case kOutVcd:
+    case kOutMpeg1:
         value = fourCCOf("MPG1");
         break;
-    case 5:
-    case 8:
+    case kOutMp4:
+    case kOut3gp:
         if (value != fourCCOf("H264") && value != fourCCOf("XVID"))
             value = fourCCOf("H264");
         break;
-    case 6:
+    case kOutWmv:
         if (value != fourCCOf("WMV1") && value != fourCCOf("WMV2") && value != fourCCOf("WMV3"))
             value = fourCCOf("WMV1");
         break;
-    case 7:
+    case kOutAvi:
         value = fourCCOf("XVID");
         break;
-    case 0:
-    case 1:
-    case 4:
-    case 10:
+    case kOutDvd:
+    case kOutSvcd:
+    case kOutMpeg2:
+    case kOutHdDvd:
         value = fourCCOf("MPG2");
         break;
     default:

@@ -14,6 +14,7 @@
 // ProjectRecordOps.h). Each side frees only trees it allocated itself.
 #pragma once
 
+#include <outside/common/OutputKindNumbers.h>
 #include <outside/tunewick/AudioRecords.h>
 #include <platform/win32/Types.h>
 
@@ -282,16 +283,10 @@ struct SlideRec {
 };
 typedef RecList<SlideRec, 32> SlideList;
 
-// Output types (SettingRec::m_OutFormat).
-constexpr int kOutDvd = 0;
-constexpr int kOutSvcd = 1;
-constexpr int kOutVcd = 2;
-constexpr int kOutHdDvd = 10;
-
 struct SettingRec {
     WCHAR m_Name[64];
     WCHAR m_ProjectPath[260];  // project folder, with a trailing separator
-    int m_OutFormat;
+    int m_OutFormat;  // an output kind (kOut*); what each is: engine/project/OutputKinds.h
     WCHAR m_OutPath[260];
     int m_CreateImage;
     int m_BurnToDisk;
