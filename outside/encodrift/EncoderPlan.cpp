@@ -6,22 +6,6 @@
 
 namespace {
 
-// Output kinds of the file option record.
-constexpr int kDvd = 0;
-constexpr int kSvcd = 1;
-constexpr int kVcd = 2;
-constexpr int kMpeg1 = 3;
-constexpr int kMpeg2 = 4;
-constexpr int kMp4 = 5;
-constexpr int kWmv = 6;
-constexpr int kAvi = 7;
-constexpr int k3gp = 8;
-
-bool isMovieKind(int kind)
-{
-    return kind >= kMp4 && kind <= k3gp;
-}
-
 // Standard-definition DVD limits; larger pictures (the HD kinds) are not bound by them.
 bool isStandardDefinition(const MovieVideoRec& video)
 {
@@ -46,28 +30,40 @@ ContainerPlan containerFor(const FileOptionRec& option, const MovieVideoRec& vid
 {
     ContainerPlan plan;
     switch (option.m_Format) {
-    case kDvd:
+    case kOutDvd:
         plan.muxer = "dvd";
         plan.packet_size = 2048;
         if (isStandardDefinition(video))
             plan.mux_rate = 10080000;
         break;
-    case kSvcd:
+    case kOutSvcd:
         plan.muxer = "svcd";
         plan.packet_size = 2324;
         break;
-    case kVcd:
+    case kOutVcd:
         plan.muxer = "vcd";
         plan.packet_size = 2324;
         plan.mux_rate = 75 * 2352 * 8; // one CD sector per 1/75 s
         plan.preload_us = 440000;
         break;
-    case kMpeg1: plan.muxer = "mpeg"; break;
-    case kMpeg2: plan.muxer = "vob"; break;
-    case kMp4: plan.muxer = option.m_DeviceMode ? "ipod" : "mp4"; break;
-    case kWmv: plan.muxer = "asf"; break;
-    case kAvi: plan.muxer = "avi"; break;
-    case k3gp: plan.muxer = "3gp"; break;
+    case kOutMpeg1: plan.muxer = "mpeg"; break;
+    case kOutMpeg2: plan.muxer = "vob"; break;
+    case kOutMp4:
+        plan.muxer = option.m_DeviceMode ? "ipod" : "mp4";
+        plan.movie_container = true;
+        break;
+    case kOutWmv:
+        plan.muxer = "asf";
+        plan.movie_container = true;
+        break;
+    case kOutAvi:
+        plan.muxer = "avi";
+        plan.movie_container = true;
+        break;
+    case kOut3gp:
+        plan.muxer = "3gp";
+        plan.movie_container = true;
+        break;
     default: plan.muxer = video.m_FourCC == MakeFourCC('M', 'P', 'G', '1') ? "mpeg" : "vob"; break;
     }
     return plan;
@@ -82,12 +78,12 @@ void planMpegVideo(const FileOptionRec& option, const MovieVideoRec& video, Vide
     plan.max_b_frames = 2;
     plan.interlaced = mpeg2 && video.m_Progressive == 0;
     switch (option.m_Format) {
-    case kVcd:
+    case kOutVcd:
         // White-book VCD: exactly 1150 kbit/s.
         plan.bit_rate = plan.max_rate = plan.min_rate = 1150000;
         plan.buffer_bits = 40 * 1024 * 8;
         return;
-    case kSvcd: {
+    case kOutSvcd: {
         constexpr int64_t kRates[] = {1600000, 2040000, 2300000};
         plan.bit_rate = kRates[q];
         plan.max_rate = 2516000;
@@ -95,7 +91,7 @@ void planMpegVideo(const FileOptionRec& option, const MovieVideoRec& video, Vide
         plan.scan_offset = true;
         break;
     }
-    case kDvd:
+    case kOutDvd:
         if (isStandardDefinition(video)) {
             constexpr int64_t kRates[] = {4500000, 6000000, 8000000};
             plan.bit_rate = kRates[q];
@@ -137,7 +133,7 @@ void planMovieVideo(const FileOptionRec& option, const MovieVideoRec& video, Vid
         }
     } else if (plan.encoder == "mpeg4") {
         // B-frames in AVI need the packed-bitstream hack that players handle badly.
-        plan.max_b_frames = option.m_Format == kAvi ? 0 : 2;
+        plan.max_b_frames = option.m_Format == kOutAvi ? 0 : 2;
         if (!video.m_IsCBR) {
             constexpr int kQuantisers[] = {6, 4, 3};
             plan.qscale = kQuantisers[q];
@@ -172,7 +168,8 @@ void planAspect(const MovieVideoRec& video, VideoPlan& plan)
     plan.sar_den = static_cast<int>(den / divisor);
 }
 
-Result<VideoPlan> planVideo(const FileOptionRec& option, const MovieVideoRec& video, std::vector<std::string>& notes)
+Result<VideoPlan> planVideo(const FileOptionRec& option, const ContainerPlan& container, const MovieVideoRec& video,
+                            std::vector<std::string>& notes)
 {
     VideoPlan plan;
     const std::string fourcc = FourCCText(video.m_FourCC);
@@ -198,7 +195,7 @@ Result<VideoPlan> planVideo(const FileOptionRec& option, const MovieVideoRec& vi
         plan.encoder = "libx264";
     } else if (video.m_FourCC == MakeFourCC('X', 'V', 'I', 'D')) {
         plan.encoder = "mpeg4";
-        if (option.m_Format == kAvi)
+        if (option.m_Format == kOutAvi)
             plan.codec_tag = video.m_FourCC;
     } else if (video.m_FourCC == MakeFourCC('W', 'M', 'V', '1')) {
         plan.encoder = "wmv1";
@@ -212,11 +209,11 @@ Result<VideoPlan> planVideo(const FileOptionRec& option, const MovieVideoRec& vi
     }
 
     const bool mpeg_video = plan.encoder == "mpeg1video" || plan.encoder == "mpeg2video";
-    const bool disc = option.m_Format == kDvd || option.m_Format == kSvcd || option.m_Format == kVcd;
-    if (disc && plan.encoder != (option.m_Format == kVcd ? "mpeg1video" : "mpeg2video"))
-        return Error("encode", "video", "a " + std::string(option.m_Format == kVcd ? "VCD" : "DVD or SVCD") +
+    const bool disc = option.m_Format == kOutDvd || option.m_Format == kOutSvcd || option.m_Format == kOutVcd;
+    if (disc && plan.encoder != (option.m_Format == kOutVcd ? "mpeg1video" : "mpeg2video"))
+        return Error("encode", "video", "a " + std::string(option.m_Format == kOutVcd ? "VCD" : "DVD or SVCD") +
                                             " stream cannot carry '" + fourcc + "' video");
-    if (mpeg_video == isMovieKind(option.m_Format))
+    if (mpeg_video == container.movie_container)
         return Error("encode", "video", "output kind " + std::to_string(option.m_Format) + " cannot carry '" +
                                             fourcc + "' video");
     if (mpeg_video) {
@@ -246,27 +243,27 @@ Result<AudioPlan> planAudio(const FileOptionRec& option, const MovieAudioRec& au
     plan.channels = std::min<int>(input->nChannels, 2);
 
     switch (option.m_Format) {
-    case kDvd:
+    case kOutDvd:
         plan.encoder = audio.m_FourCC == MakeFourCC('M', 'P', '2', ' ') ? "mp2" : "ac3";
         plan.sample_rate = 48000;
         plan.channels = 2;
         if (input_rate != 48000)
             notes.push_back("DVD-Video sound is 48 kHz: " + std::to_string(input_rate) + " Hz is resampled");
         break;
-    case kSvcd:
-    case kVcd:
+    case kOutSvcd:
+    case kOutVcd:
         plan.encoder = "mp2";
         plan.sample_rate = 44100;
         plan.channels = 2;
         break;
-    case kMpeg1:
+    case kOutMpeg1:
         plan.encoder = "mp2";
         plan.sample_rate = standard_mpeg_rate ? input_rate : 44100;
         break;
-    case kMp4:
-    case kWmv:
-    case kAvi:
-    case k3gp:
+    case kOutMp4:
+    case kOutWmv:
+    case kOutAvi:
+    case kOut3gp:
         plan.sample_rate = input_rate;
         if (audio.m_FourCC == MakeFourCC('A', 'A', 'C', ' ')) {
             plan.encoder = "aac";
@@ -291,7 +288,7 @@ Result<AudioPlan> planAudio(const FileOptionRec& option, const MovieAudioRec& au
         break;
     }
 
-    if (option.m_Format == kSvcd || option.m_Format == kVcd) {
+    if (option.m_Format == kOutSvcd || option.m_Format == kOutVcd) {
         plan.bit_rate = 224000;
     } else if (plan.encoder == "mp2") {
         constexpr int64_t kRates[] = {192000, 224000, 256000};
@@ -330,7 +327,7 @@ Result<EncoderPlan> PlanEncoding(const FileOptionRec& option, const MovieVideoRe
 {
     EncoderPlan plan;
     plan.container = containerFor(option, video);
-    plan.video = TRY(planVideo(option, video, plan.substitutions));
+    plan.video = TRY(planVideo(option, plan.container, video, plan.substitutions));
     if (audio)
         plan.audio = TRY(planAudio(option, *audio, input, plan.substitutions));
     return plan;

@@ -14,6 +14,7 @@ struct ContainerPlan {
     int packet_size = 0;     // bytes; 0 leaves the muxer's choice
     int64_t mux_rate = 0;    // bits per second; 0 leaves the muxer's choice
     int64_t preload_us = -1; // initial decode delay; -1 leaves the muxer's choice
+    bool movie_container = false; // MP4, ASF, AVI, 3GP: the newer codecs; the others carry MPEG video only
 };
 
 struct VideoPlan {

@@ -9,6 +9,7 @@
 // and EC_USERABORT when the job is aborted.
 #pragma once
 
+#include <outside/common/OutputKindNumbers.h>
 #include <outside/quorrel/FamilyFilter.h>
 #include <platform/dshow/Interfaces.h>
 
@@ -25,15 +26,15 @@ constexpr UINT MakeFourCC(char a, char b, char c, char d)
            static_cast<UINT>(static_cast<unsigned char>(c)) << 16 | static_cast<UINT>(static_cast<unsigned char>(d)) << 24;
 }
 
-// Where the output goes: the output kind (0 DVD and HD-DVD, 1 SVCD, 2 VCD, 3 MPEG-1, 4 MPEG-2, 5 MP4, 6 WMV,
-// 7 AVI, 8 3GP) and whether an MP4 is meant for a portable player.
+// Where the output goes: the output kind (kOutDvd for DVD and HD-DVD, kOutSvcd, kOutVcd, kOutMpeg1, kOutMpeg2,
+// kOutMp4, kOutWmv, kOutAvi, kOut3gp) and whether an MP4 is meant for a portable player.
 struct FileOptionRec {
     int m_Format;
     int m_DeviceMode;
 };
 static_assert(sizeof(FileOptionRec) == 8);
 
-// The picture stream. For the movie kinds (5 to 8) only the fields up to m_IsCBR are meaningful.
+// The picture stream. For the movie kinds (MP4, WMV, AVI, 3GP) only the fields up to m_IsCBR are meaningful.
 struct MovieVideoRec {
     UINT m_FourCC;      // "MPG1", "MPG2", "H264", "XVID", "WMV1", "WMV2", "WMV3"
     int m_Width;        // encoded size in pixels

@@ -31,7 +31,7 @@ struct Workload {
 
 const Workload kWorkloads[] = {
     {"dvd_mpeg2_720x480",
-     {0, 0},
+     {kOutDvd, 0},
      {MakeFourCC('M', 'P', 'G', '2'), 720, 480, 30000, 1001, 2, 0, 8, 2, 2, 1},
      {MakeFourCC('M', 'P', '2', ' '), 2, 2, 0},
      600,
@@ -39,7 +39,7 @@ const Workload kWorkloads[] = {
      "-c:a mp2 -b:a 256k -ar 48000 -f dvd -muxrate 10080000 -packetsize 2048",
      "mpg"},
     {"mp4_h264_1280x720",
-     {5, 0},
+     {kOutMp4, 0},
      {MakeFourCC('H', '2', '6', '4'), 1280, 720, 30, 1, 2, 0, 0, 0, 0, 0},
      {MakeFourCC('A', 'A', 'C', ' '), 1, 2, 0},
      300,

@@ -84,7 +84,7 @@ TEST_F(EncodriftFilter, RefusesJobsItCannotWriteAndLeavesNoFile)
     const std::u16string good = folder.path("movie.mp4");
     const std::u16string missing_folder = folder.path("no-such-folder/movie.mp4");
 
-    const FileOptionRec mp4{5, 0};
+    const FileOptionRec mp4{kOutMp4, 0};
     const MovieVideoRec h264{MakeFourCC('H', '2', '6', '4'), 320, 240, 30, 1, 1, 0, 0, 0, 0, 0};
     MovieVideoRec unknown = h264;
     unknown.m_FourCC = MakeFourCC('D', 'I', 'V', '3');

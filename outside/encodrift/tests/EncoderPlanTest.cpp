@@ -39,22 +39,22 @@ TEST(EncoderPlan, ChoosesContainerCodecsAndRatesPerOutputKind)
         int channels;
     };
     const Case cases[] = {
-        {"DVD", {0, 0}, Video(kMpg2, 720, 480, 30000, 1001), kMp2, PcmFormat(48000, 2), "dvd", "mpeg2video", "mp2", 48000, 2},
-        {"DVD at 44.1 kHz is resampled to 48 kHz", {0, 0}, Video(kMpg2, 720, 576, 25, 1), kMp2, PcmFormat(44100, 2), "dvd",
+        {"DVD", {kOutDvd, 0}, Video(kMpg2, 720, 480, 30000, 1001), kMp2, PcmFormat(48000, 2), "dvd", "mpeg2video", "mp2", 48000, 2},
+        {"DVD at 44.1 kHz is resampled to 48 kHz", {kOutDvd, 0}, Video(kMpg2, 720, 576, 25, 1), kMp2, PcmFormat(44100, 2), "dvd",
          "mpeg2video", "mp2", 48000, 2},
-        {"SVCD", {1, 0}, Video(kMpg2, 480, 576, 25, 1), kMp2, PcmFormat(44100, 2), "svcd", "mpeg2video", "mp2", 44100, 2},
-        {"VCD from mono", {2, 0}, Video(kMpg1, 352, 240, 30000, 1001), kMp2, PcmFormat(44100, 1), "vcd", "mpeg1video",
+        {"SVCD", {kOutSvcd, 0}, Video(kMpg2, 480, 576, 25, 1), kMp2, PcmFormat(44100, 2), "svcd", "mpeg2video", "mp2", 44100, 2},
+        {"VCD from mono", {kOutVcd, 0}, Video(kMpg1, 352, 240, 30000, 1001), kMp2, PcmFormat(44100, 1), "vcd", "mpeg1video",
          "mp2", 44100, 2},
-        {"MPEG-1", {3, 0}, Video(kMpg1, 352, 288, 25, 1), kMp2, PcmFormat(48000, 2), "mpeg", "mpeg1video", "mp2", 48000, 2},
-        {"MPEG-2 with AC-3", {4, 0}, Video(kMpg2, 720, 480, 30000, 1001), MakeFourCC('A', 'C', '3', ' '),
+        {"MPEG-1", {kOutMpeg1, 0}, Video(kMpg1, 352, 288, 25, 1), kMp2, PcmFormat(48000, 2), "mpeg", "mpeg1video", "mp2", 48000, 2},
+        {"MPEG-2 with AC-3", {kOutMpeg2, 0}, Video(kMpg2, 720, 480, 30000, 1001), MakeFourCC('A', 'C', '3', ' '),
          PcmFormat(48000, 2), "vob", "mpeg2video", "ac3", 48000, 2},
-        {"MP4", {5, 0}, Video(kH264, 640, 480, 30, 1), kAac, PcmFormat(44100, 2), "mp4", "libx264", "aac", 44100, 2},
-        {"MP4 for a player", {5, 1}, Video(kH264, 320, 240, 30, 1), kAac, PcmFormat(22050, 2), "ipod", "libx264", "aac",
+        {"MP4", {kOutMp4, 0}, Video(kH264, 640, 480, 30, 1), kAac, PcmFormat(44100, 2), "mp4", "libx264", "aac", 44100, 2},
+        {"MP4 for a player", {kOutMp4, 1}, Video(kH264, 320, 240, 30, 1), kAac, PcmFormat(22050, 2), "ipod", "libx264", "aac",
          22050, 2},
-        {"WMV", {6, 0}, Video(MakeFourCC('W', 'M', 'V', '1'), 320, 240, 30, 1), kWma, PcmFormat(44100, 2), "asf", "wmv1",
+        {"WMV", {kOutWmv, 0}, Video(MakeFourCC('W', 'M', 'V', '1'), 320, 240, 30, 1), kWma, PcmFormat(44100, 2), "asf", "wmv1",
          "wmav2", 44100, 2},
-        {"AVI", {7, 0}, Video(kXvid, 640, 480, 25, 1), kMp3, PcmFormat(44100, 2), "avi", "mpeg4", "libmp3lame", 44100, 2},
-        {"3GP with AMR sound", {8, 0}, Video(kH264, 176, 144, 15, 1), kAmrn, PcmFormat(8000, 1), "3gp", "libx264", "aac",
+        {"AVI", {kOutAvi, 0}, Video(kXvid, 640, 480, 25, 1), kMp3, PcmFormat(44100, 2), "avi", "mpeg4", "libmp3lame", 44100, 2},
+        {"3GP with AMR sound", {kOut3gp, 0}, Video(kH264, 176, 144, 15, 1), kAmrn, PcmFormat(8000, 1), "3gp", "libx264", "aac",
          8000, 1},
     };
     for (const Case& c : cases) {
@@ -83,7 +83,7 @@ TEST(EncoderPlan, KeepsDiscStreamsWithinTheirStandards)
     // VCD: MPEG-1 at exactly 1150 kbit/s whatever the quality, 224 kbit/s MP2, CD-rate multiplex.
     MovieVideoRec vcd = Video(kMpg1, 352, 240, 30000, 1001);
     vcd.m_Quality = 2;
-    Result<EncoderPlan> plan = PlanEncoding({2, 0}, vcd, &mp2, &cd);
+    Result<EncoderPlan> plan = PlanEncoding({kOutVcd, 0}, vcd, &mp2, &cd);
     ASSERT_TRUE(plan.ok());
     EXPECT_EQ(plan->video.bit_rate, 1150000);
     EXPECT_EQ(plan->video.min_rate, 1150000);
@@ -94,14 +94,14 @@ TEST(EncoderPlan, KeepsDiscStreamsWithinTheirStandards)
     EXPECT_EQ(plan->container.mux_rate, 1411200);
 
     // SVCD: the scan offset space and the 2.5 Mbit/s ceiling.
-    plan = PlanEncoding({1, 0}, Video(kMpg2, 480, 576, 25, 1), &mp2, &cd);
+    plan = PlanEncoding({kOutSvcd, 0}, Video(kMpg2, 480, 576, 25, 1), &mp2, &cd);
     ASSERT_TRUE(plan.ok());
     EXPECT_TRUE(plan->video.scan_offset);
     EXPECT_EQ(plan->video.max_rate, 2516000);
     EXPECT_EQ(plan->video.gop_frames, 15);
 
     // DVD: under 9.8 Mbit/s, 2048-byte packs, 4:3 pixels of 8:9 at 720 x 480, interlaced unless progressive.
-    plan = PlanEncoding({0, 0}, Video(kMpg2, 720, 480, 30000, 1001, 2, 0), &mp2, &cd);
+    plan = PlanEncoding({kOutDvd, 0}, Video(kMpg2, 720, 480, 30000, 1001, 2, 0), &mp2, &cd);
     ASSERT_TRUE(plan.ok());
     EXPECT_LE(plan->video.max_rate, 9800000);
     EXPECT_EQ(plan->container.packet_size, 2048);
@@ -113,7 +113,7 @@ TEST(EncoderPlan, KeepsDiscStreamsWithinTheirStandards)
     EXPECT_NE(plan->substitutions[0].find("48 kHz"), std::string::npos);
 
     // 16:9 at 720 x 576.
-    plan = PlanEncoding({0, 0}, Video(kMpg2, 720, 576, 25, 1, 3), &mp2, &cd);
+    plan = PlanEncoding({kOutDvd, 0}, Video(kMpg2, 720, 576, 25, 1, 3), &mp2, &cd);
     ASSERT_TRUE(plan.ok());
     EXPECT_EQ(plan->video.sar_num, 64);
     EXPECT_EQ(plan->video.sar_den, 45);
@@ -124,14 +124,14 @@ TEST(EncoderPlan, NamesEverySubstitution)
 {
     const WAVEFORMATEX radio = PcmFormat(16000, 1);
     const MovieAudioRec amr{MakeFourCC('A', 'M', 'R', 'W'), 0, 1, 0};
-    Result<EncoderPlan> plan = PlanEncoding({6, 0}, Video(kWmv3, 320, 240, 30, 1), nullptr, nullptr);
+    Result<EncoderPlan> plan = PlanEncoding({kOutWmv, 0}, Video(kWmv3, 320, 240, 30, 1), nullptr, nullptr);
     ASSERT_TRUE(plan.ok());
     EXPECT_EQ(plan->video.encoder, "wmv2");
     EXPECT_FALSE(plan->audio.present);
     ASSERT_EQ(plan->substitutions.size(), 1u);
     EXPECT_NE(plan->substitutions[0].find("WMV3"), std::string::npos);
 
-    plan = PlanEncoding({8, 0}, Video(kH264, 176, 144, 15, 1), &amr, &radio);
+    plan = PlanEncoding({kOut3gp, 0}, Video(kH264, 176, 144, 15, 1), &amr, &radio);
     ASSERT_TRUE(plan.ok());
     EXPECT_EQ(plan->audio.encoder, "aac");
     EXPECT_EQ(plan->audio.sample_rate, 16000);
@@ -156,16 +156,16 @@ TEST(EncoderPlan, RefusesWhatNoEncoderServes)
         const char* cause_part;
     };
     const Case cases[] = {
-        {"unknown video FourCC", {5, 0}, Video(MakeFourCC('D', 'I', 'V', '3'), 320, 240, 30, 1), nullptr, nullptr, "DIV3"},
-        {"DVD with H.264", {0, 0}, Video(kH264, 720, 480, 25, 1), nullptr, nullptr, "H264"},
-        {"VCD with MPEG-2", {2, 0}, Video(kMpg2, 352, 240, 25, 1), nullptr, nullptr, "MPG2"},
-        {"MP4 with MPEG-2", {5, 0}, Video(kMpg2, 320, 240, 25, 1), nullptr, nullptr, "MPG2"},
-        {"odd width", {5, 0}, Video(kH264, 321, 240, 30, 1), nullptr, nullptr, "321 x 240"},
-        {"no size", {5, 0}, Video(kH264, 0, 0, 30, 1), nullptr, nullptr, "0 x 0"},
-        {"no frame rate", {5, 0}, Video(kH264, 320, 240, 30, 0), nullptr, nullptr, "30/0"},
-        {"unknown audio FourCC", {5, 0}, Video(kH264, 320, 240, 30, 1), &unknown_audio, &cd, "OGGV"},
-        {"24-bit PCM", {5, 0}, Video(kH264, 320, 240, 30, 1), &aac, &odd_pcm, "PCM"},
-        {"sound without an audio format", {5, 0}, Video(kH264, 320, 240, 30, 1), &aac, nullptr, "PCM"},
+        {"unknown video FourCC", {kOutMp4, 0}, Video(MakeFourCC('D', 'I', 'V', '3'), 320, 240, 30, 1), nullptr, nullptr, "DIV3"},
+        {"DVD with H.264", {kOutDvd, 0}, Video(kH264, 720, 480, 25, 1), nullptr, nullptr, "H264"},
+        {"VCD with MPEG-2", {kOutVcd, 0}, Video(kMpg2, 352, 240, 25, 1), nullptr, nullptr, "MPG2"},
+        {"MP4 with MPEG-2", {kOutMp4, 0}, Video(kMpg2, 320, 240, 25, 1), nullptr, nullptr, "MPG2"},
+        {"odd width", {kOutMp4, 0}, Video(kH264, 321, 240, 30, 1), nullptr, nullptr, "321 x 240"},
+        {"no size", {kOutMp4, 0}, Video(kH264, 0, 0, 30, 1), nullptr, nullptr, "0 x 0"},
+        {"no frame rate", {kOutMp4, 0}, Video(kH264, 320, 240, 30, 0), nullptr, nullptr, "30/0"},
+        {"unknown audio FourCC", {kOutMp4, 0}, Video(kH264, 320, 240, 30, 1), &unknown_audio, &cd, "OGGV"},
+        {"24-bit PCM", {kOutMp4, 0}, Video(kH264, 320, 240, 30, 1), &aac, &odd_pcm, "PCM"},
+        {"sound without an audio format", {kOutMp4, 0}, Video(kH264, 320, 240, 30, 1), &aac, nullptr, "PCM"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

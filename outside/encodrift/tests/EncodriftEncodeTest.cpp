@@ -179,22 +179,22 @@ constexpr const char* kMp4Family = "mov,mp4,m4a,3gp,3g2,mj2";
 TEST_F(EncodriftEncode, WritesEveryOutputKind)
 {
     const Movie movies[] = {
-        {"DVD from 44.1 kHz silence", {0, 0}, Video("MPG2", 720, 480, 30000, 1001), &kMp2, PcmFormat(44100, 2), true, "mpeg",
+        {"DVD from 44.1 kHz silence", {kOutDvd, 0}, Video("MPG2", 720, 480, 30000, 1001), &kMp2, PcmFormat(44100, 2), true, "mpeg",
          "mpeg2video", "4:3", "mp2", 48000, 2},
         // MPEG-1 stores a pixel shape from a fixed table, so its display aspect is only near 4:3.
-        {"VCD", {2, 0}, Video("MPG1", 352, 240, 30000, 1001), &kMp2, PcmFormat(44100, 2), false, "mpeg", "mpeg1video", "",
+        {"VCD", {kOutVcd, 0}, Video("MPG1", 352, 240, 30000, 1001), &kMp2, PcmFormat(44100, 2), false, "mpeg", "mpeg1video", "",
          "mp2", 44100, 2},
-        {"SVCD", {1, 0}, Video("MPG2", 480, 576, 25, 1), &kMp2, PcmFormat(44100, 2), false, "mpeg", "mpeg2video", "4:3", "mp2",
+        {"SVCD", {kOutSvcd, 0}, Video("MPG2", 480, 576, 25, 1), &kMp2, PcmFormat(44100, 2), false, "mpeg", "mpeg2video", "4:3", "mp2",
          44100, 2},
-        {"MPG", {3, 0}, Video("MPG1", 352, 288, 25, 1, 1), &kMp2, PcmFormat(48000, 2), false, "mpeg", "mpeg1video", "", "mp2",
+        {"MPG", {kOutMpeg1, 0}, Video("MPG1", 352, 288, 25, 1, 1), &kMp2, PcmFormat(48000, 2), false, "mpeg", "mpeg1video", "", "mp2",
          48000, 2},
-        {"MP4", {5, 0}, Video("H264", 320, 240, 30, 1), &kAac, PcmFormat(44100, 2), false, kMp4Family, "h264", "", "aac", 44100,
+        {"MP4", {kOutMp4, 0}, Video("H264", 320, 240, 30, 1), &kAac, PcmFormat(44100, 2), false, kMp4Family, "h264", "", "aac", 44100,
          2},
-        {"WMV", {6, 0}, Video("WMV2", 320, 240, 30, 1), &kWma, PcmFormat(44100, 2), false, "asf", "wmv2", "", "wmav2", 44100, 2},
-        {"WMV3 without sound", {6, 0}, Video("WMV3", 320, 240, 30, 1), nullptr, PcmFormat(44100, 2), false, "asf", "wmv2", "",
+        {"WMV", {kOutWmv, 0}, Video("WMV2", 320, 240, 30, 1), &kWma, PcmFormat(44100, 2), false, "asf", "wmv2", "", "wmav2", 44100, 2},
+        {"WMV3 without sound", {kOutWmv, 0}, Video("WMV3", 320, 240, 30, 1), nullptr, PcmFormat(44100, 2), false, "asf", "wmv2", "",
          "", 0, 0},
-        {"AVI", {7, 0}, Video("XVID", 320, 240, 25, 1), &kMp3, PcmFormat(44100, 2), false, "avi", "mpeg4", "", "mp3", 44100, 2},
-        {"3GP with AMR sound", {8, 0}, Video("H264", 176, 144, 15, 1), &kAmr, PcmFormat(8000, 1), false, kMp4Family, "h264", "",
+        {"AVI", {kOutAvi, 0}, Video("XVID", 320, 240, 25, 1), &kMp3, PcmFormat(44100, 2), false, "avi", "mpeg4", "", "mp3", 44100, 2},
+        {"3GP with AMR sound", {kOut3gp, 0}, Video("H264", 176, 144, 15, 1), &kAmr, PcmFormat(8000, 1), false, kMp4Family, "h264", "",
          "aac", 8000, 1},
     };
     for (const Movie& m : movies) {
@@ -240,7 +240,7 @@ TEST_F(EncodriftEncode, CompletesOnlyAfterBothStreamsEnded)
     const std::filesystem::path file = m_folder / "slide1.mpg";
     const WAVEFORMATEX wave = PcmFormat(48000, 2);
     const MovieVideoRec video = Video("MPG2", 720, 480, 25, 1);
-    const FileOptionRec dvd{0, 0};
+    const FileOptionRec dvd{kOutDvd, 0};
     EncoderGraph graph;
     ASSERT_EQ(graph.build(wave, 720, 480), S_OK);
     ASSERT_EQ(graph.encoder->NewJob(ToUtf16(file.string()).c_str(), &dvd, &video, &kMp2), S_OK);
@@ -265,7 +265,7 @@ TEST_F(EncodriftEncode, LeavesNoFileWhenAbortedOrStoppedEarly)
 {
     const WAVEFORMATEX wave = PcmFormat(48000, 2);
     const MovieVideoRec video = Video("MPG2", 720, 480, 25, 1);
-    const FileOptionRec dvd{0, 0};
+    const FileOptionRec dvd{kOutDvd, 0};
     struct Case {
         const char* name;
         bool abort;
