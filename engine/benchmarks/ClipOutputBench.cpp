@@ -58,7 +58,7 @@ DiskRec* makeDisk(const std::string& folder, const std::string& clip)
 {
     DiskRec* disk = NewRec<DiskRec>();
     SettingRec& setting = disk->m_Setting;
-    setting.m_OutFormat = 4;
+    setting.m_OutFormat = kOutMpeg2;
     setting.m_VideoFourCC = MakeFourCC('M', 'P', 'G', '2');
     setting.m_AudioFourCC = MakeFourCC('M', 'P', '2', ' ');
     setting.m_Width = 720;

@@ -36,7 +36,7 @@ DiskRec* MakeProject(const fs::path& root, int width, int height, int frame_rate
     SettingRec& setting = disk->m_Setting;
     CopyText(setting.m_ProjectPath, ToUtf16(root.string()) + u"/");
     CopyText(setting.m_Name, u"Fixture");
-    setting.m_OutFormat = 7;
+    setting.m_OutFormat = kOutAvi;
     setting.m_Width = width;
     setting.m_Height = height;
     setting.m_FrameRateA = frame_rate;

@@ -9,7 +9,7 @@ inline DiskRec* MakePreviewProject()
 {
     DiskRec* disk = NewRec<DiskRec>();
     SettingRec& s = disk->m_Setting;
-    s.m_OutFormat = 5;
+    s.m_OutFormat = kOutMp4;
     CopyText(s.m_Name, u"show");
     s.m_Width = 160;
     s.m_Height = 120;

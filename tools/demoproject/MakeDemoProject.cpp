@@ -65,8 +65,10 @@ struct Format {
     int defaultFormat, norm, aspect;
 };
 
-constexpr Format kMp4 = {5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 1280, 720, 30, 1, 0, 2, 3};
-constexpr Format kMpg = {4, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 480, 30000, 1001, 8, 2, 2};
+constexpr Format kMp4 = {
+    kOutMp4, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 1280, 720, 30, 1, 0, 2, 3};
+constexpr Format kMpg = {
+    kOutMpeg2, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 480, 30000, 1001, 8, 2, 2};
 
 // The catalogue indexes of the transitions with drawing of the mask kind and of the slide kind, spread over
 // the catalogue: up to `count` of them, masks and slides taking turns.

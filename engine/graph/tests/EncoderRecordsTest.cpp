@@ -175,7 +175,7 @@ TEST_F(EncoderRecordsTest, MovieVideoFromTheFormatTableOrTheSettings)
     }
 
     // A movie file after a disc stream: the settings' own stream, and no disc fields left from before.
-    setting().m_OutFormat = 5;
+    setting().m_OutFormat = kOutMp4;
     const MovieVideoRec movie = *GetDefaultMovieVideo(TRUE);
     EXPECT_EQ(movie.m_FourCC, kH264);
     EXPECT_EQ(movie.m_Width, 640);

@@ -22,7 +22,7 @@ protected:
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_OK);
         m_disk = NewRec<DiskRec>();
         SettingRec& s = m_disk->m_Setting;
-        s.m_OutFormat = 6;
+        s.m_OutFormat = kOutWmv;
         s.m_Width = 160;
         s.m_Height = 120;
         s.m_FrameRateA = 10;

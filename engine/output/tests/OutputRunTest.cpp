@@ -117,8 +117,8 @@ protected:
             s.m_Height = 120;
             s.m_FrameRateA = 10;
             s.m_FrameRateB = 1;
-            s.m_VideoFourCC = out_format == 6 ? MakeFourCC('W', 'M', 'V', '2') : MakeFourCC('H', '2', '6', '4');
-            s.m_AudioFourCC = out_format == 6 ? MakeFourCC('W', 'M', 'A', ' ') : MakeFourCC('A', 'A', 'C', ' ');
+            s.m_VideoFourCC = out_format == kOutWmv ? MakeFourCC('W', 'M', 'V', '2') : MakeFourCC('H', '2', '6', '4');
+            s.m_AudioFourCC = out_format == kOutWmv ? MakeFourCC('W', 'M', 'A', ' ') : MakeFourCC('A', 'A', 'C', ' ');
         }
         for (const auto& [name, tenths] : albums) {
             SlideRec* slide = AddItem(m_disk->m_Slides);
@@ -202,7 +202,7 @@ protected:
 // and a completion with the main output's bit.
 TEST_F(OutputRun, MovieKindMakesOneFilePerAlbumWithJobsInOrder)
 {
-    makeProject(6, {{u"Summer", 12}, {u"", 45}});
+    makeProject(kOutWmv, {{u"Summer", 12}, {u"", 45}});
     LogCapture log;
     ASSERT_EQ(CreateDiskImage(), 1);
     pumpUntilComplete();
@@ -259,7 +259,7 @@ TEST_F(OutputRun, MovieKindMakesOneFilePerAlbumWithJobsInOrder)
 // under the album's name, and the running mark cleared.
 TEST_F(OutputRun, CancelInTheMiddleOfAnAlbum)
 {
-    makeProject(5, {{u"Long", 6000}});
+    makeProject(kOutMp4, {{u"Long", 6000}});
     LogCapture log;
     ASSERT_EQ(CreateDiskImage(), 1);
     cancelPast(0);
@@ -300,7 +300,7 @@ TEST_F(OutputRun, DvdStreamsItsAlbumsThenFailsClearlyAtAuthoring)
 // The copy into an iPod is not available: its job fails, the movie itself is done.
 TEST_F(OutputRun, IpodCopyFailsAsAJob)
 {
-    makeProject(5, {{u"Pod", 10}});
+    makeProject(kOutMp4, {{u"Pod", 10}});
     m_disk->m_Setting.m_DeviceMode = 1;
     m_disk->m_Setting.m_SaveToDevice = 1;
     LogCapture log;
@@ -321,7 +321,7 @@ TEST_F(OutputRun, IpodCopyFailsAsAJob)
 
 TEST_F(OutputRun, ASecondRunWhileOneRunsIsRefused)
 {
-    makeProject(6, {{u"One", 10}});
+    makeProject(kOutWmv, {{u"One", 10}});
     LogCapture log;
     ASSERT_EQ(CreateDiskImage(), 1);
     EXPECT_EQ(CreateDiskImage(), 0);
@@ -334,7 +334,7 @@ TEST_F(OutputRun, ASecondRunWhileOneRunsIsRefused)
 // A thread that cannot start COM still completes, so the GUI never waits for ever.
 TEST_F(OutputRun, ComFailureOnTheThreadStillCompletes)
 {
-    makeProject(6, {{u"One", 10}});
+    makeProject(kOutWmv, {{u"One", 10}});
     LogCapture log;
     SetCoInitializeFailureForTesting(static_cast<HRESULT>(0x80010106u));
     ASSERT_EQ(CreateDiskImage(), 1);
@@ -352,7 +352,7 @@ TEST_F(OutputRun, ComFailureOnTheThreadStillCompletes)
 // before it was cancelled after finishing a job: each run starts its job count afresh.
 TEST_F(OutputRun, ARunThatFailsItsCheckAfterACancelledRunFailsNoJob)
 {
-    makeProject(5, {{u"Short", 10}, {u"Long", 6000}});
+    makeProject(kOutMp4, {{u"Short", 10}, {u"Long", 6000}});
     ASSERT_EQ(CreateDiskImage(), 1);
     // Sent messages arrive inside PeekMessageW; GetMessageW would hold them until a posted one comes.
     while (of(CM_JOB_OK).empty()) {
@@ -438,7 +438,7 @@ protected:
     void makeAlbumOfThree(std::vector<std::pair<std::u16string, INT64>> albums = {})
     {
         albums.emplace_back(u"Tune", 15);
-        makeProject(5, albums);
+        makeProject(kOutMp4, albums);
         SlideRec& slide = *m_disk->m_Slides.m_Items[m_disk->m_Slides.m_Count - 1];
         for (int i = 0; i < 2; ++i) {
             MediaRec* item = AddItem(slide.m_Body.m_Video.m_Media);
@@ -607,7 +607,7 @@ TEST_F(OutputClips, ClipFramesFollowTheAlbumFromTheirTrimAndTheirSoundMixesWithT
     ASSERT_EQ(CommandOutput("ffmpeg -nostdin -v error -f lavfi -i 'sine=frequency=440:sample_rate=48000:duration=5' "
                             "-af volume=0.5 '" + music + "' && echo ok"),
               "ok\n");
-    makeProject(5, {{u"Clips", 10}});
+    makeProject(kOutMp4, {{u"Clips", 10}});
     addClip(clip, 2, 0.0, 2.0, true);
     addClip(clip, 2, 1.0, 1.0, false);
     addColour(1.0);
@@ -640,7 +640,7 @@ TEST_F(OutputClips, ClipFramesFollowTheAlbumFromTheirTrimAndTheirSoundMixesWithT
 TEST_F(OutputClips, CancelDuringAClipCompletesWithTheCancelBit)
 {
     const std::string clip = clipFile("long.avi", 20, 0);
-    makeProject(5, {{u"Long", 5}});
+    makeProject(kOutMp4, {{u"Long", 5}});
     addClip(clip, 20, 0.0, 20.0, false);
     LogCapture log;
     ASSERT_EQ(CreateDiskImage(), 1);
@@ -658,7 +658,7 @@ TEST_F(OutputClips, AClipThatCannotBePlayedFailsItsAlbum)
 {
     const std::string broken = m_folder.root() + "/broken.avi";
     std::ofstream(broken) << "not a clip";
-    makeProject(5, {{u"Fine", 10}, {u"Broken", 10}});
+    makeProject(kOutMp4, {{u"Fine", 10}, {u"Broken", 10}});
     addClip(broken, 2, 0.0, 2.0, false);
     runWithSecondAlbumFailing("broken.avi");
 }
@@ -670,7 +670,7 @@ TEST_F(OutputClips, OneGraphPerClipInMediaOrder)
 {
     const std::string with_sound = clipFile("sound.avi", 1, 1000);
     const std::string silent = clipFile("silent.avi", 1, 0);
-    makeProject(5, {{u"List", 10}});
+    makeProject(kOutMp4, {{u"List", 10}});
     // Half a second of the clip, shown for a second.
     addClip(with_sound, 1, 0.0, 0.5, true)->m_Length = 10000000;
     addClip(silent, 1, 0.0, 1.0, false);
@@ -722,7 +722,7 @@ TEST_F(OutputClips, OneGraphPerClipInMediaOrder)
 TEST_F(OutputClips, MusicPreviewPlaysAnItemsOrAnAlbumsSoundOrSaysWhyNot)
 {
     const std::string clip = clipFile("sound.avi", 1, 1000);
-    makeProject(5, {{u"Missing", 10}, {u"Clip", 10}});
+    makeProject(kOutMp4, {{u"Missing", 10}, {u"Clip", 10}});
     MediaRec& missing = *m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[0];
     missing.m_Music = NewRec<MusicRec>();
     CopyText(missing.m_Music->m_File, ToUtf16(m_folder.root() + "/gone.mp3"));

@@ -269,7 +269,7 @@ TEST_F(EffectPreview, MotionAndCaptionDeliverTheirFrameCounts)
     EXPECT_EQ(s_frames, framesUpTo(25));
 
     SettingRec setting {};
-    setting.m_OutFormat = 5;
+    setting.m_OutFormat = kOutMp4;
     setting.m_Width = 160;
     setting.m_Height = 120;
     setting.m_FrameRateA = 10;
