@@ -15,26 +15,32 @@ all: build
 deps:
 	@scripts/install-deps
 
+# CONFIGURE_FLAGS: more cache settings for both configurations (the build and the ThreadSanitizer one).
 configure: deps
-	@cmake -G Ninja -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -G Ninja -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CONFIGURE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The layers whose correctness is about threads (message queues, filter graphs) also run under
 # ThreadSanitizer; their test programs exit non-zero on any report (Qt's own insides excepted, see the
-# suppressions file).
+# suppressions file). Each runs with the program folder ctest gives it: the window and kernel tests (win32_*)
+# find their peer programs in the test program folder.
 TSAN_TESTS = win32_user_tests dshow_tests dshow_renderer_tests engine_composition_tests framesieve_tests
 
 tsan: deps
-	@cmake --preset tsan >/dev/null
+	@cmake --preset tsan $(CONFIGURE_FLAGS) >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
 	@for t in $(TSAN_TESTS); do \
 	  echo "ThreadSanitizer: $$t"; \
-	  cmake -E env TOVARI_PROGRAM_DIR=$(CURDIR)/build-tsan/bin SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8 TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/scripts/tsan-suppressions.txt" \
+	  case $$t in win32_*) program=tests/programdir;; *) program=bin;; esac; \
+	  cmake -E env TOVARI_PROGRAM_DIR=$(CURDIR)/build-tsan/$$program SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8 TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/scripts/tsan-suppressions.txt" \
 	    build-tsan/tests/$$t --gtest_brief=1 || exit 1; \
 	done
 
+# The tests build with warnings as errors, as CI does (the `ci` preset); the setting stays in the build's cache,
+# so a later `make demo` or `make build` keeps it and recompiles nothing.
+test: CONFIGURE_FLAGS += -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 test: build tsan
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
@@ -42,8 +48,12 @@ unit: build
 	@cd $(BUILD) && ctest -j $(JOBS) -L unit --output-on-failure
 
 # The demo: a project of painted landscapes with pan-and-zoom, transitions and captions, made into a movie by
-# the headless output driver as the program's output window would.
-demo: build
+# the headless output driver as the program's output window would. Only the two programs are built, with what
+# they load at run time (their build dependencies), not the tests.
+DEMO_TARGETS = MakeDemoProject OutputDriver
+
+demo: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
 	@$(BUILD)/bin/MakeDemoProject --out $(DEMO)
 	@$(BUILD)/bin/OutputDriver --project $(DEMO)/Demo.xml
 	@echo "The demo movie: $(DEMO)/Demo.MP4"

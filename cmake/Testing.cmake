@@ -3,22 +3,27 @@
 # the process its own named-object suffix, so tests that ctest runs side by side never share a name.
 include(GoogleTest)
 
-# The program folder of test libraries (plug-ins, COM servers registered for tests), kept apart from build/bin/
-# so a program run from there never meets them. Tests point TOVARI_PROGRAM_DIR here where they need them.
+# The program folder of test libraries and programs (plug-ins, COM servers registered for tests, the peer
+# programs tests start by name), kept apart from build/bin/ so a program run from there never meets them and
+# the program folder holds only what a user runs. Tests point TOVARI_PROGRAM_DIR here where they need them.
 set(TOVARI_TEST_PROGRAM_DIR ${CMAKE_BINARY_DIR}/tests/programdir)
 
 # Leaks of outside libraries that LeakSanitizer reports in the sanitizer builds and that are none of ours.
 set(TOVARI_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan.supp)
 
-# add_unit_tests(<name> SOURCES ... LIBS ...): one gtest executable labelled "unit".
+# add_unit_tests(<name> SOURCES ... LIBS ... [PROGRAM_DIR <folder>]): one gtest executable labelled "unit",
+# run with the program folder build/bin/ or, with PROGRAM_DIR, another one (the test program folder).
 # add_gui_tests / add_e2e_tests / add_slow_tests: the same with their label.
 function(_tovari_add_tests name label timeout)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PROGRAM_DIR" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_PROGRAM_DIR)
+    set(ARG_PROGRAM_DIR ${TOVARI_BIN_DIR})
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tovari_test_main GTest::gtest GTest::gmock Threads::Threads)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(env
-    "TOVARI_PROGRAM_DIR=${TOVARI_BIN_DIR}"
+    "TOVARI_PROGRAM_DIR=${ARG_PROGRAM_DIR}"
     "TOVARI_MSGBOX_ANSWERS="
     "QT_QPA_PLATFORM=offscreen"
     "SDL_AUDIODRIVER=dummy"

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,8 @@ bool WriteSheet(const EffectInfo& row, uint32_t index, const std::u16string& fol
 
 int main(int argc, char** argv)
 {
+    // The build's program folder, unless the caller names another.
+    setenv("TOVARI_PROGRAM_DIR", TOVARI_BUILD_PROGRAM_DIR, 0);
     const std::u16string folder = ToUtf16(argc > 1 ? argv[1] : "contact-sheets");
     CreateDirectoryW(folder.c_str(), nullptr);
     const HMODULE module = LoadLibraryW(u"Wipewerk.dll");

@@ -97,8 +97,9 @@ TEST_F(MainGraph, ReleaseGivesUpEachReferenceOnce)
             return line.find("The GraphBuilder not be Release") != std::string::npos;
         });
         EXPECT_EQ(logged, c.line != nullptr);
-        if (c.line)
+        if (c.line) {
             EXPECT_TRUE(log.has(c.line)) << ::testing::PrintToString(log.lines());
+        }
         if (c.held) {
             // Still alive for its holder: it answers, and goes with the holder's release.
             IMediaControl* control = nullptr;

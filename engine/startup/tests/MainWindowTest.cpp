@@ -5,7 +5,6 @@
 #include <engine/startup/MainWindowProc.h>
 #include <engine/startup/Startup.h>
 #include <platform/win32/FileMapping.h>
-#include <platform/win32/Folders.h>
 #include <platform/win32/Format.h>
 #include <platform/win32/Handles.h>
 #include <platform/win32/Messages.h>
@@ -176,7 +175,7 @@ TEST_F(MainWindowTest, ToolLogLineFromAnotherProcess)
     char* area = reinterpret_cast<char*>(block + kToolLogOffset);
 
     const auto runTool = [](UINT message) {
-        std::u16string command = FormatW(u"\"%ls/engine_tool_peer\" %d %u 0", ProgramFolder().c_str(),
+        std::u16string command = FormatW(u"\"%hs\" %d %u 0", TOVARI_TOOL_PEER_FILE,
                                          static_cast<int>(reinterpret_cast<LONG_PTR>(g_hwndMain)), message);
         STARTUPINFOW startup {};
         startup.cb = sizeof startup;
