@@ -70,10 +70,21 @@ std::u16string UserFolder()
     return result;
 }
 
+// An installed copy is told by its marker, not by the write bits: root may write into any folder, and an
+// installed copy that CI or an administrator runs as root must still leave its folder as it was installed.
+// The marker is in the installed folder rather than in the build tree, so that a program folder a test or a
+// person makes up (or copies out of the build tree) keeps taking its own files.
+bool ProgramFolderIsInstalled()
+{
+    const std::string marker = ToUtf8(path::Join(ProgramFolder(), u"installed-copy"));
+    struct stat info {};
+    return stat(marker.c_str(), &info) == 0;
+}
+
 std::u16string WritableProgramFolder()
 {
     std::u16string program = ProgramFolder();
-    if (access(ToUtf8(program).c_str(), W_OK) == 0)
+    if (!ProgramFolderIsInstalled() && access(ToUtf8(program).c_str(), W_OK) == 0)
         return program;
     return UserFolder();
 }

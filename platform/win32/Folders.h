@@ -17,9 +17,13 @@ TOVARI_EXPORT std::u16string ProgramFolder();
 // the first write there reports the cause.
 TOVARI_EXPORT std::u16string UserFolder();
 
+// True when the program folder is an installed copy: it holds the file "installed-copy", which
+// `cmake --install` writes and the build tree lacks.
+TOVARI_EXPORT bool ProgramFolderIsInstalled();
+
 // Where files that belong in the program folder are written (the log, settings written back, working
-// projects, recordings): the program folder when this user may write there (the build tree), else the
-// user's folder (an installed copy).
+// projects, recordings): the program folder when it is no installed copy and this user may write there (the
+// build tree), else the user's folder.
 TOVARI_EXPORT std::u16string WritableProgramFolder();
 
 // A resource of the program folder: ProgramFolder() joined with `relative` ("Resource/EffectImage",

@@ -31,30 +31,44 @@ struct ResolvedKey {
     std::vector<std::u16string> path;
 };
 
-// The hive file of a predefined key, where the program and user folders are now.
-std::u16string HiveFile(HKEY root)
+struct HiveFiles {
+    std::u16string file;
+    std::u16string seed;
+};
+
+// The hive file of a predefined key, where the program and user folders are now. The machine hives live in
+// the program folder; an installed copy never writes there, so its machine hives are the ones it was
+// installed with (the filters registered at install) until the first change, which goes into a copy of the
+// hive in the user's folder.
+HiveFiles HiveFile(HKEY root)
 {
     if (root == HKEY_CURRENT_USER)
-        return path::Join(UserFolder(), u"registry/HKEY_CURRENT_USER.reg");
-    if (root == HKEY_LOCAL_MACHINE)
-        return path::Join(ProgramFolder(), u"registry/HKEY_LOCAL_MACHINE.reg");
-    if (root == HKEY_CLASSES_ROOT)
-        return path::Join(ProgramFolder(), u"registry/HKEY_CLASSES_ROOT.reg");
-    return {};
+        return {path::Join(UserFolder(), u"registry/HKEY_CURRENT_USER.reg"), {}};
+    const char16_t* name = root == HKEY_LOCAL_MACHINE  ? u"registry/HKEY_LOCAL_MACHINE.reg"
+                           : root == HKEY_CLASSES_ROOT ? u"registry/HKEY_CLASSES_ROOT.reg"
+                                                       : nullptr;
+    if (!name)
+        return {};
+    const std::u16string installed = path::Join(ProgramFolder(), name);
+    if (ProgramFolderIsInstalled())
+        return {path::Join(UserFolder(), name), installed};
+    return {installed, {}};
 }
 
 std::shared_ptr<RegistryHive> HiveOf(HKEY root)
 {
-    const std::u16string file = HiveFile(root);
-    if (file.empty())
+    const HiveFiles files = HiveFile(root);
+    if (files.file.empty())
         return nullptr;
     static std::mutex lock;
     static auto* hives = new std::map<std::string, std::shared_ptr<RegistryHive>>;
-    const std::string native = path::ToNative(file);
+    const std::string native = path::ToNative(files.file);
+    const std::string seed = files.seed.empty() ? std::string() : path::ToNative(files.seed);
     std::lock_guard guard(lock);
-    std::shared_ptr<RegistryHive>& hive = (*hives)[native];
+    // Keyed by both files: the same user's copy seeded from another installed copy is another hive.
+    std::shared_ptr<RegistryHive>& hive = (*hives)[native + '\n' + seed];
     if (!hive)
-        hive = std::make_shared<RegistryHive>(native);
+        hive = std::make_shared<RegistryHive>(native, seed);
     return hive;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -274,11 +275,17 @@ RegistryKey* RegistryKey::find(const std::vector<std::u16string>& path)
 
 DWORD RegistryHive::loadLocked()
 {
+    const auto missing = [](DWORD result) { return result == ERROR_FILE_NOT_FOUND || result == ERROR_PATH_NOT_FOUND; };
     std::string text;
-    if (const DWORD result = ReadWholeFile(m_file_path, &text)) {
-        if (result != ERROR_FILE_NOT_FOUND && result != ERROR_PATH_NOT_FOUND)
+    DWORD result = ReadWholeFile(m_file_path, &text);
+    if (missing(result) && !m_seed_path.empty()) {
+        text.clear();
+        result = ReadWholeFile(m_seed_path, &text);
+    }
+    if (result) {
+        if (!missing(result))
             return result;
-        // No file yet: an empty hive.
+        // No file yet (nor a seed): an empty hive.
         m_root = RegistryKey();
         m_read_only = false;
         m_file_text.clear();
@@ -339,15 +346,14 @@ DWORD RegistryHive::saveLocked()
 DWORD RegistryHive::read(const std::function<DWORD(const RegistryKey& root)>& read)
 {
     std::lock_guard guard(m_lock);
-    // A hive whose folder does not exist yet is empty, and nothing needs to be locked.
+    // A hive whose folder does not exist yet has no file to lock: it is empty, or its seed.
     std::error_code error;
-    if (std::filesystem::exists(std::filesystem::path(m_file_path).parent_path(), error)) {
-        const HiveLock lock(m_file_path, false);
-        if (const DWORD result = loadLocked())
-            return result;
-        return read(m_root);
-    }
-    return read(RegistryKey());
+    std::optional<HiveLock> lock;
+    if (std::filesystem::exists(std::filesystem::path(m_file_path).parent_path(), error))
+        lock.emplace(m_file_path, false);
+    if (const DWORD result = loadLocked())
+        return result;
+    return read(m_root);
 }
 
 DWORD RegistryHive::write(const std::function<DWORD(RegistryKey& root, bool& changed)>& change)

@@ -45,7 +45,12 @@ struct RegistryKey {
 
 class RegistryHive {
 public:
-    explicit RegistryHive(std::string file_path) : m_file_path(std::move(file_path)) {}
+    // `seed_path`, when given, is the file the hive starts from while `file_path` does not exist yet; the first
+    // change writes `file_path`, and the seed is never written.
+    explicit RegistryHive(std::string file_path, std::string seed_path = {})
+        : m_file_path(std::move(file_path)), m_seed_path(std::move(seed_path))
+    {
+    }
 
     // Runs `read` on the hive as the file holds it now. Returns read's result, or ERROR_BADDB.
     DWORD read(const std::function<DWORD(const RegistryKey& root)>& read);
@@ -62,6 +67,7 @@ private:
     DWORD saveLocked();
 
     const std::string m_file_path;
+    const std::string m_seed_path;
     std::mutex m_lock;
     RegistryKey m_root;
     bool m_read_only = false;

@@ -266,4 +266,18 @@ TEST(Folders, WritesGoToTheUserFolderWhenTheProgramFolderIsReadOnly)
     EXPECT_EQ(WritableProgramFolder(), root.path("user"));
 }
 
+// What `cmake --install` makes is told by its marker, whoever runs it: root may write anywhere.
+TEST(Folders, AnInstalledCopyWritesToTheUserFolderEvenWhenItsFolderIsWritable)
+{
+    TempFolder root;
+    root.makeFolder("program");
+    ScopedEnvironment program_dir("TOVARI_PROGRAM_DIR", root.root() + "/program");
+    ScopedEnvironment user("TOVARI_USER_DIR", root.root() + "/user");
+    EXPECT_FALSE(ProgramFolderIsInstalled());
+    root.write("program/installed-copy");
+    ASSERT_EQ(access((root.root() + "/program").c_str(), W_OK), 0);
+    EXPECT_TRUE(ProgramFolderIsInstalled());
+    EXPECT_EQ(WritableProgramFolder(), root.path("user"));
+}
+
 } // namespace

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -348,4 +350,47 @@ TEST_F(Registry, TwoProcessesWritingDifferentValuesBothKeepThem)
         }
     }
     RegCloseKey(key);
+}
+
+// An installed copy (its marker in the program folder) reads the machine hives it was installed with and
+// writes every change into the user's folder, even when it could write its own folder (root can).
+TEST_F(Registry, AnInstalledCopyReadsItsMachineHivesAndChangesThemInTheUserFolder)
+{
+    const std::string seed = "TOVARI REGISTRY 1\n[CLSID\\{1}\\InprocServer32]\n@=sz:\"/usr/lib/tovari/libX.so\"\n";
+    m_folder.write("registry/HKEY_CLASSES_ROOT.reg", seed);
+    m_folder.write("installed-copy");
+    const auto programFolderFiles = [&] {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder.root())) {
+            if (entry.path().string().rfind(m_folder.root() + "/user", 0) != 0)
+                files.push_back(entry.path().string());
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::vector<std::string> installed = programFolderFiles();
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"CLSID\\{1}\\InprocServer32", 0, KEY_READ, &key), ERROR_SUCCESS);
+    WCHAR file[64] = {};
+    DWORD size = sizeof file;
+    ASSERT_EQ(RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(file), &size), ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(file), u"/usr/lib/tovari/libX.so");
+    RegCloseKey(key);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.root() + "/user/registry/HKEY_CLASSES_ROOT.reg"))
+        << "reading makes no copy";
+
+    key = Create(HKEY_CLASSES_ROOT, u"CLSID\\{2}");
+    RegCloseKey(key);
+    key = Create(HKEY_LOCAL_MACHINE, u"Software\\Tovari");
+    const DWORD value = 7;
+    ASSERT_EQ(RegSetValueExW(key, u"Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    const std::string classes = HiveText("user/registry/HKEY_CLASSES_ROOT.reg");
+    EXPECT_NE(classes.find("[CLSID\\{1}\\InprocServer32]"), std::string::npos) << "the copy keeps the seed: " << classes;
+    EXPECT_NE(classes.find("[CLSID\\{2}]"), std::string::npos) << classes;
+    EXPECT_NE(HiveText("user/registry/HKEY_LOCAL_MACHINE.reg").find("\"Count\"=dword:00000007"), std::string::npos);
+    EXPECT_EQ(HiveText("registry/HKEY_CLASSES_ROOT.reg"), seed);
+    EXPECT_EQ(programFolderFiles(), installed) << "nothing written into the installed copy";
 }
