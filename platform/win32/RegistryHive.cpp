@@ -317,6 +317,11 @@ DWORD RegistryHive::saveLocked()
     std::u16string path;
     WriteKey(text, m_root, path);
     const std::string content = text.str();
+    // A change that leaves the text as it is (a value written again as it was) writes nothing: the filter
+    // libraries register themselves at every start, and an installed copy that registers what its seed
+    // already holds must not make a copy of it.
+    if (m_loaded && content == m_file_text)
+        return ERROR_SUCCESS;
     const std::string temporary = m_file_path + ".tmp" + std::to_string(getpid());
     FdGuard file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (file.get() < 0)

@@ -356,8 +356,15 @@ TEST_F(Registry, TwoProcessesWritingDifferentValuesBothKeepThem)
 // writes every change into the user's folder, even when it could write its own folder (root can).
 TEST_F(Registry, AnInstalledCopyReadsItsMachineHivesAndChangesThemInTheUserFolder)
 {
-    const std::string seed = "TOVARI REGISTRY 1\n[CLSID\\{1}\\InprocServer32]\n@=sz:\"/usr/lib/tovari/libX.so\"\n";
-    m_folder.write("registry/HKEY_CLASSES_ROOT.reg", seed);
+    // The seed as the install writes it: registered before the folder is marked.
+    HKEY key = Create(HKEY_CLASSES_ROOT, u"CLSID\\{1}\\InprocServer32");
+    const std::u16string registered = u"/usr/lib/tovari/libX.so";
+    ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(registered.c_str()),
+                             static_cast<DWORD>((registered.size() + 1) * sizeof(char16_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    std::filesystem::remove(m_folder.root() + "/registry/HKEY_CLASSES_ROOT.reg.lock");
+    const std::string seed = HiveText("registry/HKEY_CLASSES_ROOT.reg");
     m_folder.write("installed-copy");
     const auto programFolderFiles = [&] {
         std::vector<std::string> files;
@@ -370,15 +377,18 @@ TEST_F(Registry, AnInstalledCopyReadsItsMachineHivesAndChangesThemInTheUserFolde
     };
     const std::vector<std::string> installed = programFolderFiles();
 
-    HKEY key = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, u"CLSID\\{1}\\InprocServer32", 0, KEY_READ, &key), ERROR_SUCCESS);
     WCHAR file[64] = {};
     DWORD size = sizeof file;
     ASSERT_EQ(RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(file), &size), ERROR_SUCCESS);
     EXPECT_EQ(std::u16string(file), u"/usr/lib/tovari/libX.so");
     RegCloseKey(key);
+    // Registered again as it was (each start of the program does), the class changes nothing.
+    key = Create(HKEY_CLASSES_ROOT, u"CLSID\\{1}\\InprocServer32");
+    ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(file), size), ERROR_SUCCESS);
+    RegCloseKey(key);
     EXPECT_FALSE(std::filesystem::exists(m_folder.root() + "/user/registry/HKEY_CLASSES_ROOT.reg"))
-        << "reading makes no copy";
+        << "neither reading nor writing what is there makes a copy";
 
     key = Create(HKEY_CLASSES_ROOT, u"CLSID\\{2}");
     RegCloseKey(key);
