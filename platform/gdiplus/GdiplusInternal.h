@@ -145,8 +145,10 @@ struct GpGraphics {
     SmoothingMode smoothing = SmoothingModeDefault;
     TextRenderingHint textHint = TextRenderingHintSystemDefault;
 
-    // Loads the state into the painter for one draw: the given transform, the clip and the hints.
-    void prepare(const QTransform& transform);
+    // Loads the state into the painter for one draw: the given transform, the clip and the hints. A draw that
+    // stays inside `area` (device pixels) gets only that part of the clip, which Qt takes much faster when the
+    // clip is large and complex.
+    void prepare(const QTransform& transform, const QRect& area = QRect());
 };
 
 // Pixel formats.

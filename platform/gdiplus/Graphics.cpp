@@ -52,7 +52,8 @@ Status DrawImageMapped(GpGraphics* graphics, GpImage* image, QRectF source_rect,
                       source_pixels.topLeft() + QPoint(int(device.dx()), int(device.dy())), graphics->clip);
         return Ok;
     }
-    graphics->prepare(device);
+    // The draw covers at most the device pixels of the source rectangle's image, and the pixels it touches.
+    graphics->prepare(device, device.mapRect(bounded).toAlignedRect().adjusted(-1, -1, 1, 1));
     if (Prefilters(graphics->interpolation) && device.type() <= QTransform::TxScale) {
         // Large reductions: average the source down first, so the final bilinear step stays near 1:1.
         const QRect whole = bounded.toAlignedRect() & pixels.rect();
@@ -219,11 +220,11 @@ Status BeginGraphics(std::unique_ptr<GpGraphics> graphics, GpGraphics** result)
 
 } // namespace
 
-void GpGraphics::prepare(const QTransform& transform)
+void GpGraphics::prepare(const QTransform& transform, const QRect& area)
 {
     painter.resetTransform();
     if (clip)
-        painter.setClipRegion(*clip);
+        painter.setClipRegion(area.isNull() ? *clip : *clip & area);
     else
         painter.setClipping(false);
     painter.setTransform(transform);
