@@ -2,42 +2,97 @@
 // on premultiplied pixels (so transparent pixels lend no colour), with edge pixels repeated outwards.
 #include <platform/gdiplus/GdiplusInternal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-// One box pass of half-width `radius` along rows (or, through `step`, columns) of premultiplied pixels.
-void BoxPass(uchar* first, int count, int lines, qsizetype step, qsizetype line_step, int radius,
-             std::vector<uint32_t>& line)
+// (sum + window / 2) / window for the sums of one box pass, as a 32-bit multiplication: exact for sums of
+// bytes over windows below 256 (the rounded-up reciprocal errs by less than 2^16 / 2^24 = 1/256 < 1 / window,
+// and the product stays below 256 * 2^24).
+struct Divider {
+    explicit Divider(int window) : half(uint32_t(window / 2)), reciprocal((uint32_t(1) << 24) / uint32_t(window) + 1) {}
+    uint32_t half;
+    uint32_t reciprocal;
+};
+
+inline uchar Divide(uint32_t sum, Divider divider)
 {
-    const int window = 2 * radius + 1;
-    line.resize(size_t(count) * 4);
-    for (int l = 0; l < lines; ++l) {
-        uchar* base = first + l * line_step;
-        for (int i = 0; i < count; ++i)
-            for (int c = 0; c < 4; ++c)
-                line[size_t(i) * 4 + c] = base[i * step + c];
+    return uchar(((sum + divider.half) * divider.reciprocal) >> 24);
+}
+
+// One box pass of half-width `radius` along every row of premultiplied pixels, edge pixels repeated outwards.
+// The loops work on plain pointers: unoptimised builds (the sanitizer runs) take them at a usable speed too.
+void BoxRows(QImage& pixels, int radius, std::vector<uint32_t>& line)
+{
+    const int width = pixels.width();
+    const Divider divider(2 * radius + 1);
+    line.resize(size_t(width) * 4);
+    uint32_t* const before = line.data();
+    for (int y = 0; y < pixels.height(); ++y) {
+        uchar* const row = pixels.scanLine(y);
+        for (int i = 0; i < width * 4; ++i)
+            before[i] = row[i];
         uint32_t sum[4] = {0, 0, 0, 0};
-        auto at = [&](int i, int c) { return line[size_t(std::clamp(i, 0, count - 1)) * 4 + c]; };
-        for (int i = -radius; i <= radius; ++i)
+        for (int i = -radius; i <= radius; ++i) {
+            const uint32_t* pixel = before + 4 * (i < 0 ? 0 : i >= width ? width - 1 : i);
             for (int c = 0; c < 4; ++c)
-                sum[c] += at(i, c);
-        for (int i = 0; i < count; ++i) {
+                sum[c] += pixel[c];
+        }
+        for (int x = 0; x < width; ++x) {
+            const uint32_t* added = before + 4 * (x + radius + 1 < width ? x + radius + 1 : width - 1);
+            const uint32_t* dropped = before + 4 * (x - radius > 0 ? x - radius : 0);
+            uchar* out = row + 4 * x;
             for (int c = 0; c < 4; ++c) {
-                base[i * step + c] = uchar((sum[c] + window / 2) / window);
-                sum[c] += at(i + radius + 1, c) - at(i - radius, c);
+                out[c] = Divide(sum[c], divider);
+                sum[c] += added[c] - dropped[c];
             }
         }
     }
 }
 
+// The same pass down every column, kept row by row: one running sum per byte of a row. Rows are overwritten
+// top to bottom, so the rows the window still needs after that are kept as they were in a ring of 2r + 1.
+void BoxColumns(QImage& pixels, int radius, std::vector<uint32_t>& sums, std::vector<uchar>& ring)
+{
+    const int height = pixels.height();
+    const size_t bytes = size_t(pixels.width()) * 4;
+    const int kept = 2 * radius + 1;
+    const Divider divider(kept);
+    ring.resize(bytes * size_t(std::min(kept, height)));
+    sums.assign(bytes, 0);
+    uchar* const kept_rows = ring.data();
+    uint32_t* const sum = sums.data();
+    // Row i as it was before the pass, while row `written` is the last one overwritten.
+    auto original = [&](int i, int written) -> const uchar* {
+        i = std::clamp(i, 0, height - 1);
+        return i <= written ? kept_rows + bytes * size_t(i % kept) : pixels.constScanLine(i);
+    };
+    for (int i = -radius; i <= radius; ++i) {
+        const uchar* row = original(i, -1);
+        for (size_t b = 0; b < bytes; ++b)
+            sum[b] += row[b];
+    }
+    for (int y = 0; y < height; ++y) {
+        uchar* const out = pixels.scanLine(y);
+        std::memcpy(kept_rows + bytes * size_t(y % kept), out, bytes);
+        for (size_t b = 0; b < bytes; ++b)
+            out[b] = Divide(sum[b], divider);
+        const uchar* added = original(y + radius + 1, y);
+        const uchar* dropped = original(y - radius, y);
+        for (size_t b = 0; b < bytes; ++b)
+            sum[b] += uint32_t(added[b]) - dropped[b];
+    }
+}
+
 void Blur(QImage& pixels, int radius)
 {
-    std::vector<uint32_t> line;
+    std::vector<uint32_t> buffer;
+    std::vector<uchar> ring;
     for (int pass = 0; pass < 3; ++pass) {
-        BoxPass(pixels.bits(), pixels.width(), pixels.height(), 4, pixels.bytesPerLine(), radius, line);
-        BoxPass(pixels.bits(), pixels.height(), pixels.width(), pixels.bytesPerLine(), 4, radius, line);
+        BoxRows(pixels, radius, buffer);
+        BoxColumns(pixels, radius, buffer, ring);
     }
 }
 
@@ -96,13 +151,15 @@ GpStatus GdipBitmapApplyEffect(GpBitmap* bitmap, CGpEffect* effect, RECT* roi, B
     const int box = int(std::lround((std::sqrt(4.0 * sigma * sigma + 1.0) - 1.0) / 2.0));
     if (area.isEmpty() || box < 1)
         return Ok;
-    QImage work = image.copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage::Format format = image.format();
+    QImage work = area == image.rect() ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                       : image.copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     Blur(work, box);
     // Written back row by row: the bitmap may be a view of a caller's memory that must stay in place.
-    const QImage result = work.convertToFormat(image.format());
+    work.convertTo(format);
     const qsizetype bytes = qsizetype(area.width()) * image.depth() / 8;
     for (int y = 0; y < area.height(); ++y)
-        std::memcpy(image.scanLine(area.y() + y) + area.x() * image.depth() / 8, result.constScanLine(y), bytes);
+        std::memcpy(image.scanLine(area.y() + y) + area.x() * image.depth() / 8, work.constScanLine(y), bytes);
     return Ok;
 }
 

@@ -292,6 +292,24 @@ TEST(Graphics, BlurSpreadsAnEdgeAndKeepsTheCallersMemory)
     EXPECT_EQ(blur.SetParameters(&too_wide), InvalidParameter);
 }
 
+TEST(Graphics, BlurLeavesAFlatPictureAsItIsAtEveryRadius)
+{
+    // White everywhere gives the largest sums a box of bytes can hold, for every box width up to the widest.
+    for (const float radius : {1.0f, 3.0f, 50.0f, 100.0f, 255.0f}) {
+        SCOPED_TRACE(radius);
+        Pixels picture(40, 30, 0xFFFFFFFFu, PixelFormat32bppARGB);
+        Blur blur;
+        const BlurParams parameters{radius, FALSE};
+        ASSERT_EQ(blur.SetParameters(&parameters), Ok);
+        ASSERT_EQ(picture.bitmap.ApplyEffect(&blur, nullptr), Ok);
+        int changed = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                changed += picture.at(x, y) != 0xFFFFFFFFu;
+        EXPECT_EQ(changed, 0);
+    }
+}
+
 TEST(Graphics, LockBitsHandsOutTheRowsAndRgbStaysOpaque)
 {
     Pixels picture(4, 2, 0xFF102030u, PixelFormat32bppRGB);
