@@ -4,6 +4,7 @@
 // so rows are never reordered, and new ones would only be appended.
 #include <transitions/MaskTransitions.h>
 #include <transitions/SlideTransitions.h>
+#include <transitions/TiledTransitions.h>
 #include <transitions/Wipewerk.h>
 
 #include <array>
@@ -12,8 +13,8 @@ namespace {
 
 // Rows 0-59 masks, 60-65 slides in, 66-71 the same six geometries played backwards on the outgoing picture,
 // 72-128 frame effects.
-// FIXME: the frame effects of rows 72-128 (two-dimensional effects on CBitMapEx and GDI+, Direct3D effects)
-// have no callback yet: their rows keep name and kind with a null callback until those layers exist.
+// FIXME: the strip and whole-frame effects (rows 72, 73, 89-97) and the Direct3D frame effects (rows 98-128)
+// have no callback yet: their rows keep name and kind with a null callback until they are drawn.
 constexpr std::array<EffectInfo, 129> kEffects = {{
     {u"Fade", EffectKind::Mask, {.mask = TransitionFade}, 0, {0, 0}},
     {u"Down", EffectKind::Mask, {.mask = TransitionDown}, 0, {0, 0}},
@@ -89,21 +90,21 @@ constexpr std::array<EffectInfo, 129> kEffects = {{
     {u"Slide Corner 1", EffectKind::SlideOut, {.slide = TransitionSlideCorner}, 0, {0, 0}},
     {u"Push", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
     {u"Slide Interlace", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Page", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Rotate In", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Rotate Out", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Rotate In 2", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Rotate Out 2", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Roll Rect Out", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Roll Rect In", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Roll Star In", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Roll Star Out", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Rotate Zoom In", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Rotate Zoom Out", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Open Door", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Close Door", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Open Two Door", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Close Two Door", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
+    {u"Page", EffectKind::FrameEffect, {.frame = TransitionPage}, 0, {0, 0}},
+    {u"Rotate In", EffectKind::FrameEffect, {.frame = TransitionRotateIn}, 0, {0, 0}},
+    {u"Rotate Out", EffectKind::FrameEffect, {.frame = TransitionRotateOut}, 0, {0, 0}},
+    {u"Rotate In 2", EffectKind::FrameEffect, {.frame = TransitionRotateIn2}, 0, {0, 0}},
+    {u"Rotate Out 2", EffectKind::FrameEffect, {.frame = TransitionRotateOut2}, 0, {0, 0}},
+    {u"Roll Rect Out", EffectKind::FrameEffect, {.frame = TransitionRollRectOut}, 0, {0, 0}},
+    {u"Roll Rect In", EffectKind::FrameEffect, {.frame = TransitionRollRectIn}, 0, {0, 0}},
+    {u"Roll Star In", EffectKind::FrameEffect, {.frame = TransitionRollStarIn}, 0, {0, 0}},
+    {u"Roll Star Out", EffectKind::FrameEffect, {.frame = TransitionRollStarOut}, 0, {0, 0}},
+    {u"Rotate Zoom In", EffectKind::FrameEffect, {.frame = TransitionRotateZoomIn}, 0, {0, 0}},
+    {u"Rotate Zoom Out", EffectKind::FrameEffect, {.frame = TransitionRotateZoomOut}, 0, {0, 0}},
+    {u"Open Door", EffectKind::FrameEffect, {.frame = TransitionOpenDoor}, 0, {0, 0}},
+    {u"Close Door", EffectKind::FrameEffect, {.frame = TransitionCloseDoor}, 0, {0, 0}},
+    {u"Open Two Door", EffectKind::FrameEffect, {.frame = TransitionOpenTwoDoor}, 0, {0, 0}},
+    {u"Close Two Door", EffectKind::FrameEffect, {.frame = TransitionCloseTwoDoor}, 0, {0, 0}},
     {u"Rotate Door", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
     {u"Overturn", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
     {u"Bar2", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
