@@ -4,6 +4,7 @@
 // so rows are never reordered, and new ones would only be appended.
 #include <transitions/MaskTransitions.h>
 #include <transitions/SlideTransitions.h>
+#include <transitions/StripTransitions.h>
 #include <transitions/TiledTransitions.h>
 #include <transitions/Wipewerk.h>
 
@@ -13,8 +14,8 @@ namespace {
 
 // Rows 0-59 masks, 60-65 slides in, 66-71 the same six geometries played backwards on the outgoing picture,
 // 72-128 frame effects.
-// FIXME: the strip and whole-frame effects (rows 72, 73, 89-97) and the Direct3D frame effects (rows 98-128)
-// have no callback yet: their rows keep name and kind with a null callback until they are drawn.
+// FIXME: the Direct3D frame effects of rows 98-128 have no callback yet: their rows keep name and kind with a
+// null callback until that layer exists.
 constexpr std::array<EffectInfo, 129> kEffects = {{
     {u"Fade", EffectKind::Mask, {.mask = TransitionFade}, 0, {0, 0}},
     {u"Down", EffectKind::Mask, {.mask = TransitionDown}, 0, {0, 0}},
@@ -88,8 +89,8 @@ constexpr std::array<EffectInfo, 129> kEffects = {{
     {u"Slide Crush In 1", EffectKind::SlideOut, {.slide = TransitionSlideCrushIn}, 0, {0, 0}},
     {u"Slide Corner Crush In 1", EffectKind::SlideOut, {.slide = TransitionSlideCornerCrushIn}, 0, {0, 0}},
     {u"Slide Corner 1", EffectKind::SlideOut, {.slide = TransitionSlideCorner}, 0, {0, 0}},
-    {u"Push", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Slide Interlace", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
+    {u"Push", EffectKind::FrameEffect, {.frame = TransitionPush}, 0, {0, 0}},
+    {u"Slide Interlace", EffectKind::FrameEffect, {.frame = TransitionSlideInterlace}, 0, {0, 0}},
     {u"Page", EffectKind::FrameEffect, {.frame = TransitionPage}, 0, {0, 0}},
     {u"Rotate In", EffectKind::FrameEffect, {.frame = TransitionRotateIn}, 0, {0, 0}},
     {u"Rotate Out", EffectKind::FrameEffect, {.frame = TransitionRotateOut}, 0, {0, 0}},
@@ -105,15 +106,15 @@ constexpr std::array<EffectInfo, 129> kEffects = {{
     {u"Close Door", EffectKind::FrameEffect, {.frame = TransitionCloseDoor}, 0, {0, 0}},
     {u"Open Two Door", EffectKind::FrameEffect, {.frame = TransitionOpenTwoDoor}, 0, {0, 0}},
     {u"Close Two Door", EffectKind::FrameEffect, {.frame = TransitionCloseTwoDoor}, 0, {0, 0}},
-    {u"Rotate Door", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Overturn", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Bar2", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Fly In", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Canvas", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Four Cross", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Blur", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"Bar", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"BarnDoor", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
+    {u"Rotate Door", EffectKind::FrameEffect, {.frame = TransitionRotateDoor}, 0, {0, 0}},
+    {u"Overturn", EffectKind::FrameEffect, {.frame = TransitionOverturn}, 0, {0, 0}},
+    {u"Bar2", EffectKind::FrameEffect, {.frame = TransitionBar2}, 0, {0, 0}},
+    {u"Fly In", EffectKind::FrameEffect, {.frame = TransitionFlyIn}, 0, {0, 0}},
+    {u"Canvas", EffectKind::FrameEffect, {.frame = TransitionCanvas}, 0, {0, 0}},
+    {u"Four Cross", EffectKind::FrameEffect, {.frame = TransitionFourCross}, 0, {0, 0}},
+    {u"Blur", EffectKind::FrameEffect, {.frame = TransitionBlur}, 0, {0, 0}},
+    {u"Bar", EffectKind::FrameEffect, {.frame = TransitionBar}, 0, {0, 0}},
+    {u"BarnDoor", EffectKind::FrameEffect, {.frame = TransitionBarnDoor}, 0, {0, 0}},
     {u"3D Rotate", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
     {u"3D Rotate Horizontal", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
     {u"3D Rotate 3", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},

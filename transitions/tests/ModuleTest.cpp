@@ -206,8 +206,8 @@ TEST_F(Catalogue, ListsEveryRowWithItsNameKindAndFlag)
         EXPECT_EQ(row->defaultFade, (index == 61 || index == 67) ? 1u : 0u);
         EXPECT_EQ(row->reserved[0], 0u);
         EXPECT_EQ(row->reserved[1], 0u);
-        // Masks and slides draw now; the frame effects arrive with the bitmap and Direct3D layers.
-        if (index < 72) {
+        // Masks, slides and the two-dimensional frame effects draw now; the Direct3D ones arrive with their layer.
+        if (index < 98) {
             EXPECT_NE(row->callback.mask, nullptr);
         }
     }
@@ -238,5 +238,13 @@ TEST_F(Catalogue, MaskRowsHaveDistinctCallbacks)
     for (uint32_t index = 0; index < 60; ++index) {
         for (uint32_t other = index + 1; other < 60; ++other)
             EXPECT_NE(m_info(index)->callback.mask, m_info(other)->callback.mask) << index << " and " << other;
+    }
+}
+
+TEST_F(Catalogue, TwoDimensionalRowsHaveDistinctCallbacks)
+{
+    for (uint32_t index = 72; index < 98; ++index) {
+        for (uint32_t other = index + 1; other < 98; ++other)
+            EXPECT_NE(m_info(index)->callback.frame, m_info(other)->callback.frame) << index << " and " << other;
     }
 }
