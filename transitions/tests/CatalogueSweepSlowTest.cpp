@@ -4,3 +4,15 @@ TEST(CatalogueSweep, MasksAndSlidesStayInsideTheirBuffersAtFullSizes)
 {
     SweepCatalogue({{1920, 1088}, {2560, 1440}, {2049, 2}, {2, 2049}}, {1, 2, 3, 25});
 }
+
+class FrameEffectSlowSweep : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(FrameEffectSlowSweep, StaysInsideItsBitmapsAtFullSizes)
+{
+    SweepFrameEffect(GetParam(), {{{1920, 1088}, {2560, 1440}, {2049, 2}, {2, 2049}},
+                                  {1, 2, 3, 25},
+                                  SideBySide({0, 1, 2, 3, 8}, {0, 1, 2, 3, 4})});
+}
+
+// Rows 72 to 97: the two-dimensional effects.
+INSTANTIATE_TEST_SUITE_P(TwoDimensional, FrameEffectSlowSweep, ::testing::Range(72u, 98u));
