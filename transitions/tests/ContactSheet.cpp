@@ -1,17 +1,20 @@
-// wipewerk_contact_sheet [folder]: one PNG per mask and slide row of the catalogue, for a person to look at.
+// wipewerk_contact_sheet [folder]: one PNG per row of the catalogue that draws, for a person to look at.
 //
 // Each sheet shows frames 0, T/4, T/2, 3T/4 and T of a 24-frame transition side by side: a blue gradient
 // (outgoing) turning into an orange checkerboard (incoming). Masks blend the two through the mask bytes;
-// slides draw the moving picture into the rectangle the geometry gives (direction 0, whole frame). The folder
-// defaults to "contact-sheets" in the current folder.
+// slides draw the moving picture into the rectangle the geometry gives (direction 0, whole frame); frame
+// effects draw the cell themselves (2 tiles, strips or bands, direction 0) over grey, so the pixels they leave
+// alone show. The folder defaults to "contact-sheets" in the current folder.
 #include <transitions/Wipewerk.h>
 
+#include <outside/quorrel/CBitMapEx.h>
 #include <platform/gdiplus/Gdiplus.h>
 #include <platform/win32/Files.h>
 #include <platform/win32/Modules.h>
 #include <platform/win32/Path.h>
 #include <platform/win32/Text.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -82,23 +85,63 @@ void DrawSlideCell(const EffectInfo& row, int32_t frame, Argb* cell, int32_t str
     }
 }
 
+// The three bitmaps a frame effect draws with, at the size of one cell.
+class FrameEffectCell {
+public:
+    FrameEffectCell()
+    {
+        m_bitmaps[0].Instance(kCellWidth, kCellHeight, Gdiplus::PixelFormat32bppRGB);
+        for (int i = 1; i < 3; ++i) {
+            m_bitmaps[i].Instance(kCellWidth, kCellHeight, Gdiplus::PixelFormat32bppARGB);
+            for (int32_t y = 0; y < kCellHeight; ++y) {
+                auto* pixels = reinterpret_cast<Argb*>(m_bitmaps[i].Bits() + size_t(y) * m_bitmaps[i].Stride());
+                for (int32_t x = 0; x < kCellWidth; ++x)
+                    pixels[x] = i == 1 ? Outgoing(x, y) : Incoming(x, y);
+            }
+        }
+    }
+
+    void Draw(const EffectInfo& row, int32_t frame)
+    {
+        const EffectParams params = {2, 0, 0};
+        m_bitmaps[0].ClearImage(0xFF808080u);
+        row.callback.frame(&params, m_bitmaps, uint32_t(frame), kTotal);
+    }
+
+    void CopyTo(Argb* cell, int32_t stride) const
+    {
+        for (int32_t y = 0; y < kCellHeight; ++y) {
+            const auto* pixels = reinterpret_cast<const Argb*>(m_bitmaps[0].Bits() + size_t(y) * m_bitmaps[0].Stride());
+            std::copy(pixels, pixels + kCellWidth, cell + y * stride);
+        }
+    }
+
+private:
+    CBitMapEx m_bitmaps[3];
+};
+
 bool WriteSheet(const EffectInfo& row, uint32_t index, const std::u16string& folder)
 {
     const int32_t sheet_width = static_cast<int32_t>(kShownFrames.size()) * (kCellWidth + kGap) - kGap;
     std::vector<Argb> pixels(static_cast<size_t>(sheet_width) * kCellHeight, 0xFFFFFFFFu);
     std::vector<uint8_t> mask(static_cast<size_t>(kCellWidth) * kCellHeight);
+    FrameEffectCell effect;
     size_t shown = 0;
     // Every frame in order: the random masks take their seed at frame 0.
     for (int32_t frame = 0; frame <= kTotal; ++frame) {
         if (row.kind == EffectKind::Mask) {
             std::fill(mask.begin(), mask.end(), 0);
             row.callback.mask(mask.data(), kCellWidth, kCellHeight, frame, kTotal);
+        } else if (row.kind == EffectKind::FrameEffect) {
+            effect.Draw(row, frame);
         }
         if (frame != kShownFrames[shown])
             continue;
         Argb* cell = pixels.data() + shown * (kCellWidth + kGap);
         if (row.kind == EffectKind::Mask)
             DrawMaskCell(mask, cell, sheet_width);
+        else if (row.kind == EffectKind::FrameEffect)
+            effect.CopyTo(cell, sheet_width);
         else
             DrawSlideCell(row, frame, cell, sheet_width);
         ++shown;
@@ -138,7 +181,7 @@ int main(int argc, char** argv)
     }
     int written = 0;
     for (uint32_t index = 0; const EffectInfo* row = info(index); ++index) {
-        if (row->kind != EffectKind::FrameEffect && row->callback.mask)
+        if (row->callback.mask)
             written += WriteSheet(*row, index, folder) ? 1 : 0;
     }
     GdiplusShutdown(token);
