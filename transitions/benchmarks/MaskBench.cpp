@@ -1,5 +1,6 @@
 // Speed of the heaviest masks at a 1080p tile (one frame at the middle of a 25-frame transition) and of a
-// whole 25-frame transition of each, as the engine would draw it for one output second.
+// whole 25-frame transition of each, as the engine would draw it for one output second; and of the
+// two-dimensional frame effects (FrameEffectBench.cpp), so one run puts them side by side.
 #include <transitions/MaskTransitions.h>
 
 #include <benchmark/benchmark.h>
@@ -40,6 +41,8 @@ void DrawWholeTransition(benchmark::State& state, MaskEffectFn draw)
 
 }  // namespace
 
+void RegisterFrameEffectBenchmarks();
+
 int main(int argc, char** argv)
 {
     struct Mask {
@@ -68,6 +71,7 @@ int main(int argc, char** argv)
                                      mask.draw)
             ->Unit(benchmark::kMillisecond);
     }
+    RegisterFrameEffectBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
