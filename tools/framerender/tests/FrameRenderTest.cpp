@@ -8,6 +8,8 @@
 #include <tools/common/tests/ToolRun.h>
 
 #include "CompositionFixture.h"
+#include "LogCapture.h"
+#include "PictureFixtures.h"
 #include "ProjectFixtures.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,32 @@ TEST_F(FrameRenderTool, WritesTheWantedFramesAsTheRendererComposesThem)
     });
     ASSERT_TRUE(rendered) << rendered.error().message();
     EXPECT_EQ(compared, 120);
+}
+
+TEST_F(FrameRenderTool, DrawsTwoDimensionalTransitionsOfTheLibrary)
+{
+    // Picture A (red) hands over to picture B (quadrants) through "Push" (identifier 73), to the right, over
+    // frames 20 to 30. Halfway the incoming picture's right half lies on the left, the outgoing picture on the
+    // right; the captions and the frame's border stay clear of the points looked at.
+    m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[0]->m_Transition = { 73, 0, 1, 0, kSecond, 0 };
+    const LogCapture log;
+    FrameRenderer renderer;
+    renderer.useProject(m_disk);
+    const Result<UINT> opened = renderer.open(0, false);
+    ASSERT_TRUE(opened) << opened.error().message();
+    int looked_at = 0;
+    const Result<void> rendered = renderer.render({ 25 }, [&](UINT, CBitMapEx& frame) -> Result<void> {
+        EXPECT_EQ(PixelAt(frame, 40, 40), kFixtureQuadrants[1]);
+        EXPECT_EQ(PixelAt(frame, 20, 100), kFixtureQuadrants[3]);
+        EXPECT_EQ(PixelAt(frame, 120, 40), kFixtureRed);
+        EXPECT_EQ(PixelAt(frame, 140, 100), kFixtureRed);
+        ++looked_at;
+        return {};
+    });
+    ASSERT_TRUE(rendered) << rendered.error().message();
+    EXPECT_EQ(looked_at, 1);
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("has no drawing yet"), std::string::npos) << line;
 }
 
 // Each outcome short of the frames: its exit code, and the cause on standard error, for a render in the
