@@ -8,7 +8,7 @@ DEMO ?= demo
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build test unit tsan demo clean
+.PHONY: all deps configure build check-format test unit tsan demo clean
 
 all: build
 
@@ -38,10 +38,14 @@ tsan: deps
 	    build-tsan/tests/$$t --gtest_brief=1 || exit 1; \
 	done
 
+# The layout of the C++ files changed since the tree was formatted as a whole (see scripts/check-format).
+check-format: deps
+	@scripts/check-format --ci
+
 # The tests build with warnings as errors, as CI does (the `ci` preset); the setting stays in the build's cache,
 # so a later `make demo` or `make build` keeps it and recompiles nothing.
 test: CONFIGURE_FLAGS += -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-test: build tsan
+test: build tsan check-format
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
 unit: build
