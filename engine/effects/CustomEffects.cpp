@@ -59,6 +59,7 @@ const ValueField kCombineFields[] = {
     NUMBER(CombineTransitionRec, u"Slide", m_SlideID, false),
     NUMBER(CombineTransitionRec, u"Fade", m_FadeID, false),
 };
+// clang-format off
 const ValueField kPathFields[] = {
     NUMBER(PathTransitionRec, u"Fade", m_FadeID, false),
     RECT(PathTransitionRec, "From", from, false),
@@ -78,6 +79,7 @@ const ValueField kMotionFields[] = {
     RECT(MotionRec, "Ctrl2", ctrl2, true),
     RECT(MotionRec, "Ctrl3", ctrl3, true),
 };
+// clang-format on
 
 #undef RECT
 #undef NUMBER

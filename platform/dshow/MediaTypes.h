@@ -75,10 +75,12 @@ inline constexpr GUID MEDIATYPE_Audio = {0x73647561, 0x0000, 0x0010, {0x80, 0x00
 inline constexpr GUID MEDIATYPE_Stream = {0xE436EB83, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 
 // Subtypes. The YUV and PCM subtypes are their four-character code in the first field of the base GUID.
+// clang-format off
 #define TOVARI_FOURCC_GUID(a, b, c, d)                                                                    \
     GUID{static_cast<uint32_t>(a) | static_cast<uint32_t>(b) << 8 | static_cast<uint32_t>(c) << 16 |   \
              static_cast<uint32_t>(d) << 24,                                                          \
          0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}}
+// clang-format on
 inline constexpr GUID MEDIASUBTYPE_YUY2 = TOVARI_FOURCC_GUID('Y', 'U', 'Y', '2');
 inline constexpr GUID MEDIASUBTYPE_UYVY = TOVARI_FOURCC_GUID('U', 'Y', 'V', 'Y');
 inline constexpr GUID MEDIASUBTYPE_YV12 = TOVARI_FOURCC_GUID('Y', 'V', '1', '2');

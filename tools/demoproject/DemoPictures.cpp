@@ -20,6 +20,7 @@ struct Landscape {
     double horizon;               // where the water starts, a fraction of the height
 };
 
+// clang-format off
 constexpr Landscape kLandscapes[kDemoPictureCount] = {
     {"Dawn", {40, 50, 110}, {250, 160, 120}, {255, 230, 170}, {40, 40, 60}, {110, 90, 120}, {70, 80, 130}, 0.3, 0.62, 0.07, 0.72},
     {"Noon", {40, 110, 220}, {170, 210, 250}, {255, 255, 230}, {40, 110, 50}, {90, 150, 110}, {40, 100, 170}, 0.7, 0.18, 0.05, 0.75},
@@ -30,6 +31,7 @@ constexpr Landscape kLandscapes[kDemoPictureCount] = {
     {"Snow", {120, 150, 200}, {230, 235, 245}, {255, 250, 240}, {230, 235, 245}, {170, 180, 210}, {140, 160, 190}, 0.75, 0.3, 0.05, 0.8},
     {"Autumn", {70, 120, 190}, {230, 200, 160}, {255, 240, 200}, {150, 60, 20}, {190, 120, 50}, {90, 90, 110}, 0.35, 0.3, 0.06, 0.74},
 };
+// clang-format on
 
 Rgb mix(const Rgb& a, const Rgb& b, double t)
 {

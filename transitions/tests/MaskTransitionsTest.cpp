@@ -27,6 +27,7 @@ struct HandCase {
 };
 
 // Each case is worked out from the shape's formula (MD rounds to nearest, c0 = f * 65536 / T + 128).
+// clang-format off
 const HandCase kHandCases[] = {
     // MulDiv(255, 25, 50) = 127.5 rounds up.
     {"Fade at half", TransitionFade, 16, 12, 25, 50, {{0, 0, 128}, {15, 11, 128}}, 0},
@@ -108,6 +109,7 @@ const HandCase kHandCases[] = {
     {"Plasma single frame start", TransitionPlasma, 33, 17, 0, 1, {}, 0},
     {"Plasma single frame end", TransitionPlasma, 33, 17, 1, 1, {}, 33 * 17},
 };
+// clang-format on
 
 struct Variants {
     const char* shape;

@@ -325,12 +325,14 @@ TEST(Startup, DisplayModeDecidesTheHiddenWindowSize)
         std::vector<std::string> lines;
         bool changeAsked;
     };
+    // clang-format off
     const Case cases[] = {
         {"16-bit 1024x768", 1024, 768, 16, {R"(Current display mode : 1024\*768\*16)", R"(change asked: 1024\*768\*32 flags 0x20)", R"(window 1024\*768)"}, true},
         {"32-bit 640x480", 640, 480, 32, {R"(Current display mode : 640\*480\*32)", R"(change asked: 640\*480\*32 flags 0x20)", R"(window 800\*600)"}, true},
         {"32-bit 1920x1080", 1920, 1080, 32, {R"(Current display mode : 1920\*1080\*32)", R"(window 1920\*1080)"}, false},
         {"no display", 0, 0, 0, {"Don't know the display mode: LAST ERROR = 50", R"(window 1024\*768)"}, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EngineFolders folders;

@@ -38,6 +38,7 @@ TEST(EncoderPlan, ChoosesContainerCodecsAndRatesPerOutputKind)
         int sample_rate;
         int channels;
     };
+    // clang-format off
     const Case cases[] = {
         {"DVD", {kOutDvd, 0}, Video(kMpg2, 720, 480, 30000, 1001), kMp2, PcmFormat(48000, 2), "dvd", "mpeg2video", "mp2", 48000, 2},
         {"DVD at 44.1 kHz is resampled to 48 kHz", {kOutDvd, 0}, Video(kMpg2, 720, 576, 25, 1), kMp2, PcmFormat(44100, 2), "dvd",
@@ -57,6 +58,7 @@ TEST(EncoderPlan, ChoosesContainerCodecsAndRatesPerOutputKind)
         {"3GP with AMR sound", {kOut3gp, 0}, Video(kH264, 176, 144, 15, 1), kAmrn, PcmFormat(8000, 1), "3gp", "libx264", "aac",
          8000, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const MovieAudioRec audio{c.audio_fourcc, 1, 1, 0};
@@ -155,6 +157,7 @@ TEST(EncoderPlan, RefusesWhatNoEncoderServes)
         const WAVEFORMATEX* input;
         const char* cause_part;
     };
+    // clang-format off
     const Case cases[] = {
         {"unknown video FourCC", {kOutMp4, 0}, Video(MakeFourCC('D', 'I', 'V', '3'), 320, 240, 30, 1), nullptr, nullptr, "DIV3"},
         {"DVD with H.264", {kOutDvd, 0}, Video(kH264, 720, 480, 25, 1), nullptr, nullptr, "H264"},
@@ -167,6 +170,7 @@ TEST(EncoderPlan, RefusesWhatNoEncoderServes)
         {"24-bit PCM", {kOutMp4, 0}, Video(kH264, 320, 240, 30, 1), &aac, &odd_pcm, "PCM"},
         {"sound without an audio format", {kOutMp4, 0}, Video(kH264, 320, 240, 30, 1), &aac, nullptr, "PCM"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Result<EncoderPlan> plan = PlanEncoding(c.option, c.video, c.audio, c.input);

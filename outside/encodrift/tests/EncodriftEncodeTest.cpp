@@ -178,6 +178,7 @@ constexpr const char* kMp4Family = "mov,mp4,m4a,3gp,3g2,mj2";
 
 TEST_F(EncodriftEncode, WritesEveryOutputKind)
 {
+    // clang-format off
     const Movie movies[] = {
         {"DVD from 44.1 kHz silence", {kOutDvd, 0}, Video("MPG2", 720, 480, 30000, 1001), &kMp2, PcmFormat(44100, 2), true, "mpeg",
          "mpeg2video", "4:3", "mp2", 48000, 2},
@@ -197,6 +198,7 @@ TEST_F(EncodriftEncode, WritesEveryOutputKind)
         {"3GP with AMR sound", {kOut3gp, 0}, Video("H264", 176, 144, 15, 1), &kAmr, PcmFormat(8000, 1), false, kMp4Family, "h264", "",
          "aac", 8000, 1},
     };
+    // clang-format on
     for (const Movie& m : movies) {
         SCOPED_TRACE(m.name);
         const std::filesystem::path file = m_folder / (std::string(m.name) + ".out");
