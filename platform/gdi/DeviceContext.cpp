@@ -1,71 +1,225 @@
-// Memory device contexts and DIB sections.
-#include <platform/gdi/DeviceContext.h>
+// The object table, device contexts and the pixels they draw on.
+#include <platform/gdi/GdiInternal.h>
 
 #include <platform/win32/Errors.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <mutex>
-#include <new>
-#include <optional>
-#include <unordered_set>
+#include <algorithm>
+#include <unordered_map>
+
+namespace gdi {
 
 namespace {
 
-struct DibSection {
-    std::unique_ptr<BYTE[]> pixels;
-    INT width = 0;
-    INT height = 0;
-    bool topDown = true;
-    int selections = 0;
+struct Table {
+    std::mutex lock;
+    std::unordered_map<uintptr_t, std::shared_ptr<GdiObject>> objects;
+    uintptr_t next = 0x10000;
 };
 
-struct DeviceContext {
-    DibSection* selected = nullptr;
-    std::optional<DeviceSurface> ownSurface;
-};
-
-// Handles are checked against the live objects, so a stale or foreign handle fails cleanly.
-std::mutex s_mutex;
-std::unordered_set<DeviceContext*> s_contexts;
-std::unordered_set<DibSection*> s_bitmaps;
-
-DeviceContext* FindContext(HDC hdc)
+Table& Objects()
 {
-    auto* context = reinterpret_cast<DeviceContext*>(hdc);
-    return s_contexts.count(context) ? context : nullptr;
+    static auto* table = new Table;
+    return *table;
 }
 
-HDC AddContext(std::unique_ptr<DeviceContext> context)
+HDC AddDc(std::shared_ptr<DeviceContext> dc)
 {
-    std::lock_guard lock(s_mutex);
-    auto* raw = context.release();
-    s_contexts.insert(raw);
-    return reinterpret_cast<HDC>(raw);
+    GdiObject object;
+    object.kind = ObjectKind::DeviceContext;
+    object.data = dc;
+    return static_cast<HDC>(AddObject(std::move(object)));
 }
 
 } // namespace
+
+HGDIOBJ AddObject(GdiObject object)
+{
+    Table& table = Objects();
+    std::lock_guard guard(table.lock);
+    const uintptr_t handle = table.next++;
+    table.objects[handle] = std::make_shared<GdiObject>(std::move(object));
+    return reinterpret_cast<HGDIOBJ>(handle);
+}
+
+std::shared_ptr<GdiObject> FindObject(HGDIOBJ handle)
+{
+    Table& table = Objects();
+    std::lock_guard guard(table.lock);
+    auto found = table.objects.find(reinterpret_cast<uintptr_t>(handle));
+    return found == table.objects.end() ? nullptr : found->second;
+}
+
+bool RemoveObject(HGDIOBJ handle)
+{
+    Table& table = Objects();
+    std::lock_guard guard(table.lock);
+    return table.objects.erase(reinterpret_cast<uintptr_t>(handle)) > 0;
+}
+
+std::mutex& ObjectLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+bool IsSelectedAnywhere(HGDIOBJ handle)
+{
+    Table& table = Objects();
+    std::lock_guard guard(table.lock);
+    const auto holds = [handle](const DcState& state) {
+        return state.pen == handle || state.brush == handle || state.font == handle || state.bitmap == handle;
+    };
+    for (const auto& [number, object] : table.objects) {
+        if (object->kind != ObjectKind::DeviceContext)
+            continue;
+        const auto& dc = std::get<std::shared_ptr<DeviceContext>>(object->data);
+        if (holds(dc->state) || std::any_of(dc->saved.begin(), dc->saved.end(), holds))
+            return true;
+    }
+    return false;
+}
+
+std::shared_ptr<DeviceContext> FindDc(HDC hdc)
+{
+    const std::shared_ptr<GdiObject> object = FindObject(hdc);
+    if (!object || object->kind != ObjectKind::DeviceContext) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return std::get<std::shared_ptr<DeviceContext>>(object->data);
+}
+
+std::shared_ptr<BitmapData> FindBitmap(HGDIOBJ handle)
+{
+    const std::shared_ptr<GdiObject> object = FindObject(handle);
+    if (!object || object->kind != ObjectKind::Bitmap)
+        return nullptr;
+    return std::get<std::shared_ptr<BitmapData>>(object->data);
+}
+
+std::shared_ptr<DeviceContext> NewDc(DcKind kind)
+{
+    auto dc = std::make_shared<DeviceContext>();
+    dc->kind = kind;
+    dc->state.pen = GetStockObject(BLACK_PEN);
+    dc->state.brush = GetStockObject(WHITE_BRUSH);
+    dc->state.font = GetStockObject(SYSTEM_FONT);
+    return dc;
+}
+
+HDC CreateWindowDc(HWND hwnd, bool whole_window, std::optional<Region> system_clip)
+{
+    std::shared_ptr<DeviceContext> dc = NewDc(DcKind::Window);
+    dc->window = hwnd;
+    dc->wholeWindow = whole_window;
+    dc->systemClip = std::move(system_clip);
+    return AddDc(std::move(dc));
+}
+
+namespace {
+
+// The window layer's surfaces, as the window functions publish them (see Window.h).
+bool WindowTarget(const DeviceContext& dc, Target* target, RECT* area)
+{
+    WindowPixels pixels{};
+    if (!GetWindowPixels(dc.window, &pixels))
+        return false;
+    const RECT part = dc.wholeWindow ? RECT{0, 0, pixels.width, pixels.height} : pixels.client;
+    if (part.right <= part.left || part.bottom <= part.top)
+        return false;
+    target->bits = pixels.bits + pixels.stride * part.top + part.left;
+    target->width = part.right - part.left;
+    target->height = part.bottom - part.top;
+    target->stride = pixels.stride;
+    target->monochrome = false;
+    *area = part;
+    return true;
+}
+
+} // namespace
+
+bool AcquireTarget(DeviceContext& dc, Target* target, Region* clip)
+{
+    *target = Target{};
+    switch (dc.kind) {
+    case DcKind::Memory: {
+        const std::shared_ptr<BitmapData> bitmap = FindBitmap(dc.state.bitmap);
+        if (!bitmap || !bitmap->pixels)
+            return false;
+        target->bits = bitmap->row(0);
+        target->width = bitmap->width;
+        target->height = bitmap->height;
+        target->stride = bitmap->topDown ? bitmap->width : -bitmap->width;
+        target->monochrome = bitmap->monochrome;
+        break;
+    }
+    case DcKind::Surface:
+        target->bits = reinterpret_cast<uint32_t*>(dc.surface.bits);
+        target->width = dc.surface.width;
+        target->height = dc.surface.height;
+        target->stride = dc.surface.stride / 4;
+        break;
+    case DcKind::Window: {
+        RECT area{};
+        if (!WindowTarget(dc, target, &area))
+            return false;
+        break;
+    }
+    case DcKind::Invalid:
+        return false;
+    }
+    if (clip) {
+        *clip = Region(RECT{0, 0, target->width, target->height});
+        if (dc.systemClip)
+            *clip = clip->intersected(*dc.systemClip);
+        if (dc.state.clip)
+            *clip = clip->intersected(*dc.state.clip);
+    }
+    return target->width > 0 && target->height > 0;
+}
+
+void TargetChanged(DeviceContext& dc, const RECT& device_rect)
+{
+    if (dc.kind != DcKind::Window)
+        return;
+    WindowPixels pixels{};
+    if (!GetWindowPixels(dc.window, &pixels))
+        return;
+    RECT changed = device_rect;
+    if (!dc.wholeWindow) {
+        changed.left += pixels.client.left;
+        changed.right += pixels.client.left;
+        changed.top += pixels.client.top;
+        changed.bottom += pixels.client.top;
+    }
+    WindowPixelsChanged(dc.window, changed);
+}
+
+} // namespace gdi
+
+using namespace gdi;
 
 extern "C" {
 
 HDC CreateCompatibleDC(HDC /*hdc*/)
 {
-    return AddContext(std::make_unique<DeviceContext>());
+    std::shared_ptr<DeviceContext> dc = NewDc(DcKind::Memory);
+    dc->state.bitmap = DefaultBitmap();
+    return AddDc(std::move(dc));
 }
 
 BOOL DeleteDC(HDC hdc)
 {
-    std::lock_guard lock(s_mutex);
-    DeviceContext* context = FindContext(hdc);
-    if (!context) {
+    const std::shared_ptr<DeviceContext> dc = FindDc(hdc);
+    if (!dc)
+        return FALSE;
+    if (dc->kind == DcKind::Window) {
+        // A window's DCs end with ReleaseDC or EndPaint.
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (context->selected)
-        --context->selected->selections;
-    s_contexts.erase(context);
-    delete context;
+    ReleaseSelections(hdc, *dc);
+    RemoveObject(hdc);
     return TRUE;
 }
 
@@ -80,52 +234,15 @@ HBITMAP CreateDIBSection(HDC /*hdc*/, const BITMAPINFO* info, UINT usage, void**
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto dib = std::make_unique<DibSection>();
-    dib->width = info->bmiHeader.biWidth;
-    dib->height = std::abs(info->bmiHeader.biHeight);
-    dib->topDown = info->bmiHeader.biHeight < 0;
-    const size_t bytes = size_t(dib->width) * size_t(dib->height) * 4;
-    dib->pixels.reset(new (std::nothrow) BYTE[bytes]());
-    if (!dib->pixels) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    std::shared_ptr<BitmapData> dib =
+        NewBitmap(info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight), false, 0);
+    if (!dib)
         return nullptr;
-    }
+    dib->dibSection = true;
+    dib->topDown = info->bmiHeader.biHeight < 0;
     if (bits)
         *bits = dib->pixels.get();
-    std::lock_guard lock(s_mutex);
-    auto* raw = dib.release();
-    s_bitmaps.insert(raw);
-    return reinterpret_cast<HBITMAP>(raw);
-}
-
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
-{
-    std::lock_guard lock(s_mutex);
-    DeviceContext* context = FindContext(hdc);
-    auto* dib = static_cast<DibSection*>(object);
-    if (!context || context->ownSurface || !s_bitmaps.count(dib)) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    DibSection* previous = context->selected;
-    if (previous)
-        --previous->selections;
-    context->selected = dib;
-    ++dib->selections;
-    return previous;
-}
-
-BOOL DeleteObject(HGDIOBJ object)
-{
-    std::lock_guard lock(s_mutex);
-    auto* dib = static_cast<DibSection*>(object);
-    if (!s_bitmaps.count(dib) || dib->selections > 0) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    s_bitmaps.erase(dib);
-    delete dib;
-    return TRUE;
+    return static_cast<HBITMAP>(AddBitmap(std::move(dib)));
 }
 
 } // extern "C"
@@ -136,24 +253,21 @@ HDC CreateSurfaceDC(const DeviceSurface& surface)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto context = std::make_unique<DeviceContext>();
-    context->ownSurface = surface;
-    return AddContext(std::move(context));
+    std::shared_ptr<DeviceContext> dc = NewDc(DcKind::Surface);
+    dc->surface = surface;
+    return AddDc(std::move(dc));
 }
 
 bool GetDeviceSurface(HDC hdc, DeviceSurface* surface)
 {
-    std::lock_guard lock(s_mutex);
-    DeviceContext* context = FindContext(hdc);
-    if (!context || !surface)
+    const std::shared_ptr<DeviceContext> dc = FindDc(hdc);
+    if (!dc || !surface)
         return false;
-    if (context->ownSurface) {
-        *surface = *context->ownSurface;
-        return true;
-    }
-    const DibSection* dib = context->selected;
-    if (!dib || !dib->topDown)
+    Target target;
+    if (!AcquireTarget(*dc, &target, nullptr) || target.stride <= 0 || target.monochrome)
         return false;
-    *surface = DeviceSurface{dib->pixels.get(), dib->width, dib->height, dib->width * 4};
+    // GDI+ over a DC draws in device coordinates of the DC's origin.
+    *surface = DeviceSurface{reinterpret_cast<BYTE*>(target.bits), target.width, target.height,
+                             static_cast<INT>(target.stride * 4)};
     return true;
 }

@@ -30,6 +30,21 @@ void SetDisplaySource(DisplaySource display_source)
     source() = std::move(display_source);
 }
 
+void GetDisplayGeometry(RECT* screen, RECT* work_area)
+{
+    const DisplaySource display = currentSource();
+    RECT whole{0, 0, 800, 600};
+    RECT work = whole;
+    if (!display.geometry || !display.geometry(whole, work)) {
+        whole = RECT{0, 0, 800, 600};
+        work = whole;
+    }
+    if (screen)
+        *screen = whole;
+    if (work_area)
+        *work_area = work;
+}
+
 BOOL EnumDisplayDevicesW(LPCWSTR device, DWORD index, DISPLAY_DEVICEW* display_device, DWORD)
 {
     if (device || index != 0 || !display_device) {

@@ -74,10 +74,16 @@ TOVARI_EXPORT HWND GetShellWindow();
 
 // Where the display facts come from. `current` fills a mode or returns false when none is known; `change`
 // receives every ChangeDisplaySettingsW request and returns its result. Called on the caller's thread.
+// `geometry` fills the screen and its work area (without panels) in logical pixels, or returns false.
 struct DisplaySource {
     std::function<bool(DEVMODEW& mode)> current;
     std::function<LONG(const DEVMODEW& mode, DWORD flags)> change;
+    std::function<bool(RECT& screen, RECT& work_area)> geometry;
 };
+
+// The screen and its work area in logical pixels; without a source (no display) an 800 x 600 screen, all of it
+// work area, so that layout code has something to place against.
+TOVARI_EXPORT void GetDisplayGeometry(RECT* screen, RECT* work_area);
 
 // Installs the source (the Qt bridge, or a test); an empty source removes it. Install before the callers
 // start asking.

@@ -88,6 +88,7 @@ TOVARI_DECLARE_HANDLE(HFONT);
 TOVARI_DECLARE_HANDLE(HPEN);
 TOVARI_DECLARE_HANDLE(HRGN);
 typedef void* HGDIOBJ;
+TOVARI_DECLARE_HANDLE(HMONITOR);
 typedef void* FARPROC;
 
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)))
@@ -193,6 +194,15 @@ static_assert(sizeof(SIZE) == 8);
 static_assert(sizeof(SYSTEMTIME) == 16);
 static_assert(sizeof(FILETIME) == 8);
 static_assert(sizeof(LARGE_INTEGER) == 8);
+
+// 0x00BBGGRR.
+typedef DWORD COLORREF;
+#define RGB(r, g, b)                                                                                  \
+    static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<DWORD>(static_cast<BYTE>(g)) << 8) | \
+                          (static_cast<DWORD>(static_cast<BYTE>(b)) << 16))
+#define GetRValue(c) static_cast<BYTE>((c) & 0xFF)
+#define GetGValue(c) static_cast<BYTE>(((c) >> 8) & 0xFF)
+#define GetBValue(c) static_cast<BYTE>(((c) >> 16) & 0xFF)
 
 #define LOWORD(l) (static_cast<WORD>(static_cast<DWORD_PTR>(l) & 0xFFFF))
 #define HIWORD(l) (static_cast<WORD>((static_cast<DWORD_PTR>(l) >> 16) & 0xFFFF))

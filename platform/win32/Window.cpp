@@ -20,55 +20,6 @@ namespace {
 constexpr int kSlotBits = 10;
 constexpr uint32_t kSlotCount = 1u << kSlotBits;
 
-struct NameLess {
-    bool operator()(const std::u16string& a, const std::u16string& b) const
-    {
-        return _wcsicmp(a.c_str(), b.c_str()) < 0;
-    }
-};
-
-struct WindowClass {
-    std::u16string name;
-    WNDPROC proc = nullptr;
-    UINT style = 0;
-    HINSTANCE instance = nullptr;
-    ATOM atom = 0;
-};
-
-struct WindowObject {
-    HWND hwnd = nullptr;
-    std::shared_ptr<MessageQueue> queue;
-    std::u16string class_name;
-    // The rest under the table lock.
-    WNDPROC proc = nullptr;
-    HINSTANCE instance = nullptr;
-    LONG_PTR user_data = 0;
-    LONG_PTR id = 0;
-    DWORD style = 0;
-    DWORD ex_style = 0;
-    HWND parent = nullptr;
-    RECT rect{};
-    bool visible = false;
-    bool destroying = false;
-    std::u16string text;
-    std::shared_ptr<WindowSurface> surface;
-    std::shared_ptr<const WindowBackBuffer> back_buffer;
-};
-
-struct WindowTable {
-    std::mutex lock;
-    std::map<std::u16string, WindowClass, NameLess> classes;
-    std::map<uint32_t, std::shared_ptr<WindowObject>> windows; // by slot
-    uint32_t next_slot = 1;
-    ATOM next_atom = 0xC000;
-};
-
-WindowTable& Table()
-{
-    static auto* table = new WindowTable;
-    return *table;
-}
-
 uint32_t HandleNumber(HWND hwnd)
 {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(hwnd));
@@ -87,7 +38,14 @@ HWND MakeHandle(uint32_t slot)
     return reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(number)));
 }
 
-// Under the table lock.
+} // namespace
+
+WindowTable& Table()
+{
+    static auto* table = new WindowTable;
+    return *table;
+}
+
 std::shared_ptr<WindowObject> FindLocked(HWND hwnd)
 {
     if (!IsWindowOfThisProcess(hwnd))
@@ -109,8 +67,6 @@ RECT GeometryOf(WindowObject& window)
 {
     return window.surface ? window.surface->geometry() : window.rect;
 }
-
-} // namespace
 
 DWORD ProcessOfWindow(HWND hwnd)
 {
@@ -150,14 +106,21 @@ ATOM RegisterClassExW(const WNDCLASSEXW* window_class)
         return 0;
     }
     const ATOM atom = table.next_atom++;
-    table.classes[name] = WindowClass{name, window_class->lpfnWndProc, window_class->style, window_class->hInstance, atom};
+    table.classes[name] = WindowClass{name,
+                                      window_class->lpfnWndProc,
+                                      window_class->style,
+                                      window_class->hInstance,
+                                      window_class->hbrBackground,
+                                      window_class->hCursor,
+                                      atom};
     return atom;
 }
 
 HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
-    if (parent == HWND_MESSAGE)
+    const bool message_only = parent == HWND_MESSAGE;
+    if (message_only)
         parent = nullptr;
     else if (parent && !IsWindow(parent)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -188,6 +151,10 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
         window->hwnd = MakeHandle(slot);
         window->class_name = found->second.name;
         window->proc = found->second.proc;
+        window->class_style = found->second.style;
+        window->class_background = found->second.background;
+        window->class_cursor = found->second.cursor;
+        window->message_only = message_only;
         window->instance = instance;
         window->id = reinterpret_cast<LONG_PTR>(menu);
         window->style = style & ~WS_VISIBLE;
@@ -584,4 +551,46 @@ std::shared_ptr<const WindowBackBuffer> GetWindowBackBuffer(HWND hwnd)
         return nullptr;
     std::lock_guard guard(Table().lock);
     return window->back_buffer;
+}
+
+bool GetWindowPixels(HWND hwnd, WindowPixels* pixels)
+{
+    std::shared_ptr<WindowObject> window = Find(hwnd);
+    if (!window || !pixels)
+        return false;
+    RECT rect{};
+    {
+        std::lock_guard guard(Table().lock);
+        rect = GeometryOf(*window);
+    }
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return false;
+    if (window->pixels_width != width || window->pixels_height != height) {
+        std::vector<uint32_t> resized(size_t(width) * size_t(height), 0xFF000000u);
+        // The pixels that both sizes hold stay.
+        for (int y = 0; y < std::min(height, window->pixels_height); ++y)
+            std::copy_n(window->pixels.data() + size_t(y) * size_t(window->pixels_width),
+                        std::min(width, window->pixels_width), resized.data() + size_t(y) * size_t(width));
+        window->pixels = std::move(resized);
+        window->pixels_width = width;
+        window->pixels_height = height;
+    }
+    *pixels = WindowPixels{window->pixels.data(), width, height, width, RECT{0, 0, width, height}};
+    return true;
+}
+
+void WindowPixelsChanged(HWND hwnd, const RECT& window_rect)
+{
+    std::shared_ptr<WindowObject> window = Find(hwnd);
+    if (!window)
+        return;
+    std::shared_ptr<WindowSurface> surface;
+    {
+        std::lock_guard guard(Table().lock);
+        surface = window->surface;
+    }
+    if (surface)
+        surface->invalidate(&window_rect);
 }

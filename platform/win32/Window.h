@@ -170,6 +170,22 @@ public:
 TOVARI_EXPORT BOOL SetWindowSurface(HWND hwnd, std::shared_ptr<WindowSurface> surface);
 TOVARI_EXPORT std::shared_ptr<WindowSurface> GetWindowSurface(HWND hwnd);
 
+// A window's retained surface: 32-bit 0xFFRRGGBB pixels of the whole window, non-client part included, kept
+// across paints and resizes. `stride` counts pixels; `client` is the client area in the surface.
+struct WindowPixels {
+    uint32_t* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    ptrdiff_t stride = 0;
+    RECT client{};
+};
+
+// The window's surface as it is now (made on first use, replaced by a resize: ask again after one). On the
+// window's own thread. False for no window of this process, a message-only window or an empty one.
+TOVARI_EXPORT bool GetWindowPixels(HWND hwnd, WindowPixels* pixels);
+// Drawing changed these pixels (window coordinates): the window's widget shows them. On the window's thread.
+TOVARI_EXPORT void WindowPixelsChanged(HWND hwnd, const RECT& window_rect);
+
 // A window's back buffer: the last picture drawn for the window off its own thread (a video renderer's frames),
 // kept with the window for its surface to show, stretched over the client area, whenever it repaints.
 // Top-down rows of `width` 32-bit B, G, R, A pixels without padding.

@@ -1,4 +1,4 @@
-#include <platform/gdi/DeviceContext.h>
+#include <platform/gdi/Gdi.h>
 
 #include <platform/win32/Errors.h>
 
@@ -30,7 +30,13 @@ TEST(DeviceContext, SelectedDibSectionIsTheSurface)
     HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_NE(dib, nullptr);
     ASSERT_NE(bits, nullptr);
-    EXPECT_EQ(SelectObject(dc, dib), nullptr);
+    // A memory DC starts with the stock 1 x 1 monochrome bitmap, which the caller selects back in the end.
+    const HGDIOBJ default_bitmap = SelectObject(dc, dib);
+    ASSERT_NE(default_bitmap, nullptr);
+    BITMAP stock{};
+    ASSERT_EQ(GetObjectW(default_bitmap, sizeof stock, &stock), int(sizeof stock));
+    EXPECT_EQ(stock.bmWidth, 1);
+    EXPECT_EQ(stock.bmBitsPixel, 1);
     ASSERT_TRUE(GetDeviceSurface(dc, &surface));
     EXPECT_EQ(surface.bits, bits);
     EXPECT_EQ(surface.width, 8);

@@ -1,0 +1,106 @@
+#include <platform/testing/GuiTestKit.h>
+
+#include <platform/win32/Messages.h>
+#include <platform/win32/QtApplication.h>
+#include <platform/win32/Time.h>
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace testkit {
+namespace {
+
+std::atomic<DWORD> s_now{0};
+
+DWORD FakeTicks()
+{
+    return s_now.load();
+}
+
+} // namespace
+
+const char16_t* const kFixedFace = u"Tovari Fixed Test";
+
+void EnsureGuiApplication()
+{
+    static int argc = 1;
+    static char program[] = "tovari-tests";
+    static char* argv[] = {program, nullptr};
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_SCALE_FACTOR", "1", 0);
+    setenv("QT_FONT_DPI", "96", 0);
+    MakeQtApplication(argc, argv);
+}
+
+HFONT CreateFixedFont(int escapement)
+{
+    RegisterFixedMetricsFace(FixedMetricsFace{kFixedFace, kFixedAdvance, kFixedAscent, kFixedDescent});
+    return CreateFontW(-(kFixedAscent + kFixedDescent), 0, escapement, escapement, FW_NORMAL, 0, 0, 0,
+                       DEFAULT_CHARSET, 0, 0, 0, 0, kFixedFace);
+}
+
+DcTrace::DcTrace()
+{
+    SetDcTraceForTesting([this](const DcTraceEntry& entry) { m_entries.push_back(entry); });
+}
+
+DcTrace::~DcTrace()
+{
+    SetDcTraceForTesting({});
+}
+
+std::vector<DcTraceEntry> DcTrace::of(DcTraceKind kind) const
+{
+    std::vector<DcTraceEntry> found;
+    for (const DcTraceEntry& entry : m_entries) {
+        if (entry.kind == kind)
+            found.push_back(entry);
+    }
+    return found;
+}
+
+FakeClock::FakeClock(DWORD start_ms)
+{
+    s_now = start_ms;
+    SetTickClockForTesting(FakeTicks);
+}
+
+FakeClock::~FakeClock()
+{
+    SetTickClockForTesting(nullptr);
+}
+
+DWORD FakeClock::now() const
+{
+    return s_now.load();
+}
+
+void FakeClock::advance(DWORD ms)
+{
+    s_now += ms;
+    Pump();
+}
+
+void Pump()
+{
+    for (int round = 0; round < 100; ++round) {
+        bool any = false;
+        MSG msg{};
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            any = true;
+            if (msg.message == WM_QUIT)
+                break;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+        if (!any)
+            break;
+    }
+}
+
+} // namespace testkit

@@ -1,0 +1,56 @@
+// The GUI test kit: the offscreen application, the fixed-metrics test font, a trace of drawing calls and the
+// fake clock with a message pump. Every piece runs on the test's main thread.
+#pragma once
+
+#include <platform/gdi/GdiTesting.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+// Makes the process's QApplication once, on the offscreen platform unless QT_QPA_PLATFORM says otherwise
+// (the xvfb tests run on xcb), at 96 dpi with the pinned fonts and colours, and starts the message pump.
+void EnsureGuiApplication();
+
+// The face with fixed metrics: every character 6 pixels wide, ascent 8, descent 2 (see GdiTesting.h); it is
+// registered on first use.
+extern const char16_t* const kFixedFace;
+constexpr int kFixedAdvance = 6;
+constexpr int kFixedAscent = 8;
+constexpr int kFixedDescent = 2;
+HFONT CreateFixedFont(int escapement = 0);
+
+// Records the drawing calls of every DC while it lives.
+class DcTrace {
+public:
+    DcTrace();
+    ~DcTrace();
+    DcTrace(const DcTrace&) = delete;
+    DcTrace& operator=(const DcTrace&) = delete;
+    const std::vector<DcTraceEntry>& entries() const { return m_entries; }
+    std::vector<DcTraceEntry> of(DcTraceKind kind) const;
+    void clear() { m_entries.clear(); }
+
+private:
+    std::vector<DcTraceEntry> m_entries;
+};
+
+// GetTickCount and every timer on it follow this clock while it lives; it starts near the 32-bit wrap, so
+// code that subtracts ticks the wrong way fails.
+class FakeClock {
+public:
+    explicit FakeClock(DWORD start_ms = 0xFFFFF000u);
+    ~FakeClock();
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+    DWORD now() const;
+    // Moves the clock on and delivers what fell due (see Pump).
+    void advance(DWORD ms);
+};
+
+// Delivers the thread's messages and Qt's events until both are idle.
+void Pump();
+
+} // namespace testkit
