@@ -131,7 +131,7 @@ void paintEditWindow(HWND hwnd)
 void repaintEditWindow()
 {
     if (g_clipPlayer.editWindow)
-        SendMessageW(g_clipPlayer.editWindow, WM_PAINT, 0, 0);
+        RedrawWindow(g_clipPlayer.editWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 LRESULT CALLBACK EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -116,6 +116,11 @@ HDC CreateWindowDc(HWND hwnd, bool whole_window, std::optional<Region> system_cl
     return AddDc(std::move(dc));
 }
 
+HDC AddScreenDc()
+{
+    return AddDc(NewDc(DcKind::Screen));
+}
+
 namespace {
 
 // The window layer's surfaces, as the window functions publish them (see Window.h).
@@ -165,6 +170,7 @@ bool AcquireTarget(DeviceContext& dc, Target* target, Region* clip)
             return false;
         break;
     }
+    case DcKind::Screen:
     case DcKind::Invalid:
         return false;
     }

@@ -82,7 +82,8 @@ struct Target {
     uint32_t* row(int y) const { return bits + stride * y; }
 };
 
-enum class DcKind { Invalid, Memory, Surface, Window };
+// Screen: GetDC(NULL), for measuring; it has no pixels.
+enum class DcKind { Invalid, Memory, Surface, Window, Screen };
 
 // What SaveDC keeps.
 struct DcState {
@@ -143,6 +144,7 @@ void ReleaseSelections(HDC hdc, DeviceContext& dc);
 // A DC over a window's surface (for GetDC, GetWindowDC and BeginPaint); `system_clip` in the DC's device
 // coordinates.
 HDC CreateWindowDc(HWND hwnd, bool whole_window, std::optional<Region> system_clip);
+HDC AddScreenDc();
 
 // Region objects: the region behind a handle (kept alive by `keep`), or null with ERROR_INVALID_HANDLE.
 Region* RegionOf(HGDIOBJ handle, std::shared_ptr<GdiObject>* keep);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <platform/gdi/Gdi.h>
+#include <platform/testing/RectTesting.h>
 
 #include <gtest/gtest.h>
 
@@ -136,12 +137,3 @@ private:
     std::vector<uint32_t> m_pixels;
     HDC m_dc = nullptr;
 };
-
-inline bool operator==(const RECT& a, const RECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-inline std::ostream& operator<<(std::ostream& out, const RECT& r)
-{
-    return out << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}

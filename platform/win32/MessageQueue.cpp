@@ -176,6 +176,12 @@ std::optional<MSG> MessageQueue::peekLocked(HWND filter, UINT min_message, UINT 
             m_quit_code.reset();
         return msg;
     }
+    for (HWND hwnd : m_paints) {
+        // WM_PAINT stays until the window is validated (BeginPaint, ValidateRect), whatever the flags.
+        const MSG msg{hwnd, WM_PAINT, 0, 0, now_ms, {}};
+        if (matches(msg, filter, min_message, max_message))
+            return msg;
+    }
     for (TimerEntry& timer : m_timers) {
         const MSG msg{timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.proc), now_ms, {}};
         if (static_cast<int32_t>(now_ms - timer.next_due_ms) < 0 || !matches(msg, filter, min_message, max_message))
@@ -200,6 +206,10 @@ bool MessageQueue::hasMatchingInputLocked(HWND filter, UINT min_message, UINT ma
         if (static_cast<int32_t>(now_ms - timer.next_due_ms) >= 0 && matches(msg, filter, min_message, max_message))
             return true;
     }
+    for (HWND hwnd : m_paints) {
+        if (matches(MSG{hwnd, WM_PAINT, 0, 0, 0, {}}, filter, min_message, max_message))
+            return true;
+    }
     return false;
 }
 
@@ -213,6 +223,20 @@ void MessageQueue::dropMessagesForLocked(HWND hwnd)
 {
     std::erase_if(m_posted, [hwnd](const MSG& msg) { return msg.hwnd == hwnd; });
     std::erase_if(m_timers, [hwnd](const TimerEntry& timer) { return timer.hwnd == hwnd; });
+    std::erase(m_paints, hwnd);
+}
+
+void MessageQueue::addPaintLocked(HWND hwnd)
+{
+    if (m_ended || std::find(m_paints.begin(), m_paints.end(), hwnd) != m_paints.end())
+        return;
+    m_paints.push_back(hwnd);
+    wakeLocked(QS_PAINT);
+}
+
+void MessageQueue::removePaintLocked(HWND hwnd)
+{
+    std::erase(m_paints, hwnd);
 }
 
 UINT MessageQueue::currentInputLocked(DWORD now_ms) const
@@ -224,6 +248,8 @@ UINT MessageQueue::currentInputLocked(DWORD now_ms) const
         input |= QS_SENDMESSAGE;
     if (timeToNextTimerLocked(now_ms) == 0)
         input |= QS_TIMER;
+    if (!m_paints.empty())
+        input |= QS_PAINT;
     return input;
 }
 
@@ -275,6 +301,7 @@ void MessageQueue::endLocked()
     m_sent.clear();
     m_posted.clear();
     m_timers.clear();
+    m_paints.clear();
     auto found = Queues().find(m_thread_id);
     if (found != Queues().end() && found->second.get() == this)
         Queues().erase(found);

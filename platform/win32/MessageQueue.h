@@ -73,6 +73,10 @@ public:
     bool hasInputLocked(UINT mask, DWORD now_ms) const { return (currentInputLocked(now_ms) & mask) != 0; }
     bool hasMatchingInputLocked(HWND filter, UINT min_message, UINT max_message, DWORD now_ms) const;
 
+    // Windows of this thread with something to paint: WM_PAINT comes up for them when nothing else is posted.
+    void addPaintLocked(HWND hwnd);
+    void removePaintLocked(HWND hwnd);
+
     UINT_PTR setTimerLocked(HWND hwnd, UINT_PTR id, UINT elapse_ms, void* proc, DWORD now_ms);
     bool killTimerLocked(HWND hwnd, UINT_PTR id);
     // Milliseconds until the next timer is due (0 when one is due), INFINITE without timers.
@@ -92,6 +96,7 @@ private:
     std::deque<MSG> m_posted;
     std::deque<std::shared_ptr<SentMessage>> m_sent;
     std::vector<TimerEntry> m_timers;
+    std::vector<HWND> m_paints;
     std::optional<int> m_quit_code;
     UINT m_new_input = 0;
     UINT_PTR m_next_thread_timer_id = 1;

@@ -2,6 +2,7 @@
 #include <platform/win32/MessageBox.h>
 #include <platform/win32/MessagePump.h>
 #include <platform/win32/QtBridge.h>
+#include <platform/win32/QtWindows.h>
 #include <platform/win32/Window.h>
 
 #include <QApplication>
@@ -212,6 +213,8 @@ bool StartQtMessagePump()
     const bool main_thread = QThread::currentThread() == application->thread();
     t_pump = new QueuePump(main_thread ? application : nullptr);
     if (main_thread) {
+        if (qobject_cast<QApplication*>(application))
+            StartWindowWidgets();
         SetMessageBoxBackend(ShowQtMessageBox);
         if (qobject_cast<QGuiApplication*>(application))
             SetDisplaySource(PrimaryScreenSource());
@@ -236,6 +239,8 @@ BOOL AttachWidget(HWND hwnd, QWidget* widget)
 
 QWidget* WidgetOfWindow(HWND hwnd)
 {
+    if (QWidget* widget = WindowWidgetOf(hwnd))
+        return widget;
     const auto surface = std::dynamic_pointer_cast<WidgetSurface>(GetWindowSurface(hwnd));
     return surface ? surface->widget() : nullptr;
 }

@@ -1,4 +1,5 @@
 #include <platform/win32/Errors.h>
+#include <platform/win32/Input.h>
 #include <platform/win32/KernelObject.h>
 #include <platform/win32/Text.h>
 #include <platform/win32/Threads.h>
@@ -6,6 +7,7 @@
 #include <platform/win32/WindowInternal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 #include <map>
 #include <mutex>
@@ -91,6 +93,34 @@ WindowTarget FindWindowTarget(HWND hwnd)
 
 using namespace win32;
 
+namespace {
+std::atomic<WindowSurfaceFactory> s_surfaceFactory{nullptr};
+}
+
+void SetWindowSurfaceFactory(WindowSurfaceFactory factory)
+{
+    s_surfaceFactory = factory;
+}
+
+ULONG_PTR GetClassLongPtrW(HWND hwnd, int index)
+{
+    std::shared_ptr<WindowObject> window = Find(hwnd);
+    if (!window)
+        return 0;
+    std::lock_guard guard(Table().lock);
+    switch (index) {
+    case GCLP_HBRBACKGROUND:
+        return reinterpret_cast<ULONG_PTR>(window->class_background);
+    case GCLP_HCURSOR:
+        return reinterpret_cast<ULONG_PTR>(window->class_cursor);
+    case GCL_STYLE:
+        return window->class_style;
+    default:
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
+}
+
 ATOM RegisterClassExW(const WNDCLASSEXW* window_class)
 {
     if (!window_class || !window_class->lpfnWndProc || !window_class->lpszClassName ||
@@ -164,6 +194,7 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
                             (x == CW_USEDEFAULT ? 0 : x) + (width == CW_USEDEFAULT ? 0 : width),
                             (y == CW_USEDEFAULT ? 0 : y) + (height == CW_USEDEFAULT ? 0 : height)};
         window->text = window_name ? window_name : u"";
+        window->z = table.next_z++;
         table.windows[slot] = window;
     }
     // Tools address windows by number; the endpoint answers for this process's windows from now on.
@@ -172,11 +203,28 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
     CREATESTRUCTW create{param,   instance, menu, parent, window->rect.bottom - window->rect.top,
                          window->rect.right - window->rect.left, window->rect.top, window->rect.left,
                          static_cast<LONG>(style), window_name, class_name, ex_style};
-    if (!SendMessageW(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) ||
-        SendMessageW(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+    if (const WindowSurfaceFactory factory = s_surfaceFactory.load(); factory && !message_only) {
+        if (std::shared_ptr<WindowSurface> surface = factory(hwnd, create))
+            SetWindowSurface(hwnd, std::move(surface));
+    }
+    if (!SendMessageW(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
         DestroyWindow(hwnd);
         SetLastError(ERROR_GEN_FAILURE);
         return nullptr;
+    }
+    // A message-only window has no frame, no client area and no place.
+    if (!message_only)
+        RecalculateClient(hwnd);
+    if (SendMessageW(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        DestroyWindow(hwnd);
+        SetLastError(ERROR_GEN_FAILURE);
+        return nullptr;
+    }
+    if (!message_only && IsWindow(hwnd)) {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        SendMessageW(hwnd, WM_SIZE, 0, MAKELONG(client.right, client.bottom));
+        SendMessageW(hwnd, WM_MOVE, 0, MAKELONG(create.x, create.y));
     }
     if (style & WS_VISIBLE)
         ShowWindow(hwnd, SW_SHOW);
@@ -201,6 +249,7 @@ BOOL DestroyWindow(HWND hwnd)
     }
     if (window->surface)
         window->surface->setVisible(false);
+    ForgetWindowInput(hwnd);
     SendMessageW(hwnd, WM_DESTROY, 0, 0);
     std::vector<HWND> children;
     {
@@ -230,6 +279,122 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_NCPAINT:
+    case WM_PRINTCLIENT:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+        return CallDefaultPaint(hwnd, message, wParam, lParam);
+    case WM_ACTIVATE:
+        DefaultActivate(hwnd, wParam);
+        return 0;
+    case WM_NCACTIVATE:
+        return TRUE;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEACTIVATE:
+    case WM_SETCURSOR: {
+        // The wheel goes on to the parent; activation and the cursor ask the parent first.
+        const HWND parent = (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr;
+        if (message == WM_MOUSEWHEEL)
+            return parent ? SendMessageW(parent, message, wParam, lParam) : 0;
+        if (parent) {
+            if (const LRESULT answer = SendMessageW(parent, message, wParam, lParam))
+                return answer;
+        }
+        if (message == WM_MOUSEACTIVATE)
+            return MA_ACTIVATE;
+        if (LOWORD(lParam) == HTCLIENT) {
+            if (const auto cursor = reinterpret_cast<HCURSOR>(GetClassLongPtrW(hwnd, GCLP_HCURSOR))) {
+                SetCursor(cursor);
+                return TRUE;
+            }
+        }
+        if (!parent)
+            SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+        return FALSE;
+    }
+    case WM_NCLBUTTONDOWN:
+        if (wParam == static_cast<WPARAM>(HTCAPTION))
+            SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && (lParam & (LPARAM(1) << 29)))
+            SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSCOMMAND: {
+        std::shared_ptr<WindowSurface> surface = GetWindowSurface(hwnd);
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+            SendMessageW(hwnd, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(hwnd, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(hwnd, SW_MAXIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(hwnd, SW_RESTORE);
+            break;
+        case SC_MOVE:
+            if (surface)
+                surface->startSystemMove();
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+    case WM_NCCALCSIZE: {
+        std::shared_ptr<WindowObject> window = Find(hwnd);
+        if (!window || !lParam)
+            return 0;
+        DWORD style = 0;
+        DWORD ex_style = 0;
+        bool child = false;
+        {
+            std::lock_guard guard(Table().lock);
+            style = window->style;
+            ex_style = window->ex_style;
+            child = window->parent != nullptr && (style & WS_CHILD);
+        }
+        RECT* rect = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+        *rect = DefaultClientRect(*rect, style, ex_style, child);
+        return 0;
+    }
+    case WM_NCHITTEST: {
+        std::shared_ptr<WindowObject> window = Find(hwnd);
+        if (!window)
+            return HTNOWHERE;
+        std::lock_guard guard(Table().lock);
+        const POINT origin = ScreenOriginLocked(*window);
+        const RECT place = GeometryOf(*window);
+        const int x = GET_X_LPARAM(lParam) - origin.x;
+        const int y = GET_Y_LPARAM(lParam) - origin.y;
+        if (x < 0 || y < 0 || x >= place.right - place.left || y >= place.bottom - place.top)
+            return HTNOWHERE;
+        const RECT client = ClientOf(*window);
+        if (x >= client.left && x < client.right && y >= client.top && y < client.bottom)
+            return HTCLIENT;
+        if ((window->style & WS_VSCROLL) && x >= client.right && y >= client.top && y < client.bottom)
+            return HTVSCROLL;
+        if ((window->style & WS_HSCROLL) && y >= client.bottom && x >= client.left && x < client.right)
+            return HTHSCROLL;
+        return HTBORDER;
+    }
+    case WM_WINDOWPOSCHANGED: {
+        const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+        RECT client{};
+        if (!position || !GetClientRect(hwnd, &client))
+            return 0;
+        if (!(position->flags & SWP_NOMOVE))
+            SendMessageW(hwnd, WM_MOVE, 0, MAKELONG(position->x, position->y));
+        if (!(position->flags & SWP_NOSIZE))
+            SendMessageW(hwnd, WM_SIZE, 0, MAKELONG(client.right, client.bottom));
+        return 0;
+    }
     case WM_SETTEXT: {
         std::shared_ptr<WindowObject> window = Find(hwnd);
         if (!window)
@@ -342,90 +507,6 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value)
     // A previous value of 0 is a success too; callers tell them apart by the last error.
     SetLastError(ERROR_SUCCESS);
     return previous;
-}
-
-BOOL GetClientRect(HWND hwnd, LPRECT rect)
-{
-    std::shared_ptr<WindowObject> window = Find(hwnd);
-    if (!window || !rect) {
-        if (window)
-            SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    std::lock_guard guard(Table().lock);
-    const RECT geometry = GeometryOf(*window);
-    *rect = RECT{0, 0, geometry.right - geometry.left, geometry.bottom - geometry.top};
-    return TRUE;
-}
-
-BOOL ShowWindow(HWND hwnd, int command)
-{
-    std::shared_ptr<WindowObject> window = Find(hwnd);
-    if (!window)
-        return FALSE;
-    const bool show = command != SW_HIDE && command != SW_MINIMIZE;
-    std::shared_ptr<WindowSurface> surface;
-    bool was_visible = false;
-    {
-        std::lock_guard guard(Table().lock);
-        surface = window->surface;
-        was_visible = surface ? surface->isVisible() : window->visible;
-        window->visible = show;
-    }
-    if (surface)
-        surface->setVisible(show);
-    if (was_visible != show)
-        SendMessageW(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-    return was_visible ? TRUE : FALSE;
-}
-
-BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int width, int height, UINT flags)
-{
-    std::shared_ptr<WindowObject> window = Find(hwnd);
-    if (!window)
-        return FALSE;
-    std::shared_ptr<WindowSurface> surface;
-    RECT rect{};
-    {
-        std::lock_guard guard(Table().lock);
-        surface = window->surface;
-        rect = GeometryOf(*window);
-        if (!(flags & SWP_NOMOVE)) {
-            rect = RECT{x, y, x + rect.right - rect.left, y + rect.bottom - rect.top};
-        }
-        if (!(flags & SWP_NOSIZE)) {
-            rect.right = rect.left + std::max(width, 0);
-            rect.bottom = rect.top + std::max(height, 0);
-        }
-        window->rect = rect;
-    }
-    if (surface)
-        surface->setGeometry(rect);
-    if (flags & SWP_SHOWWINDOW)
-        ShowWindow(hwnd, SW_SHOWNA);
-    if (flags & SWP_HIDEWINDOW)
-        ShowWindow(hwnd, SW_HIDE);
-    return TRUE;
-}
-
-BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL)
-{
-    return SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL)
-{
-    std::shared_ptr<WindowObject> window = Find(hwnd);
-    if (!window)
-        return FALSE;
-    std::shared_ptr<WindowSurface> surface;
-    {
-        std::lock_guard guard(Table().lock);
-        surface = window->surface;
-    }
-    if (surface)
-        surface->invalidate(rect);
-    return TRUE;
 }
 
 HWND GetParent(HWND hwnd)
@@ -559,9 +640,13 @@ bool GetWindowPixels(HWND hwnd, WindowPixels* pixels)
     if (!window || !pixels)
         return false;
     RECT rect{};
+    RECT client{};
     {
         std::lock_guard guard(Table().lock);
+        if (window->message_only)
+            return false;
         rect = GeometryOf(*window);
+        client = ClientOf(*window);
     }
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
@@ -577,8 +662,23 @@ bool GetWindowPixels(HWND hwnd, WindowPixels* pixels)
         window->pixels_width = width;
         window->pixels_height = height;
     }
-    *pixels = WindowPixels{window->pixels.data(), width, height, width, RECT{0, 0, width, height}};
+    *pixels = WindowPixels{window->pixels.data(), width, height, width, client};
     return true;
+}
+
+std::shared_ptr<const WindowBackBuffer> CopyWindowClientPixels(HWND hwnd)
+{
+    WindowPixels pixels{};
+    if (!GetWindowPixels(hwnd, &pixels))
+        return nullptr;
+    auto copy = std::make_shared<WindowBackBuffer>();
+    copy->width = pixels.client.right - pixels.client.left;
+    copy->height = pixels.client.bottom - pixels.client.top;
+    copy->pixels.resize(size_t(copy->width) * size_t(copy->height));
+    for (int y = 0; y < copy->height; ++y)
+        std::copy_n(pixels.bits + pixels.stride * (pixels.client.top + y) + pixels.client.left, copy->width,
+                    copy->pixels.data() + size_t(y) * size_t(copy->width));
+    return copy;
 }
 
 void WindowPixelsChanged(HWND hwnd, const RECT& window_rect)

@@ -54,8 +54,9 @@ struct WindowObject {
     HBRUSH class_background = nullptr;
     HCURSOR class_cursor = nullptr;
     bool message_only = false;
-    // The client area in window coordinates, as WM_NCCALCSIZE last answered.
-    RECT client{};
+    // How far the client area lies inside each side of the window, as WM_NCCALCSIZE last answered; a surface
+    // resized by its own widget keeps them.
+    RECT nc_insets{};
     // What is to be painted: the update region in client coordinates, whether the background is to be erased
     // and whether the frame is to be drawn again.
     Region update;
@@ -63,6 +64,9 @@ struct WindowObject {
     bool update_frame = false;
     // The window's shape (SetWindowRgn) in window coordinates; none: its rectangle.
     std::optional<Region> shape;
+    WindowLayering layering;
+    // Stacking among siblings: higher is nearer the top.
+    int64_t z = 0;
     // The retained surface, on the window's own thread only.
     std::vector<uint32_t> pixels;
     int pixels_width = 0;
@@ -74,6 +78,7 @@ struct WindowTable {
     std::map<std::u16string, WindowClass, NameLess> classes;
     std::map<uint32_t, std::shared_ptr<WindowObject>> windows; // by slot
     uint32_t next_slot = 1;
+    int64_t next_z = 1;
     ATOM next_atom = 0xC000;
 };
 
@@ -84,6 +89,27 @@ std::shared_ptr<WindowObject> FindLocked(HWND hwnd);
 std::shared_ptr<WindowObject> Find(HWND hwnd);
 // The window's rectangle in its parent's client coordinates (its widget's, when it has one). Under the lock.
 RECT GeometryOf(WindowObject& window);
+// The client area in window coordinates. Under the lock.
+RECT ClientOf(WindowObject& window);
+// Where the window's top-left corner lies on the screen. Under the lock.
+POINT ScreenOriginLocked(WindowObject& window);
+// The children of `parent` (NULL: the top-level windows), bottom of the stack first. Under the lock.
+std::vector<std::shared_ptr<WindowObject>> ChildrenLocked(HWND parent);
+
+// Asks the window's procedure for its client area (WM_NCCALCSIZE) for the window's current rectangle.
+void RecalculateClient(HWND hwnd);
+// The client area DefWindowProcW gives a window of these styles: inside its border, client edge and scroll bars.
+RECT DefaultClientRect(const RECT& window_rect, DWORD style, DWORD ex_style, bool child);
+// Offers WM_PAINT for the window while it has something to paint and is shown; takes it back otherwise.
+void SchedulePaint(const std::shared_ptr<WindowObject>& window);
+// The window is being disabled or destroyed: it loses the focus and the capture. On its thread.
+void WindowDisabled(HWND hwnd);
+// DefWindowProcW's WM_ACTIVATE: gives the focus back to where it was in the window, or to the window.
+void DefaultActivate(HWND hwnd, WPARAM wParam);
+// A window goes away: it keeps no focus, activation, capture or tracking.
+void ForgetWindowInput(HWND hwnd);
+// DefWindowProcW's painting: the canvas's procedure when it is loaded.
+LRESULT CallDefaultPaint(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Where a message for a window of this process goes. `queue` is null for no such window.
 struct WindowTarget {

@@ -303,7 +303,7 @@ HWND editWindowOf(HWND playWindow)
 
 // What the edit window last painted, as 0xAARRGGBB values.
 struct Painted {
-    explicit Painted(HWND window) : buffer(GetWindowBackBuffer(window)) {}
+    explicit Painted(HWND window) : buffer(CopyWindowClientPixels(window)) {}
     UINT at(int x, int y) const { return buffer->pixels[size_t(y) * buffer->width + x] | 0xFF000000u; }
     int count(const RECT& area, UINT colour, int tolerance) const
     {

@@ -1,0 +1,479 @@
+// Windows as widgets: on the GUI thread every window but a message-only one is a WindowWidget, which shows the
+// window's retained surface and its back buffer, and turns Qt's input into window messages.
+#include <platform/win32/QtWindows.h>
+
+#include <platform/win32/Input.h>
+#include <platform/win32/QtBridge.h>
+#include <platform/win32/Region.h>
+#include <platform/win32/Window.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QPainter>
+#include <QPointer>
+#include <QRegion>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+
+namespace {
+
+// Qt's keys as virtual keys; letters and digits map by their code.
+UINT VirtualKeyOf(int key)
+{
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return static_cast<UINT>(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
+    struct Pair {
+        int qt;
+        UINT vk;
+    };
+    static constexpr Pair kKeys[] = {
+        {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},         {Qt::Key_Backtab, VK_TAB},
+        {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Shift, VK_SHIFT},
+        {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},        {Qt::Key_AltGr, VK_MENU},
+        {Qt::Key_Pause, VK_PAUSE},     {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Escape, VK_ESCAPE},
+        {Qt::Key_Space, VK_SPACE},     {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT},
+        {Qt::Key_End, VK_END},         {Qt::Key_Home, VK_HOME},       {Qt::Key_Left, VK_LEFT},
+        {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},
+        {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},   {Qt::Key_NumLock, VK_NUMLOCK},
+    };
+    for (const Pair& pair : kKeys) {
+        if (pair.qt == key)
+            return pair.vk;
+    }
+    return 0;
+}
+
+bool IsExtended(UINT vk)
+{
+    return (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE;
+}
+
+WPARAM MouseKeysOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    WPARAM keys = 0;
+    if (buttons & Qt::LeftButton)
+        keys |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        keys |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        keys |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        keys |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        keys |= MK_CONTROL;
+    return keys;
+}
+
+MouseButton ButtonOf(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return MouseButton::Left;
+    case Qt::RightButton:
+        return MouseButton::Right;
+    case Qt::MiddleButton:
+        return MouseButton::Middle;
+    default:
+        return MouseButton::None;
+    }
+}
+
+void SyncModifiers(Qt::KeyboardModifiers modifiers)
+{
+    SetKeyDown(VK_SHIFT, (modifiers & Qt::ShiftModifier) != 0);
+    SetKeyDown(VK_CONTROL, (modifiers & Qt::ControlModifier) != 0);
+    SetKeyDown(VK_MENU, (modifiers & Qt::AltModifier) != 0);
+}
+
+Qt::CursorShape QtShapeOf(int standard)
+{
+    switch (standard) {
+    case 32513:
+        return Qt::IBeamCursor;
+    case 32514:
+        return Qt::WaitCursor;
+    case 32515:
+        return Qt::CrossCursor;
+    case 32516:
+        return Qt::UpArrowCursor;
+    case 32642:
+        return Qt::SizeFDiagCursor;
+    case 32643:
+        return Qt::SizeBDiagCursor;
+    case 32644:
+        return Qt::SizeHorCursor;
+    case 32645:
+        return Qt::SizeVerCursor;
+    case 32646:
+        return Qt::SizeAllCursor;
+    case 32648:
+        return Qt::ForbiddenCursor;
+    case 32649:
+        return Qt::PointingHandCursor;
+    case 32650:
+        return Qt::BusyCursor;
+    case 32651:
+        return Qt::WhatsThisCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+class WindowWidget final : public QWidget {
+public:
+    WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_hwnd(hwnd)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_InputMethodEnabled, isWindow());
+        setMouseTracking(true);
+        setFocusPolicy(isWindow() ? Qt::StrongFocus : Qt::NoFocus);
+        setObjectName(QStringLiteral("hwnd-%1").arg(reinterpret_cast<quintptr>(hwnd)));
+    }
+
+    HWND hwnd() const { return m_hwnd; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        WindowPixels pixels{};
+        if (GetWindowPixels(m_hwnd, &pixels)) {
+            WindowLayering layering;
+            const bool per_pixel = GetWindowLayering(m_hwnd, &layering) && layering.perPixelAlpha;
+            const QImage surface(reinterpret_cast<const uchar*>(pixels.bits), pixels.width, pixels.height,
+                                 static_cast<qsizetype>(pixels.stride * 4),
+                                 per_pixel ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+            if (per_pixel)
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(event->rect(), surface, event->rect());
+            if (const auto frame = GetWindowBackBuffer(m_hwnd); frame && frame->width > 0 && frame->height > 0) {
+                const QImage picture(reinterpret_cast<const uchar*>(frame->pixels.data()), frame->width, frame->height,
+                                     frame->width * 4, QImage::Format_RGB32);
+                const QRect client(pixels.client.left, pixels.client.top, pixels.client.right - pixels.client.left,
+                                   pixels.client.bottom - pixels.client.top);
+                painter.drawImage(client, picture);
+            }
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { mouse(MouseAction::Move, event); }
+    void mousePressEvent(QMouseEvent* event) override { mouse(MouseAction::Press, event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { mouse(MouseAction::Release, event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        // Double clicks are ours to tell (CS_DBLCLKS); Qt's second press is a press.
+        mouse(MouseAction::Press, event);
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QPoint global = event->globalPosition().toPoint();
+        MouseInput input;
+        input.action = MouseAction::Wheel;
+        input.screen = POINT{global.x(), global.y()};
+        input.keys = MouseKeysOf(event->buttons(), event->modifiers());
+        input.wheelDelta = event->angleDelta().y();
+        SyncModifiers(event->modifiers());
+        DeliverMouseInput(input, m_hwnd);
+        event->accept();
+    }
+    void leaveEvent(QEvent*) override
+    {
+        MouseInput input;
+        input.action = MouseAction::Leave;
+        DeliverMouseInput(input, m_hwnd);
+    }
+    void keyPressEvent(QKeyEvent* event) override { key(event, true); }
+    void keyReleaseEvent(QKeyEvent* event) override { key(event, false); }
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        const QString text = event->commitString();
+        if (!text.isEmpty())
+            DeliverText(std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
+        event->accept();
+    }
+    bool focusNextPrevChild(bool) override { return false; } // Tab is a key like the others
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::ActivationChange && isWindow()) {
+            if (isActiveWindow())
+                SetActiveWindow(m_hwnd);
+            else if (GetActiveWindow() == m_hwnd)
+                SetActiveWindow(nullptr);
+        }
+        QWidget::changeEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The window decides: its WM_CLOSE (DefWindowProcW destroys it).
+        event->ignore();
+        SendMessageW(m_hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        followSurface();
+    }
+    void moveEvent(QMoveEvent* event) override
+    {
+        QWidget::moveEvent(event);
+        followSurface();
+    }
+
+private:
+    void mouse(MouseAction action, QMouseEvent* event)
+    {
+        const QPoint global = event->globalPosition().toPoint();
+        MouseInput input;
+        input.action = action;
+        input.button = ButtonOf(event->button());
+        input.screen = POINT{global.x(), global.y()};
+        input.keys = MouseKeysOf(event->buttons(), event->modifiers());
+        SyncModifiers(event->modifiers());
+        DeliverMouseInput(input, m_hwnd);
+        if (action == MouseAction::Move)
+            applyCursor();
+        event->accept();
+    }
+
+    void key(QKeyEvent* event, bool down)
+    {
+        KeyInput input;
+        input.virtualKey = VirtualKeyOf(event->key());
+        if (!input.virtualKey) {
+            event->ignore();
+            return;
+        }
+        input.down = down;
+        input.autoRepeat = event->isAutoRepeat();
+        input.extended = IsExtended(input.virtualKey);
+        input.scanCode = event->nativeScanCode() > 8 ? event->nativeScanCode() - 8 : 0;
+        // Delete types nothing on Windows; the other control characters (Enter, Escape, Tab, Backspace,
+        // Ctrl+letter) are characters there too.
+        const QString text = event->text();
+        if (input.virtualKey != VK_DELETE)
+            input.text = std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+        std::erase(input.text, u'\x7f');
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        if (input.virtualKey != VK_SHIFT && input.virtualKey != VK_CONTROL && input.virtualKey != VK_MENU)
+            SyncModifiers(modifiers);
+        DeliverKeyInput(input);
+        event->accept();
+    }
+
+    void applyCursor()
+    {
+        CursorShape shape;
+        if (!GetCursorShape(GetCursor(), &shape)) {
+            unsetCursor();
+            return;
+        }
+        if (shape.picture) {
+            const QImage image(reinterpret_cast<const uchar*>(shape.picture->pixels.data()), shape.picture->width,
+                               shape.picture->height, QImage::Format_ARGB32);
+            setCursor(QCursor(QPixmap::fromImage(image), shape.picture->hotSpot.x, shape.picture->hotSpot.y));
+        } else {
+            setCursor(QtShapeOf(shape.standard));
+        }
+    }
+
+    // The window manager moved or sized a top-level window: the window hears of it as of SetWindowPos.
+    void followSurface()
+    {
+        if (m_following || !isWindow())
+            return;
+        m_following = true;
+        RECT place{};
+        GetWindowRect(m_hwnd, &place);
+        const QRect now = geometry();
+        SetWindowPos(m_hwnd, nullptr, now.x(), now.y(), now.width(), now.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        m_following = false;
+    }
+
+    HWND m_hwnd;
+    bool m_following = false;
+};
+
+class WindowWidgetSurface final : public WindowSurface {
+public:
+    explicit WindowWidgetSurface(WindowWidget* widget) : m_widget(widget), m_hwnd(widget->hwnd())
+    {
+        const QRect place = widget->geometry();
+        m_geometry = RECT{place.x(), place.y(), place.x() + place.width(), place.y() + place.height()};
+    }
+    ~WindowWidgetSurface() override
+    {
+        if (m_widget)
+            m_widget->deleteLater();
+    }
+
+    WindowWidget* widget() const { return m_widget.data(); }
+
+    void setGeometry(const RECT& rect) override
+    {
+        m_geometry = rect;
+        if (m_widget)
+            m_widget->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    }
+    RECT geometry() const override { return m_geometry; }
+    void setVisible(bool visible) override
+    {
+        m_visible = visible;
+        if (m_widget)
+            m_widget->setVisible(visible);
+    }
+    bool isVisible() const override { return m_visible; }
+    void invalidate(const RECT* rect) override
+    {
+        QWidget* widget = m_widget.data();
+        if (!widget)
+            return;
+        const QRect area = rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top)
+                                : QRect(QPoint(0, 0), widget->size());
+        if (QThread::currentThread() == widget->thread())
+            widget->update(area);
+        else
+            QMetaObject::invokeMethod(widget, [widget, area] { widget->update(area); }, Qt::QueuedConnection);
+    }
+    void showCommand(int command) override
+    {
+        QWidget* widget = m_widget.data();
+        m_visible = command != SW_HIDE;
+        if (!widget)
+            return;
+        switch (command) {
+        case SW_HIDE:
+            widget->hide();
+            break;
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+        case SW_SHOWMINNOACTIVE:
+            m_visible = true;
+            widget->showMinimized();
+            break;
+        case SW_SHOWMAXIMIZED:
+            widget->showMaximized();
+            break;
+        case SW_RESTORE:
+        case SW_SHOWNORMAL:
+            widget->showNormal();
+            break;
+        case SW_SHOWNA:
+        case SW_SHOWNOACTIVATE:
+            widget->setAttribute(Qt::WA_ShowWithoutActivating);
+            widget->show();
+            break;
+        default:
+            widget->show();
+            break;
+        }
+    }
+    void raise() override
+    {
+        if (m_widget)
+            m_widget->raise();
+    }
+    void setTopmost(bool topmost) override
+    {
+        QWidget* widget = m_widget.data();
+        if (!widget || !widget->isWindow() || widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
+            return;
+        const bool shown = widget->isVisible();
+        widget->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+        if (shown)
+            widget->show();
+    }
+    void startSystemMove() override
+    {
+        if (m_widget && m_widget->windowHandle())
+            m_widget->windowHandle()->startSystemMove();
+    }
+    void shapeChanged() override
+    {
+        QWidget* widget = m_widget.data();
+        if (!widget)
+            return;
+        win32::Region shape;
+        if (!GetWindowShape(m_hwnd, &shape)) {
+            widget->clearMask();
+            return;
+        }
+        QRegion mask;
+        for (const RECT& rect : shape.rects())
+            mask += QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        widget->setMask(mask);
+    }
+    void layeringChanged() override
+    {
+        QWidget* widget = m_widget.data();
+        WindowLayering layering;
+        if (!widget || !widget->isWindow() || !GetWindowLayering(m_hwnd, &layering))
+            return;
+        widget->setWindowOpacity(layering.alpha / 255.0);
+        if (layering.perPixelAlpha && !widget->testAttribute(Qt::WA_TranslucentBackground))
+            widget->setAttribute(Qt::WA_TranslucentBackground);
+        widget->update();
+    }
+
+private:
+    QPointer<WindowWidget> m_widget;
+    HWND m_hwnd;
+    RECT m_geometry{};
+    bool m_visible = false;
+};
+
+QWidget* ParentWidgetOf(HWND parent)
+{
+    if (!parent)
+        return nullptr;
+    return WidgetOfWindow(parent);
+}
+
+std::shared_ptr<WindowSurface> MakeWidgetSurface(HWND hwnd, const CREATESTRUCTW& create)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application || QThread::currentThread() != application->thread())
+        return nullptr;
+    const auto style = static_cast<DWORD>(create.style);
+    QWidget* parent = (style & WS_CHILD) ? ParentWidgetOf(create.hwndParent) : nullptr;
+    Qt::WindowFlags flags;
+    if (!parent) {
+        flags = Qt::Window;
+        if (!(style & (WS_CAPTION | WS_THICKFRAME)))
+            flags |= Qt::FramelessWindowHint;
+        if (create.dwExStyle & WS_EX_TOOLWINDOW)
+            flags |= Qt::Tool;
+        if (create.dwExStyle & WS_EX_TOPMOST)
+            flags |= Qt::WindowStaysOnTopHint;
+        if (create.dwExStyle & WS_EX_NOACTIVATE)
+            flags |= Qt::WindowDoesNotAcceptFocus;
+    }
+    auto* widget = new WindowWidget(hwnd, parent, flags);
+    if (create.dwExStyle & WS_EX_NOACTIVATE)
+        widget->setAttribute(Qt::WA_ShowWithoutActivating);
+    if (create.lpszName && !parent)
+        widget->setWindowTitle(QString::fromUtf16(create.lpszName));
+    widget->setGeometry(create.x, create.y, std::max(create.cx, 0), std::max(create.cy, 0));
+    return std::make_shared<WindowWidgetSurface>(widget);
+}
+
+} // namespace
+
+void StartWindowWidgets()
+{
+    SetWindowSurfaceFactory(MakeWidgetSurface);
+}
+
+QWidget* WindowWidgetOf(HWND hwnd)
+{
+    const auto surface = std::dynamic_pointer_cast<WindowWidgetSurface>(GetWindowSurface(hwnd));
+    return surface ? surface->widget() : nullptr;
+}

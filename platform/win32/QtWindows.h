@@ -1,0 +1,12 @@
+// Windows as widgets (inside the Qt bridge): once started, every window the GUI thread creates (message-only
+// ones aside) is a widget that shows its retained surface and turns Qt's input into window messages.
+#pragma once
+
+#include <platform/win32/Types.h>
+
+class QWidget;
+
+// Installs the widget factory for windows of the calling thread, which must run the QApplication.
+void StartWindowWidgets();
+// The widget of a window made by that factory, or null.
+QWidget* WindowWidgetOf(HWND hwnd);
