@@ -1,0 +1,198 @@
+// Windows as widgets on the offscreen platform: what a widget shows is its window's surface, children cover
+// their parent in stacking order, regions and layering reach the widget, and Qt's keys, text and clicks arrive
+// as window messages.
+#include <platform/gdi/Paint.h>
+#include <platform/testing/GuiTestKit.h>
+#include <platform/testing/WindowFixture.h>
+#include <platform/win32/Input.h>
+#include <platform/win32/QtBridge.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class QtWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testkit::EnsureGuiApplication();
+        ResetInputState();
+    }
+    void TearDown() override { ResetInputState(); }
+};
+
+// Paints its client area in one colour.
+MessageHandler Solid(COLORREF color)
+{
+    return [color](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message != WM_PAINT)
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        PAINTSTRUCT paint{};
+        const HDC hdc = BeginPaint(hwnd, &paint);
+        const HBRUSH brush = CreateSolidBrush(color);
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        FillRect(hdc, &client, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &paint);
+        return 0;
+    };
+}
+
+QRgb Rgb(COLORREF color)
+{
+    return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+ScriptedWindow::Options Child(HWND parent, RECT rect, const char16_t* name)
+{
+    ScriptedWindow::Options options;
+    options.style = WS_CHILD | WS_VISIBLE;
+    options.rect = rect;
+    options.parent = parent;
+    options.className = name;
+    return options;
+}
+
+TEST_F(QtWindows, TheWidgetShowsTheSurfacesWithChildrenInStackingOrder)
+{
+    ScriptedWindow::Options top_options;
+    top_options.style = WS_POPUP | WS_VISIBLE;
+    top_options.rect = RECT{0, 0, 120, 80};
+    top_options.className = u"Qt Grab Top";
+    ScriptedWindow top(top_options, Solid(RGB(0, 0, 255)));
+    ScriptedWindow first(Child(top.hwnd(), RECT{10, 10, 60, 40}, u"Qt Grab First"), Solid(RGB(255, 0, 0)));
+    ScriptedWindow second(Child(top.hwnd(), RECT{40, 20, 100, 60}, u"Qt Grab Second"), Solid(RGB(0, 255, 0)));
+    QWidget* widget = WidgetOfWindow(top.hwnd());
+    ASSERT_NE(widget, nullptr);
+    ASSERT_EQ(WidgetOfWindow(first.hwnd())->parentWidget(), widget);
+    RedrawWindow(top.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(first.hwnd(), nullptr, nullptr, RDW_UPDATENOW);
+    RedrawWindow(second.hwnd(), nullptr, nullptr, RDW_UPDATENOW);
+    QImage grab = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(grab.pixel(5, 5), Rgb(RGB(0, 0, 255)));
+    EXPECT_EQ(grab.pixel(20, 20), Rgb(RGB(255, 0, 0)));
+    EXPECT_EQ(grab.pixel(50, 30), Rgb(RGB(0, 255, 0))) << "the later child lies on top";
+    EXPECT_EQ(grab.pixel(110, 70), Rgb(RGB(0, 0, 255)));
+    SetWindowPos(first.hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    grab = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(grab.pixel(50, 30), Rgb(RGB(255, 0, 0))) << "raised";
+    EXPECT_EQ(WindowFromPoint(POINT{50, 30}), first.hwnd());
+}
+
+TEST_F(QtWindows, RegionsAndLayeringReachTheWidget)
+{
+    ScriptedWindow::Options options;
+    options.style = WS_POPUP | WS_VISIBLE;
+    options.exStyle = WS_EX_LAYERED;
+    options.rect = RECT{0, 0, 60, 40};
+    options.className = u"Qt Shaped";
+    ScriptedWindow window(options, Solid(RGB(9, 9, 9)));
+    QWidget* widget = WidgetOfWindow(window.hwnd());
+    ASSERT_NE(widget, nullptr);
+    ASSERT_EQ(SetWindowRgn(window.hwnd(), CreateRoundRectRgn(0, 0, 60, 40, 10, 10), TRUE), 1);
+    EXPECT_FALSE(widget->mask().contains(QPoint(0, 0))) << "a cut corner";
+    EXPECT_TRUE(widget->mask().contains(QPoint(30, 20)));
+    EXPECT_EQ(WindowFromPoint(POINT{0, 0}), nullptr);
+    EXPECT_EQ(WindowFromPoint(POINT{30, 20}), window.hwnd());
+    SetWindowRgn(window.hwnd(), nullptr, TRUE);
+    EXPECT_TRUE(widget->mask().isEmpty());
+    ASSERT_TRUE(SetLayeredWindowAttributes(window.hwnd(), 0, 128, LWA_ALPHA));
+    EXPECT_NEAR(widget->windowOpacity(), 128 / 255.0, 0.01);
+}
+
+struct Received {
+    UINT message;
+    WPARAM wParam;
+};
+
+MessageHandler Recorder(std::vector<Received>* log)
+{
+    return [log](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR || message == WM_SYSCHAR ||
+            message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
+            log->push_back(Received{message, message == WM_LBUTTONDOWN ? WPARAM(lParam) : wParam});
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    };
+}
+
+TEST_F(QtWindows, QtKeysTextAndClicksArriveAsMessages)
+{
+    std::vector<Received> log;
+    ScriptedWindow::Options options;
+    options.style = WS_POPUP | WS_VISIBLE;
+    options.rect = RECT{0, 0, 60, 40};
+    options.className = u"Qt Keys";
+    ScriptedWindow window(options, Recorder(&log));
+    ScriptedWindow child(Child(window.hwnd(), RECT{20, 10, 50, 30}, u"Qt Keys Child"), Recorder(&log));
+    SetFocus(window.hwnd());
+    QWidget* widget = WidgetOfWindow(window.hwnd());
+    ASSERT_NE(widget, nullptr);
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        UINT message;
+        UINT vk;
+        std::u16string chars;
+    };
+    const Case cases[] = {
+        {"letter", Qt::Key_A, Qt::NoModifier, "a", WM_KEYDOWN, 'A', u"a"},
+        {"digit", Qt::Key_5, Qt::NoModifier, "5", WM_KEYDOWN, '5', u"5"},
+        {"function key", Qt::Key_F2, Qt::NoModifier, "", WM_KEYDOWN, VK_F1 + 1, u""},
+        {"arrow", Qt::Key_Down, Qt::NoModifier, "", WM_KEYDOWN, VK_DOWN, u""},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, "\r", WM_KEYDOWN, VK_RETURN, u"\r"},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", WM_KEYDOWN, VK_ESCAPE, u"\x1b"},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", WM_KEYDOWN, VK_TAB, u"\t"},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", WM_KEYDOWN, VK_BACK, u"\b"},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, "\x7f", WM_KEYDOWN, VK_DELETE, u""},
+        {"Shift+letter", Qt::Key_B, Qt::ShiftModifier, "B", WM_KEYDOWN, 'B', u"B"},
+        {"Ctrl+letter", Qt::Key_C, Qt::ControlModifier, "\x03", WM_KEYDOWN, 'C', u"\x03"},
+        {"Alt+letter", Qt::Key_F, Qt::AltModifier, "f", WM_SYSKEYDOWN, 'F', u"f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers, c.text);
+        QApplication::sendEvent(widget, &release);
+        ASSERT_EQ(log.size(), 1 + c.chars.size());
+        EXPECT_EQ(log[0].message, c.message);
+        EXPECT_EQ(log[0].wParam, c.vk);
+        for (size_t i = 0; i < c.chars.size(); ++i) {
+            EXPECT_EQ(log[1 + i].message, c.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR);
+            EXPECT_EQ(log[1 + i].wParam, WPARAM(c.chars[i]));
+        }
+    }
+    // An input method's commit: each UTF-16 unit as WM_CHAR.
+    log.clear();
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("a1é漢"));
+    QApplication::sendEvent(widget, &commit);
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[2].wParam, WPARAM(u'é'));
+    EXPECT_EQ(log[3].wParam, WPARAM(u'漢'));
+    // A click on the child's widget reaches the child in its client coordinates.
+    log.clear();
+    QWidget* child_widget = WidgetOfWindow(child.hwnd());
+    ASSERT_NE(child_widget, nullptr);
+    const QPoint local(5, 6);
+    QMouseEvent click(QEvent::MouseButtonPress, local, child_widget->mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(child_widget, &click);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().message, WM_LBUTTONDOWN);
+    EXPECT_EQ(GET_X_LPARAM(LPARAM(log.back().wParam)), 5);
+    EXPECT_EQ(GET_Y_LPARAM(LPARAM(log.back().wParam)), 6);
+}
+
+} // namespace
