@@ -14,6 +14,10 @@ set(TOVARI_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan.supp)
 # add_unit_tests(<name> SOURCES ... LIBS ... [PROGRAM_DIR <folder>]): one gtest executable labelled "unit",
 # run with the program folder build/bin/ or, with PROGRAM_DIR, another one (the test program folder).
 # add_gui_tests / add_e2e_tests / add_slow_tests: the same with their label.
+# Real windows: each xvfb test program runs on a display of its own (xvfb-run -a, 1280 x 1024 x 24, no window
+# manager) on Qt's xcb platform; screenshots go to build/screenshots/.
+set(TOVARI_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
+
 function(_tovari_add_tests name label timeout)
   cmake_parse_arguments(ARG "" "PROGRAM_DIR" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_PROGRAM_DIR)
@@ -21,17 +25,26 @@ function(_tovari_add_tests name label timeout)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tovari_test_main GTest::gtest GTest::gmock Threads::Threads)
+  set(qpa_platform offscreen)
+  if(label STREQUAL "xvfb")
+    set(qpa_platform xcb)
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(env
     "TOVARI_PROGRAM_DIR=${ARG_PROGRAM_DIR}"
     "TOVARI_MSGBOX_ANSWERS="
-    "QT_QPA_PLATFORM=offscreen"
+    "QT_QPA_PLATFORM=${qpa_platform}"
     "SDL_AUDIODRIVER=dummy"
     "LC_ALL=C.UTF-8"
     "LSAN_OPTIONS=suppressions=${TOVARI_LSAN_SUPPRESSIONS}")
   # The environment comes through `cmake -E env` in front of the test: gtest_discover_tests writes a list-valued
   # ENVIRONMENT property as separate values, so only its first variable would reach the tests.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${env}")
+  set(emulator "${CMAKE_COMMAND};-E;env;${env}")
+  if(label STREQUAL "xvfb")
+    set(emulator "xvfb-run;-a;-s;-screen 0 1280x1024x24;${emulator}")
+    target_compile_definitions(${name} PRIVATE TOVARI_SCREENSHOT_DIR="${TOVARI_SCREENSHOT_DIR}")
+  endif()
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${label} TIMEOUT ${timeout})
@@ -42,6 +55,9 @@ function(add_unit_tests name)
 endfunction()
 function(add_gui_tests name)
   _tovari_add_tests(${name} gui 300 ${ARGN})
+endfunction()
+function(add_xvfb_tests name)
+  _tovari_add_tests(${name} xvfb 300 ${ARGN})
 endfunction()
 function(add_e2e_tests name)
   _tovari_add_tests(${name} e2e 900 ${ARGN})

@@ -43,7 +43,7 @@ void Arrow(HDC hdc, POINT centre, UINT direction, int color)
             run = RECT{centre.x - 2 + i, centre.y - i, centre.x - 1 + i, centre.y + i + 1};
             break;
         case DFCS_SCROLLRIGHT:
-            run = RECT{centre.x + 1 - i, centre.y - 3 + i, centre.x + 2 - i, centre.y + 4 - i};
+            run = RECT{centre.x + 1 - i, centre.y - i, centre.x + 2 - i, centre.y + i + 1};
             break;
         default: // down and the combo box's button
             run = RECT{centre.x - 3 + i, centre.y - 1 + i, centre.x + 4 - i, centre.y + i};

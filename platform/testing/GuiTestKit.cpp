@@ -4,7 +4,18 @@
 #include <platform/win32/QtApplication.h>
 #include <platform/win32/Time.h>
 
+#include <platform/win32/QtBridge.h>
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
 
 #include <atomic>
 #include <cstdlib>
@@ -101,6 +112,43 @@ void Pump()
         if (!any)
             break;
     }
+}
+
+bool WaitUntilShown(HWND hwnd, int timeout_ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeout_ms) {
+        Pump();
+        QWidget* widget = WidgetOfWindow(hwnd);
+        if (widget && widget->windowHandle() && widget->windowHandle()->isExposed())
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+ScreenGrab GrabScreen(const std::string& file_name)
+{
+    ScreenGrab grab;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return grab;
+    const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+#ifdef TOVARI_SCREENSHOT_DIR
+    QDir().mkpath(QStringLiteral(TOVARI_SCREENSHOT_DIR));
+    image.save(QStringLiteral(TOVARI_SCREENSHOT_DIR "/") + QString::fromStdString(file_name));
+#else
+    (void)file_name;
+#endif
+    grab.width = image.width();
+    grab.height = image.height();
+    grab.pixels.resize(size_t(grab.width) * size_t(grab.height));
+    for (int y = 0; y < grab.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        std::copy_n(row, grab.width, grab.pixels.data() + size_t(y) * size_t(grab.width));
+    }
+    return grab;
 }
 
 } // namespace testkit

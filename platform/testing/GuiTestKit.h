@@ -4,6 +4,7 @@
 
 #include <platform/gdi/GdiTesting.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,5 +53,17 @@ public:
 
 // Delivers the thread's messages and Qt's events until both are idle.
 void Pump();
+
+// The xvfb runner's side: real windows on the test's own X display (see add_xvfb_tests).
+// Waits until the window system shows the window (true), pumping meanwhile; at most `timeout_ms` of real time.
+bool WaitUntilShown(HWND hwnd, int timeout_ms = 5000);
+// The whole screen as the X server has it, saved as build/screenshots/<file_name> (a PNG) for a person to look at.
+struct ScreenGrab {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels; // 0xFFRRGGBB
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+ScreenGrab GrabScreen(const std::string& file_name);
 
 } // namespace testkit

@@ -121,6 +121,19 @@ TEST(DrawFrameControl, ScrollButtonsStates)
         {"down", DFCS_SCROLLDOWN, ".#######.\n..#####..\n...###...\n....#...."},
         {"up", DFCS_SCROLLUP, "....#....\n...###...\n..#####..\n.#######."},
     };
+    // Left and right: columns of 7, 5, 3 and 1 pixels towards the point (rows 4 to 12, columns 6 to 9).
+    const std::pair<UINT, const char*> sideways[] = {
+        {DFCS_SCROLLLEFT, "....\n...#\n..##\n.###\n####\n.###\n..##\n...#\n...."},
+        {DFCS_SCROLLRIGHT, "....\n#...\n##..\n###.\n####\n###.\n##..\n#...\n...."},
+    };
+    for (const auto& [state, glyph] : sideways) {
+        CanvasFixture canvas(16, 16);
+        RECT rect{0, 0, 16, 16};
+        DrawFrameControl(canvas.dc(), &rect, DFC_SCROLL, state);
+        std::map<char, COLORREF> legend{{'#', text}, {'.', GetSysColor(COLOR_BTNFACE)}};
+        EXPECT_EQ(canvas.picture(legend, 6, 4, 10, 13), glyph)
+            << (state == DFCS_SCROLLLEFT ? "left" : "right");
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CanvasFixture canvas(16, 16);
