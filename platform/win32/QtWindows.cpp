@@ -5,6 +5,7 @@
 #include <platform/win32/Input.h>
 #include <platform/win32/QtBridge.h>
 #include <platform/win32/Region.h>
+#include <platform/win32/ScrollBars.h>
 #include <platform/win32/Window.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
+#include <QScrollBar>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -142,7 +144,60 @@ public:
 
     HWND hwnd() const { return m_hwnd; }
 
+    // The window's scroll bars as Qt scroll bars in its non-client area.
+    void updateScrollBars()
+    {
+        RECT window{};
+        POINT client_origin{0, 0};
+        RECT client{};
+        GetWindowRect(m_hwnd, &window);
+        ClientToScreen(m_hwnd, &client_origin);
+        GetClientRect(m_hwnd, &client);
+        const int left = client_origin.x - window.left;
+        const int top = client_origin.y - window.top;
+        for (int bar : {SB_HORZ, SB_VERT}) {
+            ScrollBarState state;
+            if (!GetScrollBarState(m_hwnd, bar, &state))
+                return;
+            QScrollBar*& widget = m_bars[bar];
+            if (!state.shown) {
+                if (widget)
+                    widget->hide();
+                continue;
+            }
+            if (!widget)
+                widget = makeBar(bar);
+            const int thickness = 16;
+            if (bar == SB_VERT)
+                widget->setGeometry(left + client.right, top, thickness, client.bottom);
+            else
+                widget->setGeometry(left, top + client.bottom, client.right, thickness);
+            const QSignalBlocker blocker(widget);
+            const int page = static_cast<int>(state.info.nPage);
+            widget->setRange(state.info.nMin, std::max(state.info.nMin, state.info.nMax - std::max(page - 1, 0)));
+            widget->setPageStep(std::max(page, 1));
+            widget->setSingleStep(1);
+            if (!widget->isSliderDown())
+                widget->setSliderPosition(state.info.nPos);
+            widget->setEnabled(state.disabled != ESB_DISABLE_BOTH);
+            widget->show();
+            widget->raise();
+        }
+    }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Letting go of an arrow, the track or the thumb ends the scrolling.
+        if (event->type() == QEvent::MouseButtonRelease) {
+            for (int bar : {SB_HORZ, SB_VERT}) {
+                if (watched == m_bars[bar])
+                    QMetaObject::invokeMethod(this, [this, bar] { scroll(bar, SB_ENDSCROLL, 0); }, Qt::QueuedConnection);
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
     void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
@@ -298,8 +353,62 @@ private:
         m_following = false;
     }
 
+    QScrollBar* makeBar(int bar)
+    {
+        auto* widget = new QScrollBar(bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, this);
+        widget->setFocusPolicy(Qt::NoFocus);
+        widget->installEventFilter(this);
+        connect(widget, &QAbstractSlider::actionTriggered, this, [this, bar, widget](int action) {
+            WORD code = SB_ENDSCROLL;
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd:
+                code = SB_LINEDOWN;
+                break;
+            case QAbstractSlider::SliderSingleStepSub:
+                code = SB_LINEUP;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                code = SB_PAGEDOWN;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                code = SB_PAGEUP;
+                break;
+            case QAbstractSlider::SliderToMinimum:
+                code = SB_TOP;
+                break;
+            case QAbstractSlider::SliderToMaximum:
+                code = SB_BOTTOM;
+                break;
+            case QAbstractSlider::SliderMove: {
+                const int track = widget->sliderPosition();
+                SetScrollTrackPosition(m_hwnd, bar, track);
+                scroll(bar, SB_THUMBTRACK, track);
+                return;
+            }
+            default:
+                return;
+            }
+            // The thumb moves when the window says so (SetScrollInfo), not by itself.
+            widget->setSliderPosition(GetScrollPos(m_hwnd, bar));
+            scroll(bar, code, 0);
+        });
+        connect(widget, &QAbstractSlider::sliderReleased, this, [this, bar, widget] {
+            scroll(bar, SB_THUMBPOSITION, widget->sliderPosition());
+        });
+        return widget;
+    }
+
+    void scroll(int bar, WORD code, int position)
+    {
+        SendMessageW(m_hwnd, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
+                     MAKELONG(code, static_cast<WORD>(position)), 0);
+        if (IsWindow(m_hwnd))
+            updateScrollBars();
+    }
+
     HWND m_hwnd;
     bool m_following = false;
+    QScrollBar* m_bars[2] = {nullptr, nullptr};
 };
 
 class WindowWidgetSurface final : public WindowSurface {
@@ -410,6 +519,11 @@ public:
         for (const RECT& rect : shape.rects())
             mask += QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
         widget->setMask(mask);
+    }
+    void scrollBarsChanged() override
+    {
+        if (m_widget)
+            m_widget->updateScrollBars();
     }
     void layeringChanged() override
     {

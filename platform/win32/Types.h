@@ -56,6 +56,7 @@ typedef DWORD* LPDWORD;
 typedef DWORD* PDWORD;
 typedef LONG* PLONG;
 typedef LONG* LPLONG;
+typedef int* LPINT;
 typedef BOOL* LPBOOL;
 typedef WORD ATOM;
 

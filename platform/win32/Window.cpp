@@ -213,8 +213,11 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
         return nullptr;
     }
     // A message-only window has no frame, no client area and no place.
-    if (!message_only)
+    if (!message_only) {
         RecalculateClient(hwnd);
+        if (std::shared_ptr<WindowSurface> surface = GetWindowSurface(hwnd))
+            surface->scrollBarsChanged();
+    }
     if (SendMessageW(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(hwnd);
         SetLastError(ERROR_GEN_FAILURE);

@@ -278,6 +278,8 @@ public:
     // The window's shape changed (GetWindowShape) or its layering (GetWindowLayering).
     virtual void shapeChanged() {}
     virtual void layeringChanged() {}
+    // The window's scroll bars changed (see ScrollBars.h), or where they go.
+    virtual void scrollBarsChanged() {}
 };
 
 // How a layered window (WS_EX_LAYERED) blends with what lies under it: one alpha for all of it and a colour

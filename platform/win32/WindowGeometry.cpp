@@ -335,8 +335,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, int hei
     if (surface && !(position.flags & SWP_NOZORDER))
         surface->setTopmost(position.hwndInsertAfter == HWND_TOPMOST ||
                             (position.hwndInsertAfter != HWND_NOTOPMOST && (window->ex_style & WS_EX_TOPMOST)));
-    if (sized || (position.flags & SWP_FRAMECHANGED))
+    if (sized || (position.flags & SWP_FRAMECHANGED)) {
         RecalculateClient(hwnd);
+        if (surface)
+            surface->scrollBarsChanged();
+    }
     RECT new_client{};
     UINT class_style = 0;
     {

@@ -65,6 +65,15 @@ struct WindowObject {
     // The window's shape (SetWindowRgn) in window coordinates; none: its rectangle.
     std::optional<Region> shape;
     WindowLayering layering;
+    // The horizontal and vertical scroll bars' state (the style bits say whether they are shown).
+    struct ScrollBar {
+        int minimum = 0;
+        int maximum = 100;
+        UINT page = 0;
+        int position = 0;
+        int track = 0;
+        UINT disabled = 0;
+    } scroll[2];
     // Stacking among siblings: higher is nearer the top.
     int64_t z = 0;
     // The retained surface, on the window's own thread only.

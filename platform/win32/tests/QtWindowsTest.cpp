@@ -6,12 +6,14 @@
 #include <platform/testing/WindowFixture.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/QtBridge.h>
+#include <platform/win32/ScrollBars.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -193,6 +195,48 @@ TEST_F(QtWindows, QtKeysTextAndClicksArriveAsMessages)
     EXPECT_EQ(log.back().message, WM_LBUTTONDOWN);
     EXPECT_EQ(GET_X_LPARAM(LPARAM(log.back().wParam)), 5);
     EXPECT_EQ(GET_Y_LPARAM(LPARAM(log.back().wParam)), 6);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QtWindows, AnArrowClickOfAScrollBarGivesLineDown)
+{
+    std::vector<std::pair<WORD, int>> scrolls;
+    ScriptedWindow::Options options;
+    options.style = WS_POPUP | WS_VISIBLE | WS_VSCROLL;
+    options.rect = RECT{0, 0, 100, 80};
+    options.className = u"Qt Scroll";
+    ScriptedWindow window(options, [&scrolls](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == WM_VSCROLL) {
+            scrolls.emplace_back(LOWORD(wParam), GetScrollPos(hwnd, SB_VERT));
+            if (LOWORD(wParam) == SB_LINEDOWN)
+                SetScrollPos(hwnd, SB_VERT, GetScrollPos(hwnd, SB_VERT) + 5, TRUE);
+            return 0;
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    });
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 99, 10, 0, 0};
+    SetScrollInfo(window.hwnd(), SB_VERT, &info, TRUE);
+    QWidget* widget = WidgetOfWindow(window.hwnd());
+    ASSERT_NE(widget, nullptr);
+    auto* bar = widget->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->geometry(), QRect(84, 0, 16, 80));
+    const QPoint arrow(8, bar->height() - 4);
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, bar->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, arrow, bar->mapToGlobal(arrow), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+    testkit::Pump();
+    ASSERT_GE(scrolls.size(), 2u);
+    EXPECT_EQ(scrolls.front().first, SB_LINEDOWN);
+    EXPECT_EQ(scrolls.front().second, 0) << "the thumb waits for the window";
+    EXPECT_EQ(scrolls.back().first, SB_ENDSCROLL);
+    EXPECT_EQ(bar->sliderPosition(), 5) << "where the window put it";
 }
 
 } // namespace
