@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstring>
 
 namespace gdi {
 
@@ -69,7 +70,8 @@ struct SourcePixels {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
-    std::vector<bool> present; // false where the source rectangle leaves its surface
+    RECT present{0, 0, 0, 0}; // the part inside the source surface; the rest is not drawn
+    bool has(int x, int y) const { return x >= present.left && x < present.right && y >= present.top && y < present.bottom; }
 };
 
 SourcePixels ReadSource(Canvas& source, Canvas& target, RECT device_rect)
@@ -78,12 +80,14 @@ SourcePixels ReadSource(Canvas& source, Canvas& target, RECT device_rect)
     read.width = device_rect.right - device_rect.left;
     read.height = device_rect.bottom - device_rect.top;
     read.pixels.assign(size_t(read.width) * size_t(read.height), 0);
-    read.present.assign(read.pixels.size(), false);
     const Target& from = source.target();
     const bool to_monochrome = target.target().monochrome;
     const uint32_t text = PixelOf(target.dc().state.textColor);
     const uint32_t background = PixelOf(target.dc().state.bkColor);
     const uint32_t source_background = PixelOf(source.dc().state.bkColor) & 0xFFFFFF;
+    read.present = RECT{std::max<LONG>(0, -device_rect.left), std::max<LONG>(0, -device_rect.top),
+                        std::min<LONG>(read.width, from.width - device_rect.left),
+                        std::min<LONG>(read.height, from.height - device_rect.top)};
     for (int y = 0; y < read.height; ++y) {
         const int sy = device_rect.top + y;
         if (sy < 0 || sy >= from.height)
@@ -98,9 +102,7 @@ SourcePixels ReadSource(Canvas& source, Canvas& target, RECT device_rect)
                 pixel = (pixel & 0xFFFFFF) ? background : text;
             else if (!from.monochrome && to_monochrome)
                 pixel = (pixel & 0xFFFFFF) == source_background ? 0xFFFFFFFFu : 0xFF000000u;
-            const size_t at = size_t(y) * size_t(read.width) + size_t(x);
-            read.pixels[at] = pixel;
-            read.present[at] = true;
+            read.pixels[size_t(y) * size_t(read.width) + size_t(x)] = pixel;
         }
     }
     return read;
@@ -118,11 +120,76 @@ SourcePixels Smoothed(const SourcePixels& source, int width, int height)
     result.width = width;
     result.height = height;
     result.pixels.resize(size_t(width) * size_t(height));
-    result.present.assign(result.pixels.size(), true);
+    result.present = RECT{0, 0, width, height};
     for (int y = 0; y < height; ++y)
         std::copy_n(reinterpret_cast<const uint32_t*>(scaled.constScanLine(y)), width,
                     result.pixels.data() + size_t(y) * size_t(width));
     return result;
+}
+
+// The common case, done row by row without a copy of the source: same size, no mirroring, colour to colour.
+bool BlitOneToOne(Canvas& target, Canvas& source, const RECT& area, int source_x, int source_y, int width, int height,
+                  int source_width, int source_height, BYTE index)
+{
+    const Target& in = source.target();
+    const Target& out = target.target();
+    if (width != source_width || height != source_height || width < 0 || height < 0 || in.monochrome ||
+        out.monochrome || UsesPattern(index))
+        return false;
+    const POINT from = ToDevice(source.dc(), POINT{source_x, source_y});
+    const int dx = from.x - area.left;
+    const int dy = from.y - area.top;
+    const Region drawn = Region(area)
+                             .intersected(target.clip())
+                             .intersected(Region(RECT{-dx, -dy, in.width - dx, in.height - dy}));
+    // A blit within one surface reads what it has not yet written.
+    std::vector<uint32_t> copy;
+    ptrdiff_t stride = in.stride;
+    const uint32_t* base = in.bits;
+    if (in.bits == out.bits && !drawn.empty()) {
+        const RECT box = drawn.bounds();
+        const int w = box.right - box.left;
+        copy.resize(size_t(w) * size_t(box.bottom - box.top));
+        for (int y = box.top; y < box.bottom; ++y)
+            std::copy_n(in.row(y + dy) + box.left + dx, w, copy.data() + size_t(y - box.top) * size_t(w));
+        stride = w;
+        base = copy.data() - (ptrdiff_t(box.top + dy) * stride + box.left + dx);
+    }
+    for (const Region::Band& band : drawn.bands()) {
+        for (int y = band.top; y < band.bottom; ++y) {
+            const uint32_t* source_row = base + stride * (y + dy) + dx;
+            uint32_t* row = out.row(y);
+            for (const Region::Span& span : band.spans) {
+                const uint32_t* s = source_row + span.left;
+                uint32_t* d = row + span.left;
+                const int n = span.right - span.left;
+                switch (index) {
+                case 0xCC:
+                    // A copy takes the whole pixel, its fourth byte too, as GDI does.
+                    std::memmove(d, s, size_t(n) * 4);
+                    break;
+                case 0x88:
+                    for (int i = 0; i < n; ++i)
+                        d[i] = (s[i] & d[i]) | 0xFF000000u;
+                    break;
+                case 0xEE:
+                    for (int i = 0; i < n; ++i)
+                        d[i] = (s[i] | d[i]) | 0xFF000000u;
+                    break;
+                case 0x66:
+                    for (int i = 0; i < n; ++i)
+                        d[i] = (s[i] ^ d[i]) | 0xFF000000u;
+                    break;
+                default:
+                    for (int i = 0; i < n; ++i)
+                        d[i] = Rop3(index, 0, s[i], d[i]);
+                    break;
+                }
+            }
+        }
+    }
+    target.touched(drawn.bounds());
+    return true;
 }
 
 BOOL Blit(HDC target_dc, int x, int y, int width, int height, HDC source_dc, int source_x, int source_y,
@@ -151,6 +218,9 @@ BOOL Blit(HDC target_dc, int x, int y, int width, int height, HDC source_dc, int
                     std::max(corner.x, corner.x + width), std::max(corner.y, corner.y + height)};
     const int out_width = area.right - area.left;
     const int out_height = area.bottom - area.top;
+    if (source && BlitOneToOne(target, *source, area, source_x, source_y, width, height, source_width, source_height,
+                               index))
+        return TRUE;
     SourcePixels read;
     bool mirror_x = false;
     bool mirror_y = false;
@@ -181,33 +251,29 @@ BOOL Blit(HDC target_dc, int x, int y, int width, int height, HDC source_dc, int
         for (int row_y = band.top; row_y < band.bottom; ++row_y) {
             uint32_t* row = out.row(row_y);
             const uint32_t* source_row = nullptr;
-            size_t source_row_start = 0;
+            int source_y = 0;
             if (source) {
                 const int i = row_y - area.top;
-                int j = int((int64_t(2 * i + 1) * read.height) / (int64_t(2) * out_height));
+                source_y = int((int64_t(2 * i + 1) * read.height) / (int64_t(2) * out_height));
                 if (mirror_y)
-                    j = read.height - 1 - j;
-                source_row_start = size_t(j) * size_t(read.width);
-                source_row = read.pixels.data() + source_row_start;
+                    source_y = read.height - 1 - source_y;
+                source_row = read.pixels.data() + size_t(source_y) * size_t(read.width);
             }
             for (const Region::Span& span : band.spans) {
-                if (source && index == 0xCC && !mirror_x && read.width == out_width && !out.monochrome) {
-                    const int from = span.left - area.left;
-                    bool whole = true;
-                    for (int i = from; i < from + (span.right - span.left) && whole; ++i)
-                        whole = read.present[source_row_start + size_t(i)];
-                    if (whole) {
-                        std::copy_n(source_row + from, span.right - span.left, row + span.left);
-                        continue;
-                    }
+                if (source && index == 0xCC && !out.monochrome && read.has(0, source_y) &&
+                    read.present.left == 0 && read.present.right == read.width) {
+                    // A stretched copy: the nearest source pixel, nothing else to combine.
+                    for (int column = span.left; column < span.right; ++column)
+                        row[column] = source_row[columns[size_t(column - area.left)]] | 0xFF000000u;
+                    continue;
                 }
                 for (int column = span.left; column < span.right; ++column) {
                     uint32_t s = 0;
                     if (source) {
-                        const size_t at = size_t(columns[size_t(column - area.left)]);
-                        if (!read.present[source_row_start + at])
+                        const int source_x = columns[size_t(column - area.left)];
+                        if (!read.has(source_x, source_y))
                             continue;
-                        s = source_row[at];
+                        s = source_row[source_x];
                     }
                     uint32_t p = 0;
                     if (uses_pattern && !brush.hollow() && !brush.at(column, row_y, &p))

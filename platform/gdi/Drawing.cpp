@@ -10,6 +10,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cwchar>
 #include <functional>
 
 namespace gdi {
@@ -340,7 +341,9 @@ void FillRegionWithBrush(const Target& target, const Region& area, const BrushPa
             uint32_t* row = target.row(y);
             for (const Region::Span& span : band.spans) {
                 if (brush.solid() && rop2 == R2_COPYPEN) {
-                    std::fill(row + span.left, row + span.right, brush.solidPixel());
+                    // wchar_t is 32 bits here, and the C library's wide fill is the fastest 32-bit fill there is.
+                    std::wmemset(reinterpret_cast<wchar_t*>(row + span.left), static_cast<wchar_t>(brush.solidPixel()),
+                                 static_cast<size_t>(span.right - span.left));
                     continue;
                 }
                 for (int x = span.left; x < span.right; ++x) {

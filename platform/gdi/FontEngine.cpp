@@ -89,7 +89,7 @@ QFont BaseFont(const LOGFONTW& logfont, int pixel_size)
 }
 
 // A negative height is the em in pixels, a positive one the cell (ascent + descent), 0 the default.
-QFont QtFontOf(const LOGFONTW& logfont)
+QFont MakeQtFont(const LOGFONTW& logfont)
 {
     if (logfont.lfHeight < 0)
         return BaseFont(logfont, -logfont.lfHeight);
@@ -99,6 +99,29 @@ QFont QtFontOf(const LOGFONTW& logfont)
     const QFontMetricsF metrics(reference);
     const double cell = std::max(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()), 1.0);
     return BaseFont(logfont, static_cast<int>(std::lround(logfont.lfHeight * 100.0 / cell)));
+}
+
+// Fonts are asked for on every text call: each LOGFONT's QFont and metrics are made once.
+std::string KeyOf(const LOGFONTW& font)
+{
+    LOGFONTW clean = font;
+    const size_t length = std::find(clean.lfFaceName, clean.lfFaceName + LF_FACESIZE, u'\0') - clean.lfFaceName;
+    std::fill(clean.lfFaceName + length, clean.lfFaceName + LF_FACESIZE, u'\0');
+    return std::string(reinterpret_cast<const char*>(&clean), sizeof clean);
+}
+
+std::mutex s_cacheLock;
+std::map<std::string, QFont> s_fonts;
+std::map<std::string, FontMetrics> s_metrics;
+
+QFont QtFontOf(const LOGFONTW& logfont)
+{
+    const std::string key = KeyOf(logfont);
+    std::lock_guard guard(s_cacheLock);
+    auto found = s_fonts.find(key);
+    if (found == s_fonts.end())
+        found = s_fonts.emplace(key, MakeQtFont(logfont)).first;
+    return found->second;
 }
 
 } // namespace
@@ -124,7 +147,7 @@ const FixedMetricsFace* FindFixedMetricsFace(std::u16string_view face)
     return nullptr;
 }
 
-FontMetrics MeasureFont(const LOGFONTW& font)
+FontMetrics MeasureFontUncached(const LOGFONTW& font)
 {
     FontMetrics result;
     result.weight = font.lfWeight ? font.lfWeight : FW_NORMAL;
@@ -167,6 +190,23 @@ FontMetrics MeasureFont(const LOGFONTW& font)
     return result;
 }
 
+FontMetrics MeasureFont(const LOGFONTW& font)
+{
+    const std::string key = KeyOf(font);
+    {
+        std::lock_guard guard(s_cacheLock);
+        if (auto found = s_metrics.find(key); found != s_metrics.end())
+            return found->second;
+    }
+    const FontMetrics metrics = MeasureFontUncached(font);
+    // A face registered later may change the answer: only real fonts with an application are kept.
+    if (HaveApplication() && !FindFixedMetricsFace(FaceOf(font))) {
+        std::lock_guard guard(s_cacheLock);
+        s_metrics.emplace(key, metrics);
+    }
+    return metrics;
+}
+
 int TextWidth(const LOGFONTW& font, std::u16string_view text)
 {
     if (const FixedMetricsFace* fixed = FindFixedMetricsFace(FaceOf(font)))
@@ -175,20 +215,6 @@ int TextWidth(const LOGFONTW& font, std::u16string_view text)
         return 5 * static_cast<int>(text.size());
     const QFontMetrics metrics(QtFontOf(font));
     return metrics.horizontalAdvance(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-std::vector<int> CharacterAdvances(const LOGFONTW& font, std::u16string_view text)
-{
-    std::vector<int> advances(text.size(), 0);
-    int before = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (i + 1 < text.size() && (text[i] & 0xFC00) == 0xD800)
-            continue; // the pair's advance goes to its second half
-        const int upto = TextWidth(font, text.substr(0, i + 1));
-        advances[i] = upto - before;
-        before = upto;
-    }
-    return advances;
 }
 
 void DrawTextRun(const Target& target, const Region& clip, const LOGFONTW& font, POINT origin,
@@ -201,7 +227,10 @@ void DrawTextRun(const Target& target, const Region& clip, const LOGFONTW& font,
     if (!fixed && !HaveApplication())
         return;
     const FontMetrics metrics = MeasureFont(font);
+    const bool natural = advances.empty();
     int width = 0;
+    if (natural)
+        width = TextWidth(font, text);
     for (int advance : advances)
         width += advance;
     const int cell = metrics.ascent + metrics.descent;
@@ -227,9 +256,10 @@ void DrawTextRun(const Target& target, const Region& clip, const LOGFONTW& font,
             painter.setRenderHint(QPainter::Antialiasing, false);
             int x = 0;
             for (size_t i = 0; i < text.size(); ++i) {
+                const int advance = natural ? fixed->advance : advances[i];
                 if (text[i] != u' ' && text[i] != u'\t')
-                    painter.fillRect(QRect(x, 1, advances[i] - 1, fixed->ascent - 1), Qt::black);
-                x += advances[i];
+                    painter.fillRect(QRect(x, 1, advance - 1, fixed->ascent - 1), Qt::black);
+                x += advance;
             }
         } else {
             painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -239,8 +269,7 @@ void DrawTextRun(const Target& target, const Region& clip, const LOGFONTW& font,
             int x = 0;
             size_t run_start = 0;
             // Runs at their natural advances draw whole, so shaping and bidi stay intact; others per character.
-            const std::vector<int> natural = CharacterAdvances(font, text);
-            if (natural == advances) {
+            if (natural) {
                 painter.drawText(QPointF(0, metrics.ascent),
                                  QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
             } else {
@@ -257,11 +286,18 @@ void DrawTextRun(const Target& target, const Region& clip, const LOGFONTW& font,
         }
         if (underlined >= 0 && underlined < static_cast<int>(text.size())) {
             int x = 0;
-            for (int i = 0; i < underlined; ++i)
-                x += advances[size_t(i)];
+            int advance = 0;
+            if (natural) {
+                x = TextWidth(font, text.substr(0, size_t(underlined)));
+                advance = TextWidth(font, text.substr(size_t(underlined), 1));
+            } else {
+                for (int i = 0; i < underlined; ++i)
+                    x += advances[size_t(i)];
+                advance = advances[size_t(underlined)];
+            }
             painter.setRenderHint(QPainter::Antialiasing, false);
             const int row = metrics.ascent + std::min(1, std::max(metrics.descent - 1, 0));
-            painter.fillRect(QRect(x, row, std::max(advances[size_t(underlined)], 1), 1), Qt::black);
+            painter.fillRect(QRect(x, row, std::max(advance, 1), 1), Qt::black);
         }
     }
     for (int y = 0; y < area.height(); ++y) {

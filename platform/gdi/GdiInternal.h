@@ -291,11 +291,10 @@ struct FontMetrics {
 FontMetrics MeasureFont(const LOGFONTW& font);
 // The advance of the text in pixels, start to end.
 int TextWidth(const LOGFONTW& font, std::u16string_view text);
-// Each character's advance (one per UTF-16 unit; the second of a pair gets 0).
-std::vector<int> CharacterAdvances(const LOGFONTW& font, std::u16string_view text);
 
 // Draws text in `color` with greyscale antialiasing: its cell's top-left corner at `origin` (device), turned by
-// the escapement about that corner, each character at the given advances from the start. `underlined` marks
+// the escapement about that corner, each character at the given advances from the start (none: the font's own,
+// the text drawn whole). `underlined` marks
 // one character to underline (-1: none). Clipped to `clip`; on a monochrome target the coverage decides.
 void DrawTextRun(const Target& target, const Region& clip, const LOGFONTW& font, POINT origin,
                  std::u16string_view text, const std::vector<int>& advances, uint32_t color, int underlined,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <platform/gdi/Gdi.h>
+#include <platform/win32/Window.h>
 
 struct PAINTSTRUCT {
     HDC hdc;

@@ -257,8 +257,8 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     const std::u16string_view view = TextOf(text, static_cast<int>(count));
     const LOGFONTW font = SelectedFont(dc);
     const FontMetrics metrics = MeasureFont(font);
-    std::vector<int> advances = spacing ? std::vector<int>(spacing, spacing + view.size()) : CharacterAdvances(font, view);
-    int width = 0;
+    const std::vector<int> advances = spacing ? std::vector<int>(spacing, spacing + view.size()) : std::vector<int>();
+    int width = spacing ? 0 : TextWidth(font, view);
     for (int advance : advances)
         width += advance;
     const UINT align = dc.state.textAlign;
@@ -370,7 +370,7 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format)
                            dc.state.bkColor);
         int consumed = 0;
         for (const Piece& piece : line.pieces) {
-            const std::vector<int> advances = CharacterAdvances(font, piece.text);
+            const std::vector<int> advances;
             const int mark = line.underlined - consumed;
             TraceCall(DcTraceEntry{DcTraceKind::Text, hdc, piece.text, POINT{origin.x + piece.x, origin.y}, 0, {}});
             DrawTextRun(canvas.target(), clip, font, POINT{origin.x + piece.x, origin.y}, piece.text, advances, color,
