@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <atomic>
+#include <gtest/gtest.h>
 #include <cstdlib>
 
 namespace testkit {
@@ -149,6 +150,123 @@ ScreenGrab GrabScreen(const std::string& file_name)
         std::copy_n(row, grab.width, grab.pixels.data() + size_t(y) * size_t(grab.width));
     }
     return grab;
+}
+
+struct ScriptedDesktop::Script final : DesktopBackend {
+    std::deque<FileDialogAnswer> files;
+    std::deque<std::pair<std::optional<COLORREF>, std::vector<COLORREF>>> colors;
+    std::deque<std::optional<std::u16string>> folders;
+    std::deque<bool> opens;
+    std::deque<int> menus;
+    std::vector<FileDialogRequest> fileRequests;
+    std::vector<std::u16string> opened;
+    std::vector<COLORREF> colorRequests;
+    int beeps = 0;
+
+    template <typename Queue>
+    static bool Take(Queue& queue, const char* what, typename Queue::value_type* answer)
+    {
+        if (queue.empty()) {
+            ADD_FAILURE() << "unscripted " << what;
+            return false;
+        }
+        *answer = std::move(queue.front());
+        queue.pop_front();
+        return true;
+    }
+
+    FileDialogAnswer chooseFile(const FileDialogRequest& request) override
+    {
+        fileRequests.push_back(request);
+        FileDialogAnswer answer;
+        Take(files, request.save ? "save dialog" : "open dialog", &answer);
+        return answer;
+    }
+    std::optional<COLORREF> chooseColor(HWND, COLORREF initial, COLORREF custom[16], bool) override
+    {
+        colorRequests.push_back(initial);
+        std::pair<std::optional<COLORREF>, std::vector<COLORREF>> answer;
+        if (!Take(colors, "colour dialog", &answer))
+            return std::nullopt;
+        for (size_t i = 0; i < answer.second.size() && i < 16; ++i)
+            custom[i] = answer.second[i];
+        return answer.first;
+    }
+    std::optional<std::u16string> chooseFolder(HWND, const std::u16string&) override
+    {
+        std::optional<std::u16string> answer;
+        Take(folders, "folder dialog", &answer);
+        return answer;
+    }
+    bool open(const std::u16string& target) override
+    {
+        opened.push_back(target);
+        bool answer = false;
+        Take(opens, "shell open", &answer);
+        return answer;
+    }
+    void beep(UINT) override { ++beeps; }
+    int choosePopupMenuItem(HWND, const std::vector<PopupMenuItem>&, POINT) override
+    {
+        int answer = 0;
+        Take(menus, "popup menu", &answer);
+        return answer;
+    }
+};
+
+ScriptedDesktop::ScriptedDesktop() : m_script(std::make_shared<Script>())
+{
+    m_previous = SetDesktopBackend(m_script);
+}
+
+ScriptedDesktop::~ScriptedDesktop()
+{
+    SetDesktopBackend(m_previous);
+}
+
+void ScriptedDesktop::answerFile(std::vector<std::u16string> paths, int filter_index)
+{
+    m_script->files.push_back(FileDialogAnswer{std::move(paths), filter_index});
+}
+
+void ScriptedDesktop::answerColor(std::optional<COLORREF> color, std::vector<COLORREF> custom)
+{
+    m_script->colors.emplace_back(color, std::move(custom));
+}
+
+void ScriptedDesktop::answerFolder(std::optional<std::u16string> folder)
+{
+    m_script->folders.push_back(std::move(folder));
+}
+
+void ScriptedDesktop::answerOpen(bool opened)
+{
+    m_script->opens.push_back(opened);
+}
+
+void ScriptedDesktop::answerMenu(int id)
+{
+    m_script->menus.push_back(id);
+}
+
+const std::vector<FileDialogRequest>& ScriptedDesktop::fileRequests() const
+{
+    return m_script->fileRequests;
+}
+
+const std::vector<std::u16string>& ScriptedDesktop::opened() const
+{
+    return m_script->opened;
+}
+
+const std::vector<COLORREF>& ScriptedDesktop::colorRequests() const
+{
+    return m_script->colorRequests;
+}
+
+int ScriptedDesktop::beeps() const
+{
+    return m_script->beeps;
 }
 
 } // namespace testkit

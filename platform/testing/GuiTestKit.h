@@ -3,6 +3,11 @@
 #pragma once
 
 #include <platform/gdi/GdiTesting.h>
+#include <platform/win32/Desktop.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
 
 #include <cstdint>
 #include <functional>
@@ -65,5 +70,33 @@ struct ScreenGrab {
     uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 ScreenGrab GrabScreen(const std::string& file_name);
+
+// The desktop backend of a test: each dialog, shell call and menu takes the next scripted answer of its kind;
+// a call without one fails the test (and is cancelled). Installed while it lives; what was asked is kept.
+class ScriptedDesktop {
+public:
+    ScriptedDesktop();
+    ~ScriptedDesktop();
+    ScriptedDesktop(const ScriptedDesktop&) = delete;
+    ScriptedDesktop& operator=(const ScriptedDesktop&) = delete;
+
+    void answerFile(std::vector<std::u16string> paths, int filter_index = 0);
+    void answerColor(std::optional<COLORREF> color, std::vector<COLORREF> custom = {});
+    void answerFolder(std::optional<std::u16string> folder);
+    void answerOpen(bool opened);
+    void answerMenu(int id);
+
+    const std::vector<FileDialogRequest>& fileRequests() const;
+    // What was asked to open, each colour dialog's initial colour, the beeps.
+    const std::vector<std::u16string>& opened() const;
+    const std::vector<COLORREF>& colorRequests() const;
+    int beeps() const;
+
+    struct Script;
+
+private:
+    std::shared_ptr<Script> m_script;
+    std::shared_ptr<DesktopBackend> m_previous;
+};
 
 } // namespace testkit

@@ -76,3 +76,19 @@ TOVARI_EXPORT BOOL GlobalMemoryStatusEx(LPMEMORYSTATUSEX status);
 // real figures. Tests set it before starting the code under test.
 using MemoryFigures = void (*)(MEMORYSTATUSEX& status);
 TOVARI_EXPORT void SetMemoryFiguresForTesting(MemoryFigures figures);
+
+// Global memory blocks: what the clipboard and dropped files travel in. A handle names one block until
+// GlobalFree; a stale one fails with ERROR_INVALID_HANDLE. Any thread.
+typedef HANDLE HGLOBAL;
+constexpr UINT GMEM_FIXED = 0x0000;
+constexpr UINT GMEM_MOVEABLE = 0x0002;
+constexpr UINT GMEM_ZEROINIT = 0x0040;
+constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
+extern "C" {
+TOVARI_EXPORT HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+TOVARI_EXPORT LPVOID GlobalLock(HGLOBAL block);
+TOVARI_EXPORT BOOL GlobalUnlock(HGLOBAL block);
+TOVARI_EXPORT SIZE_T GlobalSize(HGLOBAL block);
+// NULL on success, the handle on failure.
+TOVARI_EXPORT HGLOBAL GlobalFree(HGLOBAL block);
+}

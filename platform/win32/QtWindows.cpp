@@ -2,6 +2,7 @@
 // window's retained surface and its back buffer, and turns Qt's input into window messages.
 #include <platform/win32/QtWindows.h>
 
+#include <platform/win32/DragDrop.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/QtBridge.h>
 #include <platform/win32/Region.h>
@@ -11,6 +12,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -140,6 +145,7 @@ public:
         setMouseTracking(true);
         setFocusPolicy(isWindow() ? Qt::StrongFocus : Qt::NoFocus);
         setObjectName(QStringLiteral("hwnd-%1").arg(reinterpret_cast<quintptr>(hwnd)));
+        setAcceptDrops(true);
     }
 
     HWND hwnd() const { return m_hwnd; }
@@ -256,6 +262,32 @@ protected:
         event->accept();
     }
     bool focusNextPrevChild(bool) override { return false; } // Tab is a key like the others
+    // Files from other programs, for a window that accepts them.
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (event->mimeData()->hasUrls() && (GetWindowLongPtrW(m_hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES))
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        std::vector<std::u16string> files;
+        for (const QUrl& url : event->mimeData()->urls()) {
+            if (url.isLocalFile()) {
+                const QString file = url.toLocalFile();
+                files.emplace_back(reinterpret_cast<const char16_t*>(file.utf16()), static_cast<size_t>(file.size()));
+            }
+        }
+        const QPoint at = event->position().toPoint();
+        POINT point{at.x(), at.y()};
+        POINT client{0, 0};
+        ClientToScreen(m_hwnd, &client);
+        RECT window{};
+        GetWindowRect(m_hwnd, &window);
+        point.x -= client.x - window.left;
+        point.y -= client.y - window.top;
+        if (DeliverDroppedFiles(m_hwnd, files, point))
+            event->acceptProposedAction();
+    }
     void changeEvent(QEvent* event) override
     {
         if (event->type() == QEvent::ActivationChange && isWindow()) {
@@ -584,6 +616,7 @@ std::shared_ptr<WindowSurface> MakeWidgetSurface(HWND hwnd, const CREATESTRUCTW&
 void StartWindowWidgets()
 {
     SetWindowSurfaceFactory(MakeWidgetSurface);
+    StartDesktopServices();
 }
 
 QWidget* WindowWidgetOf(HWND hwnd)

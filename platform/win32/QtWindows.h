@@ -10,3 +10,6 @@ class QWidget;
 void StartWindowWidgets();
 // The widget of a window made by that factory, or null.
 QWidget* WindowWidgetOf(HWND hwnd);
+
+// Installs Qt's dialogs, desktop services, menus and clipboard (see Desktop.h and Clipboard.h).
+void StartDesktopServices();
