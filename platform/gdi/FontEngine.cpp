@@ -2,6 +2,7 @@
 // text drawn into a coverage mask (greyscale antialiasing) that the canvas blends through its clip.
 #include <platform/gdi/GdiInternal.h>
 
+#include <platform/gdi/GdiQt.h>
 #include <platform/gdi/GdiTesting.h>
 #include <platform/win32/Text.h>
 
@@ -365,6 +366,17 @@ bool FaceIsAnswered(std::u16string_view face)
 }
 
 } // namespace gdi
+
+QFont QtFontOfHandle(HFONT handle)
+{
+    LOGFONTW font{};
+    if (!handle || GetObjectW(handle, sizeof font, &font) != int(sizeof font)) {
+        font = LOGFONTW{};
+        font.lfHeight = -11;
+        font.lfWeight = FW_NORMAL;
+    }
+    return gdi::QtFontOf(font);
+}
 
 void SetDcTraceForTesting(std::function<void(const DcTraceEntry&)> trace)
 {

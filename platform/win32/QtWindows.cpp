@@ -3,6 +3,7 @@
 #include <platform/win32/QtWindows.h>
 
 #include <platform/win32/DragDrop.h>
+#include <platform/win32/Edit.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/QtBridge.h>
 #include <platform/win32/Region.h>
@@ -617,6 +618,7 @@ void StartWindowWidgets()
 {
     SetWindowSurfaceFactory(MakeWidgetSurface);
     StartDesktopServices();
+    RegisterEditClasses();
 }
 
 QWidget* WindowWidgetOf(HWND hwnd)
