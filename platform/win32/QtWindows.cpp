@@ -3,6 +3,7 @@
 #include <platform/win32/QtWindows.h>
 
 #include <platform/win32/DragDrop.h>
+#include <platform/win32/ComboBox.h>
 #include <platform/win32/Edit.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/QtBridge.h>
@@ -619,6 +620,7 @@ void StartWindowWidgets()
     SetWindowSurfaceFactory(MakeWidgetSurface);
     StartDesktopServices();
     RegisterEditClasses();
+    RegisterComboBoxClass();
 }
 
 QWidget* WindowWidgetOf(HWND hwnd)
