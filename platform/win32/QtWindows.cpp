@@ -5,6 +5,7 @@
 #include <platform/win32/DragDrop.h>
 #include <platform/win32/ComboBox.h>
 #include <platform/win32/Edit.h>
+#include <platform/win32/Tooltip.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/QtBridge.h>
 #include <platform/win32/Region.h>
@@ -621,6 +622,7 @@ void StartWindowWidgets()
     StartDesktopServices();
     RegisterEditClasses();
     RegisterComboBoxClass();
+    RegisterTooltipClass();
 }
 
 QWidget* WindowWidgetOf(HWND hwnd)

@@ -27,7 +27,8 @@ int Height(const RECT& rect)
 // Puts the window among its siblings: on top, at the bottom, or just under `insert_after`. Under the lock.
 void RestackLocked(WindowObject& window, HWND insert_after)
 {
-    std::vector<std::shared_ptr<WindowObject>> siblings = ChildrenLocked(window.parent);
+    std::vector<std::shared_ptr<WindowObject>> siblings =
+        ChildrenLocked((window.style & WS_CHILD) ? window.parent : nullptr);
     std::erase_if(siblings, [&](const auto& other) { return other.get() == &window; });
     auto self = FindLocked(window.hwnd);
     if (insert_after == HWND_BOTTOM) {
@@ -64,7 +65,8 @@ POINT ScreenOriginLocked(WindowObject& window)
 {
     const RECT place = GeometryOf(window);
     POINT origin{place.left, place.top};
-    if (window.parent) {
+    // An owned popup is placed on the screen; only a child lies in its parent's client area.
+    if (window.parent && (window.style & WS_CHILD)) {
         if (std::shared_ptr<WindowObject> parent = FindLocked(window.parent)) {
             const POINT above = ScreenOriginLocked(*parent);
             origin.x += above.x + ClientOf(*parent).left;
@@ -78,7 +80,8 @@ std::vector<std::shared_ptr<WindowObject>> ChildrenLocked(HWND parent)
 {
     std::vector<std::shared_ptr<WindowObject>> children;
     for (const auto& [slot, window] : Table().windows) {
-        if (window->parent == parent && !window->message_only)
+        const HWND container = (window->style & WS_CHILD) ? window->parent : nullptr;
+        if (container == parent && !window->message_only)
             children.push_back(window);
     }
     std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a->z < b->z; });
@@ -272,7 +275,7 @@ BOOL ShowWindow(HWND hwnd, int command)
     if (was_visible != show) {
         if (show) {
             RedrawWindowArea(hwnd, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASENOW);
-        } else if (parent) {
+        } else if (parent && (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) {
             // What the window covered is the parent's to paint again.
             const Region uncovered(place);
             RedrawWindowArea(parent, &uncovered, RDW_INVALIDATE | RDW_ERASE);
@@ -322,7 +325,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insert_after, int x, int y, int width, int hei
             else if (position.hwndInsertAfter == HWND_NOTOPMOST)
                 window->ex_style &= ~WS_EX_TOPMOST;
             RestackLocked(*window, position.hwndInsertAfter);
-            for (const auto& sibling : ChildrenLocked(window->parent)) {
+            for (const auto& sibling : ChildrenLocked((window->style & WS_CHILD) ? window->parent : nullptr)) {
                 if (sibling->surface)
                     restacked.push_back(sibling->surface);
             }

@@ -19,7 +19,7 @@ bool ShownLocked(WindowObject& window)
         const bool visible = at->surface ? at->surface->isVisible() : at->visible;
         if (!visible)
             return false;
-        if (!at->parent)
+        if (!at->parent || !(at->style & WS_CHILD))
             return true;
         std::shared_ptr<WindowObject> parent = FindLocked(at->parent);
         at = parent.get();
@@ -111,7 +111,7 @@ BOOL RedrawWindowArea(HWND hwnd, const Region* area, UINT flags)
         }
         if (flags & RDW_ALLCHILDREN) {
             for (const auto& [slot, other] : Table().windows) {
-                if (other->parent != hwnd)
+                if (other->parent != hwnd || !(other->style & WS_CHILD))
                     continue;
                 const RECT place = GeometryOf(*other);
                 Region mapped = region;
