@@ -373,10 +373,12 @@ LRESULT Create(HWND hwnd, LPARAM lParam, bool rich)
     state->editor()->setAttribute(Qt::WA_DontShowOnScreen);
     state->editor()->setFont(QtFontOfHandle(nullptr));
     if (create->lpszName) {
-        if (state->line)
+        if (state->line) {
             state->line->setText(ToQt(create->lpszName));
-        else
+            state->line->setCursorPosition(0);
+        } else {
             state->text->setPlainText(ToQt(create->lpszName).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        }
     }
     Edits()[hwnd] = std::move(state);
     return TRUE;
@@ -504,10 +506,13 @@ LRESULT EditMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam
     case WM_SETTEXT: {
         const auto* text = reinterpret_cast<LPCWSTR>(lParam);
         const QString value = ToQt(text ? text : u"");
-        if (state.line)
+        if (state.line) {
+            // As on Windows, new text shows from its start, the caret before the first character.
             state.line->setText(value);
-        else
+            state.line->setCursorPosition(0);
+        } else {
             state.text->setPlainText(QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
+        }
         Changed(state, !state.multiline());
         return TRUE;
     }

@@ -4,6 +4,8 @@
 #include <platform/gdi/Paint.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/testing/WindowFixture.h>
+#include <platform/win32/ComboBox.h>
+#include <platform/win32/Edit.h>
 #include <platform/win32/SystemMetrics.h>
 
 #include <gtest/gtest.h>
@@ -153,7 +155,19 @@ TEST(TestCard, ScreenShowsTheSurfaceAtTheProbePoints)
         EndPaint(hwnd, &paint);
         return 0;
     });
-    UpdateWindow(window.hwnd());
+    // The standard controls on the card: an edit with text and a combo box with its choice.
+    const HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, u"edit", u"An edit field", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
+                                      440, 160, 70, 22, window.hwnd(), nullptr, nullptr, nullptr);
+    const HWND combo = CreateWindowExW(0, u"combobox", u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 440, 200, 70, 120,
+                                       window.hwnd(), nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(combo, nullptr);
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"First"));
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Second"));
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    UpdateWindow(edit);
+    UpdateWindow(combo);
     ASSERT_TRUE(testkit::WaitUntilShown(window.hwnd()));
     testkit::Pump();
     const testkit::ScreenGrab grab = testkit::GrabScreen("gdi-test-card.png");
@@ -173,6 +187,20 @@ TEST(TestCard, ScreenShowsTheSurfaceAtTheProbePoints)
     }
     EXPECT_EQ(surface->pixels[size_t(230) * size_t(surface->width) + 100] & 0xFFFFFF, 0xFF0000u)
         << "the turned texts' common point";
+    // The children show their own surfaces: probes in the edit's client area and on the combo box's button.
+    for (const HWND child : {edit, combo}) {
+        const auto pixels = CopyWindowClientPixels(child);
+        ASSERT_TRUE(pixels);
+        POINT corner{0, 0};
+        ClientToScreen(child, &corner);
+        for (const POINT& probe : {POINT{3, 3}, POINT{pixels->width - 8, pixels->height / 2}}) {
+            SCOPED_TRACE(testing::Message() << "child probe (" << probe.x << ", " << probe.y << ")");
+            EXPECT_EQ(grab.at(corner.x + probe.x, corner.y + probe.y) & 0xFFFFFF,
+                      pixels->pixels[size_t(probe.y) * size_t(pixels->width) + size_t(probe.x)] & 0xFFFFFF);
+        }
+    }
+    DestroyWindow(combo);
+    DestroyWindow(edit);
 }
 
 } // namespace
