@@ -3,8 +3,11 @@
 
 #include <platform/win32/Errors.h>
 #include <platform/win32/Text.h>
+#include <platform/win32/Window.h>
 
+#include <algorithm>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -90,4 +93,80 @@ LONG ChangeDisplaySettingsW(DEVMODEW* mode, DWORD flags)
 HWND GetShellWindow()
 {
     return nullptr;
+}
+
+namespace {
+
+const auto kMonitor = reinterpret_cast<HMONITOR>(static_cast<uintptr_t>(1));
+
+bool Meets(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+HMONITOR MonitorFor(const RECT& area, DWORD flags)
+{
+    RECT screen{};
+    GetDisplayGeometry(&screen, nullptr);
+    if (Meets(area, screen) || flags != MONITOR_DEFAULTTONULL)
+        return kMonitor;
+    return nullptr;
+}
+
+} // namespace
+
+HMONITOR MonitorFromPoint(POINT point, DWORD flags)
+{
+    return MonitorFor(RECT{point.x, point.y, point.x + 1, point.y + 1}, flags);
+}
+
+HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags)
+{
+    if (!rect) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return MonitorFor(*rect, flags);
+}
+
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags)
+{
+    RECT place{};
+    if (!GetWindowRect(hwnd, &place))
+        return flags == MONITOR_DEFAULTTONULL ? nullptr : kMonitor;
+    // An empty window counts by its corner.
+    place.right = std::max(place.right, place.left + 1);
+    place.bottom = std::max(place.bottom, place.top + 1);
+    return MonitorFor(place, flags);
+}
+
+BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info)
+{
+    if (monitor != kMonitor || !info || (info->cbSize != sizeof(MONITORINFO) && info->cbSize != sizeof(MONITORINFOEXW))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    GetDisplayGeometry(&info->rcMonitor, &info->rcWork);
+    info->dwFlags = MONITORINFOF_PRIMARY;
+    if (info->cbSize == sizeof(MONITORINFOEXW)) {
+        auto* extended = reinterpret_cast<MONITORINFOEXW*>(info);
+        const std::u16string name = u"DISPLAY1";
+        std::copy(name.begin(), name.end(), extended->szDevice);
+        extended->szDevice[name.size()] = 0;
+    }
+    return TRUE;
+}
+
+BOOL EnumDisplayMonitors(HDC hdc, LPCRECT clip, MONITORENUMPROC callback, LPARAM lParam)
+{
+    if (!callback) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    RECT screen{};
+    GetDisplayGeometry(&screen, nullptr);
+    if (clip && !Meets(*clip, screen))
+        return TRUE;
+    callback(kMonitor, hdc, &screen, lParam);
+    return TRUE;
 }

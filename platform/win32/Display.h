@@ -81,6 +81,39 @@ struct DisplaySource {
     std::function<bool(RECT& screen, RECT& work_area)> geometry;
 };
 
+// Monitors: there is one, the primary screen.
+constexpr DWORD MONITOR_DEFAULTTONULL = 0;
+constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 1;
+constexpr DWORD MONITOR_DEFAULTTONEAREST = 2;
+constexpr DWORD MONITORINFOF_PRIMARY = 1;
+struct MONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
+};
+struct MONITORINFOEXW {
+    DWORD cbSize;
+    RECT rcMonitor;
+    RECT rcWork;
+    DWORD dwFlags;
+    WCHAR szDevice[32];
+};
+typedef BOOL (*MONITORENUMPROC)(HMONITOR monitor, HDC hdc, LPRECT rect, LPARAM lParam);
+
+extern "C" {
+// The monitor holding the point, rectangle or window; outside the screen NULL with MONITOR_DEFAULTTONULL, the one
+// monitor otherwise.
+TOVARI_EXPORT HMONITOR MonitorFromPoint(POINT point, DWORD flags);
+TOVARI_EXPORT HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags);
+TOVARI_EXPORT HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags);
+// The screen and its work area ("DISPLAY1" for MONITORINFOEXW). FALSE with ERROR_INVALID_PARAMETER for a bad
+// handle or record size.
+TOVARI_EXPORT BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info);
+// Calls back once for the one monitor (when it meets `clip`); `hdc` is passed on, not used.
+TOVARI_EXPORT BOOL EnumDisplayMonitors(HDC hdc, LPCRECT clip, MONITORENUMPROC callback, LPARAM lParam);
+}
+
 // The screen and its work area in logical pixels; without a source (no display) an 800 x 600 screen, all of it
 // work area, so that layout code has something to place against.
 TOVARI_EXPORT void GetDisplayGeometry(RECT* screen, RECT* work_area);

@@ -197,6 +197,16 @@ DisplaySource PrimaryScreenSource()
                           asked.dmBitsPerPel == now.dmBitsPerPel;
         return same ? DISP_CHANGE_SUCCESSFUL : DISP_CHANGE_BADMODE;
     };
+    source.geometry = [](RECT& screen, RECT& work_area) {
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        if (!primary)
+            return false;
+        const QRect whole = primary->geometry();
+        const QRect work = primary->availableGeometry();
+        screen = RECT{whole.x(), whole.y(), whole.x() + whole.width(), whole.y() + whole.height()};
+        work_area = RECT{work.x(), work.y(), work.x() + work.width(), work.y() + work.height()};
+        return true;
+    };
     return source;
 }
 
