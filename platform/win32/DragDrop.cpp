@@ -1,35 +1,65 @@
 #include <platform/win32/DragDrop.h>
 
 #include <platform/win32/Errors.h>
+#include <platform/win32/Memory.h>
 #include <platform/win32/Messages.h>
 
 #include <algorithm>
-#include <map>
-#include <memory>
-#include <mutex>
+#include <cstring>
 
 namespace {
 
-struct Drop {
-    std::vector<std::u16string> files;
-    POINT point{0, 0};
-    bool client = true;
-};
-
-std::mutex s_lock;
-std::map<HDROP, std::unique_ptr<Drop>>& Drops()
+// The block's paths, or false when the handle is no drop.
+bool ReadDrop(HDROP drop, std::vector<std::u16string>* files, DROPFILES* header)
 {
-    static auto* drops = new std::map<HDROP, std::unique_ptr<Drop>>;
-    return *drops;
-}
-
-Drop* Find(HDROP drop)
-{
-    auto found = Drops().find(drop);
-    return found == Drops().end() ? nullptr : found->second.get();
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(drop));
+    const size_t size = GlobalSize(drop);
+    if (!bytes || size < sizeof(DROPFILES)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    std::memcpy(header, bytes, sizeof *header);
+    if (!header->fWide || header->pFiles < sizeof(DROPFILES) || header->pFiles >= size)
+        return false;
+    std::u16string current;
+    for (size_t at = header->pFiles; at + 1 < size; at += 2) {
+        char16_t unit = 0;
+        std::memcpy(&unit, bytes + at, 2);
+        if (unit) {
+            current.push_back(unit);
+            continue;
+        }
+        if (current.empty())
+            break;
+        files->push_back(std::move(current));
+        current.clear();
+    }
+    return true;
 }
 
 } // namespace
+
+HDROP MakeDropHandle(const std::vector<std::u16string>& files, POINT client_point)
+{
+    size_t units = 1;
+    for (const std::u16string& file : files)
+        units += file.size() + 1;
+    const HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + units * sizeof(char16_t));
+    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+    if (!bytes)
+        return nullptr;
+    const DROPFILES header{static_cast<DWORD>(sizeof(DROPFILES)), client_point, FALSE, TRUE};
+    std::memcpy(bytes, &header, sizeof header);
+    auto* text = reinterpret_cast<char16_t*>(bytes + sizeof(DROPFILES));
+    for (const std::u16string& file : files) {
+        std::copy(file.begin(), file.end(), text);
+        text += file.size();
+        *text++ = 0;
+    }
+    *text = 0;
+    GlobalUnlock(block);
+    return static_cast<HDROP>(block);
+}
 
 void DragAcceptFiles(HWND hwnd, BOOL accept)
 {
@@ -39,17 +69,15 @@ void DragAcceptFiles(HWND hwnd, BOOL accept)
 
 UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR file, UINT size)
 {
-    std::lock_guard guard(s_lock);
-    Drop* found = Find(drop);
-    if (!found) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    std::vector<std::u16string> files;
+    DROPFILES header{};
+    if (!ReadDrop(drop, &files, &header))
         return 0;
-    }
     if (index == 0xFFFFFFFFu)
-        return static_cast<UINT>(found->files.size());
-    if (index >= found->files.size())
+        return static_cast<UINT>(files.size());
+    if (index >= files.size())
         return 0;
-    const std::u16string& path = found->files[index];
+    const std::u16string& path = files[index];
     if (!file || !size)
         return static_cast<UINT>(path.size());
     const size_t copied = std::min<size_t>(path.size(), size - 1);
@@ -60,30 +88,26 @@ UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR file, UINT size)
 
 BOOL DragQueryPoint(HDROP drop, LPPOINT point)
 {
-    std::lock_guard guard(s_lock);
-    Drop* found = Find(drop);
-    if (!found || !point)
+    std::vector<std::u16string> files;
+    DROPFILES header{};
+    if (!ReadDrop(drop, &files, &header) || !point)
         return FALSE;
-    *point = found->point;
-    return found->client ? TRUE : FALSE;
+    *point = header.pt;
+    return header.fNC ? FALSE : TRUE;
 }
 
 void DragFinish(HDROP drop)
 {
-    std::lock_guard guard(s_lock);
-    Drops().erase(drop);
+    GlobalFree(drop);
 }
 
 BOOL DeliverDroppedFiles(HWND hwnd, const std::vector<std::u16string>& files, POINT client_point)
 {
     if (!(GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) || files.empty())
         return FALSE;
-    auto drop = std::make_unique<Drop>(Drop{files, client_point, true});
-    const auto handle = reinterpret_cast<HDROP>(drop.get());
-    {
-        std::lock_guard guard(s_lock);
-        Drops()[handle] = std::move(drop);
-    }
+    const HDROP handle = MakeDropHandle(files, client_point);
+    if (!handle)
+        return FALSE;
     if (!PostMessageW(hwnd, WM_DROPFILES, reinterpret_cast<WPARAM>(handle), 0)) {
         DragFinish(handle);
         return FALSE;

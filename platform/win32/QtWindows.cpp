@@ -3,6 +3,7 @@
 #include <platform/win32/QtWindows.h>
 
 #include <platform/win32/DragDrop.h>
+#include <platform/com/DragDrop.h>
 #include <platform/win32/ComboBox.h>
 #include <platform/win32/Edit.h>
 #include <platform/win32/Tooltip.h>
@@ -138,6 +139,18 @@ Qt::CursorShape QtShapeOf(int standard)
     }
 }
 
+std::vector<std::u16string> FilesOf(const QMimeData* data)
+{
+    std::vector<std::u16string> files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            const QString file = url.toLocalFile();
+            files.emplace_back(reinterpret_cast<const char16_t*>(file.utf16()), static_cast<size_t>(file.size()));
+        }
+    }
+    return files;
+}
+
 class WindowWidget final : public QWidget {
 public:
     WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_hwnd(hwnd)
@@ -265,20 +278,56 @@ protected:
         event->accept();
     }
     bool focusNextPrevChild(bool) override { return false; } // Tab is a key like the others
-    // Files from other programs, for a window that accepts them.
+    // Files from other programs: to a registered drop target (OLE), or as WM_DROPFILES to a window that accepts
+    // them.
     void dragEnterEvent(QDragEnterEvent* event) override
     {
-        if (event->mimeData()->hasUrls() && (GetWindowLongPtrW(m_hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES))
+        if (!event->mimeData()->hasUrls())
+            return;
+        if (IDropTarget* target = FindDropTarget(m_hwnd)) {
+            IDataObject* data = MakeFileDataObject(FilesOf(event->mimeData()));
+            DWORD effect = DROPEFFECT_COPY;
+            target->DragEnter(data, MK_LBUTTON, ScreenPoint(event->position().toPoint()), &effect);
+            data->Release();
+            target->Release();
+            if (effect != DROPEFFECT_NONE)
+                event->acceptProposedAction();
+            return;
+        }
+        if (GetWindowLongPtrW(m_hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES)
             event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        if (IDropTarget* target = FindDropTarget(m_hwnd)) {
+            DWORD effect = DROPEFFECT_COPY;
+            target->DragOver(MK_LBUTTON, ScreenPoint(event->position().toPoint()), &effect);
+            target->Release();
+            effect != DROPEFFECT_NONE ? event->acceptProposedAction() : event->ignore();
+            return;
+        }
+        QWidget::dragMoveEvent(event);
+    }
+    void dragLeaveEvent(QDragLeaveEvent* event) override
+    {
+        if (IDropTarget* target = FindDropTarget(m_hwnd)) {
+            target->DragLeave();
+            target->Release();
+        }
+        QWidget::dragLeaveEvent(event);
     }
     void dropEvent(QDropEvent* event) override
     {
-        std::vector<std::u16string> files;
-        for (const QUrl& url : event->mimeData()->urls()) {
-            if (url.isLocalFile()) {
-                const QString file = url.toLocalFile();
-                files.emplace_back(reinterpret_cast<const char16_t*>(file.utf16()), static_cast<size_t>(file.size()));
-            }
+        const std::vector<std::u16string> files = FilesOf(event->mimeData());
+        if (IDropTarget* target = FindDropTarget(m_hwnd)) {
+            IDataObject* data = MakeFileDataObject(files);
+            DWORD effect = DROPEFFECT_COPY;
+            target->Drop(data, 0, ScreenPoint(event->position().toPoint()), &effect);
+            data->Release();
+            target->Release();
+            if (effect != DROPEFFECT_NONE)
+                event->acceptProposedAction();
+            return;
         }
         const QPoint at = event->position().toPoint();
         POINT point{at.x(), at.y()};
@@ -319,6 +368,12 @@ protected:
     }
 
 private:
+    POINTL ScreenPoint(QPoint local) const
+    {
+        const QPoint global = mapToGlobal(local);
+        return POINTL{global.x(), global.y()};
+    }
+
     void mouse(MouseAction action, QMouseEvent* event)
     {
         const QPoint global = event->globalPosition().toPoint();

@@ -5,9 +5,11 @@
 #include <platform/win32/Desktop.h>
 #include <platform/win32/DragDrop.h>
 #include <platform/win32/QtBridge.h>
+#include <platform/com/DragDrop.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -184,6 +186,87 @@ TEST_F(Desktop, DroppedFilesArriveAsWmDropFiles)
     EXPECT_EQ(received, (std::vector<std::u16string>{u"/tmp/one.jpg", u"/tmp/two é.png"}));
     EXPECT_EQ(where.x, 30);
     EXPECT_EQ(where.y, 20);
+}
+
+} // namespace
+
+namespace {
+
+// A drop target that reads the files of what is dropped on it.
+class FileTarget final : public IDropTarget {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IDropTarget) {
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references; }
+    STDMETHODIMP_(ULONG) Release() override { return --references; }
+    STDMETHODIMP DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override
+    {
+        FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        entered = data->QueryGetData(&format) == S_OK;
+        *effect = entered ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+        return S_OK;
+    }
+    STDMETHODIMP DragOver(DWORD, POINTL, DWORD* effect) override
+    {
+        *effect = DROPEFFECT_COPY;
+        return S_OK;
+    }
+    STDMETHODIMP DragLeave() override { return S_OK; }
+    STDMETHODIMP Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override
+    {
+        FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM medium{};
+        if (data->GetData(&format, &medium) == S_OK) {
+            const auto drop = static_cast<HDROP>(medium.hGlobal);
+            for (UINT i = 0; i < DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0); ++i) {
+                WCHAR file[260] = {};
+                DragQueryFileW(drop, i, file, 260);
+                files.emplace_back(file);
+            }
+            ReleaseStgMedium(&medium);
+        }
+        *effect = DROPEFFECT_COPY;
+        return S_OK;
+    }
+
+    ULONG references = 1;
+    bool entered = false;
+    std::vector<std::u16string> files;
+};
+
+TEST_F(Desktop, ARegisteredDropTargetGetsTheFilesAsCfHdrop)
+{
+    ScriptedWindow::Options options;
+    options.style = WS_POPUP | WS_VISIBLE;
+    options.rect = RECT{0, 0, 100, 80};
+    options.className = u"Ole Drop Target";
+    ScriptedWindow window(options);
+    FileTarget target;
+    ASSERT_EQ(RegisterDragDrop(window.hwnd(), &target), S_OK);
+    EXPECT_EQ(RegisterDragDrop(window.hwnd(), &target), DRAGDROP_E_ALREADYREGISTERED);
+    EXPECT_EQ(target.references, 2u) << "the window keeps a reference";
+    QWidget* widget = WidgetOfWindow(window.hwnd());
+    ASSERT_NE(widget, nullptr);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.mp3")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.wav"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(widget)->event(&enter);
+    EXPECT_TRUE(target.entered);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(widget)->event(&drop);
+    EXPECT_EQ(target.files, (std::vector<std::u16string>{u"/tmp/a.mp3", u"/tmp/b.wav"}));
+    EXPECT_EQ(RevokeDragDrop(window.hwnd()), S_OK);
+    EXPECT_EQ(target.references, 1u);
+    EXPECT_EQ(RevokeDragDrop(window.hwnd()), DRAGDROP_E_NOTREGISTERED);
 }
 
 } // namespace
