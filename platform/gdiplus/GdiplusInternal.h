@@ -135,7 +135,15 @@ struct GpGraphics {
     // The pixels drawn on: a bitmap's image, or a view of a device context's memory.
     GpImage* bitmap = nullptr;
     QImage surface;
-    QImage& target() { return bitmap ? bitmap->image : surface; }
+    // A graphics of a device context follows the DC's pixels, which a window replaces when it is resized.
+    HDC hdc = nullptr;
+    QImage& target()
+    {
+        if (hdc)
+            followSurface();
+        return bitmap ? bitmap->image : surface;
+    }
+    void followSurface();
 
     QPainter painter;
     QTransform world;

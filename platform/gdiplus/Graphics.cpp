@@ -220,8 +220,25 @@ Status BeginGraphics(std::unique_ptr<GpGraphics> graphics, GpGraphics** result)
 
 } // namespace
 
+void GpGraphics::followSurface()
+{
+    DeviceSurface now{};
+    if (!GetDeviceSurface(hdc, &now))
+        return;
+    if (now.bits == surface.constBits() && now.width == surface.width() && now.height == surface.height())
+        return;
+    const bool painting = painter.isActive();
+    if (painting)
+        painter.end();
+    surface = QImage(now.bits, now.width, now.height, now.stride, QImage::Format_RGB32);
+    if (painting)
+        painter.begin(&surface);
+}
+
 void GpGraphics::prepare(const QTransform& transform, const QRect& area)
 {
+    if (hdc)
+        followSurface();
     painter.resetTransform();
     if (clip)
         painter.setClipRegion(area.isNull() ? *clip : *clip & area);
@@ -256,6 +273,7 @@ GpStatus GdipCreateFromHDC(HDC hdc, GpGraphics** graphics)
         return InvalidParameter;
     auto created = std::make_unique<GpGraphics>();
     created->surface = QImage(surface.bits, surface.width, surface.height, surface.stride, QImage::Format_RGB32);
+    created->hdc = hdc;
     return BeginGraphics(std::move(created), graphics);
 }
 

@@ -1,4 +1,5 @@
 #include <platform/gdiplus/Gdiplus.h>
+#include <platform/gdi/Paint.h>
 
 #include <platform/gdi/DeviceContext.h>
 
@@ -354,6 +355,41 @@ TEST(Graphics, DottedPenAlternatesInkAndGapAlongAnEdge)
     }
     Pen pen {Color(kBlue)};
     EXPECT_EQ(pen.SetDashStyle(static_cast<DashStyle>(9)), InvalidParameter);
+}
+
+} // namespace
+
+namespace {
+
+LRESULT PlainWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// A window's surface is replaced when the window grows; a graphics of its DC draws on the new one.
+TEST(Graphics, AWindowDcGraphicsFollowsTheWindowsCurrentSurface)
+{
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = PlainWindow;
+    window_class.lpszClassName = u"Graphics Window Test";
+    RegisterClassExW(&window_class);
+    const HWND hwnd = CreateWindowExW(0, u"Graphics Window Test", u"", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr,
+                                      nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    const HDC hdc = GetDC(hwnd);
+    Graphics graphics(hdc);
+    const SolidBrush red(Color(255, 255, 0, 0));
+    graphics.FillRectangle(&red, 0, 0, 5, 5);
+    SetWindowPos(hwnd, nullptr, 0, 0, 60, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
+    graphics.FillRectangle(&red, 40, 30, 5, 5);
+    const auto pixels = CopyWindowClientPixels(hwnd);
+    ASSERT_TRUE(pixels);
+    ASSERT_EQ(pixels->width, 60);
+    EXPECT_EQ(pixels->pixels[size_t(2) * 60 + 2] & 0xFFFFFF, 0xFF0000u) << "kept across the resize";
+    EXPECT_EQ(pixels->pixels[size_t(32) * 60 + 42] & 0xFFFFFF, 0xFF0000u) << "drawn on the new surface";
+    ReleaseDC(hwnd, hdc);
+    DestroyWindow(hwnd);
 }
 
 } // namespace
