@@ -2,7 +2,7 @@
 // text drawn into a coverage mask (greyscale antialiasing) that the canvas blends through its clip.
 #include <platform/gdi/GdiInternal.h>
 
-#include <platform/gdi/GdiQt.h>
+#include <platform/gdi/GdiQtInternal.h>
 #include <platform/gdi/GdiTesting.h>
 #include <platform/win32/Text.h>
 

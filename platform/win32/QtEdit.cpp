@@ -2,7 +2,7 @@
 // the text, selection and scrolling, and it draws into the window's surface when the window paints.
 #include <platform/win32/Edit.h>
 
-#include <platform/gdi/GdiQt.h>
+#include <platform/gdi/GdiQtInternal.h>
 #include <platform/gdi/Paint.h>
 #include <platform/win32/Desktop.h>
 #include <platform/win32/Input.h>

@@ -1,5 +1,5 @@
-// For the Qt-using code of the platform layer only (the standard controls): a GDI font as Qt draws it, with
-// the same face substitution and height rules as the canvas.
+// Inside the platform layer only, for its Qt-using code (the standard controls of the Qt bridge): a GDI font as
+// Qt draws it, with the same face substitution and height rules as the canvas.
 #pragma once
 
 #include <platform/gdi/Gdi.h>
