@@ -1,12 +1,15 @@
 // The "combobox" class (see ComboBox.h): drawn with the canvas, its list in a popup that never activates.
 #include <platform/win32/ComboBox.h>
 
+#include <platform/win32/ControlStateInternal.h>
+
 #include <platform/gdi/Paint.h>
 #include <platform/win32/Edit.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Rects.h>
 #include <platform/win32/SystemMetrics.h>
 #include <platform/win32/Text.h>
+#include <platform/win32/WindowText.h>
 
 #include <algorithm>
 #include <map>
@@ -48,21 +51,20 @@ struct Combo {
     bool hasStrings() const { return !ownerDraw() || (style & CBS_HASSTRINGS); }
 };
 
-std::map<HWND, std::unique_ptr<Combo>>& Combos()
+ControlStates<Combo>& Combos()
 {
-    static auto* combos = new std::map<HWND, std::unique_ptr<Combo>>;
+    static auto* combos = new ControlStates<Combo>;
     return *combos;
 }
 
 Combo* ComboOf(HWND hwnd)
 {
-    auto found = Combos().find(hwnd);
-    return found == Combos().end() ? nullptr : found->second.get();
+    return Combos().find(hwnd);
 }
 
 Combo* ComboOfList(HWND list)
 {
-    for (auto& [hwnd, combo] : Combos()) {
+    for (auto& [hwnd, combo] : Combos().all()) {
         if (combo->list == list)
             return combo.get();
     }
@@ -535,13 +537,7 @@ LRESULT ComboMessage(Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
         const std::u16string text = combo.selected >= 0 ? combo.items[size_t(combo.selected)].text : u"";
         if (message == WM_GETTEXTLENGTH)
             return static_cast<LRESULT>(text.size());
-        auto* buffer = reinterpret_cast<LPWSTR>(lParam);
-        if (!buffer || !wParam)
-            return 0;
-        const size_t copied = std::min<size_t>(text.size(), wParam - 1);
-        std::copy_n(text.data(), copied, buffer);
-        buffer[copied] = 0;
-        return static_cast<LRESULT>(copied);
+        return AnswerGetText(text, wParam, lParam);
     }
     case CB_ADDSTRING:
         return Insert(combo, -1, lParam);
@@ -666,8 +662,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         combo->style = static_cast<DWORD>(create->style);
         combo->itemHeight = FontHeight(nullptr);
         combo->fieldHeight = combo->itemHeight + 6;
-        Combo& made = *combo;
-        Combos()[hwnd] = std::move(combo);
+        Combo& made = Combos().add(hwnd, std::move(combo));
         if (made.ownerDraw()) {
             made.fieldHeight = Measure(made, -1, 0) + 6;
             made.itemHeight = Measure(made, 0, 0);
@@ -682,7 +677,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             for (int i = static_cast<int>(combo->items.size()) - 1; i >= 0; --i)
                 DeleteNotice(*combo, i);
         }
-        Combos().erase(hwnd);
+        Combos().remove(hwnd);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     if (!combo)

@@ -2,12 +2,15 @@
 // the text, selection and scrolling, and it draws into the window's surface when the window paints.
 #include <platform/win32/Edit.h>
 
+#include <platform/win32/ControlStateInternal.h>
+
 #include <platform/gdi/GdiQtInternal.h>
 #include <platform/gdi/Paint.h>
 #include <platform/win32/Desktop.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/ScrollBars.h>
 #include <platform/win32/SystemMetrics.h>
+#include <platform/win32/WindowText.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -59,16 +62,15 @@ struct EditState {
     std::u16string lineBreak() const { return rich ? u"\r" : u"\r\n"; }
 };
 
-std::map<HWND, std::unique_ptr<EditState>>& Edits()
+ControlStates<EditState>& Edits()
 {
-    static auto* edits = new std::map<HWND, std::unique_ptr<EditState>>;
+    static auto* edits = new ControlStates<EditState>;
     return *edits;
 }
 
 EditState* StateOf(HWND hwnd)
 {
-    auto found = Edits().find(hwnd);
-    return found == Edits().end() ? nullptr : found->second.get();
+    return Edits().find(hwnd);
 }
 
 // The editor's text as the window shows it: line breaks as the class writes them.
@@ -380,7 +382,7 @@ LRESULT Create(HWND hwnd, LPARAM lParam, bool rich)
             state->text->setPlainText(ToQt(create->lpszName).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         }
     }
-    Edits()[hwnd] = std::move(state);
+    Edits().add(hwnd, std::move(state));
     return TRUE;
 }
 
@@ -516,16 +518,8 @@ LRESULT EditMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam
         Changed(state, !state.multiline());
         return TRUE;
     }
-    case WM_GETTEXT: {
-        const std::u16string text = WindowText(state);
-        auto* buffer = reinterpret_cast<LPWSTR>(lParam);
-        if (!buffer || !wParam)
-            return 0;
-        const size_t copied = std::min<size_t>(text.size(), wParam - 1);
-        std::copy_n(text.data(), copied, buffer);
-        buffer[copied] = 0;
-        return static_cast<LRESULT>(copied);
-    }
+    case WM_GETTEXT:
+        return AnswerGetText(WindowText(state), wParam, lParam);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(WindowText(state).size());
     case WM_SETFONT:
@@ -748,7 +742,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) {
-        Edits().erase(hwnd);
+        Edits().remove(hwnd);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     EditState* state = StateOf(hwnd);

@@ -1,6 +1,8 @@
 // The "tooltips_class32" class (see Tooltip.h).
 #include <platform/win32/Tooltip.h>
 
+#include <platform/win32/ControlStateInternal.h>
+
 #include <platform/gdi/Paint.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Rects.h>
@@ -35,9 +37,9 @@ struct Tip {
     int shown = -1;
 };
 
-std::map<HWND, std::unique_ptr<Tip>>& Tips()
+ControlStates<Tip>& Tips()
 {
-    static auto* tips = new std::map<HWND, std::unique_ptr<Tip>>;
+    static auto* tips = new ControlStates<Tip>;
     return *tips;
 }
 
@@ -50,8 +52,7 @@ std::map<HWND, WNDPROC>& Watched()
 
 Tip* TipOf(HWND hwnd)
 {
-    auto found = Tips().find(hwnd);
-    return found == Tips().end() ? nullptr : found->second.get();
+    return Tips().find(hwnd);
 }
 
 void Hide(Tip& tip)
@@ -120,7 +121,7 @@ int ToolAt(const Tip& tip, HWND window, POINT point)
 // Every tip watching `window` hears of its mouse.
 void Relay(HWND window, UINT message, LPARAM lParam)
 {
-    for (auto& [hwnd, tip] : Tips()) {
+    for (auto& [hwnd, tip] : Tips().all()) {
         if (!tip->active)
             continue;
         if (message == WM_MOUSEMOVE) {
@@ -188,11 +189,11 @@ LRESULT TipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         auto tip = std::make_unique<Tip>();
         tip->hwnd = hwnd;
         tip->style = static_cast<DWORD>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->style);
-        Tips()[hwnd] = std::move(tip);
+        Tips().add(hwnd, std::move(tip));
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) {
-        Tips().erase(hwnd);
+        Tips().remove(hwnd);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     Tip* tip = TipOf(hwnd);

@@ -5,6 +5,7 @@
 #include <platform/win32/Threads.h>
 #include <platform/win32/WindowEndpoint.h>
 #include <platform/win32/WindowInternal.h>
+#include <platform/win32/WindowText.h>
 
 #include <algorithm>
 #include <atomic>
@@ -100,6 +101,17 @@ std::atomic<WindowSurfaceFactory> s_surfaceFactory{nullptr};
 void SetWindowSurfaceFactory(WindowSurfaceFactory factory)
 {
     s_surfaceFactory = factory;
+}
+
+LRESULT AnswerGetText(std::u16string_view text, WPARAM buffer_size, LPARAM buffer)
+{
+    auto* out = reinterpret_cast<LPWSTR>(buffer);
+    if (!out || buffer_size == 0)
+        return 0;
+    const size_t copied = CodePointCut(text, buffer_size - 1);
+    std::copy_n(text.data(), copied, out);
+    out[copied] = 0;
+    return static_cast<LRESULT>(copied);
 }
 
 ULONG_PTR GetClassLongPtrW(HWND hwnd, int index)
@@ -415,13 +427,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         std::lock_guard guard(Table().lock);
         if (message == WM_GETTEXTLENGTH)
             return static_cast<LRESULT>(window->text.size());
-        auto* buffer = reinterpret_cast<LPWSTR>(lParam);
-        if (!buffer || wParam == 0)
-            return 0;
-        const size_t copied = CodePointCut(window->text, wParam - 1);
-        std::copy_n(window->text.data(), copied, buffer);
-        buffer[copied] = 0;
-        return static_cast<LRESULT>(copied);
+        return AnswerGetText(window->text, wParam, lParam);
     }
     default:
         return 0;

@@ -145,14 +145,26 @@ void RecalculateClient(HWND hwnd)
 
 using namespace win32;
 
-BOOL GetClientRect(HWND hwnd, LPRECT rect)
+namespace {
+
+// The window, when there is one and somewhere to put the answer (ERROR_INVALID_PARAMETER otherwise).
+std::shared_ptr<WindowObject> FindFor(HWND hwnd, const void* answer)
 {
     std::shared_ptr<WindowObject> window = Find(hwnd);
-    if (!window || !rect) {
-        if (window)
-            SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+    if (window && !answer) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
+    return window;
+}
+
+} // namespace
+
+BOOL GetClientRect(HWND hwnd, LPRECT rect)
+{
+    std::shared_ptr<WindowObject> window = FindFor(hwnd, rect);
+    if (!window)
+        return FALSE;
     std::lock_guard guard(Table().lock);
     *rect = RECT{0, 0, Width(ClientOf(*window)), Height(ClientOf(*window))};
     return TRUE;
@@ -160,12 +172,9 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect)
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect)
 {
-    std::shared_ptr<WindowObject> window = Find(hwnd);
-    if (!window || !rect) {
-        if (window)
-            SetLastError(ERROR_INVALID_PARAMETER);
+    std::shared_ptr<WindowObject> window = FindFor(hwnd, rect);
+    if (!window)
         return FALSE;
-    }
     std::lock_guard guard(Table().lock);
     const POINT origin = ScreenOriginLocked(*window);
     const RECT place = GeometryOf(*window);
@@ -175,12 +184,9 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect)
 
 BOOL ClientToScreen(HWND hwnd, LPPOINT point)
 {
-    std::shared_ptr<WindowObject> window = Find(hwnd);
-    if (!window || !point) {
-        if (window)
-            SetLastError(ERROR_INVALID_PARAMETER);
+    std::shared_ptr<WindowObject> window = FindFor(hwnd, point);
+    if (!window)
         return FALSE;
-    }
     std::lock_guard guard(Table().lock);
     const POINT origin = ScreenOriginLocked(*window);
     point->x += origin.x + ClientOf(*window).left;
@@ -190,12 +196,9 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point)
 
 BOOL ScreenToClient(HWND hwnd, LPPOINT point)
 {
-    std::shared_ptr<WindowObject> window = Find(hwnd);
-    if (!window || !point) {
-        if (window)
-            SetLastError(ERROR_INVALID_PARAMETER);
+    std::shared_ptr<WindowObject> window = FindFor(hwnd, point);
+    if (!window)
         return FALSE;
-    }
     std::lock_guard guard(Table().lock);
     const POINT origin = ScreenOriginLocked(*window);
     point->x -= origin.x + ClientOf(*window).left;
