@@ -2,7 +2,6 @@
 // frame, and the caption being edited drawn over it at window size, outlined, to be dragged with the mouse.
 #include <engine/preview/ClipPlayerInternal.h>
 
-
 #include <engine/base/EngineLog.h>
 #include <engine/base/EngineMessages.h>
 #include <engine/base/MainWindow.h>
@@ -29,9 +28,9 @@
 #include <platform/gdi/Paint.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Messages.h>
-#include <platform/win32/Window.h>
 #include <platform/win32/Sync.h>
 #include <platform/win32/Time.h>
+#include <platform/win32/Window.h>
 
 #include <algorithm>
 #include <atomic>
@@ -69,15 +68,17 @@ void drawEditPicture(CBitMapEx& picture)
     picture.GetGraphics()->FillRectangle(&checker, 0, 0, picture.Width(), picture.Height());
     CBitMapEx& frame = g_clipPlayer.sourceCopy;
     if (frame.Width() > 0 && frame.Height() > 0) {
-        const RectF place = FitMotionDestination(static_cast<REAL>(frame.Width()), static_cast<REAL>(frame.Height()),
-                                                 static_cast<REAL>(picture.Width()), static_cast<REAL>(picture.Height()));
+        const RectF place =
+            FitMotionDestination(static_cast<REAL>(frame.Width()), static_cast<REAL>(frame.Height()),
+                                 static_cast<REAL>(picture.Width()), static_cast<REAL>(picture.Height()));
         picture.Stretch(frame, place.X, place.Y, place.Width, place.Height);
     }
     const TextList* texts = g_clipPlayer.media->m_Texts;
     const int n = g_clipPlayer.currentFrame;
     for (UINT i = 0; texts && i < texts->m_Count; ++i) {
         const TextRec* text = texts->m_Items[i];
-        if (text && static_cast<int>(i) != g_clipPlayer.editedCaption && text->m_StartFrame <= n && n <= text->m_StopFrame)
+        if (text && static_cast<int>(i) != g_clipPlayer.editedCaption && text->m_StartFrame <= n &&
+            n <= text->m_StopFrame)
             DrawEffectText(text, &picture, static_cast<UINT>(n - text->m_StartFrame),
                            static_cast<UINT>(text->m_StopFrame - text->m_StartFrame));
     }
@@ -92,7 +93,7 @@ void drawEditedCaption(Graphics& graphics, const TextRec& text)
     WCHAR name[64] = {};
     std::copy(text.m_Font.m_Name, text.m_Font.m_Name + 63, name);
     const Font font(name, text.m_Font.m_Size * g_clipPlayer.textScale, text.m_Font.m_Style, UnitPoint);
-    const SolidBrush brush {Color(text.m_Font.m_Color)};
+    const SolidBrush brush{Color(text.m_Font.m_Color)};
     StringFormat format;
     format.SetAlignment(static_cast<StringAlignment>(text.m_Alignment));
     format.SetLineAlignment(static_cast<StringAlignment>(text.m_LineAlignment));
@@ -156,8 +157,10 @@ LRESULT CALLBACK EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_MOUSEMOVE:
         if (TextRec* text = editedCaption(); g_clipPlayer.dragging && text) {
             const PointF span = editSpan();
-            const REAL x = g_clipPlayer.dragOrigin.X + static_cast<REAL>(GET_X_LPARAM(lParam) - g_clipPlayer.dragFrom.x);
-            const REAL y = g_clipPlayer.dragOrigin.Y + static_cast<REAL>(GET_Y_LPARAM(lParam) - g_clipPlayer.dragFrom.y);
+            const REAL x =
+                g_clipPlayer.dragOrigin.X + static_cast<REAL>(GET_X_LPARAM(lParam) - g_clipPlayer.dragFrom.x);
+            const REAL y =
+                g_clipPlayer.dragOrigin.Y + static_cast<REAL>(GET_Y_LPARAM(lParam) - g_clipPlayer.dragFrom.y);
             text->m_Rect.m_X = span.X > 0 ? x / span.X : 0.0f;
             text->m_Rect.m_Y = span.Y > 0 ? y / span.Y : 0.0f;
             repaintEditWindow();
@@ -179,7 +182,7 @@ LRESULT CALLBACK EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 bool registerEditWindowClass()
 {
     static const bool registered = [] {
-        WNDCLASSEXW windowClass {};
+        WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
         windowClass.lpfnWndProc = EditWindowProc;
@@ -194,7 +197,7 @@ bool registerEditWindowClass()
 HWND openEditWindow()
 {
     const HWND parent = g_clipPlayer.playWindow ? g_clipPlayer.playWindow : g_hwndPlayParent;
-    RECT client {};
+    RECT client{};
     if (!registerEditWindowClass() || !IsWindow(parent) || !GetClientRect(parent, &client))
         return nullptr;
     return CreateWindowExW(0, kEditWindowClass, u"Edit Text",

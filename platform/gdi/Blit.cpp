@@ -71,7 +71,10 @@ struct SourcePixels {
     int height = 0;
     std::vector<uint32_t> pixels;
     RECT present{0, 0, 0, 0}; // the part inside the source surface; the rest is not drawn
-    bool has(int x, int y) const { return x >= present.left && x < present.right && y >= present.top && y < present.bottom; }
+    bool has(int x, int y) const
+    {
+        return x >= present.left && x < present.right && y >= present.top && y < present.bottom;
+    }
 };
 
 SourcePixels ReadSource(Canvas& source, Canvas& target, RECT device_rect)
@@ -139,9 +142,8 @@ bool BlitOneToOne(Canvas& target, Canvas& source, const RECT& area, int source_x
     const POINT from = ToDevice(source.dc(), POINT{source_x, source_y});
     const int dx = from.x - area.left;
     const int dy = from.y - area.top;
-    const Region drawn = Region(area)
-                             .intersected(target.clip())
-                             .intersected(Region(RECT{-dx, -dy, in.width - dx, in.height - dy}));
+    const Region drawn =
+        Region(area).intersected(target.clip()).intersected(Region(RECT{-dx, -dy, in.width - dx, in.height - dy}));
     // A blit within one surface reads what it has not yet written.
     std::vector<uint32_t> copy;
     ptrdiff_t stride = in.stride;
@@ -218,8 +220,8 @@ BOOL Blit(HDC target_dc, int x, int y, int width, int height, HDC source_dc, int
                     std::max(corner.x, corner.x + width), std::max(corner.y, corner.y + height)};
     const int out_width = area.right - area.left;
     const int out_height = area.bottom - area.top;
-    if (source && BlitOneToOne(target, *source, area, source_x, source_y, width, height, source_width, source_height,
-                               index))
+    if (source &&
+        BlitOneToOne(target, *source, area, source_x, source_y, width, height, source_width, source_height, index))
         return TRUE;
     SourcePixels read;
     bool mirror_x = false;
@@ -260,8 +262,8 @@ BOOL Blit(HDC target_dc, int x, int y, int width, int height, HDC source_dc, int
                 source_row = read.pixels.data() + size_t(source_y) * size_t(read.width);
             }
             for (const Region::Span& span : band.spans) {
-                if (source && index == 0xCC && !out.monochrome && read.has(0, source_y) &&
-                    read.present.left == 0 && read.present.right == read.width) {
+                if (source && index == 0xCC && !out.monochrome && read.has(0, source_y) && read.present.left == 0 &&
+                    read.present.right == read.width) {
                     // A stretched copy: the nearest source pixel, nothing else to combine.
                     for (int column = span.left; column < span.right; ++column)
                         row[column] = source_row[columns[size_t(column - area.left)]] | 0xFF000000u;

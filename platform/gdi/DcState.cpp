@@ -9,7 +9,7 @@
 namespace gdi {
 namespace {
 
-template <typename Value, typename Member>
+template<typename Value, typename Member>
 Value Exchange(HDC hdc, Member member, Value value, Value failure)
 {
     const std::shared_ptr<DeviceContext> dc = FindDc(hdc);
@@ -18,7 +18,7 @@ Value Exchange(HDC hdc, Member member, Value value, Value failure)
     return std::exchange(dc->state.*member, value);
 }
 
-template <typename Value, typename Member>
+template<typename Value, typename Member>
 Value Read(HDC hdc, Member member, Value failure)
 {
     const std::shared_ptr<DeviceContext> dc = FindDc(hdc);

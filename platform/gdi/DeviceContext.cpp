@@ -229,8 +229,7 @@ BOOL DeleteDC(HDC hdc)
     return TRUE;
 }
 
-HBITMAP CreateDIBSection(HDC /*hdc*/, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
-                         DWORD /*offset*/)
+HBITMAP CreateDIBSection(HDC /*hdc*/, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD /*offset*/)
 {
     if (bits)
         *bits = nullptr;
@@ -240,8 +239,7 @@ HBITMAP CreateDIBSection(HDC /*hdc*/, const BITMAPINFO* info, UINT usage, void**
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    std::shared_ptr<BitmapData> dib =
-        NewBitmap(info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight), false, 0);
+    std::shared_ptr<BitmapData> dib = NewBitmap(info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight), false, 0);
     if (!dib)
         return nullptr;
     dib->dibSection = true;

@@ -123,8 +123,8 @@ void ThinLine(Canvas& canvas, POINT from, POINT to, const PenData& pen)
             y += step_y;
         }
     }
-    canvas.touched(RECT{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
-                        std::max(from.y, to.y) + 1});
+    canvas.touched(
+        RECT{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1, std::max(from.y, to.y) + 1});
 }
 
 // A pen wider than one pixel: QPainter traces the path into a mask, then the pen's colour goes through the
@@ -402,7 +402,8 @@ BOOL Polyline(HDC hdc, const POINT* points, int count)
     canvas.dc().styleStep = 0;
     const std::vector<POINT> device = ToDevicePoints(canvas.dc(), points, count);
     for (int i = 0; i + 1 < count; ++i)
-        TraceCall(DcTraceEntry{DcTraceKind::Line, hdc, {}, device[size_t(i)], 0, {device[size_t(i)], device[size_t(i) + 1]}});
+        TraceCall(
+            DcTraceEntry{DcTraceKind::Line, hdc, {}, device[size_t(i)], 0, {device[size_t(i)], device[size_t(i) + 1]}});
     if (canvas.drawable())
         Stroke(canvas, device.data(), count, false);
     return TRUE;
@@ -429,8 +430,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     if (!canvas.drawable())
         return TRUE;
     DeviceContext& dc = canvas.dc();
-    RECT box = ToDevice(dc, RECT{std::min(left, right), std::min(top, bottom), std::max(left, right),
-                                 std::max(top, bottom)});
+    RECT box =
+        ToDevice(dc, RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
     const PenData pen = SelectedPen(dc);
     const BrushData brush = SelectedBrush(dc);
     if (pen.style == PS_NULL) {
@@ -439,8 +440,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         return TRUE;
     }
     if (box.right - box.left < 2 || box.bottom - box.top < 2) {
-        const POINT corners[4] = {{box.left, box.top}, {box.right - 1, box.top}, {box.right - 1, box.bottom - 1},
-                                  {box.left, box.bottom - 1}};
+        const POINT corners[4] = {
+            {box.left, box.top}, {box.right - 1, box.top}, {box.right - 1, box.bottom - 1}, {box.left, box.bottom - 1}};
         Stroke(canvas, corners, 4, true);
         return TRUE;
     }
@@ -456,8 +457,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     const Region ring = Region(outer).subtracted(Region(inner)).intersected(canvas.clip());
     const uint32_t ink = TargetPixel(canvas.target(), pen.color);
     if (width == 1 && pen.style != PS_SOLID && pen.style != PS_INSIDEFRAME) {
-        const POINT corners[4] = {{box.left, box.top}, {box.right - 1, box.top}, {box.right - 1, box.bottom - 1},
-                                  {box.left, box.bottom - 1}};
+        const POINT corners[4] = {
+            {box.left, box.top}, {box.right - 1, box.top}, {box.right - 1, box.bottom - 1}, {box.left, box.bottom - 1}};
         dc.styleStep = 0;
         Stroke(canvas, corners, 4, true);
         return TRUE;
@@ -492,7 +493,8 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons)
     for (int p = 0; p < polygons; ++p) {
         const int count = std::max(counts[p], 0);
         if (count > 0)
-            TraceCall(DcTraceEntry{DcTraceKind::Polygon, hdc, {}, first[0], 0, std::vector<POINT>(first, first + count)});
+            TraceCall(
+                DcTraceEntry{DcTraceKind::Polygon, hdc, {}, first[0], 0, std::vector<POINT>(first, first + count)});
         first += count;
     }
     if (!canvas.drawable())
@@ -538,7 +540,8 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH handle)
 
 BOOL InvertRect(HDC hdc, const RECT* rect)
 {
-    return InvertArea(hdc, rect, [](const RECT& box) { return Region(box); }, false);
+    return InvertArea(
+        hdc, rect, [](const RECT& box) { return Region(box); }, false);
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)

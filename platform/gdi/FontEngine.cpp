@@ -29,9 +29,9 @@ struct Substitute {
 // What the forms ask for, mapped to the families installed with the project (fonts-dejavu-core,
 // fonts-liberation); every other name falls back to DejaVu Sans.
 constexpr Substitute kSubstitutes[] = {
-    {u"Tahoma", "DejaVu Sans"},          {u"Verdana", "DejaVu Sans"},      {u"MS Sans Serif", "DejaVu Sans"},
+    {u"Tahoma", "DejaVu Sans"},          {u"Verdana", "DejaVu Sans"},        {u"MS Sans Serif", "DejaVu Sans"},
     {u"MS Shell Dlg", "DejaVu Sans"},    {u"MS Shell Dlg 2", "DejaVu Sans"}, {u"System", "DejaVu Sans"},
-    {u"Marlett", "DejaVu Sans"},         {u"Arial", "Liberation Sans"},    {u"Times New Roman", "Liberation Serif"},
+    {u"Marlett", "DejaVu Sans"},         {u"Arial", "Liberation Sans"},      {u"Times New Roman", "Liberation Serif"},
     {u"Courier New", "Liberation Mono"}, {u"Courier", "Liberation Mono"},
 };
 constexpr const char* kFallbackFamily = "DejaVu Sans";
@@ -218,9 +218,8 @@ int TextWidth(const LOGFONTW& font, std::u16string_view text)
     return metrics.horizontalAdvance(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void DrawTextRun(const Target& target, const Region& clip, const LOGFONTW& font, POINT origin,
-                 std::u16string_view text, const std::vector<int>& advances, uint32_t color, int underlined,
-                 bool right_to_left)
+void DrawTextRun(const Target& target, const Region& clip, const LOGFONTW& font, POINT origin, std::u16string_view text,
+                 const std::vector<int>& advances, uint32_t color, int underlined, bool right_to_left)
 {
     if (text.empty() || clip.empty())
         return;
@@ -240,11 +239,11 @@ void DrawTextRun(const Target& target, const Region& clip, const LOGFONTW& font,
     QTransform turn;
     turn.translate(origin.x, origin.y);
     turn.rotate(-angle);
-    const QRect bounds = turn.mapRect(QRectF(-2, -2, width + 4, cell + 4)).toAlignedRect() &
-                         QRect(0, 0, target.width, target.height);
+    const QRect bounds =
+        turn.mapRect(QRectF(-2, -2, width + 4, cell + 4)).toAlignedRect() & QRect(0, 0, target.width, target.height);
     const RECT clip_box = clip.bounds();
-    const QRect area = bounds & QRect(clip_box.left, clip_box.top, clip_box.right - clip_box.left,
-                                      clip_box.bottom - clip_box.top);
+    const QRect area =
+        bounds & QRect(clip_box.left, clip_box.top, clip_box.right - clip_box.left, clip_box.bottom - clip_box.top);
     if (area.isEmpty())
         return;
     QImage mask(area.size(), QImage::Format_ARGB32_Premultiplied);
@@ -338,7 +337,8 @@ std::vector<std::u16string> InstalledFamilies()
     std::vector<std::u16string> families;
     if (HaveApplication()) {
         for (const QString& family : QFontDatabase::families())
-            families.emplace_back(reinterpret_cast<const char16_t*>(family.utf16()), static_cast<size_t>(family.size()));
+            families.emplace_back(reinterpret_cast<const char16_t*>(family.utf16()),
+                                  static_cast<size_t>(family.size()));
     }
     {
         std::lock_guard guard(s_seamLock);

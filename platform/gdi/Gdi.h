@@ -281,7 +281,6 @@ struct BITMAP {
     LPVOID bmBits;
 };
 
-
 extern "C" {
 // Objects. Deleting a stock object does nothing and answers TRUE; deleting one selected into a DC answers
 // FALSE. A pen wider than 1 draws round-ended lines; PS_INSIDEFRAME keeps a rectangle's outline inside it.
@@ -312,8 +311,7 @@ TOVARI_EXPORT HGDIOBJ GetCurrentObject(HDC hdc, UINT type);
 // Regions.
 TOVARI_EXPORT HRGN CreateRectRgn(int left, int top, int right, int bottom);
 TOVARI_EXPORT HRGN CreateRectRgnIndirect(const RECT* rect);
-TOVARI_EXPORT HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipse_width,
-                                      int ellipse_height);
+TOVARI_EXPORT HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipse_width, int ellipse_height);
 TOVARI_EXPORT HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
 // Fewer than three points give an empty region.
 TOVARI_EXPORT HRGN CreatePolygonRgn(const POINT* points, int count, int fill_mode);
@@ -393,8 +391,8 @@ TOVARI_EXPORT BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD ro
 // becomes 1 in a monochrome target where it has the source DC's background colour.
 TOVARI_EXPORT BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int source_x, int source_y,
                           DWORD rop);
-TOVARI_EXPORT BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int source_x,
-                              int source_y, int source_width, int source_height, DWORD rop);
+TOVARI_EXPORT BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int source_x, int source_y,
+                              int source_width, int source_height, DWORD rop);
 
 // Text. `count` -1 reads to the terminator. DrawTextW returns the height of the text (from the rectangle's
 // top, for vertically centred or bottom text), 0 on failure.
@@ -408,8 +406,7 @@ TOVARI_EXPORT BOOL GetTextMetricsW(HDC hdc, TEXTMETRICW* metrics);
 // copied (without the terminator), or with a NULL buffer the length needed with it.
 TOVARI_EXPORT int GetTextFaceW(HDC hdc, int count, LPWSTR face);
 // Each installed family once, sorted by name; the callback's last answer is returned (1 when it never ran).
-TOVARI_EXPORT int EnumFontFamiliesExW(HDC hdc, LOGFONTW* filter, FONTENUMPROCW callback, LPARAM lParam,
-                                      DWORD flags);
+TOVARI_EXPORT int EnumFontFamiliesExW(HDC hdc, LOGFONTW* filter, FONTENUMPROCW callback, LPARAM lParam, DWORD flags);
 
 // The classic interface pieces in the system colours.
 TOVARI_EXPORT BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags);

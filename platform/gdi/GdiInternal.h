@@ -296,9 +296,8 @@ int TextWidth(const LOGFONTW& font, std::u16string_view text);
 // the escapement about that corner, each character at the given advances from the start (none: the font's own,
 // the text drawn whole). `underlined` marks
 // one character to underline (-1: none). Clipped to `clip`; on a monochrome target the coverage decides.
-void DrawTextRun(const Target& target, const Region& clip, const LOGFONTW& font, POINT origin,
-                 std::u16string_view text, const std::vector<int>& advances, uint32_t color, int underlined,
-                 bool right_to_left);
+void DrawTextRun(const Target& target, const Region& clip, const LOGFONTW& font, POINT origin, std::u16string_view text,
+                 const std::vector<int>& advances, uint32_t color, int underlined, bool right_to_left);
 
 // The installed families (and the test faces), sorted, each once; whether a face name is answered by one of
 // them or by the substitution table.

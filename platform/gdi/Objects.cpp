@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <cstring>
+#include <utility>
 
 namespace gdi {
 namespace {
@@ -198,8 +198,8 @@ HPEN CreatePen(int style, int width, COLORREF color)
     }
     // Styled lines are one pixel wide; a wider styled pen draws solid, as a cosmetic pen cannot be wide.
     const int pixels = std::max(width, 1);
-    return static_cast<HPEN>(AddPen(PenData{pixels > 1 && kind >= PS_DASH && kind <= PS_DASHDOTDOT ? PS_SOLID : kind,
-                                            pixels, color & 0xFFFFFF}));
+    return static_cast<HPEN>(AddPen(
+        PenData{pixels > 1 && kind >= PS_DASH && kind <= PS_DASHDOTDOT ? PS_SOLID : kind, pixels, color & 0xFFFFFF}));
 }
 
 HBRUSH CreateSolidBrush(COLORREF color)

@@ -283,8 +283,8 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
     return SetWindowLayering(hwnd, layering);
 }
 
-BOOL UpdateLayeredWindow(HWND hwnd, HDC, POINT* position, SIZE* size, HDC source, POINT* source_position,
-                         COLORREF key, BLENDFUNCTION* blend, DWORD flags)
+BOOL UpdateLayeredWindow(HWND hwnd, HDC, POINT* position, SIZE* size, HDC source, POINT* source_position, COLORREF key,
+                         BLENDFUNCTION* blend, DWORD flags)
 {
     WindowLayering layering;
     if (!GetWindowLayering(hwnd, &layering)) {

@@ -39,8 +39,8 @@ extern "C" {
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
     // Windows orders the corners.
-    return AddRegion(Region(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right),
-                                 std::max(top, bottom)}));
+    return AddRegion(
+        Region(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)}));
 }
 
 HRGN CreateRectRgnIndirect(const RECT* rect)
@@ -54,9 +54,9 @@ HRGN CreateRectRgnIndirect(const RECT* rect)
 
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipse_width, int ellipse_height)
 {
-    return AddRegion(Region::fromRoundRect(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right),
-                                                std::max(top, bottom)},
-                                           ellipse_width, ellipse_height));
+    return AddRegion(Region::fromRoundRect(
+        RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)}, ellipse_width,
+        ellipse_height));
 }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
@@ -73,9 +73,8 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fill_mode)
     }
     if (count < 3)
         return AddRegion(Region());
-    return AddRegion(Region::fromPolygon(points, count,
-                                         fill_mode == WINDING ? Region::FillRule::Winding
-                                                              : Region::FillRule::Alternate));
+    return AddRegion(Region::fromPolygon(
+        points, count, fill_mode == WINDING ? Region::FillRule::Winding : Region::FillRule::Alternate));
 }
 
 int CombineRgn(HRGN target, HRGN source1, HRGN source2, int mode)

@@ -153,8 +153,8 @@ public:
         std::vector<Line> result;
         for (std::u16string_view paragraph : paragraphs) {
             int underlined = -1;
-            std::u16string clean = (m_format & DT_NOPREFIX) ? std::u16string(paragraph)
-                                                             : StripPrefixes(paragraph, &underlined);
+            std::u16string clean =
+                (m_format & DT_NOPREFIX) ? std::u16string(paragraph) : StripPrefixes(paragraph, &underlined);
             // A line break character left in a single line is not drawn.
             std::erase_if(clean, [](char16_t c) { return c == u'\r' || c == u'\n'; });
             if ((m_format & DT_WORDBREAK) && !(m_format & DT_SINGLELINE))
@@ -308,8 +308,7 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
         FillBackground(canvas, box.intersected(clip), dc.state.bkColor);
     }
     const uint32_t color = PixelOf(dc.state.textColor);
-    DrawTextRun(canvas.target(), clip, font, origin, view, advances, color, -1,
-                (align & TA_RTLREADING) != 0);
+    DrawTextRun(canvas.target(), clip, font, origin, view, advances, color, -1, (align & TA_RTLREADING) != 0);
     const int reach = width + metrics.ascent + metrics.descent;
     canvas.touched(RECT{origin.x - reach, origin.y - reach, origin.x + reach, origin.y + reach});
     return TRUE;
@@ -365,9 +364,10 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rect, UINT format)
         const int y = rect->top + offset + static_cast<int>(i) * line_height;
         const POINT origin = ToDevice(dc, POINT{x, y});
         if (dc.state.bkMode == OPAQUE && line.width > 0)
-            FillBackground(canvas, Region(RECT{origin.x, origin.y, origin.x + line.width, origin.y + line_height})
-                                       .intersected(clip),
-                           dc.state.bkColor);
+            FillBackground(
+                canvas,
+                Region(RECT{origin.x, origin.y, origin.x + line.width, origin.y + line_height}).intersected(clip),
+                dc.state.bkColor);
         int consumed = 0;
         for (const Piece& piece : line.pieces) {
             const std::vector<int> advances;

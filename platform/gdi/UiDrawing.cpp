@@ -58,7 +58,8 @@ void CheckMark(HDC hdc, POINT corner, int color)
 {
     static constexpr int kTops[7] = {2, 3, 4, 3, 2, 1, 0};
     for (int column = 0; column < 7; ++column)
-        Fill(hdc, RECT{corner.x + column, corner.y + kTops[column], corner.x + column + 1, corner.y + kTops[column] + 3},
+        Fill(hdc,
+             RECT{corner.x + column, corner.y + kTops[column], corner.x + column + 1, corner.y + kTops[column] + 3},
              color);
 }
 
@@ -138,8 +139,8 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state)
         const int left = rect->left + (rect->right - rect->left - 13) / 2;
         const int top = rect->top + (rect->bottom - rect->top - 13) / 2;
         RECT box{left, top, left + 13, top + 13};
-        DrawEdge(hdc, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST | ((state & DFCS_FLAT) ? BF_FLAT : 0) |
-                                              ((state & DFCS_MONO) ? BF_MONO : 0));
+        DrawEdge(hdc, &box, EDGE_SUNKEN,
+                 BF_RECT | BF_ADJUST | ((state & DFCS_FLAT) ? BF_FLAT : 0) | ((state & DFCS_MONO) ? BF_MONO : 0));
         const bool third_state = (state & 0xFF) == DFCS_BUTTON3STATE && (state & DFCS_CHECKED);
         Fill(hdc, box, pushed || inactive || third_state ? COLOR_BTNFACE : COLOR_WINDOW);
         if (state & DFCS_CHECKED)

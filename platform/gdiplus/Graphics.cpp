@@ -60,8 +60,7 @@ Status DrawImageMapped(GpGraphics* graphics, GpImage* image, QRectF source_rect,
         const QSize reduced(std::max(1, int(std::lround(whole.width() * std::abs(device.m11())))),
                             std::max(1, int(std::lround(whole.height() * std::abs(device.m22())))));
         if (reduced.width() * 3 < whole.width() * 2 || reduced.height() * 3 < whole.height() * 2) {
-            const QImage smaller =
-                pixels.copy(whole).scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage smaller = pixels.copy(whole).scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             graphics->painter.drawImage(QRectF(whole), smaller);
             return Ok;
         }
@@ -194,7 +193,7 @@ Status DrawShape(GpGraphics* graphics, GpPen* pen, const QPainterPath& shape)
     if (pen->dash != DashStyleSolid) {
         // Dashes in pen widths, flat-capped so that a one-pixel dotted line alternates ink and gap exactly.
         qt_pen.setCapStyle(Qt::FlatCap);
-        qt_pen.setDashPattern(pen->dash == DashStyleDot ? QList<qreal> {1, 1} : QList<qreal> {3, 1});
+        qt_pen.setDashPattern(pen->dash == DashStyleDot ? QList<qreal>{1, 1} : QList<qreal>{3, 1});
     }
     graphics->painter.strokePath(shape, qt_pen);
     return Ok;

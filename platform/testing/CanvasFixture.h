@@ -51,7 +51,10 @@ public:
 
     // The picture as rows joined by '\n', each pixel as its legend character ('?' for a colour not in it).
     // The sentinel is '.' unless the legend says otherwise.
-    std::string picture(const std::map<char, COLORREF>& legend) const { return picture(legend, 0, 0, m_width, m_height); }
+    std::string picture(const std::map<char, COLORREF>& legend) const
+    {
+        return picture(legend, 0, 0, m_width, m_height);
+    }
     std::string picture(const std::map<char, COLORREF>& legend, int left, int top, int right, int bottom) const
     {
         std::string text;
@@ -92,8 +95,14 @@ public:
     }
     // The smallest rectangle holding every pixel that is not the sentinel (or, given, of that colour); right
     // and bottom exclusive; (0, 0, 0, 0) for none.
-    RECT inkBox() const { return box([](COLORREF c) { return c != kSentinel; }); }
-    RECT inkBox(COLORREF color) const { return box([color](COLORREF c) { return c == color; }); }
+    RECT inkBox() const
+    {
+        return box([](COLORREF c) { return c != kSentinel; });
+    }
+    RECT inkBox(COLORREF color) const
+    {
+        return box([color](COLORREF c) { return c == color; });
+    }
     int count(COLORREF color) const
     {
         int n = 0;
@@ -117,7 +126,7 @@ private:
         }
         return color == kSentinel ? '.' : '?';
     }
-    template <typename Match>
+    template<typename Match>
     RECT box(Match match) const
     {
         RECT r{m_width, m_height, 0, 0};

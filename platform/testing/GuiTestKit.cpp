@@ -18,8 +18,8 @@
 #include <QWindow>
 
 #include <atomic>
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace testkit {
 namespace {
@@ -50,8 +50,8 @@ void EnsureGuiApplication()
 HFONT CreateFixedFont(int escapement)
 {
     RegisterFixedMetricsFace(FixedMetricsFace{kFixedFace, kFixedAdvance, kFixedAscent, kFixedDescent});
-    return CreateFontW(-(kFixedAscent + kFixedDescent), 0, escapement, escapement, FW_NORMAL, 0, 0, 0,
-                       DEFAULT_CHARSET, 0, 0, 0, 0, kFixedFace);
+    return CreateFontW(-(kFixedAscent + kFixedDescent), 0, escapement, escapement, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                       0, 0, 0, 0, kFixedFace);
 }
 
 DcTrace::DcTrace()
@@ -163,7 +163,7 @@ struct ScriptedDesktop::Script final : DesktopBackend {
     std::vector<COLORREF> colorRequests;
     int beeps = 0;
 
-    template <typename Queue>
+    template<typename Queue>
     static bool Take(Queue& queue, const char* what, typename Queue::value_type* answer)
     {
         if (queue.empty()) {

@@ -96,8 +96,8 @@ int FontHeight(HFONT font)
 // Asks the parent for an owner-drawn item's height (itemID -1: the selection field).
 int Measure(Combo& combo, int index, ULONG_PTR data)
 {
-    MEASUREITEMSTRUCT measure{ODT_COMBOBOX, IdOf(combo.hwnd), static_cast<UINT>(index), 0,
-                              static_cast<UINT>(combo.itemHeight), data};
+    MEASUREITEMSTRUCT measure{
+        ODT_COMBOBOX, IdOf(combo.hwnd), static_cast<UINT>(index), 0, static_cast<UINT>(combo.itemHeight), data};
     if (const HWND parent = GetParent(combo.hwnd))
         SendMessageW(parent, WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
     return static_cast<int>(measure.itemHeight);
@@ -138,9 +138,9 @@ void Select(Combo& combo, int index)
 {
     combo.selected = index >= 0 && index < static_cast<int>(combo.items.size()) ? index : -1;
     if (combo.edit)
-        SendMessageW(combo.edit, WM_SETTEXT, 0,
-                     reinterpret_cast<LPARAM>(combo.selected >= 0 ? combo.items[size_t(combo.selected)].text.c_str()
-                                                                  : u""));
+        SendMessageW(
+            combo.edit, WM_SETTEXT, 0,
+            reinterpret_cast<LPARAM>(combo.selected >= 0 ? combo.items[size_t(combo.selected)].text.c_str() : u""));
     InvalidateRect(combo.hwnd, nullptr, FALSE);
 }
 
@@ -157,7 +157,7 @@ void DrawItem(Combo& combo, HDC hdc, int index, RECT rect, bool selected, bool f
                             hdc,
                             rect,
                             index >= 0 && index < static_cast<int>(combo.items.size()) ? combo.items[size_t(index)].data
-                                                                                        : 0};
+                                                                                       : 0};
         if (const HWND parent = GetParent(combo.hwnd))
             SendMessageW(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
         return;
@@ -165,7 +165,8 @@ void DrawItem(Combo& combo, HDC hdc, int index, RECT rect, bool selected, bool f
     FillRect(hdc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     if (index < 0 || index >= static_cast<int>(combo.items.size()))
         return;
-    const HGDIOBJ old = SelectObject(hdc, combo.font ? static_cast<HGDIOBJ>(combo.font) : GetStockObject(DEFAULT_GUI_FONT));
+    const HGDIOBJ old =
+        SelectObject(hdc, combo.font ? static_cast<HGDIOBJ>(combo.font) : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     RECT text = rect;
@@ -245,9 +246,9 @@ void DropDown(Combo& combo)
     const int width = std::max<int>(place.right - place.left, combo.droppedWidth);
     combo.hot = combo.selected;
     EnsureHotVisible(combo);
-    combo.list = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kListClass, u"",
-                                 WS_POPUP | WS_BORDER, place.left, place.bottom, width, height + 2, nullptr, nullptr,
-                                 nullptr, nullptr);
+    combo.list =
+        CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kListClass, u"", WS_POPUP | WS_BORDER,
+                        place.left, place.bottom, width, height + 2, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(combo.list, SW_SHOWNA);
     // Clicks anywhere come to the list while it is open, so a click elsewhere closes it.
     SetCapture(combo.list);
@@ -431,7 +432,9 @@ LRESULT ComboMessage(Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const HWND hwnd = combo.hwnd;
     const int count = static_cast<int>(combo.items.size());
-    const auto valid = [count](WPARAM index) { return static_cast<int>(index) >= 0 && static_cast<int>(index) < count; };
+    const auto valid = [count](WPARAM index) {
+        return static_cast<int>(index) >= 0 && static_cast<int>(index) < count;
+    };
     switch (message) {
     case WM_CREATE: {
         RECT place{};

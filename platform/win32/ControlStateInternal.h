@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-template <typename State>
+template<typename State>
 class ControlStates {
 public:
     State* find(HWND hwnd) const

@@ -78,8 +78,8 @@ BOOL FileDialog(OPENFILENAMEW* request, bool save)
     }
     std::copy(result.begin(), result.end(), request->lpstrFile);
     const std::u16string& first = answer.paths.front();
-    const size_t name_at = answer.paths.size() == 1 ? first.size() - path::FileName(first).size()
-                                                    : path::Folder(first).size() + 1;
+    const size_t name_at =
+        answer.paths.size() == 1 ? first.size() - path::FileName(first).size() : path::Folder(first).size() + 1;
     request->nFileOffset = static_cast<WORD>(name_at);
     const std::u16string extension = path::ExtensionWithoutDot(first);
     request->nFileExtension = static_cast<WORD>(extension.empty() ? 0 : first.size() - extension.size());

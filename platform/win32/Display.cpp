@@ -70,7 +70,7 @@ BOOL EnumDisplaySettingsW(LPCWSTR, DWORD mode_number, DEVMODEW* mode)
         return FALSE;
     }
     const DisplaySource display = currentSource();
-    DEVMODEW found {};
+    DEVMODEW found{};
     if (!display.current || !display.current(found)) {
         SetLastError(ERROR_NOT_SUPPORTED);
         return FALSE;
@@ -142,7 +142,8 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags)
 
 BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info)
 {
-    if (monitor != kMonitor || !info || (info->cbSize != sizeof(MONITORINFO) && info->cbSize != sizeof(MONITORINFOEXW))) {
+    if (monitor != kMonitor || !info ||
+        (info->cbSize != sizeof(MONITORINFO) && info->cbSize != sizeof(MONITORINFOEXW))) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }

@@ -64,7 +64,8 @@ HDROP MakeDropHandle(const std::vector<std::u16string>& files, POINT client_poin
 void DragAcceptFiles(HWND hwnd, BOOL accept)
 {
     const LONG_PTR ex_style = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-    SetWindowLongPtrW(hwnd, GWL_EXSTYLE, accept ? (ex_style | WS_EX_ACCEPTFILES) : (ex_style & ~LONG_PTR(WS_EX_ACCEPTFILES)));
+    SetWindowLongPtrW(hwnd, GWL_EXSTYLE,
+                      accept ? (ex_style | WS_EX_ACCEPTFILES) : (ex_style & ~LONG_PTR(WS_EX_ACCEPTFILES)));
 }
 
 UINT DragQueryFileW(HDROP drop, UINT index, LPWSTR file, UINT size)

@@ -155,8 +155,7 @@ bool MessageQueue::matches(const MSG& msg, HWND filter, UINT min_message, UINT m
     return (min_message == 0 && max_message == 0) || (msg.message >= min_message && msg.message <= max_message);
 }
 
-std::optional<MSG> MessageQueue::peekLocked(HWND filter, UINT min_message, UINT max_message, bool remove,
-                                            DWORD now_ms)
+std::optional<MSG> MessageQueue::peekLocked(HWND filter, UINT min_message, UINT max_message, bool remove, DWORD now_ms)
 {
     m_new_input = 0;
     for (auto it = m_posted.begin(); it != m_posted.end(); ++it) {

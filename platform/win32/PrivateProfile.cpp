@@ -67,8 +67,8 @@ std::u16string ValueOf(const std::u16string& line)
     if (equals == std::u16string::npos)
         return u"";
     std::u16string value = path::Trim(std::u16string_view(line).substr(equals + 1));
-    if (value.size() >= 2 && ((value.front() == u'"' && value.back() == u'"') ||
-                              (value.front() == u'\'' && value.back() == u'\'')))
+    if (value.size() >= 2 &&
+        ((value.front() == u'"' && value.back() == u'"') || (value.front() == u'\'' && value.back() == u'\'')))
         value = value.substr(1, value.size() - 2);
     return value;
 }
@@ -81,7 +81,8 @@ ProfileFile Read(LPCWSTR file)
         return profile;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::u16string text;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
         profile.utf16 = true;
         for (size_t i = 2; i + 1 < bytes.size(); i += 2)
             text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |

@@ -25,7 +25,8 @@ namespace {
 // readable again while messages are left, so a nested loop started by a procedure goes on delivering.
 class QueuePump final : public QObject {
 public:
-    explicit QueuePump(QObject* parent) : QObject(parent), m_notifier(MessageQueueWakeDescriptor(), QSocketNotifier::Read)
+    explicit QueuePump(QObject* parent)
+        : QObject(parent), m_notifier(MessageQueueWakeDescriptor(), QSocketNotifier::Read)
     {
         connect(&m_notifier, &QSocketNotifier::activated, this, &QueuePump::pumpOne);
         m_timer.setSingleShot(true);
@@ -144,10 +145,11 @@ public:
         QWidget* widget = m_widget.data();
         if (!widget)
             return;
-        const QRect area = rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top)
-                                : widget->rect();
+        const QRect area =
+            rect ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top) : widget->rect();
         // Renderers invalidate from their streaming threads; the widget repaints on its own thread.
-        QMetaObject::invokeMethod(widget, [widget, area] { widget->update(area); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            widget, [widget, area] { widget->update(area); }, Qt::QueuedConnection);
     }
 
 private:
@@ -156,8 +158,8 @@ private:
         if (!m_widget)
             return;
         const QRect geometry = m_widget->geometry();
-        m_last_geometry = RECT{geometry.x(), geometry.y(), geometry.x() + geometry.width(),
-                               geometry.y() + geometry.height()};
+        m_last_geometry =
+            RECT{geometry.x(), geometry.y(), geometry.x() + geometry.width(), geometry.y() + geometry.height()};
         m_last_visible = !m_widget->isHidden();
     }
 
@@ -190,7 +192,7 @@ DisplaySource PrimaryScreenSource()
     DisplaySource source;
     source.current = PrimaryScreenMode;
     source.change = [](const DEVMODEW& asked, DWORD) {
-        DEVMODEW now {};
+        DEVMODEW now{};
         if (!PrimaryScreenMode(now))
             return DISP_CHANGE_FAILED;
         const bool same = asked.dmPelsWidth == now.dmPelsWidth && asked.dmPelsHeight == now.dmPelsHeight &&

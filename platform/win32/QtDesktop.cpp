@@ -33,8 +33,9 @@ public:
         QFileDialog dialog(WidgetOfWindow(request.owner), ToQt(request.title), ToQt(request.folder));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.save ? QFileDialog::AnyFile
-                                        : request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        dialog.setFileMode(request.save          ? QFileDialog::AnyFile
+                           : request.multiSelect ? QFileDialog::ExistingFiles
+                                                 : QFileDialog::ExistingFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
         dialog.setDefaultSuffix(ToQt(request.defaultExtension));
         QStringList filters;
@@ -58,9 +59,9 @@ public:
     {
         for (int i = 0; i < 16; ++i)
             QColorDialog::setCustomColor(i, QColor(GetRValue(custom[i]), GetGValue(custom[i]), GetBValue(custom[i])));
-        const QColor chosen = QColorDialog::getColor(
-            QColor(GetRValue(initial), GetGValue(initial), GetBValue(initial)), WidgetOfWindow(owner), QString(),
-            QColorDialog::DontUseNativeDialog);
+        const QColor chosen =
+            QColorDialog::getColor(QColor(GetRValue(initial), GetGValue(initial), GetBValue(initial)),
+                                   WidgetOfWindow(owner), QString(), QColorDialog::DontUseNativeDialog);
         for (int i = 0; i < 16; ++i) {
             const QColor color = QColorDialog::customColor(i);
             custom[i] = RGB(color.red(), color.green(), color.blue());
@@ -72,8 +73,9 @@ public:
 
     std::optional<std::u16string> chooseFolder(HWND owner, const std::u16string& title) override
     {
-        const QString folder = QFileDialog::getExistingDirectory(WidgetOfWindow(owner), ToQt(title), QString(),
-                                                                 QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+        const QString folder =
+            QFileDialog::getExistingDirectory(WidgetOfWindow(owner), ToQt(title), QString(),
+                                              QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
         if (folder.isEmpty())
             return std::nullopt;
         return FromQt(folder);

@@ -191,8 +191,8 @@ void PlaceCaret(EditState& state)
 {
     if (GetFocus() != state.hwnd)
         return;
-    const QRect rect = state.line ? state.line->inputMethodQuery(Qt::ImCursorRectangle).toRect()
-                                  : state.text->cursorRect();
+    const QRect rect =
+        state.line ? state.line->inputMethodQuery(Qt::ImCursorRectangle).toRect() : state.text->cursorRect();
     SetCaretPos(rect.x(), rect.y());
 }
 
@@ -367,8 +367,9 @@ LRESULT Create(HWND hwnd, LPARAM lParam, bool rich)
         state->line = std::make_unique<QLineEdit>();
         state->line->setFrame(false);
         state->line->setReadOnly(state->style & ES_READONLY);
-        state->line->setAlignment((state->style & ES_RIGHT) ? Qt::AlignRight
-                                  : (state->style & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft);
+        state->line->setAlignment((state->style & ES_RIGHT)    ? Qt::AlignRight
+                                  : (state->style & ES_CENTER) ? Qt::AlignHCenter
+                                                               : Qt::AlignLeft);
         if (state->style & ES_PASSWORD)
             state->line->setEchoMode(QLineEdit::Password);
     }
@@ -423,10 +424,10 @@ LRESULT EditMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam
         if (message == WM_LBUTTONUP && GetCapture() == hwnd)
             ReleaseCapture();
         const QPointF at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        const QEvent::Type type = message == WM_LBUTTONDOWN   ? QEvent::MouseButtonPress
-                                  : message == WM_LBUTTONUP   ? QEvent::MouseButtonRelease
-                                  : message == WM_MOUSEMOVE   ? QEvent::MouseMove
-                                                              : QEvent::MouseButtonDblClick;
+        const QEvent::Type type = message == WM_LBUTTONDOWN ? QEvent::MouseButtonPress
+                                  : message == WM_LBUTTONUP ? QEvent::MouseButtonRelease
+                                  : message == WM_MOUSEMOVE ? QEvent::MouseMove
+                                                            : QEvent::MouseButtonDblClick;
         QWidget* target = state.text ? state.text->viewport() : state.editor();
         QMouseEvent event(type, at, at, message == WM_MOUSEMOVE ? Qt::NoButton : Qt::LeftButton,
                           (wParam & MK_LBUTTON) || type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
@@ -437,9 +438,9 @@ LRESULT EditMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_KEYDOWN: {
         static constexpr std::pair<UINT, int> kKeys[] = {
-            {VK_LEFT, Qt::Key_Left}, {VK_RIGHT, Qt::Key_Right}, {VK_UP, Qt::Key_Up},       {VK_DOWN, Qt::Key_Down},
-            {VK_HOME, Qt::Key_Home}, {VK_END, Qt::Key_End},     {VK_PRIOR, Qt::Key_PageUp}, {VK_NEXT, Qt::Key_PageDown},
-            {VK_DELETE, Qt::Key_Delete}};
+            {VK_LEFT, Qt::Key_Left},    {VK_RIGHT, Qt::Key_Right},   {VK_UP, Qt::Key_Up},
+            {VK_DOWN, Qt::Key_Down},    {VK_HOME, Qt::Key_Home},     {VK_END, Qt::Key_End},
+            {VK_PRIOR, Qt::Key_PageUp}, {VK_NEXT, Qt::Key_PageDown}, {VK_DELETE, Qt::Key_Delete}};
         for (const auto& [vk, key] : kKeys) {
             if (vk != wParam)
                 continue;
@@ -513,7 +514,8 @@ LRESULT EditMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam
             state.line->setText(value);
             state.line->setCursorPosition(0);
         } else {
-            state.text->setPlainText(QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
+            state.text->setPlainText(
+                QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
         }
         Changed(state, !state.multiline());
         return TRUE;
@@ -710,8 +712,8 @@ LRESULT EditMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         QFont font = state.editor()->font();
         if (format->dwMask & CFM_FACE) {
-            const HFONT face = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                                           format->szFaceName);
+            const HFONT face =
+                CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, format->szFaceName);
             font.setFamily(QtFontOfHandle(face).family());
             DeleteObject(face);
         }

@@ -2,15 +2,15 @@
 // window's retained surface and its back buffer, and turns Qt's input into window messages.
 #include <platform/win32/QtWindows.h>
 
-#include <platform/win32/DragDrop.h>
 #include <platform/com/DragDrop.h>
 #include <platform/win32/ComboBox.h>
+#include <platform/win32/DragDrop.h>
 #include <platform/win32/Edit.h>
-#include <platform/win32/Tooltip.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/QtBridge.h>
 #include <platform/win32/Region.h>
 #include <platform/win32/ScrollBars.h>
+#include <platform/win32/Tooltip.h>
 #include <platform/win32/Window.h>
 
 #include <QApplication>
@@ -18,16 +18,16 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QRegion>
 #include <QScrollBar>
 #include <QThread>
+#include <QUrl>
 #include <QWidget>
 #include <QWindow>
 
@@ -47,14 +47,14 @@ UINT VirtualKeyOf(int key)
         UINT vk;
     };
     static constexpr Pair kKeys[] = {
-        {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},         {Qt::Key_Backtab, VK_TAB},
-        {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Shift, VK_SHIFT},
-        {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},        {Qt::Key_AltGr, VK_MENU},
+        {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},          {Qt::Key_Backtab, VK_TAB},
+        {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},     {Qt::Key_Shift, VK_SHIFT},
+        {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},         {Qt::Key_AltGr, VK_MENU},
         {Qt::Key_Pause, VK_PAUSE},     {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Escape, VK_ESCAPE},
-        {Qt::Key_Space, VK_SPACE},     {Qt::Key_PageUp, VK_PRIOR},    {Qt::Key_PageDown, VK_NEXT},
-        {Qt::Key_End, VK_END},         {Qt::Key_Home, VK_HOME},       {Qt::Key_Left, VK_LEFT},
-        {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},     {Qt::Key_Down, VK_DOWN},
-        {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},   {Qt::Key_NumLock, VK_NUMLOCK},
+        {Qt::Key_Space, VK_SPACE},     {Qt::Key_PageUp, VK_PRIOR},     {Qt::Key_PageDown, VK_NEXT},
+        {Qt::Key_End, VK_END},         {Qt::Key_Home, VK_HOME},        {Qt::Key_Left, VK_LEFT},
+        {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},      {Qt::Key_Down, VK_DOWN},
+        {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},    {Qt::Key_NumLock, VK_NUMLOCK},
     };
     for (const Pair& pair : kKeys) {
         if (pair.qt == key)
@@ -214,7 +214,8 @@ protected:
         if (event->type() == QEvent::MouseButtonRelease) {
             for (int bar : {SB_HORZ, SB_VERT}) {
                 if (watched == m_bars[bar])
-                    QMetaObject::invokeMethod(this, [this, bar] { scroll(bar, SB_ENDSCROLL, 0); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this, bar] { scroll(bar, SB_ENDSCROLL, 0); }, Qt::QueuedConnection);
             }
         }
         return QWidget::eventFilter(watched, event);
@@ -274,7 +275,8 @@ protected:
     {
         const QString text = event->commitString();
         if (!text.isEmpty())
-            DeliverText(std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
+            DeliverText(
+                std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
         event->accept();
     }
     bool focusNextPrevChild(bool) override { return false; } // Tab is a key like the others
@@ -405,7 +407,8 @@ private:
         // Ctrl+letter) are characters there too.
         const QString text = event->text();
         if (input.virtualKey != VK_DELETE)
-            input.text = std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+            input.text =
+                std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
         std::erase(input.text, u'\x7f');
         const Qt::KeyboardModifiers modifiers = event->modifiers();
         if (input.virtualKey != VK_SHIFT && input.virtualKey != VK_CONTROL && input.virtualKey != VK_MENU)
@@ -482,16 +485,14 @@ private:
             widget->setSliderPosition(GetScrollPos(m_hwnd, bar));
             scroll(bar, code, 0);
         });
-        connect(widget, &QAbstractSlider::sliderReleased, this, [this, bar, widget] {
-            scroll(bar, SB_THUMBPOSITION, widget->sliderPosition());
-        });
+        connect(widget, &QAbstractSlider::sliderReleased, this,
+                [this, bar, widget] { scroll(bar, SB_THUMBPOSITION, widget->sliderPosition()); });
         return widget;
     }
 
     void scroll(int bar, WORD code, int position)
     {
-        SendMessageW(m_hwnd, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
-                     MAKELONG(code, static_cast<WORD>(position)), 0);
+        SendMessageW(m_hwnd, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, MAKELONG(code, static_cast<WORD>(position)), 0);
         if (IsWindow(m_hwnd))
             updateScrollBars();
     }
@@ -540,7 +541,8 @@ public:
         if (QThread::currentThread() == widget->thread())
             widget->update(area);
         else
-            QMetaObject::invokeMethod(widget, [widget, area] { widget->update(area); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                widget, [widget, area] { widget->update(area); }, Qt::QueuedConnection);
     }
     void showCommand(int command) override
     {

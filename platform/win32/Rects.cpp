@@ -56,7 +56,7 @@ BOOL PtInRect(const RECT* rect, POINT point)
     if (!rect)
         return Refuse();
     return point.x >= rect->left && point.x < rect->right && point.y >= rect->top && point.y < rect->bottom ? TRUE
-                                                                                                        : FALSE;
+                                                                                                            : FALSE;
 }
 
 BOOL OffsetRect(LPRECT rect, int dx, int dy)

@@ -141,8 +141,7 @@ Region Region::fromPolygons(const POINT* points, const int* counts, int polygons
             const int64_t dy = edge.y1 - edge.y0;
             crossings.push_back({CeilDiv(edge.x0 * dy + (y - edge.y0) * (edge.x1 - edge.x0), dy), edge.direction});
         }
-        std::sort(crossings.begin(), crossings.end(),
-                  [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
         std::vector<Span> spans;
         int winding = 0;
         for (size_t i = 0; i + 1 < crossings.size(); ++i) {

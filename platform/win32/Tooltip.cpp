@@ -71,7 +71,8 @@ SIZE TextSize(const Tip& tip, const std::u16string& text)
     const HDC screen = GetDC(nullptr);
     const HGDIOBJ old = SelectObject(screen, GetStockObject(DEFAULT_GUI_FONT));
     RECT rect{0, 0, 400, 0};
-    DrawTextW(screen, text.c_str(), -1, &rect, DT_CALCRECT | DT_SINGLELINE | ((tip.style & TTS_NOPREFIX) ? DT_NOPREFIX : 0));
+    DrawTextW(screen, text.c_str(), -1, &rect,
+              DT_CALCRECT | DT_SINGLELINE | ((tip.style & TTS_NOPREFIX) ? DT_NOPREFIX : 0));
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
     return SIZE{rect.right, rect.bottom};
@@ -158,8 +159,8 @@ LRESULT WatchedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto found = Watched().find(hwnd);
     const WNDPROC own = found == Watched().end() ? DefWindowProcW : found->second;
-    if (message == WM_MOUSEMOVE || message == WM_MOUSELEAVE || message == WM_LBUTTONDOWN ||
-        message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN)
+    if (message == WM_MOUSEMOVE || message == WM_MOUSELEAVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
+        message == WM_MBUTTONDOWN)
         Relay(hwnd, message, lParam);
     if (message == WM_NCDESTROY)
         Watched().erase(hwnd);

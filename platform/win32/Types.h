@@ -71,9 +71,9 @@ typedef LONG_PTR LRESULT;
 typedef void* HANDLE;
 typedef HANDLE* LPHANDLE;
 #define TOVARI_DECLARE_HANDLE(name) \
-    struct name##__ {                \
-        int unused;                  \
-    };                               \
+    struct name##__ {               \
+        int unused;                 \
+    };                              \
     typedef struct name##__* name
 TOVARI_DECLARE_HANDLE(HINSTANCE);
 typedef HINSTANCE HMODULE;
@@ -100,14 +100,14 @@ typedef void* FARPROC;
 // HRESULT
 #define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
 #define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
-#define MAKE_HRESULT(sev, fac, code)                                                                     \
+#define MAKE_HRESULT(sev, fac, code)                                                               \
     static_cast<HRESULT>((static_cast<uint32_t>(sev) << 31) | (static_cast<uint32_t>(fac) << 16) | \
                          static_cast<uint32_t>(code))
 #define FACILITY_WIN32 7
-#define HRESULT_FROM_WIN32(x)                                             \
-    (static_cast<HRESULT>(x) <= 0 ? static_cast<HRESULT>(x)               \
-                                  : static_cast<HRESULT>((static_cast<uint32_t>(x) & 0x0000FFFFu) | \
-                                                         (FACILITY_WIN32 << 16) | 0x80000000u))
+#define HRESULT_FROM_WIN32(x)      \
+    (static_cast<HRESULT>(x) <= 0  \
+         ? static_cast<HRESULT>(x) \
+         : static_cast<HRESULT>((static_cast<uint32_t>(x) & 0x0000FFFFu) | (FACILITY_WIN32 << 16) | 0x80000000u))
 #define HRESULT_CODE(hr) ((hr)&0xFFFF)
 
 constexpr HRESULT S_OK = 0;
@@ -198,10 +198,10 @@ static_assert(sizeof(LARGE_INTEGER) == 8);
 
 // 0x00BBGGRR.
 typedef DWORD COLORREF;
-#define RGB(r, g, b)                                                                                  \
+#define RGB(r, g, b)                                                                               \
     static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<DWORD>(static_cast<BYTE>(g)) << 8) | \
                           (static_cast<DWORD>(static_cast<BYTE>(b)) << 16))
-#define GetRValue(c) static_cast<BYTE>((c) & 0xFF)
+#define GetRValue(c) static_cast<BYTE>((c)&0xFF)
 #define GetGValue(c) static_cast<BYTE>(((c) >> 8) & 0xFF)
 #define GetBValue(c) static_cast<BYTE>(((c) >> 16) & 0xFF)
 
@@ -209,9 +209,8 @@ typedef DWORD COLORREF;
 #define HIWORD(l) (static_cast<WORD>((static_cast<DWORD_PTR>(l) >> 16) & 0xFFFF))
 #define LOBYTE(w) (static_cast<BYTE>(static_cast<DWORD_PTR>(w) & 0xFF))
 #define HIBYTE(w) (static_cast<BYTE>((static_cast<DWORD_PTR>(w) >> 8) & 0xFF))
-#define MAKELONG(a, b)                                                            \
-    static_cast<LONG>(static_cast<DWORD>(static_cast<WORD>(a)) |                  \
-                      (static_cast<DWORD>(static_cast<WORD>(b)) << 16))
+#define MAKELONG(a, b) \
+    static_cast<LONG>(static_cast<DWORD>(static_cast<WORD>(a)) | (static_cast<DWORD>(static_cast<WORD>(b)) << 16))
 #define MAKEWORD(a, b) static_cast<WORD>(static_cast<BYTE>(a) | (static_cast<WORD>(static_cast<BYTE>(b)) << 8))
 
 // Exported functions of our libraries: C linkage, visible, no calling-convention words.

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <utility>
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -135,8 +135,7 @@ ULONG_PTR GetClassLongPtrW(HWND hwnd, int index)
 
 ATOM RegisterClassExW(const WNDCLASSEXW* window_class)
 {
-    if (!window_class || !window_class->lpfnWndProc || !window_class->lpszClassName ||
-        !*window_class->lpszClassName) {
+    if (!window_class || !window_class->lpfnWndProc || !window_class->lpszClassName || !*window_class->lpszClassName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -212,9 +211,18 @@ HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DW
     // Tools address windows by number; the endpoint answers for this process's windows from now on.
     StartWindowEndpoint();
     const HWND hwnd = window->hwnd;
-    CREATESTRUCTW create{param,   instance, menu, parent, window->rect.bottom - window->rect.top,
-                         window->rect.right - window->rect.left, window->rect.top, window->rect.left,
-                         static_cast<LONG>(style), window_name, class_name, ex_style};
+    CREATESTRUCTW create{param,
+                         instance,
+                         menu,
+                         parent,
+                         window->rect.bottom - window->rect.top,
+                         window->rect.right - window->rect.left,
+                         window->rect.top,
+                         window->rect.left,
+                         static_cast<LONG>(style),
+                         window_name,
+                         class_name,
+                         ex_style};
     if (const WindowSurfaceFactory factory = s_surfaceFactory.load(); factory && !message_only) {
         if (std::shared_ptr<WindowSurface> surface = factory(hwnd, create))
             SetWindowSurface(hwnd, std::move(surface));

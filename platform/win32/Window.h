@@ -187,9 +187,8 @@ TOVARI_EXPORT ATOM RegisterClassExW(const WNDCLASSEXW* window_class);
 // The calling thread owns the new window. Sends WM_NCCREATE (FALSE refuses) and WM_CREATE (-1 refuses) with a
 // CREATESTRUCTW; a WS_VISIBLE window is then shown. parent HWND_MESSAGE makes a message-only window.
 // NULL with ERROR_CANNOT_FIND_WND_CLASS, ERROR_INVALID_WINDOW_HANDLE (bad parent), ERROR_TOO_MANY_WINDOWS.
-TOVARI_EXPORT HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x,
-                                   int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                                   LPVOID param);
+TOVARI_EXPORT HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x, int y,
+                                   int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // Only the owning thread destroys a window (ERROR_ACCESS_DENIED otherwise). Sends WM_DESTROY, destroys the
 // children, sends WM_NCDESTROY, kills the window's timers and frees the handle; messages still queued for it
 // are dropped when they come up.

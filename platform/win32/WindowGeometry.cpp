@@ -257,8 +257,8 @@ BOOL ShowWindow(HWND hwnd, int command)
     std::shared_ptr<WindowObject> window = Find(hwnd);
     if (!window)
         return FALSE;
-    const bool show = command != SW_HIDE && command != SW_MINIMIZE && command != SW_SHOWMINNOACTIVE &&
-                      command != SW_SHOWMINIMIZED;
+    const bool show =
+        command != SW_HIDE && command != SW_MINIMIZE && command != SW_SHOWMINNOACTIVE && command != SW_SHOWMINIMIZED;
     std::shared_ptr<WindowSurface> surface;
     bool was_visible = false;
     HWND parent = nullptr;

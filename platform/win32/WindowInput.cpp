@@ -160,8 +160,9 @@ UINT MouseMessage(MouseAction action, MouseButton button, bool double_click)
 {
     if (action == MouseAction::Move)
         return WM_MOUSEMOVE;
-    const UINT base = button == MouseButton::Right ? WM_RBUTTONDOWN
-                                                   : button == MouseButton::Middle ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+    const UINT base = button == MouseButton::Right    ? WM_RBUTTONDOWN
+                      : button == MouseButton::Middle ? WM_MBUTTONDOWN
+                                                      : WM_LBUTTONDOWN;
     if (action == MouseAction::Release)
         return base + 1;
     return double_click ? base + 2 : base;
@@ -510,8 +511,8 @@ BOOL CreateCaret(HWND hwnd, HBITMAP, int width, int height)
     DestroyCaret();
     InputState& state = State();
     std::lock_guard guard(state.lock);
-    state.caret = Caret{hwnd, width > 0 ? width : GetSystemMetrics(SM_CXBORDER),
-                        height > 0 ? height : 16, POINT{0, 0}, 1, false};
+    state.caret =
+        Caret{hwnd, width > 0 ? width : GetSystemMetrics(SM_CXBORDER), height > 0 ? height : 16, POINT{0, 0}, 1, false};
     return TRUE;
 }
 
@@ -650,9 +651,12 @@ void DeliverMouseInput(const MouseInput& input, HWND target)
         SendMessageW(left, WM_MOUSELEAVE, 0, 0);
     const WPARAM keys = MouseKeys();
     if (input.action == MouseAction::Wheel) {
-        MSG msg{window, WM_MOUSEWHEEL,
+        MSG msg{window,
+                WM_MOUSEWHEEL,
                 static_cast<WPARAM>(MAKELONG(static_cast<WORD>(keys), static_cast<WORD>(input.wheelDelta))),
-                screen_point, GetTickCount(), input.screen};
+                screen_point,
+                GetTickCount(),
+                input.screen};
         if (!PreTranslate(msg))
             SendMessageW(msg.hwnd, msg.message, msg.wParam, msg.lParam);
         return;

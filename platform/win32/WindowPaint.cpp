@@ -92,7 +92,8 @@ BOOL RedrawWindowArea(HWND hwnd, const Region* area, UINT flags)
     std::vector<std::pair<HWND, Region>> children;
     {
         std::lock_guard guard(Table().lock);
-        const RECT client{0, 0, ClientOf(*window).right - ClientOf(*window).left, ClientOf(*window).bottom - ClientOf(*window).top};
+        const RECT client{0, 0, ClientOf(*window).right - ClientOf(*window).left,
+                          ClientOf(*window).bottom - ClientOf(*window).top};
         const Region region = (area ? *area : Region(client)).intersected(Region(client));
         if (flags & RDW_INVALIDATE) {
             window->update = window->update.united(region);

@@ -48,7 +48,8 @@ void SetBarsShown(HWND hwnd, DWORD styles, bool show)
         changed = before != window->style;
     }
     if (changed)
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void Announce(const std::shared_ptr<WindowObject>& window)
@@ -199,8 +200,8 @@ bool GetScrollBarState(HWND hwnd, int bar, ScrollBarState* state)
     const WindowObject::ScrollBar& scroll = window->scroll[bar];
     state->shown = (window->style & StyleOf(bar)) != 0;
     state->disabled = scroll.disabled;
-    state->info = SCROLLINFO{sizeof(SCROLLINFO), SIF_ALL, scroll.minimum, scroll.maximum, scroll.page,
-                             scroll.position, scroll.track};
+    state->info = SCROLLINFO{sizeof(SCROLLINFO), SIF_ALL,         scroll.minimum, scroll.maximum,
+                             scroll.page,        scroll.position, scroll.track};
     return true;
 }
 

@@ -10,9 +10,9 @@
 #include <engine/preview/SinglePlayer.h>
 #include <engine/project/CurrentProject.h>
 #include <engine/startup/MainWindowProc.h>
+#include <platform/dshow/renderers/tests/Eventually.h>
 #include <platform/testing/CommandOutput.h>
 #include <platform/testing/TempFolder.h>
-#include <platform/dshow/renderers/tests/Eventually.h>
 #include <platform/win32/Messages.h>
 
 #include <gtest/gtest.h>
@@ -150,7 +150,7 @@ TEST_F(ClipPlayer, ClipPausesSeeksShowsItsEditsAndPlaysToTheEnd)
 {
     MediaRec* item = makeProject(0, 2 * kSecond);
     const std::string clip = makeClip();
-    auto* video = new VideoParameterRec {};
+    auto* video = new VideoParameterRec{};
     CopyText(video->m_File, std::u16string(clip.begin(), clip.end()));
     video->m_Length = 2 * kSecond;
     video->m_SourceWidth = 160;
@@ -159,10 +159,10 @@ TEST_F(ClipPlayer, ClipPausesSeeksShowsItsEditsAndPlaysToTheEnd)
     item->m_Type = kMediaVideo;
     item->m_Parameter = video;
     item->m_Filters = NewRec<FilterList>();
-    *AddItem(*item->m_Filters) = FilterRec {1, {75, 50, 0, 0}}; // brighter by half the range
+    *AddItem(*item->m_Filters) = FilterRec{1, {75, 50, 0, 0}}; // brighter by half the range
 
     ASSERT_EQ(BeginVideoPlayer(0, 0, 0), 1);
-    RECT place {};
+    RECT place{};
     ASSERT_EQ(VideoPlayerGetWindowPosition(&place), 1);
     EXPECT_EQ(place.right - place.left, 320) << "the play window's width cut to 16, at the output's aspect";
     EXPECT_EQ(place.bottom - place.top, 240);
@@ -216,7 +216,7 @@ TEST_F(ClipPlayer, StillItemSeeksToTheFrameOfItsPosition)
 {
     MediaRec* item = makeProject(kSecond, 2 * kSecond);
     item->m_Type = kMediaColor;
-    item->m_Parameter = new ColorRec {0xFF204080u, 0xFF204080u, 0, 0};
+    item->m_Parameter = new ColorRec{0xFF204080u, 0xFF204080u, 0, 0};
     ASSERT_EQ(BeginVideoPlayer(0, 0, 0), 1);
     VideoPlayerPause();
 
@@ -250,7 +250,8 @@ TEST_F(ClipPlayer, SinglePlayerStartOffsetAndVolume)
 
     const std::string file = m_folder.root() + "/long.mp4";
     CommandOutput("ffmpeg -nostdin -v error -y -f lavfi -i color=c=green:s=160x120:r=10:d=10 -f lavfi -i "
-                  "sine=d=10 -c:v mpeg4 -c:a aac -shortest '" + file + "'");
+                  "sine=d=10 -c:v mpeg4 -c:a aac -shortest '" +
+                  file + "'");
     ASSERT_TRUE(std::filesystem::exists(file));
     const std::u16string path(file.begin(), file.end());
     ASSERT_EQ(SinglePlayerBeginVideo(m_playWindow, path.c_str(), 5 * kSecond, 0), 1);
@@ -316,7 +317,7 @@ struct Painted {
     // The smallest rectangle holding every pixel of `colour` (right and bottom exclusive); empty for none.
     RECT box(UINT colour, int tolerance) const
     {
-        RECT r {buffer->width, buffer->height, 0, 0};
+        RECT r{buffer->width, buffer->height, 0, 0};
         for (int y = 0; y < buffer->height; ++y)
             for (int x = 0; x < buffer->width; ++x)
                 if (near(at(x, y), colour, tolerance))
@@ -363,7 +364,7 @@ TEST_F(ClipPlayer, TextEditWindowPaintsAndDragsTheEditedCaption)
     EXPECT_EQ(VideoPlayerBeginEdit(), 1) << "already editing";
     ASSERT_EQ(VideoPlayerSeekToForEdit(kSecond / 2, 0), 1);
 
-    RECT place {};
+    RECT place{};
     ASSERT_EQ(VideoPlayerGetWindowPosition(&place), 1);
     const Painted before(edit);
     ASSERT_TRUE(before.buffer);
@@ -385,7 +386,7 @@ TEST_F(ClipPlayer, TextEditWindowPaintsAndDragsTheEditedCaption)
         topDots += near(before.at(x, outline.top), kBlue, 40);
     EXPECT_GT(topDots, width / 4);
     EXPECT_LT(topDots, width * 3 / 4);
-    const RECT inside {outline.left + 1, outline.top + 1, outline.right - 1, outline.bottom - 1};
+    const RECT inside{outline.left + 1, outline.top + 1, outline.right - 1, outline.bottom - 1};
     EXPECT_EQ(before.count(inside, kBlue, 40), 0);
     EXPECT_GT(before.count(inside, 0xFF000000u, 60), 20) << "the caption's ink inside its outline";
 

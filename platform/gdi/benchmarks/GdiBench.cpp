@@ -103,7 +103,7 @@ void BM_ArrowPolygon_QPainter(benchmark::State& state)
 }
 BENCHMARK(BM_ArrowPolygon_QPainter);
 
-template <DWORD kRop>
+template<DWORD kRop>
 void BM_BitBlt_Gdi(benchmark::State& state)
 {
     Surface target(int(state.range(0)), int(state.range(1)));
@@ -115,7 +115,7 @@ void BM_BitBlt_Gdi(benchmark::State& state)
 BENCHMARK_TEMPLATE(BM_BitBlt_Gdi, SRCCOPY)->Apply(Size);
 BENCHMARK_TEMPLATE(BM_BitBlt_Gdi, SRCAND)->Apply(Size);
 
-template <QPainter::CompositionMode kMode>
+template<QPainter::CompositionMode kMode>
 void BM_DrawImage_QPainter(benchmark::State& state)
 {
     Surface target(int(state.range(0)), int(state.range(1)));
@@ -227,8 +227,8 @@ void BM_PaintCycle(benchmark::State& state)
     RegisterClassExW(&window_class);
     const int width = int(state.range(0));
     const int height = int(state.range(1));
-    const HWND top = CreateWindowExW(0, u"Bench Paint", u"", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
-                                     nullptr, nullptr, nullptr);
+    const HWND top = CreateWindowExW(0, u"Bench Paint", u"", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
+                                     nullptr, nullptr);
     const HWND hwnd = width == 1024 ? top
                                     : CreateWindowExW(0, u"Bench Paint", u"", WS_CHILD | WS_VISIBLE, 10, 10, width,
                                                       height, top, nullptr, nullptr, nullptr);

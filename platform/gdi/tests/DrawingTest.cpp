@@ -186,10 +186,10 @@ TEST(Polygons, CloseGlyphAndItsRegionHitTheSamePixels)
 {
     const int x = 7;
     const int y = 7;
-    const POINT cross[16] = {{x, y - 1},     {x + 3, y - 4}, {x + 5, y - 4}, {x + 5, y - 3}, {x + 2, y},
-                             {x + 5, y + 4}, {x + 5, y + 5}, {x + 3, y + 5}, {x, y + 1},     {x - 3, y + 5},
-                             {x - 4, y + 5}, {x - 4, y + 3}, {x - 1, y},     {x - 4, y - 3}, {x - 4, y - 4},
-                             {x - 3, y - 5}};
+    const POINT cross[16] = {{x, y - 1}, {x + 3, y - 4}, {x + 5, y - 4}, {x + 5, y - 3},
+                             {x + 2, y}, {x + 5, y + 4}, {x + 5, y + 5}, {x + 3, y + 5},
+                             {x, y + 1}, {x - 3, y + 5}, {x - 4, y + 5}, {x - 4, y + 3},
+                             {x - 1, y}, {x - 4, y - 3}, {x - 4, y - 4}, {x - 3, y - 5}};
     for (int mode : {ALTERNATE, WINDING}) {
         SCOPED_TRACE(mode == ALTERNATE ? "alternate" : "winding");
         CanvasFixture canvas(15, 15);

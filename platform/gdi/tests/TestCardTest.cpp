@@ -39,8 +39,8 @@ void DrawTestCard(HDC hdc, const RECT& client)
         DrawEdge(hdc, &box, edges[i], BF_RECT | BF_MIDDLE);
     }
     Label(hdc, 220, 8, u"DrawFrameControl");
-    const UINT checks[4] = {DFCS_BUTTONCHECK, DFCS_BUTTONCHECK | DFCS_CHECKED, DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_INACTIVE,
-                            DFCS_BUTTON3STATE | DFCS_CHECKED};
+    const UINT checks[4] = {DFCS_BUTTONCHECK, DFCS_BUTTONCHECK | DFCS_CHECKED,
+                            DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_INACTIVE, DFCS_BUTTON3STATE | DFCS_CHECKED};
     for (int i = 0; i < 4; ++i) {
         RECT box{220 + i * 20, 30, 233 + i * 20, 43};
         DrawFrameControl(hdc, &box, DFC_BUTTON, checks[i]);
@@ -63,10 +63,10 @@ void DrawTestCard(HDC hdc, const RECT& client)
     Polygon(hdc, arrow, 3);
     const int x = 400;
     const int y = 45;
-    const POINT cross[16] = {{x, y - 1},     {x + 3, y - 4}, {x + 5, y - 4}, {x + 5, y - 3}, {x + 2, y},
-                             {x + 5, y + 4}, {x + 5, y + 5}, {x + 3, y + 5}, {x, y + 1},     {x - 3, y + 5},
-                             {x - 4, y + 5}, {x - 4, y + 3}, {x - 1, y},     {x - 4, y - 3}, {x - 4, y - 4},
-                             {x - 3, y - 5}};
+    const POINT cross[16] = {{x, y - 1}, {x + 3, y - 4}, {x + 5, y - 4}, {x + 5, y - 3},
+                             {x + 2, y}, {x + 5, y + 4}, {x + 5, y + 5}, {x + 3, y + 5},
+                             {x, y + 1}, {x - 3, y + 5}, {x - 4, y + 5}, {x - 4, y + 3},
+                             {x - 1, y}, {x - 4, y - 3}, {x - 4, y - 4}, {x - 3, y - 5}};
     Polygon(hdc, cross, 16);
 
     // Raster operations: a pattern of red over blue and white stripes.
@@ -156,8 +156,9 @@ TEST(TestCard, ScreenShowsTheSurfaceAtTheProbePoints)
         return 0;
     });
     // The standard controls on the card: an edit with text and a combo box with its choice.
-    const HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, u"edit", u"An edit field", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
-                                      440, 160, 70, 22, window.hwnd(), nullptr, nullptr, nullptr);
+    const HWND edit =
+        CreateWindowExW(WS_EX_CLIENTEDGE, u"edit", u"An edit field", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 440, 160,
+                        70, 22, window.hwnd(), nullptr, nullptr, nullptr);
     const HWND combo = CreateWindowExW(0, u"combobox", u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 440, 200, 70, 120,
                                        window.hwnd(), nullptr, nullptr, nullptr);
     ASSERT_NE(edit, nullptr);
@@ -165,7 +166,8 @@ TEST(TestCard, ScreenShowsTheSurfaceAtTheProbePoints)
     SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"First"));
     SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"Second"));
     SendMessageW(combo, CB_SETCURSEL, 1, 0);
-    RedrawWindow(window.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(window.hwnd(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     UpdateWindow(edit);
     UpdateWindow(combo);
     ASSERT_TRUE(testkit::WaitUntilShown(window.hwnd()));
@@ -176,8 +178,8 @@ TEST(TestCard, ScreenShowsTheSurfaceAtTheProbePoints)
     ASSERT_TRUE(surface);
     POINT origin{0, 0};
     ClientToScreen(window.hwnd(), &origin);
-    const POINT probes[] = {{12, 28},  {48, 64},  {226, 36}, {227, 55}, {375, 47}, {400, 45},
-                            {20, 108}, {80, 108}, {140, 125}, {200, 108}, {260, 125}, {330, 110},
+    const POINT probes[] = {{12, 28},   {48, 64},   {226, 36},  {227, 55},  {375, 47},  {400, 45},
+                            {20, 108},  {80, 108},  {140, 125}, {200, 108}, {260, 125}, {330, 110},
                             {380, 110}, {100, 230}, {300, 200}, {219, 269}};
     for (const POINT& probe : probes) {
         SCOPED_TRACE(testing::Message() << "probe (" << probe.x << ", " << probe.y << ")");

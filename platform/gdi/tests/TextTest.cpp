@@ -36,7 +36,7 @@ TEST_F(Text, DrawTextFlagTable)
         const char16_t* text;
         UINT format;
         RECT rect;
-        int height;                                 // what DrawTextW returns
+        int height;                                      // what DrawTextW returns
         std::vector<std::pair<std::string, POINT>> runs; // the text drawn and where its cell starts
     };
     const Case cases[] = {
@@ -51,7 +51,11 @@ TEST_F(Text, DrawTextFlagTable)
         {"prefix", u"&File a&&b", DT_SINGLELINE, {0, 0, 100, 40}, 10, {{"File a&b", {0, 0}}}},
         {"no prefix", u"&File", DT_SINGLELINE | DT_NOPREFIX, {0, 0, 100, 40}, 10, {{"&File", {0, 0}}}},
         {"end ellipsis", u"abcdefghij", DT_SINGLELINE | DT_END_ELLIPSIS, {0, 0, 40, 40}, 10, {{"abc...", {0, 0}}}},
-        {"path ellipsis", u"c:/folder/sub/file.txt", DT_SINGLELINE | DT_PATH_ELLIPSIS, {0, 0, 90, 40}, 10,
+        {"path ellipsis",
+         u"c:/folder/sub/file.txt",
+         DT_SINGLELINE | DT_PATH_ELLIPSIS,
+         {0, 0, 90, 40},
+         10,
          {{"c:/.../file.txt", {0, 0}}}},
         {"offset rectangle", u"ab", DT_SINGLELINE, {7, 5, 60, 40}, 10, {{"ab", {7, 5}}}},
     };
@@ -106,10 +110,10 @@ TEST_F(Text, TextOutAnchorsTurnWithTheEscapement)
     };
     // "abcd" is 24 px wide, ascent 8, descent 2, drawn at (50, 50).
     const Case cases[] = {
-        {0, TA_LEFT | TA_TOP, {50, 50}},       {0, TA_RIGHT | TA_BASELINE, {26, 42}},
-        {0, TA_CENTER | TA_BOTTOM, {38, 40}},  {900, TA_LEFT | TA_TOP, {50, 50}},
+        {0, TA_LEFT | TA_TOP, {50, 50}},         {0, TA_RIGHT | TA_BASELINE, {26, 42}},
+        {0, TA_CENTER | TA_BOTTOM, {38, 40}},    {900, TA_LEFT | TA_TOP, {50, 50}},
         {900, TA_RIGHT | TA_BASELINE, {42, 74}}, {900, TA_CENTER | TA_BOTTOM, {40, 62}},
-        {2700, TA_LEFT | TA_TOP, {50, 50}},    {2700, TA_RIGHT | TA_BASELINE, {58, 26}},
+        {2700, TA_LEFT | TA_TOP, {50, 50}},      {2700, TA_RIGHT | TA_BASELINE, {58, 26}},
         {2700, TA_CENTER | TA_BOTTOM, {60, 38}},
     };
     for (const Case& c : cases) {
@@ -170,8 +174,11 @@ TEST_F(Text, MeasuredExtentsHoldTheInk)
         int height;
         const char16_t* text;
     };
-    const Case cases[] = {{u"Tahoma", -11, u"Hello"},     {u"Tahoma", -11, u"Wg|jy"}, {u"Arial", -16, u"Qpj_"},
-                          {u"Times New Roman", 20, u"fgj"}, {u"Verdana", -13, u"MMMM"}};
+    const Case cases[] = {{u"Tahoma", -11, u"Hello"},
+                          {u"Tahoma", -11, u"Wg|jy"},
+                          {u"Arial", -16, u"Qpj_"},
+                          {u"Times New Roman", 20, u"fgj"},
+                          {u"Verdana", -13, u"MMMM"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf8(c.text));
         CanvasFixture canvas(120, 40);
@@ -186,8 +193,8 @@ TEST_F(Text, MeasuredExtentsHoldTheInk)
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 120; ++x)
                 if (canvas.pixel(x, y) != kWhite)
-                    ink = RECT{std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y), std::max<LONG>(ink.right, x + 1),
-                               std::max<LONG>(ink.bottom, y + 1)};
+                    ink = RECT{std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y),
+                               std::max<LONG>(ink.right, x + 1), std::max<LONG>(ink.bottom, y + 1)};
         ASSERT_LT(ink.left, ink.right) << "no ink";
         EXPECT_GE(ink.left, 4);
         EXPECT_GE(ink.top, 4);

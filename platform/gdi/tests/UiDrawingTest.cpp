@@ -10,11 +10,8 @@
 namespace {
 
 const std::map<char, COLORREF> kClassic = {
-    {'D', GetSysColor(COLOR_3DDKSHADOW)},
-    {'H', GetSysColor(COLOR_BTNHIGHLIGHT)},
-    {'S', GetSysColor(COLOR_BTNSHADOW)},
-    {'F', GetSysColor(COLOR_BTNFACE)},
-    {'K', GetSysColor(COLOR_WINDOWFRAME)},
+    {'D', GetSysColor(COLOR_3DDKSHADOW)}, {'H', GetSysColor(COLOR_BTNHIGHLIGHT)}, {'S', GetSysColor(COLOR_BTNSHADOW)},
+    {'F', GetSysColor(COLOR_BTNFACE)},    {'K', GetSysColor(COLOR_WINDOWFRAME)},
 };
 
 TEST(SystemColours, FixedTable)
@@ -53,10 +50,16 @@ TEST(DrawEdge, EachEdgeAndFlag)
     const Case cases[] = {
         {"raised", EDGE_RAISED, BF_RECT, "FFFFFD\nFHHHSD\nFH..SD\nFH..SD\nFSSSSD\nDDDDDD", {0, 0, 6, 6}},
         {"sunken", EDGE_SUNKEN, BF_RECT, "SSSSSH\nSDDDFH\nSD..FH\nSD..FH\nSFFFFH\nHHHHHH", {0, 0, 6, 6}},
-        {"raised outer, middle, adjust", BDR_RAISEDOUTER, BF_RECT | BF_MIDDLE | BF_ADJUST,
-         "FFFFFD\nFFFFFD\nFFFFFD\nFFFFFD\nFFFFFD\nDDDDDD", {1, 1, 5, 5}},
-        {"sunken inner, left and top", BDR_SUNKENINNER, BF_LEFT | BF_TOP | BF_ADJUST,
-         "DDDDDD\nD.....\nD.....\nD.....\nD.....\nD.....", {1, 1, 6, 6}},
+        {"raised outer, middle, adjust",
+         BDR_RAISEDOUTER,
+         BF_RECT | BF_MIDDLE | BF_ADJUST,
+         "FFFFFD\nFFFFFD\nFFFFFD\nFFFFFD\nFFFFFD\nDDDDDD",
+         {1, 1, 5, 5}},
+        {"sunken inner, left and top",
+         BDR_SUNKENINNER,
+         BF_LEFT | BF_TOP | BF_ADJUST,
+         "DDDDDD\nD.....\nD.....\nD.....\nD.....\nD.....",
+         {1, 1, 6, 6}},
         {"flat", EDGE_SUNKEN, BF_RECT | BF_FLAT, "SSSSSS\nSFFFFS\nSF..FS\nSF..FS\nSFFFFS\nSSSSSS", {0, 0, 6, 6}},
         {"mono", EDGE_RAISED, BF_RECT | BF_MONO, "KKKKKK\nKHHHHK\nKH..HK\nKH..HK\nKHHHHK\nKKKKKK", {0, 0, 6, 6}},
         {"soft", EDGE_RAISED, BF_RECT | BF_SOFT, "HHHHHD\nHFFFSD\nHF..SD\nHF..SD\nHSSSSD\nDDDDDD", {0, 0, 6, 6}},
@@ -131,8 +134,7 @@ TEST(DrawFrameControl, ScrollButtonsStates)
         RECT rect{0, 0, 16, 16};
         DrawFrameControl(canvas.dc(), &rect, DFC_SCROLL, state);
         std::map<char, COLORREF> legend{{'#', text}, {'.', GetSysColor(COLOR_BTNFACE)}};
-        EXPECT_EQ(canvas.picture(legend, 6, 4, 10, 13), glyph)
-            << (state == DFCS_SCROLLLEFT ? "left" : "right");
+        EXPECT_EQ(canvas.picture(legend, 6, 4, 10, 13), glyph) << (state == DFCS_SCROLLLEFT ? "left" : "right");
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

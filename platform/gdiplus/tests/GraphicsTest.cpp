@@ -1,5 +1,5 @@
-#include <platform/gdiplus/Gdiplus.h>
 #include <platform/gdi/Paint.h>
+#include <platform/gdiplus/Gdiplus.h>
 
 #include <platform/gdi/DeviceContext.h>
 
@@ -15,7 +15,9 @@ namespace {
 // Pixels as the callers see them: 32-bit words 0xAARRGGBB, stored as bytes B, G, R, A.
 struct Pixels {
     Pixels(int width, int height, uint32_t fill, PixelFormat format)
-        : width(width), height(height), words(size_t(width) * height, fill),
+        : width(width),
+          height(height),
+          words(size_t(width) * height, fill),
           bitmap(width, height, width * 4, format, reinterpret_cast<BYTE*>(words.data()))
     {
     }
@@ -353,7 +355,7 @@ TEST(Graphics, DottedPenAlternatesInkAndGapAlongAnEdge)
         }
         EXPECT_EQ(pixels.at(10, 6), 0xFFFFFFFFu) << "inside stays unpainted";
     }
-    Pen pen {Color(kBlue)};
+    Pen pen{Color(kBlue)};
     EXPECT_EQ(pen.SetDashStyle(static_cast<DashStyle>(9)), InvalidParameter);
 }
 

@@ -20,26 +20,26 @@ protected:
         options.style = WS_POPUP | WS_VISIBLE;
         options.rect = RECT{100, 100, 400, 300};
         options.className = u"Combo Parent";
-        m_parent = std::make_unique<ScriptedWindow>(options, [this](HWND hwnd, UINT message, WPARAM wParam,
-                                                                    LPARAM lParam) -> LRESULT {
-            if (message == WM_COMMAND && reinterpret_cast<HWND>(lParam) == combo)
-                notices.push_back(HIWORD(wParam));
-            if (message == WM_MEASUREITEM) {
-                reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 20;
-                return TRUE;
-            }
-            if (message == WM_DRAWITEM) {
-                const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-                const HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(draw->itemData));
-                FillRect(draw->hDC, &draw->rcItem, brush);
-                DeleteObject(brush);
-                ++drawn;
-                return TRUE;
-            }
-            if (message == WM_DELETEITEM)
-                deleted.push_back(reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->itemData);
-            return DefWindowProcW(hwnd, message, wParam, lParam);
-        });
+        m_parent = std::make_unique<ScriptedWindow>(
+            options, [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                if (message == WM_COMMAND && reinterpret_cast<HWND>(lParam) == combo)
+                    notices.push_back(HIWORD(wParam));
+                if (message == WM_MEASUREITEM) {
+                    reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = 20;
+                    return TRUE;
+                }
+                if (message == WM_DRAWITEM) {
+                    const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+                    const HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(draw->itemData));
+                    FillRect(draw->hDC, &draw->rcItem, brush);
+                    DeleteObject(brush);
+                    ++drawn;
+                    return TRUE;
+                }
+                if (message == WM_DELETEITEM)
+                    deleted.push_back(reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->itemData);
+                return DefWindowProcW(hwnd, message, wParam, lParam);
+            });
     }
     void TearDown() override
     {
@@ -50,8 +50,8 @@ protected:
     }
     void make(DWORD style)
     {
-        combo = CreateWindowExW(0, u"combobox", u"", WS_CHILD | WS_VISIBLE | style, 10, 10, 150, 200,
-                                m_parent->hwnd(), reinterpret_cast<HMENU>(static_cast<uintptr_t>(3)), nullptr, nullptr);
+        combo = CreateWindowExW(0, u"combobox", u"", WS_CHILD | WS_VISIBLE | style, 10, 10, 150, 200, m_parent->hwnd(),
+                                reinterpret_cast<HMENU>(static_cast<uintptr_t>(3)), nullptr, nullptr);
         ASSERT_NE(combo, nullptr);
         for (const char16_t* text : {u"Apple", u"apricot", u"Banana", u"avocado"})
             SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
@@ -169,9 +169,9 @@ TEST_F(ComboBox, FindStringIsACaseInsensitivePrefixSearch)
 
 TEST_F(ComboBox, OwnerDrawnItemsAreMeasuredDrawnAndDeletedByTheParent)
 {
-    combo = CreateWindowExW(0, u"combobox", u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10,
-                            10, 150, 200, m_parent->hwnd(), reinterpret_cast<HMENU>(static_cast<uintptr_t>(3)),
-                            nullptr, nullptr);
+    combo =
+        CreateWindowExW(0, u"combobox", u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 10, 10, 150,
+                        200, m_parent->hwnd(), reinterpret_cast<HMENU>(static_cast<uintptr_t>(3)), nullptr, nullptr);
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0), 20);
     SendMessageW(combo, CB_ADDSTRING, 0, RGB(0, 128, 0));

@@ -1,9 +1,9 @@
 // The one monitor, cursors, the caret's blinking on the tick clock, and the system commands of DefWindowProcW.
+#include <platform/testing/WindowFixture.h>
 #include <platform/win32/Display.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/SystemMetrics.h>
 #include <platform/win32/Time.h>
-#include <platform/testing/WindowFixture.h>
 
 #include <gtest/gtest.h>
 
@@ -34,12 +34,13 @@ TEST(Monitors, OneMonitorIsTheScreen)
     EXPECT_EQ(info.dwFlags, MONITORINFOF_PRIMARY);
     EXPECT_EQ(std::u16string(info.szDevice), u"DISPLAY1");
     int seen = 0;
-    EnumDisplayMonitors(nullptr, nullptr,
-                        [](HMONITOR, HDC, LPRECT rect, LPARAM count) {
-                            ++*reinterpret_cast<int*>(count);
-                            return rect->right == 1280 ? TRUE : FALSE;
-                        },
-                        reinterpret_cast<LPARAM>(&seen));
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR, HDC, LPRECT rect, LPARAM count) {
+            ++*reinterpret_cast<int*>(count);
+            return rect->right == 1280 ? TRUE : FALSE;
+        },
+        reinterpret_cast<LPARAM>(&seen));
     EXPECT_EQ(seen, 1);
     MONITORINFO wrong{};
     EXPECT_FALSE(GetMonitorInfoW(monitor, &wrong)) << "no record size";
@@ -55,7 +56,8 @@ TEST(Cursors, StandardAndProgramCursors)
     EXPECT_EQ(shape.standard, 32649);
     const auto module = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x5000));
     EXPECT_EQ(LoadCursorW(module, MAKEINTRESOURCEW(101)), nullptr) << "not registered";
-    RegisterProgramCursor(module, MAKEINTRESOURCEW(101), CursorPicture{2, 2, {0xFF000000u, 0, 0, 0xFF000000u}, POINT{1, 1}});
+    RegisterProgramCursor(module, MAKEINTRESOURCEW(101),
+                          CursorPicture{2, 2, {0xFF000000u, 0, 0, 0xFF000000u}, POINT{1, 1}});
     const HCURSOR program = LoadCursorW(module, MAKEINTRESOURCEW(101));
     ASSERT_NE(program, nullptr);
     ASSERT_TRUE(GetCursorShape(program, &shape));
@@ -80,9 +82,7 @@ TEST(Caret, BlinksOnTheTickClockAndNests)
     options.rect = RECT{0, 0, 20, 20};
     options.className = u"Caret Window";
     ScriptedWindow window(options);
-    const auto pixel = [&] {
-        return CopyWindowClientPixels(window.hwnd())->pixels[size_t(5) * 20 + 3] & 0xFFFFFF;
-    };
+    const auto pixel = [&] { return CopyWindowClientPixels(window.hwnd())->pixels[size_t(5) * 20 + 3] & 0xFFFFFF; };
     MSG msg{};
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&msg); // the first paint, before there is a caret

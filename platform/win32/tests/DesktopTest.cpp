@@ -1,11 +1,11 @@
 // The desktop services through the scripted backend, the clipboard over Qt's, and files dropped on a window.
+#include <platform/com/DragDrop.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/testing/WindowFixture.h>
 #include <platform/win32/Clipboard.h>
 #include <platform/win32/Desktop.h>
 #include <platform/win32/DragDrop.h>
 #include <platform/win32/QtBridge.h>
-#include <platform/com/DragDrop.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -113,7 +113,9 @@ TEST_F(Desktop, ColourFolderShellAndBeep)
     EXPECT_EQ(SHBrowseForFolderW(&browse), nullptr);
 
     desktop.answerOpen(true);
-    EXPECT_GT(reinterpret_cast<uintptr_t>(ShellExecuteW(nullptr, u"open", u"https://example.org/", nullptr, nullptr, 1)), 32u);
+    EXPECT_GT(
+        reinterpret_cast<uintptr_t>(ShellExecuteW(nullptr, u"open", u"https://example.org/", nullptr, nullptr, 1)),
+        32u);
     desktop.answerOpen(false);
     SHELLEXECUTEINFOW execute{};
     execute.cbSize = sizeof execute;
@@ -178,7 +180,8 @@ TEST_F(Desktop, DroppedFilesArriveAsWmDropFiles)
     QWidget* widget = WidgetOfWindow(window.hwnd());
     ASSERT_NE(widget, nullptr);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/one.jpg")), QUrl::fromLocalFile(QStringLiteral("/tmp/two é.png"))});
+    data.setUrls(
+        {QUrl::fromLocalFile(QStringLiteral("/tmp/one.jpg")), QUrl::fromLocalFile(QStringLiteral("/tmp/two é.png"))});
     // The drop as the widget's drag-and-drop handling gets it from the desktop (no drag manager offscreen).
     QDropEvent drop(QPointF(30, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     static_cast<QObject*>(widget)->event(&drop);
@@ -256,7 +259,8 @@ TEST_F(Desktop, ARegisteredDropTargetGetsTheFilesAsCfHdrop)
     QWidget* widget = WidgetOfWindow(window.hwnd());
     ASSERT_NE(widget, nullptr);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.mp3")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.wav"))});
+    data.setUrls(
+        {QUrl::fromLocalFile(QStringLiteral("/tmp/a.mp3")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.wav"))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     static_cast<QObject*>(widget)->event(&enter);
     EXPECT_TRUE(target.entered);

@@ -25,18 +25,18 @@ protected:
         options.style = WS_POPUP | WS_VISIBLE;
         options.rect = RECT{0, 0, 300, 200};
         options.className = u"Edit Parent";
-        m_parent = std::make_unique<ScriptedWindow>(options, [this](HWND hwnd, UINT message, WPARAM wParam,
-                                                                    LPARAM lParam) -> LRESULT {
-            if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE)
-                ++changes;
-            if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == EN_SELCHANGE)
-                selections.push_back(reinterpret_cast<const SELCHANGE*>(lParam)->chrg);
-            if (message == WM_CTLCOLOREDIT && fieldBrush) {
-                SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
-                return reinterpret_cast<LRESULT>(fieldBrush);
-            }
-            return DefWindowProcW(hwnd, message, wParam, lParam);
-        });
+        m_parent = std::make_unique<ScriptedWindow>(
+            options, [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+                if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE)
+                    ++changes;
+                if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == EN_SELCHANGE)
+                    selections.push_back(reinterpret_cast<const SELCHANGE*>(lParam)->chrg);
+                if (message == WM_CTLCOLOREDIT && fieldBrush) {
+                    SetTextColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+                    return reinterpret_cast<LRESULT>(fieldBrush);
+                }
+                return DefWindowProcW(hwnd, message, wParam, lParam);
+            });
     }
     void TearDown() override
     {
@@ -85,7 +85,8 @@ TEST_F(Edit, ASubclassKeepsDigitsOutAlsoFromAnInputMethod)
 {
     const HWND edit = make(u"edit", ES_AUTOHSCROLL, u"");
     ASSERT_NE(edit, nullptr);
-    s_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DropDigits)));
+    s_previous =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DropDigits)));
     // A click focuses it.
     POINT inside{20, 20};
     ClientToScreen(edit, &inside);
@@ -105,7 +106,8 @@ TEST_F(Edit, ASubclassKeepsDigitsOutAlsoFromAnInputMethod)
 
 TEST_F(Edit, MultiLineMessagesOnAKnownText)
 {
-    const HWND edit = make(u"edit", ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, u"first line\r\nsecond\r\n\r\nlast");
+    const HWND edit =
+        make(u"edit", ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL, u"first line\r\nsecond\r\n\r\nlast");
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0), 26);
     struct Case {
@@ -162,7 +164,8 @@ TEST_F(Edit, TheParentColoursTheFieldAndASubclassPaintsItsOwnPixels)
     ASSERT_TRUE(pixels);
     EXPECT_EQ(pixels->pixels[size_t(40) * size_t(pixels->width) + 150] & 0xFFFFFF, 0xC80000u);
     s_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        edit, GWLP_WNDPROC,
+        reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
             if (message != WM_PAINT)
                 return CallWindowProcW(s_previous, hwnd, message, wParam, lParam);
             PAINTSTRUCT paint{};

@@ -1,9 +1,9 @@
 // Input turned into window messages: clicks and double clicks, capture, the wheel, leaving, keys with their
 // lParam bits and characters, the pre-translate hook, focus order and activation. Headless: input is delivered
 // as the Qt bridge delivers it.
+#include <platform/testing/WindowFixture.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Time.h>
-#include <platform/testing/WindowFixture.h>
 
 #include <gtest/gtest.h>
 

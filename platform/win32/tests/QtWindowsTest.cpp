@@ -188,8 +188,8 @@ TEST_F(QtWindows, QtKeysTextAndClicksArriveAsMessages)
     QWidget* child_widget = WidgetOfWindow(child.hwnd());
     ASSERT_NE(child_widget, nullptr);
     const QPoint local(5, 6);
-    QMouseEvent click(QEvent::MouseButtonPress, local, child_widget->mapToGlobal(local), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent click(QEvent::MouseButtonPress, local, child_widget->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(child_widget, &click);
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back().message, WM_LBUTTONDOWN);

@@ -1,8 +1,8 @@
 // Window scroll bars keep range, page and position, take their room from the client area, and hide or
 // disable themselves when nothing is to be scrolled.
+#include <platform/testing/WindowFixture.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/ScrollBars.h>
-#include <platform/testing/WindowFixture.h>
 
 #include <gtest/gtest.h>
 

@@ -24,8 +24,15 @@ TEST(Tooltip, ShowsAfterItsDelayOnTheFakeClock)
                                      nullptr, nullptr);
     ASSERT_NE(tip, nullptr);
     WCHAR text[] = u"Move & resize";
-    TOOLINFOW info{sizeof info, TTF_SUBCLASS | TTF_IDISHWND | TTF_CENTERTIP, tool_window.hwnd(),
-                   reinterpret_cast<UINT_PTR>(tool_window.hwnd()), RECT{}, nullptr, text, 0, nullptr};
+    TOOLINFOW info{sizeof info,
+                   TTF_SUBCLASS | TTF_IDISHWND | TTF_CENTERTIP,
+                   tool_window.hwnd(),
+                   reinterpret_cast<UINT_PTR>(tool_window.hwnd()),
+                   RECT{},
+                   nullptr,
+                   text,
+                   0,
+                   nullptr};
     ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info)));
     DeliverMouseInput(MouseInput{MouseAction::Move, MouseButton::None, POINT{100, 100}, 0, 0});
     clock.advance(GetDoubleClickTime() - 100);
