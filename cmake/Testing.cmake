@@ -11,12 +11,13 @@ set(TOVARI_TEST_PROGRAM_DIR ${CMAKE_BINARY_DIR}/tests/programdir)
 # Leaks of outside libraries that LeakSanitizer reports in the sanitizer builds and that are none of ours.
 set(TOVARI_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan.supp)
 
-# add_unit_tests(<name> SOURCES ... LIBS ... [PROGRAM_DIR <folder>]): one gtest executable labelled "unit",
-# run with the program folder build/bin/ or, with PROGRAM_DIR, another one (the test program folder).
-# add_gui_tests / add_e2e_tests / add_slow_tests: the same with their label.
 # Real windows: each xvfb test program runs on a display of its own (xvfb-run -a, 1280 x 1024 x 24, no window
 # manager) on Qt's xcb platform; screenshots go to build/screenshots/.
 set(TOVARI_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
+
+# add_unit_tests(<name> SOURCES ... LIBS ... [PROGRAM_DIR <folder>]): one gtest executable labelled "unit",
+# run with the program folder build/bin/ or, with PROGRAM_DIR, another one (the test program folder).
+# add_gui_tests / add_xvfb_tests / add_e2e_tests / add_slow_tests: the same with their label.
 
 function(_tovari_add_tests name label timeout)
   cmake_parse_arguments(ARG "" "PROGRAM_DIR" "SOURCES;LIBS" ${ARGN})
