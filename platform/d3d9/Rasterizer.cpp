@@ -1,0 +1,465 @@
+#include <platform/d3d9/Rasterizer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace d3d9 {
+namespace {
+
+// Rows start on 64-byte boundaries, as a driver's surfaces do; callers honour the pitch.
+constexpr UINT kPitchAlignment = 16;
+// Screen positions in fixed point with 8 sub-pixel bits; pixel (i, j) has its centre at (i + 0.5, j + 0.5).
+constexpr int64_t kSubpixel = 256;
+constexpr int64_t kHalfPixel = kSubpixel / 2;
+// A clipped triangle has at most one vertex more per plane.
+constexpr int kMaxPolygon = 3 + 6;
+constexpr int kPlaneCount = 6;
+
+ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, double t)
+{
+    ClipVertex result;
+    result.x = a.x + t * (b.x - a.x);
+    result.y = a.y + t * (b.y - a.y);
+    result.z = a.z + t * (b.z - a.z);
+    result.w = a.w + t * (b.w - a.w);
+    result.u = a.u + t * (b.u - a.u);
+    result.v = a.v + t * (b.v - a.v);
+    for (int c = 0; c < 4; ++c)
+        result.color[c] = a.color[c] + t * (b.color[c] - a.color[c]);
+    result.finite = true;
+    return result;
+}
+
+// How far inside a plane of the clip volume (0 <= z <= w, -w <= x, y <= w) a vertex lies; negative outside.
+double Inside(const ClipVertex& vertex, int plane)
+{
+    switch (plane) {
+    case 0:
+        return vertex.z;
+    case 1:
+        return vertex.w - vertex.z;
+    case 2:
+        return vertex.w + vertex.x;
+    case 3:
+        return vertex.w - vertex.x;
+    case 4:
+        return vertex.w + vertex.y;
+    default:
+        return vertex.w - vertex.y;
+    }
+}
+
+// One pass of polygon clipping. Each crossing is computed from the inside vertex towards the outside one,
+// so an edge that two triangles share is cut at the same point in both and the seam stays closed.
+int ClipPolygon(const ClipVertex* polygon, int count, ClipVertex* clipped, int plane)
+{
+    int result = 0;
+    for (int i = 0; i < count; ++i) {
+        const ClipVertex& a = polygon[i];
+        const ClipVertex& b = polygon[(i + 1) % count];
+        const double inside_a = Inside(a, plane);
+        const double inside_b = Inside(b, plane);
+        if (inside_a >= 0)
+            clipped[result++] = a;
+        if ((inside_a >= 0) != (inside_b >= 0)) {
+            clipped[result++] = inside_a >= 0 ? Lerp(a, b, inside_a / (inside_a - inside_b))
+                                              : Lerp(b, a, inside_b / (inside_b - inside_a));
+        }
+    }
+    return result;
+}
+
+// A vertex on screen: fixed-point position, depth, and the attributes divided by w for perspective.
+struct ScreenVertex {
+    int64_t x;
+    int64_t y;
+    double z;
+    double q;  // 1 / w
+    double uq;
+    double vq;
+    double colorq[4];
+    double color[4];
+};
+
+ScreenVertex Project(const ClipVertex& vertex, UINT width, UINT height)
+{
+    const double q = 1.0 / vertex.w;
+    // Clipping keeps x / w and y / w within -1..1 up to rounding; the clamp only keeps the conversion defined.
+    const double sx = std::clamp((vertex.x * q + 1.0) * 0.5 * width, -1.0, width + 1.0);
+    const double sy = std::clamp((1.0 - vertex.y * q) * 0.5 * height, -1.0, height + 1.0);
+    ScreenVertex result;
+    result.x = std::llround(sx * kSubpixel);
+    result.y = std::llround(sy * kSubpixel);
+    result.z = std::clamp(vertex.z * q, 0.0, 1.0);
+    result.q = q;
+    result.uq = vertex.u * q;
+    result.vq = vertex.v * q;
+    for (int c = 0; c < 4; ++c) {
+        result.colorq[c] = vertex.color[c] * q;
+        result.color[c] = vertex.color[c];
+    }
+    return result;
+}
+
+int64_t FloorDiv(int64_t numerator, int64_t denominator)
+{
+    const int64_t quotient = numerator / denominator;
+    return (numerator % denominator != 0 && (numerator < 0) != (denominator < 0)) ? quotient - 1 : quotient;
+}
+
+int64_t CeilDiv(int64_t numerator, int64_t denominator)
+{
+    return -FloorDiv(-numerator, denominator);
+}
+
+uint32_t Channel(uint32_t value, int shift)
+{
+    return (value >> shift) & 0xFFu;
+}
+
+uint32_t ModulateChannels(uint32_t a, uint32_t b)
+{
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        result |= ((Channel(a, shift) * Channel(b, shift) + 127) / 255) << shift;
+    return result;
+}
+
+uint32_t StageOperation(DWORD operation, DWORD argument1, DWORD argument2, uint32_t diffuse, uint32_t texel)
+{
+    // At stage 0 the current colour is the diffuse colour.
+    const uint32_t first = argument1 == D3DTA_TEXTURE ? texel : diffuse;
+    const uint32_t second = argument2 == D3DTA_TEXTURE ? texel : diffuse;
+    switch (operation) {
+    case D3DTOP_SELECTARG1:
+        return first;
+    case D3DTOP_SELECTARG2:
+        return second;
+    case D3DTOP_MODULATE:
+        return ModulateChannels(first, second);
+    default:
+        return diffuse;
+    }
+}
+
+uint32_t StageColor(const StageState& stage, uint32_t diffuse, uint32_t texel)
+{
+    if (stage.colorOp == D3DTOP_DISABLE)
+        return diffuse;
+    const uint32_t color = StageOperation(stage.colorOp, stage.colorArg1, stage.colorArg2, diffuse, texel);
+    const uint32_t alpha = StageOperation(stage.alphaOp, stage.alphaArg1, stage.alphaArg2, diffuse, texel);
+    return (color & 0x00FFFFFFu) | (alpha & 0xFF000000u);
+}
+
+uint32_t BlendFactor(D3DBLEND blend, uint32_t source_alpha)
+{
+    switch (blend) {
+    case D3DBLEND_ZERO:
+        return 0;
+    case D3DBLEND_SRCALPHA:
+        return source_alpha;
+    case D3DBLEND_INVSRCALPHA:
+        return 255 - source_alpha;
+    default:
+        return 255;
+    }
+}
+
+// All four channels with the same factors: there is no separate alpha blend.
+uint32_t Blend(uint32_t source, uint32_t destination, D3DBLEND source_blend, D3DBLEND destination_blend)
+{
+    const uint32_t source_alpha = source >> 24;
+    const uint32_t source_factor = BlendFactor(source_blend, source_alpha);
+    const uint32_t destination_factor = BlendFactor(destination_blend, source_alpha);
+    uint32_t result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t value =
+            (Channel(source, shift) * source_factor + Channel(destination, shift) * destination_factor + 127) / 255;
+        result |= std::min(value, 255u) << shift;
+    }
+    return result;
+}
+
+bool DepthPasses(D3DCMPFUNC function, float depth, float stored)
+{
+    switch (function) {
+    case D3DCMP_NEVER:
+        return false;
+    case D3DCMP_LESS:
+        return depth < stored;
+    case D3DCMP_EQUAL:
+        return depth == stored;
+    case D3DCMP_LESSEQUAL:
+        return depth <= stored;
+    case D3DCMP_GREATER:
+        return depth > stored;
+    case D3DCMP_NOTEQUAL:
+        return depth != stored;
+    case D3DCMP_GREATEREQUAL:
+        return depth >= stored;
+    default:
+        return true;
+    }
+}
+
+// A texel index along one side, wrapped into 0..size - 1; also safe for coordinates far outside.
+int64_t Wrap(double coordinate, UINT size)
+{
+    const double cell = std::floor(coordinate);
+    if (cell >= 0 && cell < size)
+        return static_cast<int64_t>(cell);
+    const double wrapped = cell - size * std::floor(cell / size);
+    return wrapped >= 0 && wrapped < size ? static_cast<int64_t>(wrapped) : 0;
+}
+
+uint32_t Sample(const PixelPlane* texture, double u, double v)
+{
+    if (!texture)
+        return 0xFF000000u;
+    const int64_t column = Wrap(u * texture->width, texture->width);
+    const int64_t row = Wrap(v * texture->height, texture->height);
+    return texture->Row(static_cast<UINT>(row))[column];
+}
+
+uint32_t PackColor(const double* color)
+{
+    uint32_t result = 0;
+    for (int c = 0; c < 4; ++c) {
+        const double value = std::clamp(std::floor(color[c] + 0.5), 0.0, 255.0);
+        result |= static_cast<uint32_t>(value) << (8 * c);
+    }
+    return result;
+}
+
+// An edge from a to b: E(p) = (b - a) x (p - a), positive on the inside of a clockwise (on screen) triangle.
+struct Edge {
+    int64_t dx;
+    int64_t dy;
+    int64_t ax;
+    int64_t ay;
+    int64_t bias;  // 0 on top and left edges, which own the pixel centres lying on them; -1 elsewhere
+
+    Edge(const ScreenVertex& a, const ScreenVertex& b)
+        : dx(b.x - a.x), dy(b.y - a.y), ax(a.x), ay(a.y), bias((dy < 0 || (dy == 0 && dx > 0)) ? 0 : -1)
+    {
+    }
+    int64_t At(int64_t px, int64_t py) const { return dx * (py - ay) - dy * (px - ax); }
+    // The change of E from one pixel to the next along a row.
+    int64_t Step() const { return -dy * kSubpixel; }
+};
+
+class TriangleRasterizer {
+public:
+    TriangleRasterizer(const DrawState& state, PixelPlane& target, DepthPlane* depth)
+        : m_state(state), m_target(target), m_depth(state.depthTest ? depth : nullptr)
+    {
+    }
+
+    void Draw(ScreenVertex s0, ScreenVertex s1, ScreenVertex s2) const
+    {
+        int64_t area = (s1.x - s0.x) * (s2.y - s0.y) - (s2.x - s0.x) * (s1.y - s0.y);
+        if (area == 0)
+            return;
+        // Positive area is clockwise on screen (y grows downwards).
+        if (area < 0) {
+            if (m_state.cull == D3DCULL_CCW)
+                return;
+            std::swap(s1, s2);
+            area = -area;
+        } else if (m_state.cull == D3DCULL_CW) {
+            return;
+        }
+        Fill(s0, s1, s2, area);
+    }
+
+private:
+    void Fill(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area) const
+    {
+        const Edge edges[3] = {Edge(s1, s2), Edge(s2, s0), Edge(s0, s1)};
+        const int64_t min_x = std::min({s0.x, s1.x, s2.x});
+        const int64_t max_x = std::max({s0.x, s1.x, s2.x});
+        const int64_t min_y = std::min({s0.y, s1.y, s2.y});
+        const int64_t max_y = std::max({s0.y, s1.y, s2.y});
+        const int64_t first_column = std::max<int64_t>(0, CeilDiv(min_x - kHalfPixel, kSubpixel));
+        const int64_t last_column = std::min<int64_t>(m_target.width - 1, FloorDiv(max_x - kHalfPixel, kSubpixel));
+        const int64_t first_row = std::max<int64_t>(0, CeilDiv(min_y - kHalfPixel, kSubpixel));
+        const int64_t last_row = std::min<int64_t>(m_target.height - 1, FloorDiv(max_y - kHalfPixel, kSubpixel));
+        if (first_column > last_column || first_row > last_row)
+            return;
+
+        Attributes attributes(s0, s1, s2, area);
+        for (int64_t row = first_row; row <= last_row; ++row) {
+            const int64_t py = row * kSubpixel + kHalfPixel;
+            const int64_t px = first_column * kSubpixel + kHalfPixel;
+            // The span of the row inside all three edges, worked out per edge from its linear form.
+            int64_t span_first = first_column;
+            int64_t span_last = last_column;
+            int64_t start[3];
+            for (int e = 0; e < 3; ++e) {
+                start[e] = edges[e].At(px, py);
+                const int64_t value = start[e] + edges[e].bias;
+                const int64_t step = edges[e].Step();
+                if (step > 0)
+                    span_first = std::max(span_first, first_column + CeilDiv(-value, step));
+                else if (step < 0)
+                    span_last = std::min(span_last, first_column + FloorDiv(value, -step));
+                else if (value < 0)
+                    span_last = span_first - 1;
+            }
+            if (span_first > span_last)
+                continue;
+            const int64_t offset = span_first - first_column;
+            int64_t e1 = start[1] + edges[1].Step() * offset;
+            int64_t e2 = start[2] + edges[2].Step() * offset;
+            uint32_t* pixels = m_target.Row(static_cast<UINT>(row));
+            float* depths = m_depth ? m_depth->values.data() + size_t(row) * m_depth->width : nullptr;
+            for (int64_t column = span_first; column <= span_last; ++column) {
+                Shade(attributes, double(e1), double(e2), pixels + column, depths ? depths + column : nullptr);
+                e1 += edges[1].Step();
+                e2 += edges[2].Step();
+            }
+        }
+    }
+
+    // Per-triangle constants of the interpolation a = a0 + l1 (a1 - a0) + l2 (a2 - a0), with l1 and l2 the
+    // barycentric weights of vertices 1 and 2. Attributes that are equal at the three corners stay exact.
+    struct Attributes {
+        double inverse_area;
+        double z0, dz1, dz2;
+        double q0, dq1, dq2;
+        double u0, du1, du2;
+        double v0, dv1, dv2;
+        double c0[4], dc1[4], dc2[4];
+        bool affine;      // 1 / w equal at the corners: no division per pixel
+        bool flat_color;  // one colour at the three corners
+        uint32_t flat;
+
+        Attributes(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area)
+            : inverse_area(1.0 / double(area)), z0(s0.z), dz1(s1.z - s0.z), dz2(s2.z - s0.z), q0(s0.q),
+              dq1(s1.q - s0.q), dq2(s2.q - s0.q), u0(s0.uq), du1(s1.uq - s0.uq), du2(s2.uq - s0.uq), v0(s0.vq),
+              dv1(s1.vq - s0.vq), dv2(s2.vq - s0.vq), affine(dq1 == 0 && dq2 == 0), flat_color(true), flat(0)
+        {
+            for (int c = 0; c < 4; ++c) {
+                c0[c] = s0.colorq[c];
+                dc1[c] = s1.colorq[c] - s0.colorq[c];
+                dc2[c] = s2.colorq[c] - s0.colorq[c];
+                flat_color = flat_color && s0.color[c] == s1.color[c] && s0.color[c] == s2.color[c];
+            }
+            flat = PackColor(s0.color);
+        }
+    };
+
+    void Shade(const Attributes& a, double e1, double e2, uint32_t* pixel, float* depth) const
+    {
+        const double l1 = e1 * a.inverse_area;
+        const double l2 = e2 * a.inverse_area;
+        if (depth) {
+            const float z = static_cast<float>(a.z0 + l1 * a.dz1 + l2 * a.dz2);
+            if (!DepthPasses(m_state.depthFunc, z, *depth))
+                return;
+            if (m_state.depthWrite)
+                *depth = z;
+        }
+        const double w = a.affine ? 1.0 / a.q0 : 1.0 / (a.q0 + l1 * a.dq1 + l2 * a.dq2);
+        const double u = (a.u0 + l1 * a.du1 + l2 * a.du2) * w;
+        const double v = (a.v0 + l1 * a.dv1 + l2 * a.dv2) * w;
+        uint32_t diffuse = a.flat;
+        if (!a.flat_color) {
+            double color[4];
+            for (int c = 0; c < 4; ++c)
+                color[c] = (a.c0[c] + l1 * a.dc1[c] + l2 * a.dc2[c]) * w;
+            diffuse = PackColor(color);
+        }
+        const uint32_t texel = Sample(m_state.texture, u, v);
+        const uint32_t color = StageColor(m_state.stage, diffuse, texel);
+        *pixel = m_state.blend ? Blend(color, *pixel, m_state.sourceBlend, m_state.destinationBlend) : color;
+    }
+
+    const DrawState& m_state;
+    PixelPlane& m_target;
+    DepthPlane* m_depth;
+};
+
+void Transform(const D3DMATRIX& matrix, double& x, double& y, double& z, double& w)
+{
+    const double in[4] = {x, y, z, w};
+    double out[4];
+    for (int column = 0; column < 4; ++column) {
+        out[column] = in[0] * matrix.m[0][column] + in[1] * matrix.m[1][column] + in[2] * matrix.m[2][column] +
+                      in[3] * matrix.m[3][column];
+    }
+    x = out[0];
+    y = out[1];
+    z = out[2];
+    w = out[3];
+}
+
+}  // namespace
+
+std::shared_ptr<PixelPlane> PixelPlane::Make(UINT width, UINT height)
+{
+    auto plane = std::make_shared<PixelPlane>();
+    plane->width = width;
+    plane->height = height;
+    plane->pitch = (width + kPitchAlignment - 1) / kPitchAlignment * kPitchAlignment;
+    plane->values.assign(size_t(plane->pitch) * height, 0);
+    return plane;
+}
+
+ClipVertex TransformVertex(const DrawState& state, const StreamVertex& vertex)
+{
+    ClipVertex result;
+    result.x = vertex.x;
+    result.y = vertex.y;
+    result.z = vertex.z;
+    result.w = 1.0;
+    Transform(state.world, result.x, result.y, result.z, result.w);
+    Transform(state.view, result.x, result.y, result.z, result.w);
+    Transform(state.projection, result.x, result.y, result.z, result.w);
+    result.u = vertex.u;
+    result.v = vertex.v;
+    for (int c = 0; c < 4; ++c)
+        result.color[c] = Channel(vertex.diffuse, 8 * c);
+    result.finite = std::isfinite(result.x) && std::isfinite(result.y) && std::isfinite(result.z) &&
+                    std::isfinite(result.w) && std::isfinite(result.u) && std::isfinite(result.v);
+    return result;
+}
+
+void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth, const std::vector<ClipVertex>& vertices,
+                   const std::vector<uint32_t>& triangles)
+{
+    const TriangleRasterizer rasterizer(state, target, depth);
+    ClipVertex polygon[kMaxPolygon];
+    ClipVertex clipped[kMaxPolygon];
+    for (size_t first = 0; first + 2 < triangles.size(); first += 3) {
+        const ClipVertex* corners[3] = {&vertices[triangles[first]], &vertices[triangles[first + 1]],
+                                        &vertices[triangles[first + 2]]};
+        if (!corners[0]->finite || !corners[1]->finite || !corners[2]->finite)
+            continue;
+        int count = 3;
+        for (int i = 0; i < 3; ++i)
+            polygon[i] = *corners[i];
+        for (int plane = 0; plane < kPlaneCount && count >= 3; ++plane) {
+            if (Inside(polygon[0], plane) >= 0 && Inside(polygon[1], plane) >= 0 && Inside(polygon[2], plane) >= 0 &&
+                count == 3)
+                continue;
+            count = ClipPolygon(polygon, count, clipped, plane);
+            std::copy(clipped, clipped + count, polygon);
+        }
+        if (count < 3)
+            continue;
+        ScreenVertex screen[kMaxPolygon];
+        bool visible = true;
+        for (int i = 0; i < count && visible; ++i) {
+            visible = polygon[i].w > 0;
+            if (visible)
+                screen[i] = Project(polygon[i], target.width, target.height);
+        }
+        if (!visible)
+            continue;
+        for (int i = 1; i + 1 < count; ++i)
+            rasterizer.Draw(screen[0], screen[i], screen[i + 1]);
+    }
+}
+
+}  // namespace d3d9

@@ -1,0 +1,465 @@
+// The pipeline seen through the device: exact texture copies, the fill rule, culling, depth, blending, the
+// texture stage, clipping, dropped triangles and repeatability.
+#include "DeviceFixture.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr D3DCOLOR kRed = 0xFFFF0000u;
+constexpr D3DCOLOR kGreen = 0xFF00FF00u;
+
+// A texel pattern in which every byte, alpha included, varies from texel to texel.
+uint32_t PatternTexel(UINT x, UINT y)
+{
+    uint32_t value = x * 0x9E3779B1u ^ y * 0x85EBCA77u;
+    value ^= value >> 15;
+    value *= 0x2C1B3C6Du;
+    return value ^ (value >> 12);
+}
+
+// Two triangles covering the screen rectangle (x0, y0)-(x1, y1), given in screen pixels, clockwise.
+std::vector<ColorVertex> ScreenQuad(const DeviceFixture& f, double x0, double y0, double x1, double y1, float z,
+                                    D3DCOLOR color)
+{
+    const float l = f.ClipX(x0), r = f.ClipX(x1), t = f.ClipY(y0), b = f.ClipY(y1);
+    return {{l, t, z, color, 0, 0}, {r, t, z, color, 1, 0}, {r, b, z, color, 1, 1},
+            {l, t, z, color, 0, 0}, {r, b, z, color, 1, 1}, {l, b, z, color, 0, 1}};
+}
+
+// The camera the transitions use: the plane z = 0 shows exactly width x height units.
+void UseTransitionCamera(IDirect3DDevice9* device, UINT width, UINT height)
+{
+    const float tangent = static_cast<float>(std::tan(static_cast<double>(0.39269909f)));
+    const D3DXVECTOR3 eye = {{0, 0, static_cast<float>(-(height * 0.5) / tangent)}};
+    const D3DXVECTOR3 at = {{0, 0, 0}};
+    const D3DXVECTOR3 up = {{0, 1, 0}};
+    D3DXMATRIX view, projection, world;
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, 0.78539819f, float(width) / float(height), 1.0f, 5000.0f);
+    D3DXMatrixTranslation(&world, 0, 0, 0);
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+    device->SetTransform(D3DTS_WORLD, &world);
+}
+
+void SelectDiffuse(IDirect3DDevice9* device)
+{
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+}
+
+size_t CountOf(const std::vector<uint32_t>& pixels, uint32_t value)
+{
+    size_t count = 0;
+    for (const uint32_t pixel : pixels)
+        count += pixel == value;
+    return count;
+}
+
+}  // namespace
+
+using Rasterizer = DeviceFixture;
+
+TEST_F(Rasterizer, FullFrameQuadCopiesItsTextureExactly)
+{
+    struct Case {
+        const char* name;
+        d3d9_testing::TextureCaps caps;
+    };
+    const Case cases[] = {
+        {"texture of the frame's size", d3d9_testing::TextureCaps::NonPowerOfTwo},
+        {"square power-of-two texture", d3d9_testing::TextureCaps::SquarePowerOfTwo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d3d9_testing::SetTextureCaps(c.caps);
+        IDirect3DDevice9* device = MakeDevice(720, 480);
+        ComPtr<IDirect3DTexture9> texture = MakeTexture(720, 480, PatternTexel);
+        D3DSURFACE_DESC description = {};
+        texture->GetLevelDesc(0, &description);
+        const float u = 720.0f / float(description.Width);
+        const float v = 480.0f / float(description.Height);
+        UseTransitionCamera(device, 720, 480);
+        device->SetTexture(0, texture.get());
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        ASSERT_EQ(DrawList({{-360, 240, 0, 0, 0, 0}, {360, 240, 0, 0, u, 0}, {360, -240, 0, 0, u, v},
+                            {-360, 240, 0, 0, 0, 0}, {360, -240, 0, 0, u, v}, {-360, -240, 0, 0, 0, v}}),
+                  D3D_OK);
+        const std::vector<uint32_t> pixels = ReadBackBuffer();
+        size_t differences = 0;
+        for (UINT y = 0; y < 480; ++y) {
+            for (UINT x = 0; x < 720; ++x)
+                differences += PixelAt(pixels, x, y) != PatternTexel(x, y);
+        }
+        EXPECT_EQ(differences, 0u);
+        device->SetTexture(0, nullptr);
+    }
+}
+
+TEST_F(Rasterizer, TrianglesSharingEdgesCoverEveryPixelOnce)
+{
+    // Blending white at alpha 128 onto transparent black gives 0x40808080 for one cover and a different value
+    // for two, so a pixel drawn twice or missed shows.
+    constexpr D3DCOLOR kHalfWhite = 0x80FFFFFFu;
+    constexpr uint32_t kOnce = 0x40808080u;
+    struct Case {
+        const char* name;
+        UINT width, height;
+        std::vector<double> xs, ys;  // grid lines in screen pixels, the outer ones on the frame's edges
+    };
+    const Case cases[] = {
+        {"diagonals through pixel centres", 64, 64, {0, 64}, {0, 64}},
+        {"inner lines on pixel centres", 64, 48, {0, 7.5, 20.5, 33.5, 64}, {0, 5.5, 24.5, 48}},
+        {"inner lines between sub-pixel steps", 61, 37, {0, 3.1, 17.77, 40.004, 61}, {0, 9.9, 20.5, 36.2, 37}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirect3DDevice9* device = MakeDevice(c.width, c.height);
+        UseClipSpace();
+        SelectDiffuse(device);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        std::vector<ColorVertex> vertices;
+        for (size_t j = 0; j + 1 < c.ys.size(); ++j) {
+            for (size_t i = 0; i + 1 < c.xs.size(); ++i) {
+                const ColorVertex tl = {ClipX(c.xs[i]), ClipY(c.ys[j]), 0.5f, kHalfWhite, 0, 0};
+                const ColorVertex tr = {ClipX(c.xs[i + 1]), ClipY(c.ys[j]), 0.5f, kHalfWhite, 0, 0};
+                const ColorVertex br = {ClipX(c.xs[i + 1]), ClipY(c.ys[j + 1]), 0.5f, kHalfWhite, 0, 0};
+                const ColorVertex bl = {ClipX(c.xs[i]), ClipY(c.ys[j + 1]), 0.5f, kHalfWhite, 0, 0};
+                // Alternate the diagonal, so edges of both slopes meet.
+                if ((i + j) % 2 == 0)
+                    vertices.insert(vertices.end(), {tl, tr, br, tl, br, bl});
+                else
+                    vertices.insert(vertices.end(), {tl, tr, bl, tr, br, bl});
+            }
+        }
+        ASSERT_EQ(DrawList(vertices), D3D_OK);
+        const std::vector<uint32_t> pixels = ReadBackBuffer();
+        EXPECT_EQ(CountOf(pixels, kOnce), pixels.size());
+    }
+}
+
+TEST_F(Rasterizer, FanAroundAPixelCentreCoversEveryPixelOnce)
+{
+    IDirect3DDevice9* device = MakeDevice(40, 30);
+    UseClipSpace();
+    SelectDiffuse(device);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    const double rim[][2] = {{0, 0}, {13, 0}, {40, 0}, {40, 11.5}, {40, 30}, {21.5, 30}, {0, 30}, {0, 9}};
+    const ColorVertex centre = {ClipX(17.5), ClipY(12.5), 0.5f, 0x80FFFFFFu, 0, 0};
+    std::vector<ColorVertex> vertices;
+    for (size_t i = 0; i < std::size(rim); ++i) {
+        const auto& a = rim[i];
+        const auto& b = rim[(i + 1) % std::size(rim)];
+        vertices.push_back(centre);
+        vertices.push_back({ClipX(a[0]), ClipY(a[1]), 0.5f, 0x80FFFFFFu, 0, 0});
+        vertices.push_back({ClipX(b[0]), ClipY(b[1]), 0.5f, 0x80FFFFFFu, 0, 0});
+    }
+    ASSERT_EQ(DrawList(vertices), D3D_OK);
+    const std::vector<uint32_t> pixels = ReadBackBuffer();
+    EXPECT_EQ(CountOf(pixels, 0x40808080u), pixels.size());
+}
+
+TEST_F(Rasterizer, CullsByWindingOnScreen)
+{
+    struct Case {
+        const char* name;
+        DWORD cull;
+        bool clockwise;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"default, clockwise", 0, true, true},     {"default, counter-clockwise", 0, false, false},
+        {"none, clockwise", D3DCULL_NONE, true, true}, {"none, counter-clockwise", D3DCULL_NONE, false, true},
+        {"CW, clockwise", D3DCULL_CW, true, false},    {"CW, counter-clockwise", D3DCULL_CW, false, true},
+        {"CCW, clockwise", D3DCULL_CCW, true, true},   {"CCW, counter-clockwise", D3DCULL_CCW, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirect3DDevice9* device = MakeDevice(32, 32);
+        UseClipSpace();
+        SelectDiffuse(device);
+        if (c.cull) {
+            ASSERT_EQ(device->SetRenderState(D3DRS_CULLMODE, c.cull), D3D_OK);
+        }
+        const ColorVertex top_left = {ClipX(4), ClipY(4), 0.5f, kRed, 0, 0};
+        const ColorVertex top_right = {ClipX(28), ClipY(4), 0.5f, kRed, 0, 0};
+        const ColorVertex bottom_left = {ClipX(4), ClipY(28), 0.5f, kRed, 0, 0};
+        ASSERT_EQ(DrawList(c.clockwise ? std::vector<ColorVertex> {top_left, top_right, bottom_left}
+                                       : std::vector<ColorVertex> {top_left, bottom_left, top_right}),
+                  D3D_OK);
+        EXPECT_EQ(PixelAt(ReadBackBuffer(), 8, 8), c.drawn ? kRed : 0u);
+    }
+}
+
+TEST_F(Rasterizer, TestsAndWritesDepthAsTheStatesSay)
+{
+    // Red is drawn first with the default test; green after it with the case's.
+    struct Case {
+        const char* name;
+        DWORD z_enable;
+        DWORD z_func;
+        DWORD red_writes_depth;
+        float red_z;
+        float green_z;
+        D3DCOLOR expected;
+    };
+    const Case cases[] = {
+        {"nearer wins", D3DZB_TRUE, D3DCMP_LESSEQUAL, TRUE, 0.6f, 0.3f, kGreen},
+        {"farther loses", D3DZB_TRUE, D3DCMP_LESSEQUAL, TRUE, 0.3f, 0.6f, kRed},
+        {"equal passes LESSEQUAL", D3DZB_TRUE, D3DCMP_LESSEQUAL, TRUE, 0.4f, 0.4f, kGreen},
+        {"equal fails LESS", D3DZB_TRUE, D3DCMP_LESS, TRUE, 0.4f, 0.4f, kRed},
+        {"equal passes EQUAL", D3DZB_TRUE, D3DCMP_EQUAL, TRUE, 0.4f, 0.4f, kGreen},
+        {"GREATER keeps the farther", D3DZB_TRUE, D3DCMP_GREATER, TRUE, 0.3f, 0.6f, kGreen},
+        {"ALWAYS", D3DZB_TRUE, D3DCMP_ALWAYS, TRUE, 0.3f, 0.6f, kGreen},
+        {"NEVER", D3DZB_TRUE, D3DCMP_NEVER, TRUE, 0.6f, 0.3f, kRed},
+        {"depth test off", D3DZB_FALSE, D3DCMP_LESSEQUAL, TRUE, 0.3f, 0.6f, kGreen},
+        {"no depth writes", D3DZB_TRUE, D3DCMP_LESSEQUAL, FALSE, 0.3f, 0.6f, kGreen},
+        {"the far plane itself passes", D3DZB_TRUE, D3DCMP_LESSEQUAL, TRUE, 1.0f, 1.0f, kGreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirect3DDevice9* device = MakeDevice(16, 16);
+        UseClipSpace();
+        SelectDiffuse(device);
+        device->SetRenderState(D3DRS_ZWRITEENABLE, c.red_writes_depth);
+        ASSERT_EQ(DrawList(ScreenQuad(*this, 0, 0, 16, 16, c.red_z, kRed)), D3D_OK);
+        device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+        device->SetRenderState(D3DRS_ZENABLE, c.z_enable);
+        device->SetRenderState(D3DRS_ZFUNC, c.z_func);
+        ASSERT_EQ(DrawList(ScreenQuad(*this, 0, 0, 16, 16, c.green_z, kGreen)), D3D_OK);
+        EXPECT_EQ(CountOf(ReadBackBuffer(), c.expected), 256u);
+    }
+}
+
+TEST_F(Rasterizer, BlendsAllFourChannelsWithTheSameFactors)
+{
+    struct Case {
+        const char* name;
+        DWORD enable;
+        DWORD source_blend;
+        DWORD destination_blend;
+        D3DCOLOR source;
+        D3DCOLOR destination;
+        D3DCOLOR expected;
+    };
+    const Case cases[] = {
+        {"off replaces", FALSE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0x80FF0000u, 0xFF0000FFu, 0x80FF0000u},
+        // a = 128: r = (255 * 128 + 127) / 255 = 128; b = (255 * 127 + 127) / 255 = 127;
+        // alpha = (128 * 128 + 255 * 127 + 127) / 255 = 191.
+        {"source alpha", TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0x80FF0000u, 0xFF0000FFu, 0xBF80007Fu},
+        {"alpha 0 keeps the destination", TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0x00FF0000u, 0x400000FFu,
+         0x400000FFu},
+        {"alpha 255 replaces", TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0xFF00FF00u, 0x400000FFu, 0xFF00FF00u},
+        // Onto transparent black the alpha becomes a * a / 255: 0x60 * 0x60 / 255 = 36.1.
+        {"alpha squared on transparent black", TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0x60FFFFFFu, 0,
+         0x24606060u},
+        {"one and one saturate", TRUE, D3DBLEND_ONE, D3DBLEND_ONE, 0x80FF0000u, 0xFF8000FFu, 0xFFFF00FFu},
+        {"zero and one keep the destination", TRUE, D3DBLEND_ZERO, D3DBLEND_ONE, 0x80FF0000u, 0xFF0000FFu,
+         0xFF0000FFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirect3DDevice9* device = MakeDevice(8, 8, true, c.destination);
+        UseClipSpace();
+        SelectDiffuse(device);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, c.enable);
+        ASSERT_EQ(device->SetRenderState(D3DRS_SRCBLEND, c.source_blend), D3D_OK);
+        ASSERT_EQ(device->SetRenderState(D3DRS_DESTBLEND, c.destination_blend), D3D_OK);
+        ASSERT_EQ(DrawList(ScreenQuad(*this, 0, 0, 8, 8, 0.5f, c.source)), D3D_OK);
+        EXPECT_EQ(CountOf(ReadBackBuffer(), c.expected), 64u);
+    }
+}
+
+TEST_F(Rasterizer, TextureStageCombinesTextureAndDiffuse)
+{
+    constexpr uint32_t kTexel = 0x80402010u;
+    constexpr D3DCOLOR kDiffuse = 0xFF808080u;
+    struct Case {
+        const char* name;
+        DWORD color_op, color_arg1, color_arg2, alpha_op, alpha_arg1, alpha_arg2;
+        bool bind_texture;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"defaults: texture times diffuse, texture alpha", D3DTOP_MODULATE, D3DTA_TEXTURE, D3DTA_CURRENT,
+         D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT, true, 0x80201008u},
+        {"texture colour, diffuse alpha", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1,
+         D3DTA_DIFFUSE, D3DTA_CURRENT, true, 0xFF402010u},
+        {"diffuse colour through the second argument", D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE,
+         D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, true, 0xFF808080u},
+        {"modulated alpha", D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_TEXTURE, D3DTOP_MODULATE, D3DTA_TEXTURE,
+         D3DTA_DIFFUSE, true, 0x80808080u},
+        {"stage disabled shows the diffuse colour", D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1,
+         D3DTA_TEXTURE, D3DTA_DIFFUSE, true, kDiffuse},
+        {"no texture reads opaque black", D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1,
+         D3DTA_TEXTURE, D3DTA_DIFFUSE, false, 0xFF000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirect3DDevice9* device = MakeDevice(8, 8);
+        UseClipSpace();
+        ComPtr<IDirect3DTexture9> texture = MakeTexture(2, 2, [](UINT, UINT) { return kTexel; });
+        if (c.bind_texture)
+            device->SetTexture(0, texture.get());
+        ASSERT_EQ(device->SetTextureStageState(0, D3DTSS_COLOROP, c.color_op), D3D_OK);
+        ASSERT_EQ(device->SetTextureStageState(0, D3DTSS_COLORARG1, c.color_arg1), D3D_OK);
+        ASSERT_EQ(device->SetTextureStageState(0, D3DTSS_COLORARG2, c.color_arg2), D3D_OK);
+        ASSERT_EQ(device->SetTextureStageState(0, D3DTSS_ALPHAOP, c.alpha_op), D3D_OK);
+        ASSERT_EQ(device->SetTextureStageState(0, D3DTSS_ALPHAARG1, c.alpha_arg1), D3D_OK);
+        ASSERT_EQ(device->SetTextureStageState(0, D3DTSS_ALPHAARG2, c.alpha_arg2), D3D_OK);
+        ASSERT_EQ(DrawList(ScreenQuad(*this, 0, 0, 8, 8, 0.5f, kDiffuse)), D3D_OK);
+        EXPECT_EQ(CountOf(ReadBackBuffer(), c.expected), 64u);
+        device->SetTexture(0, nullptr);
+    }
+}
+
+TEST_F(Rasterizer, SamplesTheNearestTexelAndWraps)
+{
+    IDirect3DDevice9* device = MakeDevice(8, 8);
+    UseClipSpace();
+    ComPtr<IDirect3DTexture9> texture = MakeTexture(2, 2, [](UINT x, UINT y) { return 0xFF000000u | (y * 2 + x); });
+    device->SetTexture(0, texture.get());
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    // Coordinates from -1 to 1 across the screen: two wrapped copies of the 2 x 2 texture, 2 pixels a texel.
+    const float l = -1, r = 1, t = 1, b = -1;
+    ASSERT_EQ(DrawList({{l, t, 0.5f, 0, -1, -1}, {r, t, 0.5f, 0, 1, -1}, {r, b, 0.5f, 0, 1, 1},
+                        {l, t, 0.5f, 0, -1, -1}, {r, b, 0.5f, 0, 1, 1}, {l, b, 0.5f, 0, -1, 1}}),
+              D3D_OK);
+    const std::vector<uint32_t> pixels = ReadBackBuffer();
+    for (UINT y = 0; y < 8; ++y) {
+        for (UINT x = 0; x < 8; ++x)
+            EXPECT_EQ(PixelAt(pixels, x, y), 0xFF000000u | ((y / 2) % 2 * 2 + (x / 2) % 2)) << x << "," << y;
+    }
+    device->SetTexture(0, nullptr);
+}
+
+TEST_F(Rasterizer, ClipsAtTheNearAndFarPlanes)
+{
+    // Depth runs from -0.5 at the left edge to 1.5 at the right: only the middle half lies between the planes.
+    IDirect3DDevice9* device = MakeDevice(64, 16);
+    UseClipSpace();
+    SelectDiffuse(device);
+    ASSERT_EQ(DrawList({{-1, 1, -0.5f, kRed, 0, 0}, {1, 1, 1.5f, kRed, 0, 0}, {1, -1, 1.5f, kRed, 0, 0},
+                        {-1, 1, -0.5f, kRed, 0, 0}, {1, -1, 1.5f, kRed, 0, 0}, {-1, -1, -0.5f, kRed, 0, 0}}),
+              D3D_OK);
+    const std::vector<uint32_t> pixels = ReadBackBuffer();
+    for (UINT y = 0; y < 16; ++y) {
+        for (UINT x = 0; x < 64; ++x)
+            EXPECT_EQ(PixelAt(pixels, x, y), x >= 16 && x < 48 ? kRed : 0u) << x << "," << y;
+    }
+}
+
+TEST_F(Rasterizer, DrawsNothingBeyondTheFarPlaneOfAPerspective)
+{
+    struct Case {
+        const char* name;
+        float z;
+        bool drawn;
+    };
+    // The eye stands 57.9 units before z = 0; the far plane lies 5000 units from it.
+    const Case cases[] = {{"within", 4900, true}, {"beyond", 4950, false}, {"behind the eye", -700, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirect3DDevice9* device = MakeDevice(64, 48);
+        UseTransitionCamera(device, 64, 48);
+        SelectDiffuse(device);
+        const float s = 4000;
+        ASSERT_EQ(DrawList({{-s, s, c.z, kRed, 0, 0}, {s, s, c.z, kRed, 0, 0}, {s, -s, c.z, kRed, 0, 0},
+                            {-s, s, c.z, kRed, 0, 0}, {s, -s, c.z, kRed, 0, 0}, {-s, -s, c.z, kRed, 0, 0}}),
+                  D3D_OK);
+        EXPECT_EQ(CountOf(ReadBackBuffer(), kRed), c.drawn ? 64u * 48u : 0u);
+    }
+}
+
+TEST_F(Rasterizer, ClipsTrianglesThroughTheEyePlaneAndTheSides)
+{
+    // A floor below the eye, from behind the camera to far away: the lower half of the screen shows it.
+    IDirect3DDevice9* device = MakeDevice(64, 48);
+    UseTransitionCamera(device, 64, 48);
+    SelectDiffuse(device);
+    const float y = -24, near_z = -2000, far_z = 3000, s = 100000;
+    ASSERT_EQ(DrawList({{-s, y, far_z, kRed, 0, 0}, {s, y, far_z, kRed, 0, 0}, {s, y, near_z, kRed, 0, 0},
+                        {-s, y, far_z, kRed, 0, 0}, {s, y, near_z, kRed, 0, 0}, {-s, y, near_z, kRed, 0, 0}}),
+              D3D_OK);
+    const std::vector<uint32_t> pixels = ReadBackBuffer();
+    for (UINT x = 0; x < 64; ++x) {
+        EXPECT_EQ(PixelAt(pixels, x, 47), kRed) << x;
+        EXPECT_EQ(PixelAt(pixels, x, 20), 0u) << x;
+    }
+}
+
+TEST_F(Rasterizer, DropsTrianglesWithNonFiniteCoordinates)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        ColorVertex bad;
+    };
+    const Case cases[] = {
+        {"x not a number", {nan, 1, 0.5f, kRed, 0, 0}},
+        {"y infinite", {1, infinity, 0.5f, kRed, 0, 0}},
+        {"z infinite", {1, 1, -infinity, kRed, 0, 0}},
+        {"u not a number", {1, 1, 0.5f, kRed, nan, 0}},
+        {"v infinite", {1, 1, 0.5f, kRed, 0, infinity}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirect3DDevice9* device = MakeDevice(16, 16);
+        UseClipSpace();
+        SelectDiffuse(device);
+        // The bad triangle covers the top-right half; a good one the bottom-left half.
+        ASSERT_EQ(DrawList({{-1, 1, 0.5f, kRed, 0, 0}, c.bad, {1, -1, 0.5f, kRed, 0, 0},
+                            {-1, 1, 0.5f, kGreen, 0, 0}, {1, -1, 0.5f, kGreen, 0, 0}, {-1, -1, 0.5f, kGreen, 0, 0}}),
+                  D3D_OK);
+        const std::vector<uint32_t> pixels = ReadBackBuffer();
+        EXPECT_EQ(CountOf(pixels, kRed), 0u);
+        EXPECT_EQ(PixelAt(pixels, 1, 14), kGreen);
+    }
+}
+
+TEST_F(Rasterizer, GivesTheSameBytesForTheSameDraws)
+{
+    std::vector<uint32_t> first;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        IDirect3DDevice9* device = MakeDevice(200, 150);
+        UseTransitionCamera(device, 200, 150);
+        ComPtr<IDirect3DTexture9> texture = MakeTexture(37, 23, PatternTexel);
+        device->SetTexture(0, texture.get());
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        for (int turn = 0; turn < 5; ++turn) {
+            D3DXMATRIX rotation_x, rotation_y, world;
+            D3DXMatrixRotationX(&rotation_x, 0.3f * float(turn));
+            D3DXMatrixRotationY(&rotation_y, 0.7f * float(turn) + 0.1f);
+            D3DXMatrixMultiply(&world, &rotation_x, &rotation_y);
+            device->SetTransform(D3DTS_WORLD, &world);
+            const D3DCOLOR color = 0x30FFFFFFu + (0x20000000u * turn);
+            ASSERT_EQ(DrawList({{-90, 60, 10, color, 0, 0}, {90, 60, -10, 0xFF00FFFFu, 1.5f, 0},
+                                {90, -60, 0, color, 1.5f, 1.2f}, {-90, 60, 10, color, 0, 0},
+                                {90, -60, 0, color, 1.5f, 1.2f}, {-90, -60, 30, 0x10FF0000u, 0, 1.2f}}),
+                      D3D_OK);
+        }
+        device->SetTexture(0, nullptr);
+        const std::vector<uint32_t> pixels = ReadBackBuffer();
+        EXPECT_GT(pixels.size() - CountOf(pixels, 0), 2000u);
+        if (run == 0)
+            first = pixels;
+        else
+            EXPECT_TRUE(pixels == first);
+    }
+}
