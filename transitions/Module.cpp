@@ -2,7 +2,10 @@
 //
 // The order is the catalogue's identity: the engine numbers the rows from 1 and projects store those numbers,
 // so rows are never reordered, and new ones would only be appended.
+#include <transitions/BoxTransitions.h>
 #include <transitions/MaskTransitions.h>
+#include <transitions/MeshTransitions.h>
+#include <transitions/PlaneTransitions.h>
 #include <transitions/SlideTransitions.h>
 #include <transitions/StripTransitions.h>
 #include <transitions/TiledTransitions.h>
@@ -13,9 +16,7 @@
 namespace {
 
 // Rows 0-59 masks, 60-65 slides in, 66-71 the same six geometries played backwards on the outgoing picture,
-// 72-128 frame effects.
-// FIXME: the Direct3D frame effects of rows 98-128 have no callback yet: their rows keep name and kind with a
-// null callback until that layer exists.
+// 72-128 frame effects: 72-97 two-dimensional, 98-128 drawn through Direct3D.
 constexpr std::array<EffectInfo, 129> kEffects = {{
     {u"Fade", EffectKind::Mask, {.mask = TransitionFade}, 0, {0, 0}},
     {u"Down", EffectKind::Mask, {.mask = TransitionDown}, 0, {0, 0}},
@@ -115,37 +116,37 @@ constexpr std::array<EffectInfo, 129> kEffects = {{
     {u"Blur", EffectKind::FrameEffect, {.frame = TransitionBlur}, 0, {0, 0}},
     {u"Bar", EffectKind::FrameEffect, {.frame = TransitionBar}, 0, {0, 0}},
     {u"BarnDoor", EffectKind::FrameEffect, {.frame = TransitionBarnDoor}, 0, {0, 0}},
-    {u"3D Rotate", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Rotate Horizontal", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Rotate 3", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Rotate 4", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Rotate 5", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Open Door", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Open Two Door", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Cube", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Cube2", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Cube Fly Out", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Cube Fly In", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Cube And Door", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Cube Fly3", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Plane Fly Out", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Plane Fly In", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Plane Fly3", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Fly", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Static Disslove", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Crunch", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Speed Crunch", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Swirl", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Warp", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Warp Disslove", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Melt", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Rotate In", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Fly In", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Water", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Cell Fly Out", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Cell Rotate", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Cell Rotate2", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
-    {u"3D Cell Fly In", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
+    {u"3D Rotate", EffectKind::FrameEffect, {.frame = Transition3DRotate}, 0, {0, 0}},
+    {u"3D Rotate Horizontal", EffectKind::FrameEffect, {.frame = Transition3DRotateHorizontal}, 0, {0, 0}},
+    {u"3D Rotate 3", EffectKind::FrameEffect, {.frame = Transition3DRotate3}, 0, {0, 0}},
+    {u"3D Rotate 4", EffectKind::FrameEffect, {.frame = Transition3DRotate4}, 0, {0, 0}},
+    {u"3D Rotate 5", EffectKind::FrameEffect, {.frame = Transition3DRotate5}, 0, {0, 0}},
+    {u"3D Open Door", EffectKind::FrameEffect, {.frame = Transition3DOpenDoor}, 0, {0, 0}},
+    {u"3D Open Two Door", EffectKind::FrameEffect, {.frame = Transition3DOpenTwoDoor}, 0, {0, 0}},
+    {u"3D Cube", EffectKind::FrameEffect, {.frame = Transition3DCube}, 0, {0, 0}},
+    {u"3D Cube2", EffectKind::FrameEffect, {.frame = Transition3DCube2}, 0, {0, 0}},
+    {u"3D Cube Fly Out", EffectKind::FrameEffect, {.frame = Transition3DCubeFlyOut}, 0, {0, 0}},
+    {u"3D Cube Fly In", EffectKind::FrameEffect, {.frame = Transition3DCubeFlyIn}, 0, {0, 0}},
+    {u"3D Cube And Door", EffectKind::FrameEffect, {.frame = Transition3DCubeAndDoor}, 0, {0, 0}},
+    {u"3D Cube Fly3", EffectKind::FrameEffect, {.frame = Transition3DCubeFly3}, 0, {0, 0}},
+    {u"3D Plane Fly Out", EffectKind::FrameEffect, {.frame = Transition3DPlaneFlyOut}, 0, {0, 0}},
+    {u"3D Plane Fly In", EffectKind::FrameEffect, {.frame = Transition3DPlaneFlyIn}, 0, {0, 0}},
+    {u"3D Plane Fly3", EffectKind::FrameEffect, {.frame = Transition3DPlaneFly3}, 0, {0, 0}},
+    {u"3D Fly", EffectKind::FrameEffect, {.frame = Transition3DFly}, 0, {0, 0}},
+    {u"3D Static Disslove", EffectKind::FrameEffect, {.frame = Transition3DStaticDisslove}, 0, {0, 0}},
+    {u"3D Crunch", EffectKind::FrameEffect, {.frame = Transition3DCrunch}, 0, {0, 0}},
+    {u"3D Speed Crunch", EffectKind::FrameEffect, {.frame = Transition3DSpeedCrunch}, 0, {0, 0}},
+    {u"3D Swirl", EffectKind::FrameEffect, {.frame = Transition3DSwirl}, 0, {0, 0}},
+    {u"3D Warp", EffectKind::FrameEffect, {.frame = Transition3DWarp}, 0, {0, 0}},
+    {u"3D Warp Disslove", EffectKind::FrameEffect, {.frame = Transition3DWarpDisslove}, 0, {0, 0}},
+    {u"3D Melt", EffectKind::FrameEffect, {.frame = Transition3DMelt}, 0, {0, 0}},
+    {u"3D Rotate In", EffectKind::FrameEffect, {.frame = Transition3DRotateIn}, 0, {0, 0}},
+    {u"3D Fly In", EffectKind::FrameEffect, {.frame = Transition3DFlyIn}, 0, {0, 0}},
+    {u"3D Water", EffectKind::FrameEffect, {.frame = Transition3DWater}, 0, {0, 0}},
+    {u"3D Cell Fly Out", EffectKind::FrameEffect, {.frame = Transition3DCellFlyOut}, 0, {0, 0}},
+    {u"3D Cell Rotate", EffectKind::FrameEffect, {.frame = Transition3DCellRotate}, 0, {0, 0}},
+    {u"3D Cell Rotate2", EffectKind::FrameEffect, {.frame = Transition3DCellRotate2}, 0, {0, 0}},
+    {u"3D Cell Fly In", EffectKind::FrameEffect, {.frame = Transition3DCellFlyIn}, 0, {0, 0}},
 }};
 
 }  // namespace

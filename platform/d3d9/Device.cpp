@@ -293,8 +293,9 @@ HRESULT Device::SetIndices(IDirect3DIndexBuffer9* pIndexData)
     return D3D_OK;
 }
 
-bool Device::TransformStream(int64_t first, UINT count, std::vector<ClipVertex>& vertices) const
+bool Device::TransformStream(int64_t first, UINT count)
 {
+    std::vector<ClipVertex>& vertices = m_clipVertices;
     const std::optional<VertexLayout> layout = LayoutOf(m_fvf);
     if (!m_stream || !layout || m_streamStride < layout->size || first < 0)
         return false;
@@ -305,7 +306,9 @@ bool Device::TransformStream(int64_t first, UINT count, std::vector<ClipVertex>&
             return false;
     }
     const DrawState state = CurrentDrawState();
-    vertices.resize(count);
+    // Kept from draw to draw (the device's scratch), so a draw does not pay for fresh memory.
+    if (vertices.size() < count)
+        vertices.resize(count);
     for (UINT i = 0; i < count; ++i) {
         const size_t at = m_streamOffset + (size_t(first) + i) * m_streamStride;
         StreamVertex vertex;
@@ -331,9 +334,10 @@ DrawState Device::CurrentDrawState() const
     return state;
 }
 
-HRESULT Device::Draw(const std::vector<ClipVertex>& vertices, const std::vector<uint32_t>& triangles)
+HRESULT Device::Draw(UINT vertex_count)
 {
-    DrawTriangles(CurrentDrawState(), *m_backBuffer, m_depth ? &*m_depth : nullptr, vertices, triangles);
+    DrawTriangles(CurrentDrawState(), *m_backBuffer, m_depth ? &*m_depth : nullptr, m_clipVertices.data(), vertex_count,
+                  m_triangles);
     return D3D_OK;
 }
 
@@ -345,13 +349,12 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, 
         const UINT count = PrimitiveCount * 3;
         if (count / 3 != PrimitiveCount)
             return D3DERR_INVALIDCALL;
-        std::vector<ClipVertex> vertices;
-        if (!TransformStream(StartVertex, count, vertices))
+        if (!TransformStream(StartVertex, count))
             return D3DERR_INVALIDCALL;
-        std::vector<uint32_t> triangles(count);
+        m_triangles.resize(count);
         for (UINT i = 0; i < count; ++i)
-            triangles[i] = i;
-        return Draw(vertices, triangles);
+            m_triangles[i] = i;
+        return Draw(count);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -367,10 +370,10 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
     if ((uint64_t(startIndex) + index_count) * sizeof(uint16_t) > memory.Length())
         return D3DERR_INVALIDCALL;
     try {
-        std::vector<ClipVertex> vertices;
-        if (!TransformStream(int64_t(BaseVertexIndex) + MinVertexIndex, NumVertices, vertices))
+        if (!TransformStream(int64_t(BaseVertexIndex) + MinVertexIndex, NumVertices))
             return D3DERR_INVALIDCALL;
-        std::vector<uint32_t> triangles(index_count);
+        std::vector<uint32_t>& triangles = m_triangles;
+        triangles.resize(index_count);
         for (uint64_t i = 0; i < index_count; ++i) {
             const uint16_t index = ReadAt<uint16_t>(memory.Data(), (startIndex + i) * sizeof(uint16_t));
             // Every index must name a vertex of the range the draw declared.
@@ -378,7 +381,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
                 return D3DERR_INVALIDCALL;
             triangles[i] = index - MinVertexIndex;
         }
-        return Draw(vertices, triangles);
+        return Draw(NumVertices);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

@@ -49,11 +49,12 @@ private:
     };
     static std::optional<VertexLayout> LayoutOf(DWORD fvf);
 
-    // The stream's vertices first .. first + count - 1 through the transforms, or false when the stream,
-    // its format or the range is not usable.
-    bool TransformStream(int64_t first, UINT count, std::vector<ClipVertex>& vertices) const;
+    // The stream's vertices first .. first + count - 1 through the transforms into the scratch, or false when
+    // the stream, its format or the range is not usable.
+    bool TransformStream(int64_t first, UINT count);
     DrawState CurrentDrawState() const;
-    HRESULT Draw(const std::vector<ClipVertex>& vertices, const std::vector<uint32_t>& triangles);
+    // The scratch's triangles over its first `vertex_count` vertices.
+    HRESULT Draw(UINT vertex_count);
 
     std::shared_ptr<PixelPlane> m_backBuffer;
     ComPtr<Surface> m_backSurface;
@@ -70,6 +71,9 @@ private:
     DWORD m_fvf = 0;
     ComPtr<IndexBuffer> m_indices;
     bool m_inScene = false;
+    // The scratch of the draws: transformed vertices and the triangles' indices into them.
+    std::vector<ClipVertex> m_clipVertices;
+    std::vector<uint32_t> m_triangles;
 };
 
 }  // namespace d3d9

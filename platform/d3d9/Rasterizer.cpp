@@ -1,7 +1,9 @@
 #include <platform/d3d9/Rasterizer.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace d3d9 {
 namespace {
@@ -112,12 +114,12 @@ int64_t CeilDiv(int64_t numerator, int64_t denominator)
     return -FloorDiv(-numerator, denominator);
 }
 
-uint32_t Channel(uint32_t value, int shift)
+[[gnu::always_inline]] inline uint32_t Channel(uint32_t value, int shift)
 {
     return (value >> shift) & 0xFFu;
 }
 
-uint32_t ModulateChannels(uint32_t a, uint32_t b)
+[[gnu::always_inline]] inline uint32_t ModulateChannels(uint32_t a, uint32_t b)
 {
     uint32_t result = 0;
     for (int shift = 0; shift < 32; shift += 8)
@@ -125,7 +127,7 @@ uint32_t ModulateChannels(uint32_t a, uint32_t b)
     return result;
 }
 
-uint32_t StageOperation(DWORD operation, DWORD argument1, DWORD argument2, uint32_t diffuse, uint32_t texel)
+[[gnu::always_inline]] inline uint32_t StageOperation(DWORD operation, DWORD argument1, DWORD argument2, uint32_t diffuse, uint32_t texel)
 {
     // At stage 0 the current colour is the diffuse colour.
     const uint32_t first = argument1 == D3DTA_TEXTURE ? texel : diffuse;
@@ -142,7 +144,7 @@ uint32_t StageOperation(DWORD operation, DWORD argument1, DWORD argument2, uint3
     }
 }
 
-uint32_t StageColor(const StageState& stage, uint32_t diffuse, uint32_t texel)
+[[gnu::always_inline]] inline uint32_t StageColor(const StageState& stage, uint32_t diffuse, uint32_t texel)
 {
     if (stage.colorOp == D3DTOP_DISABLE)
         return diffuse;
@@ -151,7 +153,7 @@ uint32_t StageColor(const StageState& stage, uint32_t diffuse, uint32_t texel)
     return (color & 0x00FFFFFFu) | (alpha & 0xFF000000u);
 }
 
-uint32_t BlendFactor(D3DBLEND blend, uint32_t source_alpha)
+[[gnu::always_inline]] inline uint32_t BlendFactor(D3DBLEND blend, uint32_t source_alpha)
 {
     switch (blend) {
     case D3DBLEND_ZERO:
@@ -166,7 +168,7 @@ uint32_t BlendFactor(D3DBLEND blend, uint32_t source_alpha)
 }
 
 // All four channels with the same factors: there is no separate alpha blend.
-uint32_t Blend(uint32_t source, uint32_t destination, D3DBLEND source_blend, D3DBLEND destination_blend)
+[[gnu::always_inline]] inline uint32_t Blend(uint32_t source, uint32_t destination, D3DBLEND source_blend, D3DBLEND destination_blend)
 {
     const uint32_t source_alpha = source >> 24;
     const uint32_t source_factor = BlendFactor(source_blend, source_alpha);
@@ -180,7 +182,7 @@ uint32_t Blend(uint32_t source, uint32_t destination, D3DBLEND source_blend, D3D
     return result;
 }
 
-bool DepthPasses(D3DCMPFUNC function, float depth, float stored)
+[[gnu::always_inline]] inline bool DepthPasses(D3DCMPFUNC function, float depth, float stored)
 {
     switch (function) {
     case D3DCMP_NEVER:
@@ -203,8 +205,10 @@ bool DepthPasses(D3DCMPFUNC function, float depth, float stored)
 }
 
 // A texel index along one side, wrapped into 0..size - 1; also safe for coordinates far outside.
-int64_t Wrap(double coordinate, UINT size)
+[[gnu::always_inline]] inline int64_t Wrap(double coordinate, UINT size)
 {
+    if (coordinate >= 0 && coordinate < size)
+        return static_cast<int64_t>(coordinate);
     const double cell = std::floor(coordinate);
     if (cell >= 0 && cell < size)
         return static_cast<int64_t>(cell);
@@ -212,7 +216,7 @@ int64_t Wrap(double coordinate, UINT size)
     return wrapped >= 0 && wrapped < size ? static_cast<int64_t>(wrapped) : 0;
 }
 
-uint32_t Sample(const PixelPlane* texture, double u, double v)
+[[gnu::always_inline]] inline uint32_t Sample(const PixelPlane* texture, double u, double v)
 {
     if (!texture)
         return 0xFF000000u;
@@ -221,7 +225,7 @@ uint32_t Sample(const PixelPlane* texture, double u, double v)
     return texture->Row(static_cast<UINT>(row))[column];
 }
 
-uint32_t PackColor(const double* color)
+[[gnu::always_inline]] inline uint32_t PackColor(const double* color)
 {
     uint32_t result = 0;
     for (int c = 0; c < 4; ++c) {
@@ -287,7 +291,11 @@ private:
         if (first_column > last_column || first_row > last_row)
             return;
 
-        Attributes attributes(s0, s1, s2, area);
+        const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step());
+        static const std::array<SpanShader, 16> kSpanShaders = SpanShaders(std::make_index_sequence<16>());
+        const SpanShader span = kSpanShaders[(m_depth ? kDepthTested : 0) | (attributes.affine ? kAffine : 0) |
+                                             (attributes.count == kColor ? kFlatColor : 0) |
+                                             (m_state.blend ? kBlended : 0)];
         for (int64_t row = first_row; row <= last_row; ++row) {
             const int64_t py = row * kSubpixel + kHalfPixel;
             const int64_t px = first_column * kSubpixel + kHalfPixel;
@@ -309,70 +317,120 @@ private:
             if (span_first > span_last)
                 continue;
             const int64_t offset = span_first - first_column;
-            int64_t e1 = start[1] + edges[1].Step() * offset;
-            int64_t e2 = start[2] + edges[2].Step() * offset;
-            uint32_t* pixels = m_target.Row(static_cast<UINT>(row));
-            float* depths = m_depth ? m_depth->values.data() + size_t(row) * m_depth->width : nullptr;
-            for (int64_t column = span_first; column <= span_last; ++column) {
-                Shade(attributes, double(e1), double(e2), pixels + column, depths ? depths + column : nullptr);
-                e1 += edges[1].Step();
-                e2 += edges[2].Step();
-            }
+            // The attributes at the span's first pixel centre, then stepped pixel by pixel along the row.
+            double values[kAttributes];
+            attributes.At(double(start[1] + edges[1].Step() * offset), double(start[2] + edges[2].Step() * offset),
+                          values);
+            uint32_t* pixels = m_target.Row(static_cast<UINT>(row)) + span_first;
+            float* depths = m_depth ? m_depth->values.data() + size_t(row) * m_depth->width + span_first : nullptr;
+            (this->*span)(attributes, values, pixels, depths, span_last - span_first + 1);
         }
     }
 
+    // The interpolated attributes: depth, 1 / w, u / w, v / w and the four colour channels divided by w.
+    static constexpr int kAttributes = 8;
+    enum Attribute { kDepth, kInverseW, kU, kV, kColor };
+
     // Per-triangle constants of the interpolation a = a0 + l1 (a1 - a0) + l2 (a2 - a0), with l1 and l2 the
-    // barycentric weights of vertices 1 and 2. Attributes that are equal at the three corners stay exact.
+    // barycentric weights of vertices 1 and 2, and of its change from one pixel to the next along a row.
+    // Attributes equal at the three corners stay exact.
     struct Attributes {
         double inverse_area;
-        double z0, dz1, dz2;
-        double q0, dq1, dq2;
-        double u0, du1, du2;
-        double v0, dv1, dv2;
-        double c0[4], dc1[4], dc2[4];
+        double base[kAttributes];
+        double d1[kAttributes];
+        double d2[kAttributes];
+        double step[kAttributes];
+        int count;        // the attributes that vary: the colour's only when the corners differ
         bool affine;      // 1 / w equal at the corners: no division per pixel
-        bool flat_color;  // one colour at the three corners
-        uint32_t flat;
+        double w;         // w when affine
+        uint32_t flat;    // the colour when the corners have one
 
-        Attributes(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area)
-            : inverse_area(1.0 / double(area)), z0(s0.z), dz1(s1.z - s0.z), dz2(s2.z - s0.z), q0(s0.q),
-              dq1(s1.q - s0.q), dq2(s2.q - s0.q), u0(s0.uq), du1(s1.uq - s0.uq), du2(s2.uq - s0.uq), v0(s0.vq),
-              dv1(s1.vq - s0.vq), dv2(s2.vq - s0.vq), affine(dq1 == 0 && dq2 == 0), flat_color(true), flat(0)
+        Attributes(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area,
+                   int64_t step1, int64_t step2)
+            : inverse_area(1.0 / double(area))
         {
-            for (int c = 0; c < 4; ++c) {
-                c0[c] = s0.colorq[c];
-                dc1[c] = s1.colorq[c] - s0.colorq[c];
-                dc2[c] = s2.colorq[c] - s0.colorq[c];
-                flat_color = flat_color && s0.color[c] == s1.color[c] && s0.color[c] == s2.color[c];
+            const ScreenVertex* corners[3] = {&s0, &s1, &s2};
+            double value[3][kAttributes];
+            bool flat_color = true;
+            for (int k = 0; k < 3; ++k) {
+                value[k][kDepth] = corners[k]->z;
+                value[k][kInverseW] = corners[k]->q;
+                value[k][kU] = corners[k]->uq;
+                value[k][kV] = corners[k]->vq;
+                for (int c = 0; c < 4; ++c) {
+                    value[k][kColor + c] = corners[k]->colorq[c];
+                    flat_color = flat_color && corners[k]->color[c] == s0.color[c];
+                }
             }
+            const double dl1 = double(step1) * inverse_area;
+            const double dl2 = double(step2) * inverse_area;
+            for (int i = 0; i < kAttributes; ++i) {
+                base[i] = value[0][i];
+                d1[i] = value[1][i] - value[0][i];
+                d2[i] = value[2][i] - value[0][i];
+                step[i] = dl1 * d1[i] + dl2 * d2[i];
+            }
+            count = flat_color ? kColor : kAttributes;
+            affine = d1[kInverseW] == 0 && d2[kInverseW] == 0;
+            w = 1.0 / base[kInverseW];
             flat = PackColor(s0.color);
+        }
+
+        void At(double e1, double e2, double* values) const
+        {
+            const double l1 = e1 * inverse_area;
+            const double l2 = e2 * inverse_area;
+            for (int i = 0; i < count; ++i)
+                values[i] = base[i] + l1 * d1[i] + l2 * d2[i];
         }
     };
 
-    void Shade(const Attributes& a, double e1, double e2, uint32_t* pixel, float* depth) const
+    // What a span's pixels need, fixed per triangle so the loop over them carries no tests it does not need.
+    enum SpanFlags { kDepthTested = 1, kAffine = 2, kFlatColor = 4, kBlended = 8 };
+
+    template<int kFlags>
+    void ShadeSpan(const Attributes& a, const double* start, uint32_t* pixels, float* depths, int64_t count) const
     {
-        const double l1 = e1 * a.inverse_area;
-        const double l2 = e2 * a.inverse_area;
-        if (depth) {
-            const float z = static_cast<float>(a.z0 + l1 * a.dz1 + l2 * a.dz2);
-            if (!DepthPasses(m_state.depthFunc, z, *depth))
-                return;
-            if (m_state.depthWrite)
-                *depth = z;
+        double values[kAttributes];
+        std::copy(start, start + kAttributes, values);
+        const bool texture_only = m_state.stage.colorOp == D3DTOP_SELECTARG1 &&
+                                  m_state.stage.colorArg1 == D3DTA_TEXTURE &&
+                                  m_state.stage.alphaOp == D3DTOP_SELECTARG1 && m_state.stage.alphaArg1 == D3DTA_TEXTURE;
+        constexpr int kVarying = (kFlags & kFlatColor) ? kColor : kAttributes;
+        for (int64_t i = 0; i < count; ++i) {
+            if (i > 0) {
+                for (int k = 0; k < kVarying; ++k)
+                    values[k] += a.step[k];
+            }
+            if constexpr ((kFlags & kDepthTested) != 0) {
+                const float z = static_cast<float>(values[kDepth]);
+                if (!DepthPasses(m_state.depthFunc, z, depths[i]))
+                    continue;
+                if (m_state.depthWrite)
+                    depths[i] = z;
+            }
+            const double w = (kFlags & kAffine) ? a.w : 1.0 / values[kInverseW];
+            uint32_t diffuse = a.flat;
+            if constexpr ((kFlags & kFlatColor) == 0) {
+                double color[4];
+                for (int c = 0; c < 4; ++c)
+                    color[c] = values[kColor + c] * w;
+                diffuse = PackColor(color);
+            }
+            const uint32_t texel = Sample(m_state.texture, values[kU] * w, values[kV] * w);
+            const uint32_t color = texture_only ? texel : StageColor(m_state.stage, diffuse, texel);
+            if constexpr ((kFlags & kBlended) != 0)
+                pixels[i] = Blend(color, pixels[i], m_state.sourceBlend, m_state.destinationBlend);
+            else
+                pixels[i] = color;
         }
-        const double w = a.affine ? 1.0 / a.q0 : 1.0 / (a.q0 + l1 * a.dq1 + l2 * a.dq2);
-        const double u = (a.u0 + l1 * a.du1 + l2 * a.du2) * w;
-        const double v = (a.v0 + l1 * a.dv1 + l2 * a.dv2) * w;
-        uint32_t diffuse = a.flat;
-        if (!a.flat_color) {
-            double color[4];
-            for (int c = 0; c < 4; ++c)
-                color[c] = (a.c0[c] + l1 * a.dc1[c] + l2 * a.dc2[c]) * w;
-            diffuse = PackColor(color);
-        }
-        const uint32_t texel = Sample(m_state.texture, u, v);
-        const uint32_t color = StageColor(m_state.stage, diffuse, texel);
-        *pixel = m_state.blend ? Blend(color, *pixel, m_state.sourceBlend, m_state.destinationBlend) : color;
+    }
+
+    using SpanShader = void (TriangleRasterizer::*)(const Attributes&, const double*, uint32_t*, float*, int64_t) const;
+    template<size_t... kFlags>
+    static constexpr std::array<SpanShader, sizeof...(kFlags)> SpanShaders(std::index_sequence<kFlags...>)
+    {
+        return {&TriangleRasterizer::ShadeSpan<int(kFlags)>...};
     }
 
     const DrawState& m_state;
@@ -425,24 +483,55 @@ ClipVertex TransformVertex(const DrawState& state, const StreamVertex& vertex)
     return result;
 }
 
-void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth, const std::vector<ClipVertex>& vertices,
-                   const std::vector<uint32_t>& triangles)
+void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth, const ClipVertex* vertices,
+                   size_t vertex_count, const std::vector<uint32_t>& triangles)
 {
+    constexpr uint8_t kNotFinite = 0x80;
+    // Each vertex's planes outside, and its place on screen when it lies inside them all: a grid shares each
+    // vertex among six triangles. Kept per thread from draw to draw.
+    thread_local std::vector<uint8_t> t_outside;
+    thread_local std::vector<ScreenVertex> t_screen;
+    if (t_outside.size() < vertex_count) {
+        t_outside.resize(vertex_count);
+        t_screen.resize(vertex_count);
+    }
+    for (size_t i = 0; i < vertex_count; ++i) {
+        uint8_t outside = 0;
+        if (!vertices[i].finite) {
+            outside = kNotFinite;
+        } else {
+            for (int plane = 0; plane < kPlaneCount; ++plane)
+                outside |= Inside(vertices[i], plane) < 0 ? uint8_t(1u << plane) : 0;
+        }
+        if (!outside) {
+            // Inside every plane w is positive, but for a vertex at the eye itself (w = 0), which draws nothing.
+            if (vertices[i].w > 0)
+                t_screen[i] = Project(vertices[i], target.width, target.height);
+            else
+                outside = kNotFinite;
+        }
+        t_outside[i] = outside;
+    }
+
     const TriangleRasterizer rasterizer(state, target, depth);
     ClipVertex polygon[kMaxPolygon];
     ClipVertex clipped[kMaxPolygon];
     for (size_t first = 0; first + 2 < triangles.size(); first += 3) {
-        const ClipVertex* corners[3] = {&vertices[triangles[first]], &vertices[triangles[first + 1]],
-                                        &vertices[triangles[first + 2]]};
-        if (!corners[0]->finite || !corners[1]->finite || !corners[2]->finite)
+        const uint32_t corners[3] = {triangles[first], triangles[first + 1], triangles[first + 2]};
+        const uint8_t outside[3] = {t_outside[corners[0]], t_outside[corners[1]], t_outside[corners[2]]};
+        if ((outside[0] | outside[1] | outside[2]) & kNotFinite)
+            continue;
+        if ((outside[0] | outside[1] | outside[2]) == 0) {
+            rasterizer.Draw(t_screen[corners[0]], t_screen[corners[1]], t_screen[corners[2]]);
+            continue;
+        }
+        // All three beyond one plane: nothing of it is left.
+        if (outside[0] & outside[1] & outside[2])
             continue;
         int count = 3;
         for (int i = 0; i < 3; ++i)
-            polygon[i] = *corners[i];
+            polygon[i] = vertices[corners[i]];
         for (int plane = 0; plane < kPlaneCount && count >= 3; ++plane) {
-            if (Inside(polygon[0], plane) >= 0 && Inside(polygon[1], plane) >= 0 && Inside(polygon[2], plane) >= 0 &&
-                count == 3)
-                continue;
             count = ClipPolygon(polygon, count, clipped, plane);
             std::copy(clipped, clipped + count, polygon);
         }

@@ -80,9 +80,9 @@ struct ClipVertex {
 
 ClipVertex TransformVertex(const DrawState& state, const StreamVertex& vertex);
 
-// Draws triangles (three indices into `vertices` each) into `target`, testing and writing `depth` when the
-// state asks for it (null: no depth buffer).
-void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth, const std::vector<ClipVertex>& vertices,
-                   const std::vector<uint32_t>& triangles);
+// Draws triangles (three indices into the `vertex_count` vertices each) into `target`, testing and writing
+// `depth` when the state asks for it (null: no depth buffer).
+void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth, const ClipVertex* vertices,
+                   size_t vertex_count, const std::vector<uint32_t>& triangles);
 
 }  // namespace d3d9

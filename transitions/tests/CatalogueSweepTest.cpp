@@ -26,3 +26,13 @@ TEST_P(FrameEffectSweep, StaysInsideItsBitmapsOverTwentyFiveFramesAt720x480)
 
 // Rows 72 to 97: the two-dimensional effects.
 INSTANTIATE_TEST_SUITE_P(TwoDimensional, FrameEffectSweep, ::testing::Range(72u, 98u));
+
+// Rows 98 to 128, the Direct3D effects, which read no parameters: one test per row.
+class Direct3DSweep : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(Direct3DSweep, StaysInsideItsBitmapsAtSmallSizes)
+{
+    SweepFrameEffect(GetParam(), {{{1, 1}, {7, 5}, {720, 480}}, {1, 2, 3, 4, 25}, {{1, 0, 0}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Direct3D, Direct3DSweep, ::testing::Range(98u, 129u));

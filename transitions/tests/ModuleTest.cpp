@@ -206,10 +206,8 @@ TEST_F(Catalogue, ListsEveryRowWithItsNameKindAndFlag)
         EXPECT_EQ(row->defaultFade, (index == 61 || index == 67) ? 1u : 0u);
         EXPECT_EQ(row->reserved[0], 0u);
         EXPECT_EQ(row->reserved[1], 0u);
-        // Masks, slides and the two-dimensional frame effects draw now; the Direct3D ones arrive with their layer.
-        if (index < 98) {
-            EXPECT_NE(row->callback.mask, nullptr);
-        }
+        // Every row draws now.
+        EXPECT_NE(row->callback.mask, nullptr);
     }
 }
 

@@ -1,0 +1,334 @@
+#include <transitions/EffectDevice.h>
+
+#include <outside/kxlog/KxLog.h>
+#include <platform/gdi/StockObjects.h>
+#include <platform/win32/Cursors.h>
+#include <platform/win32/Errors.h>
+#include <platform/win32/Modules.h>
+#include <platform/win32/Numeric.h>
+#include <platform/win32/Window.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+constexpr LPCWSTR kWindowClass = u"D3DWIN";
+constexpr int32_t kMaxBackBufferWidth = 1024;
+constexpr int32_t kMaxBackBufferHeight = 768;
+
+thread_local EffectDeviceState t_state;
+// The transparent picture an "over" read-back goes through, kept between frames so that a frame does not pay
+// for fresh memory of the frame's size.
+thread_local CBitMapEx t_overPicture;
+
+// The class stays registered for the life of the process; every thread's window uses it.
+bool RegisterEffectWindowClass()
+{
+    static std::mutex s_lock;
+    static bool s_registered = false;
+    const std::lock_guard lock(s_lock);
+    if (s_registered)
+        return true;
+    WNDCLASSEXW window_class = {};
+    window_class.cbSize = sizeof window_class;
+    window_class.style = CS_NOCLOSE;
+    window_class.lpfnWndProc = DefWindowProcW;
+    window_class.hInstance = ModuleOfAddress(reinterpret_cast<const void*>(&CreateEffectDevice));
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    window_class.lpszClassName = kWindowClass;
+    // Another copy of this code in the process (a test linking it besides the plug-in) may have been first.
+    s_registered = RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return s_registered;
+}
+
+// Copies `rows` rows of `row_bytes` between two pitches, in one piece when both are packed alike.
+void CopyRows(uint8_t* destination, size_t destination_pitch, const uint8_t* source, size_t source_pitch,
+              size_t row_bytes, size_t rows)
+{
+    if (destination_pitch == row_bytes && source_pitch == row_bytes) {
+        std::memcpy(destination, source, row_bytes * rows);
+        return;
+    }
+    for (size_t y = 0; y < rows; ++y)
+        std::memcpy(destination + y * destination_pitch, source + y * source_pitch, row_bytes);
+}
+
+int32_t SmallestPowerOfTwo(int32_t value)
+{
+    int32_t result = 1;
+    while (result < value)
+        result <<= 1;
+    return result;
+}
+
+void ReleaseDeviceObjects(EffectDeviceState& state)
+{
+    state.gridVertices.reset();
+    state.gridIndices.reset();
+    state.quadBuffer.reset();
+    state.gridIndices2.reset();
+    state.outgoingTexture.reset();
+    state.incomingTexture.reset();
+    state.device.reset();
+    if (state.window)
+        DestroyWindow(state.window);
+    state.window = nullptr;
+    state.owner = nullptr;
+}
+
+}  // namespace
+
+EffectDeviceState::~EffectDeviceState()
+{
+    effectTexture.reset();
+    ReleaseDeviceObjects(*this);
+}
+
+EffectDeviceState& EffectDevice()
+{
+    return t_state;
+}
+
+BackBufferSize EffectBackBufferSize(int32_t width, int32_t height)
+{
+    BackBufferSize size = {width, height};
+    if (width > kMaxBackBufferWidth || height > kMaxBackBufferHeight) {
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        if (aspect > 1.3333334f)
+            size = {kMaxBackBufferWidth, static_cast<int32_t>(int64_t(height) * kMaxBackBufferWidth / width)};
+        else
+            size = {static_cast<int32_t>(aspect * float(kMaxBackBufferHeight)), kMaxBackBufferHeight};
+    }
+    // A frame far wider than high (or the reverse) would round a side to 0, which no device takes.
+    size.width = std::max(size.width, 1);
+    size.height = std::max(size.height, 1);
+    return size;
+}
+
+int32_t CreateEffectDevice(int32_t width, int32_t height)
+{
+    const BackBufferSize size = EffectBackBufferSize(width, height);
+    ReleaseEffectDevice();
+    EffectDeviceState& state = EffectDevice();
+    if (!RegisterEffectWindowClass())
+        return 0;
+    state.window = CreateWindowExW(WS_EX_TOPMOST, kWindowClass, nullptr, 0, 0, 0, size.width, size.height, nullptr,
+                                   nullptr, ModuleOfAddress(reinterpret_cast<const void*>(&CreateEffectDevice)),
+                                   nullptr);
+    if (!state.window)
+        return 0;
+    const ComPtr<IDirect3D9> direct3d = ComPtr<IDirect3D9>::adopt(Direct3DCreate9(D3D_SDK_VERSION));
+    if (!direct3d)
+        return 0;
+    D3DCAPS9 caps = {};
+    direct3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps);
+    state.nonPow2Conditional = (caps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL) ? 1 : 0;
+    state.squareOnly = (caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) ? 1 : 0;
+    const DWORD behaviour = (caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) ? D3DCREATE_HARDWARE_VERTEXPROCESSING
+                                                                           : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+    D3DPRESENT_PARAMETERS parameters = {};
+    parameters.BackBufferWidth = UINT(size.width);
+    parameters.BackBufferHeight = UINT(size.height);
+    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
+    parameters.BackBufferCount = 1;
+    parameters.MultiSampleType = D3DMULTISAMPLE_NONE;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.hDeviceWindow = state.window;
+    parameters.Windowed = TRUE;
+    parameters.EnableAutoDepthStencil = TRUE;
+    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+    parameters.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER | D3DPRESENTFLAG_VIDEO;
+    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    if (FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, state.window, behaviour, &parameters,
+                                      state.device.put()))) {
+        parameters.AutoDepthStencilFormat = D3DFMT_D16;
+        if (FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, state.window, behaviour, &parameters,
+                                          state.device.put()))) {
+            // A message box here would stop an unattended output run on the rendering thread: the log says it.
+            PRINTF("CreateDevice() - FAILED");
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void SetEffectView(float halfHeight, float pullBack)
+{
+    const float tangent = static_cast<float>(std::tan(static_cast<double>(0.39269909f)));
+    const double distance = static_cast<double>(halfHeight) / tangent;
+    const D3DXVECTOR3 eye = {{0.0f, 0.0f, -static_cast<float>(distance + pullBack)}};
+    const D3DXVECTOR3 at = {{0.0f, 0.0f, 0.0f}};
+    const D3DXVECTOR3 up = {{0.0f, 1.0f, 0.0f}};
+    D3DXMATRIX view;
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    EffectDevice().device->SetTransform(D3DTS_VIEW, &view);
+}
+
+int32_t SetupEffectScene(CBitMapEx& outgoing, CBitMapEx& incoming)
+{
+    EffectDeviceState& state = EffectDevice();
+    const int32_t made = TextureFromBitmap(outgoing, state.outgoingTexture) & TextureFromBitmap(incoming, state.incomingTexture);
+    IDirect3DDevice9& device = *state.device.get();
+    device.SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
+    device.SetRenderState(D3DRS_SPECULARENABLE, TRUE);
+    device.SetRenderState(D3DRS_LIGHTING, FALSE);
+    device.SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, 10);
+    device.SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+    SetEffectView(static_cast<float>(outgoing.Height() * 0.5), 0.0f);
+    D3DXMATRIX projection;
+    D3DXMatrixPerspectiveFovLH(&projection, 0.78539819f,
+                               static_cast<float>(outgoing.Width()) / static_cast<float>(outgoing.Height()), 1.0f,
+                               5000.0f);
+    device.SetTransform(D3DTS_PROJECTION, &projection);
+    return made;
+}
+
+int32_t TextureFromBitmap(CBitMapEx& bitmap, ComPtr<IDirect3DTexture9>& texture)
+{
+    EffectDeviceState& state = EffectDevice();
+    texture.reset();
+    if (!bitmap.Bits() || !state.device)
+        return 0;
+    int32_t width = bitmap.Width();
+    int32_t height = bitmap.Height();
+    if (state.nonPow2Conditional && !state.squareOnly) {
+        state.uScale = 1.0f;
+        state.vScale = 1.0f;
+    } else {
+        const int32_t side = std::max(SmallestPowerOfTwo(width), SmallestPowerOfTwo(height));
+        state.uScale = static_cast<float>(width) / static_cast<float>(side);
+        state.vScale = static_cast<float>(height) / static_cast<float>(side);
+        width = height = side;
+    }
+    if (FAILED(D3DXCreateTexture(state.device.get(), UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8,
+                                 D3DPOOL_MANAGED, texture.put())))
+        return 0;
+    D3DLOCKED_RECT locked = {};
+    if (FAILED(texture->LockRect(0, &locked, nullptr, 0)) || !locked.pBits) {
+        texture.reset();
+        return 0;
+    }
+    CopyRows(static_cast<uint8_t*>(locked.pBits), size_t(locked.Pitch), bitmap.Bits(), size_t(bitmap.Stride()),
+             size_t(bitmap.Width()) * 4, size_t(bitmap.Height()));
+    texture->UnlockRect(0);
+    return 1;
+}
+
+int32_t ReadBackToBitmap(CBitMapEx* target, IDirect3DSurface9* surface)
+{
+    if (!target || !target->Bits() || !surface)
+        return 0;
+    D3DSURFACE_DESC description = {};
+    D3DLOCKED_RECT locked = {};
+    if (FAILED(surface->GetDesc(&description)) || FAILED(surface->LockRect(&locked, nullptr, 0)))
+        return 0;
+    // The picture is the surface's own rows, read in place: nothing to copy, nothing to free.
+    CBitMapEx picture;
+    const bool readable = locked.pBits && picture.Instance(INT(description.Width), INT(description.Height),
+                                                           Gdiplus::PixelFormat32bppARGB, locked.Pitch,
+                                                           static_cast<BYTE*>(locked.pBits), 0) == Gdiplus::Ok;
+    if (readable)
+        target->Stretch(picture, 0, 0, Gdiplus::REAL(target->Width()), Gdiplus::REAL(target->Height()));
+    picture.UnInstance();
+    surface->UnlockRect();
+    return readable ? 1 : 0;
+}
+
+void ReleaseEffectDevice()
+{
+    ReleaseDeviceObjects(EffectDevice());
+}
+
+float RandomFloat(float low, float high)
+{
+    if (low == high)
+        return low;
+    const float share = static_cast<float>(crt::rand()) / 32767.0f;
+    return low + share * std::fabs(high - low);
+}
+
+uint32_t AlphaLevel(float value)
+{
+    if (value >= 1.0f)
+        return 255;
+    if (!(value > 0.0f))
+        return 0;
+    return static_cast<uint32_t>(value * 255.0f + 0.5f);
+}
+
+int32_t RunEffectFrame(FrameEffectFn owner, CBitMapEx* bitmaps, uint32_t frame, uint32_t total,
+                       const EffectSteps& steps)
+{
+    CBitMapEx& target = bitmaps[0];
+    if (steps.prefill == Prefill::Outgoing)
+        target.Blt(bitmaps[1]);
+    else if (steps.prefill == Prefill::Incoming)
+        target.Blt(bitmaps[2]);
+    EffectDeviceState& state = EffectDevice();
+    if (frame == 0) {
+        if (!CreateEffectDevice(target.Width(), target.Height()))
+            return 0;
+        // Without both pictures there is nothing to draw: the effect goes on as if the device had failed.
+        if (!SetupEffectScene(bitmaps[1], bitmaps[2])) {
+            ReleaseEffectDevice();
+            return 0;
+        }
+        state.owner = owner;
+        if (steps.build)
+            steps.build(state);
+    }
+    if (!state.device || state.owner != owner)
+        return 0;
+    if (steps.update)
+        steps.update(state);
+
+    IDirect3DDevice9& device = *state.device.get();
+    device.Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0x00000000, 1.0f, 0);
+    device.BeginScene();
+    steps.draw(device, state);
+    device.EndScene();
+    ComPtr<IDirect3DSurface9> back_buffer;
+    if (SUCCEEDED(device.GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back_buffer.put()))) {
+        if (steps.readBack == ReadBack::Direct) {
+            ReadBackToBitmap(&target, back_buffer.get());
+        } else if (steps.readBack == ReadBack::Over) {
+            CBitMapEx& picture = t_overPicture;
+            const bool ready = picture.Width() == target.Width() && picture.Height() == target.Height()
+                                   ? picture.ClearImage() == Gdiplus::Ok
+                                   : picture.Instance(target.Width(), target.Height(), Gdiplus::PixelFormat32bppARGB) ==
+                                         Gdiplus::Ok;
+            if (ready && ReadBackToBitmap(&picture, back_buffer.get()))
+                target.Blt(picture);
+        }
+    }
+    back_buffer.reset();
+    if (frame == total)
+        ReleaseEffectDevice();
+    return 1;
+}
+
+void UsePictureStage(IDirect3DDevice9& device)
+{
+    device.SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device.SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device.SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device.SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+}
+
+void UseOpaqueDrawing(IDirect3DDevice9& device)
+{
+    device.SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+}
+
+void UseBlendedDrawing(IDirect3DDevice9& device)
+{
+    device.SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device.SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device.SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device.SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+}

@@ -1,0 +1,190 @@
+// "3D Water": the outgoing picture ripples from twenty drops, fading over the incoming one.
+#include <transitions/MeshTransitions.h>
+#include <transitions/Water.h>
+
+#include <transitions/EffectMeshes.h>
+
+#include <platform/win32/Numeric.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+thread_local WaterState t_water;
+
+// Heights stay far inside int32; the clamp only keeps the conversion defined whatever the numbers.
+int32_t ToHeight(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int32_t(std::clamp(value, double(std::numeric_limits<int32_t>::min()),
+                              double(std::numeric_limits<int32_t>::max())));
+}
+
+class LockedTexels {
+public:
+    explicit LockedTexels(IDirect3DTexture9& texture) : m_texture(texture)
+    {
+        if (FAILED(texture.LockRect(0, &m_locked, nullptr, 0)))
+            m_locked.pBits = nullptr;
+    }
+    ~LockedTexels()
+    {
+        if (m_locked.pBits)
+            m_texture.UnlockRect(0);
+    }
+    LockedTexels(const LockedTexels&) = delete;
+    LockedTexels& operator=(const LockedTexels&) = delete;
+
+    explicit operator bool() const { return m_locked.pBits != nullptr; }
+    uint32_t* Row(int32_t y) const
+    {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(m_locked.pBits) + size_t(y) * m_locked.Pitch);
+    }
+
+private:
+    IDirect3DTexture9& m_texture;
+    D3DLOCKED_RECT m_locked = {};
+};
+
+// The water texture takes the picture textures' size rule: the frame's own size, or a square power of two.
+HRESULT CreateWaterTexture(EffectDeviceState& state, int32_t width, int32_t height)
+{
+    state.effectTexture.reset();
+    if (!(state.nonPow2Conditional && !state.squareOnly)) {
+        int32_t side = 1;
+        while (side < width || side < height)
+            side <<= 1;
+        width = height = side;
+    }
+    return D3DXCreateTexture(state.device.get(), UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                             state.effectTexture.put());
+}
+
+}  // namespace
+
+WaterState& Water()
+{
+    return t_water;
+}
+
+void ResetWater(WaterState& water, int32_t width, int32_t height)
+{
+    water.width = width;
+    water.height = height;
+    water.current.assign(size_t(width) * height, 0);
+    water.other.assign(size_t(width) * height, 0);
+}
+
+void WaterDrop(WaterState& water, int32_t x, int32_t y, int32_t radius, int32_t strength)
+{
+    const int64_t r = radius;
+    for (int64_t j = std::max<int64_t>(0, y - r); j <= std::min<int64_t>(water.height - 1, int64_t(y) + r); ++j) {
+        for (int64_t i = std::max<int64_t>(0, x - r); i <= std::min<int64_t>(water.width - 1, int64_t(x) + r); ++i) {
+            const int64_t distance2 = (i - x) * (i - x) + (j - y) * (j - y);
+            if (distance2 > r * r)
+                continue;
+            int32_t& height = water.current[size_t(j) * water.width + size_t(i)];
+            height = ToHeight(std::sqrt(double(distance2)) * strength + height);
+        }
+    }
+}
+
+void WaterStep(WaterState& water)
+{
+    const int32_t w = water.width;
+    const int32_t h = water.height;
+    const auto at = [&](int32_t x, int32_t y) { return int64_t(water.current[size_t(y) * w + x]); };
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            const int64_t sum = at(x, std::min(y + 1, h - 1)) + at(x, std::max(y - 1, 0)) +
+                                at(std::min(x + 1, w - 1), y) + at(std::max(x - 1, 0), y);
+            int32_t& next = water.other[size_t(y) * w + x];
+            next = ToHeight(double(static_cast<float>(sum / 2 - next) / 1.05f));
+        }
+    }
+}
+
+bool WaterRender(const WaterState& water, IDirect3DTexture9& source, IDirect3DTexture9& target)
+{
+    const LockedTexels picture(source);
+    const LockedTexels rippled(target);
+    if (!picture || !rippled)
+        return false;
+    const int32_t w = water.width;
+    const int32_t h = water.height;
+    // The table index is taken into 0..511 whatever the slope: steep rims reach far below -256.
+    const auto offset = [&](int64_t slope) {
+        return int64_t(water.refraction[size_t(((slope + 256) % 512 + 512) % 512)]);
+    };
+    for (int32_t y = 0; y < h; ++y) {
+        const int32_t* row = &water.current[size_t(y) * w];
+        uint32_t* out = rippled.Row(y);
+        for (int32_t x = 0; x < w; ++x) {
+            const int64_t dx = x + 1 < w ? int64_t(row[x + 1]) - row[x] : 0;
+            const int64_t dy = y + 1 < h ? int64_t(row[x + w]) - row[x] : 0;
+            const int64_t column = dx < 0 ? x - offset(dx) : x + offset(dx);
+            const int64_t line = dy < 0 ? y - offset(dy) : y + offset(dy);
+            const bool inside = column >= 0 && column < w && line >= 0 && line < h;
+            out[x] = inside ? picture.Row(int32_t(line))[column] : picture.Row(0)[0];
+        }
+    }
+    return true;
+}
+
+void RefractionTable(WaterState& water, float n, float depth)
+{
+    // Every step rounded to single precision.
+    for (int32_t i = -256; i <= 254; ++i) {
+        const float a = float(i) * depth;
+        const float angle = float(std::atan(double(a)));
+        const float sine = float(std::sin(double(angle))) / n;
+        const float refracted = float(std::asin(double(sine)));
+        const float shift = a * float(std::tan(double(refracted)));
+        const int64_t whole = std::isfinite(shift) ? int64_t(shift) : 0;
+        water.refraction[size_t(i + 256)] = int8_t(uint8_t(whole & 0xFF));
+    }
+    water.refraction[511] = 0;
+}
+
+int32_t Transition3DWater(const EffectParams*, CBitMapEx* bitmaps, uint32_t frame, uint32_t total)
+{
+    const EffectSize size(bitmaps[0]);
+    WaterState& water = Water();
+    EffectSteps steps;
+    steps.prefill = Prefill::Incoming;
+    steps.build = [&](EffectDeviceState& state) {
+        BuildBackgroundQuad(size.halfWidth, size.halfHeight, 1, 1);
+        CreateWaterTexture(state, size.width, size.height);
+        ResetWater(water, size.width, size.height);
+        RefractionTable(water, 1.333f, 1.0f);
+        for (int drop = 0; drop < 20; ++drop) {
+            const int32_t y = crt::rand() % (size.height + 1);
+            const int32_t x = crt::rand() % (size.width + 1);
+            const auto strength = int32_t(RandomFloat(2, 50));
+            const auto radius = int32_t(RandomFloat(size.halfWidth / 10, size.halfWidth / 4));
+            WaterDrop(water, x, y, radius, strength);
+        }
+    };
+    steps.update = [&](EffectDeviceState& state) {
+        const float jitter = RandomFloat(-1.0f / float(total), 1.0f / float(total));
+        const uint32_t alpha = AlphaLevel(1.0f - (float(frame) + jitter) / float(total));
+        {
+            const LockedVertices<MeshVertex> quad(state.quadBuffer.get(), 6);
+            for (MeshVertex& vertex : quad)
+                vertex.diffuse = (vertex.diffuse & 0x00FFFFFFu) | alpha << 24;
+        }
+        WaterStep(water);
+        if (state.effectTexture && state.outgoingTexture)
+            WaterRender(water, *state.outgoingTexture.get(), *state.effectTexture.get());
+        std::swap(water.current, water.other);
+    };
+    steps.draw = [&](IDirect3DDevice9& device, EffectDeviceState& state) {
+        UsePictureStage(device);
+        UseBlendedDrawing(device);
+        DrawMeshTriangles(device, state.quadBuffer.get(), state.effectTexture.get(), 0, 2);
+    };
+    return RunEffectFrame(Transition3DWater, bitmaps, frame, total, steps);
+}

@@ -1,0 +1,403 @@
+// The shared Direct3D pieces of the transitions: device, scene, read-back, mesh builders, the frame skeleton's
+// failure paths, the per-thread state and the water routines.
+#include "EffectTestSupport.h"
+
+#include <transitions/EffectMeshes.h>
+#include <transitions/MeshTransitions.h>
+#include <transitions/PlaneTransitions.h>
+#include <transitions/Water.h>
+
+#include <outside/kxlog/KxLog.h>
+
+#include <barrier>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The lines the log receives while this object lives.
+class CapturedLog {
+public:
+    CapturedLog()
+    {
+        m_previous = SetKxLogSink([this](std::string_view line) { m_lines.emplace_back(line); });
+    }
+    ~CapturedLog() { SetKxLogSink(m_previous); }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+
+    size_t CountOf(const std::string& line) const { return size_t(std::count(m_lines.begin(), m_lines.end(), line)); }
+
+private:
+    KxLogSink m_previous;
+    std::vector<std::string> m_lines;
+};
+
+}  // namespace
+
+using EffectDeviceTest = EffectTest;
+
+TEST_F(EffectDeviceTest, BackBufferKeepsTheFrameUpTo1024By768)
+{
+    struct Case {
+        int32_t width, height;
+        int32_t expected_width, expected_height;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1024, 576}, {640, 480, 640, 480},  {1000, 800, 960, 768}, {1024, 768, 1024, 768},
+        {720, 576, 720, 576},    {2560, 1440, 1024, 576}, {1025, 100, 1024, 99}, {1, 1, 1, 1},
+        {2049, 2, 1024, 1},      {2, 2049, 1, 768},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const BackBufferSize size = EffectBackBufferSize(c.width, c.height);
+        EXPECT_EQ(size.width, c.expected_width);
+        EXPECT_EQ(size.height, c.expected_height);
+    }
+}
+
+TEST_F(EffectDeviceTest, TexturesTakeTheFrameSizeOrASquarePowerOfTwo)
+{
+    struct Case {
+        const char* name;
+        d3d9_testing::TextureCaps caps;
+        UINT side_width, side_height;
+        float u_scale, v_scale;
+    };
+    const Case cases[] = {
+        {"any size", d3d9_testing::TextureCaps::NonPowerOfTwo, 720, 576, 1.0f, 1.0f},
+        {"power of two", d3d9_testing::TextureCaps::SquarePowerOfTwo, 1024, 1024, 0.703125f, 0.5625f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d3d9_testing::SetTextureCaps(c.caps);
+        EffectRun run(720, 576);
+        ASSERT_EQ(CreateEffectDevice(720, 576), 1);
+        ASSERT_EQ(SetupEffectScene(run.Bitmaps()[1], run.Bitmaps()[2]), 1);
+        const EffectDeviceState& state = EffectDevice();
+        D3DSURFACE_DESC description = {};
+        ASSERT_EQ(state.incomingTexture->GetLevelDesc(0, &description), D3D_OK);
+        EXPECT_EQ(description.Width, c.side_width);
+        EXPECT_EQ(description.Height, c.side_height);
+        EXPECT_EQ(state.uScale, c.u_scale);
+        EXPECT_EQ(state.vScale, c.v_scale);
+        // The picture's pixels, unchanged, from the texture's top-left.
+        D3DLOCKED_RECT locked = {};
+        ASSERT_EQ(state.incomingTexture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        const auto* last_row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(locked.pBits) + 575 * locked.Pitch);
+        EXPECT_EQ(last_row[719], IncomingColor(719, 575));
+        state.incomingTexture->UnlockRect(0);
+        ReleaseEffectDevice();
+    }
+}
+
+TEST_F(EffectDeviceTest, AFullFrameQuadReadsBackThePictureExactly)
+{
+    for (const auto caps : {d3d9_testing::TextureCaps::NonPowerOfTwo, d3d9_testing::TextureCaps::SquarePowerOfTwo}) {
+        SCOPED_TRACE(caps == d3d9_testing::TextureCaps::NonPowerOfTwo ? "any size" : "power of two");
+        d3d9_testing::SetTextureCaps(caps);
+        EffectRun run(720, 480);
+        run.Frame([](const EffectParams*, CBitMapEx* bitmaps, uint32_t frame, uint32_t total) {
+            EffectSteps steps;
+            steps.build = [&](EffectDeviceState&) { BuildBackgroundQuad(360, 240, 1, 1); };
+            steps.draw = [](IDirect3DDevice9& device, EffectDeviceState& state) {
+                UsePictureStage(device);
+                DrawMeshTriangles(device, state.quadBuffer.get(), state.outgoingTexture.get(), 0, 2);
+            };
+            return RunEffectFrame(nullptr, bitmaps, frame, total, steps);
+        }, 0, 1);
+        EXPECT_EQ(run.Differences(1), 0u);
+    }
+}
+
+TEST_F(EffectDeviceTest, GridOf26By26Has676VerticesAnd3750Indices)
+{
+    EffectRun run(640, 480);
+    ASSERT_EQ(CreateEffectDevice(640, 480), 1);
+    ASSERT_EQ(SetupEffectScene(run.Bitmaps()[1], run.Bitmaps()[2]), 1);
+    EffectDeviceState& state = EffectDevice();
+    ASSERT_EQ(BuildGridMesh(26, 26, 320, 240, state.gridVertices, state.gridIndices), D3D_OK);
+    {
+        const LockedVertices<MeshVertex> vertices(state.gridVertices.get(), 676);
+        ASSERT_TRUE(vertices);
+        const MeshVertex& top_left = vertices[0];
+        const MeshVertex& top_right = vertices[25];
+        const MeshVertex& bottom_left = vertices[650];
+        EXPECT_EQ(top_left.x, -320.0f);
+        EXPECT_EQ(top_left.y, 240.0f);
+        EXPECT_EQ(top_right.x, 320.0f);
+        EXPECT_EQ(top_right.u, 1.0f);
+        EXPECT_EQ(bottom_left.y, -240.0f);
+        EXPECT_EQ(bottom_left.v, 1.0f);
+        EXPECT_EQ(vertices[27].x, -320.0f + 25.6f);
+        EXPECT_EQ(top_left.diffuse, 0xFF000000u);
+    }
+    EXPECT_FALSE((LockedVertices<MeshVertex>(state.gridVertices.get(), 677)));
+    uint16_t* indices = nullptr;
+    ASSERT_EQ(state.gridIndices->Lock(0, 0, reinterpret_cast<void**>(&indices), 0), D3D_OK);
+    // Cells column by column: (0, 0), then (0, 1) below it; each top-left, top-right, bottom-right, then
+    // top-left, bottom-right, bottom-left.
+    const uint16_t first[12] = {0, 1, 27, 0, 27, 26, 26, 27, 53, 26, 53, 52};
+    EXPECT_TRUE(std::equal(first, first + 12, indices));
+    // Room for 676 * 6 indices; the 625 cells write the first 3750.
+    EXPECT_EQ(indices[3749], 674u);
+    EXPECT_EQ(indices[3744], 648u);
+    for (size_t i = 3750; i < 676 * 6; ++i)
+        ASSERT_EQ(indices[i], 0u) << i;
+    state.gridIndices->Unlock();
+    EXPECT_NE(state.gridIndices->Lock(0, 676 * 12 + 2, reinterpret_cast<void**>(&indices), 0), D3D_OK);
+}
+
+TEST_F(EffectDeviceTest, MeshesTooSmallOrTooLargeAreNotMade)
+{
+    EffectRun run(64, 48);
+    ASSERT_EQ(CreateEffectDevice(64, 48), 1);
+    ASSERT_EQ(SetupEffectScene(run.Bitmaps()[1], run.Bitmaps()[2]), 1);
+    EffectDeviceState& state = EffectDevice();
+    struct Case {
+        int32_t columns, rows;
+        bool made;
+    };
+    const Case grids[] = {{1, 5, false}, {5, 1, false}, {0, 0, false}, {2, 2, true}, {256, 256, true}, {257, 256, false}};
+    for (const Case& c : grids) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        ASSERT_EQ(BuildGridMesh(4, 4, 32, 24, state.gridVertices, state.gridIndices), D3D_OK);
+        EXPECT_EQ(SUCCEEDED(BuildGridMesh(c.columns, c.rows, 32, 24, state.gridVertices, state.gridIndices)), c.made);
+        EXPECT_EQ(bool(state.gridVertices), c.made);
+        EXPECT_EQ(bool(state.gridIndices), c.made);
+    }
+    ASSERT_EQ(BuildCellMesh(32, 24, 3, 3), D3D_OK);
+    EXPECT_EQ(BuildCellMesh(32, 24, 0, 0), E_INVALIDARG);
+    EXPECT_FALSE(state.quadBuffer);
+    EXPECT_EQ(BuildCellMesh2(32, 24, 0, 3), E_INVALIDARG);
+    EXPECT_FALSE(state.quadBuffer);
+}
+
+TEST_F(EffectDeviceTest, GridsBeyondSixteenBitIndicesAreMadeCoarser)
+{
+    struct Case {
+        int32_t columns, rows;
+        int32_t expected_columns, expected_rows;
+    };
+    // "3D Warp" takes W / 6 by H / 6: 106 x 80 at 640 x 480, 426 x 240 at 2560 x 1440.
+    const Case cases[] = {{106, 80, 106, 80}, {256, 256, 256, 256}, {426, 240, 341, 192}, {2000, 40, 1810, 36},
+                          {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
+        const GridSize grid = FitGridToIndexRange(c.columns, c.rows);
+        EXPECT_EQ(grid.columns, c.expected_columns);
+        EXPECT_EQ(grid.rows, c.expected_rows);
+        EXPECT_LE(int64_t(grid.columns) * grid.rows, 65536);
+    }
+}
+
+TEST_F(EffectDeviceTest, WarpGridsAre106By80At640By480)
+{
+    EffectRun run(640, 480);
+    ASSERT_EQ(run.Frame(Transition3DWarp, 0, 10), 1);
+    const EffectDeviceState& state = EffectDevice();
+    EXPECT_TRUE((LockedVertices<MeshVertex>(state.gridVertices.get(), 106 * 80)));
+    EXPECT_FALSE((LockedVertices<MeshVertex>(state.gridVertices.get(), 106 * 80 + 1)));
+    EXPECT_TRUE((LockedVertices<MeshVertex>(state.quadBuffer.get(), 106 * 80)));
+}
+
+TEST_F(EffectDeviceTest, ASecondTransitionReleasesWhatTheFirstLeft)
+{
+    const int baseline = d3d9_testing::LiveObjectCount();
+    {
+        EffectRun run(64, 48);
+        run.Frame(Transition3DCrunch, 0, 5);
+    }
+    const int crunch_alone = d3d9_testing::LiveObjectCount();
+    ReleaseEffectDevice();
+    ASSERT_EQ(d3d9_testing::LiveObjectCount(), baseline);
+
+    EffectRun run(64, 48);
+    // Abandoned after three of its ten frames.
+    run.Through(Transition3DSwirl, 2, 10);
+    EXPECT_GT(d3d9_testing::LiveObjectCount(), baseline);
+    run.Frame(Transition3DCrunch, 0, 5);
+    EXPECT_EQ(d3d9_testing::LiveObjectCount(), crunch_alone);
+    // A later frame of the abandoned one finds no device of its own and draws nothing.
+    EXPECT_EQ(run.Frame(Transition3DSwirl, 3, 10), 0);
+    EXPECT_EQ(run.Differences(-1), 0u);
+    for (uint32_t frame = 1; frame <= 5; ++frame)
+        run.Frame(Transition3DCrunch, frame, 5);
+    EXPECT_EQ(d3d9_testing::LiveObjectCount(), baseline);
+}
+
+TEST_F(EffectDeviceTest, WithoutADeviceTheEffectsLogAndLeaveTheTarget)
+{
+    struct Case {
+        const char* name;
+        FrameEffectFn effect;
+        int prefill;  // -1 none: the target keeps what it had
+    };
+    const Case cases[] = {
+        {"3D Rotate", Transition3DRotate, -1},         {"3D Open Door", Transition3DOpenDoor, 2},
+        {"3D Fly In", Transition3DFlyIn, 1},           {"3D Crunch", Transition3DCrunch, -1},
+        {"3D Water", Transition3DWater, 2},            {"3D Cell Fly In", Transition3DCellFlyIn, 1},
+        {"3D Static Disslove", Transition3DStaticDisslove, -1},
+    };
+    d3d9_testing::SetDeviceCreation(d3d9_testing::DeviceCreation::Fails);
+    const int baseline = d3d9_testing::LiveObjectCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CapturedLog log;
+        EffectRun run(64, 48);
+        for (uint32_t frame = 0; frame <= 3; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            EXPECT_EQ(run.Frame(c.effect, frame, 3), 0);
+            EXPECT_EQ(run.Differences(c.prefill), 0u);
+        }
+        EXPECT_EQ(log.CountOf("CreateDevice() - FAILED"), 1u);
+        EXPECT_EQ(d3d9_testing::LiveObjectCount(), baseline);
+    }
+}
+
+TEST_F(EffectDeviceTest, DeviceFallsBackToASixteenBitDepthBuffer)
+{
+    d3d9_testing::SetDeviceCreation(d3d9_testing::DeviceCreation::RefusesD24S8);
+    const CapturedLog log;
+    EffectRun run(64, 48);
+    EXPECT_EQ(run.Frame(Transition3DRotate, 0, 2), 1);
+    EXPECT_EQ(run.Differences(1), 0u);
+    EXPECT_EQ(log.CountOf("CreateDevice() - FAILED"), 0u);
+}
+
+TEST_F(EffectDeviceTest, ReadBackNeedsATargetAndASurface)
+{
+    EffectRun run(8, 8);
+    EXPECT_EQ(ReadBackToBitmap(nullptr, nullptr), 0);
+    EXPECT_EQ(ReadBackToBitmap(&run.Bitmaps()[0], nullptr), 0);
+    CBitMapEx empty;
+    EXPECT_EQ(TextureFromBitmap(empty, EffectDevice().outgoingTexture), 0);
+}
+
+TEST_F(EffectDeviceTest, AlphaLevelRoundsAndSaturates)
+{
+    struct Case {
+        float value;
+        uint32_t expected;
+    };
+    const Case cases[] = {{1.5f, 255}, {1.0f, 255}, {0.999f, 255}, {0.5f, 128}, {0.2f, 51},
+                          {0.0f, 0},   {-0.1f, 0},  {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(AlphaLevel(c.value), c.expected);
+    }
+}
+
+TEST_F(EffectDeviceTest, RandomFloatScalesTheRuntimesRand)
+{
+    crt::srand(1);
+    // The generator's first values after srand(1): 41, 18467, 6334.
+    EXPECT_EQ(RandomFloat(0, 3), 41.0f / 32767.0f * 3.0f);
+    EXPECT_EQ(RandomFloat(2, 2), 2.0f) << "equal bounds draw no number";
+    EXPECT_EQ(RandomFloat(-1, 1), -1.0f + 18467.0f / 32767.0f * 2.0f);
+    EXPECT_EQ(crt::rand(), 6334);
+}
+
+TEST_F(EffectDeviceTest, EachThreadHasItsOwnDevice)
+{
+    // Two transitions playing frame by frame in turn on two threads give what each gives alone.
+    constexpr uint32_t kTotal = 6;
+    std::vector<std::vector<uint32_t>> alone(2), together(2);
+    const FrameEffectFn effects[2] = {Transition3DRotate, Transition3DCube};
+    for (int i = 0; i < 2; ++i) {
+        EffectRun run(96, 64);
+        for (uint32_t frame = 0; frame <= kTotal; ++frame) {
+            run.Frame(effects[i], frame, kTotal);
+            const std::vector<uint32_t> target = run.Target();
+            alone[size_t(i)].insert(alone[size_t(i)].end(), target.begin(), target.end());
+        }
+    }
+    const int baseline = d3d9_testing::LiveObjectCount();
+    std::barrier turns(2);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i) {
+        threads.emplace_back([&, i] {
+            EffectRun run(96, 64);
+            for (uint32_t frame = 0; frame <= kTotal; ++frame) {
+                turns.arrive_and_wait();
+                run.Frame(effects[i], frame, kTotal);
+                const std::vector<uint32_t> target = run.Target();
+                together[size_t(i)].insert(together[size_t(i)].end(), target.begin(), target.end());
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_TRUE(together[0] == alone[0]);
+    EXPECT_TRUE(together[1] == alone[1]);
+    EXPECT_EQ(d3d9_testing::LiveObjectCount(), baseline);
+}
+
+TEST_F(EffectDeviceTest, AThreadsEndReleasesWhatItsTransitionLeft)
+{
+    const int baseline = d3d9_testing::LiveObjectCount();
+    std::thread([] {
+        EffectRun run(64, 48);
+        run.Through(Transition3DStaticDisslove, 2, 10);
+        run.Through(Transition3DWater, 1, 10);
+        EXPECT_GT(d3d9_testing::LiveObjectCount(), 0);
+    }).join();
+    EXPECT_EQ(d3d9_testing::LiveObjectCount(), baseline);
+}
+
+TEST_F(EffectDeviceTest, RefractionTableOfWater)
+{
+    WaterState water;
+    RefractionTable(water, 1.333f, 1.0f);
+    struct Case {
+        int slope;
+        int expected;
+    };
+    // The offset is even in the slope; from 113 on it passes 127 and reads back as a negative byte.
+    const Case cases[] = {{0, 0}, {1, 0}, {2, 1}, {-2, 1}, {112, 127}, {113, -128}, {-113, -128}, {255, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slope);
+        EXPECT_EQ(water.refraction[size_t(c.slope + 256) % 512], c.expected);
+    }
+}
+
+TEST_F(EffectDeviceTest, WaterRendersSteepSlopesFromInsideTheTable)
+{
+    ASSERT_EQ(CreateEffectDevice(512, 1), 1);
+    ComPtr<IDirect3DTexture9> textures[2];
+    for (ComPtr<IDirect3DTexture9>& texture : textures) {
+        ASSERT_EQ(D3DXCreateTexture(EffectDevice().device.get(), 512, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                    texture.put()),
+                  D3D_OK);
+    }
+    // The picture's texel in column x is 0xFF000000 + x.
+    D3DLOCKED_RECT locked = {};
+    ASSERT_EQ(textures[0]->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (uint32_t x = 0; x < 512; ++x)
+        static_cast<uint32_t*>(locked.pBits)[x] = 0xFF000000u + x;
+    textures[0]->UnlockRect(0);
+
+    WaterState water;
+    ResetWater(water, 512, 1);
+    RefractionTable(water, 1.333f, 1.0f);
+    // Slopes of -600 and +600 at columns 300 and 301, as a drop's rim gives: the table is read at
+    // ((d + 256) mod 512) taken non-negative, 168 and 344, never before or past it.
+    water.current[301] = -600;
+    ASSERT_TRUE(WaterRender(water, *textures[0].get(), *textures[1].get()));
+    const int32_t falling = 300 - water.refraction[168];
+    const int32_t rising = 301 + water.refraction[344];
+    ASSERT_GT(falling, 0);
+    ASSERT_LT(falling, 512);
+    ASSERT_GT(rising, 0);
+    ASSERT_LT(rising, 512);
+    ASSERT_EQ(textures[1]->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    const auto* texels = static_cast<const uint32_t*>(locked.pBits);
+    EXPECT_EQ(texels[300], 0xFF000000u + uint32_t(falling));
+    EXPECT_EQ(texels[301], 0xFF000000u + uint32_t(rising));
+    // Flat water passes the picture through; the last column has no slope.
+    EXPECT_EQ(texels[100], 0xFF000064u);
+    EXPECT_EQ(texels[511], 0xFF0001FFu);
+    textures[1]->UnlockRect(0);
+}
