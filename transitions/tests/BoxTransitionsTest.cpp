@@ -34,39 +34,28 @@ using BoxTransitions = EffectTest;
 
 TEST_F(BoxTransitions, EndOnThePicturesExactly)
 {
-    struct Case {
-        const char* name;
-        FrameEffectFn effect;
-        uint32_t frame, total;
-        int picture;
-    };
-    const Case cases[] = {
-        // Nothing is read back at the end: the incoming prefill.
-        {"3D Cube Fly Out", Transition3DCubeFlyOut, 6, 6, 2},
-        {"3D Plane Fly Out", Transition3DPlaneFlyOut, 6, 6, 2},
-        // The front face fills the frame, after a whole turn or none.
-        {"3D Cube Fly In", Transition3DCubeFlyIn, 6, 6, 2},
-        {"3D Plane Fly In", Transition3DPlaneFlyIn, 6, 6, 2},
-        {"3D Plane Fly3", Transition3DPlaneFly3, 6, 6, 2},
-        {"3D Plane Fly3", Transition3DPlaneFly3, 0, 6, 1},
-        {"3D Cube And Door", Transition3DCubeAndDoor, 6, 6, 2},
-        // The closed door fills the frame in front of the box.
-        {"3D Cube And Door", Transition3DCubeAndDoor, 0, 6, 1},
-        // Drawn over with the incoming picture after the last read-back.
-        {"3D Cube Fly3", Transition3DCubeFly3, 6, 6, 2},
-        // The back face upright and unmirrored after the half turn.
-        {"3D Rotate 3", Transition3DRotate3, 0, 6, 1},
-        {"3D Rotate 3", Transition3DRotate3, 6, 6, 2},
-        {"3D Rotate 4", Transition3DRotate4, 0, 6, 1},
-        {"3D Rotate 4", Transition3DRotate4, 6, 6, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " frame " + std::to_string(c.frame));
-        EffectRun run(720, 480);
-        run.Through(c.effect, c.frame, c.total);
-        EXPECT_EQ(run.Differences(c.picture), 0u);
-        ReleaseEffectDevice();
-    }
+    ExpectExactFrames(
+        {
+            // Nothing is read back at the end: the incoming prefill.
+            {"3D Cube Fly Out", Transition3DCubeFlyOut, 6, 6, 2},
+            {"3D Plane Fly Out", Transition3DPlaneFlyOut, 6, 6, 2},
+            // The front face fills the frame, after a whole turn or none.
+            {"3D Cube Fly In", Transition3DCubeFlyIn, 6, 6, 2},
+            {"3D Plane Fly In", Transition3DPlaneFlyIn, 6, 6, 2},
+            {"3D Plane Fly3", Transition3DPlaneFly3, 6, 6, 2},
+            {"3D Plane Fly3", Transition3DPlaneFly3, 0, 6, 1},
+            {"3D Cube And Door", Transition3DCubeAndDoor, 6, 6, 2},
+            // The closed door fills the frame in front of the box.
+            {"3D Cube And Door", Transition3DCubeAndDoor, 0, 6, 1},
+            // Drawn over with the incoming picture after the last read-back.
+            {"3D Cube Fly3", Transition3DCubeFly3, 6, 6, 2},
+            // The back face upright and unmirrored after the half turn.
+            {"3D Rotate 3", Transition3DRotate3, 0, 6, 1},
+            {"3D Rotate 3", Transition3DRotate3, 6, 6, 2},
+            {"3D Rotate 4", Transition3DRotate4, 0, 6, 1},
+            {"3D Rotate 4", Transition3DRotate4, 6, 6, 2},
+        },
+        720, 480);
 }
 
 TEST_F(BoxTransitions, SlabsShowABlueBarAtTheMiddleOfTheirHalfTurn)
@@ -106,18 +95,8 @@ TEST_F(BoxTransitions, CubeFlyOutStartsEnlarged)
     const double w = kWidth * 0.5, h = kHeight * 0.5;
     const double scale = ViewDistance(h) / (ViewDistance(h) + h - w);
     EXPECT_NEAR(scale, 1.1155, 1e-4);
-    int checked = 0;
-    for (int32_t ty = kCell / 2; ty < kHeight; ty += kCell) {
-        for (int32_t tx = kCell / 2; tx < kWidth; tx += kCell) {
-            const double sx = w + (tx + 0.5 - w) * scale;
-            const double sy = h + (ty + 0.5 - h) * scale;
-            if (sx < 0 || sx >= kWidth || sy < 0 || sy >= kHeight)
-                continue;
-            SCOPED_TRACE("cell at " + std::to_string(tx) + "," + std::to_string(ty));
-            EXPECT_EQ(run.Pixel(sx, sy), OutgoingColor(tx, ty));
-            ++checked;
-        }
-    }
+    const int checked = ExpectCellCentres(
+        run, [&](double tx, double ty) { return std::pair {w + (tx - w) * scale, h + (ty - h) * scale}; });
     EXPECT_GT(checked, 1000);
     // The frame's corner shows a part of the picture further in: texel w + (0.5 - w) / scale - 0.5, 37.2 across.
     const double corner_x = w + (0.5 - w) / scale - 0.5, corner_y = h + (0.5 - h) / scale - 0.5;

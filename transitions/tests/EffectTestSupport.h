@@ -12,7 +12,10 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 constexpr int32_t kCell = 16;
 constexpr uint32_t kUntouched = 0xFF5A3C2Eu;
@@ -130,4 +133,43 @@ protected:
 inline double ViewDistance(double half_height)
 {
     return half_height / double(static_cast<float>(std::tan(double(0.39269909f))));
+}
+
+// A frame that shows one of the pictures, or the target as it was, exactly.
+struct ExactFrame {
+    const char* name;
+    FrameEffectFn effect;
+    uint32_t frame;
+    uint32_t total;
+    int picture;  // 1 outgoing, 2 incoming, -1 the target as it was
+};
+
+inline void ExpectExactFrames(const std::vector<ExactFrame>& cases, int32_t width, int32_t height)
+{
+    for (const ExactFrame& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " frame " + std::to_string(c.frame) + " of " + std::to_string(c.total) +
+                     " at " + std::to_string(width) + "x" + std::to_string(height));
+        EffectRun run(width, height);
+        run.Through(c.effect, c.frame, c.total);
+        EXPECT_EQ(run.Differences(c.picture), 0u);
+        ReleaseEffectDevice();
+    }
+}
+
+// Checks that the centre of every cell of the outgoing picture shows where `project` puts it (the pixel at the
+// projected point, when that lies in the frame); returns how many cells were checked.
+inline int ExpectCellCentres(EffectRun& run, const std::function<std::pair<double, double>(double x, double y)>& project)
+{
+    int checked = 0;
+    for (int32_t ty = kCell / 2; ty < run.Height(); ty += kCell) {
+        for (int32_t tx = kCell / 2; tx < run.Width(); tx += kCell) {
+            const auto [sx, sy] = project(tx + 0.5, ty + 0.5);
+            if (sx < 0 || sx >= run.Width() || sy < 0 || sy >= run.Height())
+                continue;
+            SCOPED_TRACE("cell at " + std::to_string(tx) + "," + std::to_string(ty));
+            EXPECT_EQ(run.Pixel(sx, sy), OutgoingColor(tx, ty));
+            ++checked;
+        }
+    }
+    return checked;
 }

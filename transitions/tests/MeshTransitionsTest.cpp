@@ -20,33 +20,22 @@ using MeshTransitions = EffectTest;
 
 TEST_F(MeshTransitions, ShowThePicturesExactlyWhereNothingHasMovedYetOrAnyLonger)
 {
-    struct Case {
-        const char* name;
-        FrameEffectFn effect;
-        uint32_t frame, total;
-        int picture;
-    };
-    const Case cases[] = {
-        {"3D Crunch", Transition3DCrunch, 0, 10, 1},
-        // Every vertex at the centre: only the incoming background shows.
-        {"3D Crunch", Transition3DCrunch, 10, 10, 2},
-        {"3D Cell Fly Out", Transition3DCellFlyOut, 0, 10, 1},
-        {"3D Cell Fly Out", Transition3DCellFlyOut, 10, 10, 2},
-        {"3D Cell Fly In", Transition3DCellFlyIn, 10, 10, 2},
-        {"3D Cell Rotate", Transition3DCellRotate, 0, 12, 1},
-        {"3D Cell Rotate", Transition3DCellRotate, 12, 12, 2},
-        {"3D Cell Rotate2", Transition3DCellRotate2, 0, 12, 1},
-        // The back faces come round the right way.
-        {"3D Cell Rotate2", Transition3DCellRotate2, 12, 12, 2},
-        {"3D Swirl", Transition3DSwirl, 10, 10, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " frame " + std::to_string(c.frame));
-        EffectRun run(720, 480);
-        run.Through(c.effect, c.frame, c.total);
-        EXPECT_EQ(run.Differences(c.picture), 0u);
-        ReleaseEffectDevice();
-    }
+    ExpectExactFrames(
+        {
+            {"3D Crunch", Transition3DCrunch, 0, 10, 1},
+            // Every vertex at the centre: only the incoming background shows.
+            {"3D Crunch", Transition3DCrunch, 10, 10, 2},
+            {"3D Cell Fly Out", Transition3DCellFlyOut, 0, 10, 1},
+            {"3D Cell Fly Out", Transition3DCellFlyOut, 10, 10, 2},
+            {"3D Cell Fly In", Transition3DCellFlyIn, 10, 10, 2},
+            {"3D Cell Rotate", Transition3DCellRotate, 0, 12, 1},
+            {"3D Cell Rotate", Transition3DCellRotate, 12, 12, 2},
+            {"3D Cell Rotate2", Transition3DCellRotate2, 0, 12, 1},
+            // The back faces come round the right way.
+            {"3D Cell Rotate2", Transition3DCellRotate2, 12, 12, 2},
+            {"3D Swirl", Transition3DSwirl, 10, 10, 2},
+        },
+        720, 480);
 }
 
 TEST_F(MeshTransitions, CellRotateHasNoCellsBelowFourFrames)

@@ -4,29 +4,6 @@
 
 #include <transitions/PlaneTransitions.h>
 
-namespace {
-
-struct ExactFrame {
-    const char* name;
-    FrameEffectFn effect;
-    uint32_t frame;
-    uint32_t total;
-    int picture;  // 1 outgoing, 2 incoming, -1 the target as it was
-};
-
-void ExpectExactFrames(const std::vector<ExactFrame>& cases, int32_t width, int32_t height)
-{
-    for (const ExactFrame& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " frame " + std::to_string(c.frame) + " of " + std::to_string(c.total) +
-                     " at " + std::to_string(width) + "x" + std::to_string(height));
-        EffectRun run(width, height);
-        run.Through(c.effect, c.frame, c.total);
-        EXPECT_EQ(run.Differences(c.picture), 0u);
-        ReleaseEffectDevice();
-    }
-}
-
-}  // namespace
 
 using PlaneTransitions = EffectTest;
 
@@ -109,20 +86,12 @@ TEST_F(PlaneTransitions, RotateShowsTheCardTurnedBySixtyDegrees)
     const double angle = 3.1415926 / 3;
     const double w = kWidth * 0.5, h = kHeight * 0.5;
     const double d = ViewDistance(h);
-    int checked = 0;
-    for (int32_t ty = kCell / 2; ty < kHeight; ty += kCell) {
-        for (int32_t tx = kCell / 2; tx < kWidth; tx += kCell) {
-            const double x = tx + 0.5 - w, y = h - (ty + 0.5);
-            const double turned_x = x * std::cos(angle), turned_z = -x * std::sin(angle);
-            const double scale = d / (d + turned_z);
-            const double sx = w + turned_x * scale, sy = h - y * scale;
-            if (sx < 0 || sx >= kWidth || sy < 0 || sy >= kHeight)
-                continue;
-            SCOPED_TRACE("cell at " + std::to_string(tx) + "," + std::to_string(ty));
-            EXPECT_EQ(run.Pixel(sx, sy), OutgoingColor(tx, ty));
-            ++checked;
-        }
-    }
+    const int checked = ExpectCellCentres(run, [&](double tx, double ty) {
+        const double x = tx - w, y = h - ty;
+        const double turned_x = x * std::cos(angle), turned_z = -x * std::sin(angle);
+        const double scale = d / (d + turned_z);
+        return std::pair {w + turned_x * scale, h - y * scale};
+    });
     EXPECT_GT(checked, 1000);
     // Beyond the card's near edge the target keeps what it had.
     EXPECT_EQ(run.Pixel(5, 240), kUntouched);
