@@ -97,25 +97,40 @@ HRESULT BuildGridMesh(int32_t columns, int32_t rows, float halfWidth, float half
     // The builder divides by columns - 1 and rows - 1, and 16-bit indices name at most 65536 vertices.
     if (columns < 2 || rows < 2 || int64_t(columns) * rows > kIndexRange)
         return E_INVALIDARG;
-    std::vector<MeshVertex> grid(size_t(columns) * rows);
-    for (int32_t i = 0; i < columns; ++i) {
-        for (int32_t j = 0; j < rows; ++j) {
-            MeshVertex& vertex = grid[size_t(j) * columns + i];
-            vertex.x = halfWidth * (float(2 * i) / float(columns - 1)) - halfWidth;
-            vertex.y = halfHeight * (float(2 * (rows - 1 - j)) / float(rows - 1)) - halfHeight;
-            vertex.z = 0.0f;
-            vertex.diffuse = 0xFF000000u;
-            vertex.u = state.uScale * float(i) / float(columns - 1);
-            vertex.v = state.vScale * float(j) / float(rows - 1);
+    const size_t count = size_t(columns) * rows;
+    ComPtr<IDirect3DVertexBuffer9> vertex_buffer;
+    HRESULT result = state.device->CreateVertexBuffer(UINT(count * sizeof(MeshVertex)), 0, kMeshVertexFvf,
+                                                      D3DPOOL_MANAGED, vertex_buffer.put(), nullptr);
+    if (FAILED(result))
+        return result;
+    {
+        const LockedVertices<MeshVertex> grid(vertex_buffer.get(), count);
+        if (!grid)
+            return D3DERR_INVALIDCALL;
+        for (int32_t i = 0; i < columns; ++i) {
+            for (int32_t j = 0; j < rows; ++j) {
+                MeshVertex& vertex = grid[size_t(j) * columns + i];
+                vertex.x = halfWidth * (float(2 * i) / float(columns - 1)) - halfWidth;
+                vertex.y = halfHeight * (float(2 * (rows - 1 - j)) / float(rows - 1)) - halfHeight;
+                vertex.z = 0.0f;
+                vertex.diffuse = 0xFF000000u;
+                vertex.u = state.uScale * float(i) / float(columns - 1);
+                vertex.v = state.vScale * float(j) / float(rows - 1);
+            }
         }
     }
-    if (const HRESULT result = WriteVertices(vertices, UINT(grid.size() * sizeof(MeshVertex)), 0, grid);
-        FAILED(result))
-        return result;
 
     // Room for columns * rows * 6 indices; the (columns - 1) * (rows - 1) cells fill the first part.
-    std::vector<uint16_t> cells(size_t(columns) * rows * 6, 0);
-    auto index = cells.begin();
+    const UINT length = UINT(count * 6 * sizeof(uint16_t));
+    ComPtr<IDirect3DIndexBuffer9> index_buffer;
+    void* data = nullptr;
+    result = state.device->CreateIndexBuffer(length, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                             index_buffer.put(), nullptr);
+    if (SUCCEEDED(result))
+        result = index_buffer->Lock(0, length, &data, 0);
+    if (FAILED(result))
+        return result;
+    auto* index = static_cast<uint16_t*>(data);
     for (int32_t a = 0; a + 1 < columns; ++a) {
         for (int32_t b = 0; b + 1 < rows; ++b) {
             const auto e = static_cast<uint16_t>(b * columns + a);
@@ -124,10 +139,9 @@ HRESULT BuildGridMesh(int32_t columns, int32_t rows, float halfWidth, float half
             index = std::copy(cell, cell + 6, index);
         }
     }
-    if (const HRESULT result = WriteIndices(indices, cells); FAILED(result)) {
-        vertices.reset();
-        return result;
-    }
+    index_buffer->Unlock();
+    vertices = vertex_buffer;
+    indices = index_buffer;
     return D3D_OK;
 }
 

@@ -259,21 +259,18 @@ public:
     {
     }
 
-    void Draw(ScreenVertex s0, ScreenVertex s1, ScreenVertex s2) const
+    void Draw(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2) const
     {
-        int64_t area = (s1.x - s0.x) * (s2.y - s0.y) - (s2.x - s0.x) * (s1.y - s0.y);
+        const int64_t area = (s1.x - s0.x) * (s2.y - s0.y) - (s2.x - s0.x) * (s1.y - s0.y);
         if (area == 0)
             return;
         // Positive area is clockwise on screen (y grows downwards).
         if (area < 0) {
-            if (m_state.cull == D3DCULL_CCW)
-                return;
-            std::swap(s1, s2);
-            area = -area;
-        } else if (m_state.cull == D3DCULL_CW) {
-            return;
+            if (m_state.cull != D3DCULL_CCW)
+                Fill(s0, s2, s1, -area);
+        } else if (m_state.cull != D3DCULL_CW) {
+            Fill(s0, s1, s2, area);
         }
-        Fill(s0, s1, s2, area);
     }
 
 private:
@@ -296,23 +293,46 @@ private:
         const SpanShader span = kSpanShaders[(m_depth ? kDepthTested : 0) | (attributes.affine ? kAffine : 0) |
                                              (attributes.count == kColor ? kFlatColor : 0) |
                                              (m_state.blend ? kBlended : 0)];
+        // Below this width stepping along a row costs less than three divisions.
+        const bool narrow = last_column - first_column < 24;
         for (int64_t row = first_row; row <= last_row; ++row) {
             const int64_t py = row * kSubpixel + kHalfPixel;
             const int64_t px = first_column * kSubpixel + kHalfPixel;
-            // The span of the row inside all three edges, worked out per edge from its linear form.
+            // The span of the row inside all three edges. Narrow triangles walk it pixel by pixel; wide ones work
+            // it out per edge from its linear form. Both give the same pixels.
             int64_t span_first = first_column;
             int64_t span_last = last_column;
             int64_t start[3];
-            for (int e = 0; e < 3; ++e) {
+            for (int e = 0; e < 3; ++e)
                 start[e] = edges[e].At(px, py);
-                const int64_t value = start[e] + edges[e].bias;
-                const int64_t step = edges[e].Step();
-                if (step > 0)
-                    span_first = std::max(span_first, first_column + CeilDiv(-value, step));
-                else if (step < 0)
-                    span_last = std::min(span_last, first_column + FloorDiv(value, -step));
-                else if (value < 0)
-                    span_last = span_first - 1;
+            if (narrow) {
+                int64_t value[3] = {start[0] + edges[0].bias, start[1] + edges[1].bias, start[2] + edges[2].bias};
+                const auto inside = [&] { return (value[0] | value[1] | value[2]) >= 0; };
+                const auto advance = [&] {
+                    for (int e = 0; e < 3; ++e)
+                        value[e] += edges[e].Step();
+                };
+                while (span_first <= last_column && !inside()) {
+                    advance();
+                    ++span_first;
+                }
+                span_last = span_first;
+                while (span_last <= last_column && inside()) {
+                    advance();
+                    ++span_last;
+                }
+                --span_last;
+            } else {
+                for (int e = 0; e < 3; ++e) {
+                    const int64_t value = start[e] + edges[e].bias;
+                    const int64_t step = edges[e].Step();
+                    if (step > 0)
+                        span_first = std::max(span_first, first_column + CeilDiv(-value, step));
+                    else if (step < 0)
+                        span_last = std::min(span_last, first_column + FloorDiv(value, -step));
+                    else if (value < 0)
+                        span_last = span_first - 1;
+                }
             }
             if (span_first > span_last)
                 continue;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -79,15 +80,21 @@ void MiddleFrame(benchmark::State& state, FrameEffectFn effect, int32_t width, i
     std::array<CBitMapEx, 3> bitmaps;
     MakeBitmaps(bitmaps, width, height);
     const EffectParams params = {1, 0, 0};
+    double processor_ms = 0;
     for (auto _ : state) {
         for (uint32_t frame = 0; frame <= kTotal; ++frame) {
             bitmaps[0].ClearImage(0xFF000000u);
             const auto start = std::chrono::steady_clock::now();
+            const std::clock_t processor_start = std::clock();
             effect(&params, bitmaps.data(), frame, kTotal);
-            if (frame == kMiddle)
+            if (frame == kMiddle) {
                 state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                processor_ms += 1000.0 * double(std::clock() - processor_start) / CLOCKS_PER_SEC;
+            }
         }
     }
+    // On a loaded machine the processor time tells what the frame costs when it has a core to itself.
+    state.counters["cpu_ms"] = benchmark::Counter(processor_ms / double(state.iterations()));
 }
 
 // A full-frame textured quad at 1024 x 768, cleared and drawn each time: the pixels the rasteriser fills per second.
