@@ -42,6 +42,14 @@ CatalogueFolder::CatalogueFolder() : m_programFolder("TOVARI_PROGRAM_DIR", m_fol
 {
     for (const char* library : kLibraries)
         m_folder.write(library, "not a library");
+    // The real effect libraries find the libraries they link beside themselves ($ORIGIN), as in the program
+    // folder; the ones the test has not loaded already (the Direct3D layer) must be there too.
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(s_buildProgramFolder, error)) {
+        const fs::path name = entry.path().filename();
+        if (name.extension() == ".so" && !fs::exists(path() / name))
+            fs::create_symlink(entry.path(), path() / name);
+    }
 }
 
 CatalogueFolder::~CatalogueFolder()
