@@ -43,10 +43,12 @@ inline bool IsIncomingColor(uint32_t pixel)
 // The target, the outgoing and the incoming picture of one transition, as the engine hands them over.
 class EffectRun {
 public:
+    // The target is RGB, as the engine's output frame.
     EffectRun(int32_t width, int32_t height) : m_width(width), m_height(height)
     {
-        for (CBitMapEx& bitmap : m_bitmaps)
-            bitmap.Instance(width, height, Gdiplus::PixelFormat32bppARGB);
+        m_bitmaps[0].Instance(width, height, Gdiplus::PixelFormat32bppRGB);
+        m_bitmaps[1].Instance(width, height, Gdiplus::PixelFormat32bppARGB);
+        m_bitmaps[2].Instance(width, height, Gdiplus::PixelFormat32bppARGB);
         for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < width; ++x) {
                 At(1, x, y) = OutgoingColor(x, y);
