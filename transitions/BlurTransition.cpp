@@ -15,12 +15,12 @@ bool MakeBlurredCopy(CBitMapEx& copy, const CBitMapEx& picture, uint32_t radius)
     if (copy.Instance(picture.Width(), picture.Height(), PixelFormat32bppARGB) != Ok)
         return false;
     for (INT y = 0; y < picture.Height(); ++y) {
-        std::memcpy(copy.Bits() + size_t(y) * size_t(copy.Stride()), picture.Bits() + size_t(y) * size_t(picture.Stride()),
-                    size_t(picture.Width()) * 4);
+        std::memcpy(copy.Bits() + size_t(y) * size_t(copy.Stride()),
+                    picture.Bits() + size_t(y) * size_t(picture.Stride()), size_t(picture.Width()) * 4);
     }
     if (radius > 0) {
         Blur blur;
-        const BlurParams parameters {REAL(radius), FALSE};
+        const BlurParams parameters{REAL(radius), FALSE};
         blur.SetParameters(&parameters);
         copy.GetBitmap()->ApplyEffect(&blur, nullptr);
     }

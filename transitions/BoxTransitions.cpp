@@ -15,8 +15,8 @@ constexpr D3DCOLOR kBlue = 0xFF0000FFu;
 constexpr D3DCOLOR kBlack = 0x00000000u;
 
 enum class Solid {
-    Box,   // W deep, PlaneVertex
-    Slab,  // W / 10 deep, MeshVertex with blue edge faces
+    Box,  // W deep, PlaneVertex
+    Slab, // W / 10 deep, MeshVertex with blue edge faces
 };
 
 enum class SlabEdges {
@@ -28,8 +28,8 @@ enum class SlabEdges {
 // from outside, and the back face reads unmirrored after a half turn about y (about x when flipped).
 std::array<Quad, 6> BoxFaces(float w, float h, float d, float u, float v, bool flipped_back)
 {
-    const Quad back = flipped_back ? Quad {{{-w, -h, d, 0, 0}, {w, -h, d, u, 0}, {w, h, d, u, v}, {-w, h, d, 0, v}}}
-                                   : Quad {{{-w, -h, d, u, v}, {w, -h, d, 0, v}, {w, h, d, 0, 0}, {-w, h, d, u, 0}}};
+    const Quad back = flipped_back ? Quad{{{-w, -h, d, 0, 0}, {w, -h, d, u, 0}, {w, h, d, u, v}, {-w, h, d, 0, v}}}
+                                   : Quad{{{-w, -h, d, u, v}, {w, -h, d, 0, v}, {w, h, d, 0, 0}, {-w, h, d, u, 0}}};
     return {{
         {{{-w, -h, -d, 0, v}, {-w, h, -d, 0, 0}, {w, h, -d, u, 0}, {w, -h, -d, u, v}}},
         back,
@@ -163,15 +163,14 @@ int32_t RunSolid(FrameEffectFn owner, CBitMapEx* bitmaps, uint32_t frame, uint32
 int32_t RunHalfTurn(FrameEffectFn owner, CBitMapEx* bitmaps, uint32_t frame, uint32_t total, bool about_x)
 {
     const EffectSize size(bitmaps[0]);
-    SolidEffect effect {Solid::Slab};
+    SolidEffect effect{Solid::Slab};
     effect.flippedBack = about_x;
     effect.pullBack = size.halfWidth / 10.0f;
     effect.readBack = ReadBack::Direct;
     return RunSolid(owner, bitmaps, frame, total, effect, [&](IDirect3DDevice9& device, EffectDeviceState& state) {
         const double angle = kSlabHalfTurn * frame / total;
-        const D3DXMATRIX world =
-            about_x ? RotationX(angle) * Translation(0, 0, size.halfHeight * std::sin(angle))
-                    : RotationY(angle) * Translation(0, 0, size.halfWidth * std::sin(angle));
+        const D3DXMATRIX world = about_x ? RotationX(angle) * Translation(0, 0, size.halfHeight * std::sin(angle))
+                                         : RotationY(angle) * Translation(0, 0, size.halfWidth * std::sin(angle));
         if (!BindSolid(device, state, Solid::Slab, state.outgoingTexture.get(), world))
             return;
         DrawFaces(device, 0, 2);
@@ -188,7 +187,7 @@ D3DXMATRIX Tumble(double angle_x, double angle_y, double depth)
     return RotationX(angle_x) * RotationY(angle_y) * Translation(0, 0, depth);
 }
 
-}  // namespace
+} // namespace
 
 int32_t Transition3DRotate3(const EffectParams*, CBitMapEx* bitmaps, uint32_t frame, uint32_t total)
 {
@@ -203,7 +202,7 @@ int32_t Transition3DRotate4(const EffectParams*, CBitMapEx* bitmaps, uint32_t fr
 int32_t Transition3DCubeFlyOut(const EffectParams*, CBitMapEx* bitmaps, uint32_t frame, uint32_t total)
 {
     const EffectSize size(bitmaps[0]);
-    SolidEffect effect {Solid::Box};
+    SolidEffect effect{Solid::Box};
     effect.prefill = Prefill::Incoming;
     // The pull-back is h although the box is W deep: the first frame shows the box's front face enlarged.
     effect.pullBack = size.halfHeight;
@@ -219,7 +218,7 @@ int32_t Transition3DCubeFlyOut(const EffectParams*, CBitMapEx* bitmaps, uint32_t
 int32_t Transition3DCubeFlyIn(const EffectParams*, CBitMapEx* bitmaps, uint32_t frame, uint32_t total)
 {
     const EffectSize size(bitmaps[0]);
-    SolidEffect effect {Solid::Box};
+    SolidEffect effect{Solid::Box};
     effect.prefill = Prefill::Outgoing;
     effect.pullBack = size.halfWidth;
     return RunSolid(Transition3DCubeFlyIn, bitmaps, frame, total, effect,
@@ -234,7 +233,7 @@ int32_t Transition3DCubeAndDoor(const EffectParams*, CBitMapEx* bitmaps, uint32_
 {
     const EffectSize size(bitmaps[0]);
     const float w = size.halfWidth, h = size.halfHeight;
-    SolidEffect effect {Solid::Box};
+    SolidEffect effect{Solid::Box};
     effect.pullBack = w;
     effect.readBack = ReadBack::Direct;
     const auto door = [&](EffectDeviceState& state) {
@@ -251,13 +250,13 @@ int32_t Transition3DCubeAndDoor(const EffectParams*, CBitMapEx* bitmaps, uint32_
         [&](IDirect3DDevice9& device, EffectDeviceState& state) {
             // The leaves turn about the frame's side edges; the default culling drops each past 90 degrees.
             const double angle = 2 * kDoorHalfTurn * frame / double(uint32_t(3 * total));
-            DrawPlaneQuads(device, state.quadBuffer.get(),
-                           {{Translation(w, 0, w) * RotationY(-angle) * Translation(-w, 0, -w),
-                             state.outgoingTexture.get(), 0},
-                            {Translation(-w, 0, w) * RotationY(angle) * Translation(w, 0, -w),
-                             state.outgoingTexture.get(), 6}});
+            DrawPlaneQuads(
+                device, state.quadBuffer.get(),
+                {{Translation(w, 0, w) * RotationY(-angle) * Translation(-w, 0, -w), state.outgoingTexture.get(), 0},
+                 {Translation(-w, 0, w) * RotationY(angle) * Translation(w, 0, -w), state.outgoingTexture.get(), 6}});
             const double turn = kFullTurn * frame / total;
-            DrawBox(device, state, state.incomingTexture.get(), Tumble(turn, turn, double(total - frame) * w * 8.0 / total));
+            DrawBox(device, state, state.incomingTexture.get(),
+                    Tumble(turn, turn, double(total - frame) * w * 8.0 / total));
         },
         door);
 }
@@ -265,15 +264,15 @@ int32_t Transition3DCubeAndDoor(const EffectParams*, CBitMapEx* bitmaps, uint32_
 int32_t Transition3DCubeFly3(const EffectParams*, CBitMapEx* bitmaps, uint32_t frame, uint32_t total)
 {
     const EffectSize size(bitmaps[0]);
-    SolidEffect effect {Solid::Box};
+    SolidEffect effect{Solid::Box};
     effect.pullBack = size.halfHeight;
     const int32_t result = RunSolid(
         Transition3DCubeFly3, bitmaps, frame, total, effect, [&](IDirect3DDevice9& device, EffectDeviceState& state) {
             const double half = total * 0.5;
             const bool first_half = frame < half;
             const double angle = kFullTurn * frame / half;
-            const double depth = first_half ? size.halfWidth * 8.0 * frame / half
-                                            : double(total - frame) * size.halfWidth * 8.0 / half;
+            const double depth =
+                first_half ? size.halfWidth * 8.0 * frame / half : double(total - frame) * size.halfWidth * 8.0 / half;
             DrawBox(device, state, first_half ? state.outgoingTexture.get() : state.incomingTexture.get(),
                     Tumble(angle, angle, depth));
         });
@@ -286,7 +285,7 @@ int32_t Transition3DCubeFly3(const EffectParams*, CBitMapEx* bitmaps, uint32_t f
 int32_t Transition3DPlaneFlyOut(const EffectParams*, CBitMapEx* bitmaps, uint32_t frame, uint32_t total)
 {
     const EffectSize size(bitmaps[0]);
-    SolidEffect effect {Solid::Slab, SlabEdges::BlackBottomAndRight};
+    SolidEffect effect{Solid::Slab, SlabEdges::BlackBottomAndRight};
     effect.prefill = Prefill::Incoming;
     effect.pullBack = size.halfWidth / 10.0f;
     effect.readBack = frame >= total ? ReadBack::None : ReadBack::Over;
@@ -301,7 +300,7 @@ int32_t Transition3DPlaneFlyOut(const EffectParams*, CBitMapEx* bitmaps, uint32_
 int32_t Transition3DPlaneFlyIn(const EffectParams*, CBitMapEx* bitmaps, uint32_t frame, uint32_t total)
 {
     const EffectSize size(bitmaps[0]);
-    SolidEffect effect {Solid::Slab, SlabEdges::BlackBottomAndRight};
+    SolidEffect effect{Solid::Slab, SlabEdges::BlackBottomAndRight};
     effect.prefill = Prefill::Outgoing;
     effect.pullBack = size.halfWidth / 10.0f;
     return RunSolid(Transition3DPlaneFlyIn, bitmaps, frame, total, effect,
@@ -315,15 +314,14 @@ int32_t Transition3DPlaneFlyIn(const EffectParams*, CBitMapEx* bitmaps, uint32_t
 int32_t Transition3DPlaneFly3(const EffectParams*, CBitMapEx* bitmaps, uint32_t frame, uint32_t total)
 {
     const EffectSize size(bitmaps[0]);
-    SolidEffect effect {Solid::Slab};
+    SolidEffect effect{Solid::Slab};
     effect.pullBack = size.halfWidth / 10.0f;
     return RunSolid(Transition3DPlaneFly3, bitmaps, frame, total, effect,
                     [&](IDirect3DDevice9& device, EffectDeviceState& state) {
                         const double half = 0.5 * total;
                         const bool first_half = frame < half;
                         const uint32_t step = first_half ? frame : total - frame;
-                        DrawSlab(device, state,
-                                 first_half ? state.outgoingTexture.get() : state.incomingTexture.get(),
+                        DrawSlab(device, state, first_half ? state.outgoingTexture.get() : state.incomingTexture.get(),
                                  Tumble(kSlabHalfTurn * step / total, kSlabHalfTurn * step / total,
                                         size.halfWidth * 8.0 * step / half));
                     });

@@ -24,7 +24,7 @@ void CanvasSmear(Bitmap* bitmap, uint32_t amount, uint32_t total)
     const int64_t height = bitmap->GetHeight();
     const auto reach = int64_t(double(amount) / (double(total) * 0.5) * (double(height) * 0.25));
     const int64_t r = reach < 1 ? 1 : reach;
-    BitmapData locked {};
+    BitmapData locked{};
     if (bitmap->LockBits(nullptr, ImageLockModeRead | ImageLockModeWrite, PixelFormat32bppARGB, &locked) != Ok)
         return;
     crt::srand(GetTickCount());
@@ -33,7 +33,8 @@ void CanvasSmear(Bitmap* bitmap, uint32_t amount, uint32_t total)
     const int64_t stride = locked.Stride;
     const bool packed = stride == width * 4;
     auto pixel = [&](int64_t index) {
-        return reinterpret_cast<uint32_t*>(packed ? first + index * 4 : first + (index / width) * stride + (index % width) * 4);
+        return reinterpret_cast<uint32_t*>(packed ? first + index * 4
+                                                  : first + (index / width) * stride + (index % width) * 4);
     };
     const int64_t pairs = width * height / 2 - r;
     for (int64_t i = 0; i < pairs; ++i) {

@@ -25,8 +25,8 @@ void FlyCells(EffectDeviceState& state, float hw, float hh, int32_t side, float 
             const float far_y = column % 2 == row % 2 ? 2.0f * hh : -hh;
             const float x = cell[0].x;
             const float y = cell[0].y;
-            const float dx = x <= 0 ? b0 * x - 2.0f * b1 * x + b3 * (x + far_x) - x
-                                    : b0 * x - 2.0f * b1 * x + b3 * (x - far_x) - x;
+            const float dx =
+                x <= 0 ? b0 * x - 2.0f * b1 * x + b3 * (x + far_x) - x : b0 * x - 2.0f * b1 * x + b3 * (x - far_x) - x;
             const float dy = (y < 0 || (x > 0 && y == 0)) ? b0 * y - 2.0f * b1 * y + b3 * (y + far_y) - y
                                                           : b0 * y - 2.0f * b1 * y + b3 * (y - far_y) - y;
             for (int i = 0; i < 6; ++i) {
@@ -89,7 +89,7 @@ struct CellTurn {
     }
 };
 
-}  // namespace
+} // namespace
 
 int32_t Transition3DCellFlyOut(const EffectParams*, CBitMapEx* bitmaps, uint32_t frame, uint32_t total)
 {
@@ -149,11 +149,12 @@ int32_t Transition3DCellRotate2(const EffectParams*, CBitMapEx* bitmaps, uint32_
         UseOpaqueDrawing(device);
         for (int32_t row = 0; row < cells.side; ++row) {
             for (int32_t column = 0; column < cells.side; ++column) {
-                const D3DXMATRIX world = cells.World(size.halfWidth, column, cells.Angle(row, column, frame, 1.0f, kPi));
+                const D3DXMATRIX world =
+                    cells.World(size.halfWidth, column, cells.Angle(row, column, frame, 1.0f, kPi));
                 const UINT front = UINT((row * cells.side + column) * 6);
-                DrawPlaneQuads(device, state.quadBuffer.get(),
-                               {{world, state.outgoingTexture.get(), front},
-                                {world, state.incomingTexture.get(), backs + front}});
+                DrawPlaneQuads(
+                    device, state.quadBuffer.get(),
+                    {{world, state.outgoingTexture.get(), front}, {world, state.incomingTexture.get(), backs + front}});
             }
         }
     };

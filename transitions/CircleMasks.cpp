@@ -42,8 +42,8 @@ void DrawCircleOut(MaskFrame& mask, uint8_t fill)
 
 void DrawSmoothCircleOut(MaskFrame& mask)
 {
-    const double squares = static_cast<double>(mask.Width()) * mask.Width() +
-                           static_cast<double>(mask.Height()) * mask.Height();
+    const double squares =
+        static_cast<double>(mask.Width()) * mask.Width() + static_cast<double>(mask.Height()) * mask.Height();
     const float scaled = static_cast<float>(squares * 0.8);
     const int32_t radius = static_cast<int32_t>(static_cast<float>(std::sqrt(static_cast<double>(scaled))));
     const int32_t n = mask.MD(radius);
@@ -53,7 +53,7 @@ void DrawSmoothCircleOut(MaskFrame& mask)
         MaskRing(mask, mask.CenterX(), mask.CenterY(), r, BandLevelB(c0, step, r, 255));
 }
 
-}  // namespace
+} // namespace
 
 void TransitionCircle(uint8_t* bytes, int32_t width, int32_t height, int32_t frame, int32_t total)
 {

@@ -27,9 +27,18 @@ void DrawCrossOutline(MaskFrame& mask, int32_t hx, int32_t hy, uint8_t value)
     const int32_t p = hx / 2;
     const int32_t q = hy / 2;
     const std::array<std::array<int32_t, 2>, 12> corners = {{
-        {cx - p, cy + hy}, {cx - p, cy + q}, {cx - hx, cy + q}, {cx - hx, cy - q},
-        {cx - p, cy - q}, {cx - p, cy - hy}, {cx + p, cy - hy}, {cx + p, cy - q},
-        {cx + hx, cy - q}, {cx + hx, cy + q}, {cx + p, cy + q}, {cx + p, cy + hy},
+        {cx - p, cy + hy},
+        {cx - p, cy + q},
+        {cx - hx, cy + q},
+        {cx - hx, cy - q},
+        {cx - p, cy - q},
+        {cx - p, cy - hy},
+        {cx + p, cy - hy},
+        {cx + p, cy - q},
+        {cx + hx, cy - q},
+        {cx + hx, cy + q},
+        {cx + p, cy + q},
+        {cx + p, cy + hy},
     }};
     for (size_t i = 0; i < corners.size(); ++i) {
         const auto& from = corners[i];
@@ -48,7 +57,7 @@ void DrawSmoothCrossOut(MaskFrame& mask)
         DrawCrossOutline(mask, steps.HalfX(k), steps.HalfY(k), BandLevelB(c0, step, k, 255));
 }
 
-}  // namespace
+} // namespace
 
 void TransitionCrossIn(uint8_t* bytes, int32_t width, int32_t height, int32_t frame, int32_t total)
 {

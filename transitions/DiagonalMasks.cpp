@@ -26,7 +26,6 @@ void DrawSmoothDiagonal(MaskFrame& mask)
         MaskLine(mask, 0, steps.HalfY(k), steps.HalfX(k), 0, BandLevelA(c0, step, k));
 }
 
-
 // Triangles grow from the bottom-left and the top-right corner.
 void DrawDiagonalIn(MaskFrame& mask, uint8_t fill)
 {
@@ -69,7 +68,7 @@ void DrawDiagonalOut(MaskFrame& mask, uint8_t fill)
 
 // The soft band of "Smooth Diagonal In" and "Smooth Diagonal Out": n lines (cut to the long side) whose level
 // t = c0 - ((k * s) >> 1) becomes 0 below zero and 255 when t >> 7 exceeds `cap`; `draw_lines` draws line k.
-template <class DrawLines>
+template<class DrawLines>
 void DrawDiagonalBand(MaskFrame& mask, int32_t n, int32_t cap, DrawLines draw_lines)
 {
     const int32_t c0 = mask.C0();
@@ -105,7 +104,7 @@ void DrawSmoothDiagonalOut(MaskFrame& mask)
     });
 }
 
-}  // namespace
+} // namespace
 
 void TransitionDiagonal(uint8_t* bytes, int32_t width, int32_t height, int32_t frame, int32_t total)
 {

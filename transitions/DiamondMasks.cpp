@@ -35,7 +35,7 @@ void DrawSmoothDiamondOut(MaskFrame& mask)
         DrawDiamondOutline(mask, steps.HalfX(k), steps.HalfY(k), BandLevelB(c0, step, k, 252));
 }
 
-}  // namespace
+} // namespace
 
 void TransitionDiamondIn(uint8_t* bytes, int32_t width, int32_t height, int32_t frame, int32_t total)
 {

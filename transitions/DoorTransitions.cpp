@@ -39,13 +39,15 @@ void AddDoor(Doors& doors, const Tile& t, int32_t hinge, double reach, double le
         const PointF corners[3] = {at(x0, y0), at(x0 + reach, y0 + lean), at(x0, y0 + th)};
         std::copy(corners, corners + 3, door.corners);
     } else if (hinge == kRight) {
-        const PointF corners[3] = {at(x0 + tw - reach, y0 + lean), at(x0 + tw, y0), at(x0 + tw - reach, y0 + lean + th)};
+        const PointF corners[3] = {at(x0 + tw - reach, y0 + lean), at(x0 + tw, y0),
+                                   at(x0 + tw - reach, y0 + lean + th)};
         std::copy(corners, corners + 3, door.corners);
     } else if (hinge == kTop) {
         const PointF corners[3] = {at(x0, y0), at(x0 + tw, y0), at(x0 + lean, y0 + reach)};
         std::copy(corners, corners + 3, door.corners);
     } else {
-        const PointF corners[3] = {at(x0 + lean, y0 + th - reach), at(x0 + tw + lean, y0 + th - reach), at(x0, y0 + th)};
+        const PointF corners[3] = {at(x0 + lean, y0 + th - reach), at(x0 + tw + lean, y0 + th - reach),
+                                   at(x0, y0 + th)};
         std::copy(corners, corners + 3, door.corners);
     }
 }
@@ -56,7 +58,7 @@ RectF WholeTile(const Tile& tile)
 }
 
 // The base picture, then the doors of every tile.
-template <class Layout>
+template<class Layout>
 void DrawDoors(const EffectFrame& effect, CBitMapEx& base, CBitMapEx& moving, Layout layout)
 {
     effect.Target().Blt(base);

@@ -25,7 +25,7 @@ void DrawSmoothDown(MaskFrame& mask)
         MaskRowLine(mask, k, BandLevelA(c0, step, k));
 }
 
-}  // namespace
+} // namespace
 
 void TransitionDown(uint8_t* bytes, int32_t width, int32_t height, int32_t frame, int32_t total)
 {

@@ -80,7 +80,7 @@ void ReleaseDeviceObjects(EffectDeviceState& state)
     state.owner = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 EffectDeviceState::~EffectDeviceState()
 {
@@ -116,9 +116,9 @@ int32_t CreateEffectDevice(int32_t width, int32_t height)
     EffectDeviceState& state = EffectDevice();
     if (!RegisterEffectWindowClass())
         return 0;
-    state.window = CreateWindowExW(WS_EX_TOPMOST, kWindowClass, nullptr, 0, 0, 0, size.width, size.height, nullptr,
-                                   nullptr, ModuleOfAddress(reinterpret_cast<const void*>(&CreateEffectDevice)),
-                                   nullptr);
+    state.window =
+        CreateWindowExW(WS_EX_TOPMOST, kWindowClass, nullptr, 0, 0, 0, size.width, size.height, nullptr, nullptr,
+                        ModuleOfAddress(reinterpret_cast<const void*>(&CreateEffectDevice)), nullptr);
     if (!state.window)
         return 0;
     const ComPtr<IDirect3D9> direct3d = ComPtr<IDirect3D9>::adopt(Direct3DCreate9(D3D_SDK_VERSION));
@@ -129,7 +129,7 @@ int32_t CreateEffectDevice(int32_t width, int32_t height)
     state.nonPow2Conditional = (caps.TextureCaps & D3DPTEXTURECAPS_NONPOW2CONDITIONAL) ? 1 : 0;
     state.squareOnly = (caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) ? 1 : 0;
     const DWORD behaviour = (caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) ? D3DCREATE_HARDWARE_VERTEXPROCESSING
-                                                                           : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+                                                                            : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
     D3DPRESENT_PARAMETERS parameters = {};
     parameters.BackBufferWidth = UINT(size.width);
     parameters.BackBufferHeight = UINT(size.height);
@@ -171,7 +171,8 @@ void SetEffectView(float halfHeight, float pullBack)
 int32_t SetupEffectScene(CBitMapEx& outgoing, CBitMapEx& incoming)
 {
     EffectDeviceState& state = EffectDevice();
-    const int32_t made = TextureFromBitmap(outgoing, state.outgoingTexture) & TextureFromBitmap(incoming, state.incomingTexture);
+    const int32_t made =
+        TextureFromBitmap(outgoing, state.outgoingTexture) & TextureFromBitmap(incoming, state.incomingTexture);
     IDirect3DDevice9& device = *state.device.get();
     device.SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
     device.SetRenderState(D3DRS_SPECULARENABLE, TRUE);
@@ -204,8 +205,8 @@ int32_t TextureFromBitmap(CBitMapEx& bitmap, ComPtr<IDirect3DTexture9>& texture)
         state.vScale = static_cast<float>(height) / static_cast<float>(side);
         width = height = side;
     }
-    if (FAILED(D3DXCreateTexture(state.device.get(), UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8,
-                                 D3DPOOL_MANAGED, texture.put())))
+    if (FAILED(D3DXCreateTexture(state.device.get(), UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                 texture.put())))
         return 0;
     D3DLOCKED_RECT locked = {};
     if (FAILED(texture->LockRect(0, &locked, nullptr, 0)) || !locked.pBits) {
@@ -228,9 +229,9 @@ int32_t ReadBackToBitmap(CBitMapEx* target, IDirect3DSurface9* surface)
         return 0;
     // The picture is the surface's own rows, read in place: nothing to copy, nothing to free.
     CBitMapEx picture;
-    const bool readable = locked.pBits && picture.Instance(INT(description.Width), INT(description.Height),
-                                                           Gdiplus::PixelFormat32bppARGB, locked.Pitch,
-                                                           static_cast<BYTE*>(locked.pBits), 0) == Gdiplus::Ok;
+    const bool readable =
+        locked.pBits && picture.Instance(INT(description.Width), INT(description.Height), Gdiplus::PixelFormat32bppARGB,
+                                         locked.Pitch, static_cast<BYTE*>(locked.pBits), 0) == Gdiplus::Ok;
     if (readable)
         target->Stretch(picture, 0, 0, Gdiplus::REAL(target->Width()), Gdiplus::REAL(target->Height()));
     picture.UnInstance();
@@ -297,10 +298,10 @@ int32_t RunEffectFrame(FrameEffectFn owner, CBitMapEx* bitmaps, uint32_t frame, 
             ReadBackToBitmap(&target, back_buffer.get());
         } else if (steps.readBack == ReadBack::Over) {
             CBitMapEx& picture = t_overPicture;
-            const bool ready = picture.Width() == target.Width() && picture.Height() == target.Height()
-                                   ? picture.ClearImage() == Gdiplus::Ok
-                                   : picture.Instance(target.Width(), target.Height(), Gdiplus::PixelFormat32bppARGB) ==
-                                         Gdiplus::Ok;
+            const bool ready =
+                picture.Width() == target.Width() && picture.Height() == target.Height()
+                    ? picture.ClearImage() == Gdiplus::Ok
+                    : picture.Instance(target.Width(), target.Height(), Gdiplus::PixelFormat32bppARGB) == Gdiplus::Ok;
             if (ready && ReadBackToBitmap(&picture, back_buffer.get()))
                 target.Blt(picture);
         }

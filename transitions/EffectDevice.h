@@ -17,7 +17,7 @@
 #include <functional>
 
 struct EffectDeviceState {
-    HWND window = nullptr;  // the hidden "D3DWIN" window the device renders for
+    HWND window = nullptr; // the hidden "D3DWIN" window the device renders for
     int32_t nonPow2Conditional = 0;
     int32_t squareOnly = 0;
     ComPtr<IDirect3DDevice9> device;
@@ -85,7 +85,9 @@ uint32_t AlphaLevel(float value);
 // The frame's size: W and H of the target, and their halves in single precision.
 struct EffectSize {
     explicit EffectSize(const CBitMapEx& target)
-        : width(target.Width()), height(target.Height()), halfWidth(float(width) * 0.5f),
+        : width(target.Width()),
+          height(target.Height()),
+          halfWidth(float(width) * 0.5f),
           halfHeight(float(height) * 0.5f)
     {
     }
@@ -98,14 +100,14 @@ struct EffectSize {
 // The picture drawn over the whole target before anything else, on every frame.
 enum class Prefill {
     None,
-    Outgoing,  // bitmaps[1], for effects that bring the incoming picture in
-    Incoming,  // bitmaps[2], for effects that carry the outgoing picture away
+    Outgoing, // bitmaps[1], for effects that bring the incoming picture in
+    Incoming, // bitmaps[2], for effects that carry the outgoing picture away
 };
 
 enum class ReadBack {
-    None,    // nothing is read back
-    Direct,  // the render over the target
-    Over,    // the render into a transparent bitmap of the target's size, that one over the target
+    None,   // nothing is read back
+    Direct, // the render over the target
+    Over,   // the render into a transparent bitmap of the target's size, that one over the target
 };
 
 // The steps of one Direct3D effect's frame.

@@ -63,7 +63,7 @@ private:
 };
 
 // A frame effect's body: draw(effect) when the frame is drawable. Returns the callbacks' result, 0.
-template <class Draw>
+template<class Draw>
 int32_t DrawFrameEffect(const EffectParams* params, CBitMapEx* bitmaps, uint32_t frame, uint32_t total, Draw draw)
 {
     const EffectFrame effect(params, bitmaps, frame, total);
@@ -82,7 +82,7 @@ struct Tile {
     int32_t height;
 };
 
-template <class Draw>
+template<class Draw>
 void ForEachTile(const EffectFrame& frame, Draw draw)
 {
     const int32_t tiles = frame.Count();

@@ -51,7 +51,7 @@ Cell CellAt(float halfWidth, float halfHeight, int32_t columns, int32_t rows, in
     return cell;
 }
 
-}  // namespace
+} // namespace
 
 HRESULT WriteVertices(ComPtr<IDirect3DVertexBuffer9>& field, UINT length, DWORD usage,
                       const std::vector<MeshVertex>& vertices)
@@ -151,7 +151,7 @@ HRESULT BuildBackgroundQuad(float halfWidth, float halfHeight, float uRepeat, fl
     const float right = state.uScale * uRepeat;
     const float bottom = state.vScale * vRepeat;
     const std::vector<MeshVertex> quad = {
-        {-halfWidth, halfHeight, 0, 0xFF000000u, 0, 0},      {halfWidth, halfHeight, 0, 0xFF000000u, right, 0},
+        {-halfWidth, halfHeight, 0, 0xFF000000u, 0, 0},          {halfWidth, halfHeight, 0, 0xFF000000u, right, 0},
         {halfWidth, -halfHeight, 0, 0xFF000000u, right, bottom}, {-halfWidth, halfHeight, 0, 0xFF000000u, 0, 0},
         {halfWidth, -halfHeight, 0, 0xFF000000u, right, bottom}, {-halfWidth, -halfHeight, 0, 0xFF000000u, 0, bottom},
     };

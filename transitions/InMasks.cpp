@@ -30,7 +30,7 @@ void DrawSmoothIn(MaskFrame& mask)
     }
 }
 
-}  // namespace
+} // namespace
 
 void TransitionIn(uint8_t* bytes, int32_t width, int32_t height, int32_t frame, int32_t total)
 {

@@ -41,7 +41,7 @@ void DrawSmoothInterlace(MaskFrame& mask)
     }
 }
 
-}  // namespace
+} // namespace
 
 void TransitionInterlace(uint8_t* bytes, int32_t width, int32_t height, int32_t frame, int32_t total)
 {

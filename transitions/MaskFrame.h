@@ -55,7 +55,8 @@ private:
 };
 
 // The frame for a mask callback's arguments, or nothing when they break the callback contract (no buffer,
-// an empty mask or one of more than 2^30 bytes, total < 1, frame outside 0..total): the callback then leaves the buffer alone.
+// an empty mask or one of more than 2^30 bytes, total < 1, frame outside 0..total): the callback then leaves the buffer
+// alone.
 std::optional<MaskFrame> AcceptMask(uint8_t* bytes, int32_t width, int32_t height, int32_t frame, int32_t total);
 
 // Shapes that grow in both directions step one pixel per step along the longer side and proportionally along

@@ -85,7 +85,7 @@ void PlotRingPoint(MaskFrame& mask, int32_t cx, int32_t cy, int32_t x, int32_t y
     }
 }
 
-}  // namespace
+} // namespace
 
 void MaskRing(MaskFrame& mask, int32_t cx, int32_t cy, int32_t radius, uint8_t value)
 {

@@ -22,7 +22,7 @@ void MaskInvert(MaskFrame& mask);
 
 // The mirrored shapes: the core drawn at frame total - frame (so MD, the Fade level and c0 all use it), then
 // inverted.
-template <class DrawCore>
+template<class DrawCore>
 void DrawMirrored(const MaskFrame& mask, DrawCore draw_core)
 {
     MaskFrame core = mask.Mirrored();

@@ -24,7 +24,7 @@ int32_t MaskRandomRange(int32_t bound);
 int32_t NextMaskRandom(uint32_t& seed, int32_t range, int32_t bound);
 
 // Frame 0 of a random mask reseeds and leaves the mask 0; later frames draw from a copy of MaskSeed.
-template <class Draw>
+template<class Draw>
 void DrawRandomMask(MaskFrame& mask, Draw draw)
 {
     if (mask.Frame() == 0)

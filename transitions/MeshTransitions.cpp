@@ -71,12 +71,13 @@ void Turn(MeshVertex& vertex, float angle)
     vertex.y = s * vertex.x + c * vertex.y;
 }
 
-}  // namespace
+} // namespace
 
 int32_t Transition3DCrunch(const EffectParams*, CBitMapEx* bitmaps, uint32_t frame, uint32_t total)
 {
     const EffectSize size(bitmaps[0]);
-    const float reach = (size.halfWidth * size.halfWidth + size.halfHeight * size.halfHeight) * float(frame) / float(total);
+    const float reach =
+        (size.halfWidth * size.halfWidth + size.halfHeight * size.halfHeight) * float(frame) / float(total);
     // Moves accumulate: a vertex once at the centre stays there.
     return RunMovingGrid(Transition3DCrunch, bitmaps, frame, total, {26, 26}, [&](MeshVertex& vertex) {
         if (vertex.x * vertex.x + vertex.y * vertex.y < reach) {
@@ -132,7 +133,9 @@ int32_t Transition3DSwirl(const EffectParams*, CBitMapEx* bitmaps, uint32_t fram
                 Turn(vertex, -0.5f * kPi * rest * (hh - std::fabs(vertex.y)) / hh);
         }
     };
-    steps.draw = [&](IDirect3DDevice9& device, EffectDeviceState& state) { DrawFadingOverIncoming(device, state, kGrid); };
+    steps.draw = [&](IDirect3DDevice9& device, EffectDeviceState& state) {
+        DrawFadingOverIncoming(device, state, kGrid);
+    };
     return RunEffectFrame(Transition3DSwirl, bitmaps, frame, total, steps);
 }
 
@@ -140,8 +143,7 @@ int32_t Transition3DWarp(const EffectParams*, CBitMapEx* bitmaps, uint32_t frame
 {
     const EffectSize size(bitmaps[0]);
     // A frame above some 2.4 megapixels would pass what 16-bit indices reach: the grid is made coarser.
-    const GridSize grid =
-        FitGridToIndexRange(int32_t(size.halfWidth / 3.0f), int32_t(size.halfHeight / 3.0f));
+    const GridSize grid = FitGridToIndexRange(int32_t(size.halfWidth / 3.0f), int32_t(size.halfHeight / 3.0f));
     const float strength =
         frame < total / 2 ? float(frame) / HalfTotal(total) : float(total - frame) / HalfTotal(total);
     const float a = 5.0f * strength / float(grid.columns);
@@ -161,7 +163,9 @@ int32_t Transition3DWarp(const EffectParams*, CBitMapEx* bitmaps, uint32_t frame
             }
         }
     };
-    steps.draw = [&](IDirect3DDevice9& device, EffectDeviceState& state) { DrawFadingOverIncoming(device, state, grid); };
+    steps.draw = [&](IDirect3DDevice9& device, EffectDeviceState& state) {
+        DrawFadingOverIncoming(device, state, grid);
+    };
     return RunEffectFrame(Transition3DWarp, bitmaps, frame, total, steps);
 }
 

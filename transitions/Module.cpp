@@ -149,7 +149,7 @@ constexpr std::array<EffectInfo, 129> kEffects = {{
     {u"3D Cell Fly In", EffectKind::FrameEffect, {.frame = Transition3DCellFlyIn}, 0, {0, 0}},
 }};
 
-}  // namespace
+} // namespace
 
 extern "C" {
 

@@ -31,7 +31,7 @@ void DrawSmoothOut(MaskFrame& mask)
     }
 }
 
-}  // namespace
+} // namespace
 
 void TransitionOut(uint8_t* bytes, int32_t width, int32_t height, int32_t frame, int32_t total)
 {

@@ -78,7 +78,7 @@ void DrawPixelLine(MaskFrame& mask)
     }
 }
 
-}  // namespace
+} // namespace
 
 void TransitionPixel(uint8_t* bytes, int32_t width, int32_t height, int32_t frame, int32_t total)
 {

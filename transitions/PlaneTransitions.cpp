@@ -54,7 +54,7 @@ double CubeStep(uint32_t frame, uint32_t total)
     return total * 0.5 >= frame ? double(frame) : double(total - frame);
 }
 
-}  // namespace
+} // namespace
 
 int32_t Transition3DRotate(const EffectParams*, CBitMapEx* bitmaps, uint32_t frame, uint32_t total)
 {
@@ -119,7 +119,9 @@ int32_t Transition3DOpenDoor(const EffectParams*, CBitMapEx* bitmaps, uint32_t f
     const float w = size.halfWidth, h = size.halfHeight;
     return RunQuads(
         Transition3DOpenDoor, bitmaps, frame, total, Prefill::Incoming, ReadBack::Over, 0, 192,
-        [&](std::vector<PlaneVertex>& quads, float u, float v) { AppendQuad(quads, FrontQuad(w, h, 0, u, v), 0, 0, -1); },
+        [&](std::vector<PlaneVertex>& quads, float u, float v) {
+            AppendQuad(quads, FrontQuad(w, h, 0, u, v), 0, 0, -1);
+        },
         [&](IDirect3DDevice9& device, EffectDeviceState& state) {
             device.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
             const double angle = -2 * kPi * frame / double(uint32_t(3 * total));
@@ -209,7 +211,9 @@ int32_t Transition3DRotateIn(const EffectParams*, CBitMapEx* bitmaps, uint32_t f
     const float w = size.halfWidth, h = size.halfHeight;
     return RunQuads(
         Transition3DRotateIn, bitmaps, frame, total, Prefill::Outgoing, ReadBack::Over, 0, 192,
-        [&](std::vector<PlaneVertex>& quads, float u, float v) { AppendQuad(quads, FrontQuad(w, h, 0, u, v), 0, 0, -1); },
+        [&](std::vector<PlaneVertex>& quads, float u, float v) {
+            AppendQuad(quads, FrontQuad(w, h, 0, u, v), 0, 0, -1);
+        },
         [&](IDirect3DDevice9& device, EffectDeviceState& state) {
             device.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
             const double turn = kPi * (total - frame) / (2.0 * total);
@@ -224,14 +228,17 @@ int32_t Transition3DFlyIn(const EffectParams*, CBitMapEx* bitmaps, uint32_t fram
     const float w = size.halfWidth, h = size.halfHeight;
     return RunQuads(
         Transition3DFlyIn, bitmaps, frame, total, Prefill::Outgoing, ReadBack::Over, 0, 192,
-        [&](std::vector<PlaneVertex>& quads, float u, float v) { AppendQuad(quads, FrontQuad(w, h, 0, u, v), 0, 0, -1); },
+        [&](std::vector<PlaneVertex>& quads, float u, float v) {
+            AppendQuad(quads, FrontQuad(w, h, 0, u, v), 0, 0, -1);
+        },
         [&](IDirect3DDevice9& device, EffectDeviceState& state) {
             // Lying flat, hinged at its bottom edge, it slides in by h a frame until the middle; then it stands up.
             const uint32_t middle = total >> 1;
             const D3DXMATRIX world =
-                frame <= middle ? Translation(0, h, 0) * RotationX(1.5707963f) * Translation(0, -h, 0) *
-                                      Translation(0, 0, double(middle - frame) * h)
-                                : Translation(0, h, 0) * RotationX(kPi * (total - frame) / total) * Translation(0, -h, 0);
+                frame <= middle
+                    ? Translation(0, h, 0) * RotationX(1.5707963f) * Translation(0, -h, 0) *
+                          Translation(0, 0, double(middle - frame) * h)
+                    : Translation(0, h, 0) * RotationX(kPi * (total - frame) / total) * Translation(0, -h, 0);
             DrawPlaneQuads(device, state.quadBuffer.get(), {{world, state.incomingTexture.get(), 0}});
         });
 }

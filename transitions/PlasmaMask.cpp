@@ -53,8 +53,8 @@ const PlasmaTables& Plasma()
 void DrawPlasma(MaskFrame& mask)
 {
     const PlasmaTables& tables = Plasma();
-    const int32_t ceiling = static_cast<int32_t>(
-        ((static_cast<uint32_t>(mask.Frame()) & 0x7FFFFFu) * 512u) / static_cast<uint32_t>(mask.Total()));
+    const int32_t ceiling = static_cast<int32_t>(((static_cast<uint32_t>(mask.Frame()) & 0x7FFFFFu) * 512u) /
+                                                 static_cast<uint32_t>(mask.Total()));
     for (int32_t y = 0; y < mask.Height(); ++y) {
         const int32_t a = tables.sine[y & 255];
         const int32_t b = tables.cosine[y & 255];
@@ -66,7 +66,7 @@ void DrawPlasma(MaskFrame& mask)
     }
 }
 
-}  // namespace
+} // namespace
 
 void TransitionPlasma(uint8_t* bytes, int32_t width, int32_t height, int32_t frame, int32_t total)
 {

@@ -38,7 +38,7 @@ void DrawSmoothRectOut(MaskFrame& mask)
         DrawRectOutline(mask, steps.HalfX(k), steps.HalfY(k), BandLevelB(c0, step, k, 252));
 }
 
-}  // namespace
+} // namespace
 
 void TransitionRectIn(uint8_t* bytes, int32_t width, int32_t height, int32_t frame, int32_t total)
 {

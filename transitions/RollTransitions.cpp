@@ -47,8 +47,7 @@ void DrawRollRect(const EffectFrame& effect, CBitMapEx& base, CBitMapEx& moving,
         Region window;
         window.MakeEmpty();
         window.Union(Rect(tile.x0 + (tile.width - w) / 2, tile.y0 + (tile.height - h) / 2, w, h));
-        const Matrix about_centre(turn.cos, turn.sin, -turn.sin, turn.cos,
-                                  Single(cx - (cx * turn.cos - cy * turn.sin)),
+        const Matrix about_centre(turn.cos, turn.sin, -turn.sin, turn.cos, Single(cx - (cx * turn.cos - cy * turn.sin)),
                                   Single(cy - (cx * turn.sin + cy * turn.cos)));
         window.Transform(&about_centre);
         DrawThroughWindow(effect, tile, moving, window);
@@ -66,16 +65,8 @@ void StarOutline(REAL inner, PointF points[11])
     const double sin72 = std::sin(k72Degrees);
     const double cos72 = std::cos(k72Degrees);
     const double outline[11][2] = {
-        {0, a},
-        {r * sin36, r * cos36},
-        {a * sin72, a * cos72},
-        {r * sin72, -r * cos72},
-        {a * sin36, -a * cos36},
-        {0, -r},
-        {-a * sin36, -a * cos36},
-        {-r * sin72, -r * cos72},
-        {-a * sin72, a * cos72},
-        {-r * sin36, r * cos36},
+        {0, a},  {r * sin36, r * cos36},   {a * sin72, a * cos72},   {r * sin72, -r * cos72}, {a * sin36, -a * cos36},
+        {0, -r}, {-a * sin36, -a * cos36}, {-r * sin72, -r * cos72}, {-a * sin72, a * cos72}, {-r * sin36, r * cos36},
         {0, a},
     };
     for (int i = 0; i < 11; ++i)
@@ -90,7 +81,8 @@ void DrawRollStar(const EffectFrame& effect, CBitMapEx& base, CBitMapEx& moving,
     const REAL share = REAL(growing ? effect.Frame() : effect.Remaining());
     effect.Target().Blt(base);
     ForEachTile(effect, [&](const Tile& tile) {
-        const REAL half_diagonal = Single(std::sqrt(double(tile.width) * tile.width + double(tile.height) * tile.height) * 0.5);
+        const REAL half_diagonal =
+            Single(std::sqrt(double(tile.width) * tile.width + double(tile.height) * tile.height) * 0.5);
         const REAL inner = half_diagonal * share / REAL(effect.Total());
         PointF points[11];
         StarOutline(inner, points);

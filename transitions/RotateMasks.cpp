@@ -34,7 +34,7 @@ void DrawSmoothRotate(MaskFrame& mask)
     }
 }
 
-}  // namespace
+} // namespace
 
 void TransitionRotate(uint8_t* bytes, int32_t width, int32_t height, int32_t frame, int32_t total)
 {

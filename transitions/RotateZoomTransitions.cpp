@@ -19,7 +19,8 @@ void DrawSpinningTiles(const EffectFrame& effect, CBitMapEx& base, CBitMapEx& mo
         const int32_t h = growing ? effect.MD(tile.height) : effect.MG(tile.height);
         if (w == 0 || h == 0)
             return;
-        graphics.TranslateTransform(REAL(tile.width / 2 + tile.x0), REAL(tile.height / 2 + tile.y0), MatrixOrderPrepend);
+        graphics.TranslateTransform(REAL(tile.width / 2 + tile.x0), REAL(tile.height / 2 + tile.y0),
+                                    MatrixOrderPrepend);
         graphics.RotateTransform(degrees, MatrixOrderPrepend);
         target.Stretch(moving, REAL(-(w / 2)), REAL(-(h / 2)), REAL(w), REAL(h), REAL(tile.x0), REAL(tile.y0),
                        REAL(tile.width), REAL(tile.height));

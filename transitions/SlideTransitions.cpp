@@ -35,7 +35,7 @@ bool IsDirection(int32_t direction)
     return direction >= 0 && direction <= 3;
 }
 
-}  // namespace
+} // namespace
 
 void TransitionSlide(const EffectParams* params, float* x, float* y, float* width, float* height, int32_t frame,
                      int32_t total)
@@ -60,8 +60,8 @@ void TransitionSlide(const EffectParams* params, float* x, float* y, float* widt
     }
 }
 
-void TransitionSlideZoomOutFade(const EffectParams*, float* x, float* y, float* width, float* height,
-                                int32_t frame, int32_t total)
+void TransitionSlideZoomOutFade(const EffectParams*, float* x, float* y, float* width, float* height, int32_t frame,
+                                int32_t total)
 {
     const uint32_t three_totals = 3u * static_cast<uint32_t>(total);
     const float q = static_cast<float>(Unsigned(total - frame) / static_cast<double>(three_totals));
@@ -85,8 +85,8 @@ void TransitionSlideZoomIn(const EffectParams*, float* x, float* y, float* width
     *y = (area_height - *height) * 0.5f;
 }
 
-void TransitionSlideCrushIn(const EffectParams* params, float* x, float* y, float* width, float* height,
-                            int32_t frame, int32_t total)
+void TransitionSlideCrushIn(const EffectParams* params, float* x, float* y, float* width, float* height, int32_t frame,
+                            int32_t total)
 {
     const float share = Share(frame, total);
     switch (params->Rotation) {
@@ -129,8 +129,8 @@ void TransitionSlideCornerCrushIn(const EffectParams* params, float* x, float* y
     *height = grown_y;
 }
 
-void TransitionSlideCorner(const EffectParams* params, float* x, float* y, float* width, float* height,
-                           int32_t frame, int32_t total)
+void TransitionSlideCorner(const EffectParams* params, float* x, float* y, float* width, float* height, int32_t frame,
+                           int32_t total)
 {
     const int32_t direction = params->Rotation;
     if (!IsDirection(direction))

@@ -15,14 +15,14 @@ void TransitionSlide(const EffectParams* params, float* x, float* y, float* widt
 void TransitionSlideZoomOutFade(const EffectParams* params, float* x, float* y, float* width, float* height,
                                 int32_t frame, int32_t total);
 // Grows from the centre.
-void TransitionSlideZoomIn(const EffectParams* params, float* x, float* y, float* width, float* height,
-                           int32_t frame, int32_t total);
+void TransitionSlideZoomIn(const EffectParams* params, float* x, float* y, float* width, float* height, int32_t frame,
+                           int32_t total);
 // Squeezed along one axis, anchored at the left, top, right or bottom edge.
-void TransitionSlideCrushIn(const EffectParams* params, float* x, float* y, float* width, float* height,
-                            int32_t frame, int32_t total);
+void TransitionSlideCrushIn(const EffectParams* params, float* x, float* y, float* width, float* height, int32_t frame,
+                            int32_t total);
 // Grows from the top-left, top-right, bottom-left or bottom-right corner.
 void TransitionSlideCornerCrushIn(const EffectParams* params, float* x, float* y, float* width, float* height,
                                   int32_t frame, int32_t total);
 // Slides in diagonally from one of those corners at full size.
-void TransitionSlideCorner(const EffectParams* params, float* x, float* y, float* width, float* height,
-                           int32_t frame, int32_t total);
+void TransitionSlideCorner(const EffectParams* params, float* x, float* y, float* width, float* height, int32_t frame,
+                           int32_t total);

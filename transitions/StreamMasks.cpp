@@ -77,7 +77,7 @@ void DrawSmoothStream(MaskFrame& mask)
     }
 }
 
-}  // namespace
+} // namespace
 
 void TransitionStream(uint8_t* bytes, int32_t width, int32_t height, int32_t frame, int32_t total)
 {

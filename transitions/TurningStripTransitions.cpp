@@ -22,7 +22,7 @@ struct Strip {
 };
 
 // Calls draw(strip) for every strip turned by `angle` radians.
-template <class Draw>
+template<class Draw>
 void ForEachStrip(const EffectFrame& effect, double angle, Draw draw)
 {
     const bool horizontal = effect.Direction() % 2 != 0;

@@ -14,7 +14,7 @@ struct WaterState {
     std::vector<int32_t> current;
     std::vector<int32_t> other;
     // The offset a slope of d refracts to, at (d + 256) mod 512, as signed bytes.
-    std::array<int8_t, 512> refraction {};
+    std::array<int8_t, 512> refraction{};
 };
 
 // The calling thread's water. It keeps its buffers until the next "3D Water" frame 0 on the thread, or the end

@@ -19,8 +19,8 @@ int32_t ToHeight(double value)
 {
     if (std::isnan(value))
         return 0;
-    return int32_t(std::clamp(value, double(std::numeric_limits<int32_t>::min()),
-                              double(std::numeric_limits<int32_t>::max())));
+    return int32_t(
+        std::clamp(value, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
 }
 
 class LockedTexels {
@@ -63,7 +63,7 @@ HRESULT CreateWaterTexture(EffectDeviceState& state, int32_t width, int32_t heig
                              state.effectTexture.put());
 }
 
-}  // namespace
+} // namespace
 
 WaterState& Water()
 {

@@ -13,10 +13,10 @@
 class CBitMapEx;
 
 enum class EffectKind : uint32_t {
-    None = 0,  // only in the engine's copy of the catalogue
+    None = 0, // only in the engine's copy of the catalogue
     Mask = 1,
     SlideIn = 2,
-    SlideOut = 3,  // the engine passes total - frame and moves the outgoing picture
+    SlideOut = 3, // the engine passes total - frame and moves the outgoing picture
     FrameEffect = 4,
 };
 
@@ -53,10 +53,10 @@ union EffectCallback {
 // layout (name at 0 and kind at 128 keep their offsets; the pointer moves to 136): callers copy it field by
 // field and take its size from sizeof.
 struct EffectInfo {
-    char16_t name[64];  // zero-terminated, zero-padded
+    char16_t name[64]; // zero-terminated, zero-padded
     EffectKind kind;
-    EffectCallback callback;  // null for rows whose drawing is not built yet
-    uint32_t defaultFade;     // 1: the engine fades the slid picture through the "Fade" mask as well
+    EffectCallback callback; // null for rows whose drawing is not built yet
+    uint32_t defaultFade;    // 1: the engine fades the slid picture through the "Fade" mask as well
     uint32_t reserved[2];
 };
 

@@ -67,7 +67,7 @@ BOOL OpenEngineLog()
 {
     // An installed copy cannot write into its program folder; the user's folder then holds the log. A folder
     // that refuses the log (a file named "log" in the way, a full disk) also sends it to the next one.
-    std::vector<std::u16string> folders {path::Join(WritableProgramFolder(), u"log")};
+    std::vector<std::u16string> folders{path::Join(WritableProgramFolder(), u"log")};
     const std::u16string userFolder = path::Join(UserFolder(), u"log");
     if (!path::Equal(userFolder, folders.front()))
         folders.push_back(userFolder);
@@ -82,7 +82,8 @@ BOOL OpenEngineLog()
     }
     WCHAR text[MAX_PATH + 128];
     _snwprintf(text, std::size(text),
-               u"Create log file Failed ! \n you can't run this program on readonly disk .\nThe log files location in :%ls\r\n",
+               u"Create log file Failed ! \n you can't run this program on readonly disk .\nThe log files location in "
+               u":%ls\r\n",
                logFile(folders.front(), 0).substr(0, MAX_PATH).c_str());
     text[std::size(text) - 1] = 0;
     MessageBoxW(nullptr, text, nullptr, MB_ICONHAND);
@@ -105,7 +106,7 @@ const std::u16string& EngineLogFolder()
 
 void LogMemoryStatus(int tag)
 {
-    MEMORYSTATUS status {};
+    MEMORYSTATUS status{};
     status.dwLength = sizeof status;
     GlobalMemoryStatus(&status);
     PRINTF("**************[%d]******************", tag);

@@ -11,17 +11,17 @@
 typedef int (*PictrelleMessageProc)(UINT message, WPARAM wParam, LPARAM lParam);
 
 // Passed on to the GUI.
-constexpr UINT CM_PLAY_END = 1034;         // wParam: the graph event code that ended play
-constexpr UINT CM_SET_PROGRESS = 1044;     // wParam: percent done (at most 100 reaches the GUI)
-constexpr UINT CM_JOB_MESSAGE = 1045;      // wParam: 8-bit text of at most 255 characters; lParam 1
+constexpr UINT CM_PLAY_END = 1034;     // wParam: the graph event code that ended play
+constexpr UINT CM_SET_PROGRESS = 1044; // wParam: percent done (at most 100 reaches the GUI)
+constexpr UINT CM_JOB_MESSAGE = 1045;  // wParam: 8-bit text of at most 255 characters; lParam 1
 constexpr UINT CM_JOB_ADD_BEGIN = 1054;
-constexpr UINT CM_JOB_ADD = 1055;          // wParam: UTF-16 job title; lParam: estimated seconds
-constexpr UINT CM_JOB_ADD_END = 1056;      // wParam: number of jobs added
-constexpr UINT CM_JOB_BEGIN = 1057;        // wParam: job index
-constexpr UINT CM_JOB_OK = 1058;           // wParam: job index
-constexpr UINT CM_JOB_FAIL = 1059;         // wParam: job index; lParam: error value
-constexpr UINT CM_ERASE_DISC = 1060;       // wParam: 1 erasing starts, 0 it ended
-constexpr UINT CM_JOB_COMPLETE = 1064;     // wParam: job mask; lParam: result bits
+constexpr UINT CM_JOB_ADD = 1055;      // wParam: UTF-16 job title; lParam: estimated seconds
+constexpr UINT CM_JOB_ADD_END = 1056;  // wParam: number of jobs added
+constexpr UINT CM_JOB_BEGIN = 1057;    // wParam: job index
+constexpr UINT CM_JOB_OK = 1058;       // wParam: job index
+constexpr UINT CM_JOB_FAIL = 1059;     // wParam: job index; lParam: error value
+constexpr UINT CM_ERASE_DISC = 1060;   // wParam: 1 erasing starts, 0 it ended
+constexpr UINT CM_JOB_COMPLETE = 1064; // wParam: job mask; lParam: result bits
 constexpr LPARAM kJobCompleteCancelled = 0x100;
 
 // Handled by the engine itself.

@@ -11,9 +11,9 @@
 #include <atomic>
 
 // Result bits of CM_JOB_COMPLETE's lParam, and the job mask of its wParam.
-constexpr DWORD kResultMainOutput = 1;   // authored DVD, VCD image, or every movie file
-constexpr DWORD kResultImage = 2;        // ISO image made
-constexpr DWORD kResultBurnOrCopy = 4;   // disc burned, or movie copied into the iPod
+constexpr DWORD kResultMainOutput = 1; // authored DVD, VCD image, or every movie file
+constexpr DWORD kResultImage = 2;      // ISO image made
+constexpr DWORD kResultBurnOrCopy = 4; // disc burned, or movie copied into the iPod
 constexpr DWORD kResultCancelled = 0x100;
 
 struct JobState {

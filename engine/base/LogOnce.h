@@ -8,12 +8,13 @@
 class LogOnce {
 public:
     // Writes the line (a PRINTF format and its arguments) unless this object wrote one before. Any thread.
-    template<typename... Args> void operator()(const char* format, Args... args)
+    template<typename... Args>
+    void operator()(const char* format, Args... args)
     {
         if (!m_written.exchange(true))
             PRINTF(format, args...);
     }
 
 private:
-    std::atomic<bool> m_written { false };
+    std::atomic<bool> m_written{false};
 };

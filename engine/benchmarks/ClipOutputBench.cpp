@@ -87,7 +87,7 @@ DiskRec* makeDisk(const std::string& folder, const std::string& clip)
             item->m_Parameter = parameter;
         } else {
             item->m_Type = kMediaColor;
-            item->m_Parameter = new ColorRec {0xFF336699u + static_cast<UINT>(i), 0, 0, 0};
+            item->m_Parameter = new ColorRec{0xFF336699u + static_cast<UINT>(i), 0, 0, 0};
         }
     }
     return disk;
@@ -103,9 +103,10 @@ void OutputAlbum(benchmark::State& state, bool with_clips)
     std::string clip;
     if (with_clips) {
         clip = folder.root() + "/clip.mpg";
-        const std::string made = CommandOutput(
-            "ffmpeg -nostdin -v error -f lavfi -i testsrc2=s=720x480:r=30000/1001:d=2 -f lavfi -i "
-            "sine=f=440:d=2:sample_rate=48000 -c:v mpeg2video -b:v 6M -c:a mp2 -f mpeg '" + clip + "' && echo ok");
+        const std::string made =
+            CommandOutput("ffmpeg -nostdin -v error -f lavfi -i testsrc2=s=720x480:r=30000/1001:d=2 -f lavfi -i "
+                          "sine=f=440:d=2:sample_rate=48000 -c:v mpeg2video -b:v 6M -c:a mp2 -f mpeg '" +
+                          clip + "' && echo ok");
         if (made != "ok\n") {
             state.SkipWithError("ffmpeg could not make the clip");
             return;

@@ -50,7 +50,7 @@ void MakeFrame(int width, int height)
     g_image_width = width;
     g_image_height = height;
     g_para.m_Target.InstanceEx(width, height, PixelFormat32bppRGB);
-    for (CBitMapEx* picture : { &g_para.m_MotionA, &g_para.m_MotionB, &g_para.m_Temp })
+    for (CBitMapEx* picture : {&g_para.m_MotionA, &g_para.m_MotionB, &g_para.m_Temp})
         picture->InstanceEx(width, height, PixelFormat32bppARGB);
     g_para.m_MotionA.ClearImage(0xFF804020u);
     g_para.m_MotionB.ClearImage(0xFF2040A0u);
@@ -89,20 +89,20 @@ void BM_MaskTransitionFrame(benchmark::State& state)
 {
     LoadTransitions();
     MakeFrame(int(state.range(0)), int(state.range(1)));
-    TransitionRec rec {};
+    TransitionRec rec{};
     rec.m_ID = TransitionId(u"Smooth Circle");
     rec.m_Tile = 1;
     if (rec.m_ID == 0)
         state.SkipWithError("no \"Smooth Circle\" in the transition library");
     RunTransition(state, rec);
 }
-BENCHMARK(BM_MaskTransitionFrame)->Args({ 720, 480 })->Args({ 1280, 720 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaskTransitionFrame)->Args({720, 480})->Args({1280, 720})->Unit(benchmark::kMillisecond);
 
 void BM_SlideTransitionFrame(benchmark::State& state)
 {
     LoadTransitions();
     MakeFrame(int(state.range(0)), int(state.range(1)));
-    TransitionRec rec {};
+    TransitionRec rec{};
     rec.m_ID = TransitionId(u"Slide");
     rec.m_SubID = int(state.range(2)) ? TransitionId(u"Fade") : 0;
     if (rec.m_ID == 0)
@@ -110,11 +110,11 @@ void BM_SlideTransitionFrame(benchmark::State& state)
     RunTransition(state, rec);
 }
 BENCHMARK(BM_SlideTransitionFrame)
-    ->ArgNames({ "w", "h", "faded" })
-    ->Args({ 720, 480, 0 })
-    ->Args({ 1280, 720, 0 })
-    ->Args({ 720, 480, 1 })
-    ->Args({ 1280, 720, 1 })
+    ->ArgNames({"w", "h", "faded"})
+    ->Args({720, 480, 0})
+    ->Args({1280, 720, 0})
+    ->Args({720, 480, 1})
+    ->Args({1280, 720, 1})
     ->Unit(benchmark::kMillisecond);
 
 void BM_CustomFadeFrame(benchmark::State& state)
@@ -134,11 +134,11 @@ void BM_CustomFadeFrame(benchmark::State& state)
     const std::u16string path = folder.path("mask.png");
     mask.SaveToPngFile(path.c_str());
     CustomFadeRec& fade = CustomEffects().m_Fade.m_Slots[0];
-    fade = CustomFadeRec {};
+    fade = CustomFadeRec{};
     CopyText(fade.m_szThunbail, path);
     fade.m_Mixed = UINT(state.range(2));
     CustomEffects().m_Fade.m_Count = 1;
-    TransitionRec rec {};
+    TransitionRec rec{};
     rec.m_ID = int(kCustomFadeBase);
     rec.m_Tile = 1;
     if (DrawTransitionFrame(kFrames, &rec, 0) != 0)
@@ -147,11 +147,11 @@ void BM_CustomFadeFrame(benchmark::State& state)
     CustomEffects().m_Fade.m_Count = 0;
 }
 BENCHMARK(BM_CustomFadeFrame)
-    ->ArgNames({ "w", "h", "mixed" })
-    ->Args({ 720, 480, 0 })
-    ->Args({ 1280, 720, 0 })
-    ->Args({ 720, 480, 128 })
-    ->Args({ 1280, 720, 128 })
+    ->ArgNames({"w", "h", "mixed"})
+    ->Args({720, 480, 0})
+    ->Args({1280, 720, 0})
+    ->Args({720, 480, 128})
+    ->Args({1280, 720, 128})
     ->Unit(benchmark::kMillisecond);
 
 // A 4000 x 3000 photo as JPEG in the temporary folder, and an item naming it.
@@ -164,7 +164,8 @@ public:
         for (int y = 0; y < 3000; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(picture.Bits() + y * picture.Stride());
             for (int x = 0; x < 4000; ++x)
-                row[x] = 0xFF000000u | uint32_t(x * 255 / 4000) << 16 | uint32_t(y * 255 / 3000) << 8 | uint32_t((x ^ y) & 0xFF);
+                row[x] = 0xFF000000u | uint32_t(x * 255 / 4000) << 16 | uint32_t(y * 255 / 3000) << 8 |
+                         uint32_t((x ^ y) & 0xFF);
         }
         picture.SaveToJpegFile(m_folder.path("photo.jpg").c_str());
         SetTempPath((m_folder.path() + u"/").c_str());
@@ -184,8 +185,8 @@ public:
 
 private:
     TempFolder m_folder;
-    MediaRec m_media {};
-    SettingRec m_setting {};
+    MediaRec m_media{};
+    SettingRec m_setting{};
 };
 
 // Quality 0 moves the photo as loaded at 9/8 of the frame; quality 1 at its own 12 megapixels.
@@ -217,7 +218,7 @@ void BM_Album50Photos(benchmark::State& state)
     Photo photo;
     photo.setting().m_Quality = int(state.range(0));
     const MotionRec& zoom = BuiltInMotions()[1];
-    TransitionRec fade {};
+    TransitionRec fade{};
     fade.m_ID = TransitionId(u"Fade");
     const double before = ResidentMegabytes("VmRSS");
     ResetPeakResident();

@@ -47,7 +47,8 @@ HRESULT PostToLoader(UINT message, int line)
     return E_FAIL;
 }
 
-template<typename T, UINT Capacity> UINT CountOf(const RecList<T, Capacity>* list)
+template<typename T, UINT Capacity>
+UINT CountOf(const RecList<T, Capacity>* list)
 {
     return list ? list->m_Count : 0;
 }
@@ -132,14 +133,14 @@ int CreateVideoImages(int type, const SIZE* preview_window)
         const char* call;
     };
     const WorkBitmap bitmaps[] = {
-        { g_para.m_Target, PixelFormat32bppRGB, "g_para.m_Target.InstanceEx(g_image_width, g_image_height)" },
-        { g_para.m_ReadyGround, PixelFormat32bppRGB, "g_para.m_ReadyGround.InstanceEx(g_image_width, g_image_height)" },
-        { g_para.m_MotionA, PixelFormat32bppARGB,
-          "g_para.m_MotionA.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB)" },
-        { g_para.m_MotionB, PixelFormat32bppARGB,
-          "g_para.m_MotionB.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB)" },
-        { g_para.m_Temp, PixelFormat32bppARGB,
-          "g_para.m_Temp.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB)" },
+        {g_para.m_Target, PixelFormat32bppRGB, "g_para.m_Target.InstanceEx(g_image_width, g_image_height)"},
+        {g_para.m_ReadyGround, PixelFormat32bppRGB, "g_para.m_ReadyGround.InstanceEx(g_image_width, g_image_height)"},
+        {g_para.m_MotionA, PixelFormat32bppARGB,
+         "g_para.m_MotionA.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB)"},
+        {g_para.m_MotionB, PixelFormat32bppARGB,
+         "g_para.m_MotionB.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB)"},
+        {g_para.m_Temp, PixelFormat32bppARGB,
+         "g_para.m_Temp.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB)"},
     };
     for (const WorkBitmap& work : bitmaps) {
         if (const Status status = work.bitmap.InstanceEx(g_image_width, g_image_height, work.format); status != Ok) {
@@ -149,7 +150,7 @@ int CreateVideoImages(int type, const SIZE* preview_window)
         }
     }
     const auto quality = preview ? 1 : 2;
-    for (CBitMapEx* bitmap : { &g_para.m_Target, &g_para.m_MotionA, &g_para.m_MotionB, &g_para.m_Temp }) {
+    for (CBitMapEx* bitmap : {&g_para.m_Target, &g_para.m_MotionA, &g_para.m_MotionB, &g_para.m_Temp}) {
         Graphics* graphics = bitmap->GetGraphics();
         graphics->SetInterpolationMode(static_cast<InterpolationMode>(quality));
         graphics->SetSmoothingMode(static_cast<SmoothingMode>(quality));
@@ -192,12 +193,12 @@ int PrevLoader()
         const char* load;
     };
     const FramePicture pictures[] = {
-        { maker.m_CurrentFrame, g_para.m_Frame,
-          "g_para.m_Frame.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB)",
-          "LoadFrame(&g_para.m_Frame, maker.m_NextFrame)" },
-        { maker.m_NextFrame, g_para.m_ReadyFrame,
-          "g_para.m_ReadyFrame.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB)",
-          "LoadFrame(&g_para.m_ReadyFrame, maker.m_NextFrame)" },
+        {maker.m_CurrentFrame, g_para.m_Frame,
+         "g_para.m_Frame.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB)",
+         "LoadFrame(&g_para.m_Frame, maker.m_NextFrame)"},
+        {maker.m_NextFrame, g_para.m_ReadyFrame,
+         "g_para.m_ReadyFrame.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB)",
+         "LoadFrame(&g_para.m_ReadyFrame, maker.m_NextFrame)"},
     };
     for (const FramePicture& picture : pictures) {
         if (!picture.frame)

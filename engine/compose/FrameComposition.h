@@ -33,4 +33,3 @@ bool FrameUnchanged(UINT n);
 HRESULT StreamGround();
 HRESULT StreamMedia(UINT n);
 HRESULT StreamFrame(UINT n);
-

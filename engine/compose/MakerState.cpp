@@ -5,7 +5,8 @@ MakerState maker;
 
 namespace {
 
-template<typename T, UINT Capacity> T* ItemOrNull(const RecList<T, Capacity>* list, UINT index)
+template<typename T, UINT Capacity>
+T* ItemOrNull(const RecList<T, Capacity>* list, UINT index)
 {
     return list && index < list->m_Count ? list->m_Items[index] : nullptr;
 }

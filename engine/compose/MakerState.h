@@ -17,10 +17,10 @@ constexpr int kAlbumMenu = 1;
 struct MakerState {
     // The selection.
     int m_Type;
-    SlideRec* m_pSlide;       // the selected slide, or null for a menu
-    MenusRec* m_pMenus;       // the menus record, for a menu
-    MpegRec* m_pMpeg;         // the selected album's body
-    ButtonList* m_pButtons;   // the menu's buttons, null for a slide
+    SlideRec* m_pSlide;     // the selected slide, or null for a menu
+    MenusRec* m_pMenus;     // the menus record, for a menu
+    MpegRec* m_pMpeg;       // the selected album's body
+    ButtonList* m_pButtons; // the menu's buttons, null for a slide
 
     // The album's lists (any may be null or empty).
     VideoRec* m_Video;

@@ -32,7 +32,7 @@ HANDLE CreateReadyEvent()
 
 std::array<std::atomic<HANDLE>*, 3> ReadyEvents()
 {
-    return { &maker.m_hReadyGround, &maker.m_hReadyMedia, &maker.m_hReadyFrame };
+    return {&maker.m_hReadyGround, &maker.m_hReadyMedia, &maker.m_hReadyFrame};
 }
 
 void SignalReadyEvents()

@@ -18,9 +18,9 @@ const WCHAR kMotionKey[] = u"SOFTWARE\\Corvellan\\mvq\\Motion\\%d";
 
 enum class ValueType {
     Invalid,
-    Name, // WCHAR[64]
+    Name,     // WCHAR[64]
     Thunbail, // WCHAR[260]
-    Number, // 4 bytes: u32 or the bit pattern of a float
+    Number,   // 4 bytes: u32 or the bit pattern of a float
 };
 
 // One registry value of a record: its name, the field it fills (as the log lines name it) and where.
@@ -34,20 +34,20 @@ struct ValueField {
 };
 
 // The fields shared by every record, at the same offsets in each.
-constexpr ValueField kId { u"ID", "m_ID", offsetof(CustomFadeRec, m_ID), ValueType::Number, false };
-constexpr ValueField kName { u"Name", "m_szName", offsetof(CustomFadeRec, m_szName), ValueType::Name, false };
-constexpr ValueField kThunbail { u"Thunbail", "m_szThunbail", offsetof(CustomFadeRec, m_szThunbail),
-    ValueType::Thunbail, false };
+constexpr ValueField kId{u"ID", "m_ID", offsetof(CustomFadeRec, m_ID), ValueType::Number, false};
+constexpr ValueField kName{u"Name", "m_szName", offsetof(CustomFadeRec, m_szName), ValueType::Name, false};
+constexpr ValueField kThunbail{u"Thunbail", "m_szThunbail", offsetof(CustomFadeRec, m_szThunbail), ValueType::Thunbail,
+                               false};
 static_assert(offsetof(CombineTransitionRec, m_szThunbail) == offsetof(CustomFadeRec, m_szThunbail));
 static_assert(offsetof(PathTransitionRec, m_szThunbail) == offsetof(CustomFadeRec, m_szThunbail));
 static_assert(offsetof(MotionRec, m_szName) == offsetof(CustomFadeRec, m_szName));
 
-#define NUMBER(Rec, value, field, tight)                                                                               \
-    {                                                                                                                  \
-        value, #field, offsetof(Rec, field), ValueType::Number, tight                                                  \
+#define NUMBER(Rec, value, field, tight)                              \
+    {                                                                 \
+        value, #field, offsetof(Rec, field), ValueType::Number, tight \
     }
-#define RECT(Rec, suffix, group, tight)                                                                                \
-    NUMBER(Rec, u"x" suffix, group.x, tight), NUMBER(Rec, u"y" suffix, group.y, tight),                                \
+#define RECT(Rec, suffix, group, tight)                                                 \
+    NUMBER(Rec, u"x" suffix, group.x, tight), NUMBER(Rec, u"y" suffix, group.y, tight), \
         NUMBER(Rec, u"w" suffix, group.w, tight), NUMBER(Rec, u"h" suffix, group.h, tight)
 
 const ValueField kFadeFields[] = {
@@ -93,10 +93,10 @@ struct RecordLayout {
     size_t size;
 };
 
-const RecordLayout kFadeLayout { kTransitionKey, true, kFadeFields, sizeof(CustomFadeRec) };
-const RecordLayout kCombineLayout { kTransitionKey, true, kCombineFields, sizeof(CombineTransitionRec) };
-const RecordLayout kPathLayout { kTransitionKey, true, kPathFields, sizeof(PathTransitionRec) };
-const RecordLayout kMotionLayout { kMotionKey, false, kMotionFields, sizeof(MotionRec) };
+const RecordLayout kFadeLayout{kTransitionKey, true, kFadeFields, sizeof(CustomFadeRec)};
+const RecordLayout kCombineLayout{kTransitionKey, true, kCombineFields, sizeof(CombineTransitionRec)};
+const RecordLayout kPathLayout{kTransitionKey, true, kPathFields, sizeof(PathTransitionRec)};
+const RecordLayout kMotionLayout{kMotionKey, false, kMotionFields, sizeof(MotionRec)};
 
 void logFailedCall(const std::string& call, LSTATUS status, int line)
 {
@@ -125,8 +125,8 @@ bool readValue(HKEY key, const ValueField& field, BYTE* record)
     if (status == ERROR_SUCCESS)
         return true;
     logFailedCall(FormatA("RegQueryValueEx(hKey, L\"%ls\", NULL, NULL, (BYTE *)(&info->%s), &len%d)", field.value,
-                      field.field, length_name),
-        status, __LINE__);
+                          field.field, length_name),
+                  status, __LINE__);
     return false;
 }
 
@@ -137,16 +137,16 @@ bool writeValue(HKEY key, const ValueField& field, const BYTE* record)
     if (field.type == ValueType::Number) {
         status = RegSetValueExW(key, field.value, 0, REG_DWORD, record + field.offset, 4);
         call = FormatA("RegSetValueEx(hKey, L\"%ls\", 0,%sREG_DWORD, (BYTE *)(&info->%s), 4)", field.value,
-            field.tight ? "" : " ", field.field);
+                       field.tight ? "" : " ", field.field);
     } else {
         // Saved with its terminator, and cut to fit with it, so it reads back as the table holds it.
         const auto* text = reinterpret_cast<const WCHAR*>(record + field.offset);
         const size_t units = std::find(text, text + textCapacity(field.type) - 1, u'\0') - text;
         std::u16string saved(text, units);
         status = RegSetValueExW(key, field.value, 0, REG_SZ, reinterpret_cast<const BYTE*>(saved.c_str()),
-            static_cast<DWORD>((units + 1) * sizeof(WCHAR)));
+                                static_cast<DWORD>((units + 1) * sizeof(WCHAR)));
         call = FormatA("RegSetValueEx(hKey, L\"%ls\", 0, REG_SZ, (BYTE *)info->%s, lstrlen(info->%s) * 2)", field.value,
-            field.field, field.field);
+                       field.field, field.field);
     }
     if (status == ERROR_SUCCESS)
         return true;
@@ -165,8 +165,8 @@ BOOL loadRecord(const RecordLayout& layout, UINT id, void* destination)
         logFailedCall("RegOpenKeyEx(HKEY_LOCAL_MACHINE, t, 0, KEY_QUERY_VALUE, &hKey)", status, __LINE__);
         return FALSE;
     }
-    bool read = readValue(key, kId, record) && readValue(key, kName, record)
-        && (!layout.hasThunbail || readValue(key, kThunbail, record));
+    bool read = readValue(key, kId, record) && readValue(key, kName, record) &&
+                (!layout.hasThunbail || readValue(key, kThunbail, record));
     for (const ValueField& field : layout.own) {
         if (!read)
             break;
@@ -187,8 +187,8 @@ bool saveRecord(const RecordLayout& layout, UINT id, const void* source)
         logFailedCall("RegCreateKey(HKEY_LOCAL_MACHINE, t, &hKey)", status, __LINE__);
         return false;
     }
-    bool written = (!layout.hasThunbail || writeValue(key, kThunbail, record)) && writeValue(key, kName, record)
-        && writeValue(key, kId, record);
+    bool written = (!layout.hasThunbail || writeValue(key, kThunbail, record)) && writeValue(key, kName, record) &&
+                   writeValue(key, kId, record);
     for (const ValueField& field : layout.own) {
         if (!written)
             break;
@@ -198,7 +198,8 @@ bool saveRecord(const RecordLayout& layout, UINT id, const void* source)
     return written;
 }
 
-template<typename Rec, UINT Slots> void loadTable(CustomTable<Rec, Slots>& table, UINT base, BOOL (*load)(UINT, Rec*))
+template<typename Rec, UINT Slots>
+void loadTable(CustomTable<Rec, Slots>& table, UINT base, BOOL (*load)(UINT, Rec*))
 {
     table.m_Count = 0;
     while (table.m_Count < Slots && load(base + table.m_Count, &table.m_Slots[table.m_Count]))
@@ -224,7 +225,7 @@ BOOL saveToTable(CustomTable<Rec, Slots>& table, const RecordLayout& layout, UIN
 
 CustomEffectTables makeTables()
 {
-    CustomEffectTables tables {};
+    CustomEffectTables tables{};
     std::copy(std::begin(BuiltInMotions()), std::end(BuiltInMotions()), tables.m_Motions);
     return tables;
 }

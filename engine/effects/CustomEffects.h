@@ -13,7 +13,8 @@
 #include <engine/records/EffectRecords.h>
 
 // A table of designed records filled from slot 0 up without gaps: slot k holds identifier base + k.
-template<typename Rec, UINT Slots> struct CustomTable {
+template<typename Rec, UINT Slots>
+struct CustomTable {
     static constexpr UINT kSlots = Slots;
     Rec m_Slots[Slots];
     UINT m_Count;
@@ -54,4 +55,3 @@ BOOL LoadMotionRecord(UINT id, MotionRec* destination);
 // Fill the tables from the registry, each up to its first identifier that cannot be read.
 void LoadCustomMotions();
 void LoadCustomTransitions();
-

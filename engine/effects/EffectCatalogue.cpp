@@ -32,7 +32,8 @@ public:
         return std::max(rows, 0);
     }
     // The row at `index`, or null when the library does not give it.
-    template<typename Row> const Row* row(int index) const
+    template<typename Row>
+    const Row* row(int index) const
     {
         return static_cast<const Row*>(m_row(static_cast<UINT>(index)));
     }
@@ -76,7 +77,8 @@ const WCHAR* formatOutName(const WCHAR* format, const WCHAR* name)
     return s_outName;
 }
 
-template<typename Rec, UINT Slots> const WCHAR* slotName(const CustomTable<Rec, Slots>& table, UINT index)
+template<typename Rec, UINT Slots>
+const WCHAR* slotName(const CustomTable<Rec, Slots>& table, UINT index)
 {
     return index < table.m_Count ? table.m_Slots[index].m_szName : nullptr;
 }
@@ -90,7 +92,8 @@ Rec* copySlot(const CustomTable<Rec, Slots>& table, UINT base, Rec* destination,
     return destination;
 }
 
-template<typename Rec, UINT Slots> int newId(const CustomTable<Rec, Slots>& table, UINT base)
+template<typename Rec, UINT Slots>
+int newId(const CustomTable<Rec, Slots>& table, UINT base)
 {
     return table.m_Count < Slots ? static_cast<int>(base + table.m_Count) : -1;
 }
@@ -104,9 +107,11 @@ struct IdBlock {
 std::array<IdBlock, 5> customBlocks()
 {
     const CustomEffectTables& tables = CustomEffects();
-    return { { { kPathTransitionBase, tables.m_Path.m_Count }, { kPathTransitionReversedBase, tables.m_Path.m_Count },
-        { kCombineTransitionBase, tables.m_Combine.m_Count }, { kCustomFadeBase, tables.m_Fade.m_Count },
-        { kCustomFadeReversedBase, tables.m_Fade.m_Count } } };
+    return {{{kPathTransitionBase, tables.m_Path.m_Count},
+             {kPathTransitionReversedBase, tables.m_Path.m_Count},
+             {kCombineTransitionBase, tables.m_Combine.m_Count},
+             {kCustomFadeBase, tables.m_Fade.m_Count},
+             {kCustomFadeReversedBase, tables.m_Fade.m_Count}}};
 }
 
 int captionListOf(CaptionEffectKind kind)
@@ -128,7 +133,7 @@ int captionListOf(CaptionEffectKind kind)
 template<typename Row, typename Entry>
 void copyIndexedRows(EffectLibrary& library, int rows, std::vector<Entry>& list, void (*copy)(const Row&, Entry&))
 {
-    list.assign(static_cast<size_t>(rows) + 1, Entry {});
+    list.assign(static_cast<size_t>(rows) + 1, Entry{});
     copyName(list[0].Name, u"None");
     for (int i = 0; i < rows; ++i) {
         if (const Row* row = library.row<Row>(i))
@@ -153,7 +158,8 @@ void copyFilter(const PictureFilterInfo& row, PictureFilterEntry& entry)
 
 // Runs one loading step; a list that cannot be allocated leaves that step's lists empty and its library
 // unloaded, and the start-up goes on.
-template<typename Load, typename Unload> void guarded(Load load, Unload unload)
+template<typename Load, typename Unload>
+void guarded(Load load, Unload unload)
 {
     try {
         load();
@@ -199,7 +205,7 @@ void LoadFilterLibrary()
 void LoadCaptionEffectLibrary()
 {
     const int rows = s_glyphwash.open(u"Glyphwash.dll", "GetGlyphwashCount", "GetGlyphwashInfo");
-    std::array<size_t, kCaptionLists + 1> counts {};
+    std::array<size_t, kCaptionLists + 1> counts{};
     for (int i = 0; i < rows; ++i) {
         if (const CaptionEffectInfo* row = s_glyphwash.row<CaptionEffectInfo>(i))
             ++counts[captionListOf(row->Kind)];
@@ -209,7 +215,7 @@ void LoadCaptionEffectLibrary()
         if (counts[list] == 0)
             continue;
         s_captions[list].reserve(counts[list] + 1);
-        s_captions[list].push_back(CaptionEffectEntry {});
+        s_captions[list].push_back(CaptionEffectEntry{});
         copyName(s_captions[list].back().Name, u"None");
     }
     for (int i = 0; i < rows; ++i) {
@@ -217,7 +223,7 @@ void LoadCaptionEffectLibrary()
         const int list = row ? captionListOf(row->Kind) : kCaptionLists;
         if (list == kCaptionLists)
             continue;
-        CaptionEffectEntry entry {};
+        CaptionEffectEntry entry{};
         copyName(entry.Name, row->Name);
         entry.Mode = row->Mode;
         entry.Callback = row->Callback;
@@ -239,7 +245,7 @@ BOOL UnloadFilterLibrary()
 
 BOOL UnloadCaptionEffectLibrary()
 {
-    for (int list : { kEmphasis, kEntrance, kExit })
+    for (int list : {kEmphasis, kEntrance, kExit})
         std::vector<CaptionEffectEntry>().swap(s_captions[list]);
     return s_glyphwash.unload();
 }

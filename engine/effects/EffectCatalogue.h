@@ -36,4 +36,3 @@ void LoadCaptionEffectLibrary();
 BOOL UnloadTransitionLibrary();
 BOOL UnloadFilterLibrary();
 BOOL UnloadCaptionEffectLibrary();
-

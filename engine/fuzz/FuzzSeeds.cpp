@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     SetKxLogSink([](std::string_view) {});
     const std::string folder = argv[1];
     DiskRec* empty = NewRec<DiskRec>();
-    TempFolder scratch;  // the files the rich project names
+    TempFolder scratch; // the files the rich project names
     DiskRec* rich = MakeRichProject(2, scratch.path());
     const bool written = SaveDiskToXmlFile(empty, ToUtf16(folder + "/empty.xml").c_str()) &&
                          SaveDiskToXmlFile(rich, ToUtf16(folder + "/rich.xml").c_str());

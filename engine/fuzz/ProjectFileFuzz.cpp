@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fs::create_directories("/project");
-    std::ofstream("/project/p.xml", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                               static_cast<std::streamsize>(size));
+    std::ofstream("/project/p.xml", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     LoadDiskFromXmlFile(u"/project/p.xml");
     ReleaseCurrentProject();
     removeNewEntries();

@@ -30,7 +30,7 @@ using AudioRecPtr = std::unique_ptr<AudioRec, AudioRecDeleter>;
 void placeMusic(TrackRec& track, const std::vector<MusicPlacement>& placements)
 {
     std::vector<MusicRec*> originals(track.m_Music.m_Items, track.m_Music.m_Items + track.m_Music.m_Count);
-    MusicList fitted {};
+    MusicList fitted{};
     for (const MusicPlacement& place : placements) {
         MusicRec* music = NewRec<MusicRec>();
         CopyRec(*music, *originals[place.item]);
@@ -56,8 +56,7 @@ void fitMusic(TrackRec& track, INT64 album_length, INT64 music_length, BOOL cutA
 void addClipSound(TrackRec& track, const MediaRec& item)
 {
     const auto* clip = static_cast<const VideoParameterRec*>(item.m_Parameter);
-    if (item.m_Type != kMediaVideo || !clip || !clip->m_Audio || !clip->m_Audio->m_Use ||
-        clip->m_Audio->m_Length <= 0)
+    if (item.m_Type != kMediaVideo || !clip || !clip->m_Audio || !clip->m_Audio->m_Use || clip->m_Audio->m_Length <= 0)
         return;
     const VideoAudioRec& sound = *clip->m_Audio;
     INT64 duration = std::min(sound.m_Length, item.m_Length);
@@ -127,7 +126,8 @@ HRESULT AddAudioFilesToGraph()
     const OptionRec& option = maker.m_Type == kAlbumSlide ? maker.m_pSlide->m_Option : maker.m_pMenus->m_Option;
     HRESULT hr = CreateAudioTracks(*maker.m_pMpeg, GetDefaultSampleRate(), option.m_CutAudio, option.m_LoopAudio);
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "CreateAudioTracks(maker.m_Mpeg, GetDefaultSampleRate(), maker.m_Option->m_CutAudio, maker.m_Option->m_LoopAudio)");
+        PRINTF_FAILED_HR(hr, "CreateAudioTracks(maker.m_Mpeg, GetDefaultSampleRate(), maker.m_Option->m_CutAudio, "
+                             "maker.m_Option->m_LoopAudio)");
         return hr;
     }
     if (hr == 1)
@@ -135,7 +135,8 @@ HRESULT AddAudioFilesToGraph()
     ComPtr<IBaseFilter> filter;
     hr = CoCreateInstance(GUID_AudioBridge, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, filter.putVoid());
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "CoCreateInstance(GUID_AudioBridge, 0, CLSCTX_INPROC_SERVER, IID_IBaseFilter, reinterpret_cast<void**>(&pFilterAudioBridge))");
+        PRINTF_FAILED_HR(hr, "CoCreateInstance(GUID_AudioBridge, 0, CLSCTX_INPROC_SERVER, IID_IBaseFilter, "
+                             "reinterpret_cast<void**>(&pFilterAudioBridge))");
         return hr;
     }
     ComPtr<IAudioBridge> bridge;
@@ -154,7 +155,8 @@ HRESULT AddAudioFilesToGraph()
     g_pAudioComplex->Attach(bridge.get());
     hr = AudioUtilOutputToFilter(kAudioStreamBridge, filter.get(), bridge->GetFilterPin());
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "AudioUtilOutputToFilter(AUDIO_STREAM_BRIDGE, pFilterAudioBridge, pAudioBridge->GetFilterPin())");
+        PRINTF_FAILED_HR(
+            hr, "AudioUtilOutputToFilter(AUDIO_STREAM_BRIDGE, pFilterAudioBridge, pAudioBridge->GetFilterPin())");
         return hr;
     }
     return S_OK;

@@ -55,7 +55,8 @@ HRESULT AddVideoFileToGraph(int clip_index, MediaRec& media, ClipStream& entry)
     ComPtr<IFilterGraph2> graph;
     HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC, IID_IFilterGraph2, graph.putVoid());
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC, IID_IFilterGraph2, (void **)&pGraphBuilder)");
+        PRINTF_FAILED_HR(
+            hr, "CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC, IID_IFilterGraph2, (void **)&pGraphBuilder)");
         return hr;
     }
     ComPtr<IBaseFilter> bridge_filter;
@@ -239,7 +240,7 @@ void deleteClip(int clip_index)
 
 HRESULT AddAllVideoFileToGraph()
 {
-    static constexpr ClipFrameProvider kClipGraphFrames { ReadyVideo, DeleteVideoStream, ReleaseClipPicture };
+    static constexpr ClipFrameProvider kClipGraphFrames{ReadyVideo, DeleteVideoStream, ReleaseClipPicture};
     SetClipFrameProvider(&kClipGraphFrames);
     // The previous album's stream has stopped: nothing draws its clips' pictures any more.
     FreeClipPictures();

@@ -11,13 +11,13 @@ namespace {
 // Without a project every record is built from an empty setting.
 const SettingRec& Setting()
 {
-    static const SettingRec kNone {};
+    static const SettingRec kNone{};
     return g_Project.m_Disk ? g_Project.m_Disk->m_Setting : kNone;
 }
 
 WAVEFORMATEX Pcm16(DWORD rate, WORD channels)
 {
-    WAVEFORMATEX wave {};
+    WAVEFORMATEX wave{};
     wave.wFormatTag = WAVE_FORMAT_PCM;
     wave.nChannels = channels;
     wave.nSamplesPerSec = rate;

@@ -20,8 +20,8 @@
 #include <outside/tunewick/Tunewick.h>
 #include <platform/com/Com.h>
 #include <platform/com/ComPtr.h>
-#include <platform/dshow/Uuids.h>
 #include <platform/dshow/EventCodes.h>
+#include <platform/dshow/Uuids.h>
 
 #include <algorithm>
 #include <utility>
@@ -129,7 +129,8 @@ HRESULT AddFilterByCLSID(IGraphBuilder* graph, REFCLSID clsid, LPCWSTR name, IBa
     ComPtr<IBaseFilter> created;
     HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, created.putVoid());
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter, (void**)&pBaseFilter)");
+        PRINTF_FAILED_HR(hr,
+                         "CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter, (void**)&pBaseFilter)");
         return hr;
     }
     hr = graph->AddFilter(created.get(), name);
@@ -146,12 +147,15 @@ HRESULT CreateDShowInterfaces()
     HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC, IID_IFilterGraph2,
                                   reinterpret_cast<void**>(&g_pGraphBuilder));
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC, IID_IFilterGraph2, (void **)&g_pGraphBuilder)");
+        PRINTF_FAILED_HR(
+            hr,
+            "CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC, IID_IFilterGraph2, (void **)&g_pGraphBuilder)");
         return E_FAIL;
     }
     hr = AddFilterByCLSID(g_pGraphBuilder, CLSID_SourcePhoto, kPhotoPlayerFilter, &g_pPhotoFilter);
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "AddFilterByCLSID(g_pGraphBuilder, CLSID_SourcePhoto, PHOTO_PLAYER_FILTER, &g_pPhotoFilter)");
+        PRINTF_FAILED_HR(hr,
+                         "AddFilterByCLSID(g_pGraphBuilder, CLSID_SourcePhoto, PHOTO_PLAYER_FILTER, &g_pPhotoFilter)");
         return E_FAIL;
     }
     hr = queryGlobal(g_pPhotoFilter, IID_IStillspring, g_pStillspring);
@@ -213,14 +217,20 @@ HRESULT BuildEncoder()
         return E_FAIL;
     }
     g_pEncodrift->SetCpuInfo(static_cast<int>(g_CpuFeatures), static_cast<int>(g_SystemInfo.dwNumberOfProcessors));
-    hr = g_pGraphBuilder->Connect(g_pStillspring->GetFilterPin(VIDEO_PIN), g_pEncodrift->GetFilterPin(ENCODER_VIDEO_PIN));
+    hr = g_pGraphBuilder->Connect(g_pStillspring->GetFilterPin(VIDEO_PIN),
+                                  g_pEncodrift->GetFilterPin(ENCODER_VIDEO_PIN));
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "g_pGraphBuilder->Connect(g_pStillspring->GetFilterPin(VIDEO_PIN), g_pEncodrift->GetFilterPin(VIDEO_PIN))");
+        PRINTF_FAILED_HR(
+            hr,
+            "g_pGraphBuilder->Connect(g_pStillspring->GetFilterPin(VIDEO_PIN), g_pEncodrift->GetFilterPin(VIDEO_PIN))");
         return E_FAIL;
     }
-    hr = g_pGraphBuilder->Connect(g_pStillspring->GetFilterPin(AUDIO_PIN), g_pEncodrift->GetFilterPin(ENCODER_AUDIO_PIN));
+    hr = g_pGraphBuilder->Connect(g_pStillspring->GetFilterPin(AUDIO_PIN),
+                                  g_pEncodrift->GetFilterPin(ENCODER_AUDIO_PIN));
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "g_pGraphBuilder->Connect(g_pStillspring->GetFilterPin(AUDIO_PIN), g_pEncodrift->GetFilterPin(AUDIO_PIN))");
+        PRINTF_FAILED_HR(
+            hr,
+            "g_pGraphBuilder->Connect(g_pStillspring->GetFilterPin(AUDIO_PIN), g_pEncodrift->GetFilterPin(AUDIO_PIN))");
         return E_FAIL;
     }
     return S_OK;
@@ -253,7 +263,8 @@ HRESULT BeginStreaming(const WCHAR* outFile, BOOL isMenu)
     hr = g_pEncodrift->NewJob(outFile, GetDefaultFileOption(), GetDefaultMovieVideo(isMenu),
                               GetDefaultMovieAudio(g_pStillspring->HaveAudioStream() == S_OK));
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "g_pEncodrift->NewJob(lpOutFile, GetDefaultFileOption(), GetDefaultMovieVideo(Type), GetDefaultMovieAudio(g_pStillspring->HaveAudioStream() == S_OK))");
+        PRINTF_FAILED_HR(hr, "g_pEncodrift->NewJob(lpOutFile, GetDefaultFileOption(), GetDefaultMovieVideo(Type), "
+                             "GetDefaultMovieAudio(g_pStillspring->HaveAudioStream() == S_OK))");
         return E_FAIL;
     }
     return S_OK;
@@ -511,7 +522,7 @@ HRESULT DumpGraph(IFilterGraph* graph)
     for (ULONG i = 0; i < filter_count; ++i)
         owned_filters.push_back(ComPtr<IBaseFilter>::adopt(fetched_filters[i]));
     for (const ComPtr<IBaseFilter>& filter : owned_filters) {
-        FILTER_INFO info {};
+        FILTER_INFO info{};
         filter->QueryFilterInfo(&info);
         ComPtr<IFilterGraph> info_graph = ComPtr<IFilterGraph>::adopt(info.pGraph);
         // The count without this enumeration's own reference.
@@ -535,7 +546,7 @@ HRESULT DumpGraph(IFilterGraph* graph)
         for (ULONG i = 0; i < pin_count; ++i)
             owned_pins.push_back(ComPtr<IPin>::adopt(fetched_pins[i]));
         for (const ComPtr<IPin>& pin : owned_pins) {
-            PIN_INFO pin_info {};
+            PIN_INFO pin_info{};
             pin->QueryPinInfo(&pin_info);
             ComPtr<IBaseFilter> pin_filter = ComPtr<IBaseFilter>::adopt(pin_info.pFilter);
             const ULONG pin_ref = pin->AddRef() - 2;
@@ -545,10 +556,10 @@ HRESULT DumpGraph(IFilterGraph* graph)
                 PRINTF("\tPin [%ls] (Ref=%d) not Connected", pin_info.achName, static_cast<int>(pin_ref));
                 continue;
             }
-            PIN_INFO peer_info {};
+            PIN_INFO peer_info{};
             peer->QueryPinInfo(&peer_info);
             ComPtr<IBaseFilter> peer_filter = ComPtr<IBaseFilter>::adopt(peer_info.pFilter);
-            FILTER_INFO peer_filter_info {};
+            FILTER_INFO peer_filter_info{};
             if (peer_filter)
                 peer_filter->QueryFilterInfo(&peer_filter_info);
             ComPtr<IFilterGraph> peer_graph = ComPtr<IFilterGraph>::adopt(peer_filter_info.pGraph);

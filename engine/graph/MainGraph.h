@@ -17,8 +17,8 @@ extern IAudioComplex* g_pAudioComplex;
 extern IVideoComplex* g_pVideoComplex;
 extern IMediaControl* g_pMediaControl;
 extern IMediaEventEx* g_pMediaEventEx;
-extern IVideoWindow* g_VideoWindow;  // preview graph only
-extern IEncodrift* g_pEncodrift;     // encoder graph only
+extern IVideoWindow* g_VideoWindow; // preview graph only
+extern IEncodrift* g_pEncodrift;    // encoder graph only
 
 // The graph with the frame source "Corvellan Source Photo Player" and its interfaces, notifications off.
 // E_FAIL after logging the failed step; what was made stays for ReleaseGraph.

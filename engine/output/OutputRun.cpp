@@ -66,7 +66,7 @@ enum Hint {
 // one never works on what the other releases.
 std::mutex s_graphLock;
 // 1 while the disc-image thread waits for CancelProgress to finish.
-std::atomic<DWORD> s_waitingForCancel {0};
+std::atomic<DWORD> s_waitingForCancel{0};
 
 bool cancelCheck(const char* file, int line)
 {
@@ -359,7 +359,8 @@ DWORD ThreadProcCreateDvdImage(LPVOID)
         // The GUI waits for the completion: it always comes, with the result bits of a run that made nothing.
         PRINTF("\r\nExit CreateDvdImage [%s]. \r\n", "Error");
         g_JobState.m_bRunning = 0;
-        PostMessageW(g_hwndMain, CM_JOB_COMPLETE, g_JobState.m_dwJobMask, static_cast<LPARAM>(g_JobState.m_dwResult.load()));
+        PostMessageW(g_hwndMain, CM_JOB_COMPLETE, g_JobState.m_dwJobMask,
+                     static_cast<LPARAM>(g_JobState.m_dwResult.load()));
         return 0;
     }
 
@@ -399,7 +400,8 @@ DWORD ThreadProcCreateDvdImage(LPVOID)
     g_JobState.m_bRunning = 0;
     if (!cancelled && !ok && g_JobState.m_nCurrentJob != 0)
         PostMessageW(g_hwndMain, CM_JOB_FAIL, static_cast<WPARAM>(g_JobState.m_nCurrentJob), 2);
-    PostMessageW(g_hwndMain, CM_JOB_COMPLETE, g_JobState.m_dwJobMask, static_cast<LPARAM>(g_JobState.m_dwResult.load()));
+    PostMessageW(g_hwndMain, CM_JOB_COMPLETE, g_JobState.m_dwJobMask,
+                 static_cast<LPARAM>(g_JobState.m_dwResult.load()));
     return 0;
 }
 

@@ -1,7 +1,6 @@
 // The clip edit player's exports: begin and end, transport, the item's changes and the player's pictures.
 #include <engine/preview/ClipPlayerInternal.h>
 
-
 #include <engine/base/EngineLog.h>
 #include <engine/base/EngineMessages.h>
 #include <engine/base/MainWindow.h>
@@ -28,9 +27,9 @@
 #include <platform/gdi/Paint.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Messages.h>
-#include <platform/win32/Window.h>
 #include <platform/win32/Sync.h>
 #include <platform/win32/Time.h>
+#include <platform/win32/Window.h>
 
 #include <algorithm>
 #include <atomic>
@@ -147,10 +146,11 @@ int VideoPlayerSetStartStop(INT64 start, INT64 stop)
         return 0;
     LONGLONG from = start;
     LONGLONG to = stop;
-    const HRESULT hr = g_clipPlayer.seeking->SetPositions(&from, AM_SEEKING_AbsolutePositioning, &to,
-                                                      AM_SEEKING_AbsolutePositioning);
+    const HRESULT hr =
+        g_clipPlayer.seeking->SetPositions(&from, AM_SEEKING_AbsolutePositioning, &to, AM_SEEKING_AbsolutePositioning);
     if (FAILED(hr))
-        PRINTF_FAILED_HR(hr, "s_pMediaSeeking->SetPositions(&rtStart, AM_SEEKING_AbsolutePositioning, &rtStop, AM_SEEKING_AbsolutePositioning)");
+        PRINTF_FAILED_HR(hr, "s_pMediaSeeking->SetPositions(&rtStart, AM_SEEKING_AbsolutePositioning, &rtStop, "
+                             "AM_SEEKING_AbsolutePositioning)");
     return hr == S_OK ? 1 : 0;
 }
 
@@ -249,7 +249,6 @@ int VideoPlayerMaskedChanged()
     return 1;
 }
 
-
 int VideoPlayerSetPlayWindow(HWND hwnd)
 {
     if (hwnd == g_clipPlayer.playWindow && hwnd)
@@ -302,17 +301,20 @@ CBitMapEx* VideoPlayerGetBitmapEx(int stage)
     std::lock_guard guard(g_clipPlayer.lock);
     // A copy: the caller reads it while the next decoded frame may already be written into the source copy.
     if (stage <= 0) {
-        g_clipPlayer.snapshot.InstanceEx(g_clipPlayer.sourceCopy.Width(), g_clipPlayer.sourceCopy.Height(), PixelFormat32bppRGB);
+        g_clipPlayer.snapshot.InstanceEx(g_clipPlayer.sourceCopy.Width(), g_clipPlayer.sourceCopy.Height(),
+                                         PixelFormat32bppRGB);
         g_clipPlayer.snapshot.Blt(g_clipPlayer.sourceCopy);
         return &g_clipPlayer.snapshot;
     }
-    g_clipPlayer.work.InstanceEx(g_clipPlayer.sourceCopy.Width(), g_clipPlayer.sourceCopy.Height(), PixelFormat32bppARGB);
+    g_clipPlayer.work.InstanceEx(g_clipPlayer.sourceCopy.Width(), g_clipPlayer.sourceCopy.Height(),
+                                 PixelFormat32bppARGB);
     g_clipPlayer.work.Blt(g_clipPlayer.sourceCopy);
     RunFilterList(&g_clipPlayer.work, g_clipPlayer.media->m_Filters);
     if (stage == 1)
         return &g_clipPlayer.work;
     if (g_clipPlayer.mask)
-        g_clipPlayer.work.GetGraphics()->DrawImage(g_clipPlayer.mask.get(), 0, 0, g_clipPlayer.work.Width(), g_clipPlayer.work.Height());
+        g_clipPlayer.work.GetGraphics()->DrawImage(g_clipPlayer.mask.get(), 0, 0, g_clipPlayer.work.Width(),
+                                                   g_clipPlayer.work.Height());
     if (stage == 2)
         return &g_clipPlayer.work;
     g_clipPlayer.composed.InstanceEx(g_image_width, g_image_height, PixelFormat32bppRGB);

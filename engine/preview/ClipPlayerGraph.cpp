@@ -1,7 +1,6 @@
 // The clip edit player's graph: built for one media item, its frame callbacks, and its end.
 #include <engine/preview/ClipPlayerInternal.h>
 
-
 #include <engine/base/EngineLog.h>
 #include <engine/base/EngineMessages.h>
 #include <engine/base/MainWindow.h>
@@ -29,9 +28,9 @@
 #include <platform/gdi/Paint.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Messages.h>
-#include <platform/win32/Window.h>
 #include <platform/win32/Sync.h>
 #include <platform/win32/Time.h>
+#include <platform/win32/Window.h>
 
 #include <algorithm>
 #include <atomic>
@@ -66,7 +65,7 @@ bool playerSize(HWND window, SIZE& size)
 {
     if (!g_clipPlayer.playWindow)
         return GetVideoRendererParentSize(&size);
-    RECT client {};
+    RECT client{};
     if (!IsWindow(window) || !GetClientRect(window, &client))
         return false;
     size.cx = (client.right - client.left) & ~0xF;
@@ -115,9 +114,12 @@ HRESULT buildSource(int width, int height)
     g_clipPlayer.sourceWidth = static_cast<FLOAT>(g_clipPlayer.source.Width());
     g_clipPlayer.sourceHeight = static_cast<FLOAT>(g_clipPlayer.source.Height());
     ComPtr<IBaseFilter> filter;
-    HRESULT hr = AddFilterByCLSID(g_clipPlayer.graph.get(), CLSID_Imagefount, u"Corvellan Imagefount Player", filter.put());
+    HRESULT hr =
+        AddFilterByCLSID(g_clipPlayer.graph.get(), CLSID_Imagefount, u"Corvellan Imagefount Player", filter.put());
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "AddFilterByCLSID(s_pGraphBuilder, CLSID_Imagefount, PICTURE_PLAYER_SOURCE_FILTER, &pPictureBaseFilter)");
+        PRINTF_FAILED_HR(
+            hr,
+            "AddFilterByCLSID(s_pGraphBuilder, CLSID_Imagefount, PICTURE_PLAYER_SOURCE_FILTER, &pPictureBaseFilter)");
         return hr;
     }
     hr = filter->QueryInterface(IID_IImagefount, g_clipPlayer.fount.putVoid());
@@ -130,7 +132,8 @@ HRESULT buildSource(int width, int height)
     g_clipPlayer.fount->SetBitmap(&g_clipPlayer.source);
     hr = g_clipPlayer.graph->Connect(g_clipPlayer.fount->GetFilterPin(), g_clipPlayer.sieve->GetFilterPin(INPUT_PIN));
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "s_pGraphBuilder->Connect(s_pPictureFilter->GetFilterPin(), s_pFramesieve->GetFilterPin(INPUT_PIN))");
+        PRINTF_FAILED_HR(
+            hr, "s_pGraphBuilder->Connect(s_pPictureFilter->GetFilterPin(), s_pFramesieve->GetFilterPin(INPUT_PIN))");
         return hr;
     }
     // The renderer, whose window the player places next.
@@ -147,10 +150,9 @@ HRESULT setUpTiming()
     g_clipPlayer.totalFrames = static_cast<int>(std::max<INT64>(TimeToFrame(media.m_Length), 1));
     if (const VideoParameterRec* video = videoParameter()) {
         if (video->m_MediaStop - video->m_MediaStart != video->m_Length) {
-            const HRESULT hr = setPositions(video->m_MediaStart,
-                                            video->m_MediaStart ? AM_SEEKING_AbsolutePositioning : 0,
-                                            video->m_MediaStop,
-                                            video->m_MediaStop != video->m_Length ? AM_SEEKING_AbsolutePositioning : 0);
+            const HRESULT hr = setPositions(
+                video->m_MediaStart, video->m_MediaStart ? AM_SEEKING_AbsolutePositioning : 0, video->m_MediaStop,
+                video->m_MediaStop != video->m_Length ? AM_SEEKING_AbsolutePositioning : 0);
             if (FAILED(hr))
                 return hr;
         }
@@ -172,9 +174,10 @@ HRESULT setUpTiming()
 HRESULT showInWindow(HWND window, SIZE size)
 {
     HRESULT hr = g_clipPlayer.events->SetNotifyWindow(reinterpret_cast<OAHWND>(g_hwndMain), CM_VIDEO_PLAYER_GRAPHNOTIFY,
-                                                  reinterpret_cast<LONG_PTR>(g_clipPlayer.events.get()));
+                                                      reinterpret_cast<LONG_PTR>(g_clipPlayer.events.get()));
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "s_pMediaEventEx->SetNotifyWindow((OAHWND)g_hwndMain, CM_VIDEO_PLAYER_GRAPHNOTIFY, (LONG_PTR)(IMediaEventEx *)s_pMediaEventEx)");
+        PRINTF_FAILED_HR(hr, "s_pMediaEventEx->SetNotifyWindow((OAHWND)g_hwndMain, CM_VIDEO_PLAYER_GRAPHNOTIFY, "
+                             "(LONG_PTR)(IMediaEventEx *)s_pMediaEventEx)");
         return hr;
     }
     IVideoWindow* video = g_clipPlayer.videoWindow.get();
@@ -186,7 +189,8 @@ HRESULT showInWindow(HWND window, SIZE size)
         PRINTF_FAILED_HR(hr, "s_pVideoWindow->put_WindowStyle(WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN)");
         return hr;
     }
-    if ((hr = video->SetWindowPosition(g_clipPlayer.windowRect.left, g_clipPlayer.windowRect.top, size.cx, size.cy)) < 0) {
+    if ((hr = video->SetWindowPosition(g_clipPlayer.windowRect.left, g_clipPlayer.windowRect.top, size.cx, size.cy)) <
+        0) {
         PRINTF_FAILED_HR(hr, "s_pVideoWindow->SetWindowPosition(s_rcWindow.left, s_rcWindow.top, size.cx, size.cy)");
         return hr;
     }
@@ -244,7 +248,7 @@ void compose(CBitMapEx& frame, CBitMapEx& target, int n, bool captions)
     if (isPlainColour(media)) {
         target.Blt(g_clipPlayer.source);
     } else if (media.m_Motion != 0) {
-        MotionRec motion {};
+        MotionRec motion{};
         if (GetMotionInfomation(&motion, static_cast<UINT>(media.m_Motion)))
             DrawMotionFrame(static_cast<UINT>(std::max(n, 0)), motion, target, frame,
                             static_cast<UINT>(g_clipPlayer.totalFrames));
@@ -309,7 +313,8 @@ int reloadMask()
         g_clipPlayer.mask.reset();
         return 1;
     }
-    auto mask = std::make_unique<Bitmap>(g_clipPlayer.media->m_Width, g_clipPlayer.media->m_Height, PixelFormat32bppARGB);
+    auto mask =
+        std::make_unique<Bitmap>(g_clipPlayer.media->m_Width, g_clipPlayer.media->m_Height, PixelFormat32bppARGB);
     Image image(video->m_Overlap);
     if (const Status status = image.GetLastStatus(); status != Ok) {
         PRINTF("FAILED on image.GetLastStatus() (Status=%d) FILE:%s, LINE:%d", static_cast<int>(status), __FILE__,
@@ -384,7 +389,7 @@ HRESULT buildPlayer(int type, int index, int mediaIndex)
         media->m_Motion = 0;
 
     const HWND window = g_clipPlayer.playWindow ? g_clipPlayer.playWindow : g_hwndPlayParent;
-    SIZE size {};
+    SIZE size{};
     if (!playerSize(window, size)) {
         PRINTF_FAILED_ON("VideoPlayerGetVideoRendererSize(size)");
         return 0;
@@ -399,9 +404,11 @@ HRESULT buildPlayer(int type, int index, int mediaIndex)
         return 0;
     }
     g_clipPlayer.outputSize = SelectFrameSize(setting, g_clipPlayer.menu);
-    g_clipPlayer.textScale = g_clipPlayer.outputSize.cy > 0 ? static_cast<FLOAT>(height) / static_cast<FLOAT>(g_clipPlayer.outputSize.cy) : 1.0f;
+    g_clipPlayer.textScale = g_clipPlayer.outputSize.cy > 0
+                                 ? static_cast<FLOAT>(height) / static_cast<FLOAT>(g_clipPlayer.outputSize.cy)
+                                 : 1.0f;
     g_TextScale = g_clipPlayer.textScale;
-    RECT client {};
+    RECT client{};
     GetClientRect(window, &client);
     g_clipPlayer.windowRect = {(client.right - width) / 2, (client.bottom - height) / 2, 0, 0};
     g_clipPlayer.windowRect.right = g_clipPlayer.windowRect.left + width;
@@ -410,7 +417,9 @@ HRESULT buildPlayer(int type, int index, int mediaIndex)
     HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterGraph2,
                                   g_clipPlayer.graph.putVoid());
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC, IID_IFilterGraph2, (void **)&s_pGraphBuilder)");
+        PRINTF_FAILED_HR(
+            hr,
+            "CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC, IID_IFilterGraph2, (void **)&s_pGraphBuilder)");
         return hr;
     }
     if (FAILED(hr = g_clipPlayer.graph->QueryInterface(IID_IMediaControl, g_clipPlayer.control.putVoid()))) {
@@ -440,8 +449,8 @@ HRESULT buildPlayer(int type, int index, int mediaIndex)
     // A still's copy was taken with its source; a clip's comes with its first frame.
     if (g_clipPlayer.sourceCopy.Width() != static_cast<INT>(g_clipPlayer.sourceWidth) ||
         g_clipPlayer.sourceCopy.Height() != static_cast<INT>(g_clipPlayer.sourceHeight))
-        g_clipPlayer.sourceCopy.Instance(static_cast<INT>(g_clipPlayer.sourceWidth), static_cast<INT>(g_clipPlayer.sourceHeight),
-                                     PixelFormat32bppRGB);
+        g_clipPlayer.sourceCopy.Instance(static_cast<INT>(g_clipPlayer.sourceWidth),
+                                         static_cast<INT>(g_clipPlayer.sourceHeight), PixelFormat32bppRGB);
     if (FAILED(hr = g_clipPlayer.graph->QueryInterface(IID_IVideoWindow, g_clipPlayer.videoWindow.putVoid()))) {
         PRINTF_FAILED_HR(hr, "s_pGraphBuilder->QueryInterface(IID_IVideoWindow, (void**)&s_pVideoWindow)");
         return hr;
@@ -490,8 +499,8 @@ void endPlayer(bool keepWindows)
     {
         std::lock_guard guard(g_clipPlayer.lock);
         g_clipPlayer.mask.reset();
-        for (CBitMapEx* bitmap : {&g_clipPlayer.source, &g_clipPlayer.sourceCopy, &g_clipPlayer.output, &g_clipPlayer.snapshot,
-                                  &g_clipPlayer.work, &g_clipPlayer.composed})
+        for (CBitMapEx* bitmap : {&g_clipPlayer.source, &g_clipPlayer.sourceCopy, &g_clipPlayer.output,
+                                  &g_clipPlayer.snapshot, &g_clipPlayer.work, &g_clipPlayer.composed})
             bitmap->UnInstance();
     }
     g_clipPlayer.ready = 0;

@@ -21,7 +21,7 @@ constexpr LONGLONG kPlayerScale = 10000000;
 
 struct ClipPlayerState {
     int ready = 0;
-    std::atomic<int> stopping {0};
+    std::atomic<int> stopping{0};
     int paused = 0;
     int editing = 0;
     int editedCaption = -1;
@@ -29,10 +29,10 @@ struct ClipPlayerState {
     bool menu = false;
     HWND playWindow = nullptr;
     HWND eventWindow = nullptr;
-    RECT windowRect {};
-    FLOAT imageRange[4] {};
+    RECT windowRect{};
+    FLOAT imageRange[4]{};
     FLOAT textScale = 1.0f;
-    SIZE outputSize {};
+    SIZE outputSize{};
     FLOAT sourceWidth = 0;
     FLOAT sourceHeight = 0;
     int totalFrames = 1;
@@ -41,10 +41,10 @@ struct ClipPlayerState {
 
     // The text edit window and the drag of its edited caption, in window pixels.
     HWND editWindow = nullptr;
-    Gdiplus::RectF captionBounds {};
+    Gdiplus::RectF captionBounds{};
     bool dragging = false;
-    POINT dragFrom {};
-    Gdiplus::PointF dragOrigin {};
+    POINT dragFrom{};
+    Gdiplus::PointF dragOrigin{};
 
     // The bitmaps and the mask, shared by the callbacks and the GUI thread under `lock`.
     std::mutex lock;

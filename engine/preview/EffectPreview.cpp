@@ -37,13 +37,13 @@ enum PreviewKind { kNone = 0, kTransitionSetUp = 1, kMotionSetUp = 2 };
 
 CBitMapEx s_BitmapA; // begin.jpg
 CBitMapEx s_BitmapB; // end.jpg
-TransitionRec s_Transition {};
-CustomFadeRec s_PngTransitionData {};
-PathTransitionRec s_PathTransition {};
+TransitionRec s_Transition{};
+CustomFadeRec s_PngTransitionData{};
+PathTransitionRec s_PathTransition{};
 BOOL s_Reversed = FALSE;
-MotionRec s_Motion {};
-MediaRec s_Media {};
-TextRec s_Text {};
+MotionRec s_Motion{};
+MediaRec s_Media{};
+TextRec s_Text{};
 UINT s_TotalFrame = 0;
 int s_PreviewKind = kNone;
 
@@ -97,7 +97,7 @@ void stopMediaControl()
 enum class SizeRule { Round16, SlideAspect, MenuAspect, WindowWidth16 };
 bool takePreviewSize(SizeRule rule, const SettingRec* setting = nullptr)
 {
-    SIZE size {};
+    SIZE size{};
     if (!GetVideoRendererParentSize(&size)) {
         PRINTF_FAILED_ON("GetVideoRendererParentSize(&size)");
         return false;
@@ -155,8 +155,8 @@ bool makeTransitionBitmaps()
 
 bool stretchDemo(CBitMapEx& into, CBitMapEx& picture, const char* call)
 {
-    const Status status = into.StretchEx(picture, 0, 0, static_cast<REAL>(picture.Width()),
-                                         static_cast<REAL>(picture.Height()));
+    const Status status =
+        into.StretchEx(picture, 0, 0, static_cast<REAL>(picture.Width()), static_cast<REAL>(picture.Height()));
     if (status != Ok) {
         PRINTF("FAILED on %s (Status=%d) FILE:%s, LINE:%d", call, static_cast<int>(status), __FILE__, __LINE__);
         return false;
@@ -223,8 +223,8 @@ void drawTransitionSources(bool background)
         DrawBackgroundGridEx2(&g_para.m_Target);
     else
         g_para.m_Target.ClearImage();
-    for (auto [motion, source] : {std::pair {&g_para.m_MotionA, &g_para.m_SourceA},
-                                  std::pair {&g_para.m_MotionB, &g_para.m_SourceB}}) {
+    for (auto [motion, source] :
+         {std::pair{&g_para.m_MotionA, &g_para.m_SourceA}, std::pair{&g_para.m_MotionB, &g_para.m_SourceB}}) {
         motion->ClearImage();
         if (source->Width() > 0)
             motion->Blt(*source);
@@ -399,7 +399,7 @@ int PlayMotion(UINT id)
         return 0;
     if (id < 1 || id > 299)
         return 0;
-    MotionRec motion {};
+    MotionRec motion{};
     if (!GetMotionInfomation(&motion, id) || motion.m_Type == 0)
         return 0;
     s_Motion = motion;

@@ -5,4 +5,3 @@
 
 #include <engine/Pictrelle.h>
 #include <platform/win32/Types.h>
-

@@ -44,7 +44,8 @@ int startSegment()
     if (selectedOption().m_CutAudio == 0 || maker.m_Video->m_TotalTime >= rt_audio) {
         const int hr = DirectShowNewSegment(total, static_cast<DWORD>(TimeToFrame(rt_audio)));
         if (FAILED(hr)) {
-            PRINTF_FAILED_HR(hr, "DirectShowNewSegment(maker.m_Video->m_TotalFrame, (rtAudio * PLAYER_RATE_A) / PLAYER_RATE_B)");
+            PRINTF_FAILED_HR(
+                hr, "DirectShowNewSegment(maker.m_Video->m_TotalFrame, (rtAudio * PLAYER_RATE_A) / PLAYER_RATE_B)");
             return 0;
         }
         return 1;
@@ -60,7 +61,7 @@ int startSegment()
 // The work bitmaps at the play window's size.
 int createPreviewImages()
 {
-    SIZE size {};
+    SIZE size{};
     if (!GetVideoRendererParentSize(&size)) {
         PRINTF_FAILED_ON("GetVideoRendererParentSize(size)");
         return 0;

@@ -68,7 +68,7 @@ HRESULT reconnect(int pin)
 // aspect; centred either way.
 HRESULT placeVideoWindow()
 {
-    RECT client {};
+    RECT client{};
     GetClientRect(g_hwndPlayParent, &client);
     const int w = client.right - client.left;
     const int h = client.bottom - client.top;
@@ -224,7 +224,8 @@ HRESULT BuildPlayer()
     if (SUCCEEDED(ChooseVideoRenderer())) {
         hr = g_pGraphBuilder->RenderEx(video_pin, AM_RENDEREX_RENDERTOEXISTINGRENDERERS, nullptr);
         if (FAILED(hr)) {
-            PRINTF_FAILED_HR(hr, "g_pGraphBuilder->RenderEx(g_pStillspring->GetFilterPin(VIDEO_PIN), AM_RENDEREX_RENDERTOEXISTINGRENDERERS, NULL)");
+            PRINTF_FAILED_HR(hr, "g_pGraphBuilder->RenderEx(g_pStillspring->GetFilterPin(VIDEO_PIN), "
+                                 "AM_RENDEREX_RENDERTOEXISTINGRENDERERS, NULL)");
             return E_FAIL;
         }
     } else {
@@ -252,7 +253,8 @@ HRESULT BuildPlayer()
     hr = g_pMediaEventEx->SetNotifyWindow(reinterpret_cast<OAHWND>(g_hwndMain), CM_GRAPHNOTIFY,
                                           reinterpret_cast<LONG_PTR>(g_pMediaEventEx));
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "g_pMediaEventEx->SetNotifyWindow((OAHWND)g_hwndMain, CM_GRAPHNOTIFY, (LONG_PTR)(IMediaEventEx *)g_pMediaEventEx)");
+        PRINTF_FAILED_HR(hr, "g_pMediaEventEx->SetNotifyWindow((OAHWND)g_hwndMain, CM_GRAPHNOTIFY, "
+                             "(LONG_PTR)(IMediaEventEx *)g_pMediaEventEx)");
         return E_FAIL;
     }
     return S_OK;
@@ -275,7 +277,7 @@ BOOL GetVideoRendererParentSize(SIZE* size)
         PRINTF("事件窗口已经无效 ！！");
         s_hwndPlayEvent = nullptr;
     }
-    RECT client {};
+    RECT client{};
     if (!GetClientRect(g_hwndPlayParent, &client)) {
         PRINTF("LastError=%d, 窗口句柄已经无效。", static_cast<int>(GetLastError()));
         g_hwndPlayParent = nullptr;

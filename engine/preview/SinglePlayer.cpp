@@ -36,10 +36,12 @@ bool singleReady()
 
 HRESULT createGraph()
 {
-    const HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterGraph2,
-                                        s_single.graph.putVoid());
+    const HRESULT hr =
+        CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterGraph2, s_single.graph.putVoid());
     if (FAILED(hr))
-        PRINTF_FAILED_HR(hr, "CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC, IID_IFilterGraph2, (void **)&s_pGraphBuilder)");
+        PRINTF_FAILED_HR(
+            hr,
+            "CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC, IID_IFilterGraph2, (void **)&s_pGraphBuilder)");
     return hr;
 }
 
@@ -59,7 +61,8 @@ HRESULT controlAndEvents()
     hr = s_single.events->SetNotifyWindow(reinterpret_cast<OAHWND>(g_hwndMain), CM_SINGLE_PLAYER_GRAPHNOTIFY,
                                           reinterpret_cast<LONG_PTR>(s_single.events.get()));
     if (FAILED(hr))
-        PRINTF_FAILED_HR(hr, "s_pMediaEventEx->SetNotifyWindow((OAHWND)g_hwndMain, CM_SINGLE_PLAYER_GRAPHNOTIFY, (LONG_PTR)(IMediaEventEx *)s_pMediaEventEx)");
+        PRINTF_FAILED_HR(hr, "s_pMediaEventEx->SetNotifyWindow((OAHWND)g_hwndMain, CM_SINGLE_PLAYER_GRAPHNOTIFY, "
+                             "(LONG_PTR)(IMediaEventEx *)s_pMediaEventEx)");
     return hr;
 }
 
@@ -108,11 +111,12 @@ HRESULT placeVideo(HWND parent)
         PRINTF_FAILED_HR(hr, "pVideoWindow->put_WindowStyle(WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN)");
         return hr;
     }
-    RECT client {};
+    RECT client{};
     GetClientRect(parent, &client);
     hr = video->SetWindowPosition(client.left, client.top, client.right - client.left, client.bottom - client.top);
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "pVideoWindow->SetWindowPosition(rcClient.left, rcClient.top, rcClient.right - rcClient.left, rcClient.bottom - rcClient.top)");
+        PRINTF_FAILED_HR(hr, "pVideoWindow->SetWindowPosition(rcClient.left, rcClient.top, rcClient.right - "
+                             "rcClient.left, rcClient.bottom - rcClient.top)");
         return hr;
     }
     if (FAILED(hr = video->put_Visible(OATRUE)))
@@ -162,7 +166,8 @@ int SinglePlayerBeginAudio(const WCHAR* file, INT64 start, INT64 stop)
     ComPtr<IBaseFilter> null_filter;
     HRESULT hr = AddFilterByCLSID(s_single.graph.get(), CLSID_NullRender, u"Corvellan Null Render", null_filter.put());
     if (FAILED(hr)) {
-        PRINTF_FAILED_HR(hr, "AddFilterByCLSID(s_pGraphBuilder, CLSID_NullRender, NULL_FILTER_NAME, &pNullRenderFilter)");
+        PRINTF_FAILED_HR(hr,
+                         "AddFilterByCLSID(s_pGraphBuilder, CLSID_NullRender, NULL_FILTER_NAME, &pNullRenderFilter)");
         return 0;
     }
     ComPtr<INullRender> null_render;
@@ -258,11 +263,11 @@ void SinglePlayerEnd()
     if (s_single.events)
         s_single.events->SetNotifyWindow(0, 0, 0);
     MSG message;
-    while (g_hwndMain && PeekMessageW(&message, g_hwndMain, CM_SINGLE_PLAYER_GRAPHNOTIFY, CM_SINGLE_PLAYER_GRAPHNOTIFY,
-                                      PM_REMOVE)) {
+    while (g_hwndMain &&
+           PeekMessageW(&message, g_hwndMain, CM_SINGLE_PLAYER_GRAPHNOTIFY, CM_SINGLE_PLAYER_GRAPHNOTIFY, PM_REMOVE)) {
     }
     const bool was_ready = s_single.ready != 0;
-    s_single = SinglePlayerState {};
+    s_single = SinglePlayerState{};
     if (was_ready)
         PRINTF("SinglePlayerEnd....");
 }

@@ -8,15 +8,14 @@
 
 // The current-project block. The output run's own state joins it with its issue.
 struct ProjectBlock {
-    DiskRec* m_Disk;        // the current tree
-    SettingRec* m_Setting;  // the same tree again, as the settings that paths are taken from
-    BOOL m_Owned;           // 1: the engine allocated the tree (a loaded file) and frees it
+    DiskRec* m_Disk;       // the current tree
+    SettingRec* m_Setting; // the same tree again, as the settings that paths are taken from
+    BOOL m_Owned;          // 1: the engine allocated the tree (a loaded file) and frees it
 };
 
 extern ProjectBlock g_Project;
-extern WCHAR g_ProjectPath[MAX_PATH];  // the project folder, with a trailing separator
-extern WCHAR g_TempPath[MAX_PATH];     // the project's temporary folder, with a trailing separator
+extern WCHAR g_ProjectPath[MAX_PATH]; // the project folder, with a trailing separator
+extern WCHAR g_TempPath[MAX_PATH];    // the project's temporary folder, with a trailing separator
 
 // Frees the current tree when the engine owns it, then clears the whole block.
 void ReleaseCurrentProject();
-

@@ -6,9 +6,9 @@
 #include <span>
 
 struct OutputFormatRow {
-    int m_Format;  // SettingRec DefaultFormat
-    int m_Norm;    // 1 (25 frames per second) or 2 (30000/1001)
-    int m_Aspect;  // 2 is 4:3, 3 is 16:9
+    int m_Format; // SettingRec DefaultFormat
+    int m_Norm;   // 1 (25 frames per second) or 2 (30000/1001)
+    int m_Aspect; // 2 is 4:3, 3 is 16:9
     int m_EncodedWidth;
     int m_EncodedHeight;
     int m_DisplayWidth;
@@ -21,8 +21,8 @@ std::span<const OutputFormatRow> OutputFormatTable();
 const OutputFormatRow* FindOutputFormat(int format, int norm, int aspect);
 
 // Set by CheckSetting; read by the graph and output Parts.
-extern int g_MpegEncWidth;   // the size the encoder gets for albums
+extern int g_MpegEncWidth; // the size the encoder gets for albums
 extern int g_MpegEncHeight;
-extern int g_MenuEncWidth;   // ... and for menus
+extern int g_MenuEncWidth; // ... and for menus
 extern int g_MenuEncHeight;
-extern int g_MenuFormat;     // 0 when the output has no menus
+extern int g_MenuFormat; // 0 when the output has no menus

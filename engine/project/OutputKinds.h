@@ -28,8 +28,8 @@ struct OutputKind {
     const WCHAR* m_Name;      // written beside OutFormat in the project file
     const WCHAR* m_Extension; // of the file an album becomes in the output folder; null for the DVD kinds
     OutputClass m_Class;
-    bool m_ToDevice;          // its movies may be copied into a portable player (DeviceMode, SaveToDevice)
-    int m_FileFormat;         // the kind the encoder's file option record carries
+    bool m_ToDevice;  // its movies may be copied into a portable player (DeviceMode, SaveToDevice)
+    int m_FileFormat; // the kind the encoder's file option record carries
     SoundRate m_Sound;
 };
 

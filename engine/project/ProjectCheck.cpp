@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr INT64 kMaxTime = 3600000000000LL;  // 100 hours
+constexpr INT64 kMaxTime = 3600000000000LL; // 100 hours
 
 // A time must lie in 0 .. 100 hours; `field` names it in the log line.
 bool checkTime(INT64 time, const char* field)
@@ -486,8 +486,7 @@ int CheckSetting(DiskRec* disk)
             usable = false;
         }
         // 0 is a multiple of 16, but no frame of that size can be made.
-        if (setting.m_Width % 16 != 0 || setting.m_Height % 16 != 0 || setting.m_Width <= 0 ||
-            setting.m_Height <= 0) {
+        if (setting.m_Width % 16 != 0 || setting.m_Height % 16 != 0 || setting.m_Width <= 0 || setting.m_Height <= 0) {
             PRINTF("ERROR MPEG SIZE:%d * %d", setting.m_Width, setting.m_Height);
             usable = false;
         }

@@ -6,4 +6,3 @@
 
 #include <engine/Pictrelle.h>
 #include <engine/records/ProjectRecords.h>
-

@@ -5,4 +5,3 @@
 
 #include <engine/Pictrelle.h>
 #include <engine/records/ProjectRecords.h>
-

@@ -32,7 +32,7 @@ int s_gifCounter = 0;
 enum class ParameterKind { None, Picture, Video, Color };
 
 // The current records of the read.
-std::u16string s_storedPath;  // the folder the file was saved in (root "Path")
+std::u16string s_storedPath; // the folder the file was saved in (root "Path")
 MenusRec* s_menus;
 MenuRec* s_menu;
 ButtonRec* s_button;
@@ -289,8 +289,8 @@ void onTempPath()
 {
     const std::u16string named = folderOf(bodyText());
     const std::u16string name = path::FileName(named);
-    const bool own = !s_storedPath.empty() && path::Equal(path::Folder(path::WithoutTrailingSeparator(named)),
-                                                          s_storedPath) &&
+    const bool own = !s_storedPath.empty() &&
+                     path::Equal(path::Folder(path::WithoutTrailingSeparator(named)), s_storedPath) &&
                      (path::Equal(name, u"Temp") || path::Equal(name, u"TempSave"));
     if (!own) {
         PRINTF("WARN: TempPath=\"%ls\" is not the project's own, ignored", named.c_str());
@@ -389,13 +389,34 @@ void startMenus()
     s_menus = disk()->m_Menus;
 }
 
-void startMenusOption() { s_option = s_menus ? &s_menus->m_Option : nullptr; }
-void startMenu() { s_menu = s_menus ? AddItem(EnsureList(s_menus->m_Menus)) : nullptr; }
-void startMenuBody() { s_body = s_menu ? &s_menu->m_Body : nullptr; }
-void startButton() { s_button = s_menu ? AddItem(s_menu->m_Buttons) : nullptr; }
-void startSlide() { s_slide = disk() ? AddItem(disk()->m_Slides) : nullptr; }
-void startSlideOption() { s_option = s_slide ? &s_slide->m_Option : nullptr; }
-void startSlideBody() { s_body = s_slide ? &s_slide->m_Body : nullptr; }
+void startMenusOption()
+{
+    s_option = s_menus ? &s_menus->m_Option : nullptr;
+}
+void startMenu()
+{
+    s_menu = s_menus ? AddItem(EnsureList(s_menus->m_Menus)) : nullptr;
+}
+void startMenuBody()
+{
+    s_body = s_menu ? &s_menu->m_Body : nullptr;
+}
+void startButton()
+{
+    s_button = s_menu ? AddItem(s_menu->m_Buttons) : nullptr;
+}
+void startSlide()
+{
+    s_slide = disk() ? AddItem(disk()->m_Slides) : nullptr;
+}
+void startSlideOption()
+{
+    s_option = s_slide ? &s_slide->m_Option : nullptr;
+}
+void startSlideBody()
+{
+    s_body = s_slide ? &s_slide->m_Body : nullptr;
+}
 
 void onThumbnail(const WCHAR* value)
 {
@@ -405,10 +426,22 @@ void onThumbnail(const WCHAR* value)
 
 // ---- body ----
 
-void startVideo() { s_video = s_body ? &s_body->m_Video : nullptr; }
-void startGround() { s_ground = s_video ? AddItem(EnsureList(s_video->m_Grounds)) : nullptr; }
-void startGroundStretch() { s_stretch = s_ground ? &s_ground->m_Stretch : nullptr; }
-void startGroundColor() { s_color = s_ground ? &s_ground->m_Color : nullptr; }
+void startVideo()
+{
+    s_video = s_body ? &s_body->m_Video : nullptr;
+}
+void startGround()
+{
+    s_ground = s_video ? AddItem(EnsureList(s_video->m_Grounds)) : nullptr;
+}
+void startGroundStretch()
+{
+    s_stretch = s_ground ? &s_ground->m_Stretch : nullptr;
+}
+void startGroundColor()
+{
+    s_color = s_ground ? &s_ground->m_Color : nullptr;
+}
 
 void startMedia()
 {
@@ -461,8 +494,14 @@ void onMediaTime(const WCHAR* value, SYSTEMTIME MediaRec::*field)
     std::memcpy(&(s_media->*field), halves, sizeof(halves));
 }
 
-void onExifTime(const WCHAR* value) { onMediaTime(value, &MediaRec::m_ExifTime); }
-void onModifyTime(const WCHAR* value) { onMediaTime(value, &MediaRec::m_ModifyTime); }
+void onExifTime(const WCHAR* value)
+{
+    onMediaTime(value, &MediaRec::m_ExifTime);
+}
+void onModifyTime(const WCHAR* value)
+{
+    onMediaTime(value, &MediaRec::m_ModifyTime);
+}
 
 // The file name part; a GIF picture is replaced by a PNG copy in the temporary folder.
 void onMediaFile()
@@ -545,8 +584,14 @@ void onSourceSize(int VideoParameterRec::*field)
     if (s_clip)
         s_clip->*field = static_cast<int>(bodyValue<toU32>());
 }
-void onSourceWidth() { onSourceSize(&VideoParameterRec::m_SourceWidth); }
-void onSourceHeight() { onSourceSize(&VideoParameterRec::m_SourceHeight); }
+void onSourceWidth()
+{
+    onSourceSize(&VideoParameterRec::m_SourceWidth);
+}
+void onSourceHeight()
+{
+    onSourceSize(&VideoParameterRec::m_SourceHeight);
+}
 
 // A colour item's parameter record, created when the item has none; another kind of parameter is left alone.
 void startMediaColor()
@@ -572,13 +617,34 @@ void startMediaMusic()
     s_music = s_media->m_Music;
 }
 
-void startMediaStretch() { s_stretch = s_media ? &s_media->m_Stretch : nullptr; }
-void startFilter() { s_filter = s_media ? AddItem(EnsureList(s_media->m_Filters)) : nullptr; }
-void startTransition() { s_transition = s_media ? &s_media->m_Transition : nullptr; }
-void startMediaText() { s_text = s_media ? AddItem(EnsureList(s_media->m_Texts)) : nullptr; }
-void startBodyText() { s_text = s_body ? AddItem(EnsureList(s_body->m_Texts)) : nullptr; }
-void startTextFont() { s_font = s_text ? &s_text->m_Font : nullptr; }
-void startTextRect() { s_rect = s_text ? &s_text->m_Rect : nullptr; }
+void startMediaStretch()
+{
+    s_stretch = s_media ? &s_media->m_Stretch : nullptr;
+}
+void startFilter()
+{
+    s_filter = s_media ? AddItem(EnsureList(s_media->m_Filters)) : nullptr;
+}
+void startTransition()
+{
+    s_transition = s_media ? &s_media->m_Transition : nullptr;
+}
+void startMediaText()
+{
+    s_text = s_media ? AddItem(EnsureList(s_media->m_Texts)) : nullptr;
+}
+void startBodyText()
+{
+    s_text = s_body ? AddItem(EnsureList(s_body->m_Texts)) : nullptr;
+}
+void startTextFont()
+{
+    s_font = s_text ? &s_text->m_Font : nullptr;
+}
+void startTextRect()
+{
+    s_rect = s_text ? &s_text->m_Rect : nullptr;
+}
 
 void onMotionId(const WCHAR* value)
 {
@@ -593,8 +659,14 @@ void onFilterParam()
         s_filter->m_Param[Index] = bodyValue<toInt>();
 }
 
-void startFrame() { s_frame = s_video ? AddItem(EnsureList(s_video->m_Frames)) : nullptr; }
-void startFrameStretch() { s_stretch = s_frame ? &s_frame->m_Stretch : nullptr; }
+void startFrame()
+{
+    s_frame = s_video ? AddItem(EnsureList(s_video->m_Frames)) : nullptr;
+}
+void startFrameStretch()
+{
+    s_stretch = s_frame ? &s_frame->m_Stretch : nullptr;
+}
 
 void startFrameFrameInfo()
 {
@@ -606,16 +678,46 @@ void startFrameFrameInfo()
     s_frameInfo = s_frame->m_FrameInfo;
 }
 
-void startMaskRect() { s_rect = s_frameInfo ? &s_frameInfo->m_MaskRect : nullptr; }
-void startFrameRect() { s_rect = s_frameInfo ? &s_frameInfo->m_FrameRect : nullptr; }
-void startLayer() { s_layer = s_frameInfo ? AddItem(EnsureList(s_frameInfo->m_Texts)) : nullptr; }
-void startLayerRect() { s_rect = s_layer ? &s_layer->m_Rect : nullptr; }
-void startLayerRectEx() { s_rect = s_layer ? &s_layer->m_RectEx : nullptr; }
-void startLayerFont() { s_font = s_layer ? &s_layer->m_Font : nullptr; }
-void startClipArt() { s_clipArt = s_frameInfo ? AddItem(EnsureList(s_frameInfo->m_Clips)) : nullptr; }
-void startClipArtRect() { s_rect = s_clipArt ? &s_clipArt->m_Rect : nullptr; }
-void startClipArtRectEx() { s_rect = s_clipArt ? &s_clipArt->m_RectEx : nullptr; }
-void startCut() { s_rect = s_picture ? &s_picture->m_Cut : nullptr; }
+void startMaskRect()
+{
+    s_rect = s_frameInfo ? &s_frameInfo->m_MaskRect : nullptr;
+}
+void startFrameRect()
+{
+    s_rect = s_frameInfo ? &s_frameInfo->m_FrameRect : nullptr;
+}
+void startLayer()
+{
+    s_layer = s_frameInfo ? AddItem(EnsureList(s_frameInfo->m_Texts)) : nullptr;
+}
+void startLayerRect()
+{
+    s_rect = s_layer ? &s_layer->m_Rect : nullptr;
+}
+void startLayerRectEx()
+{
+    s_rect = s_layer ? &s_layer->m_RectEx : nullptr;
+}
+void startLayerFont()
+{
+    s_font = s_layer ? &s_layer->m_Font : nullptr;
+}
+void startClipArt()
+{
+    s_clipArt = s_frameInfo ? AddItem(EnsureList(s_frameInfo->m_Clips)) : nullptr;
+}
+void startClipArtRect()
+{
+    s_rect = s_clipArt ? &s_clipArt->m_Rect : nullptr;
+}
+void startClipArtRectEx()
+{
+    s_rect = s_clipArt ? &s_clipArt->m_RectEx : nullptr;
+}
+void startCut()
+{
+    s_rect = s_picture ? &s_picture->m_Cut : nullptr;
+}
 
 void startAudio()
 {
@@ -631,8 +733,14 @@ void startAudio()
     s_audio = s_body->m_Audio;
 }
 
-void startTrack() { s_track = s_audio ? AddItem(s_audio->m_Tracks) : nullptr; }
-void startTrackMusic() { s_music = s_track ? AddItem(s_track->m_Music) : nullptr; }
+void startTrack()
+{
+    s_track = s_audio ? AddItem(s_audio->m_Tracks) : nullptr;
+}
+void startTrackMusic()
+{
+    s_music = s_track ? AddItem(s_track->m_Music) : nullptr;
+}
 
 template<auto* Owner>
 void startEffect()
@@ -656,10 +764,22 @@ void onColorStyle()
 
 // ---- the tables ----
 
-#define ROW(gp, parent, name, start, end, text) {gp, parent, name, start, end, text}
-#define VALUE(parent, name, handler) {nullptr, parent, name, nullptr, handler, 1}
-#define VALUE2(gp, parent, name, handler) {gp, parent, name, nullptr, handler, 1}
-#define LIST(parent, name, start, current) {nullptr, parent, name, start, clear<current>, 0}
+#define ROW(gp, parent, name, start, end, text) \
+    {                                           \
+        gp, parent, name, start, end, text      \
+    }
+#define VALUE(parent, name, handler)               \
+    {                                              \
+        nullptr, parent, name, nullptr, handler, 1 \
+    }
+#define VALUE2(gp, parent, name, handler)     \
+    {                                         \
+        gp, parent, name, nullptr, handler, 1 \
+    }
+#define LIST(parent, name, start, current)              \
+    {                                                   \
+        nullptr, parent, name, start, clear<current>, 0 \
+    }
 
 const elemdesc kElements[] = {
     // Setting
@@ -834,7 +954,10 @@ const elemdesc kElements[] = {
 #undef VALUE2
 #undef LIST
 
-#define ATTR(parent, element, name, handler) {nullptr, parent, element, name, handler}
+#define ATTR(parent, element, name, handler)    \
+    {                                           \
+        nullptr, parent, element, name, handler \
+    }
 
 const elemattr kAttributes[] = {
     ATTR(nullptr, u"PHOTOVIDEO", u"vision", onVision),

@@ -12,8 +12,8 @@
 #include <outside/kxlog/KxLog.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Files.h>
-#include <platform/win32/Handles.h>
 #include <platform/win32/Format.h>
+#include <platform/win32/Handles.h>
 #include <platform/win32/Path.h>
 
 #include <algorithm>
@@ -219,8 +219,8 @@ private:
 
     void stretch(int level, const StretchRec& s)
     {
-        line(level, FormatW(u"<Stretch X=\"%f\" Y=\"%f\" Width=\"%f\" Height=\"%f\">%d</Stretch>", d(s.m_X),
-                            d(s.m_Y), d(s.m_Width), d(s.m_Height), s.m_Mode));
+        line(level, FormatW(u"<Stretch X=\"%f\" Y=\"%f\" Width=\"%f\" Height=\"%f\">%d</Stretch>", d(s.m_X), d(s.m_Y),
+                            d(s.m_Width), d(s.m_Height), s.m_Mode));
     }
 
     void ground(const GroundRec& g)

@@ -13,4 +13,3 @@
 #include <string_view>
 
 std::u16string EscapeXmlText(std::u16string_view text);
-

@@ -17,9 +17,9 @@
 // One transition of the catalogue: entry 0 is "None", entry i the transition library's row i - 1.
 struct TransitionEntry {
     WCHAR Name[64];
-    EffectKind Kind; // None only in entry 0
+    EffectKind Kind;         // None only in entry 0
     EffectCallback Callback; // by Kind; null in entry 0 and for rows without drawing
-    UINT DefaultFade; // 1: the slid picture is faded through the "Fade" mask as well
+    UINT DefaultFade;        // 1: the slid picture is faded through the "Fade" mask as well
 };
 static_assert(offsetof(TransitionEntry, Kind) == 128);
 
@@ -27,7 +27,7 @@ static_assert(offsetof(TransitionEntry, Kind) == 128);
 // rows of that kind.
 struct CaptionEffectEntry {
     WCHAR Name[64];
-    CaptionEffectMode Mode; // Geometry: the engine draws the caption; any other: the callback draws it
+    CaptionEffectMode Mode;         // Geometry: the engine draws the caption; any other: the callback draws it
     CaptionEffectCallback Callback; // null in entry 0
 };
 static_assert(offsetof(CaptionEffectEntry, Mode) == 128);
@@ -37,7 +37,7 @@ static_assert(offsetof(CaptionEffectEntry, Mode) == 128);
 struct PictureFilterEntry {
     WCHAR Name[64];
     FilterParamInfoFn ParamInfo; // null in entry 0
-    FilterApplyFn Apply; // null in entry 0
+    FilterApplyFn Apply;         // null in entry 0
 };
 static_assert(offsetof(PictureFilterEntry, ParamInfo) == 128);
 
@@ -61,9 +61,9 @@ struct CustomFadeRec {
     UINT m_ID;
     WCHAR m_szName[64];
     WCHAR m_szThunbail[260]; // the mask picture file
-    UINT m_Mixed; // 0..255: how strongly the mask picture is laid over the incoming picture
-    UINT m_Blackness; // nonzero: the outgoing picture fades to the background in the first half
-    UINT m_FillScreen; // nonzero: the mask picture is stretched over the frame, else fitted
+    UINT m_Mixed;            // 0..255: how strongly the mask picture is laid over the incoming picture
+    UINT m_Blackness;        // nonzero: the outgoing picture fades to the background in the first half
+    UINT m_FillScreen;       // nonzero: the mask picture is stretched over the frame, else fitted
 };
 static_assert(sizeof(CustomFadeRec) == 664);
 
@@ -73,7 +73,7 @@ struct CombineTransitionRec {
     WCHAR m_szName[64];
     WCHAR m_szThunbail[260];
     UINT m_SlideID; // catalogue identifier of a slide transition
-    UINT m_FadeID; // catalogue identifier of the masking transition, 0 = none
+    UINT m_FadeID;  // catalogue identifier of the masking transition, 0 = none
 };
 static_assert(sizeof(CombineTransitionRec) == 660);
 
@@ -82,10 +82,10 @@ struct PathTransitionRec {
     UINT m_ID;
     WCHAR m_szName[64];
     WCHAR m_szThunbail[260];
-    UINT m_FadeID; // catalogue identifier of a mask transition for the edge, 0 = none
-    EffectRect from; // the start rectangle
-    EffectRect center; // the control rectangle
-    EffectPlacement m; // start angle and translation
+    UINT m_FadeID;      // catalogue identifier of a mask transition for the edge, 0 = none
+    EffectRect from;    // the start rectangle
+    EffectRect center;  // the control rectangle
+    EffectPlacement m;  // start angle and translation
     EffectPlacement m2; // control angle and translation
 };
 static_assert(sizeof(PathTransitionRec) == 712);

@@ -13,8 +13,8 @@ INT64 TimeToFrame(INT64 time)
         return 0;
     INT64 product = 0;
     if (__builtin_mul_overflow(time, PLAYER_RATE_A, &product))
-        product = (time < 0) != (PLAYER_RATE_A < 0) ? std::numeric_limits<INT64>::min()
-                                                     : std::numeric_limits<INT64>::max();
+        product =
+            (time < 0) != (PLAYER_RATE_A < 0) ? std::numeric_limits<INT64>::min() : std::numeric_limits<INT64>::max();
     return product / PLAYER_RATE_B;
 }
 

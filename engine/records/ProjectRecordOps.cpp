@@ -52,13 +52,19 @@ void Deepen(DiskRec& disk)
     disk.m_Menus = CloneRec(disk.m_Menus);
     Deepen(disk.m_Slides);
 }
-void Deepen(MenusRec& menus) { menus.m_Menus = CloneRec(menus.m_Menus); }
+void Deepen(MenusRec& menus)
+{
+    menus.m_Menus = CloneRec(menus.m_Menus);
+}
 void Deepen(MenuRec& menu)
 {
     Deepen(menu.m_Body);
     Deepen(menu.m_Buttons);
 }
-void Deepen(SlideRec& slide) { Deepen(slide.m_Body); }
+void Deepen(SlideRec& slide)
+{
+    Deepen(slide.m_Body);
+}
 void Deepen(MpegRec& body)
 {
     Deepen(body.m_Video);
@@ -81,7 +87,10 @@ void Deepen(TrackRec& track)
     Deepen(track.m_Music);
     track.m_Effects = CloneRec(track.m_Effects);
 }
-void Deepen(MusicRec& music) { music.m_Effects = CloneRec(music.m_Effects); }
+void Deepen(MusicRec& music)
+{
+    music.m_Effects = CloneRec(music.m_Effects);
+}
 void Deepen(MediaRec& media)
 {
     media.m_Music = CloneRec(media.m_Music);
@@ -105,14 +114,23 @@ void Deepen(MediaRec& media)
         break;
     }
 }
-void Deepen(FrameRec& frame) { frame.m_FrameInfo = CloneRec(frame.m_FrameInfo); }
+void Deepen(FrameRec& frame)
+{
+    frame.m_FrameInfo = CloneRec(frame.m_FrameInfo);
+}
 void Deepen(FrameInfoRec& info)
 {
     info.m_Texts = CloneRec(info.m_Texts);
     info.m_Clips = CloneRec(info.m_Clips);
 }
-void Deepen(VideoParameterRec& parameter) { parameter.m_Audio = CloneRec(parameter.m_Audio); }
-void Deepen(VideoAudioRec& audio) { audio.m_Effects = CloneRec(audio.m_Effects); }
+void Deepen(VideoParameterRec& parameter)
+{
+    parameter.m_Audio = CloneRec(parameter.m_Audio);
+}
+void Deepen(VideoAudioRec& audio)
+{
+    audio.m_Effects = CloneRec(audio.m_Effects);
+}
 
 template<typename T>
 void CopyOnto(T& dst, const T& src)
@@ -145,13 +163,19 @@ void DestroyRec(DiskRec& disk)
     FreeOwned(disk.m_Menus);
     DestroyRec(disk.m_Slides);
 }
-void DestroyRec(MenusRec& menus) { FreeOwned(menus.m_Menus); }
+void DestroyRec(MenusRec& menus)
+{
+    FreeOwned(menus.m_Menus);
+}
 void DestroyRec(MenuRec& menu)
 {
     DestroyRec(menu.m_Buttons);
     DestroyRec(menu.m_Body);
 }
-void DestroyRec(SlideRec& slide) { DestroyRec(slide.m_Body); }
+void DestroyRec(SlideRec& slide)
+{
+    DestroyRec(slide.m_Body);
+}
 void DestroyRec(MpegRec& body)
 {
     FreeOwned(body.m_Audio);
@@ -174,7 +198,10 @@ void DestroyRec(TrackRec& track)
     FreeOwned(track.m_Effects);
     DestroyRec(track.m_Music);
 }
-void DestroyRec(MusicRec& music) { FreeOwned(music.m_Effects); }
+void DestroyRec(MusicRec& music)
+{
+    FreeOwned(music.m_Effects);
+}
 void DestroyRec(MediaRec& media)
 {
     FreeOwned(media.m_Texts);
@@ -200,31 +227,82 @@ void DestroyRec(MediaRec& media)
     // freeing one tree never leaves another pointing at freed memory.
     FreeOwned(media.m_Music);
 }
-void DestroyRec(FrameRec& frame) { FreeOwned(frame.m_FrameInfo); }
+void DestroyRec(FrameRec& frame)
+{
+    FreeOwned(frame.m_FrameInfo);
+}
 void DestroyRec(FrameInfoRec& info)
 {
     FreeOwned(info.m_Texts);
     FreeOwned(info.m_Clips);
 }
-void DestroyRec(VideoParameterRec& parameter) { FreeOwned(parameter.m_Audio); }
-void DestroyRec(VideoAudioRec& audio) { FreeOwned(audio.m_Effects); }
+void DestroyRec(VideoParameterRec& parameter)
+{
+    FreeOwned(parameter.m_Audio);
+}
+void DestroyRec(VideoAudioRec& audio)
+{
+    FreeOwned(audio.m_Effects);
+}
 
 // ---- deep copy ----
 
-void CopyRec(DiskRec& dst, const DiskRec& src) { CopyOnto(dst, src); }
-void CopyRec(MenusRec& dst, const MenusRec& src) { CopyOnto(dst, src); }
-void CopyRec(MenuRec& dst, const MenuRec& src) { CopyOnto(dst, src); }
-void CopyRec(SlideRec& dst, const SlideRec& src) { CopyOnto(dst, src); }
-void CopyRec(MpegRec& dst, const MpegRec& src) { CopyOnto(dst, src); }
-void CopyRec(VideoRec& dst, const VideoRec& src) { CopyOnto(dst, src); }
-void CopyRec(AudioRec& dst, const AudioRec& src) { CopyOnto(dst, src); }
-void CopyRec(TrackRec& dst, const TrackRec& src) { CopyOnto(dst, src); }
-void CopyRec(MusicRec& dst, const MusicRec& src) { CopyOnto(dst, src); }
-void CopyRec(MediaRec& dst, const MediaRec& src) { CopyOnto(dst, src); }
-void CopyRec(FrameRec& dst, const FrameRec& src) { CopyOnto(dst, src); }
-void CopyRec(FrameInfoRec& dst, const FrameInfoRec& src) { CopyOnto(dst, src); }
-void CopyRec(VideoParameterRec& dst, const VideoParameterRec& src) { CopyOnto(dst, src); }
-void CopyRec(VideoAudioRec& dst, const VideoAudioRec& src) { CopyOnto(dst, src); }
+void CopyRec(DiskRec& dst, const DiskRec& src)
+{
+    CopyOnto(dst, src);
+}
+void CopyRec(MenusRec& dst, const MenusRec& src)
+{
+    CopyOnto(dst, src);
+}
+void CopyRec(MenuRec& dst, const MenuRec& src)
+{
+    CopyOnto(dst, src);
+}
+void CopyRec(SlideRec& dst, const SlideRec& src)
+{
+    CopyOnto(dst, src);
+}
+void CopyRec(MpegRec& dst, const MpegRec& src)
+{
+    CopyOnto(dst, src);
+}
+void CopyRec(VideoRec& dst, const VideoRec& src)
+{
+    CopyOnto(dst, src);
+}
+void CopyRec(AudioRec& dst, const AudioRec& src)
+{
+    CopyOnto(dst, src);
+}
+void CopyRec(TrackRec& dst, const TrackRec& src)
+{
+    CopyOnto(dst, src);
+}
+void CopyRec(MusicRec& dst, const MusicRec& src)
+{
+    CopyOnto(dst, src);
+}
+void CopyRec(MediaRec& dst, const MediaRec& src)
+{
+    CopyOnto(dst, src);
+}
+void CopyRec(FrameRec& dst, const FrameRec& src)
+{
+    CopyOnto(dst, src);
+}
+void CopyRec(FrameInfoRec& dst, const FrameInfoRec& src)
+{
+    CopyOnto(dst, src);
+}
+void CopyRec(VideoParameterRec& dst, const VideoParameterRec& src)
+{
+    CopyOnto(dst, src);
+}
+void CopyRec(VideoAudioRec& dst, const VideoAudioRec& src)
+{
+    CopyOnto(dst, src);
+}
 
 // ---- derived values ----
 
@@ -234,9 +312,9 @@ std::u16string SlideOutputName(const SettingRec& setting, std::u16string_view na
     const std::u16string out_path(FieldText(setting.m_OutPath));
     const std::u16string name_text(name);
     const std::u16string extension_text(extension);
-    std::u16string result =
-        name.empty() ? FormatW(u"%lsslide%d.%ls", out_path.c_str(), index + 1, extension_text.c_str())
-                     : FormatW(u"%ls%ls.%ls", out_path.c_str(), name_text.c_str(), extension_text.c_str());
+    std::u16string result = name.empty()
+                                ? FormatW(u"%lsslide%d.%ls", out_path.c_str(), index + 1, extension_text.c_str())
+                                : FormatW(u"%ls%ls.%ls", out_path.c_str(), name_text.c_str(), extension_text.c_str());
     result.resize(CodePointCut(result, MAX_PATH - 1));
     return result;
 }
@@ -258,16 +336,26 @@ SIZE SelectFrameSize(const SettingRec& setting, bool menu)
 const UINT* GetDllObjectSizes()
 {
     static const UINT kSizes[] = {
-        sizeof(SettingRec),       sizeof(ButtonRec),      sizeof(ButtonList),     sizeof(GroundRec),
-        sizeof(GroundList),       sizeof(FilterRec),      sizeof(FilterList),     sizeof(MediaRec),
-        sizeof(MediaList),        sizeof(FrameRec),       sizeof(FrameList),      sizeof(TextRec),
-        sizeof(TextList),         sizeof(VideoRec),       sizeof(VolEffectRec),   sizeof(VolEffectList),
-        sizeof(MusicRec),         sizeof(MusicList),      sizeof(TrackRec),       sizeof(TrackList),
-        sizeof(AudioRec),         sizeof(MpegRec),        sizeof(MenuRec),        sizeof(MenuList),
-        sizeof(SlideList),        sizeof(DiskRec),        sizeof(VideoAudioRec),  sizeof(SlideRec),
-        sizeof(MenusRec),         sizeof(ClipArtRec),     sizeof(ClipList),       sizeof(PictureTextRec),
-        sizeof(PictureTextList),  sizeof(PictureParameterRec), sizeof(VideoParameterRec), sizeof(OptionRec),
-        sizeof(TransitionRec),    sizeof(FontRec),        sizeof(FrameInfoRec),
+        sizeof(SettingRec),        sizeof(ButtonRec),
+        sizeof(ButtonList),        sizeof(GroundRec),
+        sizeof(GroundList),        sizeof(FilterRec),
+        sizeof(FilterList),        sizeof(MediaRec),
+        sizeof(MediaList),         sizeof(FrameRec),
+        sizeof(FrameList),         sizeof(TextRec),
+        sizeof(TextList),          sizeof(VideoRec),
+        sizeof(VolEffectRec),      sizeof(VolEffectList),
+        sizeof(MusicRec),          sizeof(MusicList),
+        sizeof(TrackRec),          sizeof(TrackList),
+        sizeof(AudioRec),          sizeof(MpegRec),
+        sizeof(MenuRec),           sizeof(MenuList),
+        sizeof(SlideList),         sizeof(DiskRec),
+        sizeof(VideoAudioRec),     sizeof(SlideRec),
+        sizeof(MenusRec),          sizeof(ClipArtRec),
+        sizeof(ClipList),          sizeof(PictureTextRec),
+        sizeof(PictureTextList),   sizeof(PictureParameterRec),
+        sizeof(VideoParameterRec), sizeof(OptionRec),
+        sizeof(TransitionRec),     sizeof(FontRec),
+        sizeof(FrameInfoRec),
     };
     static_assert(sizeof(kSizes) / sizeof(kSizes[0]) == 39);
     return kSizes;

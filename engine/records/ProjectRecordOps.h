@@ -64,7 +64,6 @@ void CopyRec(FrameInfoRec& dst, const FrameInfoRec& src);
 void CopyRec(VideoParameterRec& dst, const VideoParameterRec& src);
 void CopyRec(VideoAudioRec& dst, const VideoAudioRec& src);
 
-
 // Derived values.
 // OutPath + name + "." + extension, or OutPath + "slide" + (index + 1) + "." + extension for an empty name;
 // at most 259 characters.
@@ -82,7 +81,7 @@ void LogTooManyItems(UINT capacity);
 template<typename T>
 T* NewRec()
 {
-    T* record = new T();  // value-initialised: zero-filled, padding included
+    T* record = new T(); // value-initialised: zero-filled, padding included
     if constexpr (std::is_same_v<T, TrackRec> || std::is_same_v<T, AudioRec>)
         record->m_Volume = 100;
     return record;
@@ -128,4 +127,3 @@ L& EnsureList(L*& list)
         list = new L();
     return *list;
 }
-

@@ -33,7 +33,7 @@ struct OptionRec {
 };
 
 struct StretchRec {
-    int m_Mode;  // 0 to 3 (4: a rectangle of the item's own)
+    int m_Mode; // 0 to 3 (4: a rectangle of the item's own)
     FLOAT m_X;
     FLOAT m_Y;
     FLOAT m_Width;
@@ -65,7 +65,7 @@ struct TextRec {
     int m_LineAlignment;
     RectRec m_Rect;
     FontRec m_Font;
-    int m_Entrance;  // text effect identifiers (indexes into the effect catalogue's lists)
+    int m_Entrance; // text effect identifiers (indexes into the effect catalogue's lists)
     int m_Exit;
     int m_Emphasis;
     INT64 m_EntranceTime;
@@ -75,7 +75,7 @@ struct TextRec {
     int m_ExitRotation;
     int m_TrackId;
     int m_CaptionLength;
-    int m_StartFrame;  // (computed) from here on
+    int m_StartFrame; // (computed) from here on
     int m_StopFrame;
     int m_EntranceFrames;
     int m_ExitFrames;
@@ -86,7 +86,7 @@ typedef RecList<TextRec, 1024> TextList;
 // A caption layer of a frame picture (the picture editor's layer record has the same layout).
 struct PictureTextRec {
     WCHAR m_Caption[512];
-    int m_CaptionLength;  // characters
+    int m_CaptionLength; // characters
     int m_Alignment;
     int m_LineAlignment;
     RectRec m_Rect;
@@ -125,22 +125,22 @@ struct FrameInfoRec {
 };
 
 struct TransitionRec {
-    int m_ID;  // 0 = none
+    int m_ID; // 0 = none
     int m_SubID;
     int m_Tile;
     int m_Rotation;
-    INT64 m_Time;  // duration
-    int m_Frames;  // (computed)
+    INT64 m_Time; // duration
+    int m_Frames; // (computed)
 };
 
 struct FilterRec {
     int m_ID;
-    int m_Param[4];  // Param0 .. Param3
+    int m_Param[4]; // Param0 .. Param3
 };
 typedef RecList<FilterRec, 16> FilterList;
 
 struct PictureParameterRec {
-    WCHAR m_OldFile[260];  // the picture as first added
+    WCHAR m_OldFile[260]; // the picture as first added
     int m_IndexFrame;
     int m_Rotation;
     int m_Width;
@@ -150,21 +150,21 @@ struct PictureParameterRec {
 
 // The clip's own sound.
 struct VideoAudioRec {
-    int m_Use;  // (GUI default -1)
+    int m_Use; // (GUI default -1)
     INT64 m_Length;
-    int m_Volume;  // (GUI default 100)
+    int m_Volume; // (GUI default 100)
     int m_Reserved[5];
     VolEffectList* m_Effects;
 };
 
 struct VideoParameterRec {
-    WCHAR m_File[260];  // the clip
+    WCHAR m_File[260]; // the clip
     WCHAR m_Overlap[260];
-    int m_SourceFlag;  // (GUI)
-    INT64 m_Length;    // clip length
+    int m_SourceFlag; // (GUI)
+    INT64 m_Length;   // clip length
     int m_SourceWidth;
     int m_SourceHeight;
-    INT64 m_MediaStart;  // the used part of the clip
+    INT64 m_MediaStart; // the used part of the clip
     INT64 m_MediaStop;
     VideoAudioRec* m_Audio;
 };
@@ -179,29 +179,29 @@ constexpr int kMediaGradient3 = 13;
 
 // One picture, clip or colour item of an album or menu.
 struct MediaRec {
-    WCHAR m_File[260];  // file name of the picture in the temporary folder
+    WCHAR m_File[260]; // file name of the picture in the temporary folder
     int m_Width;
     int m_Height;
     StretchRec m_Stretch;
     int m_Motion;
-    INT64 m_Length;     // display time
-    MusicRec* m_Music;  // the item's own music
+    INT64 m_Length;    // display time
+    MusicRec* m_Music; // the item's own music
     TransitionRec m_Transition;
     FilterList* m_Filters;
     TextList* m_Texts;
-    int m_Type;  // kMediaPicture ...
+    int m_Type; // kMediaPicture ...
     // PictureParameterRec for pictures, VideoParameterRec for clips, ColorRec for colour types 11-13.
     void* m_Parameter;
     FrameInfoRec* m_FrameInfo;
-    INT64 m_StartTime;  // (computed) from here on
+    INT64 m_StartTime; // (computed) from here on
     INT64 m_StopTime;
     int m_VideoIndex;
     int m_StartFrame;
     int m_StopFrame;
     WCHAR m_Caption[64];
-    SYSTEMTIME m_ExifTime;    // when the picture was taken
-    SYSTEMTIME m_ModifyTime;  // file modification time
-    int m_Flags;              // (GUI; 2 = marked for removal)
+    SYSTEMTIME m_ExifTime;   // when the picture was taken
+    SYSTEMTIME m_ModifyTime; // file modification time
+    int m_Flags;             // (GUI; 2 = marked for removal)
 };
 typedef RecList<MediaRec, 1024> MediaList;
 
@@ -214,7 +214,7 @@ struct GroundRec {
     StretchRec m_Stretch;
     WCHAR m_File[260];
     ColorRec m_Color;
-    int m_StartFrame;  // (computed)
+    int m_StartFrame; // (computed)
 };
 typedef RecList<GroundRec, 32> GroundList;
 
@@ -228,8 +228,8 @@ struct FrameRec {
     INT64 m_Start;
     INT64 m_Stop;
     FrameInfoRec* m_FrameInfo;
-    int m_StartFrame;  // (computed)
-    int m_StopFrame;   // (computed)
+    int m_StartFrame; // (computed)
+    int m_StopFrame;  // (computed)
 };
 typedef RecList<FrameRec, 16> FrameList;
 
@@ -237,25 +237,25 @@ struct VideoRec {
     GroundList* m_Grounds;
     MediaList m_Media;
     FrameList* m_Frames;
-    INT64 m_TotalTime;   // (computed)
-    INT64 m_TotalFrame;  // (computed)
+    INT64 m_TotalTime;  // (computed)
+    INT64 m_TotalFrame; // (computed)
 };
 
 // The body of an album or a menu.
 struct MpegRec {
-    int m_Kind;  // (GUI: 0 album, 1 menu)
+    int m_Kind; // (GUI: 0 album, 1 menu)
     VideoRec m_Video;
     AudioRec* m_Audio;
     TextList* m_Texts;
 };
 
 struct ButtonRec {
-    FLOAT m_X1;  // fractions of the menu frame
+    FLOAT m_X1; // fractions of the menu frame
     FLOAT m_Y1;
     FLOAT m_X2;
     FLOAT m_Y2;
-    int m_Type;  // what the button does
-    int m_ID;    // its target
+    int m_Type; // what the button does
+    int m_ID;   // its target
 };
 typedef RecList<ButtonRec, 16> ButtonList;
 
@@ -278,15 +278,15 @@ struct SlideRec {
     OptionRec m_Option;
     MpegRec m_Body;
     WCHAR m_Name[64];
-    WCHAR m_OutPut[260];     // its output stream file
-    WCHAR m_Thumbnail[260];  // file name only
+    WCHAR m_OutPut[260];    // its output stream file
+    WCHAR m_Thumbnail[260]; // file name only
 };
 typedef RecList<SlideRec, 32> SlideList;
 
 struct SettingRec {
     WCHAR m_Name[64];
-    WCHAR m_ProjectPath[260];  // project folder, with a trailing separator
-    int m_OutFormat;  // an output kind (kOut*); what each is: engine/project/OutputKinds.h
+    WCHAR m_ProjectPath[260]; // project folder, with a trailing separator
+    int m_OutFormat;          // an output kind (kOut*); what each is: engine/project/OutputKinds.h
     WCHAR m_OutPath[260];
     int m_CreateImage;
     int m_BurnToDisk;
@@ -295,18 +295,18 @@ struct SettingRec {
     WCHAR m_Volume[16];
     WCHAR m_Language[4];
     WCHAR m_ImageFile[260];
-    int m_DefaultFormat;  // a format of the output format table; 0 and 3 stand for a free size
-    int m_DefaultNorm;    // 1 or 2 (3 is looked up as 1)
-    int m_DefaultAspect;  // 2 is 4:3, 3 is 16:9
+    int m_DefaultFormat; // a format of the output format table; 0 and 3 stand for a free size
+    int m_DefaultNorm;   // 1 or 2 (3 is looked up as 1)
+    int m_DefaultAspect; // 2 is 4:3, 3 is 16:9
     int m_DefaultAudioSamples;
     int m_NoMenu;
     int m_NoLoop;
     int m_Progressive;
-    int m_MenuWidth;   // (computed by CheckSetting)
-    int m_MenuHeight;  // (computed by CheckSetting)
+    int m_MenuWidth;  // (computed by CheckSetting)
+    int m_MenuHeight; // (computed by CheckSetting)
     int m_DeviceMode;
     int m_SaveToDevice;
-    UINT m_VideoFourCC;  // four ASCII letters, the first in the low byte
+    UINT m_VideoFourCC; // four ASCII letters, the first in the low byte
     int m_Width;
     int m_Height;
     int m_FrameRateA;
@@ -326,7 +326,7 @@ struct SettingRec {
 // The project.
 struct DiskRec {
     SettingRec m_Setting;
-    MenusRec* m_Menus;  // null: no menus
+    MenusRec* m_Menus; // null: no menus
     SlideList m_Slides;
 };
 

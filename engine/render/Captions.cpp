@@ -32,7 +32,7 @@ int CaptionLength(const TextRec& text)
 StringAlignment AlignmentOf(int value)
 {
     return (value == StringAlignmentCenter || value == StringAlignmentFar) ? StringAlignment(value)
-                                                                          : StringAlignmentNear;
+                                                                           : StringAlignmentNear;
 }
 
 RectF CaptionRect(const TextRec& text)
@@ -45,7 +45,7 @@ RectF CaptionRect(const TextRec& text)
 void RunEffect(const CaptionEffectEntry* effect, const TextRec& text, CBitMapEx* target, int rotation, INT64 k,
                INT64 frames)
 {
-    float offset[2] = { 0.0f, 0.0f };
+    float offset[2] = {0.0f, 0.0f};
     ARGB colour = text.m_Font.m_Color;
     if (effect && effect->Mode != CaptionEffectMode::Geometry && effect->Callback.render) {
         const CaptionEffectText record = MakeCaptionEffectText(text);
@@ -62,7 +62,7 @@ void RunEffect(const CaptionEffectEntry* effect, const TextRec& text, CBitMapEx*
 
 CaptionEffectText MakeCaptionEffectText(const TextRec& text)
 {
-    CaptionEffectText record {};
+    CaptionEffectText record{};
     const int length = CaptionLength(text);
     std::copy_n(text.m_Caption, length, record.Text);
     record.Length = length;
@@ -109,7 +109,7 @@ HRESULT DrawEffectText(const TextRec* text, CBitMapEx* target, UINT k, UINT N)
             return 0;
         }
     }
-    const float offset[2] = { 0.0f, 0.0f };
+    const float offset[2] = {0.0f, 0.0f};
     DrawCaption(text, target->GetGraphics(), text->m_Font.m_Color, offset);
     return 0;
 }
@@ -122,13 +122,13 @@ HRESULT DrawCaption(const TextRec* text, Graphics* graphics, ARGB colour, const 
     if (length == 0)
         return 0;
     const RectF layout((offset[0] + text->m_Rect.m_X) * float(g_image_width),
-                       (offset[1] + text->m_Rect.m_Y) * float(g_image_height), text->m_Rect.m_Width * float(g_image_width),
-                       text->m_Rect.m_Height * float(g_image_height));
+                       (offset[1] + text->m_Rect.m_Y) * float(g_image_height),
+                       text->m_Rect.m_Width * float(g_image_width), text->m_Rect.m_Height * float(g_image_height));
     // The record's name may fill its field; the font gets a terminated copy.
     WCHAR name[64] = {};
     std::copy(text->m_Font.m_Name, text->m_Font.m_Name + 63, name);
     const Font font(name, text->m_Font.m_Size * g_TextScale, text->m_Font.m_Style, UnitPoint);
-    const SolidBrush brush { Color(colour) };
+    const SolidBrush brush{Color(colour)};
     StringFormat format;
     format.SetAlignment(AlignmentOf(text->m_Alignment));
     format.SetLineAlignment(AlignmentOf(text->m_LineAlignment));
@@ -151,8 +151,8 @@ HRESULT MediaText(const MediaRec* media, UINT n, CBitMapEx* target)
     if (!media || !media->m_Texts || media->m_Texts->m_Count == 0)
         return 0;
     INT64 frame = n;
-    const auto* clip = media->m_Type == kMediaVideo ? static_cast<const VideoParameterRec*>(media->m_Parameter)
-                                                     : nullptr;
+    const auto* clip =
+        media->m_Type == kMediaVideo ? static_cast<const VideoParameterRec*>(media->m_Parameter) : nullptr;
     if (clip && clip->m_MediaStart > 0 && PLAYER_RATE_A > 0)
         frame = TimeToFrame(AddTimes(clip->m_MediaStart, static_cast<INT64>(n) * PLAYER_RATE_B / PLAYER_RATE_A));
     const TextList& texts = *media->m_Texts;

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::atomic<const ClipFrameProvider*> s_provider { nullptr };
+std::atomic<const ClipFrameProvider*> s_provider{nullptr};
 
 } // namespace
 

@@ -35,13 +35,13 @@ std::pair<PointF, PointF> LineEnds(Geometry geometry, int width, int height)
     const REAL h = REAL(height);
     switch (geometry) {
     case Geometry::Horizontal:
-        return { PointF(0, 0), PointF(w, 0) };
+        return {PointF(0, 0), PointF(w, 0)};
     case Geometry::Vertical:
-        return { PointF(0, 0), PointF(0, h) };
+        return {PointF(0, 0), PointF(0, h)};
     case Geometry::Diagonal:
-        return { PointF(0, 0), PointF(w, h) };
+        return {PointF(0, 0), PointF(w, h)};
     default:
-        return { PointF(w, 0), PointF(0, h) };
+        return {PointF(w, 0), PointF(0, h)};
     }
 }
 
@@ -64,8 +64,8 @@ Status FillGradient(Gdiplus::Graphics& graphics, int width, int height, const Co
         AddOutline(path, geometry, width, height);
         PathGradientBrush brush(&path);
         if (three) {
-            const Color colors[] = { last, middle, first };
-            const REAL positions[] = { 0.0f, 0.4f, 1.0f };
+            const Color colors[] = {last, middle, first};
+            const REAL positions[] = {0.0f, 0.4f, 1.0f};
             brush.SetInterpolationColors(colors, positions, 3);
         } else {
             brush.SetCenterColor(first);
@@ -79,8 +79,8 @@ Status FillGradient(Gdiplus::Graphics& graphics, int width, int height, const Co
     const auto [start, end] = LineEnds(geometry, width, height);
     LinearGradientBrush brush(start, end, first, last);
     if (three) {
-        const Color colors[] = { first, middle, last };
-        const REAL positions[] = { 0.0f, 0.5f, 1.0f };
+        const Color colors[] = {first, middle, last};
+        const REAL positions[] = {0.0f, 0.5f, 1.0f};
         brush.SetInterpolationColors(colors, positions, 3);
     }
     if (const Status status = brush.GetLastStatus(); status != Ok)
@@ -118,7 +118,7 @@ Status DrawColorMediaEx(Gdiplus::Graphics* graphics, int width, int height, int 
         return InvalidParameter;
     }
     if (type == kMediaColor) {
-        const SolidBrush brush { Color(color->m_Color1) };
+        const SolidBrush brush{Color(color->m_Color1)};
         return graphics->FillRectangle(&brush, RectF(0, 0, REAL(width), REAL(height)));
     }
     return FillGradient(*graphics, width, height, *color, type == kMediaGradient3);

@@ -12,4 +12,3 @@
 // Clears the bitmap and draws the colour item over it: 0 = drawn (a blank item, type 10, draws nothing);
 // E_FAIL for another type, a bitmap without pixels or no colour record (logged once).
 HRESULT DrawColorRec(ColorRec* color, CBitMapEx* bitmap, int type);
-

@@ -22,7 +22,7 @@ std::unique_ptr<Gdiplus::Bitmap> MissingMaskPicture(int width, int height)
     auto picture = std::make_unique<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
     Gdiplus::Graphics graphics(picture.get());
     const Font font(u"Tahoma", REAL(height / 2), FontStyleRegular, UnitPoint);
-    const SolidBrush red { Color(kMissingMaskColor) };
+    const SolidBrush red{Color(kMissingMaskColor)};
     StringFormat format;
     format.SetAlignment(StringAlignmentCenter);
     format.SetLineAlignment(StringAlignmentCenter);
@@ -32,7 +32,8 @@ std::unique_ptr<Gdiplus::Bitmap> MissingMaskPicture(int width, int height)
 }
 
 // Runs `step` over the alpha byte of every pixel of a frame-sized bitmap, with the pixel's index.
-template<typename Step> void ForEachAlpha(CBitMapEx& bitmap, Step step)
+template<typename Step>
+void ForEachAlpha(CBitMapEx& bitmap, Step step)
 {
     if (!HasFrameSize(bitmap))
         return;

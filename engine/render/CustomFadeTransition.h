@@ -29,8 +29,8 @@ HRESULT LoadMaskPicture(CBitMapEx& target, uint8_t* mask, const WCHAR* path, int
 HRESULT InitPngFrameFade(const TransitionRec& rec, const CustomFadeRec& fade);
 
 // Frame n (> 0) of `total` from `outgoing` and `incoming` into g_para.m_Target.
-void DrawCustomFadeFrame(const TransitionRec& rec, CBitMapEx& outgoing, CBitMapEx& incoming,
-                         const CustomFadeRec& fade, UINT n, UINT total);
+void DrawCustomFadeFrame(const TransitionRec& rec, CBitMapEx& outgoing, CBitMapEx& incoming, const CustomFadeRec& fade,
+                         UINT n, UINT total);
 
 // Alpha steps over the whole frame: alpha = (mask * level) >> 8; alpha = (alpha * level) >> 8;
 // alpha = (alpha * mask) >> 8, with `mask` W x H bytes and level 0 .. 255.

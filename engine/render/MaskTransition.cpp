@@ -102,8 +102,8 @@ void FillFrameMask(int rotation, MaskEffectFn fn, UINT n, UINT total)
     FillTurnedMask(rotation, fn, g_image_width, g_image_height, n, total);
 }
 
-void BlendTileByMask(CBitMapEx& outgoing, CBitMapEx& incoming, int tile_x, int tile_y, int tile_width,
-                     int tile_height, const uint8_t* mask, int mask_width)
+void BlendTileByMask(CBitMapEx& outgoing, CBitMapEx& incoming, int tile_x, int tile_y, int tile_width, int tile_height,
+                     const uint8_t* mask, int mask_width)
 {
     const int width = std::min(outgoing.Width(), incoming.Width());
     const int height = std::min(outgoing.Height(), incoming.Height());

@@ -37,8 +37,8 @@ void FillFrameMask(int rotation, MaskEffectFn fn, UINT n, UINT total);
 // Blends one tile of `outgoing` and `incoming` (both of the frame size) by `mask`, whose rows are
 // mask_width bytes: for mask value m and alphas a, b: a' = ((a * (256 - m)) >> 8) | (a & b),
 // b' = (b * m) >> 8. Every pixel of the tile clipped to the frame takes its own mask byte.
-void BlendTileByMask(CBitMapEx& outgoing, CBitMapEx& incoming, int tile_x, int tile_y, int tile_width,
-                     int tile_height, const uint8_t* mask, int mask_width);
+void BlendTileByMask(CBitMapEx& outgoing, CBitMapEx& incoming, int tile_x, int tile_y, int tile_width, int tile_height,
+                     const uint8_t* mask, int mask_width);
 
 // By WorkMask over the whole frame: top alpha (alpha * m) >> 8, bottom alpha ((255 - m) * alpha) >> 8.
 void ApplyFrameMask(CBitMapEx& top, CBitMapEx& bottom);

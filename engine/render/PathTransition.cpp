@@ -7,8 +7,8 @@
 
 using namespace Gdiplus;
 
-HRESULT DrawPathTransition(CBitMapEx& still, CBitMapEx& moving, const TransitionRec& rec,
-                           const PathTransitionRec& path, bool /*reversed*/, UINT n, UINT total)
+HRESULT DrawPathTransition(CBitMapEx& still, CBitMapEx& moving, const TransitionRec& rec, const PathTransitionRec& path,
+                           bool /*reversed*/, UINT n, UINT total)
 {
     if (n > total || total == 0)
         return 0;

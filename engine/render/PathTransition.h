@@ -12,5 +12,5 @@
 // Frame n of `total`: `still` drawn over g_para.m_Target, `moving` over it along the path. Forwards the
 // moving picture flies from path.from to the full frame; the caller plays it reversed by passing the pictures
 // exchanged and total - n. Nothing is drawn when n > total or total is 0. Always 0.
-HRESULT DrawPathTransition(CBitMapEx& still, CBitMapEx& moving, const TransitionRec& rec,
-                           const PathTransitionRec& path, bool reversed, UINT n, UINT total);
+HRESULT DrawPathTransition(CBitMapEx& still, CBitMapEx& moving, const TransitionRec& rec, const PathTransitionRec& path,
+                           bool reversed, UINT n, UINT total);

@@ -39,8 +39,9 @@ int MakeWorkbench(INT picture_width, INT picture_height, int view_width, int vie
     const struct {
         CBitMapEx* bitmap;
         const char* name;
-    } bitmaps[] = { { &s_BitmapSource, "s_BitmapSource" }, { &s_BitmapPicture, "s_BitmapPicture" },
-                    { &s_BitmapFilter, "s_BitmapFilter" } };
+    } bitmaps[] = {{&s_BitmapSource, "s_BitmapSource"},
+                   {&s_BitmapPicture, "s_BitmapPicture"},
+                   {&s_BitmapFilter, "s_BitmapFilter"}};
     for (const auto& [bitmap, name] : bitmaps) {
         if (const Status status = bitmap->Instance(s_Width, s_Height, PixelFormat32bppARGB); status != Ok) {
             PRINTF("FAILED on %s.Instance(s_Width, s_Height, PixelFormat32bppARGB) (Status=%d) FILE:%s, LINE:%d", name,
@@ -55,7 +56,8 @@ int MakeWorkbench(INT picture_width, INT picture_height, int view_width, int vie
 int CopySourceOnward()
 {
     if (const Status status = s_BitmapPicture.Blt(s_BitmapSource); status != Ok) {
-        PRINTF("FAILED on s_BitmapPicture.Blt(s_BitmapSource) (Status=%d) FILE:%s, LINE:%d", status, __FILE__, __LINE__);
+        PRINTF("FAILED on s_BitmapPicture.Blt(s_BitmapSource) (Status=%d) FILE:%s, LINE:%d", status, __FILE__,
+               __LINE__);
         return 0;
     }
     if (const Status status = s_BitmapFilter.Blt(s_BitmapSource); status != Ok) {
@@ -81,7 +83,7 @@ void RunFilterList(CBitMapEx* bitmap, const FilterList* list)
         const PictureFilterEntry* entry = GetFilterName(UINT(rec->m_ID));
         if (!entry || !entry->Apply)
             continue;
-        const FilterParams params { 4, { rec->m_Param[0], rec->m_Param[1], rec->m_Param[2], rec->m_Param[3] } };
+        const FilterParams params{4, {rec->m_Param[0], rec->m_Param[1], rec->m_Param[2], rec->m_Param[3]}};
         entry->Apply(bitmap, &params);
     }
 }
@@ -170,7 +172,7 @@ void FilterPictureGetDrawPosition(RECT* rect)
 {
     if (!rect)
         return;
-    *rect = RECT { s_X, s_Y, s_X + s_Width, s_Y + s_Height };
+    *rect = RECT{s_X, s_Y, s_X + s_Width, s_Y + s_Height};
 }
 
 CBitMapEx* FilterPictureGetBitmap()
@@ -191,6 +193,6 @@ int FilterPictureSaveAs(const WCHAR* path, int frame, const WCHAR* destination, 
 
 void FilterPictureFree()
 {
-    for (CBitMapEx* bitmap : { &s_BitmapSource, &s_BitmapPicture, &s_BitmapFilter })
+    for (CBitMapEx* bitmap : {&s_BitmapSource, &s_BitmapPicture, &s_BitmapFilter})
         bitmap->UnInstance();
 }

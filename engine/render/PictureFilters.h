@@ -15,4 +15,3 @@
 // Runs every filter of the list over the bitmap, in list order. A record whose ID names no filter (0 is
 // "None", or at or beyond the filter count) is skipped, as is a null record.
 void RunFilterList(CBitMapEx* bitmap, const FilterList* list);
-

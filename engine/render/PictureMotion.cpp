@@ -29,7 +29,7 @@ EffectRect Weigh(std::initializer_list<std::pair<double, const EffectRect*>> ter
         w += weight * rect->w;
         h += weight * rect->h;
     }
-    return { FLOAT(x), FLOAT(y), FLOAT(w), FLOAT(h) };
+    return {FLOAT(x), FLOAT(y), FLOAT(w), FLOAT(h)};
 }
 
 double Progress(UINT n, UINT total)
@@ -41,37 +41,39 @@ double Progress(UINT n, UINT total)
 
 EffectRect BlendMotionLinear(const MotionRec& m, double t)
 {
-    return Weigh({ { 1 - t, &m.from }, { t, &m.to } });
+    return Weigh({{1 - t, &m.from}, {t, &m.to}});
 }
 
 EffectRect BlendMotionQuadratic(const MotionRec& m, double t)
 {
     const double u = 1 - t;
-    return Weigh({ { u * u * u, &m.from }, { 3 * t * u, &m.ctrl1 }, { t * t * t, &m.to } });
+    return Weigh({{u * u * u, &m.from}, {3 * t * u, &m.ctrl1}, {t * t * t, &m.to}});
 }
 
 EffectRect BlendMotionCubic(const MotionRec& m, double t)
 {
     const double u = 1 - t;
-    return Weigh({ { u * u * u, &m.from }, { 3 * t * u * u, &m.ctrl1 }, { 3 * t * t * u, &m.ctrl2 },
-                   { t * t * t, &m.to } });
+    return Weigh({{u * u * u, &m.from}, {3 * t * u * u, &m.ctrl1}, {3 * t * t * u, &m.ctrl2}, {t * t * t, &m.to}});
 }
 
 EffectRect BlendMotionQuartic(const MotionRec& m, double t)
 {
     const double u = 1 - t;
-    return Weigh({ { u * u * u * u, &m.from }, { 4 * t * u * u * u, &m.ctrl1 }, { 6 * t * t * u * u, &m.ctrl2 },
-                   { 4 * t * t * t * u, &m.ctrl3 }, { t * t * t * t, &m.to } });
+    return Weigh({{u * u * u * u, &m.from},
+                  {4 * t * u * u * u, &m.ctrl1},
+                  {6 * t * t * u * u, &m.ctrl2},
+                  {4 * t * t * t * u, &m.ctrl3},
+                  {t * t * t * t, &m.to}});
 }
 
 EffectRect ScaleMotionFrom(const MotionRec& m, double scale)
 {
-    return Weigh({ { scale, &m.from } });
+    return Weigh({{scale, &m.from}});
 }
 
 HRESULT MotionOffsetRect(UINT n, const MotionRec& motion, UINT total, EffectRect* rect)
 {
-    *rect = EffectRect {};
+    *rect = EffectRect{};
     const UINT span = UINT(std::max(g_MotionSpan, 0));
     // An item of no frames (a zero length passes validation) has no time to move: it shows the whole picture,
     // as motion 0 does, rather than a progress of n / 0.

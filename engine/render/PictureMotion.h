@@ -28,11 +28,12 @@ HRESULT MotionOffsetRect(UINT n, const MotionRec& motion, UINT total, EffectRect
 
 // The destination of a source_width x source_height picture in the target: its own size centred when it
 // fits, else the largest rectangle of its aspect, centred.
-Gdiplus::RectF FitMotionDestination(Gdiplus::REAL source_width, Gdiplus::REAL source_height,
-                                    Gdiplus::REAL target_width, Gdiplus::REAL target_height);
+Gdiplus::RectF FitMotionDestination(Gdiplus::REAL source_width, Gdiplus::REAL source_height, Gdiplus::REAL target_width,
+                                    Gdiplus::REAL target_height);
 
 // Draws frame n of `total` of the motion over the target (not cleared first); an item of 0 frames shows the
-// whole picture, unturned, whatever its motion. 0 when drawn; E_FAIL for a type outside 1 .. 5 (the target untouched) or a stretch that failed six times (logged "FAILD to Stretch").
+// whole picture, unturned, whatever its motion. 0 when drawn; E_FAIL for a type outside 1 .. 5 (the target untouched)
+// or a stretch that failed six times (logged "FAILD to Stretch").
 HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total);
 
 // Type 5: the rectangle From -> To at progress t, turned by Ctrl1.x -> Ctrl2.x degrees about the target's

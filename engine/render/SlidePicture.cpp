@@ -85,8 +85,8 @@ int LoadFitted(MediaRec* media, CBitMapEx* target, int bound_width, int bound_he
         return 0;
     if (parameter->m_OldFile[0] == u'\0')
         return 1;
-    const Status status = target->LoadFileEx(parameter->m_OldFile, size.width, size.height,
-                                             UINT(std::max(0, parameter->m_IndexFrame)));
+    const Status status =
+        target->LoadFileEx(parameter->m_OldFile, size.width, size.height, UINT(std::max(0, parameter->m_IndexFrame)));
     if (status != Ok) {
         PRINTF("FAILED on Source.LoadFileEx(pMedia->m_pPictureParameter->m_OldFile, newWidth, newHeight, "
                "pMedia->m_pPictureParameter->m_IndexFrame) (Status=%d) FILE:%s, LINE:%d",
@@ -101,14 +101,14 @@ int LoadFitted(MediaRec* media, CBitMapEx* target, int bound_width, int bound_he
 FittedSize FitIntoBound(int width, int height, int bound_width, int bound_height)
 {
     if (width <= bound_width && height <= bound_height)
-        return { width, height };
+        return {width, height};
     // 64-bit products: the same quotients as 32-bit arithmetic wherever that does not overflow.
     const int64_t w = width, h = height, bw = bound_width, bh = bound_height;
     if (h <= 0 || w <= 0)
-        return { width, height };
+        return {width, height};
     if (w * bh < h * bw)
-        return { std::max<int>(1, int(w * bh / h)), bound_height };
-    return { bound_width, std::max<int>(1, int(h * bw / w)) };
+        return {std::max<int>(1, int(w * bh / h)), bound_height};
+    return {bound_width, std::max<int>(1, int(h * bw / w))};
 }
 
 std::u16string MediaPictureFile(const MediaRec& media, UINT* frame)
@@ -253,9 +253,9 @@ int DrawPictureFile(const WCHAR* path, CBitMapEx* bitmap)
     const REAL sw = REAL(image.GetWidth());
     const REAL sh = REAL(image.GetHeight());
     const Status status = graphics
-        ? graphics->DrawImage(&image, RectF(0, 0, REAL(bitmap->Width()), REAL(bitmap->Height())), 0, 0, sw, sh,
-                              UnitPixel)
-        : WrongState;
+                              ? graphics->DrawImage(&image, RectF(0, 0, REAL(bitmap->Width()), REAL(bitmap->Height())),
+                                                    0, 0, sw, sh, UnitPixel)
+                              : WrongState;
     if (status != Ok) {
         PRINTF("FAILED on pDest->GetGraphics()->DrawImage(&image, destRect, 0, 0, sw, sh, UnitPixel) (Status=%d) "
                "FILE:%s, LINE:%d",
@@ -335,8 +335,8 @@ int StretchBitmap(CBitMapEx* dest, CBitMapEx* source, StretchRec* stretch)
     const FLOAT sw = FLOAT(source->Width());
     const FLOAT sh = FLOAT(source->Height());
     SetStretchValue(stretch, sw, sh, FLOAT(dest->Width()), FLOAT(dest->Height()));
-    const Status status = dest->StretchEx(*source, stretch->m_X * sw, stretch->m_Y * sh, stretch->m_Width * sw,
-                                          stretch->m_Height * sh);
+    const Status status =
+        dest->StretchEx(*source, stretch->m_X * sw, stretch->m_Y * sh, stretch->m_Width * sw, stretch->m_Height * sh);
     if (status != Ok) {
         PRINTF("FAILED on pDest->StretchEx(*pSource, x, y, w, h) (Status=%d) FILE:%s, LINE:%d", status, __FILE__,
                __LINE__);

@@ -47,4 +47,3 @@ int DrawPictureFile(const WCHAR* path, CBitMapEx* bitmap);
 int LoadBlank();
 // Releases the pixels of the eleven work bitmaps of g_para.
 void FreeWorkBitmaps();
-

@@ -20,7 +20,7 @@ struct SlideRect {
 
 SlideRect Geometry(SlideGeometryFn fn, const EffectParams& params, float width, float height, UINT n, UINT total)
 {
-    SlideRect rect { 0, 0, width, height };
+    SlideRect rect{0, 0, width, height};
     fn(&params, &rect.x, &rect.y, &rect.width, &rect.height, int32_t(n), int32_t(total));
     return rect;
 }
@@ -32,7 +32,7 @@ void DrawSlide(UINT total, const TransitionRec& rec, SlideGeometryFn fn, MaskEff
     CBitMapEx& temp = g_para.m_Temp;
     CBitMapEx& target = g_para.m_Target;
     const UINT progress = out ? total - n : n;
-    const EffectParams params { rec.m_Tile, ClampRotation(rec.m_Rotation), 0 };
+    const EffectParams params{rec.m_Tile, ClampRotation(rec.m_Rotation), 0};
     const int cells = SlideTiles(rec.m_Tile);
     if (!sub) {
         if (cells > 0)
@@ -96,8 +96,7 @@ void SlideTilesInto(SlideGeometryFn fn, const EffectParams& params, int cells, C
     }
 }
 
-void SlideOver(SlideGeometryFn fn, const EffectParams& params, CBitMapEx& still, CBitMapEx& moving, UINT n,
-               UINT total)
+void SlideOver(SlideGeometryFn fn, const EffectParams& params, CBitMapEx& still, CBitMapEx& moving, UINT n, UINT total)
 {
     SlideTilesOver(fn, params, 1, still, moving, n, total);
 }

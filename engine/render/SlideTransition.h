@@ -22,7 +22,6 @@ void DrawSlideOutTransition(UINT total, const TransitionRec& rec, SlideGeometryF
 // g_para.m_Temp; Over: the still picture around the moving one, then the moving one, into g_para.m_Target.
 void SlideInto(SlideGeometryFn fn, const EffectParams& params, CBitMapEx& moving, UINT n, UINT total);
 void SlideTilesInto(SlideGeometryFn fn, const EffectParams& params, int cells, CBitMapEx& moving, UINT n, UINT total);
-void SlideOver(SlideGeometryFn fn, const EffectParams& params, CBitMapEx& still, CBitMapEx& moving, UINT n,
-               UINT total);
+void SlideOver(SlideGeometryFn fn, const EffectParams& params, CBitMapEx& still, CBitMapEx& moving, UINT n, UINT total);
 void SlideTilesOver(SlideGeometryFn fn, const EffectParams& params, int cells, CBitMapEx& still, CBitMapEx& moving,
                     UINT n, UINT total);

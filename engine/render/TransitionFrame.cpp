@@ -18,7 +18,7 @@
 
 using namespace Gdiplus;
 
-CombinePreviewState g_CombinePreview {};
+CombinePreviewState g_CombinePreview{};
 
 namespace {
 
@@ -43,7 +43,8 @@ void LogCutOnce(UINT id, const TransitionEntry& entry)
         PRINTF("WARNING: transition \"%ls\" (ID=%u) has no drawing yet, drawn as a cut", entry.Name, id);
 }
 
-template<typename Rec, UINT Slots> const Rec* DesignedSlot(const CustomTable<Rec, Slots>& table, UINT slot)
+template<typename Rec, UINT Slots>
+const Rec* DesignedSlot(const CustomTable<Rec, Slots>& table, UINT slot)
 {
     return slot < table.m_Count && slot < Slots ? &table.m_Slots[slot] : nullptr;
 }
@@ -89,7 +90,7 @@ HRESULT DrawCatalogueTransition(UINT total, const TransitionRec& rec, UINT n)
         DrawSlideOutTransition(total, rec, callback.slide, CatalogueMask(UINT(rec.m_SubID)), n);
         break;
     case EffectKind::FrameEffect: {
-        const EffectParams params { rec.m_Tile, ClampRotation(rec.m_Rotation), 0 };
+        const EffectParams params{rec.m_Tile, ClampRotation(rec.m_Rotation), 0};
         callback.frame(&params, &g_para.m_Target, n, total);
         break;
     }

@@ -18,7 +18,8 @@ CrashFilePath s_crashDump;
 char s_boxTextUtf8[4096];
 CrashMessageBox s_box;
 
-const char kSeparator[] = "============================================================================================";
+const char kSeparator[] =
+    "============================================================================================";
 static_assert(sizeof kSeparator == 92 + 1);
 
 void writeLine(const char* text)

@@ -95,10 +95,18 @@ void probeCpu()
     GetSystemInfo(&g_SystemInfo);
     const char* type = nullptr;
     switch (g_SystemInfo.wProcessorArchitecture) {
-    case PROCESSOR_ARCHITECTURE_INTEL: type = "Intel"; break;
-    case 6: type = "IA64"; break;
-    case PROCESSOR_ARCHITECTURE_AMD64: type = "AMD64"; break;
-    case PROCESSOR_ARCHITECTURE_UNKNOWN: type = "Unknow"; break;
+    case PROCESSOR_ARCHITECTURE_INTEL:
+        type = "Intel";
+        break;
+    case 6:
+        type = "IA64";
+        break;
+    case PROCESSOR_ARCHITECTURE_AMD64:
+        type = "AMD64";
+        break;
+    case PROCESSOR_ARCHITECTURE_UNKNOWN:
+        type = "Unknow";
+        break;
     }
     PRINTF("CPU TYPE:%s", type);
     PRINTF("AllocationGranularity=%d", static_cast<int>(g_SystemInfo.dwAllocationGranularity));
@@ -108,7 +116,7 @@ void probeCpu()
 
 void logMemory()
 {
-    MEMORYSTATUS status {};
+    MEMORYSTATUS status{};
     status.dwLength = sizeof status;
     GlobalMemoryStatus(&status);
     PRINTF("MemoryStatus:");
@@ -125,10 +133,10 @@ void logMemory()
 
 void WriteLogHeader()
 {
-    SYSTEMTIME now {};
+    SYSTEMTIME now{};
     GetLocalTime(&now);
-    PRINTF("%04d-%02d-%02d %02d:%02d:%02d.%03d", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
-           now.wSecond, now.wMilliseconds);
+    PRINTF("%04d-%02d-%02d %02d:%02d:%02d.%03d", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond,
+           now.wMilliseconds);
     const std::u16string program = moduleFile(nullptr);
     const std::u16string library = moduleFile(EngineModule());
     PRINTF("%ls", program.c_str());
@@ -136,7 +144,7 @@ void WriteLogHeader()
     PRINTF(IsUserAnAdmin() ? "User privileges: Administrative" : "User privileges: User");
     PRINTF("=======================\n");
 
-    OSVERSIONINFOW version {};
+    OSVERSIONINFOW version{};
     version.dwOSVersionInfoSize = sizeof version;
     GetVersionExW(&version);
     PRINTF("OS version:%x.%d %d (%ls)", static_cast<unsigned>(version.dwMajorVersion * 256 + version.dwMinorVersion),

@@ -39,7 +39,7 @@ PictrelleMessageProc SetPictrelleMessageProc(PictrelleMessageProc proc)
 
 BOOL InitInstance()
 {
-    WNDCLASSEXW windowClass {};
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_NOCLOSE;
     windowClass.lpfnWndProc = MainWndProc;
@@ -97,4 +97,3 @@ LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 }
-

@@ -13,4 +13,3 @@ BOOL InitInstance();
 // to 100, answering 1, or 0 once the output run is cancelled; logs a tool's line for 1074; hands graph events
 // and burner replies to their handlers; logs its own destruction.
 LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-

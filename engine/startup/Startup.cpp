@@ -82,7 +82,7 @@ void installHandlers()
 
 BOOL checkMemory()
 {
-    MEMORYSTATUS status {};
+    MEMORYSTATUS status{};
     status.dwLength = sizeof status;
     GlobalMemoryStatus(&status);
     if ((status.dwTotalPhys >> 20) < kTooLittleMemoryMiB) {
@@ -134,9 +134,9 @@ bool runProbe(DWORD& exit_code)
     WCHAR command[MAX_PATH];
     _snwprintf(command, MAX_PATH, u"\"%ls/Probewell.exe\"", g_AppPath);
     command[MAX_PATH - 1] = 0;
-    STARTUPINFOW startup {};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION process {};
+    PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
         PRINTF("FAILED(%d) to CreateProcess:%ls !!!", static_cast<int>(GetLastError()), command);
         return false;
@@ -153,7 +153,7 @@ bool runProbe(DWORD& exit_code)
 
 void readDisplayMode(const DISPLAY_DEVICEW& device)
 {
-    DEVMODEW mode {};
+    DEVMODEW mode{};
     mode.dmSize = sizeof mode;
     if (!EnumDisplaySettingsW(device.DeviceName, ENUM_CURRENT_SETTINGS, &mode)) {
         PRINTF("Don't know the display mode: LAST ERROR = %d", static_cast<int>(GetLastError()));
@@ -194,19 +194,19 @@ struct StartupStep {
     BOOL (*m_run)();
 };
 constexpr StartupStep kStartupSteps[] = {
-    { "InitPictrelleHint()", InitPictrelleHint },
-    { "RunDirectXProbe()", probeRenderers },
-    { "InitGlobalVar()", InitGlobalVar },
-    { "InitFunctions()", InitFunctions },
-    { "InitGdiPlusFunctions()", InitGdiPlusFunctions },
-    { "InitInstance()", InitInstance },
-    { "InitFilter()", InitFilter },
-    { "InitBurn()", nullptr },
-    { "InitEffect()", InitEffect },
-    { "InitVideoPlayer()", InitVideoPlayer },
-    { "InitPreviewEffect()", InitPreviewEffect },
+    {"InitPictrelleHint()", InitPictrelleHint},
+    {"RunDirectXProbe()", probeRenderers},
+    {"InitGlobalVar()", InitGlobalVar},
+    {"InitFunctions()", InitFunctions},
+    {"InitGdiPlusFunctions()", InitGdiPlusFunctions},
+    {"InitInstance()", InitInstance},
+    {"InitFilter()", InitFilter},
+    {"InitBurn()", nullptr},
+    {"InitEffect()", InitEffect},
+    {"InitVideoPlayer()", InitVideoPlayer},
+    {"InitPreviewEffect()", InitPreviewEffect},
     // The burner tools' first commands ("Nero\kxnero.exe V", then "StarBurn\kx_burn.exe D").
-    { "StartBurnerTools()", nullptr },
+    {"StartBurnerTools()", nullptr},
 };
 
 struct ShutdownStep {
@@ -214,19 +214,19 @@ struct ShutdownStep {
     void (*m_run)();
 };
 constexpr ShutdownStep kShutdownSteps[] = {
-    { "UnmapShareBuffer()", nullptr },
-    { "FreeAudioTools()", FreeAudioTools },
-    { "FreeClipGraphs()", FreeClipGraphs },
-    { "ReleaseMainGraph()", ReleaseMainGraph },
-    { "FreePreviewPictures()", FreePreviewPictures },
-    { "EndVideoPlayer()", EndVideoPlayer },
-    { "CloseVideoPlayer()", CloseVideoPlayer },
-    { "UnInitEffect()", UnInitEffect },
-    { "g_para.UnInstanceAll()", [] { g_para.UnInstanceAll(); } },
-    { "CloseBurnEvent()", nullptr },
-    { "UnInitGdiPlusFunctions()", UnInitGdiPlusFunctions },
-    { "CloseEngineLog()", [] { CloseEngineLog(); } },
-    { "ReleaseCurrentProject()", ReleaseCurrentProject },
+    {"UnmapShareBuffer()", nullptr},
+    {"FreeAudioTools()", FreeAudioTools},
+    {"FreeClipGraphs()", FreeClipGraphs},
+    {"ReleaseMainGraph()", ReleaseMainGraph},
+    {"FreePreviewPictures()", FreePreviewPictures},
+    {"EndVideoPlayer()", EndVideoPlayer},
+    {"CloseVideoPlayer()", CloseVideoPlayer},
+    {"UnInitEffect()", UnInitEffect},
+    {"g_para.UnInstanceAll()", [] { g_para.UnInstanceAll(); }},
+    {"CloseBurnEvent()", nullptr},
+    {"UnInitGdiPlusFunctions()", UnInitGdiPlusFunctions},
+    {"CloseEngineLog()", [] { CloseEngineLog(); }},
+    {"ReleaseCurrentProject()", ReleaseCurrentProject},
 };
 
 } // namespace
@@ -320,7 +320,7 @@ BOOL InitGlobalVar()
         PRINTF("FAILD(%d) to GetProcessHeap !!", static_cast<int>(GetLastError()));
         return TRUE;
     }
-    DISPLAY_DEVICEW device {};
+    DISPLAY_DEVICEW device{};
     device.cb = sizeof device;
     if (!EnumDisplayDevicesW(nullptr, 0, &device, 0)) {
         PRINTF("FAILED on EnumDisplayDevices(NULL, 0, &DispDev, 0), LastError=%d, FILE:%s, LINE:%d",

@@ -19,4 +19,3 @@ void RunDirectXProbe();
 // Heap and display size.
 BOOL InitGlobalVar();
 BOOL InitFunctions();
-

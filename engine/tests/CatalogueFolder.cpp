@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kLibraries[] = { "libWipewerk.so", "libGlyphwash.so", "libTintmill.so" };
+const char* const kLibraries[] = {"libWipewerk.so", "libGlyphwash.so", "libTintmill.so"};
 
 std::string programFolderVariable()
 {

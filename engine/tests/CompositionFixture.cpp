@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // A picture painted pixel by pixel and written as PNG (or JPEG when the name ends so).
-template<typename Paint> void WritePicture(const fs::path& file, int width, int height, Paint paint)
+template<typename Paint>
+void WritePicture(const fs::path& file, int width, int height, Paint paint)
 {
     CBitMapEx picture;
     if (picture.Instance(width, height, Gdiplus::PixelFormat32bppARGB) != Gdiplus::Ok)
@@ -53,7 +54,7 @@ MediaRec* AddPicture(MpegRec& body, const std::string& file, int width, int heig
     media->m_Width = width;
     media->m_Height = height;
     media->m_Length = length;
-    media->m_Parameter = new PictureParameterRec {};
+    media->m_Parameter = new PictureParameterRec{};
     return media;
 }
 
@@ -87,12 +88,12 @@ DiskRec* MakeFixtureAlbum(const fs::path& root, int width, int height)
     const fs::path temp = root / "Temp";
 
     WritePicture(temp / "a.png", width, height, [](int, int) { return kFixtureRed; });
-    WritePicture(temp / "b.png", width, height, [=](int x, int y) {
-        return kFixtureQuadrants[(y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0)];
-    });
+    WritePicture(temp / "b.png", width, height,
+                 [=](int x, int y) { return kFixtureQuadrants[(y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0)]; });
     WritePicture(temp / "d.png", width / 2, height / 2,
                  [=](int x, int) { return x < width / 4 ? 0xFF2060C0u : 0xFFE0A030u; });
-    WritePicture(root / "ground.png", width, height, [=](int, int y) { return y < height / 2 ? 0xFF204040u : 0xFF402040u; });
+    WritePicture(root / "ground.png", width, height,
+                 [=](int, int y) { return y < height / 2 ? 0xFF204040u : 0xFF402040u; });
     const int border = FrameBorderOf(width);
     WritePicture(root / "frame.png", width, height, [=](int x, int y) {
         const bool edge = x < border || y < border || x >= width - border || y >= height - border;
@@ -100,13 +101,13 @@ DiskRec* MakeFixtureAlbum(const fs::path& root, int width, int height)
     });
 
     MediaRec* first = AddPicture(body, "a.png", width, height, 2 * kSecond);
-    first->m_Transition = { 1, 0, 1, 0, kSecond, 0 };
+    first->m_Transition = {1, 0, 1, 0, kSecond, 0};
     MediaRec* second = AddPicture(body, "b.png", width, height, 2 * kSecond);
-    second->m_Transition = { 2, 0, 1, 0, kSecond, 0 };
+    second->m_Transition = {2, 0, 1, 0, kSecond, 0};
     MediaRec* gradient = AddItem(body.m_Video.m_Media);
     gradient->m_Type = kMediaGradient2;
     gradient->m_Length = 2 * kSecond;
-    gradient->m_Parameter = new ColorRec { 0xFFFF8000u, 0xFF0040FFu, 0, 0 };
+    gradient->m_Parameter = new ColorRec{0xFFFF8000u, 0xFF0040FFu, 0, 0};
     MediaRec* moving = AddPicture(body, "d.png", width / 2, height / 2, 2 * kSecond);
     moving->m_Motion = 1;
 
@@ -125,10 +126,10 @@ DiskRec* MakeFixtureAlbum(const fs::path& root, int width, int height)
     frame->m_Height = height;
     frame->m_Stop = 10 * kSecond;
 
-    TextRec* boxed = AddCaption(body, u"Box", { 0.0f, 0.0f, 0.25f, 0.25f }, 8.0f, 0, 15 * kSecond / 10);
+    TextRec* boxed = AddCaption(body, u"Box", {0.0f, 0.0f, 0.25f, 0.25f}, 8.0f, 0, 15 * kSecond / 10);
     boxed->m_Emphasis = 1;
     boxed->m_EmphasisTime = 15 * kSecond / 10;
-    AddCaption(body, u"Tovari", { 0.25f, 0.6f, 0.5f, 0.25f }, 10.0f, kSecond / 2, 9 * kSecond);
+    AddCaption(body, u"Tovari", {0.25f, 0.6f, 0.5f, 0.25f}, 10.0f, kSecond / 2, 9 * kSecond);
     return disk;
 }
 
@@ -143,7 +144,7 @@ DiskRec* MakePhotoAlbum(const fs::path& root, int count, int width, int height)
                    uint32_t(((x ^ y) >> 3) & 0xFF);
         });
         MediaRec* media = AddPicture(body, name, 1600, 1200, 3 * kSecond);
-        media->m_Transition = { 1, 0, 1, 0, kSecond, 0 };
+        media->m_Transition = {1, 0, 1, 0, kSecond, 0};
         media->m_Motion = i % 2;
     }
     return disk;

@@ -10,9 +10,9 @@
 constexpr INT64 kSecond = 10000000;
 
 // Colours of the fixture album's pictures.
-constexpr uint32_t kFixtureRed = 0xFFC02020u;                // picture A, all of it
-constexpr uint32_t kFixtureQuadrants[4] = { 0xFF2040C0u, 0xFF20A040u, 0xFF20A0A0u, 0xFF804020u };  // B: TL TR BL BR
-constexpr uint32_t kFixtureFrameBorder = 0xFFFFD000u;        // the frame picture's border
+constexpr uint32_t kFixtureRed = 0xFFC02020u;                                                   // picture A, all of it
+constexpr uint32_t kFixtureQuadrants[4] = {0xFF2040C0u, 0xFF20A040u, 0xFF20A0A0u, 0xFF804020u}; // B: TL TR BL BR
+constexpr uint32_t kFixtureFrameBorder = 0xFFFFD000u; // the frame picture's border
 constexpr uint32_t kFixtureColorGround = 0xFF606060u;
 constexpr uint32_t kFixtureCaptionInk = 0xFFFFFFFFu;
 

@@ -15,17 +15,16 @@ TEST(EngineExports, TheLibraryExportsWhatItsCallersBindByName)
 {
     const HMODULE engine = LoadLibraryW(u"Pictrelle.dll");
     ASSERT_NE(engine, nullptr) << LastModuleError();
-    const char* const kExports[] = {
-        // start-up, log and messages
-        "InitPictrelle", "UnInitPictrelle", "GetGlobalParam", "GetDllVersion", "SetMainWnd", "LogMessage",
-        "LogMessageV", "PRINTF", "SetPictrelleMessageProc",
-        // project records, file and checks
-        "SetDisk", "SetTempPath", "GetDllObjectSizes", "LoadDiskFromXmlFile", "GetCurrentVersion",
-        "SaveDiskToXmlFile", "CheckSetting", "CheckDisk", "CheckMpeg", "CheckVideo", "CheckAudio", "CheckText",
-        "CheckFrameInfo", "CheckButtons", "CheckVolEffectList", "CheckVolEffect", "CheckColor", "CheckFont",
-        "EscapeXml",
-        // music preview
-        "AudioPlayerBeginMedia", "AudioPlayerBeginMpeg"};
+    const char* const kExports[] = {// start-up, log and messages
+                                    "InitPictrelle", "UnInitPictrelle", "GetGlobalParam", "GetDllVersion", "SetMainWnd",
+                                    "LogMessage", "LogMessageV", "PRINTF", "SetPictrelleMessageProc",
+                                    // project records, file and checks
+                                    "SetDisk", "SetTempPath", "GetDllObjectSizes", "LoadDiskFromXmlFile",
+                                    "GetCurrentVersion", "SaveDiskToXmlFile", "CheckSetting", "CheckDisk", "CheckMpeg",
+                                    "CheckVideo", "CheckAudio", "CheckText", "CheckFrameInfo", "CheckButtons",
+                                    "CheckVolEffectList", "CheckVolEffect", "CheckColor", "CheckFont", "EscapeXml",
+                                    // music preview
+                                    "AudioPlayerBeginMedia", "AudioPlayerBeginMpeg"};
     for (const char* name : kExports) {
         SCOPED_TRACE(name);
         EXPECT_NE(GetProcAddress(engine, name), nullptr) << LastModuleError();
@@ -47,8 +46,8 @@ TEST(EngineExports, EveryFunctionOfThePublicHeaderIsBound)
     for (auto it = std::sregex_iterator(text.begin(), text.end(), declaration); it != std::sregex_iterator(); ++it)
         names.push_back((*it)[1]);
     // The header has every part's exports: start-up, project, effects, previews, players and the output run.
-    for (const char* part : { "InitPictrelle", "LoadDiskFromXmlFile", "GetTransitionCount", "PlayTransition",
-                              "BeginVideoPlayer", "CreateDiskImage", "SaveCurrentFrame" })
+    for (const char* part : {"InitPictrelle", "LoadDiskFromXmlFile", "GetTransitionCount", "PlayTransition",
+                             "BeginVideoPlayer", "CreateDiskImage", "SaveCurrentFrame"})
         EXPECT_NE(std::find(names.begin(), names.end(), part), names.end()) << part;
 
     const HMODULE engine = LoadLibraryW(u"Pictrelle.dll");

@@ -84,12 +84,8 @@ private:
 
 // Start-up runs once per process, so each run happens in a child process (a death test forked from the test,
 // so it sees the test's folders), which ends with `code`; the parent then looks at what it left on disk.
-#define EXPECT_CHILD_EXIT(statements, code, stderr_pattern)                                           \
-    do {                                                                                              \
-        GTEST_FLAG_SET(death_test_style, "fast");                                                     \
-        EXPECT_EXIT(                                                                                  \
-            {                                                                                         \
-                statements;                                                                           \
-            },                                                                                        \
-            ::testing::ExitedWithCode(code), stderr_pattern);                                         \
+#define EXPECT_CHILD_EXIT(statements, code, stderr_pattern)                            \
+    do {                                                                               \
+        GTEST_FLAG_SET(death_test_style, "fast");                                      \
+        EXPECT_EXIT({ statements; }, ::testing::ExitedWithCode(code), stderr_pattern); \
     } while (0)

@@ -62,7 +62,7 @@ bool IsFlat(const CBitMapEx& bitmap, uint32_t color)
 
 Box BoundingBox(const CBitMapEx& bitmap, uint32_t color)
 {
-    Box box { bitmap.Width(), bitmap.Height(), 0, 0 };
+    Box box{bitmap.Width(), bitmap.Height(), 0, 0};
     for (int y = 0; y < bitmap.Height(); ++y) {
         for (int x = 0; x < bitmap.Width(); ++x) {
             if (((PixelAt(bitmap, x, y) ^ color) & 0xFFFFFFu) != 0)
@@ -73,7 +73,7 @@ Box BoundingBox(const CBitMapEx& bitmap, uint32_t color)
             box.bottom = std::max(box.bottom, y + 1);
         }
     }
-    return box.right == 0 ? Box {} : box;
+    return box.right == 0 ? Box{} : box;
 }
 
 void ExpectBox(const Box& actual, const Box& expected, int tolerance)

@@ -23,7 +23,7 @@ inline void StartPreviewWindows()
     // Captions need GDI+ started, as the engine's start-up does.
     ASSERT_TRUE(InitGdiPlusFunctions());
     ASSERT_TRUE(g_hwndMain || InitInstance());
-    WNDCLASSEXW window_class {};
+    WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
     window_class.lpfnWndProc = PlayWindowProc;
     window_class.lpszClassName = kPlayWindowClass;
@@ -32,6 +32,6 @@ inline void StartPreviewWindows()
 
 inline HWND MakePlayWindow(int width, int height)
 {
-    return CreateWindowExW(0, kPlayWindowClass, u"play", WS_OVERLAPPED, 0, 0, width, height, nullptr, nullptr,
-                           nullptr, nullptr);
+    return CreateWindowExW(0, kPlayWindowClass, u"play", WS_OVERLAPPED, 0, 0, width, height, nullptr, nullptr, nullptr,
+                           nullptr);
 }

@@ -184,9 +184,17 @@ void fillBody(MpegRec& body, int media_count, const std::u16string& long_caption
 }
 
 const char16_t* const kFixtureFiles[] = {
-    u"/masks/m & n.png",   u"/frames/f<1>.png",   u"/clips/star.png",          u"/grounds/sky & sea.jpg",
-    u"/photos/\U0001F600 <old>.jpg", u"/music/own.mp3", u"/clips/clip 'a'.mp4", u"/clips/overlap.png",
-    u"/frames/album.png", u"/music/song & dance.mp3", u"/templates/<classic>.xml",
+    u"/masks/m & n.png",
+    u"/frames/f<1>.png",
+    u"/clips/star.png",
+    u"/grounds/sky & sea.jpg",
+    u"/photos/\U0001F600 <old>.jpg",
+    u"/music/own.mp3",
+    u"/clips/clip 'a'.mp4",
+    u"/clips/overlap.png",
+    u"/frames/album.png",
+    u"/music/song & dance.mp3",
+    u"/templates/<classic>.xml",
 };
 
 } // namespace
@@ -214,13 +222,13 @@ DiskRec* MakeRichProject(int media_count, const std::u16string& root)
     s.m_DefaultNorm = 2;
     s.m_DefaultAspect = 2;
     s.m_DefaultAudioSamples = 48000;
-    s.m_VideoFourCC = 0x3247504D;  // MPG2
+    s.m_VideoFourCC = 0x3247504D; // MPG2
     s.m_Width = 640;
     s.m_Height = 480;
     s.m_FrameRateA = 30000;
     s.m_FrameRateB = 1001;
     s.m_Quality = 2;
-    s.m_AudioFourCC = 0x2032504D;  // "MP2 "
+    s.m_AudioFourCC = 0x2032504D; // "MP2 "
     s.m_Fidelity = 2;
     s.m_AudioQuality = 2;
     s.m_RandTranstion = -1;
@@ -521,8 +529,8 @@ void ExpectSameProject(const DiskRec& e, const DiskRec& a)
             same(expected.m_Body, actual.m_Body);
             ASSERT_EQ(expected.m_Buttons.m_Count, actual.m_Buttons.m_Count);
             for (UINT b = 0; b < expected.m_Buttons.m_Count; ++b)
-                EXPECT_EQ(0, std::memcmp(expected.m_Buttons.m_Items[b], actual.m_Buttons.m_Items[b],
-                                         sizeof(ButtonRec)));
+                EXPECT_EQ(0,
+                          std::memcmp(expected.m_Buttons.m_Items[b], actual.m_Buttons.m_Items[b], sizeof(ButtonRec)));
         }
     }
     ASSERT_EQ(e.m_Slides.m_Count, a.m_Slides.m_Count);

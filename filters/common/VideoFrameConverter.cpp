@@ -49,7 +49,7 @@ HRESULT VideoFrameConverter::Size(const VideoInputFormat& format, const GUID& su
     if (format.rgb) {
         m_cbFrame = RgbStride(width, GetFormatGdiPlusBytes(subtype)) * height;
         if (own) {
-            ALLOCATOR_PROPERTIES properties {};
+            ALLOCATOR_PROPERTIES properties{};
             own->GetProperties(&properties);
             const LONG size = std::max<LONG>(properties.cbBuffer + std::max<LONG>(properties.cbPrefix, 0), m_cbFrame);
             m_Staging.assign(static_cast<size_t>(size) + 256, 0);

@@ -30,7 +30,7 @@ private:
     enum Mode { kNotSized, kStaging, kPerSample };
     Mode m_nMode = kNotSized;
     VideoInputFormat m_Format;
-    GUID m_Subtype {};
+    GUID m_Subtype{};
     int m_nWidth = 0;
     int m_nHeight = 0;
     LONG m_cbFrame = 0;

@@ -74,7 +74,8 @@ HRESULT CheckVideoInputType(const CMediaType* type, bool require_format_block)
 HRESULT VideoInputFormat::Set(const CMediaType& type)
 {
     const GUID& format = *type.FormatType();
-    if (!type.Format() || !IsVideoFormat(format) || type.FormatLength() < HeaderOffset(format) + sizeof(BITMAPINFOHEADER))
+    if (!type.Format() || !IsVideoFormat(format) ||
+        type.FormatLength() < HeaderOffset(format) + sizeof(BITMAPINFOHEADER))
         return E_INVALIDARG;
     header = reinterpret_cast<const BITMAPINFOHEADER*>(type.Format() + HeaderOffset(format));
     const GUID& subtype = *type.Subtype();

@@ -103,7 +103,8 @@ STDMETHODIMP CVideoInput::Receive(IMediaSample* sample)
         hr = m_pfnInput(&m_Bitmap);
     if (hr != S_OK)
         return hr;
-    return m_pOutput->Deliver(start, stop, [&] { return m_pfnOutput ? m_pfnOutput(&m_Bitmap, FrameNumber(start)) : 0; });
+    return m_pOutput->Deliver(start, stop,
+                              [&] { return m_pfnOutput ? m_pfnOutput(&m_Bitmap, FrameNumber(start)) : 0; });
 }
 
 STDMETHODIMP CVideoInput::ReceiveMultiple(IMediaSample** samples, LONG count, LONG* processed)
@@ -119,7 +120,7 @@ STDMETHODIMP CVideoInput::ReceiveMultiple(IMediaSample** samples, LONG count, LO
     return hr;
 }
 
-template <typename Call>
+template<typename Call>
 HRESULT CVideoInput::PassDownstream(Call call) const
 {
     IPin* downstream = nullptr;

@@ -10,7 +10,6 @@
 // the engine's callbacks run on the upstream streaming thread; the setters are for a stopped filter.
 #pragma once
 
-
 #include <filters/common/VideoFrameConverter.h>
 #include <filters/common/VideoInputAllocators.h>
 #include <filters/common/VideoTypes.h>
@@ -80,7 +79,7 @@ private:
     };
 
     // Calls `call` with the pin downstream of "Out"; VFW_E_NOT_CONNECTED without one.
-    template <typename Call>
+    template<typename Call>
     HRESULT PassDownstream(Call call) const;
 
     CVideoConnecter m_Connecter{this};
@@ -99,5 +98,5 @@ private:
     LONGLONG m_llRate = 0;
     LONGLONG m_llScale = 0;
     OutputFrameCallback m_pfnOutput = nullptr;
-    std::atomic<bool> m_bFlushing {false};
+    std::atomic<bool> m_bFlushing{false};
 };

@@ -48,7 +48,7 @@ public:
 private:
     CVideoInput* m_pInput = nullptr;
     IMemAllocator* m_pAllocator = nullptr; // one reference while connected
-    IMemInputPin* m_pInputPin = nullptr; // one reference while connected
+    IMemInputPin* m_pInputPin = nullptr;   // one reference while connected
     std::unique_ptr<CPosPassThru> m_pPosition;
     INT m_nWidth = 0;
     INT m_nHeight = 0;

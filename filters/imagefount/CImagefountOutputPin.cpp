@@ -1,8 +1,8 @@
 #include <filters/imagefount/CImagefountOutputPin.h>
 
+#include <filters/common/LogPrint.h>
 #include <filters/common/VideoTypes.h>
 #include <filters/imagefount/CImagefount.h>
-#include <filters/common/LogPrint.h>
 #include <platform/win32/Time.h>
 
 #include <algorithm>

@@ -81,8 +81,8 @@ private:
 
     CImagefount* m_pFilter;
     IMemAllocator* m_pAllocator = nullptr; // one reference while connected
-    IMemInputPin* m_pInputPin = nullptr; // one reference while connected
-    CBitMapEx m_Bitmap; // shares the engine's pixels
+    IMemInputPin* m_pInputPin = nullptr;   // one reference while connected
+    CBitMapEx m_Bitmap;                    // shares the engine's pixels
     INT m_nPixels = 0;
     REFERENCE_TIME m_rtDuration = kUnbounded;
     REFERENCE_TIME m_rtStop = kUnbounded;

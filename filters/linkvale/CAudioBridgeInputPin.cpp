@@ -40,7 +40,8 @@ HRESULT CAudioBridgeInputPin::CheckMediaType(const CMediaType* type)
 {
     if (!type)
         return E_POINTER;
-    if (*type->Type() != MEDIATYPE_Audio || (*type->Subtype() != MEDIASUBTYPE_PCM && *type->Subtype() != MEDIASUBTYPE_WAVE))
+    if (*type->Type() != MEDIATYPE_Audio ||
+        (*type->Subtype() != MEDIASUBTYPE_PCM && *type->Subtype() != MEDIASUBTYPE_WAVE))
         return E_INVALIDARG;
     if (*type->FormatType() != FORMAT_WaveFormatEx)
         return VFW_E_TYPE_NOT_ACCEPTED;

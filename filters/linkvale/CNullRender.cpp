@@ -19,7 +19,8 @@ constexpr DWORD kNullRenderMerit = 0x00100000;
 
 } // namespace
 
-const AMOVIESETUP_FILTER CNullRender::kSetup = {&CLSID_NullRender, u"Corvellan Null Render", kNullRenderMerit, 1, kPins};
+const AMOVIESETUP_FILTER CNullRender::kSetup = {&CLSID_NullRender, u"Corvellan Null Render", kNullRenderMerit, 1,
+                                                kPins};
 
 CUnknown* CNullRender::CreateInstance(LPUNKNOWN outer, HRESULT* phr)
 {

@@ -110,8 +110,8 @@ HRESULT CAudioSource::Inactive()
 
 DWORD CAudioSource::ExpectedBytes() const
 {
-    const uint32_t bits_per_second = static_cast<uint32_t>(m_WaveFormat.nChannels) * m_WaveFormat.wBitsPerSample *
-                                     m_WaveFormat.nSamplesPerSec;
+    const uint32_t bits_per_second =
+        static_cast<uint32_t>(m_WaveFormat.nChannels) * m_WaveFormat.wBitsPerSample * m_WaveFormat.nSamplesPerSec;
     const LONGLONG bytes = static_cast<LONGLONG>(bits_per_second >> 3) * m_pFilter->VideoTotalTime() / UNITS;
     return static_cast<DWORD>((bytes + 3) & ~LONGLONG{3});
 }

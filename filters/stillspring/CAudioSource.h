@@ -7,8 +7,8 @@
 #pragma once
 
 #include <outside/quorrel/CAudioAllocator.h>
-#include <platform/dshow/CAMThread.h>
 #include <platform/com/ComPtr.h>
+#include <platform/dshow/CAMThread.h>
 #include <platform/dshow/CBasePin.h>
 
 #include <atomic>

@@ -26,15 +26,16 @@ HRESULT CBridgeList::BridgeEndOfStream(int id)
 {
     LogPrint("Stream Format: Video End of Stream %d...", id);
     CAutoLock lock(&m_BridgeLock);
-    const auto found = std::find_if(m_BridgeList.begin(), m_BridgeList.end(),
-                                    [id](const Entry& entry) { return entry.m_nId == id; });
+    const auto found =
+        std::find_if(m_BridgeList.begin(), m_BridgeList.end(), [id](const Entry& entry) { return entry.m_nId == id; });
     if (found != m_BridgeList.end()) {
         const int removed = found->m_nId;
         // Released only after the event: the bridge may call us from its own thread and must stay alive.
         const Entry entry = std::move(*found);
         m_BridgeList.erase(found);
         LogPrint("on End stream Remove Video : %d", removed);
-        m_pFilter->NotifyEvent(EC_VIDEO_BRIDGE_END, removed, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(m_pFilter)));
+        m_pFilter->NotifyEvent(EC_VIDEO_BRIDGE_END, removed,
+                               reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(m_pFilter)));
     }
     return S_OK;
 }
@@ -107,5 +108,6 @@ void CBridgeList::RemoveActive(size_t index)
     LogPrint("m_BridgeList[index].m_pVideoBridge->StopBridge()");
     entry.m_pVideoBridge->StopBridge();
     LogPrint("Abort Remove Video : %d", entry.m_nId);
-    m_pFilter->NotifyEvent(EC_VIDEO_BRIDGE_END, entry.m_nId, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(m_pFilter)));
+    m_pFilter->NotifyEvent(EC_VIDEO_BRIDGE_END, entry.m_nId,
+                           reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(m_pFilter)));
 }

@@ -58,6 +58,6 @@ private:
 
     CBaseFilter* m_pFilter;
     CCritSec m_BridgeLock;
-    std::vector<Entry> m_BridgeList; // active, in the order of activation, at most kMaxActive
+    std::vector<Entry> m_BridgeList;     // active, in the order of activation, at most kMaxActive
     std::vector<Entry> m_PendingBridges; // ordered by start
 };

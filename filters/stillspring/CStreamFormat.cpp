@@ -22,8 +22,8 @@ LONG_PTR AsEventParam(CStreamFormat* filter)
 
 } // namespace
 
-const AMOVIESETUP_FILTER CStreamFormat::kSetup = {&CLSID_SourcePhoto, u"Corvellan Source Photo Player", MERIT_DO_NOT_USE,
-                                                  2, kPins};
+const AMOVIESETUP_FILTER CStreamFormat::kSetup = {&CLSID_SourcePhoto, u"Corvellan Source Photo Player",
+                                                  MERIT_DO_NOT_USE, 2, kPins};
 
 CUnknown* CStreamFormat::CreateInstance(LPUNKNOWN outer, HRESULT* phr)
 {
@@ -276,7 +276,8 @@ STDMETHODIMP_(void) CStreamFormat::DumpState()
     LogPrint("============CVideoSource============");
     LogPrint("m_thread_state=%d", video.m_thread_state.load());
     LogPrint("Video=%d", m_pVideoSource->m_Bridges.ActiveCount());
-    LogPrint("m_lCurrentFrame=%d, m_lMaxFrame=%d", static_cast<int>(video.m_lCurrentFrame), static_cast<int>(video.m_lMaxFrame));
+    LogPrint("m_lCurrentFrame=%d, m_lMaxFrame=%d", static_cast<int>(video.m_lCurrentFrame),
+             static_cast<int>(video.m_lMaxFrame));
     LogPrint("m_lTotalTransmittedFrame=%d", static_cast<int>(video.m_lTotalTransmittedFrame));
     LogPrint("============CAudioSource============");
     LogPrint("m_bRelat=%d", m_pAudioSource->m_bRelat.load());
@@ -322,7 +323,8 @@ STDMETHODIMP CStreamFormat::NotifyAllocator(IMemAllocator* allocator, BOOL readO
         audio.m_bCopySamples = 0;
         return S_OK;
     }
-    const HRESULT hr = audio.m_pInputPin ? audio.m_pInputPin->NotifyAllocator(allocator, readOnly) : VFW_E_NOT_CONNECTED;
+    const HRESULT hr =
+        audio.m_pInputPin ? audio.m_pInputPin->NotifyAllocator(allocator, readOnly) : VFW_E_NOT_CONNECTED;
     if (FAILED(hr))
         LogPrint("Faild(0x%x) to NotifyAllocator", static_cast<unsigned>(hr));
     audio.m_bCopySamples = FAILED(hr) ? 1 : 0;
@@ -409,7 +411,8 @@ HRESULT CStreamFormat::DeliverCopy(IMediaSample* sample)
     const ComPtr<IMediaSample> owned = ComPtr<IMediaSample>::adopt(copy);
     const LONG length = sample->GetActualDataLength();
     if (copy->GetSize() < length) {
-        LogPrint("FAILED : The Audio Data Size is Too Big:  %d < %d", static_cast<int>(copy->GetSize()), static_cast<int>(length));
+        LogPrint("FAILED : The Audio Data Size is Too Big:  %d < %d", static_cast<int>(copy->GetSize()),
+                 static_cast<int>(length));
         return E_FAIL;
     }
     REFERENCE_TIME start = 0;

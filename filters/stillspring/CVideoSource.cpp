@@ -12,9 +12,11 @@ namespace {
 
 // The two lines the engine's log has always shown in the GBK code page: "cannot connect to other filters"
 // and "the encoder's allocator must come from upstream".
-constexpr char kNotFamilyLine[] = "\xB2\xBB\xC4\xDC\xD4\xD9\xC1\xAC\xBD\xD3\xB5\xBD\xC6\xE4\xCB\xFB" "Filters"
+constexpr char kNotFamilyLine[] = "\xB2\xBB\xC4\xDC\xD4\xD9\xC1\xAC\xBD\xD3\xB5\xBD\xC6\xE4\xCB\xFB"
+                                  "Filters"
                                   "\xC9\xCF\xA3\xA1\xA3\xA1";
-constexpr char kAllocatorLine[] = "\xB1\xE0\xC2\xEB\xC6\xF7\xB5\xC4" "MemAllocator"
+constexpr char kAllocatorLine[] = "\xB1\xE0\xC2\xEB\xC6\xF7\xB5\xC4"
+                                  "MemAllocator"
                                   "\xB1\xD8\xD0\xEB\xD3\xC9\xC9\xCF\xD2\xBB\xB8\xF6\xCC\xE1\xB9\xA9\xA3\xA1\xA3\xA1";
 constexpr INT kInset = 30;
 

@@ -61,7 +61,7 @@ private:
     // The own allocator: references on it are this pin's; deleted with the pin.
     std::unique_ptr<CVideoAllocator> m_pVideoAllocator;
     IMemAllocator* m_pAllocator = nullptr; // one reference while connected
-    CBitMapEx* m_pBitmap = nullptr; // the engine's, not owned
+    CBitMapEx* m_pBitmap = nullptr;        // the engine's, not owned
     CBitMapEx m_EncoderBitmap;
     INT m_nWidth = 0;
     INT m_nHeight = 0;

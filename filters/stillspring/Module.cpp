@@ -4,6 +4,7 @@
 #include <platform/dshow/DllSetup.h>
 
 CFactoryTemplate g_Templates[] = {
-    {u"Corvellan Source Photo Player", &CLSID_SourcePhoto, CStreamFormat::CreateInstance, nullptr, &CStreamFormat::kSetup},
+    {u"Corvellan Source Photo Player", &CLSID_SourcePhoto, CStreamFormat::CreateInstance, nullptr,
+     &CStreamFormat::kSetup},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);

@@ -73,8 +73,8 @@ public:
         for (const elemdesc* row = elements; row && (row->name || row->parent || row->grandparent); ++row)
             m_elements.push_back({RowName(row->grandparent), RowName(row->parent), RowName(row->name), row});
         for (const elemattr* row = attributes; row && (row->attribute || row->element); ++row)
-            m_attributes.push_back({RowName(row->grandparent), RowName(row->parent), RowName(row->element),
-                                    RowName(row->attribute), row});
+            m_attributes.push_back(
+                {RowName(row->grandparent), RowName(row->parent), RowName(row->element), RowName(row->attribute), row});
     }
 
     // False when the read must end; m_failure then says why.

@@ -25,9 +25,9 @@ struct elemdesc {
     const WCHAR* grandparent;
     const WCHAR* parent;
     const WCHAR* name;
-    XmlElementHandler start;  // when the element opens, before its attributes; may be null
-    XmlElementHandler end;    // when the element closes; may be null
-    int text;                 // 1: parser_body holds the element's text when `end` runs
+    XmlElementHandler start; // when the element opens, before its attributes; may be null
+    XmlElementHandler end;   // when the element closes; may be null
+    int text;                // 1: parser_body holds the element's text when `end` runs
 };
 
 // One attribute row; a table ends with an all-zero row.
@@ -36,7 +36,7 @@ struct elemattr {
     const WCHAR* parent;
     const WCHAR* element;
     const WCHAR* attribute;
-    XmlAttributeHandler handler;  // receives the decoded value
+    XmlAttributeHandler handler; // receives the decoded value
 };
 
 // parser_body must hold this many bytes (kParserBodyUnits UTF-16 units).
@@ -47,9 +47,9 @@ constexpr size_t kParserBodyUnits = kParserBodyBytes / sizeof(WCHAR);
 constexpr int kMaxXmlDepth = 64;
 
 extern "C" {
-TOVARI_EXPORT extern const WCHAR* g_xmlfile;     // the file to read
-TOVARI_EXPORT extern const WCHAR* g_xmlscripts;  // unused; callers set it to null
-TOVARI_EXPORT extern WCHAR* parser_body;         // the caller's text buffer of kParserBodyBytes
+TOVARI_EXPORT extern const WCHAR* g_xmlfile;    // the file to read
+TOVARI_EXPORT extern const WCHAR* g_xmlscripts; // unused; callers set it to null
+TOVARI_EXPORT extern WCHAR* parser_body;        // the caller's text buffer of kParserBodyBytes
 
 // Reads g_xmlfile, whose root element must be `root`. Nonzero when the whole file was read. A file that
 // cannot be read, malformed XML, another root, too deep a nesting or a code raised by a handler returns 0;

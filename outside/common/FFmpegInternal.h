@@ -1,5 +1,5 @@
-// FFmpeg helpers shared by the outside libraries built on it (Encodrift, Tunewick, Vettaline): the text of an error code and
-// owners for the demuxing and decoding objects. Include from those libraries' .cpp files only.
+// FFmpeg helpers shared by the outside libraries built on it (Encodrift, Tunewick, Vettaline): the text of an error
+// code and owners for the demuxing and decoding objects. Include from those libraries' .cpp files only.
 #pragma once
 
 extern "C" {

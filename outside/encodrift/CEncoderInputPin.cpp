@@ -22,7 +22,8 @@ HRESULT CEncoderInputPin::CheckMediaType(const CMediaType* type)
     if (!type)
         return E_POINTER;
     if (m_stream == EncoderStream::Video)
-        return type->majortype == MEDIATYPE_Video && type->subtype == MEDIASUBTYPE_RGB32 ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+        return type->majortype == MEDIATYPE_Video && type->subtype == MEDIASUBTYPE_RGB32 ? S_OK
+                                                                                         : VFW_E_TYPE_NOT_ACCEPTED;
     // The PCM record without its trailing cbSize (16 bytes) is as good as the full one.
     const bool pcm = type->majortype == MEDIATYPE_Audio && type->subtype == MEDIASUBTYPE_PCM &&
                      type->formattype == FORMAT_WaveFormatEx && type->pbFormat && type->cbFormat >= 16;

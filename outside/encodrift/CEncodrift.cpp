@@ -21,11 +21,10 @@ const AMOVIESETUP_PIN kPins[] = {
 } // namespace
 
 // The engine adds the filter by class id; intelligent connect must never pick it on its own.
-const AMOVIESETUP_FILTER CEncodrift::kSetup = {&CLSID_Encodrift, u"Corvellan Movie Encoder Filter", MERIT_DO_NOT_USE,
-                                             2, kPins};
+const AMOVIESETUP_FILTER CEncodrift::kSetup = {&CLSID_Encodrift, u"Corvellan Movie Encoder Filter", MERIT_DO_NOT_USE, 2,
+                                               kPins};
 
-CEncodrift::CEncodrift(LPUNKNOWN outer, HRESULT* phr)
-    : CBaseFilter("Encodrift", outer, &m_Lock, CLSID_Encodrift, phr)
+CEncodrift::CEncodrift(LPUNKNOWN outer, HRESULT* phr) : CBaseFilter("Encodrift", outer, &m_Lock, CLSID_Encodrift, phr)
 {
     m_pVideoPin = std::make_unique<CEncoderInputPin>(this, &m_Lock, phr, EncoderStream::Video);
     m_pAudioPin = std::make_unique<CEncoderInputPin>(this, &m_Lock, phr, EncoderStream::Audio);
@@ -140,7 +139,8 @@ STDMETHODIMP CEncodrift::NewJob(LPCWSTR outFile, const FileOptionRec* option, co
     }
     for (const std::string& substitution : plan->substitutions)
         LogPrint("'%s': %s", path.c_str(), substitution.c_str());
-    Result<std::unique_ptr<EncodeJob>> job = EncodeJob::create(outFile, *plan, have_input ? &input : nullptr, m_nThreads);
+    Result<std::unique_ptr<EncodeJob>> job =
+        EncodeJob::create(outFile, *plan, have_input ? &input : nullptr, m_nThreads);
     if (!job) {
         LogError("NewJob: %s", job.error().message().c_str());
         return E_FAIL;

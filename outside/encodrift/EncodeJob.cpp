@@ -37,9 +37,12 @@ constexpr size_t kQueuedPictures = 2;
 AVSampleFormat pcmFormat(int bits_per_sample)
 {
     switch (bits_per_sample) {
-    case 8: return AV_SAMPLE_FMT_U8;
-    case 16: return AV_SAMPLE_FMT_S16;
-    default: return AV_SAMPLE_FMT_S32;
+    case 8:
+        return AV_SAMPLE_FMT_U8;
+    case 16:
+        return AV_SAMPLE_FMT_S16;
+    default:
+        return AV_SAMPLE_FMT_S32;
     }
 }
 
@@ -163,8 +166,8 @@ Result<const AVCodec*> EncodeJob::newStream(Stream& stream, const std::string& e
     if (!codec)
         return Error("encode", m_path, "this FFmpeg has no " + encoder + " encoder");
     if (avformat_query_codec(m_format->oformat, codec->id, FF_COMPLIANCE_NORMAL) == 0)
-        return Error("encode", m_path, std::string("a ") + m_format->oformat->name + " file cannot carry " + encoder +
-                                           " " + what);
+        return Error("encode", m_path,
+                     std::string("a ") + m_format->oformat->name + " file cannot carry " + encoder + " " + what);
     stream.codec = avcodec_alloc_context3(codec);
     stream.frame = av_frame_alloc();
     stream.packet = av_packet_alloc();
@@ -281,12 +284,12 @@ Result<void> EncodeJob::openAudio(const AudioPlan& plan, const WAVEFORMATEX& inp
     AudioInput& in = *m_audioInput;
     in.block_align = input.nBlockAlign;
     in.frame_samples = ctx->frame_size > 0 ? ctx->frame_size : 1024;
-    in.pads_last_frame =
-        ctx->frame_size > 0 && !(codec->capabilities & (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME));
+    in.pads_last_frame = ctx->frame_size > 0 &&
+                         !(codec->capabilities & (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME));
     AVChannelLayout input_layout;
     av_channel_layout_default(&input_layout, input.nChannels);
     int rc = swr_alloc_set_opts2(&in.resampler, &ctx->ch_layout, ctx->sample_fmt, ctx->sample_rate, &input_layout,
-                             pcmFormat(input.wBitsPerSample), static_cast<int>(input.nSamplesPerSec), 0, nullptr);
+                                 pcmFormat(input.wBitsPerSample), static_cast<int>(input.nSamplesPerSec), 0, nullptr);
     av_channel_layout_uninit(&input_layout);
     if (rc < 0 || (rc = swr_init(in.resampler)) < 0)
         return ffmpegError("set up the sound conversion of", rc);
@@ -321,8 +324,9 @@ Result<void> EncodeJob::addVideoFrame(const BYTE* pixels, size_t num_bytes)
     const AVCodecContext* ctx = m_video->codec;
     const size_t needed = size_t(ctx->width) * ctx->height * 4;
     if (!pixels || num_bytes < needed)
-        return Error("encode", m_path, "a frame of " + std::to_string(num_bytes) + " bytes is smaller than " +
-                                           std::to_string(ctx->width) + " x " + std::to_string(ctx->height) + " x 4");
+        return Error("encode", m_path,
+                     "a frame of " + std::to_string(num_bytes) + " bytes is smaller than " +
+                         std::to_string(ctx->width) + " x " + std::to_string(ctx->height) + " x 4");
     // Copied: the sample is free again as soon as this returns.
     AVFrame* source = av_frame_alloc();
     if (source)
@@ -354,8 +358,8 @@ Result<void> EncodeJob::encodePicture(const AVFrame& source)
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = ctx->width;
     frame->height = ctx->height;
-    av_image_fill_arrays(frame->data, frame->linesize, frame->buf[0]->data, AV_PIX_FMT_YUV420P, ctx->width,
-                         ctx->height, kPictureAlign);
+    av_image_fill_arrays(frame->data, frame->linesize, frame->buf[0]->data, AV_PIX_FMT_YUV420P, ctx->width, ctx->height,
+                         kPictureAlign);
     frame->extended_data = frame->data;
     frame->sample_aspect_ratio = ctx->sample_aspect_ratio;
     frame->color_range = ctx->color_range;

@@ -91,7 +91,7 @@ private:
     AVFormatContext* m_format = nullptr;
     bool m_finished = false;
     bool m_committed = false;
-    std::mutex m_muxLock;   // the muxer is shared by both streaming threads
+    std::mutex m_muxLock; // the muxer is shared by both streaming threads
     std::unique_ptr<Stream> m_video;
     std::unique_ptr<Stream> m_audio;
     SwsContext* m_scaler = nullptr;
@@ -102,10 +102,10 @@ private:
     std::unique_ptr<AudioInput> m_audioInput;
 
     std::thread m_videoThread;
-    std::mutex m_queueLock;                  // guards the four members below
+    std::mutex m_queueLock; // guards the four members below
     std::condition_variable m_queueChanged;
-    std::deque<AVFrame*> m_videoQueue;       // owned B, G, R, X pictures; null is the end of the stream
-    std::optional<Error> m_videoError;       // the video thread's failure
-    bool m_videoEnded = false;               // the video thread encoded the end of the stream
+    std::deque<AVFrame*> m_videoQueue; // owned B, G, R, X pictures; null is the end of the stream
+    std::optional<Error> m_videoError; // the video thread's failure
+    bool m_videoEnded = false;         // the video thread encoded the end of the stream
     bool m_stopVideo = false;
 };

@@ -46,8 +46,12 @@ ContainerPlan containerFor(const FileOptionRec& option, const MovieVideoRec& vid
         plan.mux_rate = 75 * 2352 * 8; // one CD sector per 1/75 s
         plan.preload_us = 440000;
         break;
-    case kOutMpeg1: plan.muxer = "mpeg"; break;
-    case kOutMpeg2: plan.muxer = "vob"; break;
+    case kOutMpeg1:
+        plan.muxer = "mpeg";
+        break;
+    case kOutMpeg2:
+        plan.muxer = "vob";
+        break;
     case kOutMp4:
         plan.muxer = option.m_DeviceMode ? "ipod" : "mp4";
         plan.movie_container = true;
@@ -64,7 +68,9 @@ ContainerPlan containerFor(const FileOptionRec& option, const MovieVideoRec& vid
         plan.muxer = "3gp";
         plan.movie_container = true;
         break;
-    default: plan.muxer = video.m_FourCC == MakeFourCC('M', 'P', 'G', '1') ? "mpeg" : "vob"; break;
+    default:
+        plan.muxer = video.m_FourCC == MakeFourCC('M', 'P', 'G', '1') ? "mpeg" : "vob";
+        break;
     }
     return plan;
 }
@@ -175,11 +181,13 @@ Result<VideoPlan> planVideo(const FileOptionRec& option, const ContainerPlan& co
     const std::string fourcc = FourCCText(video.m_FourCC);
     if (video.m_Width <= 0 || video.m_Height <= 0 || video.m_Width > 4096 || video.m_Height > 4096 ||
         video.m_Width % 2 != 0 || video.m_Height % 2 != 0)
-        return Error("encode", "video", "the frame size " + std::to_string(video.m_Width) + " x " +
-                                            std::to_string(video.m_Height) + " is not an even size up to 4096 x 4096");
+        return Error("encode", "video",
+                     "the frame size " + std::to_string(video.m_Width) + " x " + std::to_string(video.m_Height) +
+                         " is not an even size up to 4096 x 4096");
     if (video.m_FrameRateA <= 0 || video.m_FrameRateB <= 0)
-        return Error("encode", "video", "the frame rate " + std::to_string(video.m_FrameRateA) + "/" +
-                                            std::to_string(video.m_FrameRateB) + " is not positive");
+        return Error("encode", "video",
+                     "the frame rate " + std::to_string(video.m_FrameRateA) + "/" + std::to_string(video.m_FrameRateB) +
+                         " is not positive");
     plan.width = video.m_Width;
     plan.height = video.m_Height;
     const int64_t divisor = std::gcd(video.m_FrameRateA, video.m_FrameRateB);
@@ -211,11 +219,12 @@ Result<VideoPlan> planVideo(const FileOptionRec& option, const ContainerPlan& co
     const bool mpeg_video = plan.encoder == "mpeg1video" || plan.encoder == "mpeg2video";
     const bool disc = option.m_Format == kOutDvd || option.m_Format == kOutSvcd || option.m_Format == kOutVcd;
     if (disc && plan.encoder != (option.m_Format == kOutVcd ? "mpeg1video" : "mpeg2video"))
-        return Error("encode", "video", "a " + std::string(option.m_Format == kOutVcd ? "VCD" : "DVD or SVCD") +
-                                            " stream cannot carry '" + fourcc + "' video");
+        return Error("encode", "video",
+                     "a " + std::string(option.m_Format == kOutVcd ? "VCD" : "DVD or SVCD") + " stream cannot carry '" +
+                         fourcc + "' video");
     if (mpeg_video == container.movie_container)
-        return Error("encode", "video", "output kind " + std::to_string(option.m_Format) + " cannot carry '" +
-                                            fourcc + "' video");
+        return Error("encode", "video",
+                     "output kind " + std::to_string(option.m_Format) + " cannot carry '" + fourcc + "' video");
     if (mpeg_video) {
         planMpegVideo(option, video, plan);
         planAspect(video, plan);
@@ -234,8 +243,9 @@ Result<AudioPlan> planAudio(const FileOptionRec& option, const MovieAudioRec& au
         (input->wBitsPerSample != 8 && input->wBitsPerSample != 16 && input->wBitsPerSample != 32) ||
         input->nSamplesPerSec < 8000 || input->nSamplesPerSec > 192000 ||
         input->nBlockAlign != input->nChannels * input->wBitsPerSample / 8)
-        return Error("encode", "audio", "the audio pin's format is no usable PCM (8, 16 or 32 bits, 1 to 8 channels, "
-                                        "8 to 192 kHz)");
+        return Error("encode", "audio",
+                     "the audio pin's format is no usable PCM (8, 16 or 32 bits, 1 to 8 channels, "
+                     "8 to 192 kHz)");
     const int q = qualityIndex(audio.m_Quality);
     const int input_rate = static_cast<int>(input->nSamplesPerSec);
     const bool standard_mpeg_rate = input_rate == 32000 || input_rate == 44100 || input_rate == 48000;
@@ -267,7 +277,8 @@ Result<AudioPlan> planAudio(const FileOptionRec& option, const MovieAudioRec& au
         plan.sample_rate = input_rate;
         if (audio.m_FourCC == MakeFourCC('A', 'A', 'C', ' ')) {
             plan.encoder = "aac";
-        } else if (audio.m_FourCC == MakeFourCC('A', 'M', 'R', 'N') || audio.m_FourCC == MakeFourCC('A', 'M', 'R', 'W')) {
+        } else if (audio.m_FourCC == MakeFourCC('A', 'M', 'R', 'N') ||
+                   audio.m_FourCC == MakeFourCC('A', 'M', 'R', 'W')) {
             plan.encoder = "aac";
             notes.push_back("no AMR encoder here: the sound is written as AAC");
         } else if (audio.m_FourCC == MakeFourCC('M', 'P', '3', ' ')) {

@@ -10,30 +10,30 @@
 #include <vector>
 
 struct ContainerPlan {
-    std::string muxer;       // FFmpeg muxer name ("dvd", "vcd", "mp4", ...)
-    int packet_size = 0;     // bytes; 0 leaves the muxer's choice
-    int64_t mux_rate = 0;    // bits per second; 0 leaves the muxer's choice
-    int64_t preload_us = -1; // initial decode delay; -1 leaves the muxer's choice
+    std::string muxer;            // FFmpeg muxer name ("dvd", "vcd", "mp4", ...)
+    int packet_size = 0;          // bytes; 0 leaves the muxer's choice
+    int64_t mux_rate = 0;         // bits per second; 0 leaves the muxer's choice
+    int64_t preload_us = -1;      // initial decode delay; -1 leaves the muxer's choice
     bool movie_container = false; // MP4, ASF, AVI, 3GP: the newer codecs; the others carry MPEG video only
 };
 
 struct VideoPlan {
-    std::string encoder;     // FFmpeg encoder name
-    UINT codec_tag = 0;      // FourCC written into the container; 0 lets the muxer choose
+    std::string encoder; // FFmpeg encoder name
+    UINT codec_tag = 0;  // FourCC written into the container; 0 lets the muxer choose
     int width = 0;
     int height = 0;
-    int rate_num = 0;        // frames per second = rate_num / rate_den
+    int rate_num = 0; // frames per second = rate_num / rate_den
     int rate_den = 0;
     int gop_frames = 0;
     int max_b_frames = 0;
-    int64_t bit_rate = 0;    // bits per second; 0 with a constant quality below
+    int64_t bit_rate = 0; // bits per second; 0 with a constant quality below
     int64_t max_rate = 0;
     int64_t min_rate = 0;
-    int buffer_bits = 0;     // rate control buffer
-    int crf = -1;            // x264 constant rate factor, -1 unused
-    int qscale = -1;         // fixed quantiser, -1 unused
-    std::string preset;      // x264 preset, empty unused
-    int sar_num = 1;         // sample (pixel) aspect ratio
+    int buffer_bits = 0; // rate control buffer
+    int crf = -1;        // x264 constant rate factor, -1 unused
+    int qscale = -1;     // fixed quantiser, -1 unused
+    std::string preset;  // x264 preset, empty unused
+    int sar_num = 1;     // sample (pixel) aspect ratio
     int sar_den = 1;
     bool interlaced = false;
     bool scan_offset = false; // SVCD: room for the player's scan information
@@ -43,7 +43,7 @@ struct VideoPlan {
 struct AudioPlan {
     bool present = false;
     std::string encoder;
-    int sample_rate = 0;     // wanted; the job takes the nearest the encoder supports
+    int sample_rate = 0; // wanted; the job takes the nearest the encoder supports
     int channels = 0;
     int64_t bit_rate = 0;
 };

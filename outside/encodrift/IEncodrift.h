@@ -23,7 +23,8 @@ constexpr DWORD kEncodriftVersion = 0x01000001;
 constexpr UINT MakeFourCC(char a, char b, char c, char d)
 {
     return static_cast<UINT>(static_cast<unsigned char>(a)) | static_cast<UINT>(static_cast<unsigned char>(b)) << 8 |
-           static_cast<UINT>(static_cast<unsigned char>(c)) << 16 | static_cast<UINT>(static_cast<unsigned char>(d)) << 24;
+           static_cast<UINT>(static_cast<unsigned char>(c)) << 16 |
+           static_cast<UINT>(static_cast<unsigned char>(d)) << 24;
 }
 
 // Where the output goes: the output kind (kOutDvd for DVD and HD-DVD, kOutSvcd, kOutVcd, kOutMpeg1, kOutMpeg2,
@@ -36,25 +37,25 @@ static_assert(sizeof(FileOptionRec) == 8);
 
 // The picture stream. For the movie kinds (MP4, WMV, AVI, 3GP) only the fields up to m_IsCBR are meaningful.
 struct MovieVideoRec {
-    UINT m_FourCC;      // "MPG1", "MPG2", "H264", "XVID", "WMV1", "WMV2", "WMV3"
-    int m_Width;        // encoded size in pixels
+    UINT m_FourCC; // "MPG1", "MPG2", "H264", "XVID", "WMV1", "WMV2", "WMV3"
+    int m_Width;   // encoded size in pixels
     int m_Height;
-    int m_FrameRateA;   // frames per second = m_FrameRateA / m_FrameRateB
+    int m_FrameRateA; // frames per second = m_FrameRateA / m_FrameRateB
     int m_FrameRateB;
-    int m_Quality;      // 0 low, 1 high, 2 very high
-    int m_IsCBR;        // nonzero: constant bit rate
-    int m_Format;       // the MPEG output format of the format table (1 VCD, 4 SVCD, 8 DVD, ...)
-    int m_Norm;         // 1 PAL-type, 2 NTSC-type
-    int m_Aspect;       // 2 is 4:3, 3 is 16:9, anything else square pixels
-    int m_Progressive;  // nonzero: progressive; zero: interlaced coding
+    int m_Quality;     // 0 low, 1 high, 2 very high
+    int m_IsCBR;       // nonzero: constant bit rate
+    int m_Format;      // the MPEG output format of the format table (1 VCD, 4 SVCD, 8 DVD, ...)
+    int m_Norm;        // 1 PAL-type, 2 NTSC-type
+    int m_Aspect;      // 2 is 4:3, 3 is 16:9, anything else square pixels
+    int m_Progressive; // nonzero: progressive; zero: interlaced coding
 };
 static_assert(sizeof(MovieVideoRec) == 44);
 
 // The sound stream. The PCM it is made from is the audio pin's connection format.
 struct MovieAudioRec {
-    UINT m_FourCC;    // "MP2 ", "AC3 ", "AAC ", "MP3 ", "WMA ", "AMRN", "AMRW"
-    int m_Fidelity;   // movie kinds: 0 22.05 kHz, 1 44.1 kHz
-    int m_Quality;    // 0 low, 1 high, 2 very high
+    UINT m_FourCC;  // "MP2 ", "AC3 ", "AAC ", "MP3 ", "WMA ", "AMRN", "AMRW"
+    int m_Fidelity; // movie kinds: 0 22.05 kHz, 1 44.1 kHz
+    int m_Quality;  // 0 low, 1 high, 2 very high
     int m_IsCBR;
 };
 static_assert(sizeof(MovieAudioRec) == 16);
@@ -81,8 +82,8 @@ struct IEncodrift : IUnknown {
     // the audio pin's samples are then ignored. The file appears under its name only when StopJob completes
     // it. E_POINTER, E_INVALIDARG for a record the encoder cannot serve, E_FAIL when the file or an encoder
     // cannot be opened; each failure is logged with its cause. A job still open is discarded first.
-    STDMETHOD(NewJob)(LPCWSTR outFile, const FileOptionRec* option, const MovieVideoRec* video,
-                      const MovieAudioRec* audio) PURE;
+    STDMETHOD(NewJob)
+    (LPCWSTR outFile, const FileOptionRec* option, const MovieVideoRec* video, const MovieAudioRec* audio) PURE;
     // Completes the file after both pins ended the stream: S_OK. A job that failed, was aborted or has not
     // seen both ends is discarded (nothing is left under the name) and E_FAIL returned; S_FALSE without a job.
     STDMETHOD(StopJob)() PURE;

@@ -30,14 +30,13 @@ int32_t BoundedLength(const CaptionEffectText* text)
 StringAlignment AlignmentOf(int32_t value)
 {
     return (value == StringAlignmentCenter || value == StringAlignmentFar) ? StringAlignment(value)
-                                                                          : StringAlignmentNear;
+                                                                           : StringAlignmentNear;
 }
 
 } // namespace
 
 CaptionPainter::CaptionPainter(CBitMapEx* target, const CaptionEffectText* text, float scale)
-    : m_target(target), m_text(text), m_size(text ? float(text->FontSize) * scale : 0.0f),
-      m_length(BoundedLength(text))
+    : m_target(target), m_text(text), m_size(text ? float(text->FontSize) * scale : 0.0f), m_length(BoundedLength(text))
 {
     if (!m_target || !m_target->Bits() || !(m_size > 0.0f)) {
         m_length = 0;

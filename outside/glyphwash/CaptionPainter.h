@@ -29,7 +29,7 @@ private:
     const CaptionEffectText* m_text;
     float m_size;
     int32_t m_length;
-    Gdiplus::RectF m_layout;  // in the target's pixels
+    Gdiplus::RectF m_layout; // in the target's pixels
 };
 
 } // namespace glyphwash

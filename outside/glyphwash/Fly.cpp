@@ -50,8 +50,7 @@ void CaptionFlyRight(float* offset, Gdiplus::RectF rect, Gdiplus::ARGB*, int32_t
     Fly(Side::Right, offset, rect, rotation, k, frames);
 }
 
-void CaptionFlyBottom(float* offset, Gdiplus::RectF rect, Gdiplus::ARGB*, int32_t rotation, int32_t k,
-                      int32_t frames)
+void CaptionFlyBottom(float* offset, Gdiplus::RectF rect, Gdiplus::ARGB*, int32_t rotation, int32_t k, int32_t frames)
 {
     Fly(Side::Bottom, offset, rect, rotation, k, frames);
 }

@@ -21,30 +21,30 @@
 #include <cstdint>
 
 enum class CaptionEffectKind : uint32_t {
-    None = 0,  // only in the engine's copies ("None" entries)
+    None = 0, // only in the engine's copies ("None" entries)
     Entrance = 41,
     Exit = 42,
     Emphasis = 43,
 };
 
 enum class CaptionEffectMode : uint32_t {
-    None = 0,      // only in the engine's copies
-    Geometry = 1,  // CaptionGeometryFn: the engine draws the caption with the offset and colour it returns
-    Render = 2,    // CaptionRenderFn: the effect draws the caption itself (the engine treats any mode but 1 so)
+    None = 0,     // only in the engine's copies
+    Geometry = 1, // CaptionGeometryFn: the engine draws the caption with the offset and colour it returns
+    Render = 2,   // CaptionRenderFn: the effect draws the caption itself (the engine treats any mode but 1 so)
 };
 
 // The caption as the engine hands it to a render effect; pointer-free, fixed layout.
 struct CaptionEffectText {
-    char16_t Text[512];     // at most 511 characters and a zero
-    int32_t Length;         // characters to draw (the caption's length); bounded by the text's zero and 511
-    int32_t Alignment;      // Gdiplus::StringAlignment across the rectangle
-    int32_t LineAlignment;  // Gdiplus::StringAlignment down the rectangle
-    char16_t FontName[64];  // at most 63 characters and a zero
-    int32_t FontSize;       // points, before the text scale
-    int32_t FontStyle;      // Gdiplus::FontStyle bits
-    uint32_t Color;         // ARGB
-    uint32_t Reserved[2];   // not read
-    Gdiplus::RectF Rect;    // x, y, w, h in fractions of the target's width and height
+    char16_t Text[512];    // at most 511 characters and a zero
+    int32_t Length;        // characters to draw (the caption's length); bounded by the text's zero and 511
+    int32_t Alignment;     // Gdiplus::StringAlignment across the rectangle
+    int32_t LineAlignment; // Gdiplus::StringAlignment down the rectangle
+    char16_t FontName[64]; // at most 63 characters and a zero
+    int32_t FontSize;      // points, before the text scale
+    int32_t FontStyle;     // Gdiplus::FontStyle bits
+    uint32_t Color;        // ARGB
+    uint32_t Reserved[2];  // not read
+    Gdiplus::RectF Rect;   // x, y, w, h in fractions of the target's width and height
 };
 static_assert(sizeof(CaptionEffectText) == 1200);
 static_assert(offsetof(CaptionEffectText, Length) == 1024);
@@ -76,7 +76,7 @@ union CaptionEffectCallback {
 // One row: name at 0, kind at 128, mode at 132, callback at 136 (a native pointer: rows are copied field by
 // field and their size taken from sizeof).
 struct CaptionEffectInfo {
-    char16_t Name[64];  // zero-terminated, zero-padded
+    char16_t Name[64]; // zero-terminated, zero-padded
     CaptionEffectKind Kind;
     CaptionEffectMode Mode;
     CaptionEffectCallback Callback;

@@ -22,8 +22,8 @@ namespace {
 std::mutex s_writeLock;
 
 // The file the last line went to, kept so that the signal-safe writer needs no lookup in the handle table.
-std::atomic<HANDLE> s_cachedHandle {nullptr};
-std::atomic<int> s_cachedDescriptor {-1};
+std::atomic<HANDLE> s_cachedHandle{nullptr};
+std::atomic<int> s_cachedDescriptor{-1};
 
 void writeToStandardError(std::string_view line)
 {
@@ -134,7 +134,7 @@ void KxLogWriteLineSignalSafe(const char* text)
     if (descriptor < 0)
         return;
     // The tick clock's test seam is a plain function that may not be signal-safe, so read the clock it wraps.
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
     const DWORD tick = static_cast<DWORD>(static_cast<uint64_t>(now.tv_sec) * 1000u + now.tv_nsec / 1000000);
     char prefix[24];

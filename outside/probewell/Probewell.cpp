@@ -57,7 +57,7 @@ std::string sse2()
 int main()
 {
     const bool ready = framesFit();
-    SYSTEM_INFO system {};
+    SYSTEM_INFO system{};
     GetSystemInfo(&system);
     const std::string line = std::string("Software renderer: ") + (ready ? "ready" : "no memory for frames") +
                              "; processors: " + std::to_string(system.dwNumberOfProcessors) + "; SSE2: " + sse2() +

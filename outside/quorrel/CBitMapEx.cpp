@@ -45,7 +45,8 @@ void FillPixels(BYTE* bits, INT width, INT height, INT stride, uint32_t pixel)
 // Interpolation for one stretch: g_interpolationMode, put back afterwards so other draws keep their own.
 class StretchQuality {
 public:
-    explicit StretchQuality(Gdiplus::Graphics* graphics) : m_graphics(graphics), m_saved(graphics->GetInterpolationMode())
+    explicit StretchQuality(Gdiplus::Graphics* graphics)
+        : m_graphics(graphics), m_saved(graphics->GetInterpolationMode())
     {
         m_graphics->SetInterpolationMode(InterpolationMode(g_interpolationMode));
     }
@@ -86,7 +87,8 @@ Status CBitMapEx::Allocate(INT width, INT height, PixelFormat format, INT stride
     // the block from either end; the first pixel is aligned.
     const size_t prefix = (size_t(extra) + kAlignment - 1) / kAlignment * kAlignment;
     const size_t bytes = prefix + size_t(stride) * height + size_t(extra);
-    auto* block = static_cast<BYTE*>(std::aligned_alloc(kAlignment, (bytes + kAlignment - 1) / kAlignment * kAlignment));
+    auto* block =
+        static_cast<BYTE*>(std::aligned_alloc(kAlignment, (bytes + kAlignment - 1) / kAlignment * kAlignment));
     if (!block)
         return OutOfMemory;
     std::memset(block, 0, bytes);
@@ -352,7 +354,8 @@ Status CBitMapEx::LoadFileEx2(const WCHAR* path, UINT frame)
         return status;
     const INT width = INT(picture.GetWidth());
     const INT height = INT(picture.GetHeight());
-    const PixelFormat format = picture.GetPixelFormat() == PixelFormat32bppRGB ? PixelFormat32bppRGB : PixelFormat32bppARGB;
+    const PixelFormat format =
+        picture.GetPixelFormat() == PixelFormat32bppRGB ? PixelFormat32bppRGB : PixelFormat32bppARGB;
     if (!m_pBits) {
         if (const Status status = Instance(width, height, format); status != Ok)
             return status;

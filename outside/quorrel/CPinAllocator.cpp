@@ -1,8 +1,6 @@
 #include <outside/quorrel/CPinAllocator.h>
 
-CPinAllocator::CPinAllocator(const char* name, IPin* owner) : CBaseAllocator(name, nullptr, nullptr), m_pOwner(owner)
-{
-}
+CPinAllocator::CPinAllocator(const char* name, IPin* owner) : CBaseAllocator(name, nullptr, nullptr), m_pOwner(owner) {}
 
 CPinAllocator::~CPinAllocator() = default;
 

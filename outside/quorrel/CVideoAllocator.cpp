@@ -44,8 +44,7 @@ STDMETHODIMP CVideoAllocator::Commit()
     return CBaseAllocator::Commit();
 }
 
-STDMETHODIMP CVideoAllocator::GetBuffer(IMediaSample** sample, REFERENCE_TIME* start, REFERENCE_TIME* end,
-                                        DWORD flags)
+STDMETHODIMP CVideoAllocator::GetBuffer(IMediaSample** sample, REFERENCE_TIME* start, REFERENCE_TIME* end, DWORD flags)
 {
     const HRESULT hr = CBaseAllocator::GetBuffer(sample, start, end, flags);
     if (FAILED(hr))

@@ -38,8 +38,8 @@ std::vector<CMediaType> TopDownOffers(IPin* output)
         DeleteMediaType(offered);
         if (candidate.subtype != MEDIASUBTYPE_RGB32)
             continue;
-        if (BITMAPINFOHEADER* header = BitmapHeaderOf(candidate); header && header->biHeight > 0 &&
-                                                                  header->biCompression == BI_RGB)
+        if (BITMAPINFOHEADER* header = BitmapHeaderOf(candidate);
+            header && header->biHeight > 0 && header->biCompression == BI_RGB)
             header->biHeight = -header->biHeight;
         if (IsTopDownRgb32(candidate))
             offers.push_back(candidate);

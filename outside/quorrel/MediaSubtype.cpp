@@ -62,8 +62,8 @@ void convertPacked(BYTE* target, const BYTE* source, int width, int height)
 
 // Planar 4:2:0 with a full luma plane; chroma sample (cx, cy) of the U and V planes at `u_plane + u_step *
 // (cy * chroma_row + cx)` and likewise for V.
-void convertPlanar(BYTE* target, const BYTE* luma, const BYTE* u_plane, const BYTE* v_plane, int chroma_row,
-                   int step, int width, int height)
+void convertPlanar(BYTE* target, const BYTE* luma, const BYTE* u_plane, const BYTE* v_plane, int chroma_row, int step,
+                   int width, int height)
 {
     for (int row = 0; row < height; ++row) {
         const BYTE* in = luma + static_cast<size_t>(row) * width;

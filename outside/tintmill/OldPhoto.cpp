@@ -8,7 +8,7 @@
 namespace tintmill {
 namespace {
 
-constexpr uint8_t kPaper[3] = {190, 225, 240};  // B, G, R
+constexpr uint8_t kPaper[3] = {190, 225, 240}; // B, G, R
 
 void Run(const PixelView& view, const FilterValues& values)
 {

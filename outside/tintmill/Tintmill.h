@@ -47,7 +47,7 @@ typedef void (*FilterParamInfoFn)(int32_t* count, int32_t description[4], int32_
 // One catalogue row. The callbacks are native pointers: name at 0, Apply at 128 and ParamInfo at 136 on
 // x86-64, so callers copy the row field by field and take its size from sizeof.
 struct PictureFilterInfo {
-    char16_t Name[64];  // zero-terminated, zero-padded
+    char16_t Name[64]; // zero-terminated, zero-padded
     FilterApplyFn Apply;
     FilterParamInfoFn ParamInfo;
 };

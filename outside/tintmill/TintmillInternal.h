@@ -39,7 +39,7 @@ struct FilterSpec {
 FilterValues Resolve(const FilterSpec& spec, const FilterParams* params);
 
 // The row callbacks made from a filter record.
-template <const FilterSpec& spec>
+template<const FilterSpec& spec>
 void Apply(CBitMapEx* bitmap, const FilterParams* params)
 {
     const PixelView view = ViewOf(bitmap);
@@ -47,7 +47,7 @@ void Apply(CBitMapEx* bitmap, const FilterParams* params)
         spec.run(view, Resolve(spec, params));
 }
 
-template <const FilterSpec& spec>
+template<const FilterSpec& spec>
 void ParamInfo(int32_t* count, int32_t description[4], int32_t values[5])
 {
     if (count)
@@ -96,7 +96,7 @@ inline uint8_t Mix(int32_t a, int32_t b, int32_t weight)
 }
 
 // f(pixel) for every pixel of the view; f changes B, G, R through the pointer and leaves byte 3 alone.
-template <typename PixelRule>
+template<typename PixelRule>
 void ForEachPixel(const PixelView& view, PixelRule rule)
 {
     for (int32_t y = 0; y < view.height; ++y) {
@@ -107,7 +107,7 @@ void ForEachPixel(const PixelView& view, PixelRule rule)
 }
 
 // The same with the pixel's position.
-template <typename PixelRule>
+template<typename PixelRule>
 void ForEachPixelAt(const PixelView& view, PixelRule rule)
 {
     for (int32_t y = 0; y < view.height; ++y) {

@@ -49,8 +49,9 @@ Result<void> checkFormat(const WAVEFORMATEX& format)
     const bool known_bits = bits == 8 || bits == 16 || bits == 24 || bits == 32;
     if (format.wFormatTag != 1 || format.nChannels < 1 || format.nChannels > 8 || format.nSamplesPerSec < 1000 ||
         format.nSamplesPerSec > 384000 || !known_bits || format.nBlockAlign != format.nChannels * bits / 8) {
-        return Error("use the output format", "PCM " + std::to_string(format.nChannels) + " x " +
-                     std::to_string(bits) + " bits at " + std::to_string(format.nSamplesPerSec) + " Hz",
+        return Error("use the output format",
+                     "PCM " + std::to_string(format.nChannels) + " x " + std::to_string(bits) + " bits at " +
+                         std::to_string(format.nSamplesPerSec) + " Hz",
                      "only PCM of 1 to 8 channels with 8, 16, 24 or 32 bits is produced");
     }
     return {};
@@ -182,8 +183,8 @@ Result<void> AudioMixer::mixItem(Item& item, int64_t first, int frames)
         // Started late (a rewind lands only on 0, so this is the item's own start, or a chunk that begins
         // inside it after an earlier failure): decode from the matching point of the file.
         const INT64 skipped = (from - item.start_frame) * kTimeUnitsPerSecond / int64_t(m_format.nSamplesPerSec);
-        item.decoder = TRY(MusicDecoder::open(item.path, int(m_format.nSamplesPerSec), m_channels,
-                                              item.media_start + skipped));
+        item.decoder =
+            TRY(MusicDecoder::open(item.path, int(m_format.nSamplesPerSec), m_channels, item.media_start + skipped));
     }
     const int count = int(to - from);
     int decoded = 0;
@@ -200,7 +201,8 @@ Result<void> AudioMixer::mixItem(Item& item, int64_t first, int frames)
         const int64_t frame = from + i;
         const float gain = float(item.shape.at(frame) * track.at(frame));
         for (int c = 0; c < m_channels; ++c)
-            mix[size_t(i) * size_t(m_channels) + size_t(c)] += m_scratch[size_t(i) * size_t(m_channels) + size_t(c)] * gain;
+            mix[size_t(i) * size_t(m_channels) + size_t(c)] +=
+                m_scratch[size_t(i) * size_t(m_channels) + size_t(c)] * gain;
     }
     if (to >= item.stop_frame)
         item.decoder.reset();

@@ -25,10 +25,10 @@ typedef RecList<VolEffectRec, 8> VolEffectList;
 
 struct MusicRec {
     WCHAR m_File[260];
-    INT64 m_Length;          // length of the file
-    INT64 m_TimeStart;       // place on the album's time line
+    INT64 m_Length;    // length of the file
+    INT64 m_TimeStart; // place on the album's time line
     INT64 m_TimeStop;
-    INT64 m_MediaTimeStart;  // start inside the file
+    INT64 m_MediaTimeStart; // start inside the file
     VolEffectList* m_Effects;
     int m_Volume;
 };
@@ -37,14 +37,14 @@ typedef RecList<MusicRec, 128> MusicList;
 struct TrackRec {
     MusicList m_Music;
     VolEffectList* m_Effects;
-    int m_Volume;  // 100 when created
-    INT64 m_Length;  // (computed)
+    int m_Volume;   // 100 when created
+    INT64 m_Length; // (computed)
 };
 typedef RecList<TrackRec, 8> TrackList;
 
 struct AudioRec {
     TrackList m_Tracks;
     VolEffectList* m_Effects;
-    int m_Volume;  // 100 when created
-    INT64 m_Length;  // (computed)
+    int m_Volume;   // 100 when created
+    INT64 m_Length; // (computed)
 };

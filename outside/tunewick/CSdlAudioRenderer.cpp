@@ -10,10 +10,14 @@ namespace {
 SDL_AudioFormat sdlFormat(int bits)
 {
     switch (bits) {
-    case 8: return AUDIO_U8;
-    case 16: return AUDIO_S16LSB;
-    case 32: return AUDIO_S32LSB;
-    default: return 0;
+    case 8:
+        return AUDIO_U8;
+    case 16:
+        return AUDIO_S16LSB;
+    case 32:
+        return AUDIO_S32LSB;
+    default:
+        return 0;
     }
 }
 

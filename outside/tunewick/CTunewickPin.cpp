@@ -18,8 +18,7 @@ REFERENCE_TIME timeOf(int64_t frame, DWORD rate)
 } // namespace
 
 CTunewickPin::CTunewickPin(CBaseFilter* filter, CCritSec* lock, HRESULT* phr, std::shared_ptr<AudioMixer> mixer)
-    : CBaseOutputPin("Tunewick output", filter, lock, phr, u"Out"), m_mixer(std::move(mixer)),
-      m_type(&MEDIATYPE_Audio)
+    : CBaseOutputPin("Tunewick output", filter, lock, phr, u"Out"), m_mixer(std::move(mixer)), m_type(&MEDIATYPE_Audio)
 {
     const WAVEFORMATEX& format = m_mixer->format();
     m_type.SetSubtype(&MEDIASUBTYPE_PCM);

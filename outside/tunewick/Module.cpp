@@ -160,8 +160,7 @@ extern "C" TOVARI_EXPORT HRESULT AudioUtilOutputPlay()
         releaseGraph(state);
         return hr;
     }
-    return connect(state, source.get(), static_cast<CSdlAudioRenderer*>(renderer.get())->GetPin(0),
-                   "the audio output");
+    return connect(state, source.get(), static_cast<CSdlAudioRenderer*>(renderer.get())->GetPin(0), "the audio output");
 }
 
 extern "C" TOVARI_EXPORT HRESULT AudioUtilRunEx(HWND window, UINT message)

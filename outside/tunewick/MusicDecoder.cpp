@@ -98,8 +98,8 @@ Result<std::unique_ptr<MusicDecoder>> MusicDecoder::open(const std::string& path
     AVChannelLayout out_layout{};
     av_channel_layout_default(&out_layout, state.converted_channels);
     SwrContext* resampler = nullptr;
-    rc = swr_alloc_set_opts2(&resampler, &out_layout, AV_SAMPLE_FMT_FLT, rate, &in_layout,
-                             state.codec->sample_fmt, state.codec->sample_rate, 0, nullptr);
+    rc = swr_alloc_set_opts2(&resampler, &out_layout, AV_SAMPLE_FMT_FLT, rate, &in_layout, state.codec->sample_fmt,
+                             state.codec->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&in_layout);
     av_channel_layout_uninit(&out_layout);
     if (rc >= 0)

@@ -194,8 +194,8 @@ Result<bool> AudioOutput::decodeMore(MediaStream& stream)
     const size_t before = m_pending.size();
     m_pending.resize(before + static_cast<size_t>(std::max(most, 0)) * blockAlign());
     uint8_t* out = m_pending.data() + before;
-    const int got = swr_convert(m_resampler, &out, most, const_cast<const uint8_t**>(frame->extended_data),
-                                frame->nb_samples);
+    const int got =
+        swr_convert(m_resampler, &out, most, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     if (got < 0)
         return Error("convert the sound of", m_path, "the resampler failed");
     m_pending.resize(before + static_cast<size_t>(got) * blockAlign());

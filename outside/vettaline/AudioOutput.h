@@ -36,8 +36,8 @@ private:
     uint64_t m_resamplerInputLayout = 0;
     int m_resamplerInputChannels = 0;
     REFERENCE_TIME m_start = 0;
-    bool m_timed = false;         // the first frame after the restart placed m_pendingFirst on the time line
+    bool m_timed = false; // the first frame after the restart placed m_pendingFirst on the time line
     bool m_ended = false;
-    int64_t m_pendingFirst = 0;   // index (at m_rate, from media time 0) of the first sample in m_pending
-    std::vector<BYTE> m_pending;  // converted samples not yet delivered
+    int64_t m_pendingFirst = 0;  // index (at m_rate, from media time 0) of the first sample in m_pending
+    std::vector<BYTE> m_pending; // converted samples not yet delivered
 };

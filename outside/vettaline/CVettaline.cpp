@@ -62,9 +62,7 @@ bool applyPositioning(DWORD flags, const LONGLONG* value, REFERENCE_TIME base, R
 
 const AMOVIESETUP_FILTER CVettaline::kSetup = {&CLSID_Vettaline, u"Vettaline File Source", MERIT_NORMAL, 2, kPins};
 
-CVettaline::CVettaline(LPUNKNOWN outer) : CBaseFilter("CVettaline", outer, &m_Lock, CLSID_Vettaline)
-{
-}
+CVettaline::CVettaline(LPUNKNOWN outer) : CBaseFilter("CVettaline", outer, &m_Lock, CLSID_Vettaline) {}
 
 CVettaline::~CVettaline()
 {
@@ -127,14 +125,14 @@ STDMETHODIMP CVettaline::Load(LPCWSTR file, const AM_MEDIA_TYPE*)
     if (video) {
         auto output = std::make_unique<VideoOutput>(**video);
         m_Duration = std::max(m_Duration, (*video)->duration());
-        m_Pins.push_back(std::make_unique<CVettalinePin>(this, &m_Lock, u"Video", std::move(video.value()),
-                                                         std::move(output)));
+        m_Pins.push_back(
+            std::make_unique<CVettalinePin>(this, &m_Lock, u"Video", std::move(video.value()), std::move(output)));
     }
     if (audio) {
         auto output = std::make_unique<AudioOutput>(**audio);
         m_Duration = std::max(m_Duration, (*audio)->duration());
-        m_Pins.push_back(std::make_unique<CVettalinePin>(this, &m_Lock, u"Audio", std::move(audio.value()),
-                                                         std::move(output)));
+        m_Pins.push_back(
+            std::make_unique<CVettalinePin>(this, &m_Lock, u"Audio", std::move(audio.value()), std::move(output)));
     }
     {
         std::lock_guard<std::mutex> positions(m_PositionLock);

@@ -47,8 +47,9 @@ Result<std::unique_ptr<MediaStream>> MediaStream::open(const std::string& path, 
     TRY_VOID(stream->openDecoder());
     AVFrame* first = TRY(stream->next());
     if (!first)
-        return Error("decode", path, "no frame of its " + std::string(kind == StreamKind::Video ? "video" : "audio") +
-                                         " stream can be decoded",
+        return Error("decode", path,
+                     "no frame of its " + std::string(kind == StreamKind::Video ? "video" : "audio") +
+                         " stream can be decoded",
                      VFW_E_UNSUPPORTED_STREAM);
     stream->m_first = av_frame_clone(first);
     if (!stream->m_first)
@@ -166,7 +167,8 @@ void MediaStream::placeFrame(const AVFrame* frame)
     const REFERENCE_TIME stamp = stampOf(frame);
     const REFERENCE_TIME duration = durationOf(frame);
     REFERENCE_TIME start = stamp;
-    if (stamp == kNoStamp || (m_following && std::llabs(stamp - m_lastEnd) <= 2 * std::max(duration, m_averageFrameTime)))
+    if (stamp == kNoStamp ||
+        (m_following && std::llabs(stamp - m_lastEnd) <= 2 * std::max(duration, m_averageFrameTime)))
         start = m_lastEnd;
     m_currentStart = start;
     m_currentDuration = duration;

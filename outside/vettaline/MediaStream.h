@@ -81,5 +81,5 @@ private:
     bool m_following = false;     // a frame was placed since the last seek, so the next one follows on
     REFERENCE_TIME m_currentStart = 0;
     REFERENCE_TIME m_currentDuration = 0;
-    bool m_draining = false;      // the file is read to its end; the decoder gives what it holds
+    bool m_draining = false; // the file is read to its end; the decoder gives what it holds
 };

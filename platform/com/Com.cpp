@@ -144,7 +144,7 @@ LSTATUS setString(HKEY key, LPCWSTR name, const std::u16string& text)
 } // namespace
 
 namespace {
-std::atomic<HRESULT> s_initialiseFailure {S_OK};
+std::atomic<HRESULT> s_initialiseFailure{S_OK};
 }
 
 extern "C" void SetCoInitializeFailureForTesting(HRESULT failure)

@@ -71,7 +71,7 @@ TOVARI_EXPORT void CoTaskMemFree(LPVOID memory);
 // default value, and its sub-key "InprocServer32" with `library_file` (the full path of the library) as
 // default value and "ThreadingModel" = `threading_model`. Replaces an earlier registration of the class.
 // SELFREG_E_CLASS when the registry refuses a change (the Windows error is logged).
-TOVARI_EXPORT HRESULT RegisterInprocServer(REFCLSID clsid, const std::u16string& name, const std::u16string& library_file,
-                                           const std::u16string& threading_model);
+TOVARI_EXPORT HRESULT RegisterInprocServer(REFCLSID clsid, const std::u16string& name,
+                                           const std::u16string& library_file, const std::u16string& threading_model);
 // Removes HKEY_CLASSES_ROOT\CLSID\{clsid} and everything below it; S_OK also when it was not there.
 TOVARI_EXPORT HRESULT UnregisterInprocServer(REFCLSID clsid);

@@ -39,7 +39,10 @@ GUID fromTextOrder(const uint8_t bytes[16])
 }
 
 // Positions of the dashes in "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
-bool isDashPosition(int index) { return index == 9 || index == 14 || index == 19 || index == 24; }
+bool isDashPosition(int index)
+{
+    return index == 9 || index == 14 || index == 19 || index == 24;
+}
 
 } // namespace
 

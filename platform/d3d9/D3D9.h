@@ -264,11 +264,13 @@ struct IDirect3DTexture9 : IDirect3DBaseTexture9 {
 // off (ONE, ZERO), stage 0 colour MODULATE(TEXTURE, CURRENT) and alpha SELECTARG1(TEXTURE), identity
 // transforms. A texture stage without a texture reads opaque black.
 struct IDirect3DDevice9 : IUnknown {
-    STDMETHOD(CreateVertexBuffer)(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
-                                  IDirect3DVertexBuffer9** ppVertexBuffer, HANDLE* pSharedHandle) PURE;
+    STDMETHOD(CreateVertexBuffer)
+    (UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool, IDirect3DVertexBuffer9** ppVertexBuffer,
+     HANDLE* pSharedHandle) PURE;
     // D3DFMT_INDEX16 only.
-    STDMETHOD(CreateIndexBuffer)(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
-                                 IDirect3DIndexBuffer9** ppIndexBuffer, HANDLE* pSharedHandle) PURE;
+    STDMETHOD(CreateIndexBuffer)
+    (UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DIndexBuffer9** ppIndexBuffer,
+     HANDLE* pSharedHandle) PURE;
     STDMETHOD(SetRenderState)(D3DRENDERSTATETYPE State, DWORD Value) PURE;
     STDMETHOD(SetTransform)(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) PURE;
     // Count 0 and pRects NULL clear the whole back buffer; Color is A8R8G8B8, Z is clamped to 0..1.
@@ -279,18 +281,19 @@ struct IDirect3DDevice9 : IUnknown {
     STDMETHOD(SetTexture)(DWORD Stage, IDirect3DBaseTexture9* pTexture) PURE;
     STDMETHOD(SetTextureStageState)(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) PURE;
     // Stream 0 only.
-    STDMETHOD(SetStreamSource)(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes,
-                               UINT Stride) PURE;
+    STDMETHOD(SetStreamSource)
+    (UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes, UINT Stride) PURE;
     // XYZ with any of NORMAL, DIFFUSE and TEX1, such as 0x142 and 0x112.
     STDMETHOD(SetFVF)(DWORD FVF) PURE;
     STDMETHOD(SetIndices)(IDirect3DIndexBuffer9* pIndexData) PURE;
     // Triangle lists only; every vertex the draw reads must lie in the stream, or nothing is drawn.
     STDMETHOD(DrawPrimitive)(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount) PURE;
-    STDMETHOD(DrawIndexedPrimitive)(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex, UINT MinVertexIndex,
-                                    UINT NumVertices, UINT startIndex, UINT primCount) PURE;
+    STDMETHOD(DrawIndexedPrimitive)
+    (D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex, UINT MinVertexIndex, UINT NumVertices, UINT startIndex,
+     UINT primCount) PURE;
     // Swap chain 0, buffer 0, D3DBACKBUFFER_TYPE_MONO; adds a reference.
-    STDMETHOD(GetBackBuffer)(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE Type,
-                             IDirect3DSurface9** ppBackBuffer) PURE;
+    STDMETHOD(GetBackBuffer)
+    (UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE Type, IDirect3DSurface9** ppBackBuffer) PURE;
 };
 
 struct IDirect3D9 : IUnknown {
@@ -299,9 +302,9 @@ struct IDirect3D9 : IUnknown {
     STDMETHOD(GetDeviceCaps)(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS9* pCaps) PURE;
     // A windowed device (the window must exist) with one lockable A8R8G8B8 back buffer of 1 to 8192 pixels a
     // side, no multisampling, and a D24S8 or D16 depth buffer when asked. Unused fields are not checked.
-    STDMETHOD(CreateDevice)(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow, DWORD BehaviorFlags,
-                            D3DPRESENT_PARAMETERS* pPresentationParameters,
-                            IDirect3DDevice9** ppReturnedDeviceInterface) PURE;
+    STDMETHOD(CreateDevice)
+    (UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow, DWORD BehaviorFlags,
+     D3DPRESENT_PARAMETERS* pPresentationParameters, IDirect3DDevice9** ppReturnedDeviceInterface) PURE;
 };
 
 extern "C" {

@@ -58,7 +58,7 @@ protected:
     ~RefCounted() override { --LiveObjects(); }
 
 private:
-    std::atomic<ULONG> m_references {1};
+    std::atomic<ULONG> m_references{1};
 };
 
 // The memory of a vertex or index buffer.
@@ -121,4 +121,4 @@ void DescribePlane(const PixelPlane& plane, D3DPOOL pool, D3DSURFACE_DESC* descr
 // Locks a whole plane (rect must be null).
 HRESULT LockPlane(PixelPlane& plane, D3DLOCKED_RECT* locked, const RECT* rect);
 
-}  // namespace d3d9
+} // namespace d3d9

@@ -7,19 +7,19 @@
 namespace d3d9_testing {
 
 enum class TextureCaps {
-    NonPowerOfTwo,      // the default: textures of any size (POW2 | NONPOW2CONDITIONAL)
-    SquarePowerOfTwo,   // only square power-of-two textures (POW2 | SQUAREONLY)
+    NonPowerOfTwo,    // the default: textures of any size (POW2 | NONPOW2CONDITIONAL)
+    SquarePowerOfTwo, // only square power-of-two textures (POW2 | SQUAREONLY)
 };
 TOVARI_EXPORT void SetTextureCaps(TextureCaps caps);
 
 enum class DeviceCreation {
-    Succeeds,           // the default
-    RefusesD24S8,       // devices asking for a D24S8 depth buffer fail with D3DERR_NOTAVAILABLE; D16 works
-    Fails,              // every CreateDevice fails with D3DERR_NOTAVAILABLE
+    Succeeds,     // the default
+    RefusesD24S8, // devices asking for a D24S8 depth buffer fail with D3DERR_NOTAVAILABLE; D16 works
+    Fails,        // every CreateDevice fails with D3DERR_NOTAVAILABLE
 };
 TOVARI_EXPORT void SetDeviceCreation(DeviceCreation creation);
 
 // Objects of the layer (IDirect3D9, devices, buffers, textures, surfaces) not yet freed by their last Release.
 TOVARI_EXPORT int LiveObjectCount();
 
-}  // namespace d3d9_testing
+} // namespace d3d9_testing

@@ -60,7 +60,7 @@ UINT NextPowerOfTwo(UINT value)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 

@@ -29,6 +29,6 @@ TOVARI_EXPORT D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* pOut, const D3DXMATRIX*
 // a side of 0 counts as 1; a device that takes only powers of two gets the next power of two, and one that
 // takes only squares the larger side for both. D3DERR_INVALIDCALL for other levels, usages or formats, or a
 // side above the device's maximum.
-TOVARI_EXPORT HRESULT D3DXCreateTexture(IDirect3DDevice9* pDevice, UINT Width, UINT Height, UINT MipLevels,
-                                        DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DTexture9** ppTexture);
+TOVARI_EXPORT HRESULT D3DXCreateTexture(IDirect3DDevice9* pDevice, UINT Width, UINT Height, UINT MipLevels, DWORD Usage,
+                                        D3DFORMAT Format, D3DPOOL Pool, IDirect3DTexture9** ppTexture);
 }

@@ -32,7 +32,7 @@ T ReadAt(const uint8_t* bytes, size_t offset)
     return value;
 }
 
-}  // namespace
+} // namespace
 
 Device::Device(UINT width, UINT height, bool depth_buffer)
     : m_backBuffer(PixelPlane::Make(width, height)), m_zEnable(depth_buffer ? D3DZB_TRUE : D3DZB_FALSE)
@@ -40,7 +40,7 @@ Device::Device(UINT width, UINT height, bool depth_buffer)
     m_state.world = m_state.view = m_state.projection = IdentityMatrix();
     m_backSurface = ComPtr<Surface>::adopt(new Surface(m_backBuffer));
     if (depth_buffer)
-        m_depth = DepthPlane {width, height, std::vector<float>(size_t(width) * height, 1.0f)};
+        m_depth = DepthPlane{width, height, std::vector<float>(size_t(width) * height, 1.0f)};
 }
 
 Device::~Device() = default;
@@ -243,8 +243,7 @@ HRESULT Device::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
     return D3D_OK;
 }
 
-HRESULT Device::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes,
-                                UINT Stride)
+HRESULT Device::SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes, UINT Stride)
 {
     auto* stream = dynamic_cast<VertexBuffer*>(pStreamData);
     if (StreamNumber != 0 || (pStreamData && (!stream || Stride == 0)))
@@ -400,4 +399,4 @@ HRESULT Device::GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_T
     return D3D_OK;
 }
 
-}  // namespace d3d9
+} // namespace d3d9

@@ -76,4 +76,4 @@ private:
     std::vector<uint32_t> m_triangles;
 };
 
-}  // namespace d3d9
+} // namespace d3d9

@@ -8,8 +8,8 @@
 namespace d3d9 {
 namespace {
 
-std::atomic<d3d9_testing::TextureCaps> s_textureCaps {d3d9_testing::TextureCaps::NonPowerOfTwo};
-std::atomic<d3d9_testing::DeviceCreation> s_deviceCreation {d3d9_testing::DeviceCreation::Succeeds};
+std::atomic<d3d9_testing::TextureCaps> s_textureCaps{d3d9_testing::TextureCaps::NonPowerOfTwo};
+std::atomic<d3d9_testing::DeviceCreation> s_deviceCreation{d3d9_testing::DeviceCreation::Succeeds};
 
 class Direct3D final : public RefCounted<IDirect3D9> {
 public:
@@ -28,8 +28,9 @@ public:
         if (!ppReturnedDeviceInterface)
             return D3DERR_INVALIDCALL;
         *ppReturnedDeviceInterface = nullptr;
-        const DWORD processing = BehaviorFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING |
-                                                  D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_MIXED_VERTEXPROCESSING);
+        const DWORD processing =
+            BehaviorFlags & (D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING |
+                             D3DCREATE_MIXED_VERTEXPROCESSING);
         if (Adapter != D3DADAPTER_DEFAULT || DeviceType != D3DDEVTYPE_HAL || !pPresentationParameters ||
             (processing != D3DCREATE_SOFTWARE_VERTEXPROCESSING && processing != D3DCREATE_HARDWARE_VERTEXPROCESSING &&
              processing != D3DCREATE_MIXED_VERTEXPROCESSING))
@@ -59,11 +60,11 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 std::atomic<int>& LiveObjects()
 {
-    static std::atomic<int> s_count {0};
+    static std::atomic<int> s_count{0};
     return s_count;
 }
 
@@ -91,7 +92,7 @@ D3DCAPS9 DeviceCaps()
     return caps;
 }
 
-}  // namespace d3d9
+} // namespace d3d9
 
 extern "C" IDirect3D9* Direct3DCreate9(UINT SDKVersion)
 {
@@ -121,4 +122,4 @@ int LiveObjectCount()
     return d3d9::LiveObjects().load();
 }
 
-}  // namespace d3d9_testing
+} // namespace d3d9_testing

@@ -76,7 +76,7 @@ struct ScreenVertex {
     int64_t x;
     int64_t y;
     double z;
-    double q;  // 1 / w
+    double q; // 1 / w
     double uq;
     double vq;
     double colorq[4];
@@ -127,7 +127,8 @@ int64_t CeilDiv(int64_t numerator, int64_t denominator)
     return result;
 }
 
-[[gnu::always_inline]] inline uint32_t StageOperation(DWORD operation, DWORD argument1, DWORD argument2, uint32_t diffuse, uint32_t texel)
+[[gnu::always_inline]] inline uint32_t StageOperation(DWORD operation, DWORD argument1, DWORD argument2,
+                                                      uint32_t diffuse, uint32_t texel)
 {
     // At stage 0 the current colour is the diffuse colour.
     const uint32_t first = argument1 == D3DTA_TEXTURE ? texel : diffuse;
@@ -168,7 +169,8 @@ int64_t CeilDiv(int64_t numerator, int64_t denominator)
 }
 
 // All four channels with the same factors: there is no separate alpha blend.
-[[gnu::always_inline]] inline uint32_t Blend(uint32_t source, uint32_t destination, D3DBLEND source_blend, D3DBLEND destination_blend)
+[[gnu::always_inline]] inline uint32_t Blend(uint32_t source, uint32_t destination, D3DBLEND source_blend,
+                                             D3DBLEND destination_blend)
 {
     const uint32_t source_alpha = source >> 24;
     const uint32_t source_factor = BlendFactor(source_blend, source_alpha);
@@ -241,7 +243,7 @@ struct Edge {
     int64_t dy;
     int64_t ax;
     int64_t ay;
-    int64_t bias;  // 0 on top and left edges, which own the pixel centres lying on them; -1 elsewhere
+    int64_t bias; // 0 on top and left edges, which own the pixel centres lying on them; -1 elsewhere
 
     Edge(const ScreenVertex& a, const ScreenVertex& b)
         : dx(b.x - a.x), dy(b.y - a.y), ax(a.x), ay(a.y), bias((dy < 0 || (dy == 0 && dx > 0)) ? 0 : -1)
@@ -290,9 +292,9 @@ private:
 
         const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step());
         static const std::array<SpanShader, 16> kSpanShaders = SpanShaders(std::make_index_sequence<16>());
-        const SpanShader span = kSpanShaders[(m_depth ? kDepthTested : 0) | (attributes.affine ? kAffine : 0) |
-                                             (attributes.count == kColor ? kFlatColor : 0) |
-                                             (m_state.blend ? kBlended : 0)];
+        const SpanShader span =
+            kSpanShaders[(m_depth ? kDepthTested : 0) | (attributes.affine ? kAffine : 0) |
+                         (attributes.count == kColor ? kFlatColor : 0) | (m_state.blend ? kBlended : 0)];
         // Below this width stepping along a row costs less than three divisions.
         const bool narrow = last_column - first_column < 24;
         for (int64_t row = first_row; row <= last_row; ++row) {
@@ -360,13 +362,13 @@ private:
         double d1[kAttributes];
         double d2[kAttributes];
         double step[kAttributes];
-        int count;        // the attributes that vary: the colour's only when the corners differ
-        bool affine;      // 1 / w equal at the corners: no division per pixel
-        double w;         // w when affine
-        uint32_t flat;    // the colour when the corners have one
+        int count;     // the attributes that vary: the colour's only when the corners differ
+        bool affine;   // 1 / w equal at the corners: no division per pixel
+        double w;      // w when affine
+        uint32_t flat; // the colour when the corners have one
 
-        Attributes(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area,
-                   int64_t step1, int64_t step2)
+        Attributes(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area, int64_t step1,
+                   int64_t step2)
             : inverse_area(1.0 / double(area))
         {
             const ScreenVertex* corners[3] = {&s0, &s1, &s2};
@@ -413,9 +415,9 @@ private:
     {
         double values[kAttributes];
         std::copy(start, start + kAttributes, values);
-        const bool texture_only = m_state.stage.colorOp == D3DTOP_SELECTARG1 &&
-                                  m_state.stage.colorArg1 == D3DTA_TEXTURE &&
-                                  m_state.stage.alphaOp == D3DTOP_SELECTARG1 && m_state.stage.alphaArg1 == D3DTA_TEXTURE;
+        const bool texture_only =
+            m_state.stage.colorOp == D3DTOP_SELECTARG1 && m_state.stage.colorArg1 == D3DTA_TEXTURE &&
+            m_state.stage.alphaOp == D3DTOP_SELECTARG1 && m_state.stage.alphaArg1 == D3DTA_TEXTURE;
         constexpr int kVarying = (kFlags & kFlatColor) ? kColor : kAttributes;
         for (int64_t i = 0; i < count; ++i) {
             if (i > 0) {
@@ -472,7 +474,7 @@ void Transform(const D3DMATRIX& matrix, double& x, double& y, double& z, double&
     w = out[3];
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<PixelPlane> PixelPlane::Make(UINT width, UINT height)
 {
@@ -571,4 +573,4 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
     }
 }
 
-}  // namespace d3d9
+} // namespace d3d9

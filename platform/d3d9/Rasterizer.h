@@ -57,7 +57,7 @@ struct DrawState {
     D3DBLEND sourceBlend = D3DBLEND_ONE;
     D3DBLEND destinationBlend = D3DBLEND_ZERO;
     StageState stage;
-    const PixelPlane* texture = nullptr;  // null reads opaque black
+    const PixelPlane* texture = nullptr; // null reads opaque black
 };
 
 // A vertex as a stream holds it; formats without a colour give opaque white, without coordinates (0, 0).
@@ -74,7 +74,7 @@ struct StreamVertex {
 struct ClipVertex {
     double x, y, z, w;
     double u, v;
-    double color[4];  // B, G, R, A, 0 to 255
+    double color[4]; // B, G, R, A, 0 to 255
     bool finite;
 };
 
@@ -85,4 +85,4 @@ ClipVertex TransformVertex(const DrawState& state, const StreamVertex& vertex);
 void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth, const ClipVertex* vertices,
                    size_t vertex_count, const std::vector<uint32_t>& triangles);
 
-}  // namespace d3d9
+} // namespace d3d9

@@ -72,4 +72,4 @@ HRESULT Texture::UnlockRect(UINT Level)
     return Level == 0 ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
-}  // namespace d3d9
+} // namespace d3d9

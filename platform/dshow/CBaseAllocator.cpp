@@ -81,8 +81,7 @@ STDMETHODIMP CBaseAllocator::Decommit()
     return S_OK;
 }
 
-STDMETHODIMP CBaseAllocator::GetBuffer(IMediaSample** sample, REFERENCE_TIME* start, REFERENCE_TIME* end,
-                                       DWORD flags)
+STDMETHODIMP CBaseAllocator::GetBuffer(IMediaSample** sample, REFERENCE_TIME* start, REFERENCE_TIME* end, DWORD flags)
 {
     if (!sample)
         return E_POINTER;

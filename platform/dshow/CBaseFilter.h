@@ -57,7 +57,7 @@ protected:
     CLSID m_clsid;
     CCritSec* m_pLock;
     std::u16string m_pName;
-    IFilterGraph* m_pGraph = nullptr; // not counted: the graph owns us
+    IFilterGraph* m_pGraph = nullptr;   // not counted: the graph owns us
     IMediaEventSink* m_pSink = nullptr; // not counted, as m_pGraph
     LONG m_PinVersion = 1;
 };

@@ -38,5 +38,5 @@ public:
 
 protected:
     IMemAllocator* m_pAllocator = nullptr; // one reference while connected
-    IMemInputPin* m_pInputPin = nullptr; // one reference while connected
+    IMemInputPin* m_pInputPin = nullptr;   // one reference while connected
 };

@@ -170,7 +170,8 @@ HRESULT CBasePin::AgreeMediaType(IPin* receive_pin, const CMediaType* partial)
     for (int round = 0; round < 2; ++round) {
         const bool own_types = (round == 0) == m_bTryMyTypesFirst;
         ComPtr<IEnumMediaTypes> enumerator;
-        const HRESULT enum_hr = own_types ? EnumMediaTypes(enumerator.put()) : receive_pin->EnumMediaTypes(enumerator.put());
+        const HRESULT enum_hr =
+            own_types ? EnumMediaTypes(enumerator.put()) : receive_pin->EnumMediaTypes(enumerator.put());
         if (FAILED(enum_hr) || !enumerator)
             continue;
         hr = TryMediaTypes(receive_pin, partial->IsValid() ? partial : nullptr, enumerator.get());

@@ -305,7 +305,8 @@ STDMETHODIMP CFilterGraph::Connect(IPin* output, IPin* input)
     }
     for (const MapperFilter& registered : CFilterMapper::Registered(MERIT_DO_NOT_USE + 1)) {
         ComPtr<IBaseFilter> created;
-        if (FAILED(CoCreateInstance(registered.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, created.putVoid())))
+        if (FAILED(
+                CoCreateInstance(registered.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, created.putVoid())))
             continue;
         if (FAILED(AddFilter(created.get(), registered.name.c_str())))
             continue;
@@ -402,8 +403,8 @@ HRESULT CFilterGraph::RenderPin(IPin* output, bool existing_renderers_only, int 
         ComPtr<IBaseFilter> created;
         if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, created.putVoid())))
             continue;
-        const auto entry = std::find_if(registered.begin(), registered.end(),
-                                        [&](const MapperFilter& f) { return f.clsid == clsid; });
+        const auto entry =
+            std::find_if(registered.begin(), registered.end(), [&](const MapperFilter& f) { return f.clsid == clsid; });
         if (FAILED(AddFilter(created.get(), entry != registered.end() ? entry->name.c_str() : nullptr)))
             continue;
         const HRESULT hr = ConnectThroughFilter(output, created.get(), false, depth);
@@ -446,8 +447,8 @@ STDMETHODIMP CFilterGraph::AddSourceFilter(LPCWSTR file, LPCWSTR filter_name, IB
         if (takes_input)
             continue;
         ComPtr<IBaseFilter> created;
-        if (FAILED(CoCreateInstance(registered.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                    created.putVoid())))
+        if (FAILED(
+                CoCreateInstance(registered.clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, created.putVoid())))
             continue;
         ComPtr<IFileSourceFilter> source = created.as<IFileSourceFilter>(IID_IFileSourceFilter);
         if (!source)

@@ -112,8 +112,7 @@ std::u16string typeText(const std::pair<GUID, GUID>& type)
 bool parseType(const std::u16string& text, std::pair<GUID, GUID>* type)
 {
     const size_t space = text.find(u' ');
-    return space != std::u16string::npos &&
-           SUCCEEDED(CLSIDFromString(text.substr(0, space).c_str(), &type->first)) &&
+    return space != std::u16string::npos && SUCCEEDED(CLSIDFromString(text.substr(0, space).c_str(), &type->first)) &&
            SUCCEEDED(CLSIDFromString(text.substr(space + 1).c_str(), &type->second));
 }
 
@@ -123,10 +122,10 @@ HRESULT writePin(HKEY filter_key, int index, const REGFILTERPINS& pin)
     LSTATUS status = key.create(filter_key, u"Pin" + ToUtf16(std::to_string(index)));
     if (status != ERROR_SUCCESS)
         return fromRegistry(status);
-    for (LSTATUS step : {key.setText(u"Name", pin.strName ? pin.strName : u""),
-                         key.setNumber(u"Output", pin.bOutput != FALSE),
-                         key.setNumber(u"Rendered", pin.bRendered != FALSE), key.setNumber(u"Zero", pin.bZero != FALSE),
-                         key.setNumber(u"Many", pin.bMany != FALSE)}) {
+    for (LSTATUS step :
+         {key.setText(u"Name", pin.strName ? pin.strName : u""), key.setNumber(u"Output", pin.bOutput != FALSE),
+          key.setNumber(u"Rendered", pin.bRendered != FALSE), key.setNumber(u"Zero", pin.bZero != FALSE),
+          key.setNumber(u"Many", pin.bMany != FALSE)}) {
         if (step != ERROR_SUCCESS)
             return fromRegistry(step);
     }
@@ -149,8 +148,8 @@ HRESULT removePinsFrom(const Key& filter_key, ULONG pins)
 {
     for (const std::u16string& name : filter_key.subkeys()) {
         const std::string number = ToUtf8(name.substr(std::min<size_t>(3, name.size())));
-        if (name.rfind(u"Pin", 0) != 0 || number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
-            std::stoul(number) < pins)
+        if (name.rfind(u"Pin", 0) != 0 || number.empty() ||
+            number.find_first_not_of("0123456789") != std::string::npos || std::stoul(number) < pins)
             continue;
         const LSTATUS removed = RegDeleteTreeW(filter_key.get(), name.c_str());
         if (removed != ERROR_SUCCESS)
@@ -307,11 +306,11 @@ std::vector<MapperFilter> CFilterMapper::Registered(DWORD merit_at_least)
     return found;
 }
 
-STDMETHODIMP CFilterMapper::EnumMatchingFilters(IEnumGUID** found, DWORD, BOOL, DWORD merit_at_least,
-                                                BOOL input_needed, DWORD input_type_count, const GUID* input_types,
-                                                const void*, const GUID* input_category, BOOL render_only,
-                                                BOOL output_needed, DWORD output_type_count, const GUID* output_types,
-                                                const void*, const GUID*)
+STDMETHODIMP CFilterMapper::EnumMatchingFilters(IEnumGUID** found, DWORD, BOOL, DWORD merit_at_least, BOOL input_needed,
+                                                DWORD input_type_count, const GUID* input_types, const void*,
+                                                const GUID* input_category, BOOL render_only, BOOL output_needed,
+                                                DWORD output_type_count, const GUID* output_types, const void*,
+                                                const GUID*)
 {
     if (!found)
         return E_POINTER;

@@ -37,7 +37,8 @@ HRESULT CMemAllocator::Alloc()
         return E_OUTOFMEMORY;
     // Align the first buffer after its prefix; the rest follow at multiples of the aligned stride.
     const auto base = reinterpret_cast<uintptr_t>(m_pBuffer.get()) + static_cast<uintptr_t>(m_lPrefix);
-    const uintptr_t aligned = (base + static_cast<uintptr_t>(m_lAlignment) - 1) & ~(static_cast<uintptr_t>(m_lAlignment) - 1);
+    const uintptr_t aligned =
+        (base + static_cast<uintptr_t>(m_lAlignment) - 1) & ~(static_cast<uintptr_t>(m_lAlignment) - 1);
     BYTE* next = reinterpret_cast<BYTE*>(aligned);
     for (LONG i = 0; i < m_lCount; ++i, next += stride) {
         auto* sample = new (std::nothrow) CMediaSample("CMemAllocator sample", this, nullptr, next, m_lSize);

@@ -2,8 +2,8 @@
 // seek on a renderer reaches the source.
 #pragma once
 
-#include <platform/dshow/CUnknown.h>
 #include <platform/dshow/CMediaPosition.h>
+#include <platform/dshow/CUnknown.h>
 
 class TOVARI_EXPORT CPosPassThru : public CUnknown, public IMediaSeeking, public CMediaPosition {
 public:

@@ -18,7 +18,8 @@ public:
     STDMETHODIMP GetTime(REFERENCE_TIME* time) override;
     // E_INVALIDARG for a time before 0 or a zero event; a time already passed sets the event at once.
     STDMETHODIMP AdviseTime(REFERENCE_TIME base, REFERENCE_TIME offset, HEVENT event, DWORD_PTR* cookie) override;
-    STDMETHODIMP AdvisePeriodic(REFERENCE_TIME start, REFERENCE_TIME period, HSEMAPHORE event, DWORD_PTR* cookie) override;
+    STDMETHODIMP AdvisePeriodic(REFERENCE_TIME start, REFERENCE_TIME period, HSEMAPHORE event,
+                                DWORD_PTR* cookie) override;
     // S_FALSE for an unknown cookie.
     STDMETHODIMP Unadvise(DWORD_PTR cookie) override;
 

@@ -57,10 +57,16 @@ private:
 };
 
 // The IUnknown methods of a class deriving from CUnknown and an interface: all go to the owner.
-#define DECLARE_IUNKNOWN                                                                          \
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override                                 \
-    {                                                                                             \
-        return GetOwner()->QueryInterface(riid, ppv);                                             \
-    }                                                                                             \
-    STDMETHODIMP_(ULONG) AddRef() override { return GetOwner()->AddRef(); }                       \
-    STDMETHODIMP_(ULONG) Release() override { return GetOwner()->Release(); }
+#define DECLARE_IUNKNOWN                                          \
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override \
+    {                                                             \
+        return GetOwner()->QueryInterface(riid, ppv);             \
+    }                                                             \
+    STDMETHODIMP_(ULONG) AddRef() override                        \
+    {                                                             \
+        return GetOwner()->AddRef();                              \
+    }                                                             \
+    STDMETHODIMP_(ULONG) Release() override                       \
+    {                                                             \
+        return GetOwner()->Release();                             \
+    }

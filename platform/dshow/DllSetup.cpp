@@ -84,8 +84,7 @@ HRESULT RegisterTemplates(const CFactoryTemplate* templates, int count, BOOL do_
     HRESULT hr = S_OK;
     {
         ComPtr<IFilterMapper2> mapper;
-        hr = CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                              mapper.putVoid());
+        hr = CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2, mapper.putVoid());
         for (int i = 0; SUCCEEDED(hr) && i < count; ++i)
             hr = do_register ? registerClass(mapper.get(), templates[i], file)
                              : unregisterClass(mapper.get(), templates[i]);

@@ -228,9 +228,12 @@ enum AM_SEEKING_SEEKING_CAPABILITIES {
 };
 
 inline constexpr GUID TIME_FORMAT_NONE = GUID_NULL;
-inline constexpr GUID TIME_FORMAT_FRAME = {0x7B785570, 0x8C82, 0x11CF, {0xBC, 0x0C, 0x00, 0xAA, 0x00, 0xAC, 0x74, 0xF6}};
-inline constexpr GUID TIME_FORMAT_SAMPLE = {0x7B785572, 0x8C82, 0x11CF, {0xBC, 0x0C, 0x00, 0xAA, 0x00, 0xAC, 0x74, 0xF6}};
-inline constexpr GUID TIME_FORMAT_MEDIA_TIME = {0x7B785574, 0x8C82, 0x11CF, {0xBC, 0x0C, 0x00, 0xAA, 0x00, 0xAC, 0x74, 0xF6}};
+inline constexpr GUID TIME_FORMAT_FRAME = {
+    0x7B785570, 0x8C82, 0x11CF, {0xBC, 0x0C, 0x00, 0xAA, 0x00, 0xAC, 0x74, 0xF6}};
+inline constexpr GUID TIME_FORMAT_SAMPLE = {
+    0x7B785572, 0x8C82, 0x11CF, {0xBC, 0x0C, 0x00, 0xAA, 0x00, 0xAC, 0x74, 0xF6}};
+inline constexpr GUID TIME_FORMAT_MEDIA_TIME = {
+    0x7B785574, 0x8C82, 0x11CF, {0xBC, 0x0C, 0x00, 0xAA, 0x00, 0xAC, 0x74, 0xF6}};
 
 struct IMediaSeeking : IUnknown {
     STDMETHOD(GetCapabilities)(DWORD* capabilities) PURE;
@@ -243,8 +246,8 @@ struct IMediaSeeking : IUnknown {
     STDMETHOD(GetDuration)(LONGLONG* duration) PURE;
     STDMETHOD(GetStopPosition)(LONGLONG* stop) PURE;
     STDMETHOD(GetCurrentPosition)(LONGLONG* current) PURE;
-    STDMETHOD(ConvertTimeFormat)(LONGLONG* target, const GUID* target_format, LONGLONG source,
-                                 const GUID* source_format) PURE;
+    STDMETHOD(ConvertTimeFormat)
+    (LONGLONG* target, const GUID* target_format, LONGLONG source, const GUID* source_format) PURE;
     STDMETHOD(SetPositions)(LONGLONG* current, DWORD current_flags, LONGLONG* stop, DWORD stop_flags) PURE;
     STDMETHOD(GetPositions)(LONGLONG* current, LONGLONG* stop) PURE;
     STDMETHOD(GetAvailable)(LONGLONG* earliest, LONGLONG* latest) PURE;
@@ -283,8 +286,7 @@ struct IGraphBuilder : IFilterGraph {
 constexpr DWORD AM_RENDEREX_RENDERTOEXISTINGRENDERERS = 0x01;
 
 struct IFilterGraph2 : IGraphBuilder {
-    STDMETHOD(AddSourceFilterForMoniker)(IUnknown* moniker, IUnknown* context, LPCWSTR name,
-                                         IBaseFilter** filter) PURE;
+    STDMETHOD(AddSourceFilterForMoniker)(IUnknown* moniker, IUnknown* context, LPCWSTR name, IBaseFilter** filter) PURE;
     STDMETHOD(ReconnectEx)(IPin* pin, const AM_MEDIA_TYPE* type) PURE;
     STDMETHOD(RenderEx)(IPin* output, DWORD flags, DWORD* context) PURE;
 };
@@ -330,18 +332,19 @@ struct REGFILTER2 {
 struct IFilterMapper2 : IUnknown {
     STDMETHOD(CreateCategory)(REFCLSID category, DWORD merit, LPCWSTR description) PURE;
     // Replaces an earlier registration of the same class in the same category.
-    STDMETHOD(RegisterFilter)(REFCLSID clsid, LPCWSTR name, IUnknown** moniker, const CLSID* category,
-                              LPCOLESTR instance, const REGFILTER2* filter) PURE;
+    STDMETHOD(RegisterFilter)
+    (REFCLSID clsid, LPCWSTR name, IUnknown** moniker, const CLSID* category, LPCOLESTR instance,
+     const REGFILTER2* filter) PURE;
     // HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) when it was not registered.
     STDMETHOD(UnregisterFilter)(const CLSID* category, LPCOLESTR instance, REFCLSID clsid) PURE;
     // The class ids of registered filters with merit >= `merit_at_least`, best merit first (registration order
     // among equals), that have an input pin accepting one of `input_types` (major, sub pairs; GUID_NULL
     // matches anything) when `input_needed`, and, when `render_only`, a rendered input pin.
-    STDMETHOD(EnumMatchingFilters)(IEnumGUID** found, DWORD flags, BOOL exact_match, DWORD merit_at_least,
-                                   BOOL input_needed, DWORD input_type_count, const GUID* input_types,
-                                   const void* input_medium, const GUID* input_category, BOOL render_only,
-                                   BOOL output_needed, DWORD output_type_count, const GUID* output_types,
-                                   const void* output_medium, const GUID* output_category) PURE;
+    STDMETHOD(EnumMatchingFilters)
+    (IEnumGUID** found, DWORD flags, BOOL exact_match, DWORD merit_at_least, BOOL input_needed, DWORD input_type_count,
+     const GUID* input_types, const void* input_medium, const GUID* input_category, BOOL render_only,
+     BOOL output_needed, DWORD output_type_count, const GUID* output_types, const void* output_medium,
+     const GUID* output_category) PURE;
 };
 
 // Setup data a filter may describe itself with.
@@ -357,19 +360,26 @@ inline constexpr IID IID_IPin = {0x56A86891, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 
 inline constexpr IID IID_IEnumPins = {0x56A86892, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 inline constexpr IID IID_IEnumFilters = {0x56A86893, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 inline constexpr IID IID_IBaseFilter = {0x56A86895, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
-inline constexpr IID IID_IReferenceClock = {0x56A86897, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
+inline constexpr IID IID_IReferenceClock = {
+    0x56A86897, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 inline constexpr IID IID_IMediaFilter = {0x56A86899, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 inline constexpr IID IID_IMediaSample = {0x56A8689A, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 inline constexpr IID IID_IMemAllocator = {0x56A8689C, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 inline constexpr IID IID_IMemInputPin = {0x56A8689D, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 inline constexpr IID IID_IFilterGraph = {0x56A8689F, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
-inline constexpr IID IID_IEnumMediaTypes = {0x89C31040, 0x846B, 0x11CE, {0x97, 0xD3, 0x00, 0xAA, 0x00, 0x55, 0x59, 0x5A}};
-inline constexpr IID IID_IMediaEventSink = {0x56A868A2, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
-inline constexpr IID IID_IQualityControl = {0x56A868A5, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
-inline constexpr IID IID_IFileSourceFilter = {0x56A868A6, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
+inline constexpr IID IID_IEnumMediaTypes = {
+    0x89C31040, 0x846B, 0x11CE, {0x97, 0xD3, 0x00, 0xAA, 0x00, 0x55, 0x59, 0x5A}};
+inline constexpr IID IID_IMediaEventSink = {
+    0x56A868A2, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
+inline constexpr IID IID_IQualityControl = {
+    0x56A868A5, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
+inline constexpr IID IID_IFileSourceFilter = {
+    0x56A868A6, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 inline constexpr IID IID_IGraphBuilder = {0x56A868A9, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 inline constexpr IID IID_IMediaSeeking = {0x36B73880, 0xC2C8, 0x11CF, {0x8B, 0x46, 0x00, 0x80, 0x5F, 0x6C, 0xEF, 0x60}};
 inline constexpr IID IID_IFilterGraph2 = {0x36B73882, 0xC2C8, 0x11CF, {0x8B, 0x46, 0x00, 0x80, 0x5F, 0x6C, 0xEF, 0x60}};
-inline constexpr IID IID_IAMFilterMiscFlags = {0x2DD74950, 0xA890, 0x11D1, {0xAB, 0xE8, 0x00, 0xA0, 0xC9, 0x05, 0xF3, 0x75}};
-inline constexpr IID IID_IFilterMapper2 = {0xB79BB0B0, 0x33C1, 0x11D1, {0xAB, 0xE1, 0x00, 0xA0, 0xC9, 0x05, 0xF3, 0x75}};
+inline constexpr IID IID_IAMFilterMiscFlags = {
+    0x2DD74950, 0xA890, 0x11D1, {0xAB, 0xE8, 0x00, 0xA0, 0xC9, 0x05, 0xF3, 0x75}};
+inline constexpr IID IID_IFilterMapper2 = {
+    0xB79BB0B0, 0x33C1, 0x11D1, {0xAB, 0xE1, 0x00, 0xA0, 0xC9, 0x05, 0xF3, 0x75}};
 inline constexpr IID IID_IAMovieSetup = {0xA3D8CEC0, 0x7E5A, 0x11CF, {0xBB, 0xC5, 0x00, 0x80, 0x5F, 0x6C, 0xEF, 0x20}};

@@ -35,7 +35,10 @@ public:
             color->SetValue(argb);
         return status;
     }
-    Status SetPixel(INT x, INT y, const Color& color) { return SetStatus(GdipBitmapSetPixel(m_native, x, y, color.GetValue())); }
+    Status SetPixel(INT x, INT y, const Color& color)
+    {
+        return SetStatus(GdipBitmapSetPixel(m_native, x, y, color.GetValue()));
+    }
     Status LockBits(const Rect* rect, UINT flags, PixelFormat format, BitmapData* locked)
     {
         return SetStatus(GdipBitmapLockBits(m_native, rect, flags, format, locked));
@@ -43,7 +46,8 @@ public:
     Status UnlockBits(BitmapData* locked) { return SetStatus(GdipBitmapUnlockBits(m_native, locked)); }
     Status ApplyEffect(Effect* effect, RECT* roi)
     {
-        return SetStatus(GdipBitmapApplyEffect(m_native, effect ? effect->native() : nullptr, roi, FALSE, nullptr, nullptr));
+        return SetStatus(
+            GdipBitmapApplyEffect(m_native, effect ? effect->native() : nullptr, roi, FALSE, nullptr, nullptr));
     }
 };
 

@@ -222,13 +222,14 @@ TOVARI_EXPORT GpStatus GdipCreateMatrix2(Gdiplus::REAL m11, Gdiplus::REAL m12, G
                                          Gdiplus::REAL dx, Gdiplus::REAL dy, GpMatrix** matrix);
 TOVARI_EXPORT GpStatus GdipCloneMatrix(GpMatrix* matrix, GpMatrix** clone);
 TOVARI_EXPORT GpStatus GdipDeleteMatrix(GpMatrix* matrix);
-TOVARI_EXPORT GpStatus GdipSetMatrixElements(GpMatrix* matrix, Gdiplus::REAL m11, Gdiplus::REAL m12,
-                                             Gdiplus::REAL m21, Gdiplus::REAL m22, Gdiplus::REAL dx, Gdiplus::REAL dy);
+TOVARI_EXPORT GpStatus GdipSetMatrixElements(GpMatrix* matrix, Gdiplus::REAL m11, Gdiplus::REAL m12, Gdiplus::REAL m21,
+                                             Gdiplus::REAL m22, Gdiplus::REAL dx, Gdiplus::REAL dy);
 TOVARI_EXPORT GpStatus GdipGetMatrixElements(const GpMatrix* matrix, Gdiplus::REAL* elements);
 TOVARI_EXPORT GpStatus GdipMultiplyMatrix(GpMatrix* matrix, GpMatrix* other, Gdiplus::MatrixOrder order);
 TOVARI_EXPORT GpStatus GdipTranslateMatrix(GpMatrix* matrix, Gdiplus::REAL dx, Gdiplus::REAL dy,
                                            Gdiplus::MatrixOrder order);
-TOVARI_EXPORT GpStatus GdipScaleMatrix(GpMatrix* matrix, Gdiplus::REAL sx, Gdiplus::REAL sy, Gdiplus::MatrixOrder order);
+TOVARI_EXPORT GpStatus GdipScaleMatrix(GpMatrix* matrix, Gdiplus::REAL sx, Gdiplus::REAL sy,
+                                       Gdiplus::MatrixOrder order);
 TOVARI_EXPORT GpStatus GdipRotateMatrix(GpMatrix* matrix, Gdiplus::REAL angle, Gdiplus::MatrixOrder order);
 TOVARI_EXPORT GpStatus GdipInvertMatrix(GpMatrix* matrix);
 TOVARI_EXPORT GpStatus GdipTransformMatrixPoints(GpMatrix* matrix, Gdiplus::PointF* points, INT count);

@@ -48,9 +48,20 @@ constexpr PixelFormat PixelFormat32bppRGB = 0x22009;
 constexpr PixelFormat PixelFormat32bppARGB = 0x26200A;
 constexpr PixelFormat PixelFormat32bppPARGB = 0xE200B;
 
-inline UINT GetPixelFormatSize(PixelFormat format) { return (format >> 8) & 0xFF; }
+inline UINT GetPixelFormatSize(PixelFormat format)
+{
+    return (format >> 8) & 0xFF;
+}
 
-enum Unit { UnitWorld = 0, UnitDisplay = 1, UnitPixel = 2, UnitPoint = 3, UnitInch = 4, UnitDocument = 5, UnitMillimeter = 6 };
+enum Unit {
+    UnitWorld = 0,
+    UnitDisplay = 1,
+    UnitPixel = 2,
+    UnitPoint = 3,
+    UnitInch = 4,
+    UnitDocument = 5,
+    UnitMillimeter = 6
+};
 
 enum InterpolationMode {
     InterpolationModeInvalid = -1,
@@ -93,7 +104,13 @@ enum CombineMode {
     CombineModeExclude = 4,
     CombineModeComplement = 5,
 };
-enum WrapMode { WrapModeTile = 0, WrapModeTileFlipX = 1, WrapModeTileFlipY = 2, WrapModeTileFlipXY = 3, WrapModeClamp = 4 };
+enum WrapMode {
+    WrapModeTile = 0,
+    WrapModeTileFlipX = 1,
+    WrapModeTileFlipY = 2,
+    WrapModeTileFlipXY = 3,
+    WrapModeClamp = 4
+};
 
 enum BrushType {
     BrushTypeSolidColor = 0,
@@ -107,7 +124,14 @@ enum HatchStyle {
     HatchStyleLargeCheckerBoard = 50,
 };
 
-enum FontStyle { FontStyleRegular = 0, FontStyleBold = 1, FontStyleItalic = 2, FontStyleBoldItalic = 3, FontStyleUnderline = 4, FontStyleStrikeout = 8 };
+enum FontStyle {
+    FontStyleRegular = 0,
+    FontStyleBold = 1,
+    FontStyleItalic = 2,
+    FontStyleBoldItalic = 3,
+    FontStyleUnderline = 4,
+    FontStyleStrikeout = 8
+};
 
 enum StringAlignment { StringAlignmentNear = 0, StringAlignmentCenter = 1, StringAlignmentFar = 2 };
 

@@ -20,7 +20,10 @@ namespace Gdiplus {
 
 class Graphics : public GdiplusBase {
 public:
-    explicit Graphics(Image* image) { SetStatus(GdipGetImageGraphicsContext(image ? image->native() : nullptr, &m_native)); }
+    explicit Graphics(Image* image)
+    {
+        SetStatus(GdipGetImageGraphicsContext(image ? image->native() : nullptr, &m_native));
+    }
     explicit Graphics(HDC hdc) { SetStatus(GdipCreateFromHDC(hdc, &m_native)); }
     ~Graphics() { GdipDeleteGraphics(m_native); }
 
@@ -106,35 +109,41 @@ public:
     {
         return SetStatus(GdipDrawImageRectI(m_native, Native(image), x, y, width, height));
     }
-    Status DrawImage(Image* image, const RectF& rect) { return DrawImage(image, rect.X, rect.Y, rect.Width, rect.Height); }
-    Status DrawImage(Image* image, const Rect& rect) { return DrawImage(image, rect.X, rect.Y, rect.Width, rect.Height); }
+    Status DrawImage(Image* image, const RectF& rect)
+    {
+        return DrawImage(image, rect.X, rect.Y, rect.Width, rect.Height);
+    }
+    Status DrawImage(Image* image, const Rect& rect)
+    {
+        return DrawImage(image, rect.X, rect.Y, rect.Width, rect.Height);
+    }
     // The source rectangle at its own size with its corner at (x, y).
     Status DrawImage(Image* image, REAL x, REAL y, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, Unit srcUnit)
     {
-        return SetStatus(GdipDrawImagePointRect(m_native, Native(image), x, y, srcx, srcy, srcwidth, srcheight, srcUnit));
+        return SetStatus(
+            GdipDrawImagePointRect(m_native, Native(image), x, y, srcx, srcy, srcwidth, srcheight, srcUnit));
     }
     Status DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT srcwidth, INT srcheight, Unit srcUnit)
     {
-        return SetStatus(GdipDrawImagePointRectI(m_native, Native(image), x, y, srcx, srcy, srcwidth, srcheight, srcUnit));
+        return SetStatus(
+            GdipDrawImagePointRectI(m_native, Native(image), x, y, srcx, srcy, srcwidth, srcheight, srcUnit));
     }
     Status DrawImage(Image* image, const RectF& dest, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, Unit srcUnit)
     {
         return SetStatus(GdipDrawImageRectRect(m_native, Native(image), dest.X, dest.Y, dest.Width, dest.Height, srcx,
-                                               srcy, srcwidth, srcheight, srcUnit, nullptr, nullptr,
-                                               nullptr));
+                                               srcy, srcwidth, srcheight, srcUnit, nullptr, nullptr, nullptr));
     }
     Status DrawImage(Image* image, const Rect& dest, INT srcx, INT srcy, INT srcwidth, INT srcheight, Unit srcUnit)
     {
         return SetStatus(GdipDrawImageRectRectI(m_native, Native(image), dest.X, dest.Y, dest.Width, dest.Height, srcx,
-                                                srcy, srcwidth, srcheight, srcUnit, nullptr, nullptr,
-                                                nullptr));
+                                                srcy, srcwidth, srcheight, srcUnit, nullptr, nullptr, nullptr));
     }
     // Onto the parallelogram whose upper-left, upper-right and lower-left corners are points[0..2].
-    Status DrawImage(Image* image, const PointF* points, INT count, REAL srcx, REAL srcy, REAL srcwidth,
-                     REAL srcheight, Unit srcUnit)
+    Status DrawImage(Image* image, const PointF* points, INT count, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight,
+                     Unit srcUnit)
     {
-        return SetStatus(GdipDrawImagePointsRect(m_native, Native(image), points, count, srcx, srcy, srcwidth, srcheight,
-                                                 srcUnit, nullptr, nullptr, nullptr));
+        return SetStatus(GdipDrawImagePointsRect(m_native, Native(image), points, count, srcx, srcy, srcwidth,
+                                                 srcheight, srcUnit, nullptr, nullptr, nullptr));
     }
 
     Status FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, REAL height)
@@ -145,8 +154,14 @@ public:
     {
         return SetStatus(GdipFillRectangleI(m_native, brush->native(), x, y, width, height));
     }
-    Status FillRectangle(const Brush* brush, const RectF& rect) { return FillRectangle(brush, rect.X, rect.Y, rect.Width, rect.Height); }
-    Status FillRectangle(const Brush* brush, const Rect& rect) { return FillRectangle(brush, rect.X, rect.Y, rect.Width, rect.Height); }
+    Status FillRectangle(const Brush* brush, const RectF& rect)
+    {
+        return FillRectangle(brush, rect.X, rect.Y, rect.Width, rect.Height);
+    }
+    Status FillRectangle(const Brush* brush, const Rect& rect)
+    {
+        return FillRectangle(brush, rect.X, rect.Y, rect.Width, rect.Height);
+    }
     Status FillEllipse(const Brush* brush, REAL x, REAL y, REAL width, REAL height)
     {
         return SetStatus(GdipFillEllipse(m_native, brush->native(), x, y, width, height));
@@ -175,8 +190,14 @@ public:
     {
         return SetStatus(GdipDrawRectangleI(m_native, pen->native(), x, y, width, height));
     }
-    Status DrawRectangle(const Pen* pen, const RectF& rect) { return DrawRectangle(pen, rect.X, rect.Y, rect.Width, rect.Height); }
-    Status DrawPath(const Pen* pen, const GraphicsPath* path) { return SetStatus(GdipDrawPath(m_native, pen->native(), path->native())); }
+    Status DrawRectangle(const Pen* pen, const RectF& rect)
+    {
+        return DrawRectangle(pen, rect.X, rect.Y, rect.Width, rect.Height);
+    }
+    Status DrawPath(const Pen* pen, const GraphicsPath* path)
+    {
+        return SetStatus(GdipDrawPath(m_native, pen->native(), path->native()));
+    }
     // Text in the layout rectangle, wrapped at word boundaries unless StringFormatFlagsNoWrap and clipped to
     // it unless StringFormatFlagsNoClip; length -1 runs to the terminating zero.
     Status DrawString(const WCHAR* text, INT length, const Font* font, const RectF& layout, const StringFormat* format,

@@ -13,8 +13,14 @@ public:
     Status AddLine(REAL x1, REAL y1, REAL x2, REAL y2) { return SetStatus(GdipAddPathLine(m_native, x1, y1, x2, y2)); }
     Status AddLines(const PointF* points, INT count) { return SetStatus(GdipAddPathLine2(m_native, points, count)); }
     Status AddLines(const Point* points, INT count) { return SetStatus(GdipAddPathLine2I(m_native, points, count)); }
-    Status AddPolygon(const PointF* points, INT count) { return SetStatus(GdipAddPathPolygon(m_native, points, count)); }
-    Status AddPolygon(const Point* points, INT count) { return SetStatus(GdipAddPathPolygonI(m_native, points, count)); }
+    Status AddPolygon(const PointF* points, INT count)
+    {
+        return SetStatus(GdipAddPathPolygon(m_native, points, count));
+    }
+    Status AddPolygon(const Point* points, INT count)
+    {
+        return SetStatus(GdipAddPathPolygonI(m_native, points, count));
+    }
     Status AddRectangle(const RectF& rect)
     {
         return SetStatus(GdipAddPathRectangle(m_native, rect.X, rect.Y, rect.Width, rect.Height));

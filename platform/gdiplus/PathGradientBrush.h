@@ -16,7 +16,10 @@ public:
         SetStatus(GdipCreatePathGradientFromPath(path->native(), &m_native));
     }
 
-    Status SetCenterColor(const Color& color) { return SetStatus(GdipSetPathGradientCenterColor(m_native, color.GetValue())); }
+    Status SetCenterColor(const Color& color)
+    {
+        return SetStatus(GdipSetPathGradientCenterColor(m_native, color.GetValue()));
+    }
     // One colour for the whole outline (every entry the same).
     Status SetSurroundColors(const Color* colors, INT* count)
     {

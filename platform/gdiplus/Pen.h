@@ -7,7 +7,10 @@ namespace Gdiplus {
 
 class Pen : public GdiplusBase {
 public:
-    explicit Pen(const Color& color, REAL width = 1.0f) { SetStatus(GdipCreatePen1(color.GetValue(), width, UnitWorld, &m_native)); }
+    explicit Pen(const Color& color, REAL width = 1.0f)
+    {
+        SetStatus(GdipCreatePen1(color.GetValue(), width, UnitWorld, &m_native));
+    }
     ~Pen() { GdipDeletePen(m_native); }
 
     Status SetDashStyle(DashStyle style) { return SetStatus(GdipSetPenDashStyle(m_native, style)); }

@@ -25,7 +25,10 @@ public:
 
     Status MakeInfinite() { return SetStatus(GdipSetInfinite(m_native)); }
     Status MakeEmpty() { return SetStatus(GdipSetEmpty(m_native)); }
-    Status Intersect(const RectF& rect) { return SetStatus(GdipCombineRegionRect(m_native, &rect, CombineModeIntersect)); }
+    Status Intersect(const RectF& rect)
+    {
+        return SetStatus(GdipCombineRegionRect(m_native, &rect, CombineModeIntersect));
+    }
     Status Union(const RectF& rect) { return SetStatus(GdipCombineRegionRect(m_native, &rect, CombineModeUnion)); }
     Status Union(const Rect& rect) { return SetStatus(GdipCombineRegionRectI(m_native, &rect, CombineModeUnion)); }
     Status Xor(const RectF& rect) { return SetStatus(GdipCombineRegionRect(m_native, &rect, CombineModeXor)); }

@@ -7,7 +7,10 @@ namespace Gdiplus {
 
 class StringFormat : public GdiplusBase {
 public:
-    explicit StringFormat(INT flags = 0, WORD language = 0) { SetStatus(GdipCreateStringFormat(flags, language, &m_native)); }
+    explicit StringFormat(INT flags = 0, WORD language = 0)
+    {
+        SetStatus(GdipCreateStringFormat(flags, language, &m_native));
+    }
     ~StringFormat() { GdipDeleteStringFormat(m_native); }
 
     Status SetAlignment(StringAlignment align) { return SetStatus(GdipSetStringFormatAlign(m_native, align)); }

@@ -33,7 +33,9 @@ int QtAlignment(const GpStringFormat* format)
     int flags = align == StringAlignmentCenter ? Qt::AlignHCenter
                 : align == StringAlignmentFar  ? Qt::AlignRight
                                                : Qt::AlignLeft;
-    flags |= line == StringAlignmentCenter ? Qt::AlignVCenter : line == StringAlignmentFar ? Qt::AlignBottom : Qt::AlignTop;
+    flags |= line == StringAlignmentCenter ? Qt::AlignVCenter
+             : line == StringAlignmentFar  ? Qt::AlignBottom
+                                           : Qt::AlignTop;
     return flags;
 }
 
@@ -176,8 +178,8 @@ TextLayout LayoutOf(GpGraphics* graphics, const GpFont* font, const RectF* layou
 
 } // namespace
 
-GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
-                        const RectF* layout, const GpStringFormat* format, const GpBrush* brush)
+GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font, const RectF* layout,
+                        const GpStringFormat* format, const GpBrush* brush)
 {
     if (!graphics || !text || !font || !layout || !brush || length < -1)
         return InvalidParameter;
@@ -196,9 +198,8 @@ GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, con
     return Ok;
 }
 
-GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
-                           const RectF* layout, const GpStringFormat* format, RectF* bounds,
-                           INT* codepointsFitted, INT* linesFilled)
+GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font, const RectF* layout,
+                           const GpStringFormat* format, RectF* bounds, INT* codepointsFitted, INT* linesFilled)
 {
     if (!graphics || !text || !font || !layout || !bounds || length < -1)
         return InvalidParameter;

@@ -29,10 +29,10 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 constexpr size_t kAlternateStackBytes = 256 * 1024;
 constexpr int kMaxFrames = 64;
 
-std::atomic<LPTOP_LEVEL_EXCEPTION_FILTER> s_filter {nullptr};
-std::atomic<UINT> s_errorMode {0};
+std::atomic<LPTOP_LEVEL_EXCEPTION_FILTER> s_filter{nullptr};
+std::atomic<UINT> s_errorMode{0};
 // The thread id of the report being written, 0 while none is.
-std::atomic<long> s_reportingThread {0};
+std::atomic<long> s_reportingThread{0};
 std::terminate_handler s_previousTerminate = nullptr;
 
 alignas(16) char s_alternateStack[kAlternateStackBytes];
@@ -45,7 +45,7 @@ char s_cxxDescription[512];
 
 EXCEPTION_RECORD s_record;
 CONTEXT s_context;
-EXCEPTION_POINTERS s_pointers {&s_record, &s_context};
+EXCEPTION_POINTERS s_pointers{&s_record, &s_context};
 
 long currentThreadId()
 {
@@ -89,14 +89,22 @@ DWORD codeOfSignal(int signal, const siginfo_t* info, const ucontext_t* context)
                                                                           : EXCEPTION_ILLEGAL_INSTRUCTION;
     case SIGFPE:
         switch (info->si_code) {
-        case FPE_INTDIV: return EXCEPTION_INT_DIVIDE_BY_ZERO;
-        case FPE_INTOVF: return EXCEPTION_INT_OVERFLOW;
-        case FPE_FLTDIV: return EXCEPTION_FLT_DIVIDE_BY_ZERO;
-        case FPE_FLTOVF: return EXCEPTION_FLT_OVERFLOW;
-        case FPE_FLTUND: return EXCEPTION_FLT_UNDERFLOW;
-        case FPE_FLTRES: return EXCEPTION_FLT_INEXACT_RESULT;
-        case FPE_FLTSUB: return EXCEPTION_ARRAY_BOUNDS_EXCEEDED;
-        default: return EXCEPTION_FLT_INVALID_OPERATION;
+        case FPE_INTDIV:
+            return EXCEPTION_INT_DIVIDE_BY_ZERO;
+        case FPE_INTOVF:
+            return EXCEPTION_INT_OVERFLOW;
+        case FPE_FLTDIV:
+            return EXCEPTION_FLT_DIVIDE_BY_ZERO;
+        case FPE_FLTOVF:
+            return EXCEPTION_FLT_OVERFLOW;
+        case FPE_FLTUND:
+            return EXCEPTION_FLT_UNDERFLOW;
+        case FPE_FLTRES:
+            return EXCEPTION_FLT_INEXACT_RESULT;
+        case FPE_FLTSUB:
+            return EXCEPTION_ARRAY_BOUNDS_EXCEEDED;
+        default:
+            return EXCEPTION_FLT_INVALID_OPERATION;
         }
     default:
         return STATUS_FATAL_APP_EXIT;
@@ -211,7 +219,7 @@ void onTerminate()
 
 void installHandlers()
 {
-    stack_t alternate {};
+    stack_t alternate{};
     alternate.ss_sp = s_alternateStack;
     alternate.ss_size = sizeof s_alternateStack;
     sigaltstack(&alternate, nullptr);
@@ -398,14 +406,16 @@ bool WriteCrashDump(const CrashFilePath& to, const EXCEPTION_POINTERS* exception
         const struct {
             const char* name;
             DWORD64 value;
-        } registers[] = {{"RIP", context->Rip}, {"RSP", context->Rsp}, {"RBP", context->Rbp}, {"RAX", context->Rax},
-                         {"RBX", context->Rbx}, {"RCX", context->Rcx}, {"RDX", context->Rdx}, {"RSI", context->Rsi},
-                         {"RDI", context->Rdi}, {"R8", context->R8},   {"R9", context->R9},   {"R10", context->R10},
-                         {"R11", context->R11}, {"R12", context->R12}, {"R13", context->R13}, {"R14", context->R14},
-                         {"R15", context->R15}, {"EFLAGS", context->EFlags}};
+        } registers[] = {{"RIP", context->Rip}, {"RSP", context->Rsp}, {"RBP", context->Rbp},
+                         {"RAX", context->Rax}, {"RBX", context->Rbx}, {"RCX", context->Rcx},
+                         {"RDX", context->Rdx}, {"RSI", context->Rsi}, {"RDI", context->Rdi},
+                         {"R8", context->R8},   {"R9", context->R9},   {"R10", context->R10},
+                         {"R11", context->R11}, {"R12", context->R12}, {"R13", context->R13},
+                         {"R14", context->R14}, {"R15", context->R15}, {"EFLAGS", context->EFlags}};
         for (const auto& entry : registers)
-            ok = writeLine(file, CrashText().append("  ").append(entry.name).append(" 0x").appendHex(entry.value, 16)) &&
-                 ok;
+            ok =
+                writeLine(file, CrashText().append("  ").append(entry.name).append(" 0x").appendHex(entry.value, 16)) &&
+                ok;
     } else {
         ok = writeLine(file, CrashText().append("  not available")) && ok;
     }
@@ -413,15 +423,12 @@ bool WriteCrashDump(const CrashFilePath& to, const EXCEPTION_POINTERS* exception
     void* frames[kMaxFrames];
     const int count = backtrace(frames, kMaxFrames);
     for (int i = 0; i < count; ++i) {
-        ok = writeLine(file, CrashText()
-                                 .append("  #")
-                                 .appendDecimal(i)
-                                 .append(" 0x")
-                                 .appendHex(reinterpret_cast<ULONG_PTR>(frames[i]), 16)) &&
+        ok = writeLine(file, CrashText().append("  #").appendDecimal(i).append(" 0x").appendHex(
+                                 reinterpret_cast<ULONG_PTR>(frames[i]), 16)) &&
              ok;
     }
     ok = writeLine(file, CrashText().append("Modules:")) && ok;
-    DumpModules modules {file, true};
+    DumpModules modules{file, true};
     ForEachModuleForCrash(writeModuleLine, &modules);
     ok = modules.ok && ok;
     return close(file) == 0 && ok;
@@ -463,8 +470,7 @@ void WriteStandardErrorForCrash(const char* text)
         writeAll(STDERR_FILENO, text, std::strlen(text));
 }
 
-void PrepareCrashMessageBox(std::u16string_view caption, std::u16string_view text, UINT type,
-                            CrashMessageBox& prepared)
+void PrepareCrashMessageBox(std::u16string_view caption, std::u16string_view text, UINT type, CrashMessageBox& prepared)
 {
     WCHAR library[MAX_PATH] = {};
     GetModuleFileNameW(ModuleOfAddress(reinterpret_cast<const void*>(&PrepareCrashMessageBox)), library, MAX_PATH);
@@ -483,8 +489,9 @@ int ShowCrashMessageBox(const CrashMessageBox& box)
     if (!box.program[0])
         return 0;
     char qt[] = "--qt";
-    char* arguments[] = {const_cast<char*>(box.program), qt, const_cast<char*>(box.type),
-                         const_cast<char*>(box.caption), const_cast<char*>(box.text), nullptr};
+    char* arguments[] = {const_cast<char*>(box.program), qt,
+                         const_cast<char*>(box.type),    const_cast<char*>(box.caption),
+                         const_cast<char*>(box.text),    nullptr};
     // Without Qt the helper leaves out "--qt": the arguments start one later.
     char** argv = arguments;
     if (!HasMessageBoxBackend()) {

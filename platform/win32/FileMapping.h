@@ -37,8 +37,8 @@ extern "C" {
 // `protect` is PAGE_READWRITE or PAGE_READONLY, optionally with SEC_COMMIT.
 // Returns a handle for CloseHandle, or NULL with a last error (ERROR_INVALID_PARAMETER for a zero size or
 // an unknown protection, ERROR_FILENAME_EXCED_RANGE for a name too long for the system). Thread-safe.
-TOVARI_EXPORT HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES attributes, DWORD protect,
-                                        DWORD size_high, DWORD size_low, LPCWSTR name);
+TOVARI_EXPORT HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES attributes, DWORD protect, DWORD size_high,
+                                        DWORD size_low, LPCWSTR name);
 // Opens the existing named mapping for FILE_MAP_READ, FILE_MAP_WRITE (which includes reading) or
 // FILE_MAP_ALL_ACCESS. NULL with ERROR_FILE_NOT_FOUND when no object has that name.
 TOVARI_EXPORT HANDLE OpenFileMappingW(DWORD desired_access, BOOL inherit_handle, LPCWSTR name);

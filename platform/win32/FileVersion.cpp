@@ -21,6 +21,7 @@ std::u16string FileVersionText(std::u16string_view path)
         return {};
     const size_t start = found + marker.size();
     const size_t end = content.find('\0', start);
-    const std::string version = content.substr(start, std::min<size_t>(end == std::string::npos ? 0 : end - start, 256));
+    const std::string version =
+        content.substr(start, std::min<size_t>(end == std::string::npos ? 0 : end - start, 256));
     return ToUtf16(version);
 }

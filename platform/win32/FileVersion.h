@@ -9,7 +9,7 @@
 
 // Embeds the version record "<version>" (a string literal such as "1.1.0.2") in the module built from the
 // file that uses it. Use it once per module, at namespace scope in one .cpp.
-#define TOVARI_FILE_VERSION(version)                                                                     \
+#define TOVARI_FILE_VERSION(version)                                                                 \
     extern "C" __attribute__((used, visibility("hidden"))) const char tovari_file_version_record[] = \
         "TovariVersionRecord:FileVersion=" version
 

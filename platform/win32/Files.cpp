@@ -1,6 +1,6 @@
 #include <platform/win32/Errors.h>
-#include <platform/win32/Files.h>
 #include <platform/win32/FdGuardInternal.h>
+#include <platform/win32/Files.h>
 #include <platform/win32/Handles.h>
 #include <platform/win32/KernelObject.h>
 #include <platform/win32/Path.h>
@@ -27,7 +27,10 @@ using win32::FdGuard;
 class FileObject final : public win32::KernelObject {
 public:
     FileObject(int fd, std::string native_path, bool readable, bool writable, bool delete_on_close)
-        : m_fd(fd), m_native_path(std::move(native_path)), m_readable(readable), m_writable(writable),
+        : m_fd(fd),
+          m_native_path(std::move(native_path)),
+          m_readable(readable),
+          m_writable(writable),
           m_delete_on_close(delete_on_close)
     {
     }
@@ -434,9 +437,10 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, PLONG distance_high, DWORD me
 {
     LARGE_INTEGER move{};
     // Without a high part the distance is a signed 32-bit number; with one, the two halves form 64 bits.
-    move.QuadPart = distance_high ? static_cast<LONGLONG>((static_cast<uint64_t>(static_cast<uint32_t>(*distance_high)) << 32) |
-                                                          static_cast<uint32_t>(distance))
-                                  : distance;
+    move.QuadPart = distance_high
+                        ? static_cast<LONGLONG>((static_cast<uint64_t>(static_cast<uint32_t>(*distance_high)) << 32) |
+                                                static_cast<uint32_t>(distance))
+                        : distance;
     LARGE_INTEGER position{};
     if (!SetFilePointerEx(handle, move, &position, method))
         return INVALID_SET_FILE_POINTER;
@@ -698,8 +702,7 @@ BOOL GetDiskFreeSpaceExW(LPCWSTR folder, PULARGE_INTEGER free_to_caller, PULARGE
 DWORD GetTempPathW(DWORD size, LPWSTR buffer)
 {
     const char* configured = std::getenv("TMPDIR");
-    const std::u16string folder =
-        path::WithTrailingSeparator(ToUtf16(configured && *configured ? configured : "/tmp"));
+    const std::u16string folder = path::WithTrailingSeparator(ToUtf16(configured && *configured ? configured : "/tmp"));
     return ReturnPathText(folder, size, buffer);
 }
 

@@ -108,8 +108,7 @@ TOVARI_EXPORT BOOL FlushFileBuffers(HANDLE file);
 // INVALID_SET_FILE_POINTER with the last error set; a position before the start is 131. On success the
 // last error is 0, so a position whose low part is 0xFFFFFFFF can be told from a failure.
 TOVARI_EXPORT DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distance_high, DWORD method);
-TOVARI_EXPORT BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER* new_position,
-                                    DWORD method);
+TOVARI_EXPORT BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER* new_position, DWORD method);
 // Cuts or extends the file at the current position.
 TOVARI_EXPORT BOOL SetEndOfFile(HANDLE file);
 // The low 32 bits of the size (high ones in *size_high), INVALID_FILE_SIZE on failure; last error 0 on

@@ -32,7 +32,7 @@ std::string HomeFolder()
 // mkdir -p: each missing folder on the way is made; one that already exists is fine.
 void MakeFolders(const std::string& folder)
 {
-    for (size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
         if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
             return;

@@ -246,8 +246,7 @@ private:
 
     void append_padded(const String& body, const Directive& directive)
     {
-        const size_t padding =
-            static_cast<size_t>(directive.width) > body.size() ? directive.width - body.size() : 0;
+        const size_t padding = static_cast<size_t>(directive.width) > body.size() ? directive.width - body.size() : 0;
         if (!directive.left)
             m_out.append(padding, ' ');
         m_out += body;
@@ -313,7 +312,8 @@ private:
         const unsigned base = conversion == 'o' ? 8 : (conversion == 'x' || conversion == 'X') ? 16 : 10;
 
         // A precision of 0 prints nothing for 0, as in C; the precision pads with zeros.
-        std::string digits = directive.precision == 0 && magnitude == 0 ? "" : digits_of(magnitude, base, conversion == 'X');
+        std::string digits =
+            directive.precision == 0 && magnitude == 0 ? "" : digits_of(magnitude, base, conversion == 'X');
         if (directive.precision > 0 && digits.size() < static_cast<size_t>(directive.precision))
             digits.insert(0, directive.precision - digits.size(), '0');
         if (conversion == 'o' && directive.alternate && (digits.empty() || digits[0] != '0'))

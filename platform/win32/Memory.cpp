@@ -219,7 +219,7 @@ SIZE_T HeapSize(HANDLE handle, DWORD, LPCVOID block)
 }
 
 namespace {
-std::atomic<MemoryFigures> s_testFigures {nullptr};
+std::atomic<MemoryFigures> s_testFigures{nullptr};
 }
 
 void SetMemoryFiguresForTesting(MemoryFigures figures)

@@ -14,14 +14,15 @@ namespace {
 constexpr size_t kKeptBoxes = 100;
 
 // Whether a backend is installed, readable without the state's lock.
-std::atomic<bool> s_hasBackend {false};
+std::atomic<bool> s_hasBackend{false};
 
 struct AnswerName {
     const char* name;
     int answer;
 };
-constexpr AnswerName kAnswerNames[] = {{"OK", IDOK},       {"CANCEL", IDCANCEL}, {"ABORT", IDABORT}, {"RETRY", IDRETRY},
-                                       {"IGNORE", IDIGNORE}, {"YES", IDYES},       {"NO", IDNO}};
+constexpr AnswerName kAnswerNames[] = {{"OK", IDOK},       {"CANCEL", IDCANCEL}, {"ABORT", IDABORT},
+                                       {"RETRY", IDRETRY}, {"IGNORE", IDIGNORE}, {"YES", IDYES},
+                                       {"NO", IDNO}};
 
 struct MessageBoxState {
     std::mutex lock;

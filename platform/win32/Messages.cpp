@@ -210,9 +210,8 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT min_message, UINT max_message)
             }
             sleep_ms = queue->timeToNextTimerLocked(GetTickCount());
         }
-        WaitForObjects({}, false, sleep_ms, [&] {
-            return queue->hasMatchingInputLocked(hwnd, min_message, max_message, GetTickCount());
-        });
+        WaitForObjects({}, false, sleep_ms,
+                       [&] { return queue->hasMatchingInputLocked(hwnd, min_message, max_message, GetTickCount()); });
     }
 }
 

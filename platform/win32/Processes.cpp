@@ -40,7 +40,7 @@ public:
     {
         // Wait without reaping first: until the zombie is collected below, under m_reap_lock, its pid cannot
         // be given to another process, so terminate() never signals a stranger.
-        siginfo_t info {};
+        siginfo_t info{};
         while (waitid(P_PID, m_pid, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
         }
         DWORD exit_code = 0;
@@ -78,10 +78,10 @@ public:
 private:
     const pid_t m_pid;
     std::mutex m_reap_lock;
-    bool m_reaped = false;                // under m_reap_lock
+    bool m_reaped = false;                 // under m_reap_lock
     std::optional<DWORD> m_terminate_code; // under m_reap_lock
-    bool m_ended = false;                 // under WaitLock()
-    DWORD m_exit_code = STILL_ACTIVE;     // under WaitLock()
+    bool m_ended = false;                  // under WaitLock()
+    DWORD m_exit_code = STILL_ACTIVE;      // under WaitLock()
 };
 
 // The handle of the child's main thread, which ends with the child.
@@ -226,8 +226,7 @@ std::vector<char*> PointerArray(std::vector<std::string>& strings)
 bool RedirectTo(SpawnSetup& setup, HANDLE handle, int target)
 {
     if (!handle || handle == INVALID_HANDLE_VALUE) {
-        posix_spawn_file_actions_addopen(&setup.m_actions, target, "/dev/null", target == 0 ? O_RDONLY : O_WRONLY,
-                                         0);
+        posix_spawn_file_actions_addopen(&setup.m_actions, target, "/dev/null", target == 0 ? O_RDONLY : O_WRONLY, 0);
         return true;
     }
     const std::shared_ptr<KernelObject> object = LookupHandle(handle);
@@ -303,16 +302,16 @@ std::vector<std::u16string> SplitCommandLine(std::u16string_view line)
     }
 }
 
-BOOL CreateProcessW(LPCWSTR application_name, LPWSTR command_line, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
-                    BOOL, DWORD creation_flags, LPVOID environment, LPCWSTR current_directory,
-                    LPSTARTUPINFOW startup_info, LPPROCESS_INFORMATION process_information)
+BOOL CreateProcessW(LPCWSTR application_name, LPWSTR command_line, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL,
+                    DWORD creation_flags, LPVOID environment, LPCWSTR current_directory, LPSTARTUPINFOW startup_info,
+                    LPPROCESS_INFORMATION process_information)
 {
     if (!process_information || (creation_flags & CREATE_SUSPENDED)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::vector<std::u16string> arguments = command_line ? SplitCommandLine(command_line)
-                                                         : std::vector<std::u16string>();
+    std::vector<std::u16string> arguments =
+        command_line ? SplitCommandLine(command_line) : std::vector<std::u16string>();
     if (application_name && *application_name && arguments.empty())
         arguments.emplace_back(application_name);
     if (arguments.empty()) {

@@ -378,7 +378,7 @@ DWORD RegistryHive::setReadOnly(bool read_only)
 }
 
 DWORD RegistryHive::applyChange(const std::function<DWORD(RegistryKey& root, bool& changed)>& change,
-                                 bool even_read_only)
+                                bool even_read_only)
 {
     std::lock_guard guard(m_lock);
     std::error_code error;

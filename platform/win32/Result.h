@@ -75,16 +75,16 @@ private:
 };
 
 // Propagates a failed Result from the enclosing function: TRY(expr) yields the value of a Result<T>.
-#define TRY(expr)                                \
-    ({                                           \
-        auto _tovari_result = (expr);            \
-        if (!_tovari_result.ok())                \
-            return _tovari_result.error();       \
-        std::move(_tovari_result).value();       \
+#define TRY(expr)                          \
+    ({                                     \
+        auto _tovari_result = (expr);      \
+        if (!_tovari_result.ok())          \
+            return _tovari_result.error(); \
+        std::move(_tovari_result).value(); \
     })
-#define TRY_VOID(expr)                           \
-    do {                                         \
-        auto _tovari_result = (expr);            \
-        if (!_tovari_result.ok())                \
-            return _tovari_result.error();       \
+#define TRY_VOID(expr)                     \
+    do {                                   \
+        auto _tovari_result = (expr);      \
+        if (!_tovari_result.ok())          \
+            return _tovari_result.error(); \
     } while (0)

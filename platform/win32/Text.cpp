@@ -310,28 +310,26 @@ int MultiByteToWideChar(UINT code_page, DWORD, LPCSTR input, int input_length, L
     return DeliverConverted(ToUtf16(std::string_view(input, length)), output, output_length);
 }
 
-int WideCharToMultiByte(UINT code_page, DWORD, LPCWSTR input, int input_length, LPSTR output, int output_length,
-                        LPCSTR, LPBOOL used_default_char)
+int WideCharToMultiByte(UINT code_page, DWORD, LPCWSTR input, int input_length, LPSTR output, int output_length, LPCSTR,
+                        LPBOOL used_default_char)
 {
     if (!IsSupportedCodePage(code_page) || !input || input_length == 0 || input_length < -1)
         return ConversionFailed(ERROR_INVALID_PARAMETER);
     if (used_default_char)
         *used_default_char = FALSE;
-    const size_t length = input_length == -1 ? static_cast<size_t>(lstrlenW(input)) + 1
-                                             : static_cast<size_t>(input_length);
+    const size_t length =
+        input_length == -1 ? static_cast<size_t>(lstrlenW(input)) + 1 : static_cast<size_t>(input_length);
     return DeliverConverted(ToUtf8(std::u16string_view(input, length)), output, output_length);
 }
 
 int _wtoi(const WCHAR* text)
 {
-    return static_cast<int>(
-        ParseInteger(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(ParseInteger(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 LONG _wtol(const WCHAR* text)
 {
-    return static_cast<LONG>(
-        ParseInteger(text, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+    return static_cast<LONG>(ParseInteger(text, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
 
 INT64 _wtoi64(const WCHAR* text)

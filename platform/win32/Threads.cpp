@@ -37,8 +37,8 @@ private:
 
 using namespace win32;
 
-HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start, LPVOID parameter,
-                    DWORD creation_flags, LPDWORD thread_id)
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD creation_flags,
+                    LPDWORD thread_id)
 {
     if (!start) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -196,8 +196,8 @@ bool WaitReadable(int fd, DWORD timeout_ms)
 bool Exchange(const Frame& frame, const void* data, DWORD timeout_ms, Reply* reply)
 {
     socklen_t length = 0;
-    const sockaddr_un address = AddressOf(ProcessOfWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(frame.hwnd))),
-                                          &length);
+    const sockaddr_un address =
+        AddressOf(ProcessOfWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(frame.hwnd))), &length);
     const FdGuard connection(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (connection.get() < 0 || connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
         !WriteAll(connection.get(), &frame, sizeof frame) ||

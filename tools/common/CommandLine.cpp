@@ -5,8 +5,8 @@
 
 namespace {
 
-const ToolOption kHelp {{"--help", "-h"}, "", "prints this text and ends"};
-const ToolOption kVersion {{"--version"}, "", "prints the version and ends"};
+const ToolOption kHelp{{"--help", "-h"}, "", "prints this text and ends"};
+const ToolOption kVersion{{"--version"}, "", "prints the version and ends"};
 
 bool named(const ToolOption& option, const std::string& name)
 {

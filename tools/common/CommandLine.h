@@ -14,13 +14,13 @@
 // What a program's exit code says. Each program states in its usage those it uses, in its own words.
 enum ToolExit : int {
     kExitDone = 0,
-    kExitUsage = 2,        // the command line is wrong
-    kExitMissing = 3,      // what it was asked to work on is not there (a project file, a library)
-    kExitUnreadable = 4,   // it is there but cannot be read or used
-    kExitNoEngine = 5,     // the engine, or a library it needs, does not start
-    kExitNotStarted = 6,   // the run does not start (the project's check fails, no such album)
-    kExitFailed = 7,       // the run fails (a job, a frame, a file that cannot be written)
-    kExitCancelled = 130,  // Ctrl-C
+    kExitUsage = 2,       // the command line is wrong
+    kExitMissing = 3,     // what it was asked to work on is not there (a project file, a library)
+    kExitUnreadable = 4,  // it is there but cannot be read or used
+    kExitNoEngine = 5,    // the engine, or a library it needs, does not start
+    kExitNotStarted = 6,  // the run does not start (the project's check fails, no such album)
+    kExitFailed = 7,      // the run fails (a job, a frame, a file that cannot be written)
+    kExitCancelled = 130, // Ctrl-C
 };
 
 struct ToolOption {

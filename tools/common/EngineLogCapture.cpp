@@ -7,9 +7,9 @@
 namespace {
 
 // Words (upper-cased) that open a problem line; the misspellings are the engine's own.
-constexpr std::array<std::string_view, 12> kProblemWords {
-    "ERROR", "ERRORABORT", "FAILED", "FAILD", "FAIL", "WARNING", "WARING",
-    "EXCEPTION", "INVALID", "INVAILD", "CANNOT", "NOT",
+constexpr std::array<std::string_view, 12> kProblemWords{
+    "ERROR",  "ERRORABORT", "FAILED",  "FAILD",   "FAIL",   "WARNING",
+    "WARING", "EXCEPTION",  "INVALID", "INVAILD", "CANNOT", "NOT",
 };
 
 // At most this many problem lines are kept, the first half and the latest ones: a run that complains on
@@ -108,7 +108,8 @@ bool EngineLogCapture::isProblem(std::string_view line)
     // A library's lines start with its name: "Tunewick: Cannot run the music graph". The engine's own tags
     // are capitals ("WARN: Error OldFile Size ... in MENU" is a soft note) and are no name.
     const std::string_view name = text.substr(0, end);
-    const bool libraryName = std::any_of(name.begin(), name.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+    const bool libraryName =
+        std::any_of(name.begin(), name.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
     if (!libraryName || end >= text.size() || text[end] != ':')
         return false;
     const std::string_view rest = text.substr(end + 1);

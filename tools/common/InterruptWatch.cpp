@@ -5,7 +5,7 @@
 
 namespace {
 
-std::atomic<bool> s_interrupted {false};
+std::atomic<bool> s_interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void onInterrupt(int)

@@ -8,16 +8,9 @@ constexpr int kLineStep = 10;
 
 } // namespace
 
-ProgressLine::ProgressLine(FILE* out)
-    : ProgressLine(out, _isatty(_fileno(out)) != 0)
-{
-}
+ProgressLine::ProgressLine(FILE* out) : ProgressLine(out, _isatty(_fileno(out)) != 0) {}
 
-ProgressLine::ProgressLine(FILE* out, bool terminal)
-    : m_out(out)
-    , m_terminal(terminal)
-{
-}
+ProgressLine::ProgressLine(FILE* out, bool terminal) : m_out(out), m_terminal(terminal) {}
 
 ProgressLine::~ProgressLine()
 {

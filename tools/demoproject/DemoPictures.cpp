@@ -83,8 +83,8 @@ Result<void> WriteDemoPicture(int index, int width, int height, const std::strin
     CBitMapEx picture;
     if (const Gdiplus::Status status = picture.Instance(width, height, Gdiplus::PixelFormat32bppARGB);
         status != Gdiplus::Ok)
-        return Error("paint", file, "no memory for a picture of " + std::to_string(width) + "x" + std::to_string(height),
-                     status);
+        return Error("paint", file,
+                     "no memory for a picture of " + std::to_string(width) + "x" + std::to_string(height), status);
     const double aspect = static_cast<double>(width) / height;
     for (int py = 0; py < height; ++py) {
         auto* row = reinterpret_cast<uint32_t*>(picture.Bits() + static_cast<size_t>(py) * picture.Stride());

@@ -24,7 +24,7 @@
 
 namespace {
 
-const ToolDescription kTool {
+const ToolDescription kTool{
     "MakeDemoProject",
     "--out DIR [--format mp4|mpg]",
     "Writes the demo project DIR/Demo.xml and its pictures (DIR/Temp/): one album of painted landscapes with\n"
@@ -171,7 +171,7 @@ int writeProject(const std::filesystem::path& folder, const Format& format, cons
         media->m_Width = kPictureWidth;
         media->m_Height = kPictureHeight;
         media->m_Length = kPictureTime;
-        media->m_Parameter = new PictureParameterRec {};
+        media->m_Parameter = new PictureParameterRec{};
         media->m_Motion = kMotions[i];
         if (i + 1 < kDemoPictureCount)
             media->m_Transition = {transitions[static_cast<size_t>(i)], 0, 1, 0, kTransitionTime, 0};
@@ -218,8 +218,8 @@ int main(int argc, char** argv)
     InitGdiPlusFunctions();
     LoadTransitionLibrary();
     LoadCaptionEffectLibrary();
-    const int code = writeProject(std::filesystem::absolute(line.value("--out")), format == "mp4" ? kMp4 : kMpg,
-                                  capture);
+    const int code =
+        writeProject(std::filesystem::absolute(line.value("--out")), format == "mp4" ? kMp4 : kMpg, capture);
     UnInitEffect();
     UnInitGdiPlusFunctions();
     return code;

@@ -37,7 +37,8 @@ int main(int argc, char** argv)
     InitGdiPlusFunctions();
     int code = 0;
     for (const Picture& picture : kPictures) {
-        const Result<void> written = WriteDemoPicture(picture.landscape, kWidth, kHeight, (folder / picture.name).string());
+        const Result<void> written =
+            WriteDemoPicture(picture.landscape, kWidth, kHeight, (folder / picture.name).string());
         if (!written) {
             std::fprintf(stderr, "MakeEffectPictures: %s\n", written.error().message().c_str());
             code = 1;

@@ -20,7 +20,7 @@
 
 namespace {
 
-const ToolDescription kTool {
+const ToolDescription kTool{
     "FrameRender",
     "--project FILE [--album N] [--menu] --frames LIST --out DIR",
     "Writes the frames in LIST (\"0,12,37\") of album N (default 0; with --menu, menu N) of the project as\n"
@@ -102,8 +102,7 @@ int run(const Options& options)
         return Fail(kTool, kExitMissing, "there is no project file '" + options.project + "'");
     std::filesystem::create_directories(options.out, error);
     if (error)
-        return Fail(kTool, kExitNotStarted,
-                    "cannot make the folder '" + options.out + "': " + error.message());
+        return Fail(kTool, kExitNotStarted, "cannot make the folder '" + options.out + "': " + error.message());
 
     EngineLogCapture capture;
     EngineLogFile log;

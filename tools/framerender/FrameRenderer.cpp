@@ -83,8 +83,8 @@ Result<void> FrameRenderer::render(const std::vector<UINT>& frames,
     if (frames.empty() || !maker.m_Video)
         return {};
     TRY_VOID(prepare());
-    const UINT last = std::min<UINT>(*std::max_element(frames.begin(), frames.end()),
-                                     static_cast<UINT>(maker.m_Video->m_TotalFrame));
+    const UINT last =
+        std::min<UINT>(*std::max_element(frames.begin(), frames.end()), static_cast<UINT>(maker.m_Video->m_TotalFrame));
     for (UINT n = 0; n <= last; ++n) {
         int drawn = 0;
         if (const int result = StreamCallback(n, &drawn); result != 0)

@@ -20,7 +20,7 @@
 
 namespace {
 
-const ToolDescription kTool {
+const ToolDescription kTool{
     "OutputDriver",
     "--project FILE",
     "Makes the outputs of the project (its movie files, or its disc) as the program's output window does,\n"

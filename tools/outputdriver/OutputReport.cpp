@@ -3,11 +3,7 @@
 #include <engine/Pictrelle.h>
 #include <platform/win32/Text.h>
 
-OutputReport::OutputReport(FILE* out)
-    : m_out(out)
-    , m_progress(out)
-{
-}
+OutputReport::OutputReport(FILE* out) : m_out(out), m_progress(out) {}
 
 std::string OutputReport::title(WPARAM job) const
 {
@@ -48,8 +44,8 @@ int OutputReport::handle(UINT message, WPARAM wParam, LPARAM lParam)
         m_begunFinished = m_begunFinished || m_begun == wParam;
         if (!m_failed)
             m_failed = wParam;
-        std::fprintf(m_out, "Job %zu FAILED: %s (error %ld)\n", static_cast<size_t>(wParam) + 1,
-                     title(wParam).c_str(), static_cast<long>(lParam));
+        std::fprintf(m_out, "Job %zu FAILED: %s (error %ld)\n", static_cast<size_t>(wParam) + 1, title(wParam).c_str(),
+                     static_cast<long>(lParam));
         break;
     case CM_JOB_COMPLETE:
         m_complete = true;

@@ -13,7 +13,7 @@
 
 namespace {
 
-const ToolDescription kTool {
+const ToolDescription kTool{
     "RegisterServer",
     "[/u] LIBRARY...",
     "Registers each COM server library through its DllRegisterServer, or with /u unregisters it through\n"

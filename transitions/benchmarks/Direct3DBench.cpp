@@ -120,15 +120,15 @@ void FillRate(benchmark::State& state)
     ReleaseEffectDevice();
 }
 
-}  // namespace
+} // namespace
 
 void RegisterDirect3DBenchmarks()
 {
     benchmark::RegisterBenchmark("Direct3D/FillRate1024x768", FillRate)->Unit(benchmark::kMillisecond);
-    for (const auto& [width, height] : {std::pair {720, 480}, std::pair {1280, 720}}) {
+    for (const auto& [width, height] : {std::pair{720, 480}, std::pair{1280, 720}}) {
         for (const Row& row : kRows) {
-            const std::string name =
-                "Direct3D/MiddleFrame/" + std::string(row.name) + "/" + std::to_string(width) + "x" + std::to_string(height);
+            const std::string name = "Direct3D/MiddleFrame/" + std::string(row.name) + "/" + std::to_string(width) +
+                                     "x" + std::to_string(height);
             benchmark::RegisterBenchmark(name.c_str(), MiddleFrame, row.effect, width, height)
                 ->UseManualTime()
                 ->Iterations(1)

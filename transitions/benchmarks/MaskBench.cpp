@@ -42,7 +42,7 @@ void DrawWholeTransition(benchmark::State& state, MaskEffectFn draw)
     }
 }
 
-}  // namespace
+} // namespace
 
 void RegisterFrameEffectBenchmarks();
 

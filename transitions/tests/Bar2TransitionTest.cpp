@@ -53,7 +53,8 @@ TEST(Bar2Transition, KeepsAnRgbTargetOpaqueAndAnArgbTargetAsThePicturesAre)
         frame.Incoming().SetAlpha(0x40);
         frame.Draw(TransitionBar2, {1, 0, 0}, 2, 2);
         const uint32_t alpha = format == Gdiplus::PixelFormat32bppRGB ? 0xFF000000u : 0x40000000u;
-        ExpectFrame(frame, [&](int32_t x, int32_t y) { return (frame.Of(Picture::Incoming, x, y) & 0xFFFFFFu) | alpha; });
+        ExpectFrame(frame,
+                    [&](int32_t x, int32_t y) { return (frame.Of(Picture::Incoming, x, y) & 0xFFFFFFu) | alpha; });
     }
 }
 

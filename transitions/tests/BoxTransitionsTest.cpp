@@ -28,7 +28,7 @@ std::pair<double, double> Project(Point3 p, int32_t width, int32_t height, doubl
     return {width * 0.5 + p.x * scale, height * 0.5 - p.y * scale};
 }
 
-}  // namespace
+} // namespace
 
 using BoxTransitions = EffectTest;
 
@@ -95,8 +95,9 @@ TEST_F(BoxTransitions, CubeFlyOutStartsEnlarged)
     const double w = kWidth * 0.5, h = kHeight * 0.5;
     const double scale = ViewDistance(h) / (ViewDistance(h) + h - w);
     EXPECT_NEAR(scale, 1.1155, 1e-4);
-    const int checked = ExpectCellCentres(
-        run, [&](double tx, double ty) { return std::pair {w + (tx - w) * scale, h + (ty - h) * scale}; });
+    const int checked = ExpectCellCentres(run, [&](double tx, double ty) {
+        return std::pair{w + (tx - w) * scale, h + (ty - h) * scale};
+    });
     EXPECT_GT(checked, 1000);
     // The frame's corner shows a part of the picture further in: texel w + (0.5 - w) / scale - 0.5, 37.2 across.
     const double corner_x = w + (0.5 - w) / scale - 0.5, corner_y = h + (0.5 - h) / scale - 0.5;
@@ -126,7 +127,7 @@ TEST_F(BoxTransitions, PlaneFlyEdgeFacesTurningToTheCameraAreBlackOutAndInAndBlu
         SCOPED_TRACE(c.name);
         EffectRun run(kWidth, kHeight);
         run.Through(c.effect, c.frame, c.total);
-        for (const Point3 centre : {Point3 {0, -h, 0}, Point3 {w, 0, 0}}) {
+        for (const Point3 centre : {Point3{0, -h, 0}, Point3{w, 0, 0}}) {
             const auto [sx, sy] = Project(Tumble(centre, c.angle, c.depth), kWidth, kHeight, d);
             EXPECT_EQ(run.Pixel(sx, sy), c.edge) << "face centre at " << sx << "," << sy;
         }
@@ -143,8 +144,10 @@ TEST_F(BoxTransitions, SolidsSwitchPicturesAtTheMiddle)
     };
     // Ten frames: the first half (f < 5) shows the outgoing picture on the faces, the rest the incoming one.
     const Case cases[] = {
-        {"3D Cube Fly3", Transition3DCubeFly3, 4, false}, {"3D Cube Fly3", Transition3DCubeFly3, 5, true},
-        {"3D Plane Fly3", Transition3DPlaneFly3, 1, false}, {"3D Plane Fly3", Transition3DPlaneFly3, 9, true},
+        {"3D Cube Fly3", Transition3DCubeFly3, 4, false},
+        {"3D Cube Fly3", Transition3DCubeFly3, 5, true},
+        {"3D Plane Fly3", Transition3DPlaneFly3, 1, false},
+        {"3D Plane Fly3", Transition3DPlaneFly3, 9, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " frame " + std::to_string(c.frame));

@@ -26,11 +26,11 @@ void NumberPixels(FrameBitmaps& frame)
 }
 
 struct Smear {
-    bool pairs_whole = true;     // both pixels of every pair came from one pair
-    bool from_picture = true;    // every colour is of the expected picture
-    int64_t farthest = 0;        // the largest distance in pairs a pair took its colours from
-    int64_t backwards = 0;       // pairs that took colours from behind themselves
-    int64_t untouched_tail = 0;  // pairs at the end that kept their own colours
+    bool pairs_whole = true;    // both pixels of every pair came from one pair
+    bool from_picture = true;   // every colour is of the expected picture
+    int64_t farthest = 0;       // the largest distance in pairs a pair took its colours from
+    int64_t backwards = 0;      // pairs that took colours from behind themselves
+    int64_t untouched_tail = 0; // pairs at the end that kept their own colours
 };
 
 Smear Measure(const FrameBitmaps& frame, uint32_t picture_bits)

@@ -138,7 +138,8 @@ inline void SweepFrameEffect(uint32_t index, const FrameSweep& sweep)
             for (int32_t x = 0; x < size.width; ++x) {
                 const uint32_t alpha = (x + y) % 5 == 0 ? 0x80u : 0xFFu;
                 const uint32_t colour = uint32_t(x * 7 + y * 13) & 0xFFFFFFu;
-                reinterpret_cast<uint32_t*>(outgoing.Bitmap().Bits())[size_t(y) * size.width + x] = alpha << 24 | colour;
+                reinterpret_cast<uint32_t*>(outgoing.Bitmap().Bits())[size_t(y) * size.width + x] =
+                    alpha << 24 | colour;
                 reinterpret_cast<uint32_t*>(incoming.Bitmap().Bits())[size_t(y) * size.width + x] =
                     alpha << 24 | (colour ^ 0x808080u);
             }

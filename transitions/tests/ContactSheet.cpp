@@ -73,7 +73,8 @@ void DrawSlideCell(const EffectInfo& row, int32_t frame, Argb* cell, int32_t str
     row.callback.slide(&params, &left, &top, &width, &height, progress, kTotal);
     for (int32_t y = 0; y < kCellHeight; ++y) {
         for (int32_t x = 0; x < kCellWidth; ++x) {
-            const bool inside = width > 0 && height > 0 && x >= left && x < left + width && y >= top && y < top + height;
+            const bool inside =
+                width > 0 && height > 0 && x >= left && x < left + width && y >= top && y < top + height;
             const int32_t u = inside ? static_cast<int32_t>((x - left) * kCellWidth / width) : 0;
             const int32_t v = inside ? static_cast<int32_t>((y - top) * kCellHeight / height) : 0;
             Argb still = slide_out ? Incoming(x, y) : Outgoing(x, y);
@@ -159,7 +160,7 @@ bool WriteSheet(const EffectInfo& row, uint32_t index, const std::u16string& fol
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

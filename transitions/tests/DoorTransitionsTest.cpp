@@ -11,8 +11,8 @@ const EffectRow kClose{"Close Door", TransitionCloseDoor, Picture::Outgoing, Pic
 const EffectRow kOpenTwo{"Open Two Door", TransitionOpenTwoDoor, Picture::Incoming, Picture::Outgoing};
 const EffectRow kCloseTwo{"Close Two Door", TransitionCloseTwoDoor, Picture::Outgoing, Picture::Incoming};
 
-Parallelogram DoorOf(Picture picture, double ulx, double uly, double urx, double ury, double llx, double lly,
-                     double sx, double sy, double sw, double sh)
+Parallelogram DoorOf(Picture picture, double ulx, double uly, double urx, double ury, double llx, double lly, double sx,
+                     double sy, double sw, double sh)
 {
     Parallelogram door{ulx, uly, urx, ury, llx, lly, picture};
     door.sx = sx;
@@ -37,7 +37,10 @@ TEST(DoorTransitions, ShutDoorsShowTheirTileAndGoneDoorsTheBase)
     };
     // Even two doors open and close a pixel wider than half the tile, so only odd ones meet exactly.
     const Case cases[] = {
-        {kOpen, {0, 1, 2, 3}}, {kClose, {0, 1, 2, 3}}, {kOpenTwo, {1, 3}}, {kCloseTwo, {1, 3}},
+        {kOpen, {0, 1, 2, 3}},
+        {kClose, {0, 1, 2, 3}},
+        {kOpenTwo, {1, 3}},
+        {kCloseTwo, {1, 3}},
     };
     FrameBitmaps frame(128, 96);
     for (const Case& c : cases) {
@@ -77,14 +80,18 @@ TEST(DoorTransitions, DoorsAreTheirParallelograms)
         {kClose, 3, {DoorOf(in, 0, 0, 128, 0, 24, 24, 0, 0, 128, 96)}},
         {kClose, 1, {DoorOf(in, 24, 72, 152, 72, 0, 96, 0, 0, 128, 96)}},
         // Even: v = MD(48) = 12, m = MG(64) + 1 = 49; odd: w = MG(48) = 36, o = MD(64) / 2 = 8.
-        {kOpenTwo, 0,
+        {kOpenTwo,
+         0,
          {DoorOf(out, 0, 0, 49, 6, 0, 96, 0, 0, 64, 96), DoorOf(out, 79, 6, 128, 0, 79, 102, 64, 0, 64, 96)}},
-        {kOpenTwo, 1,
+        {kOpenTwo,
+         1,
          {DoorOf(out, 0, 0, 128, 0, 8, 36, 0, 0, 128, 48), DoorOf(out, 8, 60, 136, 60, 0, 96, 0, 48, 128, 48)}},
         // Even: q = MG(48) = 36, m = MD(64) + 1 = 17; odd: v = MD(48) = 12, h = MG(64) = 48.
-        {kCloseTwo, 0,
+        {kCloseTwo,
+         0,
          {DoorOf(in, 0, 0, 17, 18, 0, 96, 0, 0, 64, 96), DoorOf(in, 111, 18, 128, 0, 111, 114, 64, 0, 64, 96)}},
-        {kCloseTwo, 3,
+        {kCloseTwo,
+         3,
          {DoorOf(in, 0, 0, 128, 0, 24, 12, 0, 0, 128, 48), DoorOf(in, 24, 84, 152, 84, 0, 96, 0, 48, 128, 48)}},
     };
     FrameBitmaps frame(128, 96);
@@ -114,7 +121,8 @@ TEST(DoorTransitions, TwoDoorsReadOnlyWhetherTheDirectionIsOdd)
     FrameBitmaps frame(128, 96);
     for (const EffectRow& row : {kOpenTwo, kCloseTwo}) {
         for (const auto& [first, second] : {std::pair{0, 2}, std::pair{1, 3}}) {
-            SCOPED_TRACE(std::string(row.name) + ", directions " + std::to_string(first) + " and " + std::to_string(second));
+            SCOPED_TRACE(std::string(row.name) + ", directions " + std::to_string(first) + " and " +
+                         std::to_string(second));
             frame.Draw(row.draw, {2, first, 0}, 3, 7);
             std::vector<uint32_t> drawn;
             for (int32_t y = 0; y < 96; ++y) {

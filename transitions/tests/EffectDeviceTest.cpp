@@ -35,7 +35,7 @@ private:
     std::vector<std::string> m_lines;
 };
 
-}  // namespace
+} // namespace
 
 using EffectDeviceTest = EffectTest;
 
@@ -46,7 +46,7 @@ TEST_F(EffectDeviceTest, BackBufferKeepsTheFrameUpTo1024By768)
         int32_t expected_width, expected_height;
     };
     const Case cases[] = {
-        {1920, 1080, 1024, 576}, {640, 480, 640, 480},  {1000, 800, 960, 768}, {1024, 768, 1024, 768},
+        {1920, 1080, 1024, 576}, {640, 480, 640, 480},    {1000, 800, 960, 768}, {1024, 768, 1024, 768},
         {720, 576, 720, 576},    {2560, 1440, 1024, 576}, {1025, 100, 1024, 99}, {1, 1, 1, 1},
         {2049, 2, 1024, 1},      {2, 2049, 1, 768},
     };
@@ -86,7 +86,8 @@ TEST_F(EffectDeviceTest, TexturesTakeTheFrameSizeOrASquarePowerOfTwo)
         // The picture's pixels, unchanged, from the texture's top-left.
         D3DLOCKED_RECT locked = {};
         ASSERT_EQ(state.incomingTexture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-        const auto* last_row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(locked.pBits) + 575 * locked.Pitch);
+        const auto* last_row =
+            reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(locked.pBits) + 575 * locked.Pitch);
         EXPECT_EQ(last_row[719], IncomingColor(719, 575));
         state.incomingTexture->UnlockRect(0);
         ReleaseEffectDevice();
@@ -99,15 +100,17 @@ TEST_F(EffectDeviceTest, AFullFrameQuadReadsBackThePictureExactly)
         SCOPED_TRACE(caps == d3d9_testing::TextureCaps::NonPowerOfTwo ? "any size" : "power of two");
         d3d9_testing::SetTextureCaps(caps);
         EffectRun run(720, 480);
-        run.Frame([](const EffectParams*, CBitMapEx* bitmaps, uint32_t frame, uint32_t total) {
-            EffectSteps steps;
-            steps.build = [&](EffectDeviceState&) { BuildBackgroundQuad(360, 240, 1, 1); };
-            steps.draw = [](IDirect3DDevice9& device, EffectDeviceState& state) {
-                UsePictureStage(device);
-                DrawMeshTriangles(device, state.quadBuffer.get(), state.outgoingTexture.get(), 0, 2);
-            };
-            return RunEffectFrame(nullptr, bitmaps, frame, total, steps);
-        }, 0, 1);
+        run.Frame(
+            [](const EffectParams*, CBitMapEx* bitmaps, uint32_t frame, uint32_t total) {
+                EffectSteps steps;
+                steps.build = [&](EffectDeviceState&) { BuildBackgroundQuad(360, 240, 1, 1); };
+                steps.draw = [](IDirect3DDevice9& device, EffectDeviceState& state) {
+                    UsePictureStage(device);
+                    DrawMeshTriangles(device, state.quadBuffer.get(), state.outgoingTexture.get(), 0, 2);
+                };
+                return RunEffectFrame(nullptr, bitmaps, frame, total, steps);
+            },
+            0, 1);
         EXPECT_EQ(run.Differences(1), 0u);
     }
 }
@@ -160,7 +163,8 @@ TEST_F(EffectDeviceTest, MeshesTooSmallOrTooLargeAreNotMade)
         int32_t columns, rows;
         bool made;
     };
-    const Case grids[] = {{1, 5, false}, {5, 1, false}, {0, 0, false}, {2, 2, true}, {256, 256, true}, {257, 256, false}};
+    const Case grids[] = {{1, 5, false}, {5, 1, false},    {0, 0, false},
+                          {2, 2, true},  {256, 256, true}, {257, 256, false}};
     for (const Case& c : grids) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
         ASSERT_EQ(BuildGridMesh(4, 4, 32, 24, state.gridVertices, state.gridIndices), D3D_OK);
@@ -182,8 +186,8 @@ TEST_F(EffectDeviceTest, GridsBeyondSixteenBitIndicesAreMadeCoarser)
         int32_t expected_columns, expected_rows;
     };
     // "3D Warp" takes W / 6 by H / 6: 106 x 80 at 640 x 480, 426 x 240 at 2560 x 1440.
-    const Case cases[] = {{106, 80, 106, 80}, {256, 256, 256, 256}, {426, 240, 341, 192}, {2000, 40, 1810, 36},
-                          {0, 0, 0, 0}};
+    const Case cases[] = {
+        {106, 80, 106, 80}, {256, 256, 256, 256}, {426, 240, 341, 192}, {2000, 40, 1810, 36}, {0, 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));
         const GridSize grid = FitGridToIndexRange(c.columns, c.rows);
@@ -233,12 +237,15 @@ TEST_F(EffectDeviceTest, WithoutADeviceTheEffectsLogAndLeaveTheTarget)
     struct Case {
         const char* name;
         FrameEffectFn effect;
-        int prefill;  // -1 none: the target keeps what it had
+        int prefill; // -1 none: the target keeps what it had
     };
     const Case cases[] = {
-        {"3D Rotate", Transition3DRotate, -1},         {"3D Open Door", Transition3DOpenDoor, 2},
-        {"3D Fly In", Transition3DFlyIn, 1},           {"3D Crunch", Transition3DCrunch, -1},
-        {"3D Water", Transition3DWater, 2},            {"3D Cell Fly In", Transition3DCellFlyIn, 1},
+        {"3D Rotate", Transition3DRotate, -1},
+        {"3D Open Door", Transition3DOpenDoor, 2},
+        {"3D Fly In", Transition3DFlyIn, 1},
+        {"3D Crunch", Transition3DCrunch, -1},
+        {"3D Water", Transition3DWater, 2},
+        {"3D Cell Fly In", Transition3DCellFlyIn, 1},
         {"3D Static Disslove", Transition3DStaticDisslove, -1},
     };
     d3d9_testing::SetDeviceCreation(d3d9_testing::DeviceCreation::Fails);
@@ -282,8 +289,8 @@ TEST_F(EffectDeviceTest, AlphaLevelRoundsAndSaturates)
         float value;
         uint32_t expected;
     };
-    const Case cases[] = {{1.5f, 255}, {1.0f, 255}, {0.999f, 255}, {0.5f, 128}, {0.2f, 51},
-                          {0.0f, 0},   {-0.1f, 0},  {std::numeric_limits<float>::quiet_NaN(), 0}};
+    const Case cases[] = {{1.5f, 255}, {1.0f, 255}, {0.999f, 255}, {0.5f, 128},
+                          {0.2f, 51},  {0.0f, 0},   {-0.1f, 0},    {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(AlphaLevel(c.value), c.expected);

@@ -62,10 +62,10 @@ TEST(EffectFrame, CutsTilesRowByRowAndLeavesTheRestOver)
         TileBox last;
     };
     const Case cases[] = {
-        {640, 480, 3, 9, {426, 320, 213, 160}},  // the last column, 639, belongs to no tile
-        {100, 70, 0, 1, {0, 0, 100, 70}},        // no tiles counts as one
-        {100, 70, -2, 1, {0, 0, 100, 70}},       // and so does a count below that
-        {7, 5, 8, 0, {}},                        // tiles of no size: none at all
+        {640, 480, 3, 9, {426, 320, 213, 160}}, // the last column, 639, belongs to no tile
+        {100, 70, 0, 1, {0, 0, 100, 70}},       // no tiles counts as one
+        {100, 70, -2, 1, {0, 0, 100, 70}},      // and so does a count below that
+        {7, 5, 8, 0, {}},                       // tiles of no size: none at all
     };
     const EffectParams params{0, 0, 0};
     for (const Case& c : cases) {
@@ -90,9 +90,8 @@ TEST(EffectFrame, ThreeTilesAcross640LeaveTheLastColumnToTheBase)
 {
     FrameBitmaps frame(640, 480);
     frame.Draw(TransitionRotateIn, {3, 0, 0}, 5, 5);
-    ExpectFrame(frame, [&](int32_t x, int32_t y) {
-        return frame.Of(x < 639 ? Picture::Incoming : Picture::Outgoing, x, y);
-    });
+    ExpectFrame(frame,
+                [&](int32_t x, int32_t y) { return frame.Of(x < 639 ? Picture::Incoming : Picture::Outgoing, x, y); });
 }
 
 TEST(EffectFrame, NoTilesDrawsAsOneTile)

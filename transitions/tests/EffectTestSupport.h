@@ -143,7 +143,7 @@ struct ExactFrame {
     FrameEffectFn effect;
     uint32_t frame;
     uint32_t total;
-    int picture;  // 1 outgoing, 2 incoming, -1 the target as it was
+    int picture; // 1 outgoing, 2 incoming, -1 the target as it was
 };
 
 inline void ExpectExactFrames(const std::vector<ExactFrame>& cases, int32_t width, int32_t height)
@@ -160,7 +160,8 @@ inline void ExpectExactFrames(const std::vector<ExactFrame>& cases, int32_t widt
 
 // Checks that the centre of every cell of the outgoing picture shows where `project` puts it (the pixel at the
 // projected point, when that lies in the frame); returns how many cells were checked.
-inline int ExpectCellCentres(EffectRun& run, const std::function<std::pair<double, double>(double x, double y)>& project)
+inline int ExpectCellCentres(EffectRun& run,
+                             const std::function<std::pair<double, double>(double x, double y)>& project)
 {
     int checked = 0;
     for (int32_t ty = kCell / 2; ty < run.Height(); ty += kCell) {

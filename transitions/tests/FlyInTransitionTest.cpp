@@ -71,7 +71,7 @@ TEST(FlyInTransition, ShortTransitionsShowTheirBandsWholeOncePastTheirStart)
         uint32_t frame;
         int32_t incoming_rows;
     };
-    const Case cases[] = {{1, 0, 0}, {1, 1, 80}, {2, 0, 0}, {2, 1, 40}, {2, 2, 80},
+    const Case cases[] = {{1, 0, 0}, {1, 1, 80}, {2, 0, 0},  {2, 1, 40}, {2, 2, 80},
                           {3, 0, 0}, {3, 1, 40}, {3, 2, 60}, {3, 3, 80}};
     FrameBitmaps frame(kW, kH);
     for (const Case& c : cases) {

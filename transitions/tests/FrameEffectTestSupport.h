@@ -144,8 +144,8 @@ inline void ExpectGeometry(const FrameBitmaps& frame, const Geometry& geometry, 
             if (seen->picture) {
                 const double in_x = std::fmod(seen->x, kCell);
                 const double in_y = std::fmod(seen->y, kCell);
-                if (seen->x < 0 || seen->y < 0 || seen->x >= frame.Width() || seen->y >= frame.Height() ||
-                    in_x < 2 || in_x > kCell - 2 || in_y < 2 || in_y > kCell - 2)
+                if (seen->x < 0 || seen->y < 0 || seen->x >= frame.Width() || seen->y >= frame.Height() || in_x < 2 ||
+                    in_x > kCell - 2 || in_y < 2 || in_y > kCell - 2)
                     continue;
                 want = CellColour(*seen->picture, int32_t(seen->x), int32_t(seen->y));
             }
@@ -237,8 +237,9 @@ inline Parallelogram Turned(double origin_x, double origin_y, double left, doubl
     const double s = std::sin(radians);
     auto x = [&](double u, double v) { return origin_x + u * c - v * s; };
     auto y = [&](double u, double v) { return origin_y + u * s + v * c; };
-    return Parallelogram{x(left, top),          y(left, top),          x(left + width, top), y(left + width, top),
-                         x(left, top + height), y(left, top + height), picture};
+    return Parallelogram{
+        x(left, top),          y(left, top), x(left + width, top), y(left + width, top), x(left, top + height),
+        y(left, top + height), picture};
 }
 
 // The tiles of a frame as the tiled effects cut it: t per side (0 counting as 1), leftovers in no tile.

@@ -24,7 +24,7 @@ Pixels SetPixels(const MaskImage& image)
     return pixels;
 }
 
-template <class Draw>
+template<class Draw>
 MaskImage DrawWith(int32_t width, int32_t height, Draw draw)
 {
     MaskImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height, 0)};
@@ -33,7 +33,7 @@ MaskImage DrawWith(int32_t width, int32_t height, Draw draw)
     return image;
 }
 
-}  // namespace
+} // namespace
 
 TEST(MaskLine, SetsThePixelsOfItsDirection)
 {
@@ -65,7 +65,8 @@ TEST(MaskLine, FollowsItsClosedFormAndEndsOnItsEndPoint)
     const int32_t ends[][4] = {{0, 0, 17, 5}, {17, 5, 0, 0}, {3, 19, 11, 0}, {19, 19, 0, 7}, {5, 2, 5, 2}};
     for (const auto& end : ends) {
         SCOPED_TRACE(testing::Message() << end[0] << "," << end[1] << " to " << end[2] << "," << end[3]);
-        const MaskImage image = DrawWith(20, 20, [&](MaskFrame& mask) { MaskLine(mask, end[0], end[1], end[2], end[3], 1); });
+        const MaskImage image =
+            DrawWith(20, 20, [&](MaskFrame& mask) { MaskLine(mask, end[0], end[1], end[2], end[3], 1); });
         const int32_t run_x = std::abs(end[2] - end[0]);
         const int32_t run_y = std::abs(end[3] - end[1]);
         const int32_t n = std::max(run_x, run_y);
@@ -88,7 +89,8 @@ TEST(MaskRing, RadiusZeroAndOneSetTheirFewPixels)
     EXPECT_EQ(SetPixels(dot), (Pixels{{3, 4}, {4, 4}, {5, 4}}));
 
     const MaskImage ring = DrawWith(9, 9, [](MaskFrame& mask) { MaskRing(mask, 4, 4, 1, 7); });
-    EXPECT_EQ(SetPixels(ring), (Pixels{{3, 3}, {4, 3}, {5, 3}, {2, 4}, {3, 4}, {5, 4}, {6, 4}, {3, 5}, {4, 5}, {5, 5}}));
+    EXPECT_EQ(SetPixels(ring),
+              (Pixels{{3, 3}, {4, 3}, {5, 3}, {2, 4}, {3, 4}, {5, 4}, {6, 4}, {3, 5}, {4, 5}, {5, 5}}));
 }
 
 TEST(MaskRing, ConsecutiveRadiiLeaveNoGaps)

@@ -23,7 +23,7 @@ struct HandCase {
     MaskEffectFn draw;
     int32_t width, height, frame, total;
     std::vector<Pixel> pixels;
-    int32_t count_of_255 = -1;  // -1: not checked
+    int32_t count_of_255 = -1; // -1: not checked
 };
 
 // Each case is worked out from the shape's formula (MD rounds to nearest, c0 = f * 65536 / T + 128).
@@ -115,14 +115,15 @@ struct Variants {
     const char* shape;
     MaskEffectFn plain;
     MaskEffectFn fade;
-    MaskEffectFn smooth;  // null for the shapes without one
+    MaskEffectFn smooth; // null for the shapes without one
 };
 
 // The 19 plain/Fade/Smooth shapes, mirrored "In" shapes first with their "Out" cores.
 const Variants kRectIn = {"Rect In", TransitionRectIn, TransitionFadeRectIn, TransitionSmoothRectIn};
 const Variants kRectOut = {"Rect Out", TransitionRectOut, TransitionFadeRectOut, TransitionSmoothRectOut};
 const Variants kDiamondIn = {"Diamond In", TransitionDiamondIn, TransitionFadeDiamondIn, TransitionSmoothDiamondIn};
-const Variants kDiamondOut = {"Diamond Out", TransitionDiamondOut, TransitionDiamondFadeOut, TransitionSmoothDiamondOut};
+const Variants kDiamondOut = {"Diamond Out", TransitionDiamondOut, TransitionDiamondFadeOut,
+                              TransitionSmoothDiamondOut};
 const Variants kCrossIn = {"Cross In", TransitionCrossIn, TransitionFadeCrossIn, TransitionSmoothCrossIn};
 const Variants kCrossOut = {"Cross Out", TransitionCrossOut, TransitionFadeCrossOut, TransitionSmoothCrossOut};
 
@@ -168,7 +169,7 @@ MaskImage Inverted(MaskImage image)
     return image;
 }
 
-}  // namespace
+} // namespace
 
 TEST(MaskShapes, MatchValuesWorkedOutByHand)
 {
@@ -233,8 +234,9 @@ TEST(MaskShapes, MirroredShapesAreTheirOutShapesBackwardsInverted)
     for (const Size size : kSizes) {
         for (int32_t frame = 0; frame <= kTotal; ++frame) {
             SCOPED_TRACE(Where("Smooth Circle In", size, frame));
-            EXPECT_EQ(DrawMask(TransitionSmoothCircleIn, size.width, size.height, frame, kTotal).bytes,
-                      Inverted(DrawMask(TransitionSmoothCircleOut, size.width, size.height, kTotal - frame, kTotal)).bytes);
+            EXPECT_EQ(
+                DrawMask(TransitionSmoothCircleIn, size.width, size.height, frame, kTotal).bytes,
+                Inverted(DrawMask(TransitionSmoothCircleOut, size.width, size.height, kTotal - frame, kTotal)).bytes);
         }
     }
 }
@@ -262,7 +264,8 @@ TEST(MaskShapes, SoftRectAndDiamondBandsSkip253And254)
         for (const Size size : {Size{64, 48}, Size{48, 64}, Size{33, 33}}) {
             for (int32_t frame = 0; frame <= 25; ++frame) {
                 const MaskImage mask = DrawMask(draw, size.width, size.height, frame, 25);
-                EXPECT_EQ(mask.CountOf(253) + mask.CountOf(254), 0u) << size.width << "x" << size.height << " " << frame;
+                EXPECT_EQ(mask.CountOf(253) + mask.CountOf(254), 0u)
+                    << size.width << "x" << size.height << " " << frame;
             }
         }
     }
@@ -270,8 +273,9 @@ TEST(MaskShapes, SoftRectAndDiamondBandsSkip253And254)
 
 TEST(RandomMasks, ReplayTheirSeedAndFillEverythingAtTheEnd)
 {
-    const MaskEffectFn random_masks[] = {TransitionStream, TransitionFadeStream, TransitionSmoothStream, TransitionPixel,
-                                         TransitionFadePixel, TransitionSmoothPixel, TransitionPixelLine};
+    const MaskEffectFn random_masks[] = {TransitionStream,   TransitionFadeStream, TransitionSmoothStream,
+                                         TransitionPixel,    TransitionFadePixel,  TransitionSmoothPixel,
+                                         TransitionPixelLine};
     const FixedTickCount ticks(20260101);
     const int32_t total = 25;
     for (const MaskEffectFn draw : random_masks) {
@@ -308,7 +312,7 @@ TEST(RandomMasks, PixelDrawsItsFirstBlockFromTheSeed)
 
 TEST(RandomMasks, SmoothPixelAndPixelLineLevelsFromTheSeed)
 {
-    const FixedTickCount ticks(12344);  // seed 12345
+    const FixedTickCount ticks(12344); // seed 12345
     // m = MD(1200 + 254) = 1 <= N: one block, block 65 as for "Pixel", at level min(255, m - 0) = 1.
     EXPECT_TRUE(DrawMask(TransitionSmoothPixel, 640, 480, 0, 1454).IsAll(0));
     const MaskImage one_block = DrawMask(TransitionSmoothPixel, 640, 480, 1, 1454);
@@ -332,14 +336,11 @@ TEST(RandomMasks, StreamColumnsFromTheSeed)
     struct Case {
         int32_t frame;
         std::vector<uint8_t> stream;
-        std::vector<uint8_t> smooth;  // columns still behind the front at 3n - 129
+        std::vector<uint8_t> smooth; // columns still behind the front at 3n - 129
     };
     const Case cases[] = {
-        {53, {0, 0, 0}, {30, 30, 30}},
-        {54, {0, 0, 255}, {33, 33, 255}},
-        {60, {0, 0, 255}, {51, 51, 255}},
-        {61, {0, 255, 255}, {54, 255, 255}},
-        {64, {255, 255, 255}, {255, 255, 255}},
+        {53, {0, 0, 0}, {30, 30, 30}},       {54, {0, 0, 255}, {33, 33, 255}},       {60, {0, 0, 255}, {51, 51, 255}},
+        {61, {0, 255, 255}, {54, 255, 255}}, {64, {255, 255, 255}, {255, 255, 255}},
     };
     DrawMask(TransitionStream, 3, 1, 0, 129);
     for (const Case& c : cases) {

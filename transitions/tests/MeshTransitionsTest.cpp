@@ -14,7 +14,7 @@ std::vector<MeshVertex> GridVertices(size_t count)
     return vertices ? std::vector<MeshVertex>(vertices.begin(), vertices.end()) : std::vector<MeshVertex>();
 }
 
-}  // namespace
+} // namespace
 
 using MeshTransitions = EffectTest;
 

@@ -188,7 +188,7 @@ std::string Utf8Name(const char16_t* name)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(Catalogue, ListsEveryRowWithItsNameKindAndFlag)
 {

@@ -51,8 +51,8 @@ TEST(PageTransition, ShowsTheOutgoingTileBeforeAndTheIncomingAfterAndNoBase)
     for (const int32_t direction : {0, 1, 2, 3}) {
         for (const int32_t tiles : {1, 2, 3}) {
             for (const uint32_t f : {0u, 7u}) {
-                SCOPED_TRACE("direction " + std::to_string(direction) + ", tiles " + std::to_string(tiles) + ", frame " +
-                             std::to_string(f));
+                SCOPED_TRACE("direction " + std::to_string(direction) + ", tiles " + std::to_string(tiles) +
+                             ", frame " + std::to_string(f));
                 frame.Draw(TransitionPage, {tiles, direction, 0}, f, 7);
                 const Picture shown = f == 0 ? Picture::Outgoing : Picture::Incoming;
                 ExpectFrame(frame, [&](int32_t x, int32_t y) {

@@ -4,7 +4,6 @@
 
 #include <transitions/PlaneTransitions.h>
 
-
 using PlaneTransitions = EffectTest;
 
 TEST_F(PlaneTransitions, ShowThePicturesExactlyWhereTheGeometryIsTheIdentity)
@@ -90,7 +89,7 @@ TEST_F(PlaneTransitions, RotateShowsTheCardTurnedBySixtyDegrees)
         const double x = tx - w, y = h - ty;
         const double turned_x = x * std::cos(angle), turned_z = -x * std::sin(angle);
         const double scale = d / (d + turned_z);
-        return std::pair {w + turned_x * scale, h - y * scale};
+        return std::pair{w + turned_x * scale, h - y * scale};
     });
     EXPECT_GT(checked, 1000);
     // Beyond the card's near edge the target keeps what it had.

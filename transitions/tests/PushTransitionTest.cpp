@@ -11,7 +11,7 @@ TEST(PushTransition, MovesBothPicturesByTheDistanceTravelled)
     // Frame 2 of 7: e = 2 * 100 / 7 = 28 across, 2 * 60 / 7 = 17 down (rounded down).
     struct Case {
         int32_t direction;
-        int32_t dx;  // where the outgoing picture lies; the incoming one follows it in
+        int32_t dx; // where the outgoing picture lies; the incoming one follows it in
         int32_t dy;
     };
     const Case cases[] = {{0, 28, 0}, {1, 0, 17}, {2, -28, 0}, {3, 0, -17}};

@@ -39,8 +39,8 @@ Window TurnedRect(double radians, bool growing, uint32_t frame, uint32_t total)
         const int32_t h = MulDiv(tile.height, f, int(total));
         const double cx = tile.x0 + tile.width / 2;
         const double cy = tile.y0 + tile.height / 2;
-        Parallelogram window = Turned(cx, cy, tile.x0 + (tile.width - w) / 2 - cx, tile.y0 + (tile.height - h) / 2 - cy, w, h,
-                                      radians * 180 / kPi, Picture::Incoming);
+        Parallelogram window = Turned(cx, cy, tile.x0 + (tile.width - w) / 2 - cx, tile.y0 + (tile.height - h) / 2 - cy,
+                                      w, h, radians * 180 / kPi, Picture::Incoming);
         window.in_place = true;
         Seen unused;
         return Place(window, x, y, unused);
@@ -74,7 +74,8 @@ Window TurnedStar(double radians, bool growing, uint32_t frame, uint32_t total)
             if ((py[i] > v) != (py[j] > v) && u < (px[j] - px[i]) * (v - py[i]) / (py[j] - py[i]) + px[i])
                 inside = !inside;
             const double ex = px[j] - px[i], ey = py[j] - py[i];
-            const double along = std::clamp(((u - px[i]) * ex + (v - py[i]) * ey) / (ex * ex + ey * ey + 1e-12), 0.0, 1.0);
+            const double along =
+                std::clamp(((u - px[i]) * ex + (v - py[i]) * ey) / (ex * ex + ey * ey + 1e-12), 0.0, 1.0);
             nearest = std::min(nearest, std::hypot(u - px[i] - along * ex, v - py[i] - along * ey));
         }
         if (nearest < 2)
@@ -104,7 +105,8 @@ TEST(RollTransitions, RectangleWindowsTurnAboutTheTileCentre)
     };
     FrameBitmaps frame(192, 144);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.row.name) + " frame " + std::to_string(c.frame) + ", tiles " + std::to_string(c.tiles));
+        SCOPED_TRACE(std::string(c.row.name) + " frame " + std::to_string(c.frame) + ", tiles " +
+                     std::to_string(c.tiles));
         frame.Draw(c.row.draw, {c.tiles, 0, 0}, c.frame, c.total);
         const double radians = c.frame * 6.2831852 / c.total;
         ExpectGeometry(frame, ThroughWindows(192, 144, c.tiles, c.row.base, c.row.moving,
@@ -122,7 +124,8 @@ TEST(RollTransitions, StarWindowsTurnAboutTheTileCentre)
     const Case cases[] = {{kStarOut, 3, 1}, {kStarOut, 4, 2}, {kStarIn, 5, 1}, {kStarIn, 2, 2}};
     FrameBitmaps frame(192, 144);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.row.name) + " frame " + std::to_string(c.frame) + ", tiles " + std::to_string(c.tiles));
+        SCOPED_TRACE(std::string(c.row.name) + " frame " + std::to_string(c.frame) + ", tiles " +
+                     std::to_string(c.tiles));
         frame.Draw(c.row.draw, {c.tiles, 0, 0}, c.frame, 8);
         const double radians = c.frame * 6.2831852 / 8;
         ExpectGeometry(frame, ThroughWindows(192, 144, c.tiles, c.row.base, c.row.moving,

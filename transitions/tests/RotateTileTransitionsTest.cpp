@@ -35,7 +35,10 @@ TEST(RotateTileTransitions, TilesAtRestAreExactCopies)
         uint32_t frame;
     };
     const Case cases[] = {
-        {kRotateIn, 4}, {kRotateIn2, 4}, {kRotateOut, 0}, {kRotateOut2, 0},
+        {kRotateIn, 4},
+        {kRotateIn2, 4},
+        {kRotateOut, 0},
+        {kRotateOut2, 0},
     };
     FrameBitmaps frame(100, 70);
     for (const Case& c : cases) {
@@ -58,7 +61,10 @@ TEST(RotateTileTransitions, TurnAQuarterAboutEachTilesTopLeftCorner)
     };
     // Rotate In starts turned clockwise, Rotate In 2 anticlockwise; the Out rows end so.
     const Case cases[] = {
-        {kRotateIn, 0, 90}, {kRotateIn2, 0, -90}, {kRotateOut, 4, -90}, {kRotateOut2, 4, 90},
+        {kRotateIn, 0, 90},
+        {kRotateIn2, 0, -90},
+        {kRotateOut, 4, -90},
+        {kRotateOut2, 4, 90},
     };
     FrameBitmaps frame(160, 128);
     for (const Case& c : cases) {
@@ -79,7 +85,10 @@ TEST(RotateTileTransitions, IntegerRowsTurnInWholeDegreesAndSingleRowsSmoothly)
         double degrees;
     };
     const Case cases[] = {
-        {kRotateIn, 67}, {kRotateIn2, -67.5}, {kRotateOut, -22.5}, {kRotateOut2, 22},
+        {kRotateIn, 67},
+        {kRotateIn2, -67.5},
+        {kRotateOut, -22.5},
+        {kRotateOut2, 22},
     };
     FrameBitmaps frame(640, 480);
     for (const Case& c : cases) {

@@ -22,12 +22,16 @@ TEST(RotateZoomTransitions, EmptyEndShowsOnlyTheBaseAndFullEndTheMovingTiles)
     };
     // Rotate Zoom Out at frame 0 draws tiles of no size; at the end they are whole and turned a full turn.
     const Case cases[] = {
-        {kZoomOut, 0, false}, {kZoomOut, 5, true}, {kZoomIn, 0, true}, {kZoomIn, 5, false},
+        {kZoomOut, 0, false},
+        {kZoomOut, 5, true},
+        {kZoomIn, 0, true},
+        {kZoomIn, 5, false},
     };
     FrameBitmaps frame(100, 70);
     for (const Case& c : cases) {
         for (const int32_t tiles : {1, 2}) {
-            SCOPED_TRACE(std::string(c.row.name) + " frame " + std::to_string(c.frame) + ", tiles " + std::to_string(tiles));
+            SCOPED_TRACE(std::string(c.row.name) + " frame " + std::to_string(c.frame) + ", tiles " +
+                         std::to_string(tiles));
             frame.Draw(c.row.draw, {tiles, 0, 0}, c.frame, 5);
             ExpectFrame(frame, [&](int32_t x, int32_t y) {
                 return frame.Of(c.moving_shows && InTiles(100, 70, tiles, x, y) ? c.row.moving : c.row.base, x, y);
@@ -47,7 +51,8 @@ TEST(RotateZoomTransitions, TilesSpinAboutTheirCentresWhileTheySize)
     const Case cases[] = {{kZoomOut, 2, 1}, {kZoomOut, 5, 2}, {kZoomIn, 3, 1}, {kZoomIn, 1, 2}};
     FrameBitmaps frame(192, 144);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.row.name) + " frame " + std::to_string(c.frame) + ", tiles " + std::to_string(c.tiles));
+        SCOPED_TRACE(std::string(c.row.name) + " frame " + std::to_string(c.frame) + ", tiles " +
+                     std::to_string(c.tiles));
         frame.Draw(c.row.draw, {c.tiles, 0, 0}, c.frame, 8);
         std::vector<Parallelogram> layers;
         for (const TileBox& tile : TilesOf(192, 144, c.tiles)) {

@@ -67,7 +67,8 @@ TEST(SlideApartTransitions, PartsSlideApartOverTheIncomingPicture)
             frame.Draw(row.draw, {1, 0, 0}, uint32_t(f), 7);
             ExpectFrame(frame, [&](int32_t x, int32_t y) {
                 const auto from = row.slide(x, y, f, 7);
-                return from ? frame.Of(Picture::Outgoing, from->first, from->second) : frame.Of(Picture::Incoming, x, y);
+                return from ? frame.Of(Picture::Outgoing, from->first, from->second)
+                            : frame.Of(Picture::Incoming, x, y);
             });
         }
     }

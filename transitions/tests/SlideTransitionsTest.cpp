@@ -46,7 +46,7 @@ const Case kCases[] = {
     {"Corner, direction -1", TransitionSlideCorner, -1, 1, 2, {0, 0, 640, 480}},
 };
 
-}  // namespace
+} // namespace
 
 TEST(SlideGeometries, PlaceTheMovingPictureExactly)
 {

@@ -101,8 +101,8 @@ TEST(TurningStripTransitions, RotateDoorTurnsTheIncomingStripsIntoPlace)
             SCOPED_TRACE("direction " + std::to_string(direction) + ", strips " + std::to_string(strips));
             // Frame 2 of 6: the angle g * 1.5707963 / T is 60 degrees.
             frame.Draw(TransitionRotateDoor, {strips, direction, 0}, 2, 6);
-            const std::vector<Parallelogram> layers =
-                Strips(strips, direction, TurnBy(4 * 1.5707963 / 6, strips, direction), Picture::Incoming, false, false);
+            const std::vector<Parallelogram> layers = Strips(
+                strips, direction, TurnBy(4 * 1.5707963 / 6, strips, direction), Picture::Incoming, false, false);
             ExpectGeometry(frame, [&](double x, double y) { return Layered(layers, Picture::Outgoing, x, y); });
         }
     }

@@ -59,11 +59,10 @@ TEST(EngineLog, MemoryStatusBetweenTaggedStarLines)
     LogCapture log;
     LogMemoryStatus(3);
     SetMemoryFiguresForTesting(nullptr);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"**************[3]******************", "MemoryStatus:",
-                                                     "42 percent of memory is in use.",
-                                                     "Physical memory : 1000M / 4096M .",
-                                                     "Virtual memory : 130000M / 131072M .",
-                                                     "**************[3]******************"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "**************[3]******************",
+                               "MemoryStatus:", "42 percent of memory is in use.", "Physical memory : 1000M / 4096M .",
+                               "Virtual memory : 130000M / 131072M .", "**************[3]******************"}));
 }
 
 // A C++ new handler that returns is called again for ever: this one logs once and throws.

@@ -83,20 +83,20 @@ TEST_F(AlbumSelectionTest, SelectionOutOfRangeIsLoggedAndRefused)
         const char* name;
         int type;
         int index;
-        const char* line;  // nullptr: no line
+        const char* line; // nullptr: no line
     };
     const Case kCases[] = {
-        { "slide count", 0, 2, "Slide(2) out of range" },
-        { "negative slide", 0, -1, "Slide(-1) out of range" },
-        { "menu count", 1, 1, "Menu(1) out of range" },
-        { "type 2", 2, 0, nullptr },
+        {"slide count", 0, 2, "Slide(2) out of range"},
+        {"negative slide", 0, -1, "Slide(-1) out of range"},
+        {"menu count", 1, 1, "Menu(1) out of range"},
+        {"type 2", 2, 0, nullptr},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         EXPECT_EQ(SlelectMpeg(c.type, c.index), 0);
         if (c.line)
-            EXPECT_EQ(log.lines(), std::vector<std::string>{ c.line });
+            EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
         else
             EXPECT_TRUE(log.lines().empty());
     }
@@ -125,18 +125,18 @@ TEST_F(AlbumSelectionTest, RefusedLookUpsSayWhy)
         const char* name;
         int type;
         int index;
-        int iMedia;  // -2: GetMpegInfoFormDisk
+        int iMedia; // -2: GetMpegInfoFormDisk
         const char* line;
     };
     const Case kCases[] = {
-        { "type above 2", 3, 0, -2, "Invalid parameter, Type=3, index=0" },
-        { "negative index", 0, -1, -2, "Invalid parameter, Type=0, index=-1" },
-        { "slide", 0, 2, -2, "Slide(2) out of range" },
-        { "menu", 1, 1, -2, "Menu(1) out of range" },
-        { "negative item", 0, 0, -1, "Invalid parameter, Type=0, index=0, iMedia=-1" },
-        { "slide item", 0, 1, 4, "ERROR Media Index" },
-        { "menu item", 1, 0, 1, "ERROR Media Index In MENU:1" },
-        { "media slide", 0, 5, 0, "Slide(5) out of range" },
+        {"type above 2", 3, 0, -2, "Invalid parameter, Type=3, index=0"},
+        {"negative index", 0, -1, -2, "Invalid parameter, Type=0, index=-1"},
+        {"slide", 0, 2, -2, "Slide(2) out of range"},
+        {"menu", 1, 1, -2, "Menu(1) out of range"},
+        {"negative item", 0, 0, -1, "Invalid parameter, Type=0, index=0, iMedia=-1"},
+        {"slide item", 0, 1, 4, "ERROR Media Index"},
+        {"menu item", 1, 0, 1, "ERROR Media Index In MENU:1"},
+        {"media slide", 0, 5, 0, "Slide(5) out of range"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -148,18 +148,18 @@ TEST_F(AlbumSelectionTest, RefusedLookUpsSayWhy)
                                           : GetMediaFromDisk(c.type, &mpeg, c.iMedia, c.index, &media);
         EXPECT_EQ(result, 0);
         EXPECT_EQ(mpeg, nullptr);
-        EXPECT_EQ(log.lines(), std::vector<std::string>{ c.line });
+        EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
     }
 
     MenusRec* menus = m_disk->m_Menus;
     m_disk->m_Menus = nullptr;
     LogCapture log;
     EXPECT_EQ(GetMpegInfoFormDisk(1, nullptr, 0, nullptr), 0);
-    EXPECT_EQ(log.lines(), std::vector<std::string>{ "No MENU !!" });
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"No MENU !!"});
     m_disk->m_Menus = menus;
 
     SetDisk(nullptr);
     log.clear();
     EXPECT_EQ(GetMediaFromDisk(0, nullptr, 0, 0, nullptr), 0);
-    EXPECT_EQ(log.lines(), std::vector<std::string>{ "No DISK !!" });
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"No DISK !!"});
 }

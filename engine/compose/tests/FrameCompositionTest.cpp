@@ -102,7 +102,7 @@ protected:
         Body().m_Video.m_Frames = nullptr;
     }
 
-    LogCapture m_quiet;  // the engine's lines stay out of the test output
+    LogCapture m_quiet; // the engine's lines stay out of the test output
     TempFolder m_root;
     CatalogueFolder m_folder;
     DiskRec* m_disk = nullptr;
@@ -171,8 +171,7 @@ void ExpectLikeReference(UINT n)
 // A log sink that holds the thread that writes a line starting with `prefix` until released.
 class LineGate {
 public:
-    explicit LineGate(std::string prefix)
-        : m_prefix(std::move(prefix))
+    explicit LineGate(std::string prefix) : m_prefix(std::move(prefix))
     {
         m_previous = SetKxLogSink([this](std::string_view line) {
             if (line.rfind(m_prefix, 0) != 0)
@@ -252,7 +251,7 @@ TEST_F(CompositionTest, FixtureFramesAreComposedInOrder)
             EXPECT_EQ(TargetAt(40, 40), kFixtureQuadrants[0]);
             EXPECT_EQ(TargetAt(20, 100), kFixtureQuadrants[2]);
             EXPECT_EQ(TargetAt(79, 40), kFixtureQuadrants[0]);
-            for (const int x : { 81, 100, 130, 150 }) {
+            for (const int x : {81, 100, 130, 150}) {
                 SCOPED_TRACE(x);
                 EXPECT_TRUE(NearColor(TargetAt(x, 40), PixelAt(gradient, x - kWidth / 2, 40), 2));
             }
@@ -301,7 +300,7 @@ TEST_F(CompositionTest, FourItemsStartTheLoaderForTheFourth)
     RemoveFrames();
     Start();
     EXPECT_NE(maker.m_hThread, nullptr);
-    EXPECT_EQ(g_para.m_ReadySource.Bits(), nullptr);  // the gradient item has no picture to prepare
+    EXPECT_EQ(g_para.m_ReadySource.Bits(), nullptr); // the gradient item has no picture to prepare
     EXPECT_EQ(Stream(0, 61), 0);
     // Items 0 and 1 have been shown; the fourth came in as the transit item, prepared by the loader.
     EXPECT_EQ(maker.m_TransitMedia, Media().m_Items[3]);
@@ -361,10 +360,10 @@ TEST_F(CompositionTest, StopWhileComposingEndsAsStopped)
     // Stops from another thread while frames are being composed, around the hand-overs of frames 30 and 31
     // (the picture ground, the second item and the post for the fourth): the stream ends as stopped or
     // finished, never as a failure, and the stop does not wait on the streaming thread.
-    for (const UINT stop_after : { 25u, 28u, 29u, 30u, 31u }) {
+    for (const UINT stop_after : {25u, 28u, 29u, 30u, 31u}) {
         SCOPED_TRACE("stop after frame " + std::to_string(stop_after));
         Start();
-        std::atomic<UINT> composed { 0 };
+        std::atomic<UINT> composed{0};
         auto streaming = std::async(std::launch::async, [&composed] {
             for (UINT n = 0; n <= 100; ++n) {
                 int drawn = 0;
@@ -438,7 +437,7 @@ TEST_F(CompositionTest, CurrentFrameSavedAndDrawn)
     EXPECT_EQ(log.lines()[0].rfind("FAILED on g_para.m_Target.SaveToJpegFile(lpFileName) (Status=", 0), 0u);
 
     std::vector<uint32_t> surface(size_t(kWidth) * kHeight * 4, 0);
-    HDC hdc = CreateSurfaceDC({ reinterpret_cast<BYTE*>(surface.data()), kWidth * 2, kHeight * 2, kWidth * 8 });
+    HDC hdc = CreateSurfaceDC({reinterpret_cast<BYTE*>(surface.data()), kWidth * 2, kHeight * 2, kWidth * 8});
     ASSERT_NE(hdc, nullptr);
     EXPECT_EQ(DrawCurrentFrame(hdc, 0, 0, kWidth, kHeight), 1);
     EXPECT_TRUE(NearColor(surface[40 * kWidth * 2 + 60], TargetAt(60, 40), 2));

@@ -33,7 +33,8 @@ std::vector<std::string> withoutPlace(const std::vector<std::string>& lines)
     return result;
 }
 
-template<typename Rec> bool sameBytes(const Rec& a, const Rec& b)
+template<typename Rec>
+bool sameBytes(const Rec& a, const Rec& b)
 {
     return std::memcmp(&a, &b, sizeof(Rec)) == 0;
 }
@@ -49,7 +50,7 @@ std::u16string filled(size_t units, char16_t first)
 // Designed effects with every field set to something of its own.
 CustomFadeRec makeFade()
 {
-    CustomFadeRec record {};
+    CustomFadeRec record{};
     record.m_ID = 4000;
     CopyText(record.m_szName, u"Soft \u00e9toile");
     CopyText(record.m_szThunbail, u"/masks/star.png");
@@ -61,7 +62,7 @@ CustomFadeRec makeFade()
 
 CombineTransitionRec makeCombine()
 {
-    CombineTransitionRec record {};
+    CombineTransitionRec record{};
     record.m_ID = 3000;
     CopyText(record.m_szName, u"Slide through a circle");
     CopyText(record.m_szThunbail, u"/thumbs/combine.png");
@@ -72,29 +73,29 @@ CombineTransitionRec makeCombine()
 
 PathTransitionRec makePath()
 {
-    PathTransitionRec record {};
+    PathTransitionRec record{};
     record.m_ID = 1000;
     CopyText(record.m_szName, u"Swoop");
     CopyText(record.m_szThunbail, u"/thumbs/swoop.png");
     record.m_FadeID = 1;
-    record.from = { 0.1f, 0.2f, -0.3f, -0.4f };
-    record.center = { 0.5f, 0.6f, 0.7f, 0.8f };
-    record.m = { -22.25f, 0.125f, 0.375f };
-    record.m2 = { 45.0f, -0.5f, 1.0f / 3.0f };
+    record.from = {0.1f, 0.2f, -0.3f, -0.4f};
+    record.center = {0.5f, 0.6f, 0.7f, 0.8f};
+    record.m = {-22.25f, 0.125f, 0.375f};
+    record.m2 = {45.0f, -0.5f, 1.0f / 3.0f};
     return record;
 }
 
 MotionRec makeMotion(UINT id)
 {
-    MotionRec record {};
+    MotionRec record{};
     record.m_ID = id;
     CopyText(record.m_szName, u"Drift " + ToUtf16(std::to_string(id)));
     record.m_Type = 4;
-    record.from = { 0.01f, 0.02f, 0.03f, 0.04f };
-    record.to = { 0.05f, 0.06f, 0.07f, 0.08f };
-    record.ctrl1 = { 0.09f, 0.1f, 0.11f, 0.12f };
-    record.ctrl2 = { 0.13f, 0.14f, 0.15f, 0.16f };
-    record.ctrl3 = { -0.17f, -0.18f, -0.19f, -1e-7f };
+    record.from = {0.01f, 0.02f, 0.03f, 0.04f};
+    record.to = {0.05f, 0.06f, 0.07f, 0.08f};
+    record.ctrl1 = {0.09f, 0.1f, 0.11f, 0.12f};
+    record.ctrl2 = {0.13f, 0.14f, 0.15f, 0.16f};
+    record.ctrl3 = {-0.17f, -0.18f, -0.19f, -1e-7f};
     return record;
 }
 
@@ -167,7 +168,7 @@ TEST_F(CustomEffectsTest, SavedEffectsReadBackAfterRestart)
     const CustomFadeRec fade = makeFade();
     const CombineTransitionRec combine = makeCombine();
     const PathTransitionRec path = makePath();
-    const MotionRec motions[] = { makeMotion(100), makeMotion(101) };
+    const MotionRec motions[] = {makeMotion(100), makeMotion(101)};
     ASSERT_TRUE(SaveCustomFadeTransitionData(4000, &fade));
     ASSERT_TRUE(SaveCombineTransitionData(3000, &combine));
     ASSERT_TRUE(SavePathTransitionData(1000, &path));
@@ -267,33 +268,32 @@ TEST_F(CustomEffectsTest, RefusedSaves)
         const char* line;
     };
     const Case cases[] = {
-        { "built-in motion", saveMotion, 22, &motion, "Can't Chang Intramural Motion !!!" },
-        { "motion below 100", saveMotion, 99, &motion, "Can't Chang Intramural Motion !!!" },
-        { "motion 300", saveMotion, 300, &motion, "ERROR Motion Index !!!" },
-        { "motion of another id", saveMotion, 101, &motion, "Index NOT equ ID !!!" },
-        { "no motion", saveMotion, 100, nullptr, "Index NOT equ ID !!!" },
-        { "fade below its range", saveFade, 3999, &fade,
-            "ERROR: Custom Transition ID=3999 is not in 4000..4255, or no record !!!" },
-        { "fade beyond its table", saveFade, 4256, &fade,
-            "ERROR: Custom Transition ID=4256 is not in 4000..4255, or no record !!!" },
-        { "reversed fade", saveFade, 5000, &fade,
-            "ERROR: Custom Transition ID=5000 is not in 4000..4255, or no record !!!" },
-        { "no fade", saveFade, 4000, nullptr,
-            "ERROR: Custom Transition ID=4000 is not in 4000..4255, or no record !!!" },
-        { "combine beyond its table", saveCombine, 3256, &combine,
-            "ERROR: Custom Transition ID=3256 is not in 3000..3255, or no record !!!" },
-        { "combine below its range", saveCombine, 0, &combine,
-            "ERROR: Custom Transition ID=0 is not in 3000..3255, or no record !!!" },
-        { "path beyond its table", savePath, 1256, &path,
-            "ERROR: Custom Transition ID=1256 is not in 1000..1255, or no record !!!" },
-        { "reversed path", savePath, 2000, &path,
-            "ERROR: Custom Transition ID=2000 is not in 1000..1255, or no record !!!" },
+        {"built-in motion", saveMotion, 22, &motion, "Can't Chang Intramural Motion !!!"},
+        {"motion below 100", saveMotion, 99, &motion, "Can't Chang Intramural Motion !!!"},
+        {"motion 300", saveMotion, 300, &motion, "ERROR Motion Index !!!"},
+        {"motion of another id", saveMotion, 101, &motion, "Index NOT equ ID !!!"},
+        {"no motion", saveMotion, 100, nullptr, "Index NOT equ ID !!!"},
+        {"fade below its range", saveFade, 3999, &fade,
+         "ERROR: Custom Transition ID=3999 is not in 4000..4255, or no record !!!"},
+        {"fade beyond its table", saveFade, 4256, &fade,
+         "ERROR: Custom Transition ID=4256 is not in 4000..4255, or no record !!!"},
+        {"reversed fade", saveFade, 5000, &fade,
+         "ERROR: Custom Transition ID=5000 is not in 4000..4255, or no record !!!"},
+        {"no fade", saveFade, 4000, nullptr, "ERROR: Custom Transition ID=4000 is not in 4000..4255, or no record !!!"},
+        {"combine beyond its table", saveCombine, 3256, &combine,
+         "ERROR: Custom Transition ID=3256 is not in 3000..3255, or no record !!!"},
+        {"combine below its range", saveCombine, 0, &combine,
+         "ERROR: Custom Transition ID=0 is not in 3000..3255, or no record !!!"},
+        {"path beyond its table", savePath, 1256, &path,
+         "ERROR: Custom Transition ID=1256 is not in 1000..1255, or no record !!!"},
+        {"reversed path", savePath, 2000, &path,
+         "ERROR: Custom Transition ID=2000 is not in 1000..1255, or no record !!!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_log.clear();
         EXPECT_EQ(c.save(c.id, c.record), FALSE);
-        EXPECT_EQ(m_log.lines(), std::vector<std::string> { c.line });
+        EXPECT_EQ(m_log.lines(), std::vector<std::string>{c.line});
         EXPECT_FALSE(keyExists(u"SOFTWARE\\Corvellan\\mvq\\Transition\\" + ToUtf16(std::to_string(c.id))));
         EXPECT_FALSE(keyExists(u"SOFTWARE\\Corvellan\\mvq\\Motion\\" + ToUtf16(std::to_string(c.id))));
     }
@@ -320,13 +320,13 @@ TEST_F(CustomEffectsTest, ReadOnlyRegistryLeavesTheTablesAlone)
     motion.m_Type = 1;
     EXPECT_EQ(SaveMotionInfomation(100, &motion), FALSE);
     EXPECT_EQ(withoutPlace(m_log.lines()),
-        (std::vector<std::string> {
-            "FAILED on RegCreateKey(HKEY_LOCAL_MACHINE, t, &hKey), LastError=5",
-            "FAILED on RegSetValueEx(hKey, L\"Thunbail\", 0, REG_SZ, (BYTE *)info->m_szThunbail, "
-            "lstrlen(info->m_szThunbail) * 2), LastError=5",
-            "FAILED on RegSetValueEx(hKey, L\"Name\", 0, REG_SZ, (BYTE *)info->m_szName, "
-            "lstrlen(info->m_szName) * 2), LastError=5",
-        }));
+              (std::vector<std::string>{
+                  "FAILED on RegCreateKey(HKEY_LOCAL_MACHINE, t, &hKey), LastError=5",
+                  "FAILED on RegSetValueEx(hKey, L\"Thunbail\", 0, REG_SZ, (BYTE *)info->m_szThunbail, "
+                  "lstrlen(info->m_szThunbail) * 2), LastError=5",
+                  "FAILED on RegSetValueEx(hKey, L\"Name\", 0, REG_SZ, (BYTE *)info->m_szName, "
+                  "lstrlen(info->m_szName) * 2), LastError=5",
+              }));
     EXPECT_EQ(GetCustomFadeInTransitionCount(), 1);
     CustomFadeRec back;
     GetCustomFadeTransitionData(&back, 4000);
@@ -350,7 +350,7 @@ TEST_F(CustomEffectsTest, UnreadableValueEndsItsTable)
     }
     const std::u16string transitions = u"SOFTWARE\\Corvellan\\mvq\\Transition\\";
     const std::u16string too_long(300, u'x');
-    const UINT eight_bytes[2] = { 1, 2 };
+    const UINT eight_bytes[2] = {1, 2};
     struct Case {
         const char* name;
         std::u16string key;
@@ -363,22 +363,22 @@ TEST_F(CustomEffectsTest, UnreadableValueEndsItsTable)
         const char* line;
     };
     const Case cases[] = {
-        { "a name of more than 128 bytes", transitions + u"4002", u"Name", REG_SZ, too_long.c_str(), 130,
-            GetCustomFadeInTransitionCount, 2,
-            "FAILED on RegQueryValueEx(hKey, L\"Name\", NULL, NULL, (BYTE *)(&info->m_szName), &len1), "
-            "LastError=234" },
-        { "a picture of more than 520 bytes", transitions + u"4001", u"Thunbail", REG_SZ, too_long.c_str(), 600,
-            GetCustomFadeInTransitionCount, 1,
-            "FAILED on RegQueryValueEx(hKey, L\"Thunbail\", NULL, NULL, (BYTE *)(&info->m_szThunbail), &len3), "
-            "LastError=234" },
-        { "a number of eight bytes", transitions + u"1001", u"xCenter", REG_BINARY, eight_bytes, 8,
-            GetPathInTransitionCount, 1,
-            "FAILED on RegQueryValueEx(hKey, L\"xCenter\", NULL, NULL, (BYTE *)(&info->center.x), &len2), "
-            "LastError=234" },
-        { "a motion rectangle of eight bytes", u"SOFTWARE\\Corvellan\\mvq\\Motion\\101", u"hCtrl3", REG_BINARY,
-            eight_bytes, 8, GetMotionCustomCount, 1,
-            "FAILED on RegQueryValueEx(hKey, L\"hCtrl3\", NULL, NULL, (BYTE *)(&info->ctrl3.h), &len2), "
-            "LastError=234" },
+        {"a name of more than 128 bytes", transitions + u"4002", u"Name", REG_SZ, too_long.c_str(), 130,
+         GetCustomFadeInTransitionCount, 2,
+         "FAILED on RegQueryValueEx(hKey, L\"Name\", NULL, NULL, (BYTE *)(&info->m_szName), &len1), "
+         "LastError=234"},
+        {"a picture of more than 520 bytes", transitions + u"4001", u"Thunbail", REG_SZ, too_long.c_str(), 600,
+         GetCustomFadeInTransitionCount, 1,
+         "FAILED on RegQueryValueEx(hKey, L\"Thunbail\", NULL, NULL, (BYTE *)(&info->m_szThunbail), &len3), "
+         "LastError=234"},
+        {"a number of eight bytes", transitions + u"1001", u"xCenter", REG_BINARY, eight_bytes, 8,
+         GetPathInTransitionCount, 1,
+         "FAILED on RegQueryValueEx(hKey, L\"xCenter\", NULL, NULL, (BYTE *)(&info->center.x), &len2), "
+         "LastError=234"},
+        {"a motion rectangle of eight bytes", u"SOFTWARE\\Corvellan\\mvq\\Motion\\101", u"hCtrl3", REG_BINARY,
+         eight_bytes, 8, GetMotionCustomCount, 1,
+         "FAILED on RegQueryValueEx(hKey, L\"hCtrl3\", NULL, NULL, (BYTE *)(&info->ctrl3.h), &len2), "
+         "LastError=234"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,7 +14,8 @@
 namespace {
 
 // An effect library loaded by the test itself, to hold the catalogue against the rows as the library gives them.
-template<typename Row> struct LibraryRows {
+template<typename Row>
+struct LibraryRows {
     LibraryRows(const WCHAR* name, const char* count_export, const char* row_export) : module(LoadLibraryW(name))
     {
         rows = reinterpret_cast<int32_t (*)()>(GetProcAddress(module, count_export));
@@ -32,21 +33,21 @@ template<typename Row> struct LibraryRows {
 
 CustomFadeRec fade(const std::u16string& name)
 {
-    CustomFadeRec record {};
+    CustomFadeRec record{};
     CopyText(record.m_szName, name);
     return record;
 }
 
 PathTransitionRec path(const std::u16string& name)
 {
-    PathTransitionRec record {};
+    PathTransitionRec record{};
     CopyText(record.m_szName, name);
     return record;
 }
 
 CombineTransitionRec combine(const std::u16string& name)
 {
-    CombineTransitionRec record {};
+    CombineTransitionRec record{};
     CopyText(record.m_szName, name);
     return record;
 }
@@ -70,8 +71,8 @@ TEST(EffectCatalogue, WithoutLibrariesEveryListIsEmpty)
     EXPECT_EQ(GetFilterCount(), 0);
     EXPECT_EQ(GetFilterName(0), nullptr);
     int count = 9;
-    int32_t description[4] = { 9, 9, 9, 9 };
-    FilterRec defaults { 7, { 9, 9, 9, 9 } };
+    int32_t description[4] = {9, 9, 9, 9};
+    FilterRec defaults{7, {9, 9, 9, 9}};
     EXPECT_EQ(GetFilterParaInfo(0, &count, description, &defaults), 0);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(description[3], 0);
@@ -98,9 +99,9 @@ TEST(EffectCatalogue, CaptionListsSortTheCaptionLibraryByKind)
         const CaptionEffectEntry* (*entry)(UINT);
     };
     const List lists[] = {
-        { CaptionEffectKind::Entrance, GetTextEntranceEffectCount, GetTextEntranceEffectName },
-        { CaptionEffectKind::Exit, GetTextExitEffectCount, GetTextExitEffectName },
-        { CaptionEffectKind::Emphasis, GetTextEmphasisEffectCount, GetTextEmphasisEffectName },
+        {CaptionEffectKind::Entrance, GetTextEntranceEffectCount, GetTextEntranceEffectName},
+        {CaptionEffectKind::Exit, GetTextExitEffectCount, GetTextExitEffectName},
+        {CaptionEffectKind::Emphasis, GetTextEmphasisEffectCount, GetTextEmphasisEffectName},
     };
     for (const List& list : lists) {
         SCOPED_TRACE("kind " + std::to_string(static_cast<int>(list.kind)));
@@ -159,7 +160,7 @@ TEST(EffectCatalogue, FilterListCopiesThePictureFilterLibrary)
         info->ParamInfo(&expected_count, expected_description, expected_values);
         int count = -1;
         int32_t description[4] = {};
-        FilterRec defaults {};
+        FilterRec defaults{};
         EXPECT_EQ(GetFilterParaInfo(id, &count, description, &defaults), 1);
         EXPECT_EQ(count, expected_count);
         EXPECT_EQ(defaults.m_ID, static_cast<int>(id));
@@ -203,18 +204,18 @@ TEST(EffectCatalogue, OddCaptionAndFilterRows)
         int params[4];
     };
     const Case cases[] = {
-        { "none", 0, 1, 0, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } },
-        { "two parameters", 1, 1, 2, { 100, 50, 0, 0 }, { 30, 70, 0, 0 } },
-        { "row not given", 2, 1, 0, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } },
-        { "claims nine", 3, 1, 4, { 100, 100, 100, 100 }, { 1, 2, 3, 4 } },
-        { "no parameter callback", 4, 1, 0, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } },
-        { "beyond the list", 5, 0, 0, { 0, 0, 0, 0 }, { 0, 0, 0, 0 } },
+        {"none", 0, 1, 0, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {"two parameters", 1, 1, 2, {100, 50, 0, 0}, {30, 70, 0, 0}},
+        {"row not given", 2, 1, 0, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {"claims nine", 3, 1, 4, {100, 100, 100, 100}, {1, 2, 3, 4}},
+        {"no parameter callback", 4, 1, 0, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {"beyond the list", 5, 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int count = -1;
-        int32_t description[4] = { -1, -1, -1, -1 };
-        FilterRec defaults { -1, { -1, -1, -1, -1 } };
+        int32_t description[4] = {-1, -1, -1, -1};
+        FilterRec defaults{-1, {-1, -1, -1, -1}};
         EXPECT_EQ(GetFilterParaInfo(c.index, &count, description, &defaults), c.result);
         EXPECT_EQ(count, c.count);
         EXPECT_EQ(defaults.m_ID, static_cast<int>(c.index));
@@ -286,9 +287,9 @@ TEST(EffectCatalogue, OddTransitionRows)
         int count;
     };
     const Case cases[] = {
-        { "no rows", FakeLibrary("no-rows", "libWipewerk.so"), 0 },
-        { "no exports", BuildProgramFolder() / "libKX_Log.so", 0 },
-        { "odd rows", FakeLibrary("odd-rows", "libWipewerk.so"), 4 },
+        {"no rows", FakeLibrary("no-rows", "libWipewerk.so"), 0},
+        {"no exports", BuildProgramFolder() / "libKX_Log.so", 0},
+        {"odd rows", FakeLibrary("odd-rows", "libWipewerk.so"), 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,29 +345,10 @@ TEST_F(TransitionIdentifiers, CheckAndConvert)
         int index;
     };
     const Case cases[] = {
-        { 0, 0, -1 },
-        { 1, 1, 0 },
-        { 3, 3, 2 },
-        { 4, 0, 3 },
-        { 999, 0, 998 },
-        { 1000, 1000, 4 },
-        { 1001, 1001, 5 },
-        { 1002, 0, 6 },
-        { 1500, 0, 504 },
-        { 2000, 2000, 6 },
-        { 2001, 2001, 7 },
-        { 2002, 0, 8 },
-        { 3000, 3000, 8 },
-        { 3001, 0, 9 },
-        { 4000, 4000, 9 },
-        { 4002, 4002, 11 },
-        { 4003, 0, 12 },
-        { 5000, 5000, 12 },
-        { 5002, 5002, 14 },
-        { 5003, 0, 15 },
-        { 5999, 0, 1011 },
-        { 6000, 0, -1 },
-        { 0xFFFFFFFFu, 0, -1 },
+        {0, 0, -1},       {1, 1, 0},     {3, 3, 2},       {4, 0, 3},        {999, 0, 998},        {1000, 1000, 4},
+        {1001, 1001, 5},  {1002, 0, 6},  {1500, 0, 504},  {2000, 2000, 6},  {2001, 2001, 7},      {2002, 0, 8},
+        {3000, 3000, 8},  {3001, 0, 9},  {4000, 4000, 9}, {4002, 4002, 11}, {4003, 0, 12},        {5000, 5000, 12},
+        {5002, 5002, 14}, {5003, 0, 15}, {5999, 0, 1011}, {6000, 0, -1},    {0xFFFFFFFFu, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("id " + std::to_string(c.id));
@@ -374,7 +356,7 @@ TEST_F(TransitionIdentifiers, CheckAndConvert)
         EXPECT_EQ(ConvertTransitionIdToIndex(c.id), c.index);
     }
     // Index T - 1 belongs to no entry and still maps to T.
-    const int ids[] = { 1, 2, 3, 4, 1000, 1001, 2000, 2001, 3000, 4000, 4001, 4002, 5000, 5001, 5002, -1, -1 };
+    const int ids[] = {1, 2, 3, 4, 1000, 1001, 2000, 2001, 3000, 4000, 4001, 4002, 5000, 5001, 5002, -1, -1};
     for (UINT index = 0; index < std::size(ids); ++index) {
         SCOPED_TRACE("index " + std::to_string(index));
         EXPECT_EQ(ConvertTransitionIndexToId(index), ids[index]);
@@ -409,20 +391,20 @@ TEST_F(TransitionIdentifiers, CustomNamesAndData)
     ASSERT_TRUE(SaveCustomFadeTransitionData(4003, &long_name));
     EXPECT_EQ(NameText(GetCustomFadeOutTransitionName(3)), std::u16string(60, u'x') + u" (F");
 
-    CustomFadeRec fade_copy {};
+    CustomFadeRec fade_copy{};
     fade_copy.m_Mixed = 77;
     EXPECT_EQ(GetCustomFadeTransitionData(&fade_copy, 4001), &fade_copy);
     EXPECT_EQ(NameText(fade_copy.m_szName), u"Fade 1");
     EXPECT_EQ(fade_copy.m_Mixed, 0u);
-    PathTransitionRec path_copy {};
+    PathTransitionRec path_copy{};
     EXPECT_EQ(GetPathTransitionData(&path_copy, 1001), &path_copy);
     EXPECT_EQ(NameText(path_copy.m_szName), u"Path 1");
-    CombineTransitionRec combine_copy {};
+    CombineTransitionRec combine_copy{};
     EXPECT_EQ(GetCombineTransitionData(&combine_copy, 3000), &combine_copy);
     EXPECT_EQ(NameText(combine_copy.m_szName), u"Mixed");
 
     // Outside the filled slots there is nothing to copy, and the destination stays as it was.
-    const UINT unfilled_fades[] = { 4004, 3999, 5000, 0 };
+    const UINT unfilled_fades[] = {4004, 3999, 5000, 0};
     for (UINT id : unfilled_fades) {
         SCOPED_TRACE("id " + std::to_string(id));
         fade_copy.m_Mixed = 77;

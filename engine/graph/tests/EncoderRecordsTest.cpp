@@ -73,21 +73,21 @@ TEST_F(EncoderRecordsTest, WaveFormatForEveryKindAndFidelity)
         bool unknownLogged;
     };
     const Case kCases[] = {
-        { "DVD 44100", 0, 44100, kMp3, 0, 44100, 2, false },
-        { "DVD 48000", 0, 48000, kMp3, 0, 48000, 2, false },
-        { "DVD other", 0, 32000, kMp3, 0, 48000, 2, false },
-        { "MPEG2 44100", 4, 44100, kMp3, 5, 44100, 2, false },
-        { "HD-DVD 48000", 10, 48000, kMp3, 5, 48000, 2, false },
-        { "SVCD", 1, 48000, kMp3, 0, 44100, 2, false },
-        { "VCD", 2, 48000, kMp3, 0, 44100, 2, false },
-        { "MPEG1", 3, 48000, kMp3, 0, 44100, 2, false },
-        { "unknown kind 9", 9, 48000, kMp3, 0, 44100, 2, false },
-        { "MPEG4 AMRN", 5, 0, kAmrn, 1, 8000, 1, false },
-        { "3GP AMRW", 8, 0, kAmrw, 7, 16000, 1, false },
-        { "WMV fidelity 0", 6, 0, kMp3, 0, 22050, 2, false },
-        { "AVI fidelity 1", 7, 0, kMp3, 1, 44100, 2, false },
-        { "AVI fidelity 2", 7, 0, kMp3, 2, 44100, 2, true },
-        { "MPEG4 fidelity -1", 5, 0, kMp3, -1, 44100, 2, true },
+        {"DVD 44100", 0, 44100, kMp3, 0, 44100, 2, false},
+        {"DVD 48000", 0, 48000, kMp3, 0, 48000, 2, false},
+        {"DVD other", 0, 32000, kMp3, 0, 48000, 2, false},
+        {"MPEG2 44100", 4, 44100, kMp3, 5, 44100, 2, false},
+        {"HD-DVD 48000", 10, 48000, kMp3, 5, 48000, 2, false},
+        {"SVCD", 1, 48000, kMp3, 0, 44100, 2, false},
+        {"VCD", 2, 48000, kMp3, 0, 44100, 2, false},
+        {"MPEG1", 3, 48000, kMp3, 0, 44100, 2, false},
+        {"unknown kind 9", 9, 48000, kMp3, 0, 44100, 2, false},
+        {"MPEG4 AMRN", 5, 0, kAmrn, 1, 8000, 1, false},
+        {"3GP AMRW", 8, 0, kAmrw, 7, 16000, 1, false},
+        {"WMV fidelity 0", 6, 0, kMp3, 0, 22050, 2, false},
+        {"AVI fidelity 1", 7, 0, kMp3, 1, 44100, 2, false},
+        {"AVI fidelity 2", 7, 0, kMp3, 2, 44100, 2, true},
+        {"MPEG4 fidelity -1", 5, 0, kMp3, -1, 44100, 2, true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -120,17 +120,17 @@ TEST_F(EncoderRecordsTest, MovieAudioFidelityAndPresence)
         int fidelity;
     };
     const Case kCases[] = {
-        { "DVD 44100", 0, 44100, FALSE, true, 1 },
-        { "DVD 48000", 0, 48000, FALSE, true, 2 },
-        { "HD-DVD 48000", 10, 48000, TRUE, true, 2 },
-        { "MPEG2 flag set", 4, 44100, TRUE, true, 1 },
-        { "MPEG2 flag clear", 4, 44100, FALSE, false, 0 },
-        { "MPEG1 flag set", 3, 48000, TRUE, true, 1 },
-        { "MPEG1 flag clear", 3, 48000, FALSE, false, 0 },
-        { "SVCD", 1, 48000, FALSE, true, 1 },
-        { "VCD", 2, 48000, FALSE, true, 1 },
-        { "WMV flag set keeps fidelity", 6, 48000, TRUE, true, 7 },
-        { "WMV flag clear", 6, 48000, FALSE, false, 0 },
+        {"DVD 44100", 0, 44100, FALSE, true, 1},
+        {"DVD 48000", 0, 48000, FALSE, true, 2},
+        {"HD-DVD 48000", 10, 48000, TRUE, true, 2},
+        {"MPEG2 flag set", 4, 44100, TRUE, true, 1},
+        {"MPEG2 flag clear", 4, 44100, FALSE, false, 0},
+        {"MPEG1 flag set", 3, 48000, TRUE, true, 1},
+        {"MPEG1 flag clear", 3, 48000, FALSE, false, 0},
+        {"SVCD", 1, 48000, FALSE, true, 1},
+        {"VCD", 2, 48000, FALSE, true, 1},
+        {"WMV flag set keeps fidelity", 6, 48000, TRUE, true, 7},
+        {"WMV flag clear", 6, 48000, FALSE, false, 0},
     };
     setting().m_Fidelity = 7;
     for (const Case& c : kCases) {
@@ -168,7 +168,7 @@ TEST_F(EncoderRecordsTest, MovieVideoFromTheFormatTableOrTheSettings)
     EXPECT_EQ(menu.m_Format, 9);
     EXPECT_EQ(menu.m_Aspect, 2);
 
-    for (int format : { 0, 1, 101 }) {
+    for (int format : {0, 1, 101}) {
         SCOPED_TRACE(format);
         setting().m_DefaultFormat = format;
         EXPECT_EQ(GetDefaultMovieVideo(FALSE)->m_FourCC, kMpg1);
@@ -189,7 +189,7 @@ TEST_F(EncoderRecordsTest, MovieVideoFromTheFormatTableOrTheSettings)
 
 TEST_F(EncoderRecordsTest, FileOptionAndFormatNames)
 {
-    const std::pair<int, int> kFormats[] = { { 0, 0 }, { 10, 0 }, { 2, 2 }, { 7, 7 } };
+    const std::pair<int, int> kFormats[] = {{0, 0}, {10, 0}, {2, 2}, {7, 7}};
     for (const auto& [outFormat, expected] : kFormats) {
         SCOPED_TRACE(outFormat);
         setting().m_OutFormat = outFormat;
@@ -197,8 +197,8 @@ TEST_F(EncoderRecordsTest, FileOptionAndFormatNames)
         EXPECT_EQ(GetDefaultFileOption()->m_DeviceMode, 3);
     }
 
-    const char16_t* kNames[] = { u"DVD", u"SVCD", u"VCD", u"MPEG1", u"MPEG2", u"MPEG4",
-                                 u"WMV", u"AVI",  u"3GP", u"????",  u"HD-DVD" };
+    const char16_t* kNames[] = {u"DVD", u"SVCD", u"VCD", u"MPEG1", u"MPEG2", u"MPEG4",
+                                u"WMV", u"AVI",  u"3GP", u"????",  u"HD-DVD"};
     for (int format = 0; format <= 10; ++format) {
         SCOPED_TRACE(format);
         EXPECT_EQ(std::u16string(GetFormatName(format)), kNames[format]);

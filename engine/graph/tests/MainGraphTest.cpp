@@ -79,8 +79,8 @@ TEST_F(MainGraph, ReleaseGivesUpEachReferenceOnce)
         bool held;
         const char* line;
     };
-    for (const Case& c : {Case {"held elsewhere", true, "The GraphBuilder not be Release c=1 !!!."},
-                          Case {"held only by the engine", false, nullptr}}) {
+    for (const Case& c : {Case{"held elsewhere", true, "The GraphBuilder not be Release c=1 !!!."},
+                          Case{"held only by the engine", false, nullptr}}) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(CreateDShowInterfaces(), S_OK);
         IFilterGraph2* holder = g_pGraphBuilder;

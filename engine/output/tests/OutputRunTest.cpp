@@ -16,10 +16,10 @@
 #include <outside/tunewick/Tunewick.h>
 #include <platform/com/Com.h>
 #include <platform/com/ComPtr.h>
+#include <platform/testing/CommandOutput.h>
 #include <platform/win32/Folders.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Text.h>
-#include <platform/testing/CommandOutput.h>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ WPARAM s_progress = 0;
 
 int recordingProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Received received {message, wParam, lParam, {}};
+    Received received{message, wParam, lParam, {}};
     if (message == CM_SET_PROGRESS)
         s_progress = std::max(s_progress, wParam);
     if (message == CM_JOB_MESSAGE)
@@ -61,7 +61,7 @@ int recordingProc(UINT message, WPARAM wParam, LPARAM lParam)
 std::string probe(const std::string& file, const char* stream, const char* entries)
 {
     std::string text = CommandOutput(std::string("ffprobe -v error -count_frames -select_streams ") + stream +
-                           " -show_entries stream=" + entries + " -of csv=p=0 '" + file + "'");
+                                     " -show_entries stream=" + entries + " -of csv=p=0 '" + file + "'");
     while (!text.empty() && (text.back() == '\n' || text.back() == ','))
         text.pop_back();
     return text;
@@ -126,7 +126,7 @@ protected:
             MediaRec* item = AddItem(slide->m_Body.m_Video.m_Media);
             item->m_Type = kMediaColor;
             item->m_Length = tenths * 1000000;
-            item->m_Parameter = new ColorRec {0xFF336699u, 0, 0, 0};
+            item->m_Parameter = new ColorRec{0xFF336699u, 0, 0, 0};
         }
         SetDisk(m_disk);
     }
@@ -212,8 +212,8 @@ TEST_F(OutputRun, MovieKindMakesOneFilePerAlbumWithJobsInOrder)
         if (r.message != CM_SET_PROGRESS && r.message != CM_JOB_MESSAGE)
             sequence.push_back(r.message);
     }
-    EXPECT_EQ(sequence, (std::vector<UINT> {CM_JOB_ADD_BEGIN, CM_JOB_ADD, CM_JOB_ADD, CM_JOB_ADD_END, CM_JOB_BEGIN,
-                                            CM_JOB_OK, CM_JOB_BEGIN, CM_JOB_OK, CM_JOB_COMPLETE}));
+    EXPECT_EQ(sequence, (std::vector<UINT>{CM_JOB_ADD_BEGIN, CM_JOB_ADD, CM_JOB_ADD, CM_JOB_ADD_END, CM_JOB_BEGIN,
+                                           CM_JOB_OK, CM_JOB_BEGIN, CM_JOB_OK, CM_JOB_COMPLETE}));
     const std::vector<Received> added = of(CM_JOB_ADD);
     ASSERT_EQ(added.size(), 2u);
     EXPECT_EQ(added[0].text, "Album \"Summer\"");
@@ -403,9 +403,9 @@ double durationOf(const std::string& file, const char* stream)
 // The mean level in dB of a stretch of a file's sound, as ffmpeg's astats measures it.
 double rmsLevelBetween(const std::string& file, double from_s, double to_s)
 {
-    const std::string text = CommandOutput("ffmpeg -nostdin -v info -i '" + file + "' -af atrim=" +
-                                           std::to_string(from_s) + ":" + std::to_string(to_s) +
-                                           ",astats=measure_perchannel=none -f null - 2>&1");
+    const std::string text =
+        CommandOutput("ffmpeg -nostdin -v info -i '" + file + "' -af atrim=" + std::to_string(from_s) + ":" +
+                      std::to_string(to_s) + ",astats=measure_perchannel=none -f null - 2>&1");
     const std::string key = "RMS level dB: ";
     const size_t at = text.rfind(key);
     return at == std::string::npos ? 0.0 : std::stod(text.substr(at + key.size()));
@@ -444,7 +444,7 @@ protected:
             MediaRec* item = AddItem(slide.m_Body.m_Video.m_Media);
             item->m_Type = kMediaColor;
             item->m_Length = 15000000;
-            item->m_Parameter = new ColorRec {0xFF993366u, 0, 0, 0};
+            item->m_Parameter = new ColorRec{0xFF993366u, 0, 0, 0};
         }
     }
 };
@@ -460,15 +460,16 @@ TEST_F(OutputMusic, MusicRunsTheAlbumsLengthAtItsLevel)
         int loop;
         bool fades; // in over the first second, out over the last
     };
-    for (const Case& c : {Case {"6 s cut, faded at both ends", 6, 1, 0, true}, Case {"1 s looped", 1, 0, 1, false}}) {
+    for (const Case& c : {Case{"6 s cut, faded at both ends", 6, 1, 0, true}, Case{"1 s looped", 1, 0, 1, false}}) {
         SCOPED_TRACE(c.what);
         s_received.clear();
         ReleaseCurrentProject();
         FreeRec(m_disk);
         const std::string music = m_folder.root() + "/tone" + std::to_string(c.seconds) + ".wav";
-        ASSERT_EQ(CommandOutput("ffmpeg -nostdin -v error -y -f lavfi -i 'sine=frequency=440:sample_rate=48000:duration=" +
-                                std::to_string(c.seconds) + "' -af volume=0.5 '" + music + "' && echo ok"),
-                  "ok\n");
+        ASSERT_EQ(
+            CommandOutput("ffmpeg -nostdin -v error -y -f lavfi -i 'sine=frequency=440:sample_rate=48000:duration=" +
+                          std::to_string(c.seconds) + "' -af volume=0.5 '" + music + "' && echo ok"),
+            "ok\n");
         makeAlbumOfThree();
         addMusic(music, c.seconds);
         SlideRec& slide = *m_disk->m_Slides.m_Items[0];
@@ -488,9 +489,9 @@ TEST_F(OutputMusic, MusicRunsTheAlbumsLengthAtItsLevel)
         const std::string movie = out("Tune.MP4");
         EXPECT_EQ(probe(movie, "a:0", "codec_name"), "aac");
         const double video = durationOf(movie, "v:0");
-        EXPECT_NEAR(video, 4.6, 0.05); // frames 0..45 of a 4.5 s album
+        EXPECT_NEAR(video, 4.6, 0.05);                     // frames 0..45 of a 4.5 s album
         EXPECT_NEAR(durationOf(movie, "a:0"), video, 0.1); // one frame at 10 frames/s
-        EXPECT_NEAR(rmsLevelOf(music), -27.1, 0.5); // lavfi's sine (1/8 of full scale) at half volume
+        EXPECT_NEAR(rmsLevelOf(music), -27.1, 0.5);        // lavfi's sine (1/8 of full scale) at half volume
         if (!c.fades) {
             EXPECT_NEAR(rmsLevelOf(movie), rmsLevelOf(music), 1.0);
             continue;
@@ -520,12 +521,12 @@ namespace {
 // volume when that is above 0.
 std::string makeClip(const std::string& file, int seconds, int tone_hz)
 {
-    std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i \"color=black:s=64x48:r=10:d=" +
-                          std::to_string(seconds) +
-                          ",format=gbrp,geq=r='16+32*mod(N,8)':g='16+32*floor(N/64)':b='16+32*mod(floor(N/8),8)'\" ";
+    std::string command =
+        "ffmpeg -nostdin -v error -y -f lavfi -i \"color=black:s=64x48:r=10:d=" + std::to_string(seconds) +
+        ",format=gbrp,geq=r='16+32*mod(N,8)':g='16+32*floor(N/64)':b='16+32*mod(floor(N/8),8)'\" ";
     if (tone_hz > 0)
-        command += "-f lavfi -i 'sine=f=" + std::to_string(tone_hz) + ":sample_rate=48000:d=" +
-                   std::to_string(seconds) + "' -af volume=0.5 -c:a pcm_s16le ";
+        command += "-f lavfi -i 'sine=f=" + std::to_string(tone_hz) +
+                   ":sample_rate=48000:d=" + std::to_string(seconds) + "' -af volume=0.5 -c:a pcm_s16le ";
     command += "-c:v mpeg4 -q:v 2 -f avi '" + file + "' && echo ok";
     return CommandOutput(command);
 }
@@ -538,8 +539,8 @@ int codeDigit(int level)
 // The colour code of the centre of each frame of a movie of 160 x 120 frames.
 std::vector<int> frameCodes(const std::string& movie)
 {
-    const std::string pixels = CommandOutput("ffmpeg -nostdin -v error -i '" + movie +
-                                             "' -vf crop=4:4:78:58 -f rawvideo -pix_fmt rgb24 -");
+    const std::string pixels =
+        CommandOutput("ffmpeg -nostdin -v error -i '" + movie + "' -vf crop=4:4:78:58 -f rawvideo -pix_fmt rgb24 -");
     constexpr size_t kFrameBytes = 4 * 4 * 3;
     std::vector<int> codes;
     for (size_t at = 0; at + kFrameBytes <= pixels.size(); at += kFrameBytes) {
@@ -588,7 +589,7 @@ protected:
         MediaRec* item = AddItem(slide.m_Body.m_Video.m_Media);
         item->m_Type = kMediaColor;
         item->m_Length = static_cast<INT64>(seconds * 10000000);
-        item->m_Parameter = new ColorRec {0xFF993366u, 0, 0, 0};
+        item->m_Parameter = new ColorRec{0xFF993366u, 0, 0, 0};
     }
     std::string clipFile(const std::string& name, int seconds, int tone_hz)
     {
@@ -605,7 +606,8 @@ TEST_F(OutputClips, ClipFramesFollowTheAlbumFromTheirTrimAndTheirSoundMixesWithT
     const std::string clip = clipFile("clip.avi", 2, 1000);
     const std::string music = m_folder.root() + "/tone.wav";
     ASSERT_EQ(CommandOutput("ffmpeg -nostdin -v error -f lavfi -i 'sine=frequency=440:sample_rate=48000:duration=5' "
-                            "-af volume=0.5 '" + music + "' && echo ok"),
+                            "-af volume=0.5 '" +
+                            music + "' && echo ok"),
               "ok\n");
     makeProject(kOutMp4, {{u"Clips", 10}});
     addClip(clip, 2, 0.0, 2.0, true);
@@ -696,14 +698,14 @@ TEST_F(OutputClips, OneGraphPerClipInMediaOrder)
         ComPtr<IBaseFilter> filter;
         EXPECT_EQ(graph->FindFilterByName(u"Corvellan video stream from", filter.put()), S_OK);
         EXPECT_EQ(graph->FindFilterByName(u"Corvellan Null Render", filter.put()) == S_OK, clip == 0);
-        Seek seek {-1, -1};
+        Seek seek{-1, -1};
         ComPtr<IFilterGraph2>(graph).as<IMediaSeeking>(IID_IMediaSeeking)->GetPositions(&seek.current, &seek.stop);
         EXPECT_EQ(seek.current, seeks[clip].current);
         EXPECT_NEAR(static_cast<double>(seek.stop), static_cast<double>(seeks[clip].stop), 10000.0);
 
         ComPtr<IMediaEventSink> sink = ComPtr<IFilterGraph2>(graph).as<IMediaEventSink>(IID_IMediaEventSink);
         ASSERT_EQ(sink->Notify(0x8000 + clip, 0, 0), S_OK);
-        MSG message {};
+        MSG message{};
         ASSERT_TRUE(PeekMessageW(&message, g_hwndMain, CM_VIDEOMAKER_EVENT, CM_VIDEOMAKER_EVENT, PM_REMOVE));
         EXPECT_EQ(message.lParam, clip);
         DispatchMessageW(&message);

@@ -143,7 +143,7 @@ protected:
             MediaRec* item = AddItem(slide->m_Body.m_Video.m_Media);
             item->m_Type = kMediaColor;
             item->m_Length = 2 * kSecond;
-            item->m_Parameter = new ColorRec {colour, colour, 0, 0};
+            item->m_Parameter = new ColorRec{colour, colour, 0, 0};
         }
         slide->m_Body.m_Video.m_Media.m_Items[0]->m_Transition = transition;
         SetDisk(m_disk);
@@ -169,7 +169,7 @@ TEST_F(EffectPreview, FadeDeliversFramesZeroToTwentyFiveAndBlendsHalfWay)
 {
     const int fade = indexOf(u"Fade");
     ASSERT_GT(fade, 0);
-    TransitionRec rec {fade, 0, 0, 0, 0, 0};
+    TransitionRec rec{fade, 0, 0, 0, 0, 0};
     ASSERT_EQ(PlayTransition(&rec), 1);
     EXPECT_EQ(g_image_width, 320);
     EXPECT_EQ(g_image_height, 240);
@@ -214,19 +214,19 @@ TEST_F(EffectPreview, TransitionRecordIsNormalisedAndIndexesOutsideTheCatalogueR
     const int tiles[][2] = {{0, 0}, {1, 0}, {2, 2}, {3, 2}, {5, 4}, {7, 4}, {8, 8}, {12, 8}};
     for (const auto& [tile, expected] : tiles) {
         SCOPED_TRACE(tile);
-        TransitionRec rec {faded, 0, tile, 0, 0, 0};
+        TransitionRec rec{faded, 0, tile, 0, 0, 0};
         ASSERT_EQ(PlayTransition(&rec), 1);
         EXPECT_EQ(rec.m_Tile, expected);
         EXPECT_EQ(rec.m_SubID, 1);
         EXPECT_EQ(PreviewTotalFrames(), 25u);
     }
     // A sub-mask already chosen stays.
-    TransitionRec chosen {faded, 3, 0, 0, 0, 0};
+    TransitionRec chosen{faded, 3, 0, 0, 0, 0};
     ASSERT_EQ(PlayTransition(&chosen), 1);
     EXPECT_EQ(chosen.m_SubID, 3);
 
     for (int id : {GetTransitionCount(), -1}) {
-        TransitionRec rec {id, 0, 5, 0, 0, 0};
+        TransitionRec rec{id, 0, 5, 0, 0, 0};
         EXPECT_EQ(PlayTransition(&rec), 0);
         EXPECT_EQ(rec.m_Tile, 5);
     }
@@ -234,7 +234,7 @@ TEST_F(EffectPreview, TransitionRecordIsNormalisedAndIndexesOutsideTheCatalogueR
         EXPECT_EQ(PlayMotion(id), 0);
 
     ASSERT_EQ(SetPlayWindowTo(nullptr), 1);
-    TransitionRec rec {faded, 0, 5, 0, 0, 0};
+    TransitionRec rec{faded, 0, 5, 0, 0, 0};
     EXPECT_EQ(PlayTransition(&rec), 0);
     EXPECT_EQ(PlayMotion(1), 0);
 }
@@ -243,7 +243,7 @@ TEST_F(EffectPreview, TransitionRecordIsNormalisedAndIndexesOutsideTheCatalogueR
 // its own.
 TEST_F(EffectPreview, ChoosingAnotherEffectReplaysThePreviewSetUp)
 {
-    TransitionRec rec {indexOf(u"Fade"), 0, 0, 0, 0, 0};
+    TransitionRec rec{indexOf(u"Fade"), 0, 0, 0, 0, 0};
     ASSERT_EQ(PlayTransition(&rec), 1);
     IStillspring* const built = g_pStillspring;
     const BYTE* const pixels = g_para.m_SourceA.Bits();
@@ -268,13 +268,13 @@ TEST_F(EffectPreview, MotionAndCaptionDeliverTheirFrameCounts)
     replayOnManualClock(PreviewMotionCallback);
     EXPECT_EQ(s_frames, framesUpTo(25));
 
-    SettingRec setting {};
+    SettingRec setting{};
     setting.m_OutFormat = kOutMp4;
     setting.m_Width = 160;
     setting.m_Height = 120;
     setting.m_FrameRateA = 10;
     setting.m_FrameRateB = 1;
-    TextRec text {};
+    TextRec text{};
     CopyText(text.m_Caption, u"Hello");
     text.m_Rect = {0.1f, 0.1f, 0.8f, 0.3f};
     CopyText(text.m_Font.m_Name, u"DejaVu Sans");
@@ -294,7 +294,7 @@ TEST_F(EffectPreview, MotionAndCaptionDeliverTheirFrameCounts)
 // the next item plays for its own length.
 TEST_F(EffectPreview, ItemPlayersTakeTheProjectsItems)
 {
-    TransitionRec transition {indexOf(u"Fade"), 0, 0, 0, 15 * kSecond / 10, 0};
+    TransitionRec transition{indexOf(u"Fade"), 0, 0, 0, 15 * kSecond / 10, 0};
     makeProject(transition);
     ASSERT_EQ(PlayTransitionEx(0, 0, 0), 1);
     EXPECT_EQ(PreviewTotalFrames(), 15u);

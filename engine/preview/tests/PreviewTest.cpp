@@ -55,10 +55,7 @@ bool mentions(const LogCapture& log, const std::string& text)
 
 class Preview : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        StartPreviewWindows();
-    }
+    static void SetUpTestSuite() { StartPreviewWindows(); }
     void SetUp() override
     {
         s_received.clear();
@@ -89,7 +86,7 @@ protected:
             MediaRec* item = AddItem(slide->m_Body.m_Video.m_Media);
             item->m_Type = kMediaColor;
             item->m_Length = tenths * 1000000;
-            item->m_Parameter = new ColorRec {colour, colour, 0, 0};
+            item->m_Parameter = new ColorRec{colour, colour, 0, 0};
         }
         SetDisk(m_disk);
     }
@@ -141,7 +138,7 @@ protected:
         std::vector<LONG> image((size + 3) / 4);
         if (video->GetCurrentImage(&size, image.data()) != S_OK)
             return 0;
-        BITMAPINFOHEADER header {};
+        BITMAPINFOHEADER header{};
         std::memcpy(&header, image.data(), sizeof header);
         const BYTE* pixels = reinterpret_cast<const BYTE*>(image.data()) + sizeof header;
         UINT colour = 0;
@@ -196,7 +193,7 @@ TEST_F(Preview, PlaysTheSelectedAlbumInThePlayWindowToItsEnd)
     EXPECT_EQ(owner, reinterpret_cast<OAHWND>(m_playWindow));
     LONG left = 0, top = 0, width = 0, height = 0;
     EXPECT_EQ(g_VideoWindow->GetWindowPosition(&left, &top, &width, &height), S_OK);
-    RECT client {};
+    RECT client{};
     GetClientRect(m_playWindow, &client);
     EXPECT_EQ(width, 320);
     EXPECT_EQ(height, 240);
@@ -267,7 +264,7 @@ TEST_F(Preview, MovedWhilePausedShowsTheNewPlace)
     MediaRec* item = AddItem(second->m_Body.m_Video.m_Media);
     item->m_Type = kMediaColor;
     item->m_Length = 10000000;
-    item->m_Parameter = new ColorRec {kAlbumColour, kAlbumColour, 0, 0};
+    item->m_Parameter = new ColorRec{kAlbumColour, kAlbumColour, 0, 0};
     ASSERT_EQ(SetPlayWindowTo(m_playWindow), 1);
     ASSERT_EQ(PlayDisk(), 1);
     ASSERT_EQ(GotoSlide(0, 0), 1);
@@ -306,7 +303,7 @@ TEST_F(Preview, PlayerGraphEventsEndPlayForTheGui)
     EXPECT_EQ(SendMessageW(g_hwndMain, CM_VIDEO_PLAYER_GRAPHNOTIFY, 0, reinterpret_cast<LPARAM>(events.get())), 0);
     pumpUntil([] { return s_received.size() >= 3; });
 
-    const std::vector<std::pair<UINT, WPARAM>> ends {
+    const std::vector<std::pair<UINT, WPARAM>> ends{
         {CM_PLAY_END, WPARAM(EC_COMPLETE)}, {CM_PLAY_END, WPARAM(EC_ERRORABORT)}, {CM_PLAY_END, WPARAM(EC_USERABORT)}};
     EXPECT_EQ(s_received, ends);
     ASSERT_EQ(log.lines().size(), 1u);
@@ -329,23 +326,23 @@ TEST_F(Preview, VideoWindowFitsThePlayWindowOrHides)
         LONG x, y, width, height;
     };
     const Case cases[] = {
-        {800, 600, 80, 60, 640, 480},   // room to spare: own size, centred
-        {640, 480, 0, 0, 640, 480},     // exactly the frame
-        {320, 400, 0, 80, 320, 240},    // narrower, taller: the full width, centred vertically
-        {800, 300, 200, 0, 400, 300},   // lower, wider: the full height, centred horizontally
-        {333, 250, 0, 0, 333, 249},     // odd sizes round down
+        {800, 600, 80, 60, 640, 480}, // room to spare: own size, centred
+        {640, 480, 0, 0, 640, 480},   // exactly the frame
+        {320, 400, 0, 80, 320, 240},  // narrower, taller: the full width, centred vertically
+        {800, 300, 200, 0, 400, 300}, // lower, wider: the full height, centred horizontally
+        {333, 250, 0, 0, 333, 249},   // odd sizes round down
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
         ASSERT_TRUE(MoveWindow(m_playWindow, 0, 0, c.w, c.h, FALSE));
-        RECT client {};
+        RECT client{};
         ASSERT_TRUE(GetClientRect(m_playWindow, &client));
         ASSERT_EQ(client.right, c.w);
         ASSERT_EQ(client.bottom, c.h);
         EXPECT_EQ(SetRenderWindowTo(), 0);
         LONG x = 0, y = 0, width = 0, height = 0;
         EXPECT_EQ(g_VideoWindow->GetWindowPosition(&x, &y, &width, &height), S_OK);
-        EXPECT_EQ((std::vector<LONG> {x, y, width, height}), (std::vector<LONG> {c.x, c.y, c.width, c.height}));
+        EXPECT_EQ((std::vector<LONG>{x, y, width, height}), (std::vector<LONG>{c.x, c.y, c.width, c.height}));
     }
 
     ASSERT_EQ(SetPlayWindowTo(nullptr), 1);
@@ -384,4 +381,3 @@ TEST_F(Preview, PlayMpegStartsTheAlbumOrSaysWhyNot)
 }
 
 } // namespace
-

@@ -16,23 +16,22 @@ TEST(ProjectCheck, SettingsGiveSizesAndFrameRates)
         const char* name;
         int out_format, format, norm, aspect, width, height, frame_rate_a, frame_rate_b;
         int result;
-        const char* line;  // a line the log must hold, or ""
+        const char* line; // a line the log must hold, or ""
         int expected_width, expected_height, encode_width, encode_height, menu_width, menu_encode_width;
         int expected_rate_a, expected_rate_b;
     };
     const Case cases[] = {
         {"DVD NTSC 4:3", 0, 8, 2, 2, 0, 0, 0, 0, 1, "", 640, 480, 720, 480, 640, 720, 30000, 1001},
         {"DVD PAL 16:9", 0, 8, 1, 3, 0, 0, 0, 0, 1, "", 1024, 576, 720, 576, 768, 720, 25, 1},
-        {"DVD with an SVCD format", 0, 4, 2, 2, 0, 0, 0, 0, 0, "ERROR Setting:OutFormat=0, Mpeg Format=4", 640,
-         480, 480, 480, 0, 0, 30000, 1001},
-        {"no such row", 0, 11, 1, 2, 320, 240, 0, 0, 0, "Not support format, Format:11, Norm:1, Aspect:2", 320,
-         240, 0, 0, 768, 720, 25, 1},
-        {"movie of odd width", 7, 0, 0, 0, 321, 240, 25, 1, 1, "ERROR Video SIZE:321 * 240", 321, 240, 321, 240, 0,
-         0, 25, 1},
-        {"movie of width 0", 7, 0, 0, 0, 0, 240, 25, 1, 0, "ERROR Video SIZE:0 * 240", 0, 240, 0, 240, 0, 0, 25,
-         1},
-        {"movie of frame rate 25/0", 5, 0, 0, 0, 320, 240, 25, 0, 0, "ERROR: FrameRate=25/0", 320, 240, 320, 240,
-         0, 0, 25, 0},
+        {"DVD with an SVCD format", 0, 4, 2, 2, 0, 0, 0, 0, 0, "ERROR Setting:OutFormat=0, Mpeg Format=4", 640, 480,
+         480, 480, 0, 0, 30000, 1001},
+        {"no such row", 0, 11, 1, 2, 320, 240, 0, 0, 0, "Not support format, Format:11, Norm:1, Aspect:2", 320, 240, 0,
+         0, 768, 720, 25, 1},
+        {"movie of odd width", 7, 0, 0, 0, 321, 240, 25, 1, 1, "ERROR Video SIZE:321 * 240", 321, 240, 321, 240, 0, 0,
+         25, 1},
+        {"movie of width 0", 7, 0, 0, 0, 0, 240, 25, 1, 0, "ERROR Video SIZE:0 * 240", 0, 240, 0, 240, 0, 0, 25, 1},
+        {"movie of frame rate 25/0", 5, 0, 0, 0, 320, 240, 25, 0, 0, "ERROR: FrameRate=25/0", 320, 240, 320, 240, 0, 0,
+         25, 0},
         {"free size of 0", 3, 0, 1, 2, 0, 0, 0, 0, 0, "ERROR MPEG SIZE:0 * 0", 0, 0, 0, 0, 0, 0, 25, 1},
         {"free size, bad norm", 3, 0, 7, 2, 320, 240, 0, 0, 0, "ERROR NORM:7", 320, 240, 320, 240, 0, 0, 0, 0},
     };
@@ -98,7 +97,7 @@ TEST(ProjectCheck, MediaCorrections)
     MediaRec* odd = AddItem(video->m_Media);
     odd->m_Type = kMediaBlank;
     odd->m_Motion = 23;
-    odd->m_Transition.m_ID = 7;  // no transition is known while the catalogue is empty
+    odd->m_Transition.m_ID = 7; // no transition is known while the catalogue is empty
     odd->m_Transition.m_Time = 10000000;
     odd->m_Stretch.m_Mode = 4;
     LogCapture log;
@@ -228,14 +227,22 @@ TEST(ProjectCheck, Buttons)
     };
     const Case cases[] = {
         {"a title button", {0.1f, 0.1f, 0.5f, 0.5f, 0, 1}, 1, ""},
-        {"a title that does not exist", {0.1f, 0.1f, 0.5f, 0.5f, 0, 2}, 0,
+        {"a title that does not exist",
+         {0.1f, 0.1f, 0.5f, 0.5f, 0, 2},
+         0,
          "ERROR Button Type=0, ID=2, Menu Count=1, Slide Count=2 !!"},
-        {"a negative title", {0.1f, 0.1f, 0.5f, 0.5f, 0, -1}, 0,
+        {"a negative title",
+         {0.1f, 0.1f, 0.5f, 0.5f, 0, -1},
+         0,
          "ERROR Button Type=0, ID=-1, Menu Count=1, Slide Count=2 !!"},
         {"a menu button", {0.1f, 0.1f, 0.5f, 0.5f, 10, 99}, 1, ""},
-        {"X1 at the edge", {0.0f, 0.1f, 0.5f, 0.5f, 1, 0}, 0,
+        {"X1 at the edge",
+         {0.0f, 0.1f, 0.5f, 0.5f, 1, 0},
+         0,
          "ERROR Button Area: X1=0.000000, Y1=0.100000, X2=0.500000, Y2=0.500000 !!"},
-        {"an unknown type", {0.1f, 0.1f, 0.5f, 0.5f, 5, 0}, 0,
+        {"an unknown type",
+         {0.1f, 0.1f, 0.5f, 0.5f, 5, 0},
+         0,
          "ERROR Button Type=5, ID=0, Menu Count=1, Slide Count=2 !!"},
     };
     for (const Case& c : cases) {
@@ -274,7 +281,7 @@ TEST(ProjectCheck, UntimedMusicFollowsThePreviousItem)
     EXPECT_EQ(audio->m_Length, 75000000);
     EXPECT_EQ(log.count("WARN: No Define Time !!,  In Audio!!"), 2u);
 
-    second->m_TimeStart = 10000000;  // overlaps the first: the first is cut
+    second->m_TimeStart = 10000000; // overlaps the first: the first is cut
     second->m_TimeStop = 20000000;
     log.clear();
     EXPECT_EQ(CheckAudio(audio), 1);

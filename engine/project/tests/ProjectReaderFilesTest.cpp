@@ -22,8 +22,8 @@ TEST(ProjectReaderFiles, AGifItemBecomesItsPngCopy)
     TempFolder folder;
     const fs::path temp = folder.root() + "/Temp";
     fs::create_directories(temp);
-    const std::string make_gif = "ffmpeg -loglevel error -y -f lavfi -i color=c=red:s=8x6 -frames:v 1 '" +
-                                 (temp / "Red Pic.GIF").string() + "'";
+    const std::string make_gif =
+        "ffmpeg -loglevel error -y -f lavfi -i color=c=red:s=8x6 -frames:v 1 '" + (temp / "Red Pic.GIF").string() + "'";
     ASSERT_EQ(std::system(make_gif.c_str()), 0);
     const fs::path file = folder.root() + "/gif.xml";
     std::ofstream(file, std::ios::binary)

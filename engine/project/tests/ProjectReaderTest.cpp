@@ -48,7 +48,7 @@ DiskRec* load(const fs::path& file)
 
 TEST(ProjectReader, RichProjectReadsBackToTheSameRecords)
 {
-    CatalogueFolder catalogue;  // the checks after loading keep only the transitions the catalogue knows
+    CatalogueFolder catalogue; // the checks after loading keep only the transitions the catalogue knows
     catalogue.add(BuildProgramFolder() / "libWipewerk.so", "libWipewerk.so");
     InitEffect();
     TempFolder folder;
@@ -74,7 +74,7 @@ TEST(ProjectReader, CodecsFollowTheOutputKind)
     DiskRec* disk = NewRec<DiskRec>();
     disk->m_Setting.m_OutFormat = kOutDvd;
     disk->m_Setting.m_VideoFourCC = kXvid;
-    disk->m_Setting.m_AudioFourCC = 0x33504D;  // "MP3"
+    disk->m_Setting.m_AudioFourCC = 0x33504D; // "MP3"
     const fs::path file = folder.root() + "/dvd.xml";
     ASSERT_EQ(SaveDiskToXmlFile(disk, ToUtf16(file.string()).c_str()), 1);
     FreeRec(disk);
@@ -127,9 +127,9 @@ TEST(ProjectReader, OlderVersionsSwapTheNorm)
     for (const Case& c : {Case{"2", 1, 2}, Case{"2", 2, 1}, Case{"3", 1, 1}}) {
         SCOPED_TRACE(std::string("version ") + c.version + " norm " + std::to_string(c.norm_in_file));
         const fs::path file = folder.root() + "/norm.xml";
-        writeText(file, projectXml("<Setting><DefaultNorm>" + std::to_string(c.norm_in_file) +
-                                       "</DefaultNorm></Setting>",
-                                   std::string("vision=\"") + c.version + "\""));
+        writeText(file,
+                  projectXml("<Setting><DefaultNorm>" + std::to_string(c.norm_in_file) + "</DefaultNorm></Setting>",
+                             std::string("vision=\"") + c.version + "\""));
         LogCapture log;
         DiskRec* loaded = load(file);
         ASSERT_NE(loaded, nullptr);
@@ -207,9 +207,9 @@ TEST(ProjectReader, TempPathNeverMovesAForeignFolder)
     EXPECT_TRUE(fs::exists(victim / "letter.txt"));
     ReleaseCurrentProject();
 
-    fs::remove_all(project / "Temp");  // made by the first load's check
-    writeText(file, projectXml("<Setting><TempPath>" + (project / "TempSave").string() + "</TempPath></Setting>",
-                               root));
+    fs::remove_all(project / "Temp"); // made by the first load's check
+    writeText(file,
+              projectXml("<Setting><TempPath>" + (project / "TempSave").string() + "</TempPath></Setting>", root));
     loaded = load(file);
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(fs::exists(project / "Temp" / "photo.png"));
@@ -225,10 +225,9 @@ TEST(ProjectReader, BadFilesFailWithTheirReason)
     struct Case {
         const char* name;
         std::string content;
-        std::string line;  // a line the log must hold; "" for a line naming the file
+        std::string line; // a line the log must hold; "" for a line naming the file
     };
-    const std::string frame_twice =
-        slideXml("<Video><Media><FrameInfo/><FrameInfo/></Media></Video>");
+    const std::string frame_twice = slideXml("<Video><Media><FrameInfo/><FrameInfo/></Media></Video>");
     const Case cases[] = {
         {"truncated", projectXml(slideXml("<Video>")).substr(0, 60), ""},
         {"not XML", "this is no project", ""},

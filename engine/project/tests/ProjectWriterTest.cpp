@@ -48,8 +48,7 @@ TEST(ProjectWriter, EmptyProjectIsWrittenByteForByte)
     ASSERT_EQ(SaveDiskToXmlFile(disk, file.c_str()), 1);
     FreeRec(disk);
 
-    const std::u16string root = u"<PHOTOVIDEO vision=\"3\" Path=\"" + folder.path() +
-                                u"\" Name=\"\">";
+    const std::u16string root = u"<PHOTOVIDEO vision=\"3\" Path=\"" + folder.path() + u"\" Name=\"\">";
     const std::u16string expected = joinLines({
         root,
         u"\t<Setting>",
@@ -105,7 +104,7 @@ TEST(ProjectWriter, NumberFormatsAndNames)
 {
     TempFolder folder;
     DiskRec* disk = NewRec<DiskRec>();
-    disk->m_Setting.m_VideoFourCC = 0x3247504D;  // MPG2
+    disk->m_Setting.m_VideoFourCC = 0x3247504D; // MPG2
     CopyText(disk->m_Setting.m_OutPath, u"/out/");
     SlideRec* slide = AddItem(disk->m_Slides);
     CopyText(slide->m_Name, std::u16string(70, u'n'));

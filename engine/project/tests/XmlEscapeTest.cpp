@@ -14,7 +14,10 @@ TEST(XmlEscape, EscapesMarkupQuotesAndLineEndsAndDropsForbiddenCharacters)
         {"quotes", u"\"x\" 'y'", u"&#34;x&#34; &#39;y&#39;"},
         {"line ends and tab", u"a\r\nb\tc", u"a&#13;&#10;b&#9;c"},
         {"outside the BMP", u"\U0001F600>", u"\U0001F600&gt;"},
-        {"control characters", u"a\x01\x1F" u"b\xFFFE", u"ab"},
+        {"control characters",
+         u"a\x01\x1F"
+         u"b\xFFFE",
+         u"ab"},
         {"unpaired surrogates", std::u16string(u"a") + char16_t(0xD800) + u"b" + char16_t(0xDC00), u"ab"},
     };
     for (const Case& c : cases) {

@@ -96,7 +96,7 @@ TEST(ProjectRecordOps, DeepCopySharesNothingWithItsSource)
     AddItem(EnsureList(source->m_Music->m_Effects));
 
     auto* copy = NewRec<MediaRec>();
-    AddItem(EnsureList(copy->m_Texts));  // owned parts of the destination go first
+    AddItem(EnsureList(copy->m_Texts)); // owned parts of the destination go first
     CopyRec(*copy, *source);
     FreeRec(source);
 
@@ -155,7 +155,7 @@ TEST(ProjectRecordOps, DeepCopyOfAWholeProject)
 TEST(ProjectRecordOps, TextsAreCutAtACharacterBoundary)
 {
     WCHAR field[4];
-    CopyText(field, u"ab\U0001F600");  // the pair does not fit in the 3 units left
+    CopyText(field, u"ab\U0001F600"); // the pair does not fit in the 3 units left
     EXPECT_EQ(FieldText(field), u"ab");
     CopyText(field, u"abcdef");
     EXPECT_EQ(FieldText(field), u"abc");

@@ -31,8 +31,7 @@ constexpr uint32_t kMagenta = 0xFFFF00FFu;
 // emphasis 1 "Box") and a caption in the frame's top half.
 class CaptionsTest : public ::testing::Test {
 protected:
-    CaptionsTest()
-        : m_frame(160, 120, kBlack)
+    CaptionsTest() : m_frame(160, 120, kBlack)
     {
         m_folder.add(FakeLibrary("drawing", "libGlyphwash.so"), "libGlyphwash.so");
         LoadCaptionEffectLibrary();
@@ -53,10 +52,10 @@ protected:
 
     static TextRec MakeText(const std::u16string& caption)
     {
-        TextRec text {};
+        TextRec text{};
         CopyText(text.m_Caption, caption);
         text.m_CaptionLength = int(caption.size());
-        text.m_Rect = { 0.0f, 0.0f, 0.5f, 0.5f };
+        text.m_Rect = {0.0f, 0.0f, 0.5f, 0.5f};
         CopyText(text.m_Font.m_Name, u"DejaVu Sans");
         text.m_Font.m_Size = 20.0f;
         text.m_Font.m_Color = kWhite;
@@ -67,7 +66,7 @@ protected:
     {
         int32_t count = 0;
         const FakeCaptionCall* calls = m_calls(&count);
-        return { calls, calls + count };
+        return {calls, calls + count};
     }
 
     WorkFrame m_frame;
@@ -84,7 +83,7 @@ TEST_F(CaptionsTest, PhaseTables)
 {
     ASSERT_NE(m_calls, nullptr);
     struct Expected {
-        char kind;  // 0: drawn plainly
+        char kind; // 0: drawn plainly
         int k;
         int frames;
     };
@@ -94,19 +93,20 @@ TEST_F(CaptionsTest, PhaseTables)
         Expected (*at)(int k);
     };
     const Case kCases[] = {
-        { "N = 100",
-          100,
-          [](int k) -> Expected {
-              if (k <= 20)
-                  return { 'E', k, 20 };
-              if (k >= 35 && k <= 65)
-                  return { 'M', k - 35, 30 };
-              if (k >= 80)
-                  return { 'X', 100 - k, 20 };
-              return { 0, 0, 0 };
-          } },
-        { "N = 30", 30,
-          [](int k) -> Expected { return k <= 20 ? Expected { 'E', k, 20 } : Expected { 'X', 40 - k, 20 }; } },
+        {"N = 100", 100,
+         [](int k) -> Expected {
+             if (k <= 20)
+                 return {'E', k, 20};
+             if (k >= 35 && k <= 65)
+                 return {'M', k - 35, 30};
+             if (k >= 80)
+                 return {'X', 100 - k, 20};
+             return {0, 0, 0};
+         }},
+        {"N = 30", 30,
+         [](int k) -> Expected {
+             return k <= 20 ? Expected{'E', k, 20} : Expected{'X', 40 - k, 20};
+         }},
     };
     m_text.m_Entrance = 1;
     m_text.m_Exit = 1;
@@ -170,10 +170,10 @@ TEST_F(CaptionsTest, EffectIndexesBeyondTheListsDrawThePlainCaption)
         int emphasis;
     };
     const Case cases[] = {
-        { "entrance past the list", 2, 0, 0 },
-        { "negative entrance", -1, 0, 0 },
-        { "exit past the list", 0, 7, 0 },
-        { "emphasis past the list", 0, 0, 0x7FFFFFFF },
+        {"entrance past the list", 2, 0, 0},
+        {"negative entrance", -1, 0, 0},
+        {"exit past the list", 0, 7, 0},
+        {"emphasis past the list", 0, 0, 0x7FFFFFFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,7 +203,7 @@ TEST_F(CaptionsTest, RenderEffectGetsTheBoundedRecordAndDrawsAlone)
     EXPECT_EQ(calls[0].fontSize, 12);
     EXPECT_EQ(calls[0].reserved, 0u);
     EXPECT_EQ(calls[0].scale, 0.5f);
-    ExpectBox(BoundingBox(g_para.m_Target, kMagenta), { 0, 0, 80, 60 }, 0);
+    ExpectBox(BoundingBox(g_para.m_Target, kMagenta), {0, 0, 80, 60}, 0);
     EXPECT_EQ(BoundingBox(g_para.m_Target, kWhite).right, 0);
 
     const CaptionEffectText record = MakeCaptionEffectText(m_text);
@@ -213,7 +213,7 @@ TEST_F(CaptionsTest, RenderEffectGetsTheBoundedRecordAndDrawsAlone)
 
 TEST_F(CaptionsTest, PlainCaptionFollowsAlignmentAndScale)
 {
-    m_text.m_Rect = { 0.0f, 0.25f, 1.0f, 0.5f };
+    m_text.m_Rect = {0.0f, 0.25f, 1.0f, 0.5f};
     m_text.m_LineAlignment = 1;
     int lefts[3] = {};
     for (int alignment = 0; alignment < 3; ++alignment) {
@@ -267,14 +267,14 @@ TEST_F(CaptionsTest, TrimmedClipCaptionsFollowTheClipsTimeLine)
         const char* name;
         int type;
         UINT n;
-        int k;  // -1: not drawn
+        int k; // -1: not drawn
     };
     const Case kCases[] = {
-        { "trimmed clip, first frame", kMediaVideo, 0, 0 },
-        { "trimmed clip, frame 5", kMediaVideo, 5, 5 },
-        { "trimmed clip, past the caption", kMediaVideo, 41, -1 },
-        { "picture, first frame", kMediaPicture, 0, -1 },
-        { "picture, frame 25", kMediaPicture, 25, 5 },
+        {"trimmed clip, first frame", kMediaVideo, 0, 0},
+        {"trimmed clip, frame 5", kMediaVideo, 5, 5},
+        {"trimmed clip, past the caption", kMediaVideo, 41, -1},
+        {"picture, first frame", kMediaPicture, 0, -1},
+        {"picture, frame 25", kMediaPicture, 25, 5},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -300,7 +300,7 @@ TEST_F(CaptionsTest, AlbumCaptionIndexPassesFinishedCaptions)
     MpegRec* body = NewRec<MpegRec>();
     TextList& texts = EnsureList(body->m_Texts);
     // The third caption ends with the first, but the second keeps the index in front of it.
-    const int spans[4][2] = { { 0, 10 }, { 5, 20 }, { 8, 10 }, { 30, 40 } };
+    const int spans[4][2] = {{0, 10}, {5, 20}, {8, 10}, {30, 40}};
     for (int i = 0; i < 4; ++i) {
         TextRec* text = AddItem(texts);
         *text = m_text;
@@ -314,16 +314,11 @@ TEST_F(CaptionsTest, AlbumCaptionIndexPassesFinishedCaptions)
 
     struct Case {
         UINT n;
-        std::vector<int> drawn;  // rotations of the captions drawn
+        std::vector<int> drawn; // rotations of the captions drawn
         int index;
     };
     const Case kCases[] = {
-        { 4, { 0 }, 0 },
-        { 9, { 0, 1, 2 }, 0 },
-        { 10, { 1, 2 }, 1 },
-        { 21, {}, 3 },
-        { 35, { 3 }, 3 },
-        { 41, {}, 4 },
+        {4, {0}, 0}, {9, {0, 1, 2}, 0}, {10, {1, 2}, 1}, {21, {}, 3}, {35, {3}, 3}, {41, {}, 4},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE("n = " + std::to_string(c.n));
@@ -331,7 +326,8 @@ TEST_F(CaptionsTest, AlbumCaptionIndexPassesFinishedCaptions)
         EXPECT_EQ(StreamText(&texts, &text_index, c.n), 0);
         const std::vector<FakeCaptionCall> calls = Calls();
         std::vector<int> drawn(calls.size());
-        std::transform(calls.begin(), calls.end(), drawn.begin(), [](const FakeCaptionCall& call) { return call.rotation; });
+        std::transform(calls.begin(), calls.end(), drawn.begin(),
+                       [](const FakeCaptionCall& call) { return call.rotation; });
         EXPECT_EQ(drawn, c.drawn);
         EXPECT_EQ(text_index, c.index);
     }

@@ -23,7 +23,7 @@ constexpr uint32_t kC3 = 0xFF0000C8u;
 void Draw(CBitMapEx& bitmap, int type, int style)
 {
     EXPECT_EQ(bitmap.Instance(200, 100, PixelFormat32bppRGB), Ok);
-    ColorRec color { kC1, kC2, kC3, style };
+    ColorRec color{kC1, kC2, kC3, style};
     EXPECT_EQ(DrawColorRec(&color, &bitmap, type), 0);
 }
 
@@ -48,16 +48,16 @@ TEST(ColorMedia, GradientsAtTheirDefiningPixels)
         std::vector<Probe> probes;
     };
     const Case cases[] = {
-        { "two colours horizontal", kMediaGradient2, 0, { { 0, 50, kC1 }, { 199, 50, kC2 } } },
-        { "two colours horizontal reversed", kMediaGradient2, 1, { { 0, 50, kC2 }, { 199, 50, kC1 } } },
-        { "two colours vertical", kMediaGradient2, 2, { { 100, 0, kC1 }, { 100, 99, kC2 } } },
-        { "two colours diagonal", kMediaGradient2, 4, { { 0, 0, kC1 }, { 199, 99, kC2 } } },
-        { "two colours other diagonal", kMediaGradient2, 6, { { 199, 0, kC1 }, { 0, 99, kC2 } } },
-        { "reversed circle: centre Color2, corner Color1", kMediaGradient2, 9, { { 100, 50, kC2 }, { 0, 0, kC1 } } },
-        { "rectangle: centre first, edge last", kMediaGradient2, 10, { { 100, 50, kC1 }, { 0, 50, kC2 } } },
-        { "three colours horizontal", kMediaGradient3, 0, { { 0, 50, kC1 }, { 100, 50, kC2 }, { 199, 50, kC3 } } },
-        { "three colours reversed", kMediaGradient3, 1, { { 0, 50, kC3 }, { 100, 50, kC2 }, { 199, 50, kC1 } } },
-        { "three colours rectangle", kMediaGradient3, 10, { { 100, 50, kC1 }, { 0, 50, kC3 } } },
+        {"two colours horizontal", kMediaGradient2, 0, {{0, 50, kC1}, {199, 50, kC2}}},
+        {"two colours horizontal reversed", kMediaGradient2, 1, {{0, 50, kC2}, {199, 50, kC1}}},
+        {"two colours vertical", kMediaGradient2, 2, {{100, 0, kC1}, {100, 99, kC2}}},
+        {"two colours diagonal", kMediaGradient2, 4, {{0, 0, kC1}, {199, 99, kC2}}},
+        {"two colours other diagonal", kMediaGradient2, 6, {{199, 0, kC1}, {0, 99, kC2}}},
+        {"reversed circle: centre Color2, corner Color1", kMediaGradient2, 9, {{100, 50, kC2}, {0, 0, kC1}}},
+        {"rectangle: centre first, edge last", kMediaGradient2, 10, {{100, 50, kC1}, {0, 50, kC2}}},
+        {"three colours horizontal", kMediaGradient3, 0, {{0, 50, kC1}, {100, 50, kC2}, {199, 50, kC3}}},
+        {"three colours reversed", kMediaGradient3, 1, {{0, 50, kC3}, {100, 50, kC2}, {199, 50, kC1}}},
+        {"three colours rectangle", kMediaGradient3, 10, {{100, 50, kC1}, {0, 50, kC3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +81,7 @@ TEST(ColorMedia, CheckerBoardHasExactlyTheTwoColoursInARepeatingPattern)
         for (int x = 0; x < 64; ++x)
             colors.insert(PixelAt(bitmap, x, y));
     }
-    EXPECT_EQ(colors, (std::set<uint32_t> { 0xFFF5F4F3u, 0xFFD0CCC8u }));
+    EXPECT_EQ(colors, (std::set<uint32_t>{0xFFF5F4F3u, 0xFFD0CCC8u}));
     for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < 48; ++x)
             ASSERT_EQ(PixelAt(bitmap, x, y), PixelAt(bitmap, x + 8, y + 8)) << x << "," << y;
@@ -95,7 +95,7 @@ TEST(ColorMedia, WrongTypesAndMissingRecordsDrawNothing)
     CBitMapEx bitmap;
     ASSERT_EQ(bitmap.Instance(8, 8, PixelFormat32bppRGB), Ok);
     bitmap.ClearImage(kGreen);
-    ColorRec color { kC1, kC2, kC3, 0 };
+    ColorRec color{kC1, kC2, kC3, 0};
     LogCapture log;
     EXPECT_EQ(DrawColorRec(&color, &bitmap, kMediaBlank), 0);
     EXPECT_EQ(DrawColorRec(&color, &bitmap, kMediaPicture), E_FAIL);
@@ -110,7 +110,7 @@ TEST(ColorMedia, SavedPictureDecodesAtItsSizeAndColour)
 {
     TempFolder folder;
     const std::u16string path = folder.path("colour.jpg");
-    ColorRec color { 0xFF3060A0u, 0, 0, 0 };
+    ColorRec color{0xFF3060A0u, 0, 0, 0};
     ASSERT_EQ(SaveColorMediaAsPicture(96, 64, kMediaColor, &color, path.c_str()), 1);
     CBitMapEx decoded;
     ASSERT_EQ(decoded.LoadFile(path.c_str()), Ok);
@@ -125,9 +125,9 @@ TEST(ColorMedia, RedrawNeedsTheWorkBitmapAndDrawsGridThenItem)
     CBitMapEx surface;
     ASSERT_EQ(surface.Instance(40, 30, PixelFormat32bppRGB), Ok);
     surface.ClearImage(kGreen);
-    const HDC hdc = CreateSurfaceDC({ surface.Bits(), 40, 30, surface.Stride() });
+    const HDC hdc = CreateSurfaceDC({surface.Bits(), 40, 30, surface.Stride()});
     ASSERT_NE(hdc, nullptr);
-    ColorRec half_transparent { 0x80FF0000u, 0, 0, 0 };
+    ColorRec half_transparent{0x80FF0000u, 0, 0, 0};
     RedrawColorMedia(hdc, kMediaColor, &half_transparent);
     EXPECT_TRUE(IsFlat(surface, kGreen));
 
@@ -146,17 +146,17 @@ TEST(ColorMedia, DeviceContextFormsDrawTheirAreaLikeTheBitmapForms)
 {
     // The item and the checker board drawn into the top-left 30 x 20 of a 40 x 30 surface match the same drawn
     // over a 30 x 20 bitmap, and leave the rest of the surface alone.
-    ColorRec color { kC1, kC2, kC3, 0 };
+    ColorRec color{kC1, kC2, kC3, 0};
     struct Case {
         const char* name;
         Status (*draw_dc)(HDC, ColorRec*);
         Status (*draw_bitmap)(CBitMapEx*, ColorRec*);
     };
     const Case cases[] = {
-        { "gradient", [](HDC hdc, ColorRec* c) { return DrawColorMedia(hdc, 30, 20, kMediaGradient2, c); },
-          [](CBitMapEx* b, ColorRec* c) { return DrawColorMediaEx2(b, kMediaGradient2, c); } },
-        { "checker board", [](HDC hdc, ColorRec*) { return DrawBackgroundGrid(hdc, 30, 20); },
-          [](CBitMapEx* b, ColorRec*) { return DrawBackgroundGridEx2(b); } },
+        {"gradient", [](HDC hdc, ColorRec* c) { return DrawColorMedia(hdc, 30, 20, kMediaGradient2, c); },
+         [](CBitMapEx* b, ColorRec* c) { return DrawColorMediaEx2(b, kMediaGradient2, c); }},
+        {"checker board", [](HDC hdc, ColorRec*) { return DrawBackgroundGrid(hdc, 30, 20); },
+         [](CBitMapEx* b, ColorRec*) { return DrawBackgroundGridEx2(b); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +165,7 @@ TEST(ColorMedia, DeviceContextFormsDrawTheirAreaLikeTheBitmapForms)
         surface.ClearImage(kGreen);
         ASSERT_EQ(expected.Instance(30, 20, PixelFormat32bppRGB), Ok);
         expected.ClearImage(kGreen);
-        const HDC hdc = CreateSurfaceDC({ surface.Bits(), 40, 30, surface.Stride() });
+        const HDC hdc = CreateSurfaceDC({surface.Bits(), 40, 30, surface.Stride()});
         ASSERT_NE(hdc, nullptr);
         EXPECT_EQ(c.draw_dc(hdc, &color), Ok);
         DeleteDC(hdc);

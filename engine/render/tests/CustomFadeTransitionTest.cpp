@@ -28,10 +28,10 @@ TEST(CustomFadeMask, FitAspectKeepsThePicturesShape)
         Rect expected;
     };
     const Case cases[] = {
-        { "same aspect: whole", 40, 20, 80, 40, Rect(0, 0, 80, 40) },
-        { "taller: width fitted, centred", 100, 100, 200, 100, Rect(50, 0, 100, 100) },
-        { "wider: height fitted, centred", 400, 100, 200, 200, Rect(0, 75, 200, 50) },
-        { "a line keeps one pixel", 10000, 1, 100, 100, Rect(0, 49, 100, 1) },
+        {"same aspect: whole", 40, 20, 80, 40, Rect(0, 0, 80, 40)},
+        {"taller: width fitted, centred", 100, 100, 200, 100, Rect(50, 0, 100, 100)},
+        {"wider: height fitted, centred", 400, 100, 200, 200, Rect(0, 75, 200, 50)},
+        {"a line keeps one pixel", 10000, 1, 100, 100, Rect(0, 49, 100, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,7 +63,7 @@ protected:
     CustomFadeRec& Fade(const std::string& picture, UINT mixed = 0, UINT blackness = 0, UINT fill = 1)
     {
         CustomFadeRec& fade = CustomEffects().m_Fade.m_Slots[0];
-        fade = CustomFadeRec {};
+        fade = CustomFadeRec{};
         CopyText(fade.m_szThunbail, m_folder.path(picture));
         fade.m_Mixed = mixed;
         fade.m_Blackness = blackness;
@@ -74,7 +74,7 @@ protected:
     // Frames 0 and n of 10 of fade slot 0.
     void Play(UINT n, int id = 4000, int tile = 1, int rotation = 0)
     {
-        TransitionRec rec {};
+        TransitionRec rec{};
         rec.m_ID = id;
         rec.m_Tile = tile;
         rec.m_Rotation = rotation;
@@ -86,7 +86,7 @@ protected:
     }
 
     TempFolder m_folder;
-    WorkFrame m_frame { kW, kH };
+    WorkFrame m_frame{kW, kH};
 };
 
 TEST_F(CustomFade, MaskPictureFittedTurnedOrMissing)
@@ -154,7 +154,8 @@ TEST_F(CustomFade, TilesRepeatTheCellMaskAndReversedPlaysBackwards)
 {
     Fade("half.png", 50);
     Play(10, 4000, 2);
-    for (const auto& [x, opaque] : std::vector<std::pair<int, bool>> { { 10, true }, { 30, false }, { 50, true }, { 70, false } }) {
+    for (const auto& [x, opaque] :
+         std::vector<std::pair<int, bool>>{{10, true}, {30, false}, {50, true}, {70, false}}) {
         SCOPED_TRACE(x);
         EXPECT_EQ(FrameMask()[15 * kW + x], opaque ? 255 : 0);
     }
@@ -168,12 +169,12 @@ TEST(CustomFadeLarge, FrameBeyondTheOldBufferLimit)
     TempFolder folder;
     WriteFlatPicture(folder.path("flat.png"), 64, 36, 0x80FFFFFFu);
     CustomFadeRec& fade = CustomEffects().m_Fade.m_Slots[0];
-    fade = CustomFadeRec {};
+    fade = CustomFadeRec{};
     CopyText(fade.m_szThunbail, folder.path("flat.png"));
     fade.m_Mixed = 100;
     CustomEffects().m_Fade.m_Count = 1;
     WorkFrame frame(2560, 1440);
-    TransitionRec rec {};
+    TransitionRec rec{};
     rec.m_ID = 4000;
     rec.m_Tile = 3;
     rec.m_Rotation = 3;

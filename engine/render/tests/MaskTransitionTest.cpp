@@ -19,7 +19,7 @@ std::vector<MaskCall> s_calls;
 
 void coordinates(uint8_t* mask, int32_t width, int32_t height, int32_t frame, int32_t total)
 {
-    s_calls.push_back({ width, height, frame, total });
+    s_calls.push_back({width, height, frame, total});
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
             mask[y * width + x] = uint8_t(x + 16 * y);
@@ -28,7 +28,7 @@ void coordinates(uint8_t* mask, int32_t width, int32_t height, int32_t frame, in
 
 void level128(uint8_t* mask, int32_t width, int32_t height, int32_t frame, int32_t total)
 {
-    s_calls.push_back({ width, height, frame, total });
+    s_calls.push_back({width, height, frame, total});
     std::fill(mask, mask + size_t(width) * height, uint8_t(128));
 }
 
@@ -45,12 +45,12 @@ TEST(MaskTransition, RotationTurnsTheGeneratorsMask)
         int (*expected)(int x, int y);
     };
     const Case cases[] = {
-        { "none", 0, kW, kH, [](int x, int y) { return x + 16 * y; } },
-        { "quarter turn", 1, kH, kW, [](int x, int y) { return (kH - 1 - y) + 16 * x; } },
-        { "half turn", 2, kW, kH, [](int x, int y) { return (kW - 1 - x) + 16 * (kH - 1 - y); } },
-        { "three quarters", 3, kH, kW, [](int x, int y) { return y + 16 * (kW - 1 - x); } },
-        { "above 3 is none", 7, kW, kH, [](int x, int y) { return x + 16 * y; } },
-        { "negative is none", -1, kW, kH, [](int x, int y) { return x + 16 * y; } },
+        {"none", 0, kW, kH, [](int x, int y) { return x + 16 * y; }},
+        {"quarter turn", 1, kH, kW, [](int x, int y) { return (kH - 1 - y) + 16 * x; }},
+        {"half turn", 2, kW, kH, [](int x, int y) { return (kW - 1 - x) + 16 * (kH - 1 - y); }},
+        {"three quarters", 3, kH, kW, [](int x, int y) { return y + 16 * (kW - 1 - x); }},
+        {"above 3 is none", 7, kW, kH, [](int x, int y) { return x + 16 * y; }},
+        {"negative is none", -1, kW, kH, [](int x, int y) { return x + 16 * y; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,17 +76,17 @@ TEST(MaskTransition, TileSizesAndEveryPixelBlended)
         int mask_width, mask_height;
     };
     const Case cases[] = {
-        { "352x288 in 3 tiles, last column 116 wide", 352, 288, 3, 118, 96 },
-        { "720x480 in 8 tiles of 90", 720, 480, 8, 90, 60 },
-        { "tile 0 is one tile", 100, 60, 0, 100, 60 },
-        { "tile 1 is one tile", 100, 60, 1, 100, 60 },
-        { "tile 12 is eight", 100, 60, 12, 13, 8 },
-        { "odd sizes", 101, 77, 5, 21, 16 },
+        {"352x288 in 3 tiles, last column 116 wide", 352, 288, 3, 118, 96},
+        {"720x480 in 8 tiles of 90", 720, 480, 8, 90, 60},
+        {"tile 0 is one tile", 100, 60, 0, 100, 60},
+        {"tile 1 is one tile", 100, 60, 1, 100, 60},
+        {"tile 12 is eight", 100, 60, 12, 13, 8},
+        {"odd sizes", 101, 77, 5, 21, 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WorkFrame frame(c.width, c.height);
-        TransitionRec rec {};
+        TransitionRec rec{};
         rec.m_Tile = c.tile;
         s_calls.clear();
         DrawMaskTransition(level128, rec, 1, 2);
@@ -108,9 +108,9 @@ TEST(MaskTransition, AlphaRulesOfTheBlendAndTheFrameMask)
 {
     WorkFrame frame(4, 1);
     // Alphas a (outgoing) and b (incoming), mask m.
-    const uint8_t a[4] = { 255, 200, 0, 100 };
-    const uint8_t b[4] = { 255, 255, 180, 0 };
-    const uint8_t m[4] = { 0, 128, 255, 64 };
+    const uint8_t a[4] = {255, 200, 0, 100};
+    const uint8_t b[4] = {255, 255, 180, 0};
+    const uint8_t m[4] = {0, 128, 255, 64};
     for (int x = 0; x < 4; ++x) {
         g_para.m_MotionA.Bits()[x * 4 + 3] = a[x];
         g_para.m_MotionB.Bits()[x * 4 + 3] = b[x];
@@ -142,8 +142,8 @@ TEST(MaskTransition, FramesBeyondTheOldBufferLimitAreBlendedWhole)
     // 2560 x 1440 is past the 2,088,960 bytes a fixed buffer would hold; under the address sanitizer any
     // overrun fails here.
     WorkFrame frame(2560, 1440);
-    TransitionRec rec {};
-    for (const int rotation : { 0, 1, 2, 3 }) {
+    TransitionRec rec{};
+    for (const int rotation : {0, 1, 2, 3}) {
         SCOPED_TRACE(rotation);
         rec.m_Rotation = rotation;
         g_para.m_MotionB.SetAlpha(255);
@@ -158,7 +158,7 @@ TEST(MaskTransition, FramesBeyondTheOldBufferLimitAreBlendedWhole)
 
 TEST(MaskTransition, ClampsOfTheRecord)
 {
-    for (const auto& [tile, expected] : std::vector<std::pair<int, int>> { { -3, 1 }, { 0, 1 }, { 5, 5 }, { 99, 8 } })
+    for (const auto& [tile, expected] : std::vector<std::pair<int, int>>{{-3, 1}, {0, 1}, {5, 5}, {99, 8}})
         EXPECT_EQ(ClampTile(tile), expected) << tile;
     EXPECT_FALSE(ReserveMasks(0, 10));
 }

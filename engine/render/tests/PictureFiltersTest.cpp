@@ -32,7 +32,7 @@ protected:
     FilterList& List(std::vector<FilterRec> records)
     {
         m_records = std::move(records);
-        m_list = FilterList {};
+        m_list = FilterList{};
         for (FilterRec& record : m_records)
             m_list.m_Items[m_list.m_Count++] = &record;
         return m_list;
@@ -41,7 +41,7 @@ protected:
     CatalogueFolder m_folder;
     TempFolder m_files;
     std::vector<FilterRec> m_records;
-    FilterList m_list {};
+    FilterList m_list{};
 };
 
 TEST_F(PictureFilters, ClipFramesAreFilteredByteExactlyAndUnknownFiltersSkipped)
@@ -52,10 +52,10 @@ TEST_F(PictureFilters, ClipFramesAreFilteredByteExactlyAndUnknownFiltersSkipped)
         uint32_t expected;
     };
     const Case cases[] = {
-        { "negative", { { kNegative, {} } }, 0x80CF9F6Fu },
-        { "add then negative", { { kAdd, { 16 } }, { kNegative, {} } }, 0x80BF8F5Fu },
-        { "negative then add, capped", { { kNegative, {} }, { kAdd, { 100 } } }, 0x80FFFFD3u },
-        { "none and unknown ids skipped", { { 0, {} }, { 3, {} }, { -1, {} }, { 1000, {} } }, 0x80306090u },
+        {"negative", {{kNegative, {}}}, 0x80CF9F6Fu},
+        {"add then negative", {{kAdd, {16}}, {kNegative, {}}}, 0x80BF8F5Fu},
+        {"negative then add, capped", {{kNegative, {}}, {kAdd, {100}}}, 0x80FFFFD3u},
+        {"none and unknown ids skipped", {{0, {}}, {3, {}}, {-1, {}}, {1000, {}}}, 0x80306090u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +92,7 @@ TEST_F(PictureFilters, WorkbenchLoadsFittedAppliesUndoesAndSaves)
     ASSERT_EQ(FilterPictureLoad(path.c_str(), 0, 200, 200), 1);
     INT x = 0, y = 0, width = 200, height = 200;
     AdjustPhotoScale(&x, &y, &width, &height, 400, 100);
-    RECT position {};
+    RECT position{};
     FilterPictureGetDrawPosition(&position);
     EXPECT_EQ(position.left, x);
     EXPECT_EQ(position.top, y);
@@ -103,24 +103,24 @@ TEST_F(PictureFilters, WorkbenchLoadsFittedAppliesUndoesAndSaves)
     EXPECT_EQ(shown->Height(), height);
     EXPECT_TRUE(IsFlat(*shown, 0xFF306090u));
 
-    EXPECT_EQ(FilterPictureApply(&List({ { kNegative, {} } })), Ok);
+    EXPECT_EQ(FilterPictureApply(&List({{kNegative, {}}})), Ok);
     EXPECT_TRUE(IsFlat(*shown, 0xFFCF9F6Fu));
     EXPECT_EQ(FilterPictureApply(nullptr), Ok);
     EXPECT_TRUE(IsFlat(*shown, 0xFF306090u));
-    EXPECT_EQ(FilterPictureApply(&List({ { kAdd, { 1 } } })), Ok);
+    EXPECT_EQ(FilterPictureApply(&List({{kAdd, {1}}})), Ok);
     EXPECT_EQ(FilterPictureUndo(), Ok);
     EXPECT_TRUE(IsFlat(*shown, 0xFF306090u));
 
     CBitMapEx surface;
     ASSERT_EQ(surface.Instance(220, 220, PixelFormat32bppRGB), Ok);
-    const HDC hdc = CreateSurfaceDC({ surface.Bits(), 220, 220, surface.Stride() });
+    const HDC hdc = CreateSurfaceDC({surface.Bits(), 220, 220, surface.Stride()});
     EXPECT_EQ(FilterPictureDraw(hdc), Ok);
     DeleteDC(hdc);
     EXPECT_EQ(PixelAt(surface, x, y + height / 2), 0xFFFF0000u) << "the red frame";
     EXPECT_EQ(PixelAt(surface, x + width / 2, y + height / 2), 0xFF306090u);
 
     const std::u16string saved = m_files.path("saved.jpg");
-    ASSERT_EQ(FilterPictureSaveAs(path.c_str(), 0, saved.c_str(), &List({ { kNegative, {} } })), 1);
+    ASSERT_EQ(FilterPictureSaveAs(path.c_str(), 0, saved.c_str(), &List({{kNegative, {}}})), 1);
     CBitMapEx decoded;
     ASSERT_EQ(decoded.LoadFile(saved.c_str()), Ok);
     EXPECT_EQ(decoded.Width(), 400);
@@ -139,7 +139,7 @@ TEST_F(PictureFilters, WorkbenchFromABitmapAndFailures)
     EXPECT_EQ(FilterPictureGetBitmap()->Height(), 100);
     EXPECT_EQ(FilterPictureGetBitmap()->Width(), 50);
     EXPECT_TRUE(IsFlat(*FilterPictureGetBitmap(), kBlue));
-    FilterPictureUse(FilterPictureGetBitmap(), &List({ { kNegative, {} } }));
+    FilterPictureUse(FilterPictureGetBitmap(), &List({{kNegative, {}}}));
     EXPECT_TRUE(IsFlat(*FilterPictureGetBitmap(), 0xFFFFFF00u));
     FilterPictureFree();
     EXPECT_NE(FilterPictureApply(nullptr), Ok);

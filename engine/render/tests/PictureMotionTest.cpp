@@ -12,15 +12,15 @@ using namespace Gdiplus;
 
 namespace {
 
-constexpr EffectRect kFrom { 0.1f, 0.2f, -0.2f, -0.4f };
-constexpr EffectRect kTo { 0.3f, 0.0f, -0.5f, -0.1f };
-constexpr EffectRect kCtrl1 { 0.2f, 0.4f, -0.3f, -0.2f };
-constexpr EffectRect kCtrl2 { 0.0f, 0.1f, -0.1f, -0.6f };
-constexpr EffectRect kCtrl3 { 0.4f, 0.3f, -0.4f, -0.3f };
+constexpr EffectRect kFrom{0.1f, 0.2f, -0.2f, -0.4f};
+constexpr EffectRect kTo{0.3f, 0.0f, -0.5f, -0.1f};
+constexpr EffectRect kCtrl1{0.2f, 0.4f, -0.3f, -0.2f};
+constexpr EffectRect kCtrl2{0.0f, 0.1f, -0.1f, -0.6f};
+constexpr EffectRect kCtrl3{0.4f, 0.3f, -0.4f, -0.3f};
 
 MotionRec Motion(UINT id, UINT type)
 {
-    MotionRec motion {};
+    MotionRec motion{};
     motion.m_ID = id;
     motion.m_Type = type;
     motion.from = kFrom;
@@ -40,12 +40,12 @@ EffectRect Sum(std::initializer_list<std::pair<double, EffectRect>> terms)
         w += weight * rect.w;
         h += weight * rect.h;
     }
-    return { float(x), float(y), float(w), float(h) };
+    return {float(x), float(y), float(w), float(h)};
 }
 
 EffectRect Linear(double t)
 {
-    return Sum({ { 1 - t, kFrom }, { t, kTo } });
+    return Sum({{1 - t, kFrom}, {t, kTo}});
 }
 
 void ExpectRect(const EffectRect& actual, const EffectRect& expected)
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(MotionSpan, RectangleAtTheFramesOfTheTimeline)
 {
-    constexpr EffectRect kWhole {};
+    constexpr EffectRect kWhole{};
     struct Case {
         const char* name;
         int span;
@@ -80,29 +80,29 @@ TEST_F(MotionSpan, RectangleAtTheFramesOfTheTimeline)
         EffectRect expected;
     };
     const Case cases[] = {
-        { "forwards halfway", 50, 1, 25, 100, Linear(0.5) },
-        { "forwards at the end of the span", 50, 1, 50, 100, Linear(1) },
-        { "back halfway", 50, 1, 75, 100, Linear(0.5) },
-        { "From shrinking", 50, 1, 110, 100, Sum({ { 0.8, kFrom } }) },
-        { "whole picture from 3 spans", 50, 1, 150, 100, kWhole },
-        { "short item: n / N", 50, 1, 10, 40, Linear(0.25) },
-        { "custom motion reaches To", 50, 100, 100, 100, kTo },
-        { "custom motion over 200 frames, whole from 150", 50, 100, 150, 200, kWhole },
-        { "custom motion over 200 frames before 150", 50, 100, 149, 200, Linear(149.0 / 200) },
-        { "output span: forwards", 125, 1, 124, 400, Linear(124.0 / 125) },
-        { "output span: back from 125", 125, 1, 125, 400, Linear(1) },
-        { "output span: back at 249", 125, 1, 249, 400, Linear(1.0 / 125) },
-        { "output span: From whole at 250", 125, 1, 250, 400, kFrom },
-        { "output span: From shrunk at 374", 125, 1, 374, 400, Sum({ { 1.0 / 125, kFrom } }) },
-        { "output span: whole at 375", 125, 1, 375, 400, kWhole },
-        { "motion 0 is the whole picture", 50, 0, 10, 100, kWhole },
-        { "an item of no frames shows the whole picture", 50, 1, 0, 0, kWhole },
-        { "a designed motion of no frames shows the whole picture", 50, 100, 3, 0, kWhole },
+        {"forwards halfway", 50, 1, 25, 100, Linear(0.5)},
+        {"forwards at the end of the span", 50, 1, 50, 100, Linear(1)},
+        {"back halfway", 50, 1, 75, 100, Linear(0.5)},
+        {"From shrinking", 50, 1, 110, 100, Sum({{0.8, kFrom}})},
+        {"whole picture from 3 spans", 50, 1, 150, 100, kWhole},
+        {"short item: n / N", 50, 1, 10, 40, Linear(0.25)},
+        {"custom motion reaches To", 50, 100, 100, 100, kTo},
+        {"custom motion over 200 frames, whole from 150", 50, 100, 150, 200, kWhole},
+        {"custom motion over 200 frames before 150", 50, 100, 149, 200, Linear(149.0 / 200)},
+        {"output span: forwards", 125, 1, 124, 400, Linear(124.0 / 125)},
+        {"output span: back from 125", 125, 1, 125, 400, Linear(1)},
+        {"output span: back at 249", 125, 1, 249, 400, Linear(1.0 / 125)},
+        {"output span: From whole at 250", 125, 1, 250, 400, kFrom},
+        {"output span: From shrunk at 374", 125, 1, 374, 400, Sum({{1.0 / 125, kFrom}})},
+        {"output span: whole at 375", 125, 1, 375, 400, kWhole},
+        {"motion 0 is the whole picture", 50, 0, 10, 100, kWhole},
+        {"an item of no frames shows the whole picture", 50, 1, 0, 0, kWhole},
+        {"a designed motion of no frames shows the whole picture", 50, 100, 3, 0, kWhole},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_MotionSpan = c.span;
-        EffectRect rect { 9, 9, 9, 9 };
+        EffectRect rect{9, 9, 9, 9};
         ASSERT_EQ(MotionOffsetRect(c.n, Motion(c.id, 1), c.total, &rect), S_OK);
         ExpectRect(rect, c.expected);
     }
@@ -116,10 +116,9 @@ TEST_F(MotionSpan, CurveWeightsHalfway)
         EffectRect expected;
     };
     const Case cases[] = {
-        { "quadratic", 2, Sum({ { 0.125, kFrom }, { 0.75, kCtrl1 }, { 0.125, kTo } }) },
-        { "cubic", 3, Sum({ { 0.125, kFrom }, { 0.375, kCtrl1 }, { 0.375, kCtrl2 }, { 0.125, kTo } }) },
-        { "quartic", 4,
-          Sum({ { 0.0625, kFrom }, { 0.25, kCtrl1 }, { 0.375, kCtrl2 }, { 0.25, kCtrl3 }, { 0.0625, kTo } }) },
+        {"quadratic", 2, Sum({{0.125, kFrom}, {0.75, kCtrl1}, {0.125, kTo}})},
+        {"cubic", 3, Sum({{0.125, kFrom}, {0.375, kCtrl1}, {0.375, kCtrl2}, {0.125, kTo}})},
+        {"quartic", 4, Sum({{0.0625, kFrom}, {0.25, kCtrl1}, {0.375, kCtrl2}, {0.25, kCtrl3}, {0.0625, kTo}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,10 +139,10 @@ TEST(PictureMotion, SourceFittedIntoTheTarget)
         Box box;
     };
     const Case cases[] = {
-        { "smaller: own size centred", 400, 300, { 160, 90, 560, 390 } },
-        { "same aspect: fills", 900, 600, { 0, 0, 720, 480 } },
-        { "wider: full width, centred vertically", 900, 400, { 0, 80, 720, 400 } },
-        { "taller: full height, centred horizontally", 600, 800, { 180, 0, 540, 480 } },
+        {"smaller: own size centred", 400, 300, {160, 90, 560, 390}},
+        {"same aspect: fills", 900, 600, {0, 0, 720, 480}},
+        {"wider: full width, centred vertically", 900, 400, {0, 80, 720, 400}},
+        {"taller: full height, centred horizontally", 600, 800, {180, 0, 540, 480}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +168,7 @@ TEST(PictureMotion, UnknownTypeLeavesTheTargetAndFailedStretchIsLogged)
     CBitMapEx empty;
     LogCapture log;
     EXPECT_EQ(DrawMotionFrame(1, Motion(4, 1), target, empty, 100), E_FAIL);
-    EXPECT_EQ(log.lines(), std::vector<std::string> { "FAILD to Stretch, Status=8" });
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"FAILD to Stretch, Status=8"});
 }
 
 TEST(PictureMotion, RotateZoomKeepsTheCentreAndTurnsThePicture)
@@ -183,9 +182,9 @@ TEST(PictureMotion, RotateZoomKeepsTheCentreAndTurnsThePicture)
     };
     const Case cases[] = {
         // Smaller than the zoomed frame: shown at its own size, turned, so every corner shows the background.
-        { "frame-sized picture", 720, 480, false },
+        {"frame-sized picture", 720, 480, false},
         // Twice the frame: zoomed to 4/3 of it; turned by 22.25 degrees it still covers one diagonal.
-        { "double-sized picture", 1440, 960, true },
+        {"double-sized picture", 1440, 960, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,12 +25,9 @@ TEST(SlidePicture, FitsIntoTheBoundWithoutEnlarging)
         int expected_width, expected_height;
     };
     const Case cases[] = {
-        { "photo 4:3", 4000, 3000, 720, 480, 640, 480 },
-        { "small stays", 320, 240, 720, 480, 320, 240 },
-        { "exactly the bound", 720, 480, 720, 480, 720, 480 },
-        { "wide", 900, 400, 720, 480, 720, 320 },
-        { "only too tall", 700, 960, 720, 480, 350, 480 },
-        { "a line keeps a pixel", 20000, 1, 720, 480, 720, 1 },
+        {"photo 4:3", 4000, 3000, 720, 480, 640, 480},       {"small stays", 320, 240, 720, 480, 320, 240},
+        {"exactly the bound", 720, 480, 720, 480, 720, 480}, {"wide", 900, 400, 720, 480, 720, 320},
+        {"only too tall", 700, 960, 720, 480, 350, 480},     {"a line keeps a pixel", 20000, 1, 720, 480, 720, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,17 +47,17 @@ TEST(SlidePicture, StretchRectanglesByMode)
         int result;
     };
     const Case cases[] = {
-        { "fit, source narrower", 0, 400, 300, 720, 480, -0.0625f, 0, 1.125f, 1, 1 },
-        { "fit, source wider", 0, 1000, 300, 720, 480, 0, -0.6111111f, 1, 2.2222222f, 1 },
-        { "centre at pixel scale", 1, 800, 600, 720, 480, 0.05f, 0.1f, 0.9f, 0.8f, 1 },
-        { "fill", 2, 400, 300, 720, 480, 0, 0.0555556f, 1, 0.8888889f, 1 },
-        { "stretch", 3, 400, 300, 720, 480, 0, 0, 1, 1, 1 },
-        { "unknown mode keeps the record", 4, 400, 300, 720, 480, 7, 8, 9, 10, 0 },
-        { "negative mode keeps the record", -1, 400, 300, 720, 480, 7, 8, 9, 10, 0 },
+        {"fit, source narrower", 0, 400, 300, 720, 480, -0.0625f, 0, 1.125f, 1, 1},
+        {"fit, source wider", 0, 1000, 300, 720, 480, 0, -0.6111111f, 1, 2.2222222f, 1},
+        {"centre at pixel scale", 1, 800, 600, 720, 480, 0.05f, 0.1f, 0.9f, 0.8f, 1},
+        {"fill", 2, 400, 300, 720, 480, 0, 0.0555556f, 1, 0.8888889f, 1},
+        {"stretch", 3, 400, 300, 720, 480, 0, 0, 1, 1, 1},
+        {"unknown mode keeps the record", 4, 400, 300, 720, 480, 7, 8, 9, 10, 0},
+        {"negative mode keeps the record", -1, 400, 300, 720, 480, 7, 8, 9, 10, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StretchRec stretch { c.mode, 7, 8, 9, 10 };
+        StretchRec stretch{c.mode, 7, 8, 9, 10};
         EXPECT_EQ(SetStretchValue(&stretch, c.sw, c.sh, c.dw, c.dh), c.result);
         EXPECT_NEAR(stretch.m_X, c.x, 1e-5);
         EXPECT_NEAR(stretch.m_Y, c.y, 1e-5);
@@ -74,10 +71,10 @@ protected:
     void SetUp() override
     {
         SetTempPath((m_folder.path() + u"/").c_str());
-        m_setting = SettingRec {};
+        m_setting = SettingRec{};
         g_Project.m_Setting = &m_setting;
-        m_media = MediaRec {};
-        m_media.m_Stretch = StretchRec { 3, 0, 0, 1, 1 };
+        m_media = MediaRec{};
+        m_media.m_Stretch = StretchRec{3, 0, 0, 1, 1};
     }
     void TearDown() override { g_Project.m_Setting = nullptr; }
 
@@ -93,7 +90,7 @@ protected:
     TempFolder m_folder;
     SettingRec m_setting;
     MediaRec m_media;
-    WorkFrame m_frame { 720, 480 };
+    WorkFrame m_frame{720, 480};
 };
 
 TEST_F(SlidePictureFiles, LoadMediaKeepsOwnSizeOnlyForMovingPicturesAtHigherQualityOrPixelScale)
@@ -105,11 +102,11 @@ TEST_F(SlidePictureFiles, LoadMediaKeepsOwnSizeOnlyForMovingPicturesAtHigherQual
         int width, height;
     };
     const Case cases[] = {
-        { "still: fitted to the frame", 0, 0, 0, 720, 432 },
-        { "moving at quality 0: fitted to 9/8 of the frame", 3, 0, 0, 810, 486 },
-        { "moving at pixel scale: own size", 3, 1, 0, 1000, 600 },
-        { "moving at quality 1: own size", 3, 0, 1, 1000, 600 },
-        { "moving at quality 2: own size", 3, 2, 2, 1000, 600 },
+        {"still: fitted to the frame", 0, 0, 0, 720, 432},
+        {"moving at quality 0: fitted to 9/8 of the frame", 3, 0, 0, 810, 486},
+        {"moving at pixel scale: own size", 3, 1, 0, 1000, 600},
+        {"moving at quality 1: own size", 3, 0, 1, 1000, 600},
+        {"moving at quality 2: own size", 3, 2, 2, 1000, 600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +123,7 @@ TEST_F(SlidePictureFiles, LoadMediaKeepsOwnSizeOnlyForMovingPicturesAtHigherQual
 
 TEST_F(SlidePictureFiles, BlankAndColourItemsReleaseTheTarget)
 {
-    for (const int type : { kMediaBlank, kMediaColor, kMediaGradient2, kMediaGradient3 }) {
+    for (const int type : {kMediaBlank, kMediaColor, kMediaGradient2, kMediaGradient3}) {
         SCOPED_TRACE(type);
         m_media.m_Type = type;
         CBitMapEx target;
@@ -161,7 +158,7 @@ TEST_F(SlidePictureFiles, LoadsTheFirstFileWithItsPage)
 {
     const std::u16string first = m_folder.path("first.png");
     WriteFlatPicture(first, 400, 200, kBlue);
-    PictureParameterRec parameter {};
+    PictureParameterRec parameter{};
     CopyText(parameter.m_OldFile, first);
     m_media.m_Type = kMediaPicture;
     m_media.m_Parameter = &parameter;
@@ -195,7 +192,7 @@ TEST_F(SlidePictureFiles, FailedLoadsAreLoggedWithTheirCall)
 TEST_F(SlidePictureFiles, ClipItemWithoutClipGraphFailsWithTheReadyVideoLine)
 {
     m_media.m_Type = kMediaVideo;
-    VideoParameterRec clip {};
+    VideoParameterRec clip{};
     CopyText(clip.m_File, u"/clips/a.avi");
     m_media.m_Parameter = &clip;
     m_media.m_VideoIndex = 0;
@@ -216,8 +213,8 @@ TEST_F(SlidePictureFiles, MediaImageDrawsTheStretchPartAtOwnSizeWhenItFits)
         Box box;
     };
     const Case cases[] = {
-        { "small picture centred at its own size", 200, 100, { 260, 190, 460, 290 } },
-        { "large picture fills the bitmap", 1000, 500, { 0, 0, 720, 480 } },
+        {"small picture centred at its own size", 200, 100, {260, 190, 460, 290}},
+        {"large picture fills the bitmap", 1000, 500, {0, 0, 720, 480}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,11 +231,11 @@ TEST_F(SlidePictureFiles, StretchBitmapShowsTheFilledPart)
     CBitMapEx source;
     ASSERT_EQ(source.Instance(400, 300), Ok);
     source.ClearImage(kRed);
-    StretchRec stretch { 2, 0, 0, 0, 0 };
+    StretchRec stretch{2, 0, 0, 0, 0};
     CBitMapEx& dest = g_para.m_Temp;
     ASSERT_EQ(StretchBitmap(&dest, &source, &stretch), 1);
     EXPECT_NEAR(stretch.m_Y, 0.0555556f, 1e-5);
-    ExpectBox(BoundingBox(dest, kRed), { 0, 0, 720, 480 }, 0);
+    ExpectBox(BoundingBox(dest, kRed), {0, 0, 720, 480}, 0);
 }
 
 TEST_F(SlidePictureFiles, DrawPictureFileStretchesOverTheWholeBitmap)
@@ -246,7 +243,7 @@ TEST_F(SlidePictureFiles, DrawPictureFileStretchesOverTheWholeBitmap)
     WriteFlatPicture(m_folder.path("whole.png"), 30, 20, kBlue);
     CBitMapEx& bitmap = g_para.m_Temp;
     ASSERT_EQ(DrawPictureFile(m_folder.path("whole.png").c_str(), &bitmap), 1);
-    ExpectBox(BoundingBox(bitmap, kBlue), { 0, 0, 720, 480 }, 0);
+    ExpectBox(BoundingBox(bitmap, kBlue), {0, 0, 720, 480}, 0);
     LogCapture log;
     EXPECT_EQ(DrawPictureFile(m_folder.path("none.png").c_str(), &bitmap), 0);
     ASSERT_EQ(log.lines().size(), 1u);
@@ -275,10 +272,10 @@ TEST(SlidePictureBlank, WhiteTextOnlyInACentredBoxOnBlack)
 
 TEST(SlidePictureBlank, FreeWorkBitmapsReleasesAllEleven)
 {
-    for (CBitMapEx* bitmap : { &g_para.m_Target, &g_para.m_Ground, &g_para.m_ReadyFrame })
+    for (CBitMapEx* bitmap : {&g_para.m_Target, &g_para.m_Ground, &g_para.m_ReadyFrame})
         ASSERT_EQ(bitmap->Instance(4, 4), Ok);
     FreeWorkBitmaps();
-    for (CBitMapEx* bitmap : { &g_para.m_Target, &g_para.m_Ground, &g_para.m_ReadyFrame })
+    for (CBitMapEx* bitmap : {&g_para.m_Target, &g_para.m_Ground, &g_para.m_ReadyFrame})
         EXPECT_EQ(bitmap->Bits(), nullptr);
 }
 

@@ -27,7 +27,7 @@ constexpr int kH = 40;
 
 TransitionRec Transition(int id, int tile = 0, int rotation = 0, int sub_id = 0)
 {
-    TransitionRec rec {};
+    TransitionRec rec{};
     rec.m_ID = id;
     rec.m_SubID = sub_id;
     rec.m_Tile = tile;
@@ -54,7 +54,7 @@ protected:
     const CBitMapEx& Target() const { return g_para.m_Target; }
 
     CatalogueFolder m_folder;
-    WorkFrame m_frame { kW, kH };
+    WorkFrame m_frame{kW, kH};
 };
 
 TEST_F(TransitionDispatch, PastTheEndOrWithoutFramesTheIncomingPictureShows)
@@ -65,10 +65,10 @@ TEST_F(TransitionDispatch, PastTheEndOrWithoutFramesTheIncomingPictureShows)
         UINT n, total;
     };
     const Case cases[] = {
-        { "past the end", kLevelMask, 11, 10 },
-        { "no frames", kLevelMask, 0, 0 },
-        { "none past the end", 0, 5, 4 },
-        { "unknown past the end", 4321, 1, 0 },
+        {"past the end", kLevelMask, 11, 10},
+        {"no frames", kLevelMask, 0, 0},
+        {"none past the end", 0, 5, 4},
+        {"unknown past the end", 4321, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,7 +84,7 @@ TEST_F(TransitionDispatch, PastTheEndOrWithoutFramesTheIncomingPictureShows)
 TEST_F(TransitionDispatch, NoneAndIdentifiersThatNameNothingKeepTheBackground)
 {
     CustomEffects().m_Path.m_Count = 1;
-    for (const int id : { 0, 6, 999, 1001, 2001, 3000, 4000, 5000, 6000, 99999, -1 }) {
+    for (const int id : {0, 6, 999, 1001, 2001, 3000, 4000, 5000, 6000, 99999, -1}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(Draw(Transition(id), 5), 0);
         EXPECT_TRUE(IsFlat(Target(), kGreen));
@@ -126,11 +126,11 @@ TEST_F(TransitionDispatch, SlidesMoveThePictureByTheGeometry)
         std::vector<Probe> probes;
     };
     const Case cases[] = {
-        { "in, halfway", kSlideIn, 0, 5, { { 5, kRed }, { 35, kRed }, { 45, kBlue }, { 75, kBlue } } },
-        { "in, start", kSlideIn, 0, 0, { { 5, kBlue }, { 75, kBlue } } },
-        { "out runs backwards", kSlideOut, 0, 2, { { 5, kBlue }, { 60, kBlue }, { 70, kRed } } },
-        { "in, two cells per side", kSlideIn, 2, 5, { { 5, kRed }, { 15, kRed }, { 25, kBlue }, { 45, kRed }, { 65, kBlue } } },
-        { "tile above 8 is 8", kSlideIn, 40, 5, { { 2, kRed }, { 8, kBlue }, { 12, kRed }, { 18, kBlue } } },
+        {"in, halfway", kSlideIn, 0, 5, {{5, kRed}, {35, kRed}, {45, kBlue}, {75, kBlue}}},
+        {"in, start", kSlideIn, 0, 0, {{5, kBlue}, {75, kBlue}}},
+        {"out runs backwards", kSlideOut, 0, 2, {{5, kBlue}, {60, kBlue}, {70, kRed}}},
+        {"in, two cells per side", kSlideIn, 2, 5, {{5, kRed}, {15, kRed}, {25, kBlue}, {45, kRed}, {65, kBlue}}},
+        {"tile above 8 is 8", kSlideIn, 40, 5, {{2, kRed}, {8, kBlue}, {12, kRed}, {18, kBlue}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,8 +143,8 @@ TEST_F(TransitionDispatch, SlidesMoveThePictureByTheGeometry)
     }
     g_para.m_Target.ClearImage(kGreen);
     EXPECT_EQ(Draw(Transition(kSlideIn), 5), 0);
-    ExpectBox(BoundingBox(Target(), kBlue), { 40, 0, 80, 40 });
-    ExpectBox(BoundingBox(Target(), kRed), { 0, 0, 40, 40 });
+    ExpectBox(BoundingBox(Target(), kBlue), {40, 0, 80, 40});
+    ExpectBox(BoundingBox(Target(), kRed), {0, 0, 40, 40});
 }
 
 TEST_F(TransitionDispatch, SlideThroughSubMaskFadesTheSlidPicture)
@@ -156,7 +156,7 @@ TEST_F(TransitionDispatch, SlideThroughSubMaskFadesTheSlidPicture)
     EXPECT_EQ(PixelAt(Target(), 70, 20), Over(kBlue, 127, outgoing));
 
     // A sub-identifier that names no mask entry leaves the plain slide.
-    for (const int sub_id : { kSlideOut, 77, -5 }) {
+    for (const int sub_id : {kSlideOut, 77, -5}) {
         SCOPED_TRACE(sub_id);
         g_para.m_MotionA.SetAlpha(255);
         g_para.m_MotionB.SetAlpha(255);
@@ -170,9 +170,9 @@ TEST_F(TransitionDispatch, SlideThroughSubMaskFadesTheSlidPicture)
 TEST_F(TransitionDispatch, PathTransitionsFlyFromTheStartRectangle)
 {
     PathTransitionRec& path = CustomEffects().m_Path.m_Slots[0];
-    path = PathTransitionRec {};
-    path.from = { 0.25f, 0.25f, -0.5f, -0.5f };
-    path.center = { 0.25f, 0.25f, -0.5f, -0.5f };
+    path = PathTransitionRec{};
+    path.from = {0.25f, 0.25f, -0.5f, -0.5f};
+    path.center = {0.25f, 0.25f, -0.5f, -0.5f};
     CustomEffects().m_Path.m_Count = 1;
     struct Case {
         const char* name;
@@ -182,11 +182,11 @@ TEST_F(TransitionDispatch, PathTransitionsFlyFromTheStartRectangle)
         Box box;
     };
     const Case cases[] = {
-        { "forwards at the start", 1000, 0, kBlue, { 20, 10, 60, 30 } },
-        { "forwards halfway: 7/8 of the start offsets", 1000, 5, kBlue, { 18, 9, 62, 31 } },
-        { "forwards at the end: the whole frame", 1000, 10, kBlue, { 0, 0, 80, 40 } },
-        { "reversed at the end: the outgoing picture in the start rectangle", 2000, 10, kRed, { 20, 10, 60, 30 } },
-        { "reversed at the start: the outgoing picture whole", 2000, 0, kRed, { 0, 0, 80, 40 } },
+        {"forwards at the start", 1000, 0, kBlue, {20, 10, 60, 30}},
+        {"forwards halfway: 7/8 of the start offsets", 1000, 5, kBlue, {18, 9, 62, 31}},
+        {"forwards at the end: the whole frame", 1000, 10, kBlue, {0, 0, 80, 40}},
+        {"reversed at the end: the outgoing picture in the start rectangle", 2000, 10, kRed, {20, 10, 60, 30}},
+        {"reversed at the start: the outgoing picture whole", 2000, 0, kRed, {0, 0, 80, 40}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,7 +211,7 @@ TEST_F(TransitionDispatch, PathTransitionsFlyFromTheStartRectangle)
 TEST_F(TransitionDispatch, CombinesNeedASlideEntry)
 {
     auto& combines = CustomEffects().m_Combine;
-    combines.m_Slots[0] = CombineTransitionRec {};
+    combines.m_Slots[0] = CombineTransitionRec{};
     combines.m_Slots[0].m_SlideID = kSlideIn;
     combines.m_Slots[1] = combines.m_Slots[0];
     combines.m_Slots[1].m_SlideID = kLevelMask;
@@ -226,12 +226,12 @@ TEST_F(TransitionDispatch, CombinesNeedASlideEntry)
     EXPECT_EQ(Draw(Transition(3002), 5), E_FAIL);
     EXPECT_EQ(Draw(Transition(3003), 5), 0);
 
-    g_CombinePreview = CombinePreviewState { 10, Transition(0), kSlideOut, kLevelMask };
+    g_CombinePreview = CombinePreviewState{10, Transition(0), kSlideOut, kLevelMask};
     EXPECT_EQ(DrawCombineTransition(5), 0);
     EXPECT_EQ(DrawCombineTransition(11), 0);
     g_CombinePreview.m_SlideID = kFill;
     EXPECT_EQ(DrawCombineTransition(5), E_FAIL);
-    g_CombinePreview = CombinePreviewState {};
+    g_CombinePreview = CombinePreviewState{};
 }
 
 TEST(TransitionFade, MidwayFrameIsTheExactBlend)

@@ -95,7 +95,8 @@ TEST(CrashReport, FaultsLeaveCrashLogAndDumpAndExit255)
             },
             255,
             // The report's text, then the box that the helper program showed.
-            "Application Fault! \r\nPlease send the following two files to our support center:\r\n.*/log/Crash\\.log\r\n"
+            "Application Fault! \r\nPlease send the following two files to our support "
+            "center:\r\n.*/log/Crash\\.log\r\n"
             ".*/log/Crash\\.mdmp\n(.|\n)*MessageBox \"Application Fault\": Application Fault! ");
 
         const std::string log = folders.program().root() + "/log/";
@@ -104,9 +105,9 @@ TEST(CrashReport, FaultsLeaveCrashLogAndDumpAndExit255)
         const std::vector<std::string> lines = folders.logLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "Mini Dump:" + log + "Crash.mdmp");
-        const std::vector<std::regex> expected {std::regex("!!!!!"), std::regex(c.codeLine), std::regex("!!!!!"),
-                                                std::regex(std::string(92, '=')),
-                                                std::regex(R"(\t/.+ \(0x[0-9A-F]{16}\))")};
+        const std::vector<std::regex> expected{std::regex("!!!!!"), std::regex(c.codeLine), std::regex("!!!!!"),
+                                               std::regex(std::string(92, '=')),
+                                               std::regex(R"(\t/.+ \(0x[0-9A-F]{16}\))")};
         auto crashStart = std::find(lines.begin(), lines.end(), "!!!!!");
         ASSERT_NE(crashStart, lines.end());
         for (size_t i = 0; i < expected.size(); ++i) {
@@ -120,8 +121,9 @@ TEST(CrashReport, FaultsLeaveCrashLogAndDumpAndExit255)
         const std::vector<std::string> dump = EngineFolders::linesOf(log + "Crash.mdmp");
         ASSERT_GT(dump.size(), 5u);
         EXPECT_EQ(dump[0], "Tovari crash dump 1");
-        EXPECT_TRUE(std::any_of(dump.begin(), dump.end(),
-                                [&](const std::string& line) { return std::regex_match(line, std::regex(c.dumpLine)); }));
+        EXPECT_TRUE(std::any_of(dump.begin(), dump.end(), [&](const std::string& line) {
+            return std::regex_match(line, std::regex(c.dumpLine));
+        }));
         for (const char* section : {"Registers:", "Stack:", "Modules:"})
             EXPECT_NE(std::find(dump.begin(), dump.end(), section), dump.end()) << section;
     }

@@ -34,7 +34,7 @@ int s_answer = 0;
 
 int recordingProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    Received received {message, wParam, lParam, {}};
+    Received received{message, wParam, lParam, {}};
     if (message == CM_JOB_MESSAGE)
         received.text = reinterpret_cast<const char*>(wParam);
     s_received.push_back(received);
@@ -98,10 +98,9 @@ TEST_F(MainWindowTest, GuiFacingMessagesReachTheProcedureWithTheirParameters)
         UINT message;
         WPARAM wParam;
         LPARAM lParam;
-    } cases[] = {{CM_PLAY_END, 1, 0},     {CM_JOB_ADD_BEGIN, 0, 0},
-                 {CM_JOB_ADD, reinterpret_cast<WPARAM>(title), 12},
-                 {CM_JOB_ADD_END, 3, 0},  {CM_JOB_BEGIN, 2, 0},     {CM_JOB_OK, 2, 0}, {CM_JOB_FAIL, 2, 5},
-                 {CM_ERASE_DISC, 1, 0},   {CM_JOB_COMPLETE, 7, kJobCompleteCancelled}};
+    } cases[] = {{CM_PLAY_END, 1, 0},    {CM_JOB_ADD_BEGIN, 0, 0}, {CM_JOB_ADD, reinterpret_cast<WPARAM>(title), 12},
+                 {CM_JOB_ADD_END, 3, 0}, {CM_JOB_BEGIN, 2, 0},     {CM_JOB_OK, 2, 0},
+                 {CM_JOB_FAIL, 2, 5},    {CM_ERASE_DISC, 1, 0},    {CM_JOB_COMPLETE, 7, kJobCompleteCancelled}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         s_received.clear();
@@ -177,11 +176,11 @@ TEST_F(MainWindowTest, ToolLogLineFromAnotherProcess)
     const auto runTool = [](UINT message) {
         std::u16string command = FormatW(u"\"%hs\" %d %u 0", TOVARI_TOOL_PEER_FILE,
                                          static_cast<int>(reinterpret_cast<LONG_PTR>(g_hwndMain)), message);
-        STARTUPINFOW startup {};
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        PROCESS_INFORMATION process {};
-        EXPECT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                   &process));
+        PROCESS_INFORMATION process{};
+        EXPECT_TRUE(
+            CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
         // Pump while the tool waits for its answer.
         while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
             MSG msg;
@@ -218,7 +217,7 @@ TEST_F(MainWindowTest, ToolLogLineFromAnotherProcess)
 TEST_F(MainWindowTest, CopyDataWhileCancelledIsAnsweredZero)
 {
     const char record[] = "reply";
-    COPYDATASTRUCT data {5, sizeof record, const_cast<char*>(record)};
+    COPYDATASTRUCT data{5, sizeof record, const_cast<char*>(record)};
     g_JobState.m_bCancel = 1;
     EXPECT_EQ(SendMessageW(g_hwndMain, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), 0);
 }

@@ -89,7 +89,10 @@ TEST(Startup, RegistersTheFilterLibrariesInOrder)
         std::vector<std::string> registered;
     };
     const Case cases[] = {
-        {"all present", nullptr, 1, {"Encoders/libEncodrift.so", "libSonorack.so", "libLinkvale.so", "libVettaline.so"}},
+        {"all present",
+         nullptr,
+         1,
+         {"Encoders/libEncodrift.so", "libSonorack.so", "libLinkvale.so", "libVettaline.so"}},
         {"Linkvale unloadable", "libLinkvale.so", 0, {"Encoders/libEncodrift.so", "libSonorack.so"}},
     };
     for (const Case& c : cases) {
@@ -117,9 +120,12 @@ TEST(Startup, DemoPicturesOfTheEffectPreviewsAreNeeded)
         std::ofstream(file, std::ios::trunc) << "not a picture";
         EXPECT_CHILD_EXIT(startAndExit(), 0, "");
         const std::vector<std::string> lines = folders.logLines();
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.rfind("Faild(", 0) == 0 && line.find(") to load file:" + file) != std::string::npos;
-        })) << "no load failure logged for " << file;
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& line) {
+                                    return line.rfind("Faild(", 0) == 0 &&
+                                           line.find(") to load file:" + file) != std::string::npos;
+                                }))
+            << "no load failure logged for " << file;
     }
     // The designed effects' pictures are loaded only when they play.
     EngineFolders folders;
@@ -163,19 +169,37 @@ TEST(Startup, RotatesTheLogsAndWritesTheHeader)
             }
         }
         const std::string day = R"(\w{3} \w{3} [ \d]\d \d\d:\d\d:\d\d \d{4})";
-        EXPECT_TRUE(matchInOrder(
-            folders.logLines(),
-            {R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})", "/.+", "/.+", "User privileges: (Administrative|User)",
-             "=======================", R"(OS version:[0-9a-f]+\.\d+ 2 \(Linux .+\))", R"(Program version:\{.*\}\r)",
-             R"(\t\t\t\tDll version:\{1\.1\.0\.2\}\(release\) for Linux \[)" + day + R"(\])",
-             R"(Set local code page\[\.65001\] : .+ )", "CPU INFO:", "==========0==========", "Identifier = .+",
-             "ProcessorNameString = .*", "VendorIdentifier = .+", "SSE2 \\.\\.\\. YES", "", "CPU TYPE:AMD64",
-             "AllocationGranularity=65536", R"(NumberOfProcessors=[1-9]\d*)", R"(ActiveProcessorMask=[0-9a-f]+)",
-             "Appliation path: " + folders.program().root(), "MemoryStatus:", "25 percent of memory is in use.",
-             "8192M bytes total of physical memory.", "6144M bytes free of physical memory.",
-             "10240M bytes total of paging file.", "8192M bytes free of paging file.",
-             "131072M bytes total of virtual memory.", "131000M bytes free  of virtual memory.",
-             "stand-in probe: all good"}));
+        EXPECT_TRUE(matchInOrder(folders.logLines(),
+                                 {R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})",
+                                  "/.+",
+                                  "/.+",
+                                  "User privileges: (Administrative|User)",
+                                  "=======================",
+                                  R"(OS version:[0-9a-f]+\.\d+ 2 \(Linux .+\))",
+                                  R"(Program version:\{.*\}\r)",
+                                  R"(\t\t\t\tDll version:\{1\.1\.0\.2\}\(release\) for Linux \[)" + day + R"(\])",
+                                  R"(Set local code page\[\.65001\] : .+ )",
+                                  "CPU INFO:",
+                                  "==========0==========",
+                                  "Identifier = .+",
+                                  "ProcessorNameString = .*",
+                                  "VendorIdentifier = .+",
+                                  "SSE2 \\.\\.\\. YES",
+                                  "",
+                                  "CPU TYPE:AMD64",
+                                  "AllocationGranularity=65536",
+                                  R"(NumberOfProcessors=[1-9]\d*)",
+                                  R"(ActiveProcessorMask=[0-9a-f]+)",
+                                  "Appliation path: " + folders.program().root(),
+                                  "MemoryStatus:",
+                                  "25 percent of memory is in use.",
+                                  "8192M bytes total of physical memory.",
+                                  "6144M bytes free of physical memory.",
+                                  "10240M bytes total of paging file.",
+                                  "8192M bytes free of paging file.",
+                                  "131072M bytes total of virtual memory.",
+                                  "131000M bytes free  of virtual memory.",
+                                  "stand-in probe: all good"}));
     }
 }
 
@@ -307,7 +331,7 @@ void startWithDisplay(DWORD width, DWORD height, DWORD bits)
     SetDisplaySource(width ? source : DisplaySource{});
     SetMemoryFiguresForTesting(plentyOfMemory);
     const int result = InitPictrelle();
-    RECT rect {};
+    RECT rect{};
     GetClientRect(g_hwndMain, &rect);
     PRINTF("window %d*%d", static_cast<int>(rect.right), static_cast<int>(rect.bottom));
     std::_Exit(result);

@@ -4,16 +4,16 @@
 
 namespace {
 
-void rise(float*, Gdiplus::RectF, Gdiplus::ARGB*, int32_t, int32_t, int32_t) { }
-void glow(CBitMapEx*, const CaptionEffectText*, float, int32_t, int32_t) { }
-void throb(float*, Gdiplus::RectF, Gdiplus::ARGB*, int32_t, int32_t, int32_t) { }
+void rise(float*, Gdiplus::RectF, Gdiplus::ARGB*, int32_t, int32_t, int32_t) {}
+void glow(CBitMapEx*, const CaptionEffectText*, float, int32_t, int32_t) {}
+void throb(float*, Gdiplus::RectF, Gdiplus::ARGB*, int32_t, int32_t, int32_t) {}
 
 const CaptionEffectInfo kRows[] = {
-    { u"Rise", CaptionEffectKind::Entrance, CaptionEffectMode::Geometry, { .geometry = rise } },
-    { u"Another kind", static_cast<CaptionEffectKind>(7), CaptionEffectMode::Geometry, { .geometry = rise } },
-    { u"Never given", CaptionEffectKind::Exit, CaptionEffectMode::Geometry, { .geometry = rise } },
-    { u"Glow", CaptionEffectKind::Emphasis, CaptionEffectMode::Render, { .render = glow } },
-    { u"Throb", CaptionEffectKind::Emphasis, CaptionEffectMode::Geometry, { .geometry = throb } },
+    {u"Rise", CaptionEffectKind::Entrance, CaptionEffectMode::Geometry, {.geometry = rise}},
+    {u"Another kind", static_cast<CaptionEffectKind>(7), CaptionEffectMode::Geometry, {.geometry = rise}},
+    {u"Never given", CaptionEffectKind::Exit, CaptionEffectMode::Geometry, {.geometry = rise}},
+    {u"Glow", CaptionEffectKind::Emphasis, CaptionEffectMode::Render, {.render = glow}},
+    {u"Throb", CaptionEffectKind::Emphasis, CaptionEffectMode::Geometry, {.geometry = throb}},
 };
 
 } // namespace

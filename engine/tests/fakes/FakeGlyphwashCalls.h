@@ -4,11 +4,11 @@
 #include <cstdint>
 
 struct FakeCaptionCall {
-    char kind;  // 'E' entrance, 'X' exit, 'M' emphasis
+    char kind; // 'E' entrance, 'X' exit, 'M' emphasis
     int32_t k;
     int32_t frames;
-    int32_t rotation;   // geometry effects only
-    int32_t length;     // render effects: the text record's length, font size, spare bytes and scale
+    int32_t rotation; // geometry effects only
+    int32_t length;   // render effects: the text record's length, font size, spare bytes and scale
     int32_t fontSize;
     uint32_t reserved;
     float scale;

@@ -23,20 +23,20 @@ void record(const FakeCaptionCall& call)
 
 void slideIn(float offset[2], Gdiplus::RectF, Gdiplus::ARGB* color, int32_t rotation, int32_t k, int32_t frames)
 {
-    record({ 'E', k, frames, rotation, 0, 0, 0, 0.0f });
+    record({'E', k, frames, rotation, 0, 0, 0, 0.0f});
     offset[0] += 0.25f;
     *color = 0xFF00FF00u;
 }
 
 void slideOut(float*, Gdiplus::RectF, Gdiplus::ARGB*, int32_t rotation, int32_t k, int32_t frames)
 {
-    record({ 'X', k, frames, rotation, 0, 0, 0, 0.0f });
+    record({'X', k, frames, rotation, 0, 0, 0, 0.0f});
 }
 
 // Only the inline accessors of the bitmap are used, so the library needs no bitmap library of its own.
 void box(CBitMapEx* bitmap, const CaptionEffectText* text, float scale, int32_t k, int32_t frames)
 {
-    record({ 'M', k, frames, 0, text->Length, text->FontSize, text->Reserved[0] | text->Reserved[1], scale });
+    record({'M', k, frames, 0, text->Length, text->FontSize, text->Reserved[0] | text->Reserved[1], scale});
     const int left = int(text->Rect.X * float(bitmap->Width()));
     const int top = int(text->Rect.Y * float(bitmap->Height()));
     const int right = int((text->Rect.X + text->Rect.Width) * float(bitmap->Width()));
@@ -49,9 +49,9 @@ void box(CBitMapEx* bitmap, const CaptionEffectText* text, float scale, int32_t 
 }
 
 const CaptionEffectInfo kRows[] = {
-    { u"Slide in", CaptionEffectKind::Entrance, CaptionEffectMode::Geometry, { .geometry = slideIn } },
-    { u"Slide out", CaptionEffectKind::Exit, CaptionEffectMode::Geometry, { .geometry = slideOut } },
-    { u"Box", CaptionEffectKind::Emphasis, CaptionEffectMode::Render, { .render = box } },
+    {u"Slide in", CaptionEffectKind::Entrance, CaptionEffectMode::Geometry, {.geometry = slideIn}},
+    {u"Slide out", CaptionEffectKind::Exit, CaptionEffectMode::Geometry, {.geometry = slideOut}},
+    {u"Box", CaptionEffectKind::Emphasis, CaptionEffectMode::Render, {.render = box}},
 };
 
 } // namespace

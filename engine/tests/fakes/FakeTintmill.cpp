@@ -4,7 +4,7 @@
 
 namespace {
 
-void apply(CBitMapEx*, const FilterParams*) { }
+void apply(CBitMapEx*, const FilterParams*) {}
 
 void twoParameters(int32_t* count, int32_t description[4], int32_t values[5])
 {
@@ -25,10 +25,10 @@ void tooManyParameters(int32_t* count, int32_t description[4], int32_t values[5]
 }
 
 const PictureFilterInfo kRows[] = {
-    { u"Two", apply, twoParameters },
-    { u"Never given", apply, twoParameters },
-    { u"Greedy", apply, tooManyParameters },
-    { u"Plain", apply, nullptr },
+    {u"Two", apply, twoParameters},
+    {u"Never given", apply, twoParameters},
+    {u"Greedy", apply, tooManyParameters},
+    {u"Plain", apply, nullptr},
 };
 
 } // namespace

@@ -6,7 +6,8 @@
 
 namespace {
 
-template<typename Change> void eachColorByte(CBitMapEx* bitmap, Change change)
+template<typename Change>
+void eachColorByte(CBitMapEx* bitmap, Change change)
 {
     for (int y = 0; y < bitmap->Height(); ++y) {
         uint8_t* row = bitmap->Bits() + size_t(y) * size_t(bitmap->Stride());
@@ -29,8 +30,8 @@ void add(CBitMapEx* bitmap, const FilterParams* params)
 }
 
 const PictureFilterInfo kRows[] = {
-    { u"Negative", negative, nullptr },
-    { u"Add", add, nullptr },
+    {u"Negative", negative, nullptr},
+    {u"Add", add, nullptr},
 };
 
 } // namespace

@@ -33,11 +33,11 @@ int32_t fill(const EffectParams*, CBitMapEx* bitmaps, uint32_t, uint32_t)
 }
 
 const EffectInfo kRows[] = {
-    { u"Level", EffectKind::Mask, { .mask = level128 }, 0, { 0, 0 } },
-    { u"Slide right", EffectKind::SlideIn, { .slide = slideRight }, 0, { 0, 0 } },
-    { u"Slide right 1", EffectKind::SlideOut, { .slide = slideRight }, 0, { 0, 0 } },
-    { u"Fill", EffectKind::FrameEffect, { .frame = fill }, 0, { 0, 0 } },
-    { u"Not drawn yet", EffectKind::FrameEffect, { .frame = nullptr }, 0, { 0, 0 } },
+    {u"Level", EffectKind::Mask, {.mask = level128}, 0, {0, 0}},
+    {u"Slide right", EffectKind::SlideIn, {.slide = slideRight}, 0, {0, 0}},
+    {u"Slide right 1", EffectKind::SlideOut, {.slide = slideRight}, 0, {0, 0}},
+    {u"Fill", EffectKind::FrameEffect, {.frame = fill}, 0, {0, 0}},
+    {u"Not drawn yet", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
 };
 
 } // namespace

@@ -26,7 +26,8 @@ TEST_F(Framesieve, CreatesTheClassOfTheTableWithThePinsOfItsRecord)
 TEST_F(Framesieve, InterfaceNamesItsPinsAndTheOutputOffersTheEngineBitmapsSize)
 {
     ComPtr<IFramesieve> sieve;
-    ASSERT_EQ(CoCreateInstance(CLSID_Framesieve, nullptr, CLSCTX_INPROC_SERVER, IID_IFramesieve, sieve.putVoid()), S_OK);
+    ASSERT_EQ(CoCreateInstance(CLSID_Framesieve, nullptr, CLSCTX_INPROC_SERVER, IID_IFramesieve, sieve.putVoid()),
+              S_OK);
     EXPECT_EQ(sieve->GetVersion(), 0x01010003u);
     EXPECT_EQ(sieve->GetFilterPin(2), nullptr);
     EXPECT_EQ(sieve->GetFilterPin(-1), nullptr);

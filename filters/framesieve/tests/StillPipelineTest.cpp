@@ -22,9 +22,9 @@ constexpr LONGLONG kRate = 25;
 constexpr LONGLONG kScale = 10000000;
 
 std::mutex s_lock;
-std::vector<int> s_frames;     // the output callback's frame numbers
-std::atomic<int> s_inputs {0}; // input callback calls
-std::atomic<int> s_refuseFrom {1 << 30};
+std::vector<int> s_frames;    // the output callback's frame numbers
+std::atomic<int> s_inputs{0}; // input callback calls
+std::atomic<int> s_refuseFrom{1 << 30};
 CBitMapEx* s_output = nullptr; // the engine's output bitmap
 
 constexpr UINT kBefore = 0xFF2040C0u;
@@ -63,8 +63,9 @@ protected:
         ASSERT_EQ(m_output.Instance(64, 48, Gdiplus::PixelFormat32bppRGB), Gdiplus::Ok);
         s_output = &m_output;
 
-        ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, m_graph.putVoid()),
-                  S_OK);
+        ASSERT_EQ(
+            CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder, m_graph.putVoid()),
+            S_OK);
         ASSERT_EQ(CoCreateInstance(CLSID_Imagefount, nullptr, CLSCTX_INPROC_SERVER, IID_IImagefount, m_fount.putVoid()),
                   S_OK);
         ASSERT_EQ(CoCreateInstance(CLSID_Framesieve, nullptr, CLSCTX_INPROC_SERVER, IID_IFramesieve, m_sieve.putVoid()),
@@ -72,8 +73,10 @@ protected:
         ASSERT_EQ(CoCreateInstance(CLSID_VideoRendererDefault, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
                                    m_renderer.putVoid()),
                   S_OK);
-        ASSERT_EQ(m_graph->AddFilter(m_fount.as<IBaseFilter>(IID_IBaseFilter).get(), u"Corvellan Imagefount Player"), S_OK);
-        ASSERT_EQ(m_graph->AddFilter(m_sieve.as<IBaseFilter>(IID_IBaseFilter).get(), u"Corvellan Video Edit Filter"), S_OK);
+        ASSERT_EQ(m_graph->AddFilter(m_fount.as<IBaseFilter>(IID_IBaseFilter).get(), u"Corvellan Imagefount Player"),
+                  S_OK);
+        ASSERT_EQ(m_graph->AddFilter(m_sieve.as<IBaseFilter>(IID_IBaseFilter).get(), u"Corvellan Video Edit Filter"),
+                  S_OK);
         ASSERT_EQ(m_graph->AddFilter(m_renderer.get(), u"Video Renderer"), S_OK);
         // No clock: the renderer shows each frame when it arrives.
         ASSERT_EQ(m_graph.as<IMediaFilter>(IID_IMediaFilter)->SetSyncSource(nullptr), S_OK);
@@ -225,7 +228,7 @@ TEST_F(StillPipeline, InputCallbackAnsweringOneStopsDelivery)
     ASSERT_TRUE(eventually([] { return s_inputs >= 4; }));
     ASSERT_EQ(control->Stop(), S_OK);
     EXPECT_EQ(s_inputs, 4);
-    EXPECT_EQ(frames(), (std::vector<int> {0, 1, 2}));
+    EXPECT_EQ(frames(), (std::vector<int>{0, 1, 2}));
 }
 
 // A stream refused while the graph pauses stays ended when the graph then runs: the source sends no further
@@ -263,7 +266,8 @@ TEST_F(StillPipeline, ConnectionsTheFiltersRefuse)
     DeleteMediaType(still);
 
     ComPtr<IFramesieve> second;
-    ASSERT_EQ(CoCreateInstance(CLSID_Framesieve, nullptr, CLSCTX_INPROC_SERVER, IID_IFramesieve, second.putVoid()), S_OK);
+    ASSERT_EQ(CoCreateInstance(CLSID_Framesieve, nullptr, CLSCTX_INPROC_SERVER, IID_IFramesieve, second.putVoid()),
+              S_OK);
     ASSERT_EQ(m_graph->AddFilter(second.as<IBaseFilter>(IID_IBaseFilter).get(), u"second"), S_OK);
     AM_MEDIA_TYPE* type = firstType(m_sieve->GetFilterPin(OUTPUT_PIN));
     ASSERT_TRUE(type);

@@ -71,7 +71,8 @@ TEST_F(Imagefount, SeeksInMediaTimeSnappedToFrames)
     m_fount->SetFrameRate(kRate, kScale);
     LONGLONG current = 0;
     LONGLONG stop = 2 * kScale;
-    ASSERT_EQ(m_seeking->SetPositions(&current, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_AbsolutePositioning), S_OK);
+    ASSERT_EQ(m_seeking->SetPositions(&current, AM_SEEKING_AbsolutePositioning, &stop, AM_SEEKING_AbsolutePositioning),
+              S_OK);
     LONGLONG duration = 0;
     EXPECT_EQ(m_seeking->GetDuration(&duration), S_OK);
     EXPECT_EQ(duration, 2 * kScale);

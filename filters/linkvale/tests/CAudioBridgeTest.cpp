@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // The frame source's side: records what the bridge hands on, in order.
 class RecordingSink : public CUnknown, public IAudioComplex {
 public:
@@ -174,7 +173,7 @@ TEST_F(AudioBridge, StartFailsUnlessTheFilterRunsAndThenTheGateStaysClosed)
     ASSERT_EQ(m_filter->Pause(), S_OK);
     EXPECT_EQ(m_bridge->Start(), E_FAIL);
     EXPECT_EQ(TakeLogLines(), (std::vector<std::string>{"AudioBridge: ** NOT ** Running ** !!! ",
-                                                    "AudioBridge: ** NOT ** Running ** !!! "}));
+                                                        "AudioBridge: ** NOT ** Running ** !!! "}));
 
     // Nothing got through: the sample waits until the frame source starts.
     run();
@@ -236,7 +235,7 @@ TEST_F(AudioBridge, PassesOnlyTheFirstEndOfStream)
     EXPECT_EQ(pin()->EndOfStream(), S_OK);
     EXPECT_EQ(m_sink->calls(), std::vector<std::string>{"EndOfStream"});
     EXPECT_EQ(TakeLogLines(), (std::vector<std::string>{"CAudioBridgeInputPin::EndOfStream : The Stream NOT Begin !!",
-                                                    "CAudioBridgeInputPin::EndOfStream : The Stream Is End !!."}));
+                                                        "CAudioBridgeInputPin::EndOfStream : The Stream Is End !!."}));
 }
 
 TEST_F(AudioBridge, ReceiveMultipleStopsAtTheFirstSampleTheSinkDoesNotTake)

@@ -24,7 +24,6 @@ constexpr REFERENCE_TIME kSecond = 10000000;
 constexpr LONG kWidth = 4;
 constexpr LONG kHeight = 2;
 
-
 // A video type of the given subtype and bitmap header, in a VIDEOINFOHEADER block.
 CMediaType VideoType(const GUID& subtype, WORD bits, LONG width, LONG height)
 {
@@ -117,7 +116,8 @@ protected:
         m_end->NonDelegatingAddRef();
         ASSERT_EQ(m_bridge->SetEndNotify(7, static_cast<IVideoComplex*>(m_end)), S_OK);
         ASSERT_EQ(m_bridge->SetTimeRange(0, 10 * kSecond), S_OK);
-        const LONG frame_bytes = static_cast<LONG>(reinterpret_cast<const VIDEOINFOHEADER*>(type.Format())->bmiHeader.biSizeImage);
+        const LONG frame_bytes =
+            static_cast<LONG>(reinterpret_cast<const VIDEOINFOHEADER*>(type.Format())->bmiHeader.biSizeImage);
         m_source = ComPtr<TestSource>(new TestSource(type, frame_bytes));
         ASSERT_EQ(m_source->pin().Connect(m_bridge->GetFilterPin(), &type), S_OK);
     }
@@ -223,7 +223,8 @@ TEST_F(VideoBridge, MapsAlbumTimesIntoTheClipWindowAndStopsAtItsEnd)
         std::vector<HRESULT> results;
         std::thread decoder([&] {
             for (size_t k = 0; k < c.frame_starts.size(); ++k) {
-                const HRESULT hr = m_source->pin().send(c.frame_starts[k], c.frame_starts[k] + kSecond, static_cast<BYTE>(k));
+                const HRESULT hr =
+                    m_source->pin().send(c.frame_starts[k], c.frame_starts[k] + kSecond, static_cast<BYTE>(k));
                 results.push_back(hr);
                 if (hr != S_OK)
                     return;

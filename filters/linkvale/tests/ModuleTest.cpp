@@ -37,7 +37,7 @@ protected:
     void SetUp() override { ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK); }
     void TearDown() override { CoUninitialize(); }
 
-    template <typename Interface>
+    template<typename Interface>
     static ComPtr<Interface> create(REFCLSID clsid, REFIID iid)
     {
         ComPtr<Interface> object;
@@ -101,8 +101,10 @@ TEST_F(Linkvale, NullRendererTakesOnlyTheMajorTypeItWasGiven)
     const ComPtr<INullRender> null = create<INullRender>(CLSID_NullRender, IID_INullRender);
     ASSERT_TRUE(null);
     IPin* pin = null->GetFilterPin();
-    const CMediaType audio = TypeWithBlock(MEDIATYPE_Audio, MEDIASUBTYPE_PCM, FORMAT_WaveFormatEx, sizeof(WAVEFORMATEX));
-    const CMediaType video = TypeWithBlock(MEDIATYPE_Video, MEDIASUBTYPE_RGB32, FORMAT_VideoInfo, sizeof(VIDEOINFOHEADER));
+    const CMediaType audio =
+        TypeWithBlock(MEDIATYPE_Audio, MEDIASUBTYPE_PCM, FORMAT_WaveFormatEx, sizeof(WAVEFORMATEX));
+    const CMediaType video =
+        TypeWithBlock(MEDIATYPE_Video, MEDIASUBTYPE_RGB32, FORMAT_VideoInfo, sizeof(VIDEOINFOHEADER));
     EXPECT_NE(pin->QueryAccept(&audio), S_OK);
     ASSERT_EQ(null->SetVoidStream(MEDIATYPE_Audio), S_OK);
     EXPECT_EQ(pin->QueryAccept(&audio), S_OK);
@@ -179,7 +181,8 @@ TEST_F(Linkvale, VideoBridgeRefusesFormatBlocksShorterThanTheirBitmapHeaderAndLo
         const CMediaType type = TypeWithBlock(MEDIATYPE_Video, c.subtype, c.format, c.length);
         EXPECT_EQ(bridge->GetFilterPin()->QueryAccept(&type), c.accepted ? S_OK : S_FALSE);
         const std::vector<std::string> expected =
-            c.accepted ? std::vector<std::string>{} : std::vector<std::string>{"Bridge|CVideoBridgeInputPin:ERROR Buffer Size !"};
+            c.accepted ? std::vector<std::string>{}
+                       : std::vector<std::string>{"Bridge|CVideoBridgeInputPin:ERROR Buffer Size !"};
         EXPECT_EQ(TakeLog(), expected);
     }
     // Silenced again: nothing reaches the old callback.

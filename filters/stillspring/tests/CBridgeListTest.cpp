@@ -79,7 +79,8 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC, IID_IFilterGraph2, m_graph.putVoid()), S_OK);
+        ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC, IID_IFilterGraph2, m_graph.putVoid()),
+                  S_OK);
         m_events = m_graph.as<IMediaEventEx>(IID_IMediaEventEx);
         m_filter = new EventSource();
         ASSERT_EQ(m_graph->AddFilter(m_filter, u"Source"), S_OK);

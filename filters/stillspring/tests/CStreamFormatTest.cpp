@@ -62,12 +62,14 @@ protected:
     {
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
         ASSERT_TRUE(InitGdiPlusFunctions());
-        ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC, IID_IFilterGraph2, m_graph.putVoid()), S_OK);
+        ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC, IID_IFilterGraph2, m_graph.putVoid()),
+                  S_OK);
         ASSERT_EQ(m_graph.as<IMediaFilter>(IID_IMediaFilter)->SetSyncSource(nullptr), S_OK);
         m_control = m_graph.as<IMediaControl>(IID_IMediaControl);
         m_events = m_graph.as<IMediaEventEx>(IID_IMediaEventEx);
-        ASSERT_EQ(CoCreateInstance(CLSID_SourcePhoto, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, m_source.putVoid()),
-                  S_OK);
+        ASSERT_EQ(
+            CoCreateInstance(CLSID_SourcePhoto, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, m_source.putVoid()),
+            S_OK);
         ASSERT_EQ(m_graph->AddFilter(m_source.get(), u"Corvellan Source Photo Player"), S_OK);
         m_still = m_source.as<IStillspring>(IID_IStillspring);
         ASSERT_TRUE(m_still);
@@ -248,7 +250,8 @@ TEST_F(FrameSource, EncoderModeRefusesAPinOutsideTheFamilyAndOffersItsOwnAllocat
     FamilyRenderer* stranger = addRenderer(MEDIATYPE_Video, false);
     // The pin's E_FAIL reaches the caller as the graph's "no acceptable type".
     EXPECT_TRUE(FAILED(m_graph->ConnectDirect(m_still->GetFilterPin(VIDEO_PIN), stranger->pin(), nullptr)));
-    EXPECT_TRUE(Logged("\xB2\xBB\xC4\xDC\xD4\xD9\xC1\xAC\xBD\xD3\xB5\xBD\xC6\xE4\xCB\xFB" "Filters\xC9\xCF\xA3\xA1\xA3\xA1"));
+    EXPECT_TRUE(Logged("\xB2\xBB\xC4\xDC\xD4\xD9\xC1\xAC\xBD\xD3\xB5\xBD\xC6\xE4\xCB\xFB"
+                       "Filters\xC9\xCF\xA3\xA1\xA3\xA1"));
     EXPECT_EQ(m_still->IsConnected(VIDEO_PIN), 0);
     FamilyRenderer* stranger_audio = addRenderer(MEDIATYPE_Audio, false);
     EXPECT_TRUE(FAILED(m_graph->ConnectDirect(m_still->GetFilterPin(AUDIO_PIN), stranger_audio->pin(), nullptr)));

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-FamilyRendererPin::FamilyRendererPin(FamilyRenderer* filter, CCritSec* lock, const GUID& major_type, bool answers_marker)
+FamilyRendererPin::FamilyRendererPin(FamilyRenderer* filter, CCritSec* lock, const GUID& major_type,
+                                     bool answers_marker)
     : CBaseInputPin("FamilyRendererPin", filter, lock, nullptr, u"In"),
       m_filter(filter),
       m_major_type(major_type),

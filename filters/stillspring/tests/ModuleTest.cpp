@@ -15,7 +15,8 @@ TEST(StillspringModule, CreatesTheRegisteredClassWithThePinsOfItsRecord)
     {
         const AMOVIESETUP_FILTER& record = CStreamFormat::kSetup;
         ComPtr<IBaseFilter> filter;
-        ASSERT_EQ(CoCreateInstance(*record.clsID, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, filter.putVoid()), S_OK);
+        ASSERT_EQ(CoCreateInstance(*record.clsID, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, filter.putVoid()),
+                  S_OK);
         ComPtr<IAMFilterMiscFlags> flags = filter.as<IAMFilterMiscFlags>(IID_IAMFilterMiscFlags);
         ASSERT_TRUE(flags);
         EXPECT_EQ(flags->GetMiscFlags(), AM_FILTER_MISC_FLAGS_IS_SOURCE);

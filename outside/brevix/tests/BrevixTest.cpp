@@ -23,13 +23,34 @@ void event(const std::string& what)
     s_events.push_back(what);
 }
 
-void onStartA() { event("start a"); }
-void onEndA() { event("end a:" + ToUtf8(s_body)); }
-void onStartAny() { event("start any"); }
-void onEndB() { event("end b:" + ToUtf8(s_body)); }
-void onRaise() { kx_raise(5); }
-void onAttrX(const WCHAR* value) { event("x=" + ToUtf8(value)); }
-void onAttrAnyY(const WCHAR* value) { event("y=" + ToUtf8(value)); }
+void onStartA()
+{
+    event("start a");
+}
+void onEndA()
+{
+    event("end a:" + ToUtf8(s_body));
+}
+void onStartAny()
+{
+    event("start any");
+}
+void onEndB()
+{
+    event("end b:" + ToUtf8(s_body));
+}
+void onRaise()
+{
+    kx_raise(5);
+}
+void onAttrX(const WCHAR* value)
+{
+    event("x=" + ToUtf8(value));
+}
+void onAttrAnyY(const WCHAR* value)
+{
+    event("y=" + ToUtf8(value));
+}
 
 class BrevixFile : public ::testing::Test {
 protected:
@@ -38,10 +59,7 @@ protected:
         s_events.clear();
         m_previous = SetKxLogSink([this](std::string_view line) { m_log.emplace_back(line); });
     }
-    void TearDown() override
-    {
-        SetKxLogSink(m_previous);
-    }
+    void TearDown() override { SetKxLogSink(m_previous); }
 
     int read(const std::string& text, const elemdesc* elements, const elemattr* attributes)
     {
@@ -73,12 +91,11 @@ TEST_F(BrevixFile, RowsMatchByAncestorsWithoutRegardToCase)
         {nullptr, u"*", u"*", u"y", onAttrAnyY},
         {},
     };
-    ASSERT_EQ(read("<root><a X=\"1\"> t<!-- c -->u <b Y=\"2\">&#13;&#10;v&amp;</b></a><c><a>w</a></c></root>",
-                   elements, attributes),
+    ASSERT_EQ(read("<root><a X=\"1\"> t<!-- c -->u <b Y=\"2\">&#13;&#10;v&amp;</b></a><c><a>w</a></c></root>", elements,
+                   attributes),
               1);
     // <a> under <c> has the wrong parent: it passes through, but its own text is never handed over.
-    const std::vector<std::string> expected = {"start a",   "x=1",          "start any",
-                                               "y=2",       "end b:\r\nv&", "end a: tu "};
+    const std::vector<std::string> expected = {"start a", "x=1", "start any", "y=2", "end b:\r\nv&", "end a: tu "};
     EXPECT_EQ(s_events, expected);
 }
 

@@ -59,7 +59,8 @@ int Processors()
 std::string Scratch(const Workload& w, const char* suffix)
 {
     return (std::filesystem::temp_directory_path() /
-            ("encodrift-bench-" + std::to_string(getpid()) + "-" + w.name + suffix)).string();
+            ("encodrift-bench-" + std::to_string(getpid()) + "-" + w.name + suffix))
+        .string();
 }
 
 void BM_EncodriftGraph(benchmark::State& state, const Workload& w)
@@ -94,8 +95,7 @@ void BM_EncodriftGraph(benchmark::State& state, const Workload& w)
         if (graph.encoder->StopJob() != S_OK)
             state.SkipWithError("StopJob failed");
     }
-    state.counters["frames_per_second"] =
-        benchmark::Counter(w.frames, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["frames_per_second"] = benchmark::Counter(w.frames, benchmark::Counter::kIsIterationInvariantRate);
     std::remove(Scratch(w, ".out").c_str());
 }
 
@@ -111,7 +111,8 @@ void BM_FfmpegProgram(benchmark::State& state, const Workload& w)
             video.write(reinterpret_cast<const char*>(frame.data()), std::streamsize(frame.size()));
         }
         const std::vector<BYTE> tone = TestTone(kWave, double(w.frames) * w.video.m_FrameRateB / w.video.m_FrameRateA);
-        std::ofstream(pcm, std::ios::binary).write(reinterpret_cast<const char*>(tone.data()), std::streamsize(tone.size()));
+        std::ofstream(pcm, std::ios::binary)
+            .write(reinterpret_cast<const char*>(tone.data()), std::streamsize(tone.size()));
     }
     const std::string command = "ffmpeg -v error -y -f rawvideo -pix_fmt bgra -s " + std::to_string(w.video.m_Width) +
                                 "x" + std::to_string(w.video.m_Height) + " -r " + std::to_string(w.video.m_FrameRateA) +
@@ -124,8 +125,7 @@ void BM_FfmpegProgram(benchmark::State& state, const Workload& w)
             break;
         }
     }
-    state.counters["frames_per_second"] =
-        benchmark::Counter(w.frames, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["frames_per_second"] = benchmark::Counter(w.frames, benchmark::Counter::kIsIterationInvariantRate);
     std::remove(raw.c_str());
     std::remove(pcm.c_str());
     std::remove(out.c_str());
@@ -141,9 +141,13 @@ int main(int argc, char** argv)
         return 1;
     for (const Workload& w : kWorkloads) {
         benchmark::RegisterBenchmark((std::string("Encodrift/") + w.name).c_str(), BM_EncodriftGraph, w)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
         benchmark::RegisterBenchmark((std::string("FfmpegProgram/") + w.name).c_str(), BM_FfmpegProgram, w)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

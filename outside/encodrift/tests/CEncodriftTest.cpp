@@ -28,7 +28,8 @@ ULONG RefCount(IUnknown* object)
 TEST_F(EncodriftFilter, IsCreatedFromTheRegisteredPlugInWithTwoMarkedInputPins)
 {
     ComPtr<IBaseFilter> filter;
-    ASSERT_EQ(CoCreateInstance(CLSID_Encodrift, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, filter.putVoid()), S_OK);
+    ASSERT_EQ(CoCreateInstance(CLSID_Encodrift, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, filter.putVoid()),
+              S_OK);
     ComPtr<IEncodrift> encoder = filter.as<IEncodrift>(IID_IEncodrift);
     ASSERT_TRUE(encoder);
     EXPECT_EQ(encoder->GetVersion(), kEncodriftVersion);
@@ -122,8 +123,8 @@ TEST_F(EncodriftFilter, CompletesOnlyAfterBothPinsEnded)
         EXPECT_FALSE(HasEvent(graph.drainEvents(), EC_COMPLETE));
         ASSERT_EQ(graph.source->audio()->end(), S_OK);
         const std::vector<GraphEvent> events = graph.drainEvents();
-        EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const GraphEvent& e) { return e.code == EC_COMPLETE; }),
-                  1);
+        EXPECT_EQ(
+            std::count_if(events.begin(), events.end(), [](const GraphEvent& e) { return e.code == EC_COMPLETE; }), 1);
         ASSERT_EQ(graph.control->Stop(), S_OK);
     }
 }

@@ -68,7 +68,8 @@ TEST(EncoderPlan, ChoosesContainerCodecsAndRatesPerOutputKind)
         EXPECT_EQ(plan->video.encoder, c.video_encoder);
         EXPECT_EQ(plan->video.width, c.video.m_Width);
         EXPECT_EQ(plan->video.height, c.video.m_Height);
-        EXPECT_EQ(int64_t(plan->video.rate_num) * c.video.m_FrameRateB, int64_t(plan->video.rate_den) * c.video.m_FrameRateA);
+        EXPECT_EQ(int64_t(plan->video.rate_num) * c.video.m_FrameRateB,
+                  int64_t(plan->video.rate_den) * c.video.m_FrameRateA);
         ASSERT_TRUE(plan->audio.present);
         EXPECT_EQ(plan->audio.encoder, c.audio_encoder);
         EXPECT_EQ(plan->audio.sample_rate, c.sample_rate);

@@ -44,7 +44,8 @@ std::map<std::string, std::string> Probe(const std::filesystem::path& file)
 {
     const std::string text = Run("ffprobe -v error -count_frames -show_entries format=format_name:stream=codec_type,"
                                  "codec_name,width,height,r_frame_rate,display_aspect_ratio,nb_read_frames,sample_rate,"
-                                 "channels -of flat '" + file.string() + "'");
+                                 "channels -of flat '" +
+                                 file.string() + "'");
     std::map<std::string, std::string> fields;
     size_t start = 0;
     while (start < text.size()) {
@@ -168,8 +169,8 @@ const MovieAudioRec kAmr{MakeFourCC('A', 'M', 'R', 'N'), 1, 1, 0};
 
 MovieVideoRec Video(const char (&fourcc)[5], int width, int height, int rate_a, int rate_b, int aspect = 2)
 {
-    return MovieVideoRec{MakeFourCC(fourcc[0], fourcc[1], fourcc[2], fourcc[3]), width, height, rate_a, rate_b, 2, 0,
-                         8, 2, aspect, 0};
+    return MovieVideoRec{
+        MakeFourCC(fourcc[0], fourcc[1], fourcc[2], fourcc[3]), width, height, rate_a, rate_b, 2, 0, 8, 2, aspect, 0};
 }
 
 constexpr const char* kMp4Family = "mov,mp4,m4a,3gp,3g2,mj2";

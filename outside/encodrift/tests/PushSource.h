@@ -18,8 +18,7 @@ class PushPin : public CBaseOutputPin {
 public:
     // A video pin when `picture_bytes` is nonzero (its allocator's one sample is a picture of that size),
     // else an audio pin.
-    PushPin(PushSource* filter, CCritSec* lock, HRESULT* phr, LPCWSTR name, const CMediaType& type,
-            LONG picture_bytes);
+    PushPin(PushSource* filter, CCritSec* lock, HRESULT* phr, LPCWSTR name, const CMediaType& type, LONG picture_bytes);
     ~PushPin() override;
 
     HRESULT CheckMediaType(const CMediaType* type) override;

@@ -10,7 +10,7 @@ using Gdiplus::ARGB;
 using Gdiplus::RectF;
 
 const RectF kRect(0.25f, 0.6f, 0.5f, 0.2f);
-constexpr ARGB kColour = 0xC0C86400u;  // alpha 0xC0, (200, 100, 0)
+constexpr ARGB kColour = 0xC0C86400u; // alpha 0xC0, (200, 100, 0)
 
 struct Result {
     float x = 0;
@@ -60,7 +60,7 @@ TEST_F(GeometryEffects, FlyMovesFromJustBeyondItsEdge)
     struct Side {
         const char16_t* entrance;
         const char16_t* exit;
-        float dx;  // the offset at k 0
+        float dx; // the offset at k 0
         float dy;
     };
     const Side sides[] = {

@@ -1,9 +1,9 @@
 #include <outside/kxlog/KxLog.h>
 
+#include <platform/testing/TempFolder.h>
 #include <platform/win32/Files.h>
 #include <platform/win32/Handles.h>
 #include <platform/win32/Time.h>
-#include <platform/testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -65,11 +65,10 @@ TEST(KxLog, EachCallIsOneStampedLineOfTheFile)
         PRINTF("two\r\n\t\t\t\tparts");
         s_now = 5000 + 1234567;
         PRINTF("%s", "100% %s %n");
-        EXPECT_EQ(log.lines(), (std::vector<std::string>{"[    12.345]  plain",
-                                                         "[    12.345]  number 7 and text, wide wide",
-                                                         "[    12.345]  ends in line ends",
-                                                         "[    12.345]  two\r", "\t\t\t\tparts",
-                                                         "[  1234.567]  100% %s %n"}));
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{"[    12.345]  plain", "[    12.345]  number 7 and text, wide wide",
+                                            "[    12.345]  ends in line ends", "[    12.345]  two\r", "\t\t\t\tparts",
+                                            "[  1234.567]  100% %s %n"}));
     }
     SetTickClockForTesting(nullptr);
 }

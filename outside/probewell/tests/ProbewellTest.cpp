@@ -12,8 +12,8 @@
 // The probe leaves one line in the engine's block and says by its exit code that the renderers can run.
 TEST(Probewell, WritesItsLineIntoTheBlockAndExitsZero)
 {
-    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0x10000,
-                                        u"GetDirectxInfomation");
+    HANDLE mapping =
+        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0x10000, u"GetDirectxInfomation");
     ASSERT_NE(mapping, nullptr);
     char* block = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
     ASSERT_NE(block, nullptr);

@@ -19,7 +19,8 @@ void Paint(CBitMapEx& bitmap, bool with_alpha)
         auto* row = reinterpret_cast<uint32_t*>(bitmap.Bits() + size_t(y) * bitmap.Stride());
         for (INT x = 0; x < bitmap.Width(); ++x) {
             const uint32_t alpha = with_alpha ? uint32_t((x + y) & 0xFF) : 0xFFu;
-            row[x] = (alpha << 24) | ((uint32_t(x * 7) & 0xFF) << 16) | ((uint32_t(y * 5) & 0xFF) << 8) | (uint32_t(x ^ y) & 0xFF);
+            row[x] = (alpha << 24) | ((uint32_t(x * 7) & 0xFF) << 16) | ((uint32_t(y * 5) & 0xFF) << 8) |
+                     (uint32_t(x ^ y) & 0xFF);
         }
     }
 }
@@ -36,7 +37,12 @@ void BM_Stretch1920x1080To720x480(benchmark::State& state)
         benchmark::DoNotOptimize(target.Stretch(source, 0, 0, 720, 480, 0, 0, 1920, 1080));
     g_interpolationMode = 1;
 }
-BENCHMARK(BM_Stretch1920x1080To720x480)->ArgName("interpolation")->Arg(1)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stretch1920x1080To720x480)
+    ->ArgName("interpolation")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_BltWithAlpha720x480(benchmark::State& state)
 {

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-
 using namespace Gdiplus;
 
 namespace {
@@ -56,8 +55,14 @@ bool IsMostly(uint32_t pixel, int shift)
 void WriteTwoPageTiff(const std::string& path, uint16_t width, uint16_t height)
 {
     std::vector<uint8_t> file;
-    auto put16 = [&file](uint32_t v) { file.push_back(uint8_t(v)); file.push_back(uint8_t(v >> 8)); };
-    auto put32 = [&](uint32_t v) { put16(v & 0xFFFF); put16(v >> 16); };
+    auto put16 = [&file](uint32_t v) {
+        file.push_back(uint8_t(v));
+        file.push_back(uint8_t(v >> 8));
+    };
+    auto put32 = [&](uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
     const uint32_t page_bytes = uint32_t(width) * height * 3;
     file = {'I', 'I', 42, 0};
     put32(0); // first IFD offset, filled in below
@@ -75,9 +80,9 @@ void WriteTwoPageTiff(const std::string& path, uint16_t width, uint16_t height)
     uint32_t ifd_at[2];
     for (int page = 0; page < 2; ++page) {
         ifd_at[page] = uint32_t(file.size());
-        const uint32_t entries[10][4] = {{256, 3, 1, width},          {257, 3, 1, height},       {258, 3, 3, bits_at},
-                                         {259, 3, 1, 1},              {262, 3, 1, 2},            {273, 4, 1, pixels_at[page]},
-                                         {277, 3, 1, 3},              {278, 3, 1, height},       {279, 4, 1, page_bytes},
+        const uint32_t entries[10][4] = {{256, 3, 1, width}, {257, 3, 1, height}, {258, 3, 3, bits_at},
+                                         {259, 3, 1, 1},     {262, 3, 1, 2},      {273, 4, 1, pixels_at[page]},
+                                         {277, 3, 1, 3},     {278, 3, 1, height}, {279, 4, 1, page_bytes},
                                          {284, 3, 1, 1}};
         put16(10);
         for (const auto& entry : entries) {
@@ -96,14 +101,16 @@ void WriteTwoPageTiff(const std::string& path, uint16_t width, uint16_t height)
     auto patch32 = [&file](uint32_t at, uint32_t v) { std::memcpy(&file[at], &v, 4); };
     patch32(4, ifd_at[0]);
     patch32(ifd_at[0] + 2 + 10 * 12, ifd_at[1]);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 }
 
 TEST_F(CBitMapExFiles, SecondFrameOfAGifAndSecondPageOfATiff)
 {
     const std::string gif = Utf8Path("two.gif");
     RunCommand("ffmpeg -v error -y -f lavfi -i color=c=red:s=16x12:r=1:d=1 -f lavfi -i color=c=blue:s=16x12:r=1:d=1 "
-        "-filter_complex '[0][1]concat=n=2:v=1:a=0' -r 1 '" + gif + "'");
+               "-filter_complex '[0][1]concat=n=2:v=1:a=0' -r 1 '" +
+               gif + "'");
     ASSERT_TRUE(fs::exists(gif));
     WriteTwoPageTiff(Utf8Path("two.tif"), 10, 6);
 
@@ -151,7 +158,8 @@ TEST_F(CBitMapExFiles, SavesDecodeAgainWithTheRightCodecAndSize)
     picture.ClearImage(0xFF336699u);
     ASSERT_EQ(picture.SaveToJpegFile(Path("frame.jpg").c_str()), Ok);
     ASSERT_EQ(picture.SaveToPngFile(Path("frame.png").c_str()), Ok);
-    const std::string probe = "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height -of csv=p=0 '";
+    const std::string probe =
+        "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height -of csv=p=0 '";
     EXPECT_EQ(RunCommand(probe + Utf8Path("frame.jpg") + "'"), "mjpeg,64,48\n");
     EXPECT_EQ(RunCommand(probe + Utf8Path("frame.png") + "'"), "png,64,48\n");
 
@@ -208,7 +216,7 @@ TEST_F(CBitMapExFiles, ExifOrientationIsNotApplied)
     ASSERT_GT(jpeg.size(), 2u);
     // APP1 "Exif": a little-endian TIFF header and one IFD entry, Orientation (0x112), SHORT, 1, value 6.
     const unsigned char exif[] = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
-                                  1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+                                  1,    0,    0x12, 0x01, 3,   0,   1,   0,   0, 0, 6,   0,   0,  0, 0, 0, 0, 0};
     jpeg.insert(jpeg.begin() + 2, std::begin(exif), std::end(exif));
     std::ofstream(Utf8Path("turned.jpg"), std::ios::binary).write(jpeg.data(), std::streamsize(jpeg.size()));
 
@@ -234,7 +242,8 @@ TEST_F(CBitMapExFiles, MissingAndBrokenFilesFailCleanly)
         const char* file;
         Status expected;
     };
-    for (const Case c : {Case{"missing", "missing.png", FileNotFound}, Case{"broken", "broken.jpg", UnknownImageFormat}}) {
+    for (const Case c :
+         {Case{"missing", "missing.png", FileNotFound}, Case{"broken", "broken.jpg", UnknownImageFormat}}) {
         SCOPED_TRACE(c.name);
         CBitMapEx bitmap;
         EXPECT_EQ(bitmap.LoadFile(Path(c.file).c_str()), c.expected);

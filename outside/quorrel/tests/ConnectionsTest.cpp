@@ -27,7 +27,10 @@ protected:
         return type;
     }
 
-    static LONG heightOf(const CMediaType& type) { return reinterpret_cast<VIDEOINFOHEADER*>(type.pbFormat)->bmiHeader.biHeight; }
+    static LONG heightOf(const CMediaType& type)
+    {
+        return reinterpret_cast<VIDEOINFOHEADER*>(type.pbFormat)->bmiHeader.biHeight;
+    }
 
     TestDecoder* m_decoder = nullptr;
     TestVideoSink* m_sink = nullptr;

@@ -16,12 +16,9 @@ TEST(GdiPlusFunctions, AdjustPhotoScaleFitsCentresAndNeverEnlarges)
     };
     // View (10, 20, 720, 480).
     const Case cases[] = {
-        {"wide photo", 4000, 2000, 10, 80, 720, 360},
-        {"tall photo", 3000, 4000, 190, 20, 360, 480},
-        {"same aspect", 1440, 960, 10, 20, 720, 480},
-        {"small picture stays", 200, 100, 270, 210, 200, 100},
-        {"rounds to nearest", 1000, 333, 10, 140, 720, 240},
-        {"thin line keeps a pixel", 100000, 1, 10, 259, 720, 1},
+        {"wide photo", 4000, 2000, 10, 80, 720, 360},        {"tall photo", 3000, 4000, 190, 20, 360, 480},
+        {"same aspect", 1440, 960, 10, 20, 720, 480},        {"small picture stays", 200, 100, 270, 210, 200, 100},
+        {"rounds to nearest", 1000, 333, 10, 140, 720, 240}, {"thin line keeps a pixel", 100000, 1, 10, 259, 720, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,7 +53,8 @@ TEST(GdiPlusFunctions, TextDrawsOnARenderingThreadAfterInit)
     Gdiplus::Status status = Gdiplus::GenericError;
     std::thread worker([&] {
         Gdiplus::Font font(u"Tahoma", 20);
-        Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
+        Gdiplus::StringFormat format(Gdiplus::StringFormatFlagsNoWrap |
+                                     Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
         format.SetAlignment(Gdiplus::StringAlignmentCenter);
         format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
         Gdiplus::SolidBrush white(Gdiplus::Color(0xFFFFFFFFu));

@@ -136,7 +136,7 @@ TEST(MediaSubtype, YuvConvertersMatchTheBt601FormulasWithinTwo)
             const YuvFrame frame(width, height, c.vertical_chroma);
             const std::vector<BYTE> source = c.pack(frame);
             std::vector<BYTE> target(static_cast<size_t>(width) * height * 4 + 4, 0x5A);
-            GetYuv2RgbFunction(*c.subtype)(target.data(), source.data(), width, height);
+            GetYuv2RgbFunction (*c.subtype)(target.data(), source.data(), width, height);
 
             int worst = 0;
             for (int row = 0; row < height; ++row) {
@@ -145,8 +145,8 @@ TEST(MediaSubtype, YuvConvertersMatchTheBt601FormulasWithinTwo)
                     double bgr[3];
                     reference(frame.y[at], frame.u[frame.chromaAt(x, row)], frame.v[frame.chromaAt(x, row)], bgr);
                     for (int channel = 0; channel < 3; ++channel)
-                        worst = std::max(worst, static_cast<int>(std::lround(std::abs(
-                                                    target[at * 4 + channel] - bgr[channel]))));
+                        worst = std::max(
+                            worst, static_cast<int>(std::lround(std::abs(target[at * 4 + channel] - bgr[channel]))));
                     EXPECT_EQ(target[at * 4 + 3], 0xFF);
                 }
             }

@@ -83,7 +83,8 @@ HRESULT TestDecoderPin::Deliver(BYTE value, BYTE** written)
     return hr;
 }
 
-TestDecoder::TestDecoder() : CBaseFilter("TestDecoder", nullptr, &m_lock, kDecoderClass), m_pin(new TestDecoderPin(this, &m_lock))
+TestDecoder::TestDecoder()
+    : CBaseFilter("TestDecoder", nullptr, &m_lock, kDecoderClass), m_pin(new TestDecoderPin(this, &m_lock))
 {
 }
 
@@ -154,7 +155,8 @@ STDMETHODIMP TestVideoSinkPin::Receive(IMediaSample* sample)
     return sample->GetPointer(&m_received);
 }
 
-TestVideoSink::TestVideoSink() : CBaseFilter("TestVideoSink", nullptr, &m_lock, kSinkClass), m_pin(new TestVideoSinkPin(this, &m_lock))
+TestVideoSink::TestVideoSink()
+    : CBaseFilter("TestVideoSink", nullptr, &m_lock, kSinkClass), m_pin(new TestVideoSinkPin(this, &m_lock))
 {
 }
 

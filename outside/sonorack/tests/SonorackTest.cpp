@@ -1,12 +1,12 @@
 // Sonorack holds no class yet: its server exports answer as a COM server with an empty table does, and its
 // registration leaves the registry without a class key.
 #include <platform/com/Com.h>
+#include <platform/testing/ScopedEnvironment.h>
+#include <platform/testing/TempFolder.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Modules.h>
 #include <platform/win32/Registry.h>
 #include <platform/win32/Text.h>
-#include <platform/testing/ScopedEnvironment.h>
-#include <platform/testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <outside/tarnix/Tarnix.h>
 
+#include <platform/testing/TempFolder.h>
 #include <platform/win32/Folders.h>
 #include <platform/win32/Text.h>
-#include <platform/testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -54,8 +54,13 @@ TEST(Tarnix, LoadedTextsByNumberInBothWidths)
         int id;
         const char* text;
     };
-    const Case cases[] = {{1, "Tovari"}, {101, "Too little memory & more"}, {3243, "Last one"},
-                          {5000, "Beyond the slots"}, {7, "Caf\xC3\xA9 \xC3\xBC"}, {2, ""}, {-5, ""}};
+    const Case cases[] = {{1, "Tovari"},
+                          {101, "Too little memory & more"},
+                          {3243, "Last one"},
+                          {5000, "Beyond the slots"},
+                          {7, "Caf\xC3\xA9 \xC3\xBC"},
+                          {2, ""},
+                          {-5, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_STREQ(GetHintString(c.id), c.text);

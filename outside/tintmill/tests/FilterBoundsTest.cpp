@@ -21,7 +21,9 @@ const FilterParams kFurthest = {4, {99, 99, 99, 99}};
 class GuardedPicture {
 public:
     GuardedPicture(int width, int height)
-        : m_width(width), m_height(height), m_stride(width * 4 + kRowPadding),
+        : m_width(width),
+          m_height(height),
+          m_stride(width * 4 + kRowPadding),
           m_bytes(size_t(kGuardBytes) * 2 + size_t(m_stride) * height, kGuard)
     {
         for (int y = 0; y < height; ++y) {

@@ -12,7 +12,7 @@ struct PixelCase {
     FilterParams params;
     int x;
     int y;
-    uint32_t expected;  // ARGB
+    uint32_t expected; // ARGB
 };
 
 // Expected values worked out from each row's rule by hand and by an independent model of the rules.
@@ -118,8 +118,8 @@ TEST_F(FilterRules, NeutralParametersGiveThePictureBack)
 TEST_F(FilterRules, ColourWithSaturationZeroIsGreyByLuma)
 {
     const std::vector<uint32_t> colourful = ColourfulPixels(64 * 16);
-    for (const FilterParams& params : {FilterParams{4, {50, 50, 0, 0}}, FilterParams{4, {50, 50, 0, 100}},
-                                       FilterParams{3, {50, 50, 0, 0}}}) {
+    for (const FilterParams& params :
+         {FilterParams{4, {50, 50, 0, 0}}, FilterParams{4, {50, 50, 0, 100}}, FilterParams{3, {50, 50, 0, 0}}}) {
         SCOPED_TRACE("count " + std::to_string(params.Count));
         Picture picture(64, 16, colourful);
         Row(1).Apply(picture.Bitmap(), &params);

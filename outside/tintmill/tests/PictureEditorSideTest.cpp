@@ -28,8 +28,8 @@ void ApplyToEditorPicture(const PictureFilterInfo& row, Bitmap& picture, const i
 {
     const Gdiplus::Rect whole(0, 0, INT(picture.GetWidth()), INT(picture.GetHeight()));
     BitmapData locked{};
-    ASSERT_EQ(picture.LockBits(&whole, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite,
-                               PixelFormat32bppARGB, &locked),
+    ASSERT_EQ(picture.LockBits(&whole, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB,
+                               &locked),
               Gdiplus::Ok);
     {
         CBitMapEx view;

@@ -46,8 +46,7 @@ class Picture {
 public:
     Picture(int width, int height, const std::vector<uint32_t>& pixels) : m_width(width), m_pixels(pixels)
     {
-        m_bitmap.Instance(width, height, Gdiplus::PixelFormat32bppARGB, 0,
-                          reinterpret_cast<BYTE*>(m_pixels.data()));
+        m_bitmap.Instance(width, height, Gdiplus::PixelFormat32bppARGB, 0, reinterpret_cast<BYTE*>(m_pixels.data()));
     }
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
@@ -67,8 +66,8 @@ private:
 // and (60, 120, 180).
 inline std::vector<uint32_t> FixturePixels()
 {
-    return {0xFF000000u, 0xFFFFFFFFu, 0x80C86432u, 0xFF0A141Eu,  //
-            0xFFFF0000u, 0x4000FF00u, 0xFF0000FFu, 0xFF808080u,  //
+    return {0xFF000000u, 0xFFFFFFFFu, 0x80C86432u, 0xFF0A141Eu, //
+            0xFFFF0000u, 0x4000FF00u, 0xFF0000FFu, 0xFF808080u, //
             0x00FFFF00u, 0xFF00FFFFu, 0xFFFF00FFu, 0xFF3C78B4u};
 }
 constexpr int kFixtureWidth = 4;

@@ -20,8 +20,8 @@ protected:
     std::string wav(const std::string& name, const std::string& expression, double seconds)
     {
         const std::string path = m_folder.root() + "/" + name;
-        EXPECT_TRUE(MakeMusic(path, "aevalsrc=" + expression + ":s=48000:d=" + std::to_string(seconds),
-                              "-c:a pcm_s16le"));
+        EXPECT_TRUE(
+            MakeMusic(path, "aevalsrc=" + expression + ":s=48000:d=" + std::to_string(seconds), "-c:a pcm_s16le"));
         return path;
     }
 

@@ -48,9 +48,12 @@ TEST(MusicDecoder, DecodesEachMusicFormatToItsLengthAndLevel)
         const char* codec;
     };
     const Case cases[] = {
-        {"WAV", "tone.wav", "-c:a pcm_s16le"},     {"MP3", "tone.mp3", "-c:a libmp3lame -b:a 192k"},
-        {"OGG", "tone.ogg", "-c:a libvorbis -q:a 6"}, {"FLAC", "tone.flac", "-c:a flac"},
-        {"AAC in M4A", "tone.m4a", "-c:a aac -b:a 192k"}, {"WMA", "tone.wma", "-c:a wmav2 -b:a 192k"},
+        {"WAV", "tone.wav", "-c:a pcm_s16le"},
+        {"MP3", "tone.mp3", "-c:a libmp3lame -b:a 192k"},
+        {"OGG", "tone.ogg", "-c:a libvorbis -q:a 6"},
+        {"FLAC", "tone.flac", "-c:a flac"},
+        {"AAC in M4A", "tone.m4a", "-c:a aac -b:a 192k"},
+        {"WMA", "tone.wma", "-c:a wmav2 -b:a 192k"},
     };
     TempFolder folder;
     // lavfi's sine has an amplitude of 1/8: an RMS level of 0.0884.

@@ -135,8 +135,8 @@ TEST_F(TunewickTest, FeedsTheWholeMixIntoTheCallersFilterUnderItsName)
     ASSERT_EQ(AudioUtilOutputToFilter(u"Corvellan audio stream from", sink.get(), sink->pin()), S_OK);
     {
         std::unique_lock hold(sink->pin()->lock);
-        ASSERT_TRUE(sink->pin()->ended_signal.wait_for(hold, std::chrono::seconds(30),
-                                                       [&] { return sink->pin()->ended; }));
+        ASSERT_TRUE(
+            sink->pin()->ended_signal.wait_for(hold, std::chrono::seconds(30), [&] { return sink->pin()->ended; }));
     }
     FILTER_INFO info{};
     ASSERT_EQ(sink->QueryFilterInfo(&info), S_OK);
@@ -209,7 +209,8 @@ TEST_F(TunewickTest, PlaysOnTheAudioOutputAndPostsTheEndToTheWindow)
     window_class.lpfnWndProc = quietProcedure;
     window_class.lpszClassName = u"TunewickTestWindow";
     RegisterClassExW(&window_class);
-    HWND window = CreateWindowExW(0, u"TunewickTestWindow", u"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    HWND window =
+        CreateWindowExW(0, u"TunewickTestWindow", u"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
 
     const WAVEFORMATEX format = PcmFormat(kRate, 2, 16);

@@ -29,9 +29,9 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterGraph2,
-                                   m_graph.putVoid()),
-                  S_OK);
+        ASSERT_EQ(
+            CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterGraph2, m_graph.putVoid()),
+            S_OK);
         m_control = m_graph.as<IMediaControl>(IID_IMediaControl);
         m_events = m_graph.as<IMediaEventEx>(IID_IMediaEventEx);
         m_seeking = m_graph.as<IMediaSeeking>(IID_IMediaSeeking);
@@ -87,7 +87,8 @@ protected:
             if (i == 1) {
                 EXPECT_EQ(frames[i].start, frames[0].end);
             } else if (i > 1) {
-                EXPECT_NEAR(static_cast<double>(frames[i].start - frames[i - 1].start), kFixtureFrameTime, kMillisecond);
+                EXPECT_NEAR(static_cast<double>(frames[i].start - frames[i - 1].start), kFixtureFrameTime,
+                            kMillisecond);
             }
         }
         // The file's own offset of the video from its start (muxers delay one stream behind the other).
@@ -162,10 +163,13 @@ TEST_F(Vettaline, RenderFileDecodesEveryFormatWithFramesInOrderAtTheirTimes)
         SetUp();
         const std::string file = fixture(row.file, row.options, row.video);
         ASSERT_EQ(m_graph->RenderFile(ToUtf16(file).c_str(), nullptr), S_OK);
-        EXPECT_EQ(m_video->pin() != nullptr && [&] {
-            ComPtr<IPin> peer;
-            return SUCCEEDED(m_video->pin()->ConnectedTo(peer.put()));
-        }(), row.video);
+        EXPECT_EQ(
+            m_video->pin() != nullptr &&
+                [&] {
+                    ComPtr<IPin> peer;
+                    return SUCCEEDED(m_video->pin()->ConnectedTo(peer.put()));
+                }(),
+            row.video);
         runToCompletion();
         if (row.video) {
             expectFrames(0, kFixtureFrames);
@@ -359,8 +363,7 @@ TEST_F(Vettaline, StoppingMidStreamNeverWaitsForTheStream)
     // A seek while paused flushes the renderers and starts again at the new place.
     ASSERT_EQ(m_control->Pause(), S_FALSE);
     LONGLONG start = 20000000;
-    EXPECT_EQ(m_seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning),
-              S_OK);
+    EXPECT_EQ(m_seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning), S_OK);
     EXPECT_EQ(m_control->Stop(), S_OK);
 }
 

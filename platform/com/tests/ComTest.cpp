@@ -99,12 +99,10 @@ TEST_F(ComTest, CreatesRegisteredClassWithOneReferenceAndFailsAfterRevoke)
     Factory factory(alive);
     DWORD cookie = 0;
     ASSERT_EQ(CoRegisterClassObject(kClsid, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
-    EXPECT_EQ(CoRegisterClassObject(kClsid, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie),
-              E_INVALIDARG);
+    EXPECT_EQ(CoRegisterClassObject(kClsid, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie), E_INVALIDARG);
 
     IUnknown* object = nullptr;
-    ASSERT_EQ(CoCreateInstance(kClsid, nullptr, CLSCTX_INPROC, IID_IUnknown, reinterpret_cast<void**>(&object)),
-              S_OK);
+    ASSERT_EQ(CoCreateInstance(kClsid, nullptr, CLSCTX_INPROC, IID_IUnknown, reinterpret_cast<void**>(&object)), S_OK);
     EXPECT_EQ(alive, 1);
     EXPECT_EQ(object->AddRef(), 2u);
     EXPECT_EQ(object->Release(), 1u);

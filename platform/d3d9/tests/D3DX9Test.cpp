@@ -30,7 +30,7 @@ void ExpectPoint(const Point& actual, double x, double y, double z, double w = 1
     EXPECT_NEAR(actual.w, w, 1e-6);
 }
 
-}  // namespace
+} // namespace
 
 TEST(D3DXMatrix, RotationsTurnAsTheirFormulasSay)
 {
@@ -125,9 +125,9 @@ TEST_F(D3DXTexture, TakesTheSizeTheDeviceAllows)
         d3d9_testing::SetTextureCaps(c.caps);
         MakeDevice(8, 8);
         ComPtr<IDirect3DTexture9> texture;
-        ASSERT_EQ(D3DXCreateTexture(m_device.get(), c.width, c.height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                    texture.put()),
-                  D3D_OK);
+        ASSERT_EQ(
+            D3DXCreateTexture(m_device.get(), c.width, c.height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.put()),
+            D3D_OK);
         D3DSURFACE_DESC description = {};
         ASSERT_EQ(texture->GetLevelDesc(0, &description), D3D_OK);
         EXPECT_EQ(description.Width, c.expected_width);

@@ -130,16 +130,19 @@ public:
         return pixels;
     }
 
-    uint32_t PixelAt(const std::vector<uint32_t>& pixels, UINT x, UINT y) const { return pixels[size_t(y) * m_width + x]; }
+    uint32_t PixelAt(const std::vector<uint32_t>& pixels, UINT x, UINT y) const
+    {
+        return pixels[size_t(y) * m_width + x];
+    }
 
     // A texture of width x height whose texels are `fill(x, y)`.
     template<typename Fill>
     ComPtr<IDirect3DTexture9> MakeTexture(UINT width, UINT height, Fill fill)
     {
         ComPtr<IDirect3DTexture9> texture;
-        EXPECT_EQ(D3DXCreateTexture(m_device.get(), width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                    texture.put()),
-                  D3D_OK);
+        EXPECT_EQ(
+            D3DXCreateTexture(m_device.get(), width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.put()),
+            D3D_OK);
         D3DSURFACE_DESC description = {};
         texture->GetLevelDesc(0, &description);
         D3DLOCKED_RECT locked = {};

@@ -69,8 +69,8 @@ TEST_F(Device, CreatesOnlyTheDevicesOfTheSubset)
         HWND focus = m_window;
         c.change(parameters, focus);
         ComPtr<IDirect3DDevice9> device;
-        EXPECT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, focus,
-                                         D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, device.put()),
+        EXPECT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, focus, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                         &parameters, device.put()),
                   c.expected);
         EXPECT_EQ(device.get() != nullptr, c.expected == D3D_OK);
     }
@@ -83,8 +83,9 @@ TEST_F(Device, KeepsObjectsAliveWhileBoundAndFreesThemAtTheLastRelease)
     ComPtr<IDirect3DVertexBuffer9> vertices;
     ASSERT_EQ(device->CreateVertexBuffer(144, 0, kColorVertexFvf, D3DPOOL_MANAGED, vertices.put(), nullptr), D3D_OK);
     ComPtr<IDirect3DIndexBuffer9> indices;
-    ASSERT_EQ(device->CreateIndexBuffer(12, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, indices.put(), nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateIndexBuffer(12, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED, indices.put(), nullptr),
+        D3D_OK);
     device->SetTexture(0, texture.get());
     device->SetStreamSource(0, vertices.get(), 0, sizeof(ColorVertex));
     device->SetIndices(indices.get());
@@ -121,8 +122,13 @@ TEST_F(Device, LocksOnlyWithinItsBuffers)
         UINT size;
         HRESULT expected;
     };
-    const Case cases[] = {{0, 0, D3D_OK}, {0, 96, D3D_OK}, {48, 48, D3D_OK}, {96, 0, D3D_OK},
-                          {48, 49, D3DERR_INVALIDCALL}, {97, 0, D3DERR_INVALIDCALL}, {1, 0xFFFFFFFFu, D3DERR_INVALIDCALL}};
+    const Case cases[] = {{0, 0, D3D_OK},
+                          {0, 96, D3D_OK},
+                          {48, 48, D3D_OK},
+                          {96, 0, D3D_OK},
+                          {48, 49, D3DERR_INVALIDCALL},
+                          {97, 0, D3DERR_INVALIDCALL},
+                          {1, 0xFFFFFFFFu, D3DERR_INVALIDCALL}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.size));
         void* data = reinterpret_cast<void*>(1);

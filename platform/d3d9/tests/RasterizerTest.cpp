@@ -61,7 +61,7 @@ size_t CountOf(const std::vector<uint32_t>& pixels, uint32_t value)
     return count;
 }
 
-}  // namespace
+} // namespace
 
 using Rasterizer = DeviceFixture;
 
@@ -87,8 +87,12 @@ TEST_F(Rasterizer, FullFrameQuadCopiesItsTextureExactly)
         UseTransitionCamera(device, 720, 480);
         device->SetTexture(0, texture.get());
         device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-        ASSERT_EQ(DrawList({{-360, 240, 0, 0, 0, 0}, {360, 240, 0, 0, u, 0}, {360, -240, 0, 0, u, v},
-                            {-360, 240, 0, 0, 0, 0}, {360, -240, 0, 0, u, v}, {-360, -240, 0, 0, 0, v}}),
+        ASSERT_EQ(DrawList({{-360, 240, 0, 0, 0, 0},
+                            {360, 240, 0, 0, u, 0},
+                            {360, -240, 0, 0, u, v},
+                            {-360, 240, 0, 0, 0, 0},
+                            {360, -240, 0, 0, u, v},
+                            {-360, -240, 0, 0, 0, v}}),
                   D3D_OK);
         const std::vector<uint32_t> pixels = ReadBackBuffer();
         size_t differences = 0;
@@ -110,7 +114,7 @@ TEST_F(Rasterizer, TrianglesSharingEdgesCoverEveryPixelOnce)
     struct Case {
         const char* name;
         UINT width, height;
-        std::vector<double> xs, ys;  // grid lines in screen pixels, the outer ones on the frame's edges
+        std::vector<double> xs, ys; // grid lines in screen pixels, the outer ones on the frame's edges
     };
     const Case cases[] = {
         {"diagonals through pixel centres", 64, 64, {0, 64}, {0, 64}},
@@ -179,7 +183,7 @@ TEST_F(Rasterizer, CullsByWindingOnScreen)
         bool drawn;
     };
     const Case cases[] = {
-        {"default, clockwise", 0, true, true},     {"default, counter-clockwise", 0, false, false},
+        {"default, clockwise", 0, true, true},         {"default, counter-clockwise", 0, false, false},
         {"none, clockwise", D3DCULL_NONE, true, true}, {"none, counter-clockwise", D3DCULL_NONE, false, true},
         {"CW, clockwise", D3DCULL_CW, true, false},    {"CW, counter-clockwise", D3DCULL_CW, false, true},
         {"CCW, clockwise", D3DCULL_CCW, true, true},   {"CCW, counter-clockwise", D3DCULL_CCW, false, false},
@@ -195,8 +199,8 @@ TEST_F(Rasterizer, CullsByWindingOnScreen)
         const ColorVertex top_left = {ClipX(4), ClipY(4), 0.5f, kRed, 0, 0};
         const ColorVertex top_right = {ClipX(28), ClipY(4), 0.5f, kRed, 0, 0};
         const ColorVertex bottom_left = {ClipX(4), ClipY(28), 0.5f, kRed, 0, 0};
-        ASSERT_EQ(DrawList(c.clockwise ? std::vector<ColorVertex> {top_left, top_right, bottom_left}
-                                       : std::vector<ColorVertex> {top_left, bottom_left, top_right}),
+        ASSERT_EQ(DrawList(c.clockwise ? std::vector<ColorVertex>{top_left, top_right, bottom_left}
+                                       : std::vector<ColorVertex>{top_left, bottom_left, top_right}),
                   D3D_OK);
         EXPECT_EQ(PixelAt(ReadBackBuffer(), 8, 8), c.drawn ? kRed : 0u);
     }
@@ -265,8 +269,7 @@ TEST_F(Rasterizer, BlendsAllFourChannelsWithTheSameFactors)
         {"alpha squared on transparent black", TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0x60FFFFFFu, 0,
          0x24606060u},
         {"one and one saturate", TRUE, D3DBLEND_ONE, D3DBLEND_ONE, 0x80FF0000u, 0xFF8000FFu, 0xFFFF00FFu},
-        {"zero and one keep the destination", TRUE, D3DBLEND_ZERO, D3DBLEND_ONE, 0x80FF0000u, 0xFF0000FFu,
-         0xFF0000FFu},
+        {"zero and one keep the destination", TRUE, D3DBLEND_ZERO, D3DBLEND_ONE, 0x80FF0000u, 0xFF0000FFu, 0xFF0000FFu},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,8 +336,12 @@ TEST_F(Rasterizer, SamplesTheNearestTexelAndWraps)
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     // Coordinates from -1 to 1 across the screen: two wrapped copies of the 2 x 2 texture, 2 pixels a texel.
     const float l = -1, r = 1, t = 1, b = -1;
-    ASSERT_EQ(DrawList({{l, t, 0.5f, 0, -1, -1}, {r, t, 0.5f, 0, 1, -1}, {r, b, 0.5f, 0, 1, 1},
-                        {l, t, 0.5f, 0, -1, -1}, {r, b, 0.5f, 0, 1, 1}, {l, b, 0.5f, 0, -1, 1}}),
+    ASSERT_EQ(DrawList({{l, t, 0.5f, 0, -1, -1},
+                        {r, t, 0.5f, 0, 1, -1},
+                        {r, b, 0.5f, 0, 1, 1},
+                        {l, t, 0.5f, 0, -1, -1},
+                        {r, b, 0.5f, 0, 1, 1},
+                        {l, b, 0.5f, 0, -1, 1}}),
               D3D_OK);
     const std::vector<uint32_t> pixels = ReadBackBuffer();
     for (UINT y = 0; y < 8; ++y) {
@@ -350,8 +357,12 @@ TEST_F(Rasterizer, ClipsAtTheNearAndFarPlanes)
     IDirect3DDevice9* device = MakeDevice(64, 16);
     UseClipSpace();
     SelectDiffuse(device);
-    ASSERT_EQ(DrawList({{-1, 1, -0.5f, kRed, 0, 0}, {1, 1, 1.5f, kRed, 0, 0}, {1, -1, 1.5f, kRed, 0, 0},
-                        {-1, 1, -0.5f, kRed, 0, 0}, {1, -1, 1.5f, kRed, 0, 0}, {-1, -1, -0.5f, kRed, 0, 0}}),
+    ASSERT_EQ(DrawList({{-1, 1, -0.5f, kRed, 0, 0},
+                        {1, 1, 1.5f, kRed, 0, 0},
+                        {1, -1, 1.5f, kRed, 0, 0},
+                        {-1, 1, -0.5f, kRed, 0, 0},
+                        {1, -1, 1.5f, kRed, 0, 0},
+                        {-1, -1, -0.5f, kRed, 0, 0}}),
               D3D_OK);
     const std::vector<uint32_t> pixels = ReadBackBuffer();
     for (UINT y = 0; y < 16; ++y) {
@@ -375,8 +386,12 @@ TEST_F(Rasterizer, DrawsNothingBeyondTheFarPlaneOfAPerspective)
         UseTransitionCamera(device, 64, 48);
         SelectDiffuse(device);
         const float s = 4000;
-        ASSERT_EQ(DrawList({{-s, s, c.z, kRed, 0, 0}, {s, s, c.z, kRed, 0, 0}, {s, -s, c.z, kRed, 0, 0},
-                            {-s, s, c.z, kRed, 0, 0}, {s, -s, c.z, kRed, 0, 0}, {-s, -s, c.z, kRed, 0, 0}}),
+        ASSERT_EQ(DrawList({{-s, s, c.z, kRed, 0, 0},
+                            {s, s, c.z, kRed, 0, 0},
+                            {s, -s, c.z, kRed, 0, 0},
+                            {-s, s, c.z, kRed, 0, 0},
+                            {s, -s, c.z, kRed, 0, 0},
+                            {-s, -s, c.z, kRed, 0, 0}}),
                   D3D_OK);
         EXPECT_EQ(CountOf(ReadBackBuffer(), kRed), c.drawn ? 64u * 48u : 0u);
     }
@@ -389,8 +404,12 @@ TEST_F(Rasterizer, ClipsTrianglesThroughTheEyePlaneAndTheSides)
     UseTransitionCamera(device, 64, 48);
     SelectDiffuse(device);
     const float y = -24, near_z = -2000, far_z = 3000, s = 100000;
-    ASSERT_EQ(DrawList({{-s, y, far_z, kRed, 0, 0}, {s, y, far_z, kRed, 0, 0}, {s, y, near_z, kRed, 0, 0},
-                        {-s, y, far_z, kRed, 0, 0}, {s, y, near_z, kRed, 0, 0}, {-s, y, near_z, kRed, 0, 0}}),
+    ASSERT_EQ(DrawList({{-s, y, far_z, kRed, 0, 0},
+                        {s, y, far_z, kRed, 0, 0},
+                        {s, y, near_z, kRed, 0, 0},
+                        {-s, y, far_z, kRed, 0, 0},
+                        {s, y, near_z, kRed, 0, 0},
+                        {-s, y, near_z, kRed, 0, 0}}),
               D3D_OK);
     const std::vector<uint32_t> pixels = ReadBackBuffer();
     for (UINT x = 0; x < 64; ++x) {
@@ -408,10 +427,8 @@ TEST_F(Rasterizer, DropsTrianglesWithNonFiniteCoordinates)
         ColorVertex bad;
     };
     const Case cases[] = {
-        {"x not a number", {nan, 1, 0.5f, kRed, 0, 0}},
-        {"y infinite", {1, infinity, 0.5f, kRed, 0, 0}},
-        {"z infinite", {1, 1, -infinity, kRed, 0, 0}},
-        {"u not a number", {1, 1, 0.5f, kRed, nan, 0}},
+        {"x not a number", {nan, 1, 0.5f, kRed, 0, 0}},  {"y infinite", {1, infinity, 0.5f, kRed, 0, 0}},
+        {"z infinite", {1, 1, -infinity, kRed, 0, 0}},   {"u not a number", {1, 1, 0.5f, kRed, nan, 0}},
         {"v infinite", {1, 1, 0.5f, kRed, 0, infinity}},
     };
     for (const Case& c : cases) {
@@ -420,8 +437,12 @@ TEST_F(Rasterizer, DropsTrianglesWithNonFiniteCoordinates)
         UseClipSpace();
         SelectDiffuse(device);
         // The bad triangle covers the top-right half; a good one the bottom-left half.
-        ASSERT_EQ(DrawList({{-1, 1, 0.5f, kRed, 0, 0}, c.bad, {1, -1, 0.5f, kRed, 0, 0},
-                            {-1, 1, 0.5f, kGreen, 0, 0}, {1, -1, 0.5f, kGreen, 0, 0}, {-1, -1, 0.5f, kGreen, 0, 0}}),
+        ASSERT_EQ(DrawList({{-1, 1, 0.5f, kRed, 0, 0},
+                            c.bad,
+                            {1, -1, 0.5f, kRed, 0, 0},
+                            {-1, 1, 0.5f, kGreen, 0, 0},
+                            {1, -1, 0.5f, kGreen, 0, 0},
+                            {-1, -1, 0.5f, kGreen, 0, 0}}),
                   D3D_OK);
         const std::vector<uint32_t> pixels = ReadBackBuffer();
         EXPECT_EQ(CountOf(pixels, kRed), 0u);
@@ -449,9 +470,12 @@ TEST_F(Rasterizer, GivesTheSameBytesForTheSameDraws)
             D3DXMatrixMultiply(&world, &rotation_x, &rotation_y);
             device->SetTransform(D3DTS_WORLD, &world);
             const D3DCOLOR color = 0x30FFFFFFu + (0x20000000u * turn);
-            ASSERT_EQ(DrawList({{-90, 60, 10, color, 0, 0}, {90, 60, -10, 0xFF00FFFFu, 1.5f, 0},
-                                {90, -60, 0, color, 1.5f, 1.2f}, {-90, 60, 10, color, 0, 0},
-                                {90, -60, 0, color, 1.5f, 1.2f}, {-90, -60, 30, 0x10FF0000u, 0, 1.2f}}),
+            ASSERT_EQ(DrawList({{-90, 60, 10, color, 0, 0},
+                                {90, 60, -10, 0xFF00FFFFu, 1.5f, 0},
+                                {90, -60, 0, color, 1.5f, 1.2f},
+                                {-90, 60, 10, color, 0, 0},
+                                {90, -60, 0, color, 1.5f, 1.2f},
+                                {-90, -60, 30, 0x10FF0000u, 0, 1.2f}}),
                       D3D_OK);
         }
         device->SetTexture(0, nullptr);

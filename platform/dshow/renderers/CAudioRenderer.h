@@ -3,7 +3,8 @@
 //
 // Samples are handed to the device on the graph's clock, a little ahead of their time so the device never runs
 // dry; the device plays while the graph runs and holds its queue while paused, and a stop or a flush drops
-// what is queued. The end of the stream is passed on when the sound has played. The renderer is no clock of its own: the graph's clock paces the sound and the pictures alike.
+// what is queued. The end of the stream is passed on when the sound has played. The renderer is no clock of its own:
+// the graph's clock paces the sound and the pictures alike.
 #pragma once
 
 #include <platform/dshow/CBaseRenderer.h>

@@ -88,7 +88,7 @@ private:
     Format m_format;
     std::atomic<bool> m_autoShow{true};
     std::atomic<LONG> m_windowState{1}; // SW_SHOWNORMAL: the state a shown window is in
-    RECT m_position{}; // under m_formatLock
+    RECT m_position{};                  // under m_formatLock
 };
 
 // Planar Y, U, V (4:2:0, video range, even sides) to 32-bit pixels of width x height, BT.601 in integers.

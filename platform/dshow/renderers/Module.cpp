@@ -34,8 +34,8 @@ const AMOVIESETUP_FILTER kAudioRenderer = {&CLSID_DSoundRender, u"Audio Renderer
 CFactoryTemplate g_Templates[] = {
     {u"Video Renderer", &CLSID_VideoRendererDefault, CVideoRenderer::CreateInstance<CLSID_VideoRendererDefault>,
      nullptr, &kVideoRenderer},
-    {u"Video Mixing Renderer", &CLSID_VideoMixingRenderer,
-     CVideoRenderer::CreateInstance<CLSID_VideoMixingRenderer>, nullptr, nullptr},
+    {u"Video Mixing Renderer", &CLSID_VideoMixingRenderer, CVideoRenderer::CreateInstance<CLSID_VideoMixingRenderer>,
+     nullptr, nullptr},
     {u"Video Mixing Renderer 9", &CLSID_VideoMixingRenderer9,
      CVideoRenderer::CreateInstance<CLSID_VideoMixingRenderer9>, nullptr, nullptr},
     {u"Audio Renderer", &CLSID_DSoundRender, CAudioRenderer::CreateInstance, nullptr, &kAudioRenderer},

@@ -24,8 +24,8 @@ protected:
         window_class.lpfnWndProc = NotifyWindowProc;
         window_class.lpszClassName = u"GraphNotifyTest";
         RegisterClassExW(&window_class);
-        m_window = CreateWindowExW(0, u"GraphNotifyTest", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
-                                   nullptr);
+        m_window =
+            CreateWindowExW(0, u"GraphNotifyTest", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
         ASSERT_NE(m_window, nullptr);
     }
     void TearDown() override
@@ -197,13 +197,18 @@ public:
     static CUnknown* CreateInstance(LPUNKNOWN outer, HRESULT*) { return new TestConverter(outer); }
 
     int GetPinCount() override { return 2; }
-    CBasePin* GetPin(int n) override { return n == 0 ? static_cast<CBasePin*>(&m_input) : n == 1 ? &m_output : nullptr; }
+    CBasePin* GetPin(int n) override
+    {
+        return n == 0 ? static_cast<CBasePin*>(&m_input) : n == 1 ? &m_output : nullptr;
+    }
 
     static constexpr CLSID kClsid = {0x6A1D0E01, 0x1111, 0x4A4A, {0x80, 0, 0, 0, 0, 0, 0, 0x04}};
 
 private:
     struct Input : CBaseInputPin {
-        explicit Input(TestConverter* owner) : CBaseInputPin("TestConverterIn", owner, &owner->m_lock, nullptr, u"In") {}
+        explicit Input(TestConverter* owner) : CBaseInputPin("TestConverterIn", owner, &owner->m_lock, nullptr, u"In")
+        {
+        }
         HRESULT CheckMediaType(const CMediaType* type) override
         {
             return *type->Subtype() == MEDIASUBTYPE_RGB32 ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;

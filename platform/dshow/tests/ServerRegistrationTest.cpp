@@ -97,8 +97,8 @@ TEST_F(ServerRegistration, AServerThatCannotBeLoadedOrHasNoEntryFailsWithTheWind
         HRESULT expected;
     };
     WCHAR own_library[4096];
-    const DWORD length = GetModuleFileNameW(ModuleOfAddress(reinterpret_cast<const void*>(&CoCreateInstance)),
-                                            own_library, 4096);
+    const DWORD length =
+        GetModuleFileNameW(ModuleOfAddress(reinterpret_cast<const void*>(&CoCreateInstance)), own_library, 4096);
     const Case cases[] = {
         {"missing library", m_registry.folder().path("libNowhere.so"), CO_E_DLLNOTFOUND},
         {"library without DllGetClassObject", std::u16string(own_library, length), CO_E_ERRORINDLL},
@@ -158,7 +158,7 @@ TEST_F(ServerRegistration, RegisteringAgainReplacesTheEntry)
             if (filter.clsid == kFilter)
                 return filter;
         }
-        return MapperFilter {};
+        return MapperFilter{};
     };
     ASSERT_EQ(mapper->RegisterFilter(kFilter, u"Twice", nullptr, nullptr, nullptr, &first), S_OK);
     ASSERT_EQ(entry().pins.size(), 2u);
@@ -214,9 +214,9 @@ TEST(BuildRegistration, PutsTheTestServerInTheTestProgramFolderAndNeverInTheProg
     {
         ScopedEnvironment test_program_folder("TOVARI_PROGRAM_DIR", TOVARI_TEST_PROGRAM_DIR);
         ComPtr<IBaseFilter> filter;
-        EXPECT_EQ(CoCreateInstance(CLSID_TestRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                   filter.putVoid()),
-                  S_OK);
+        EXPECT_EQ(
+            CoCreateInstance(CLSID_TestRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, filter.putVoid()),
+            S_OK);
     }
     // The tests run with the program folder, build/bin, as theirs.
     void* object = reinterpret_cast<void*>(1);
@@ -241,8 +241,8 @@ TEST(RegisterTemplates, RefusesABadTableBeforeWritingAnything)
         {"no class id", {u"Source", nullptr, TestSource::CreateInstance, nullptr, nullptr}},
         {"no creation function", {u"Source", &CLSID_TestSource, nullptr, nullptr, nullptr}},
         {"duplicate class id", {u"Again", &CLSID_TestRenderer, TestRenderer::CreateInstance, nullptr, nullptr}},
-        {"setup of another class", {u"Renderer", &CLSID_TestFileSource, TestRenderer::CreateInstance, nullptr,
-                                    &other_setup}},
+        {"setup of another class",
+         {u"Renderer", &CLSID_TestFileSource, TestRenderer::CreateInstance, nullptr, &other_setup}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

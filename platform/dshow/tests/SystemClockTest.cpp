@@ -75,9 +75,8 @@ TEST_F(SystemClock, RefusesBadAdvises)
         {"before time 0", m_clock->AdviseTime(0, -1, event(), &cookie), E_INVALIDARG},
         {"no cookie", m_clock->AdviseTime(0, 0, event(), nullptr), E_POINTER},
         {"zero period", m_clock->AdvisePeriodic(0, 0, reinterpret_cast<HSEMAPHORE>(m_event), &cookie), E_INVALIDARG},
-        {"periodic before time 0", m_clock->AdvisePeriodic(-1, kMillisecond, reinterpret_cast<HSEMAPHORE>(m_event),
-                                                           &cookie),
-         E_INVALIDARG},
+        {"periodic before time 0",
+         m_clock->AdvisePeriodic(-1, kMillisecond, reinterpret_cast<HSEMAPHORE>(m_event), &cookie), E_INVALIDARG},
         {"no time", m_clock->GetTime(nullptr), E_POINTER},
     };
     for (const Case& c : cases)

@@ -12,7 +12,12 @@ using namespace Gdiplus;
 namespace {
 
 struct Canvas {
-    Canvas(int width, int height) : width(width), words(size_t(width) * height, 0), bitmap(width, height, width * 4, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(words.data())) {}
+    Canvas(int width, int height)
+        : width(width),
+          words(size_t(width) * height, 0),
+          bitmap(width, height, width * 4, PixelFormat32bppARGB, reinterpret_cast<BYTE*>(words.data()))
+    {
+    }
     uint32_t at(int x, int y) const { return words[size_t(y) * width + x]; }
     int width;
     std::vector<uint32_t> words;

@@ -35,9 +35,9 @@ constexpr DWORD kMappingBytes = 64 * 1024;
 char* MapByName(const char* name, bool create)
 {
     const std::u16string wide_name = ToUtf16(name);
-    HANDLE mapping = create ? CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kMappingBytes,
-                                                 wide_name.c_str())
-                            : OpenFileMappingW(FILE_MAP_WRITE, FALSE, wide_name.c_str());
+    HANDLE mapping =
+        create ? CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kMappingBytes, wide_name.c_str())
+               : OpenFileMappingW(FILE_MAP_WRITE, FALSE, wide_name.c_str());
     if (!mapping) {
         std::fprintf(stderr, "win32_test_child: cannot open mapping %s: error %u\n", name, GetLastError());
         std::exit(90);

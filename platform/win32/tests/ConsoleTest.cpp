@@ -24,11 +24,8 @@ TEST(Console, TellsATerminalFromAPipeAFileAndNothing)
         int descriptor;
         int terminal;
     } cases[] = {
-        {"terminal", follower, 1},
-        {"pipe", pipe_ends[1], 0},
-        {"file", _fileno(file), 0},
-        {"closed", 1000, 0},
-        {"none", _fileno(nullptr), 0},
+        {"terminal", follower, 1}, {"pipe", pipe_ends[1], 0},     {"file", _fileno(file), 0},
+        {"closed", 1000, 0},       {"none", _fileno(nullptr), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
+#include "TestChild.h"
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/testing/TempFolder.h>
-#include "TestChild.h"
 
 #include <platform/win32/Errors.h>
 #include <platform/win32/FileMapping.h>
@@ -27,7 +27,7 @@ TEST(FileMapping, WhatOneProcessWritesTheOtherReads)
     ReportMapping shared(u"FileMappingTest.echo");
     std::strcpy(shared.view(), "written by the parent");
     ASSERT_EQ(testchild::Run(Command(u"echo " + shared.name())), 0u);
-    EXPECT_EQ(shared.strings(), (std::vector<std::string> {"echo:written by the parent"}));
+    EXPECT_EQ(shared.strings(), (std::vector<std::string>{"echo:written by the parent"}));
 }
 
 TEST(FileMapping, SecondCreatorSharesAndGrowsTheObject)

@@ -109,7 +109,8 @@ TEST(Files, DispositionsFollowTheWindowsRules)
         const std::u16string name = folder.path("file.txt");
         if (c.file_exists)
             folder.write("file.txt", "old");
-        HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, c.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file =
+            CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, c.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
         EXPECT_EQ(GetLastError(), c.last_error);
         EXPECT_EQ(file != INVALID_HANDLE_VALUE, c.opens);
         if (file != INVALID_HANDLE_VALUE)

@@ -130,8 +130,8 @@ TEST(Messages, PostedMessagesKeepTheirOrderAndThreadMessagesReachGetMessage)
     while (!window)
         std::this_thread::yield();
     for (WPARAM i = 0; i < 20; ++i) {
-        const BOOL posted = i % 3 == 0 ? PostThreadMessageW(thread_id, kRecord, i, 0)
-                                       : PostMessageW(window, kRecord, i, 0);
+        const BOOL posted =
+            i % 3 == 0 ? PostThreadMessageW(thread_id, kRecord, i, 0) : PostMessageW(window, kRecord, i, 0);
         ASSERT_TRUE(posted);
     }
     ASSERT_TRUE(PostThreadMessageW(thread_id, WM_QUIT, 0, 0));

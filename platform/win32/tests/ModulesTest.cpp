@@ -104,7 +104,8 @@ TEST_F(Modules, ModuleFileNamesOfTheExecutableAndOfAnAddress)
     ASSERT_NE(module, nullptr) << LastModuleError();
     const void* function = reinterpret_cast<const void*>(GetProcAddress(module, "ProbeAnswer"));
     EXPECT_EQ(ModuleOfAddress(function), module);
-    const std::u16string library_file = path::FileName(ModuleFileName(ModuleOfAddress(reinterpret_cast<const void*>(&LoadLibraryW))));
+    const std::u16string library_file =
+        path::FileName(ModuleFileName(ModuleOfAddress(reinterpret_cast<const void*>(&LoadLibraryW))));
     EXPECT_EQ(library_file, u"libtovari_win32.so");
     EXPECT_TRUE(FreeLibrary(module));
 }

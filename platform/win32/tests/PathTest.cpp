@@ -122,10 +122,18 @@ TEST(Path, MatchesListingPatterns)
         bool matches;
     };
     constexpr MatchCase kCases[] = {
-        {u"photo.JPG", u"*.jpg", true},   {u"photo.jpeg", u"*.jpg", false}, {u"a1.png", u"a?.png", true},
-        {u"a12.png", u"a?.png", false},   {u"README", u"*.*", true},        {u"x.y", u"*.*", true},
-        {u"Makefile", u"Make*.*", true},  {u"abc", u"*", true},             {u"abcabd", u"*abd", true},
-        {u"abcab", u"*abd", false},       {u".", u"*", true},               {u"Pictrelle.xml", u"pictrelle.XML", true},
+        {u"photo.JPG", u"*.jpg", true},
+        {u"photo.jpeg", u"*.jpg", false},
+        {u"a1.png", u"a?.png", true},
+        {u"a12.png", u"a?.png", false},
+        {u"README", u"*.*", true},
+        {u"x.y", u"*.*", true},
+        {u"Makefile", u"Make*.*", true},
+        {u"abc", u"*", true},
+        {u"abcabd", u"*abd", true},
+        {u"abcab", u"*abd", false},
+        {u".", u"*", true},
+        {u"Pictrelle.xml", u"pictrelle.XML", true},
     };
     for (const MatchCase& c : kCases) {
         SCOPED_TRACE(ToUtf8(c.name) + " ~ " + ToUtf8(c.pattern));

@@ -1,5 +1,5 @@
-#include <platform/testing/TempFolder.h>
 #include "TestChild.h"
+#include <platform/testing/TempFolder.h>
 
 #include <platform/win32/Errors.h>
 #include <platform/win32/Files.h>
@@ -66,7 +66,9 @@ TEST(SplitCommandLine, TheProgramNameHasRulesOfItsOwn)
         {"empty line", u"", {}},
         {"blank line", u" \t ", {}},
         {"leading blanks skipped", u"  prog x", {u"prog", u"x"}},
-        {"quoted path with blanks", u"\"C:\\Tools dir\\spumux2.exe\" -v 1", {u"C:\\Tools dir\\spumux2.exe", u"-v", u"1"}},
+        {"quoted path with blanks",
+         u"\"C:\\Tools dir\\spumux2.exe\" -v 1",
+         {u"C:\\Tools dir\\spumux2.exe", u"-v", u"1"}},
         {"backslashes before a quote are plain", u"\"C:\\dir\\\\\" x", {u"C:\\dir\\\\", u"x"}},
         {"the next argument starts after the closing quote", u"\"a b\"c d", {u"a b", u"c", u"d"}},
         {"unquoted name ends at a blank", u"a\\\"b c", {u"a\\\"b", u"c"}},
@@ -131,11 +133,11 @@ TEST(CreateProcess, FindsProgramsByTheirWindowsNames)
     // The application name picks the program; the command line still gives the whole argv.
     std::u16string application = ProgramFolder() + u"/win32_test_child.exe";
     std::u16string command_line = u"anything exit 6";
-    STARTUPINFOW startup {};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION info {};
-    ASSERT_TRUE(CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &info));
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &info));
     EXPECT_NE(info.dwProcessId, GetCurrentProcessId());
     EXPECT_EQ(testchild::Finish(info), 6u);
 }
@@ -160,9 +162,9 @@ TEST(CreateProcess, FailsWithTheWindowsCodes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::u16string command_line = c.command_line;
-        STARTUPINFOW startup {};
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        PROCESS_INFORMATION info {};
+        PROCESS_INFORMATION info{};
         SetLastError(ERROR_SUCCESS);
         EXPECT_FALSE(CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                     c.current_directory, &startup, &info));
@@ -201,21 +203,19 @@ TEST(CreateProcess, ChildStartsInTheGivenFolderWithNoInputAndOurOutput)
     ReportMapping report(u"ProcessesTest.state");
     const std::string suffix = std::getenv("TOVARI_IPC_SUFFIX");
     ASSERT_EQ(testchild::Run(Command(u"state " + report.name() + u" TOVARI_IPC_SUFFIX"), u"/tmp"), 0u);
-    EXPECT_EQ(report.strings(),
-              (std::vector<std::string> {"/tmp", suffix, "/dev/null", LinkTarget("/proc/self/fd/1")}));
+    EXPECT_EQ(report.strings(), (std::vector<std::string>{"/tmp", suffix, "/dev/null", LinkTarget("/proc/self/fd/1")}));
 }
 
 TEST(CreateProcess, StandardHandlesReplaceInputAndOutput)
 {
     ReportMapping report(u"ProcessesTest.handles");
     std::u16string command = Command(u"state " + report.name() + u" TOVARI_IPC_SUFFIX");
-    STARTUPINFOW startup {};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    PROCESS_INFORMATION info {};
+    PROCESS_INFORMATION info{};
     // No handle means no stream: the child reads and writes /dev/null.
-    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                               &info));
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info));
     ASSERT_EQ(testchild::Finish(info), 0u);
     const std::vector<std::string> strings = report.strings();
     ASSERT_EQ(strings.size(), 4u);
@@ -239,8 +239,7 @@ TEST(CreateProcess, StandardHandlesReplaceInputAndOutput)
     // A handle with no stream behind it is refused before anything starts.
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     startup.hStdOutput = event;
-    EXPECT_FALSE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                &info));
+    EXPECT_FALSE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     CloseHandle(event);
 }

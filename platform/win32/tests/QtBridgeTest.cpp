@@ -1,16 +1,16 @@
 #include "TestWindow.h"
 
-#include <platform/win32/MessageBox.h>
 #include <platform/win32/Display.h>
+#include <platform/win32/MessageBox.h>
 #include <platform/win32/QtBridge.h>
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEventLoop>
-#include <QScreen>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -142,7 +142,8 @@ TEST_F(QtBridge, MessageBoxesOnTheGuiThreadAreQtBoxesThatStillDeliverMessages)
         // While the box is up, a worker's send still gets its answer.
         worker = std::thread([&answer, box, hwnd = window.hwnd()] {
             answer = SendMessageW(hwnd, kFromWorker, 0, 0);
-            QMetaObject::invokeMethod(box, [box] { box->button(QMessageBox::No)->click(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                box, [box] { box->button(QMessageBox::No)->click(); }, Qt::QueuedConnection);
         });
     });
     EXPECT_EQ(MessageBoxW(window.hwnd(), u"Replace it?", u"Output", MB_YESNO | MB_ICONQUESTION), IDNO);
@@ -155,10 +156,11 @@ TEST_F(QtBridge, MessageBoxesOnTheGuiThreadAreQtBoxesThatStillDeliverMessages)
 // The display is the primary screen, always 32 bits per pixel, and asking for another mode changes nothing.
 TEST_F(QtBridge, ThePrimaryScreenIsTheDisplay)
 {
-    DEVMODEW mode {};
+    DEVMODEW mode{};
     mode.dmSize = sizeof mode;
     ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode));
-    const QSize screen = QGuiApplication::primaryScreen()->size() * QGuiApplication::primaryScreen()->devicePixelRatio();
+    const QSize screen =
+        QGuiApplication::primaryScreen()->size() * QGuiApplication::primaryScreen()->devicePixelRatio();
     EXPECT_EQ(mode.dmPelsWidth, static_cast<DWORD>(screen.width()));
     EXPECT_EQ(mode.dmPelsHeight, static_cast<DWORD>(screen.height()));
     EXPECT_EQ(mode.dmBitsPerPel, 32u);

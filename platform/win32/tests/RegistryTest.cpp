@@ -140,8 +140,7 @@ TEST_F(Registry, NamesMatchWhateverTheCaseAndKeepTheirOwn)
 {
     HKEY key = Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Corvellan\\mvq\\Transition\\1");
     const DWORD value = 7;
-    ASSERT_EQ(RegSetValueExW(key, u"MaskFile", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4),
-              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key, u"MaskFile", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4), ERROR_SUCCESS);
     RegCloseKey(key);
     HKEY again = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"software\\CORVELLAN\\Mvq\\transition\\1", 0, KEY_READ, &again),
@@ -213,8 +212,7 @@ TEST_F(Registry, ErrorsOfMissingKeysValuesAndDeletions)
     EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Tovari"), ERROR_SUCCESS);
     // The open key outlived its key.
     const DWORD value = 1;
-    EXPECT_EQ(RegSetValueExW(key, u"Late", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4),
-              ERROR_KEY_DELETED);
+    EXPECT_EQ(RegSetValueExW(key, u"Late", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4), ERROR_KEY_DELETED);
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
     DWORD disposition = 0;
@@ -259,8 +257,7 @@ TEST_F(Registry, AReadOnlyHiveRefusesChangesWithAccessDenied)
     const DWORD value = 1;
     ASSERT_EQ(RegSetValueExW(key, u"Kept", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4), ERROR_SUCCESS);
     ASSERT_EQ(SetRegistryHiveReadOnly(HKEY_LOCAL_MACHINE, true), ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExW(key, u"New", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4),
-              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegSetValueExW(key, u"New", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4), ERROR_ACCESS_DENIED);
     EXPECT_EQ(RegDeleteValueW(key, u"Kept"), ERROR_ACCESS_DENIED);
     HKEY created = nullptr;
     EXPECT_EQ(RegCreateKeyW(HKEY_LOCAL_MACHINE, u"Software\\New", &created), ERROR_ACCESS_DENIED);
@@ -398,7 +395,8 @@ TEST_F(Registry, AnInstalledCopyReadsItsMachineHivesAndChangesThemInTheUserFolde
     RegCloseKey(key);
 
     const std::string classes = HiveText("user/registry/HKEY_CLASSES_ROOT.reg");
-    EXPECT_NE(classes.find("[CLSID\\{1}\\InprocServer32]"), std::string::npos) << "the copy keeps the seed: " << classes;
+    EXPECT_NE(classes.find("[CLSID\\{1}\\InprocServer32]"), std::string::npos)
+        << "the copy keeps the seed: " << classes;
     EXPECT_NE(classes.find("[CLSID\\{2}]"), std::string::npos) << classes;
     EXPECT_NE(HiveText("user/registry/HKEY_LOCAL_MACHINE.reg").find("\"Count\"=dword:00000007"), std::string::npos);
     EXPECT_EQ(HiveText("registry/HKEY_CLASSES_ROOT.reg"), seed);

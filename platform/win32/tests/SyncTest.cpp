@@ -84,8 +84,7 @@ TEST(Threads, SuspendedThreadRunsOnlyAfterResume)
     runs = 0;
     DWORD thread_id = 0;
     HANDLE thread = CreateThread(
-        nullptr, 0, [](LPVOID) -> DWORD { return static_cast<DWORD>(++runs); }, nullptr, CREATE_SUSPENDED,
-        &thread_id);
+        nullptr, 0, [](LPVOID) -> DWORD { return static_cast<DWORD>(++runs); }, nullptr, CREATE_SUSPENDED, &thread_id);
     ASSERT_NE(thread, nullptr);
     EXPECT_NE(thread_id, 0u);
     EXPECT_NE(thread_id, GetCurrentThreadId());

@@ -29,10 +29,10 @@ inline std::u16string Command(std::u16string_view arguments)
 inline PROCESS_INFORMATION Start(std::u16string command_line, LPCWSTR current_directory = nullptr,
                                  LPVOID environment = nullptr, DWORD creation_flags = CREATE_NO_WINDOW)
 {
-    STARTUPINFOW startup {};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
-    PROCESS_INFORMATION info {};
+    PROCESS_INFORMATION info{};
     if (!CreateProcessW(nullptr, command_line.data(), nullptr, nullptr, TRUE, creation_flags, environment,
                         current_directory, &startup, &info))
         ADD_FAILURE() << "CreateProcessW failed with " << GetLastError();
@@ -62,8 +62,7 @@ class ReportMapping {
 public:
     explicit ReportMapping(std::u16string name) : m_name(std::move(name))
     {
-        m_mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kMappingBytes,
-                                       m_name.c_str());
+        m_mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kMappingBytes, m_name.c_str());
         EXPECT_NE(m_mapping, nullptr) << "error " << GetLastError();
         m_view = static_cast<char*>(MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
         EXPECT_NE(m_view, nullptr) << "error " << GetLastError();

@@ -158,8 +158,8 @@ TEST(Text, CodePointCutNeverSplitsACharacter)
     }
     const std::string utf8 = "a\u00e9\U0001F600"; // 1 + 2 + 4 bytes
     const CutCase kUtf8Cases[] = {
-        {"inside the 2-byte sequence", 2, 1}, {"after it", 3, 3},      {"1 byte into the 4", 4, 3},
-        {"3 bytes into the 4", 6, 3},         {"whole", 7, 7},         {"beyond the end", 9, 7},
+        {"inside the 2-byte sequence", 2, 1}, {"after it", 3, 3}, {"1 byte into the 4", 4, 3},
+        {"3 bytes into the 4", 6, 3},         {"whole", 7, 7},    {"beyond the end", 9, 7},
     };
     for (const CutCase& c : kUtf8Cases) {
         SCOPED_TRACE(c.name);

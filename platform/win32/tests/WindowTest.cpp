@@ -60,9 +60,9 @@ TEST(Window, ClassesAreFoundWhateverTheCase)
     window_class.lpszClassName = u"MAIN photo windows CLASS";
     EXPECT_EQ(RegisterClassExW(&window_class), 0);
     EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
-    const HWND hwnd = CreateWindowExW(0, u"main PHOTO windows class", nullptr,
-                                      WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 640, 480, nullptr, nullptr,
-                                      nullptr, nullptr);
+    const HWND hwnd =
+        CreateWindowExW(0, u"main PHOTO windows class", nullptr, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                        640, 480, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(hwnd);
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), 0x86000000u);
     EXPECT_TRUE(DestroyWindow(hwnd));
@@ -133,10 +133,12 @@ TEST(Window, GeometryAndVisibilityWithoutASurface)
 TEST(Window, DestroyedWindowsAreGoneWithTheirChildrenAndMessages)
 {
     std::vector<UINT> parent_seen;
-    TestWindow parent([&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-        parent_seen.push_back(message);
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }, nullptr);
+    TestWindow parent(
+        [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+            parent_seen.push_back(message);
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        },
+        nullptr);
     const HWND parent_hwnd = parent.hwnd();
     TestWindow child(Plain, parent_hwnd);
     const HWND child_hwnd = child.hwnd();

@@ -7,7 +7,7 @@
 
 namespace {
 
-const ToolDescription kTool {
+const ToolDescription kTool{
     "Tool",
     "--in FILE [--fast] [--level N] ITEM...",
     "Does a thing.",

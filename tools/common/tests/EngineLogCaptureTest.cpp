@@ -64,8 +64,9 @@ TEST(EngineLogCapture, KeepsLinesOffTheTerminalAndGivesBackTheProblems)
     }
     PRINTF("after the capture");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "after the capture\n");
-    EXPECT_EQ(problems, (std::vector<std::string> {"WARNING: Not Found Media file = \"/p/a.jpg\" !!!",
-                                                    "FAILED on Encode(lpSlide->m_OutPut, 0), FILE:OutputRun.cpp, LINE:580"}));
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{"WARNING: Not Found Media file = \"/p/a.jpg\" !!!",
+                                        "FAILED on Encode(lpSlide->m_OutPut, 0), FILE:OutputRun.cpp, LINE:580"}));
     EXPECT_EQ(all.size(), 3u);
 }
 

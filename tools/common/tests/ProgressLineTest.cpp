@@ -35,7 +35,8 @@ TEST(ProgressLine, PrintsALineAtEachTenthIntoAPipeOrFile)
         progress.end();
         progress.show(0, "again");
     });
-    EXPECT_EQ(text, "    0% frame 0\n   10% frame 10\n   25% frame 25\n   99% frame 99\n  100% frame 100\n    0% again\n");
+    EXPECT_EQ(text,
+              "    0% frame 0\n   10% frame 10\n   25% frame 25\n   99% frame 99\n  100% frame 100\n    0% again\n");
 }
 
 // Each change rewrites the line, blanking what a longer one left; the end of the line comes once.

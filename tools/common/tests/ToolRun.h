@@ -29,8 +29,8 @@ inline ToolRun RunTool(const std::string& program, const std::string& arguments,
 {
     const std::string output = folder + "/tool-output.txt";
     const std::string errors = folder + "/tool-errors.txt";
-    const std::string command = "env -u XDG_RUNTIME_DIR '" + program + "' " + arguments + " > '" + output +
-                                "' 2> '" + errors + "'";
+    const std::string command =
+        "env -u XDG_RUNTIME_DIR '" + program + "' " + arguments + " > '" + output + "' 2> '" + errors + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ToolFileContent(output), ToolFileContent(errors)};
 }

@@ -16,7 +16,10 @@ namespace {
 
 class MakeDemoProjectTool : public ::testing::Test {
 protected:
-    ToolRun run(const std::string& arguments) const { return RunTool(MAKE_DEMO_PROJECT_FILE, arguments, m_root.root()); }
+    ToolRun run(const std::string& arguments) const
+    {
+        return RunTool(MAKE_DEMO_PROJECT_FILE, arguments, m_root.root());
+    }
 
     TempFolder m_root;
 };
@@ -27,8 +30,11 @@ TEST_F(MakeDemoProjectTool, AnswersAndRefusesWithItsExitCode)
 {
     const std::string out = " --out '" + m_root.root() + "/demo'";
     const std::vector<ToolCase> cases = {
-        {"help", "--help", 0, {"usage: MakeDemoProject --out DIR [--format mp4|mpg]\n", "Exit codes:\n",
-                               "  7    the pictures or the project cannot be written\n"}},
+        {"help",
+         "--help",
+         0,
+         {"usage: MakeDemoProject --out DIR [--format mp4|mpg]\n", "Exit codes:\n",
+          "  7    the pictures or the project cannot be written\n"}},
         {"version", "--version", 0, {"MakeDemoProject 1.1.0.2\n"}},
         {"no folder", "--format mpg", 2, {"MakeDemoProject: --out is needed\n", "usage: MakeDemoProject"}},
         {"unknown option", "--fast" + out, 2, {"MakeDemoProject: unknown option '--fast'\n"}},

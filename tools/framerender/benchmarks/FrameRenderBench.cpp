@@ -59,15 +59,16 @@ void BM_TwelvePhotoAlbum(benchmark::State& state)
     RenderAlbum(state, MakeTwelvePhotos);
 }
 
-BENCHMARK(BM_FixtureAlbum)->Args({ 720, 480 })->Args({ 1280, 720 })->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_TwelvePhotoAlbum)->Args({ 720, 480 })->Args({ 1280, 720 })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FixtureAlbum)->Args({720, 480})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TwelvePhotoAlbum)->Args({720, 480})->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     // The real effect libraries of the build's program folder, and a quiet log.
-    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin";
+    const std::filesystem::path program =
+        std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin";
     setenv("TOVARI_PROGRAM_DIR", program.c_str(), 0);
     SetKxLogSink([](std::string_view) {});
     benchmark::Initialize(&argc, argv);

@@ -52,8 +52,8 @@ protected:
 TEST_F(FrameRenderTool, WritesTheWantedFramesAsTheRendererComposesThem)
 {
     const fs::path out = m_root.root() + "/out";
-    const ToolRun run = this->run("--project '" + m_project.string() + "' --frames 25,0,100,150 --out '" +
-                                  out.string() + "'");
+    const ToolRun run =
+        this->run("--project '" + m_project.string() + "' --frames 25,0,100,150 --out '" + out.string() + "'");
     ASSERT_EQ(run.exit_code, 0) << run.errors;
     EXPECT_TRUE(fs::exists(out / "frame_00000.png"));
     EXPECT_TRUE(fs::exists(out / "frame_00100.png"));
@@ -70,7 +70,7 @@ TEST_F(FrameRenderTool, WritesTheWantedFramesAsTheRendererComposesThem)
     ASSERT_TRUE(opened) << opened.error().message();
     EXPECT_EQ(opened.value(), 100u);
     int compared = 0;
-    const Result<void> rendered = renderer.render({ 25 }, [&](UINT, CBitMapEx& frame) -> Result<void> {
+    const Result<void> rendered = renderer.render({25}, [&](UINT, CBitMapEx& frame) -> Result<void> {
         EXPECT_EQ(frame.Width(), written.Width());
         EXPECT_EQ(frame.Height(), written.Height());
         for (int y = 0; y < frame.Height(); ++y)
@@ -87,14 +87,14 @@ TEST_F(FrameRenderTool, DrawsTwoDimensionalTransitionsOfTheLibrary)
     // Picture A (red) hands over to picture B (quadrants) through "Push" (identifier 73), to the right, over
     // frames 20 to 30. Halfway the incoming picture's right half lies on the left, the outgoing picture on the
     // right; the captions and the frame's border stay clear of the points looked at.
-    m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[0]->m_Transition = { 73, 0, 1, 0, kSecond, 0 };
+    m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[0]->m_Transition = {73, 0, 1, 0, kSecond, 0};
     const LogCapture log;
     FrameRenderer renderer;
     renderer.useProject(m_disk);
     const Result<UINT> opened = renderer.open(0, false);
     ASSERT_TRUE(opened) << opened.error().message();
     int looked_at = 0;
-    const Result<void> rendered = renderer.render({ 25 }, [&](UINT, CBitMapEx& frame) -> Result<void> {
+    const Result<void> rendered = renderer.render({25}, [&](UINT, CBitMapEx& frame) -> Result<void> {
         EXPECT_EQ(PixelAt(frame, 40, 40), kFixtureQuadrants[1]);
         EXPECT_EQ(PixelAt(frame, 20, 100), kFixtureQuadrants[3]);
         EXPECT_EQ(PixelAt(frame, 120, 40), kFixtureRed);
@@ -120,23 +120,32 @@ TEST_F(FrameRenderTool, SaysWhyItWritesNothingWithItsExitCode)
     const std::string project = "--project '" + m_project.string() + "'";
     const std::string out = " --out '" + m_root.root() + "/out'";
     const std::vector<ToolCase> cases = {
-        { "help", "--help", 0, { "usage: FrameRender --project FILE [--album N] [--menu] --frames LIST --out DIR\n",
-                                 "  6    the album cannot be opened", "  130  stopped with Ctrl-C\n" } },
-        { "version", "--version", 0, { "FrameRender 1.1.0.2\n" } },
-        { "no output folder", project + " --frames 0", 2, { "FrameRender: --out is needed\n", "usage: FrameRender" } },
-        { "bad frame", project + " --frames 1,x" + out, 2, { "'x' is not a frame number" } },
-        { "empty frame", project + " --frames 1,,2" + out, 2, { "'' is not a frame number" } },
-        { "bad album", project + " --album two --frames 1" + out, 2, { "'two' is not an album number" } },
-        { "unknown option", project + " --frames 1 --fast" + out, 2, { "unknown option '--fast'" } },
-        { "missing project", "--project '" + m_root.root() + "/none.pss' --frames 0" + out, 3,
-          { "there is no project file '" + m_root.root() + "/none.pss'" } },
-        { "not a project", "--project '" + garbage.string() + "' --frames 0" + out, 4,
-          { "is not a readable project file" } },
-        { "no such album", project + " --album 3 --frames 0" + out, 6, { "Cannot open 'album 3'" } },
-        { "no menus", project + " --menu --frames 0" + out, 6, { "Cannot open 'menu 0'" } },
-        { "missing picture", project + " --frames 0" + out, 7,
-          { "Cannot prepare 'album 0': its first pictures cannot be loaded; the engine says:\n", missingPicture,
-            "the whole log: " } },
+        {"help",
+         "--help",
+         0,
+         {"usage: FrameRender --project FILE [--album N] [--menu] --frames LIST --out DIR\n",
+          "  6    the album cannot be opened", "  130  stopped with Ctrl-C\n"}},
+        {"version", "--version", 0, {"FrameRender 1.1.0.2\n"}},
+        {"no output folder", project + " --frames 0", 2, {"FrameRender: --out is needed\n", "usage: FrameRender"}},
+        {"bad frame", project + " --frames 1,x" + out, 2, {"'x' is not a frame number"}},
+        {"empty frame", project + " --frames 1,,2" + out, 2, {"'' is not a frame number"}},
+        {"bad album", project + " --album two --frames 1" + out, 2, {"'two' is not an album number"}},
+        {"unknown option", project + " --frames 1 --fast" + out, 2, {"unknown option '--fast'"}},
+        {"missing project",
+         "--project '" + m_root.root() + "/none.pss' --frames 0" + out,
+         3,
+         {"there is no project file '" + m_root.root() + "/none.pss'"}},
+        {"not a project",
+         "--project '" + garbage.string() + "' --frames 0" + out,
+         4,
+         {"is not a readable project file"}},
+        {"no such album", project + " --album 3 --frames 0" + out, 6, {"Cannot open 'album 3'"}},
+        {"no menus", project + " --menu --frames 0" + out, 6, {"Cannot open 'menu 0'"}},
+        {"missing picture",
+         project + " --frames 0" + out,
+         7,
+         {"Cannot prepare 'album 0': its first pictures cannot be loaded; the engine says:\n", missingPicture,
+          "the whole log: "}},
     };
     ExpectToolCases(FRAME_RENDER_FILE, m_root.root(), cases);
     EXPECT_FALSE(fs::exists(m_root.root() + "/out/frame_00000.png"));
@@ -162,7 +171,7 @@ TEST(FrameList, ParsesNumbersInOrder)
 {
     const Result<std::vector<UINT>> frames = ParseFrameList("37,0,12,12");
     ASSERT_TRUE(frames);
-    EXPECT_EQ(frames.value(), (std::vector<UINT> { 0, 12, 37 }));
+    EXPECT_EQ(frames.value(), (std::vector<UINT>{0, 12, 37}));
     EXPECT_FALSE(ParseFrameList(""));
     EXPECT_FALSE(ParseFrameList("-1"));
     EXPECT_FALSE(ParseFrameList("4294967296"));

@@ -5,9 +5,9 @@
 #include <engine/records/ProjectRecordOps.h>
 #include <outside/encodrift/IEncodrift.h>
 #include <outside/quorrel/Quorrel.h>
-#include <platform/win32/Text.h>
 #include <platform/testing/CommandOutput.h>
 #include <platform/testing/ScopedEnvironment.h>
+#include <platform/win32/Text.h>
 #include <tools/common/tests/ToolRun.h>
 
 #include "CompositionFixture.h"
@@ -69,7 +69,7 @@ protected:
 
     TempFolder m_root;
     // The driver's user files (and its log when the program folder's is taken) stay in the test's folder.
-    ScopedEnvironment m_userFolder {"TOVARI_USER_DIR", m_root.root() + "/user"};
+    ScopedEnvironment m_userFolder{"TOVARI_USER_DIR", m_root.root() + "/user"};
     DiskRec* m_disk = nullptr;
 };
 
@@ -78,7 +78,8 @@ std::string probeVideo(const std::string& file)
 {
     return shell("ffprobe -v error -show_entries format=format_name -of default=nw=1:nk=1 '" + file + "'") + "|" +
            shell("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                 "stream=codec_name,width,height,r_frame_rate,nb_read_frames -of csv=p=0 '" + file + "'");
+                 "stream=codec_name,width,height,r_frame_rate,nb_read_frames -of csv=p=0 '" +
+                 file + "'");
 }
 
 // The PSNR in dB of frame `n` of the movie against a picture, brought to the movie's size first (a disc's
@@ -91,8 +92,8 @@ double psnrOfFrame(const std::string& movie, int n, const std::string& picture)
     };
     const std::string text =
         shell("ffmpeg -v info -nostats -i '" + movie + "' -i '" + picture + "' -lavfi \"[0:v]select=eq(n\\," +
-              std::to_string(n) + "),format=yuv420p[a];[1:v]scale=" + dimension("width") + ":" +
-              dimension("height") + ":flags=bilinear,format=yuv420p[b];[a][b]psnr\" -f null - 2>&1 | " +
+              std::to_string(n) + "),format=yuv420p[a];[1:v]scale=" + dimension("width") + ":" + dimension("height") +
+              ":flags=bilinear,format=yuv420p[b];[a][b]psnr\" -f null - 2>&1 | " +
               "sed -n 's/.*average:\\([0-9.inf]*\\).*/\\1/p'");
     return text == "inf" ? 100.0 : std::atof(text.c_str());
 }
@@ -114,19 +115,30 @@ TEST_F(OutputDriverTool, SaysWhyItMakesNothingWithItsExitCode)
     fs::remove(missingPicture);
 
     const std::vector<ToolCase> cases = {
-        {"help", "--help", 0, {"usage: OutputDriver --project FILE\n", "Exit codes:\n", "  3    the project file is missing\n",
-                               "  7    a job fails\n", "  130  cancelled with Ctrl-C\n"}},
+        {"help",
+         "--help",
+         0,
+         {"usage: OutputDriver --project FILE\n", "Exit codes:\n", "  3    the project file is missing\n",
+          "  7    a job fails\n", "  130  cancelled with Ctrl-C\n"}},
         {"version", "--version", 0, {"OutputDriver 1.1.0.2\n"}},
         {"no arguments", "", 2, {"OutputDriver: --project is needed\n", "usage: OutputDriver --project FILE"}},
-        {"unknown option", "--project '" + project().string() + "' --fast", 2,
+        {"unknown option",
+         "--project '" + project().string() + "' --fast",
+         2,
          {"OutputDriver: unknown option '--fast'\n", "usage: OutputDriver --project FILE"}},
-        {"missing project", "--project '" + m_root.root() + "/none.pss'", 3,
+        {"missing project",
+         "--project '" + m_root.root() + "/none.pss'",
+         3,
          {"there is no project file '" + m_root.root() + "/none.pss'"}},
         {"not a project", "--project '" + garbage.string() + "'", 4, {"is not a readable project file"}},
-        {"check fails", "--project '" + unknownKind.string() + "'", 6,
+        {"check fails",
+         "--project '" + unknownKind.string() + "'",
+         6,
          {"the output run ended before its first job; the engine says:\n", "  ERROR OutFormat Type, OutFormat=42",
           "the whole log: "}},
-        {"missing picture", "--project '" + project().string() + "'", 7,
+        {"missing picture",
+         "--project '" + project().string() + "'",
+         7,
          {"the output run failed at job 1, Album \"Fixture\"; the engine says:\n", missingPicture, "the whole log: "}},
     };
     ExpectToolCases(OUTPUT_DRIVER_FILE, m_root.root(), cases);
@@ -198,8 +210,8 @@ TEST_F(OutputDriverTool, DiscKindsStreamTheirAlbumThenFailClearly)
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
         FreeRec(m_disk);
-        const fs::path project = saveProject(kind.out_format, kind.video, MakeFourCC('M', 'P', '2', ' '), kind.width,
-                                             kind.height);
+        const fs::path project =
+            saveProject(kind.out_format, kind.video, MakeFourCC('M', 'P', '2', ' '), kind.width, kind.height);
         m_disk->m_Setting.m_DefaultFormat = kind.out_format == kOutVcd ? 1 : 8;
         m_disk->m_Setting.m_NoMenu = 1;
         resave();
@@ -210,9 +222,10 @@ TEST_F(OutputDriverTool, DiscKindsStreamTheirAlbumThenFailClearly)
         EXPECT_NE(result.errors.find("the output run failed at job "), std::string::npos) << result.errors;
         const std::string stream = m_root.root() + kind.stream;
         EXPECT_EQ(probeVideo(stream), kind.probed); // PAL: the fixture's norm
-        EXPECT_EQ(shell("ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,sample_rate -of csv=p=0 '" +
-                        stream + "'"),
-                  kind.sound);
+        EXPECT_EQ(
+            shell("ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,sample_rate -of csv=p=0 '" +
+                  stream + "'"),
+            kind.sound);
 
         const std::string frames = m_root.root() + "/frames";
         const std::string render = std::string("'") + FRAME_RENDER_FILE + "' --project '" + project.string() +

@@ -1,12 +1,12 @@
 #include <platform/com/Com.h>
+#include <platform/testing/ScopedEnvironment.h>
+#include <platform/testing/TempFolder.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Files.h>
 #include <platform/win32/Handles.h>
 #include <platform/win32/Modules.h>
 #include <platform/win32/Processes.h>
 #include <platform/win32/Registry.h>
-#include <platform/testing/ScopedEnvironment.h>
-#include <platform/testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 

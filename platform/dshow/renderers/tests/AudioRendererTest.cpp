@@ -1,7 +1,7 @@
 // The audio renderer on the sound system's silent driver (the tests run with SDL_AUDIODRIVER=dummy), fed
 // 100 ms blocks of PCM by a source whose thread pushes them with their times.
-#include "GraphFixture.h"
 #include "Eventually.h"
+#include "GraphFixture.h"
 #include "ManualClock.h"
 #include "PcmSource.h"
 
@@ -96,8 +96,8 @@ TEST_F(AudioRendererTest, VolumeThroughTheGraphStaysInItsRange)
         HRESULT expected;
         LONG then;
     };
-    const Case cases[] = {{-2500, S_OK, -2500}, {-10000, S_OK, -10000}, {0, S_OK, 0},
-                          {1, E_INVALIDARG, 0},  {-10001, E_INVALIDARG, 0}};
+    const Case cases[] = {
+        {-2500, S_OK, -2500}, {-10000, S_OK, -10000}, {0, S_OK, 0}, {1, E_INVALIDARG, 0}, {-10001, E_INVALIDARG, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.volume);
         EXPECT_EQ(audio->put_Volume(c.volume), c.expected);
@@ -116,9 +116,12 @@ TEST(AudioVolume, ScalesSamplesByDecibels)
         int32_t expected;
     };
     const Case cases[] = {
-        {"16-bit full", 16, 10000, 0, 10000},     {"16-bit -20 dB", 16, 10000, -2000, 1000},
-        {"16-bit -6 dB", 16, -20000, -602, -10001}, {"16-bit silent", 16, -20000, -10000, 0},
-        {"32-bit -20 dB", 32, 1 << 30, -2000, 107374182}, {"8-bit -20 dB", 8, 228, -2000, 138},
+        {"16-bit full", 16, 10000, 0, 10000},
+        {"16-bit -20 dB", 16, 10000, -2000, 1000},
+        {"16-bit -6 dB", 16, -20000, -602, -10001},
+        {"16-bit silent", 16, -20000, -10000, 0},
+        {"32-bit -20 dB", 32, 1 << 30, -2000, 107374182},
+        {"8-bit -20 dB", 8, 228, -2000, 138},
         {"8-bit silent", 8, 20, -10000, 128},
     };
     for (const Case& c : cases) {
@@ -155,8 +158,10 @@ TEST_F(AudioRendererTest, AcceptsOnlyPcmItCanPlay)
         HRESULT expected;
     };
     const Case cases[] = {
-        {"16-bit stereo", 16, 2, WAVE_FORMAT_PCM, S_OK}, {"8-bit mono", 8, 1, WAVE_FORMAT_PCM, S_OK},
-        {"24-bit", 24, 2, WAVE_FORMAT_PCM, S_FALSE},     {"no channels", 16, 0, WAVE_FORMAT_PCM, S_FALSE},
+        {"16-bit stereo", 16, 2, WAVE_FORMAT_PCM, S_OK},
+        {"8-bit mono", 8, 1, WAVE_FORMAT_PCM, S_OK},
+        {"24-bit", 24, 2, WAVE_FORMAT_PCM, S_FALSE},
+        {"no channels", 16, 0, WAVE_FORMAT_PCM, S_FALSE},
         {"float", 32, 2, 3, S_FALSE},
     };
     IPin* input = pinOf(m_renderer);

@@ -55,7 +55,8 @@ TEST_F(RendererRegistration, TheMapperListsOneVideoAndOneAudioRenderer)
 {
     const std::vector<MapperFilter> registered = CFilterMapper::Registered(MERIT_DO_NOT_USE + 1);
     const auto listed = [&](REFCLSID clsid) {
-        return std::count_if(registered.begin(), registered.end(), [&](const MapperFilter& f) { return f.clsid == clsid; });
+        return std::count_if(registered.begin(), registered.end(),
+                             [&](const MapperFilter& f) { return f.clsid == clsid; });
     };
     EXPECT_EQ(listed(CLSID_VideoRendererDefault), 1);
     EXPECT_EQ(listed(CLSID_DSoundRender), 1);

@@ -1,7 +1,7 @@
 // The video renderer as the program gets it (CoCreateInstance), fed 4x4 frames that carry their number, by the
 // test source of the graph layer's tests.
-#include "GraphFixture.h"
 #include "Eventually.h"
+#include "GraphFixture.h"
 #include "ManualClock.h"
 #include "TestWindow.h"
 
@@ -216,15 +216,14 @@ TEST(VideoRendererI420, PlanesBecomeTheColoursTheyStandFor)
         UINT expected;
     };
     const Case cases[] = {
-        {"black", 16, 128, 128, 0xFF000000u},  {"white", 235, 128, 128, 0xFFFFFFFFu},
-        {"red", 81, 90, 240, 0xFFFF0000u},     {"green", 145, 54, 34, 0xFF00FF00u},
-        {"blue", 41, 240, 110, 0xFF0000FFu},
+        {"black", 16, 128, 128, 0xFF000000u}, {"white", 235, 128, 128, 0xFFFFFFFFu}, {"red", 81, 90, 240, 0xFFFF0000u},
+        {"green", 145, 54, 34, 0xFF00FF00u},  {"blue", 41, 240, 110, 0xFF0000FFu},
     };
     // A 4 x 2 picture: the left 2 x 2 block black, the right one the case's colour.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const BYTE planes[] = {16, 16, c.y, c.y, 16, 16, c.y, c.y, 128, c.u, 128, c.v};
-        UINT pixels[8] {};
+        UINT pixels[8]{};
         ConvertI420(planes, 4, 2, pixels);
         for (int i : {0, 1, 4, 5})
             EXPECT_EQ(pixels[i], 0xFF000000u) << i;
