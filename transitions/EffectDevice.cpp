@@ -1,9 +1,9 @@
 #include <transitions/EffectDevice.h>
 
 #include <outside/kxlog/KxLog.h>
-#include <platform/gdi/StockObjects.h>
-#include <platform/win32/Cursors.h>
+#include <platform/gdi/Gdi.h>
 #include <platform/win32/Errors.h>
+#include <platform/win32/Input.h>
 #include <platform/win32/Modules.h>
 #include <platform/win32/Numeric.h>
 #include <platform/win32/Window.h>
