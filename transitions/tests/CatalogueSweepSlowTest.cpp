@@ -5,17 +5,20 @@ TEST(CatalogueSweep, MasksAndSlidesStayInsideTheirBuffersAtFullSizes)
     SweepCatalogue({{1920, 1088}, {2560, 1440}, {2049, 2}, {2, 2049}}, {1, 2, 3, 25});
 }
 
-class FrameEffectSlowSweep : public ::testing::TestWithParam<uint32_t> {};
+// Frame-effect rows at the full sizes, the tiles and directions side by side, one test per row and pair.
+class FrameEffectSlowSweep : public ::testing::TestWithParam<std::tuple<uint32_t, size_t>> {};
 
 TEST_P(FrameEffectSlowSweep, StaysInsideItsBitmapsAtFullSizes)
 {
-    SweepFrameEffect(GetParam(), {{{1920, 1088}, {2560, 1440}, {2049, 2}, {2, 2049}},
-                                  {1, 2, 3, 25},
-                                  SideBySide({0, 1, 2, 3, 8}, {0, 1, 2, 3, 4})});
+    const auto [row, pair] = GetParam();
+    SweepFrameEffect(row, {{{1920, 1088}, {2560, 1440}, {2049, 2}, {2, 2049}},
+                           {1, 2, 3, 25},
+                           {SideBySide({0, 1, 2, 3, 8}, {0, 1, 2, 3, 4})[pair]}});
 }
 
 // Rows 72 to 97: the two-dimensional effects.
-INSTANTIATE_TEST_SUITE_P(TwoDimensional, FrameEffectSlowSweep, ::testing::Range(72u, 98u));
+INSTANTIATE_TEST_SUITE_P(TwoDimensional, FrameEffectSlowSweep,
+                         ::testing::Combine(::testing::Range(72u, 98u), ::testing::Range(size_t(0), size_t(5))));
 
 class Direct3DSlowSweep : public ::testing::TestWithParam<uint32_t> {};
 

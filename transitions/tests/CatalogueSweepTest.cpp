@@ -5,34 +5,43 @@ TEST(CatalogueSweep, MasksAndSlidesStayInsideTheirBuffersAtSmallSizes)
     SweepCatalogue({{1, 1}, {7, 5}, {720, 480}}, {1, 2, 3, 25});
 }
 
-// Two tests per frame-effect row, so each runs on its own within its time limit: the short transitions, and
-// the long one at the full size.
-class FrameEffectSweep : public ::testing::TestWithParam<uint32_t> {
-protected:
-    const std::vector<int32_t> m_tiles = {0, 1, 2, 3, 8};
-    const std::vector<int32_t> m_directions = {0, 1, 2, 3, 4};
-};
+namespace {
+
+const std::vector<int32_t> kTiles = {0, 1, 2, 3, 8};
+const std::vector<int32_t> kDirections = {0, 1, 2, 3, 4};
+const std::vector<uint32_t> kTotals = {1, 2, 3, 4, 25};
+
+} // namespace
+
+// At the small sizes every pairing of tiles and directions, one test per frame-effect row.
+class FrameEffectSweep : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(FrameEffectSweep, StaysInsideItsBitmapsAtSmallSizes)
 {
-    SweepFrameEffect(GetParam(), {{{1, 1}, {7, 5}}, {1, 2, 3, 4, 25}, EveryPairing(m_tiles, m_directions)});
-    SweepFrameEffect(GetParam(), {{{720, 480}}, {1, 2, 3, 4}, SideBySide(m_tiles, m_directions)});
+    SweepFrameEffect(GetParam(), {{{1, 1}, {7, 5}}, kTotals, EveryPairing(kTiles, kDirections)});
 }
 
-TEST_P(FrameEffectSweep, StaysInsideItsBitmapsOverTwentyFiveFramesAt720x480)
+// At 720 x 480 the tiles and directions side by side, one test per row and pair: each ends well inside its
+// time limit under the sanitizers, "Blur" too.
+class FrameEffectFullSizeSweep : public ::testing::TestWithParam<std::tuple<uint32_t, size_t>> {};
+
+TEST_P(FrameEffectFullSizeSweep, StaysInsideItsBitmapsAt720x480)
 {
-    SweepFrameEffect(GetParam(), {{{720, 480}}, {25}, SideBySide(m_tiles, m_directions)});
+    const auto [row, pair] = GetParam();
+    SweepFrameEffect(row, {{{720, 480}}, kTotals, {SideBySide(kTiles, kDirections)[pair]}});
 }
 
 // Rows 72 to 97: the two-dimensional effects.
 INSTANTIATE_TEST_SUITE_P(TwoDimensional, FrameEffectSweep, ::testing::Range(72u, 98u));
+INSTANTIATE_TEST_SUITE_P(TwoDimensional, FrameEffectFullSizeSweep,
+                         ::testing::Combine(::testing::Range(72u, 98u), ::testing::Range(size_t(0), size_t(5))));
 
 // Rows 98 to 128, the Direct3D effects, which read no parameters: one test per row.
 class Direct3DSweep : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(Direct3DSweep, StaysInsideItsBitmapsAtSmallSizes)
 {
-    SweepFrameEffect(GetParam(), {{{1, 1}, {7, 5}, {720, 480}}, {1, 2, 3, 4, 25}, {{1, 0, 0}}});
+    SweepFrameEffect(GetParam(), {{{1, 1}, {7, 5}, {720, 480}}, kTotals, {{1, 0, 0}}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Direct3D, Direct3DSweep, ::testing::Range(98u, 129u));
