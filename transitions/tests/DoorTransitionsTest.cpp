@@ -59,45 +59,69 @@ TEST(DoorTransitions, ShutDoorsShowTheirTileAndGoneDoorsTheBase)
 
 TEST(DoorTransitions, DoorsAreTheirParallelograms)
 {
-    // One 128 x 96 tile at frame 1 of 4; MulDiv rounds to nearest, v / 2 is an integer half, v * 0.5 is not.
+    // One 128 x 96 tile, mostly at frame 1 of 4; MulDiv rounds to nearest, v / 2 is an integer half, v * 0.5 is
+    // not.
     using P = Picture;
     struct Case {
         EffectRow row;
         int32_t direction;
+        uint32_t frame;
         std::vector<Parallelogram> doors;
     };
     const P out = P::Outgoing;
     const P in = P::Incoming;
     const Case cases[] = {
         // v = MD(48) = 12, o = MG(128) = 96, r = MG(96) = 72, o' = MD(64) / 2 = 8.
-        {kOpen, 0, {DoorOf(out, 0, 0, 96, 6, 0, 96, 0, 0, 128, 96)}},
-        {kOpen, 2, {DoorOf(out, 32, 6, 128, 0, 32, 102, 0, 0, 128, 96)}},
-        {kOpen, 3, {DoorOf(out, 0, 0, 128, 0, 8, 72, 0, 0, 128, 96)}},
-        {kOpen, 1, {DoorOf(out, 8, 24, 136, 24, 0, 96, 0, 0, 128, 96)}},
+        {kOpen, 0, 1, {DoorOf(out, 0, 0, 96, 6, 0, 96, 0, 0, 128, 96)}},
+        {kOpen, 2, 1, {DoorOf(out, 32, 6, 128, 0, 32, 102, 0, 0, 128, 96)}},
+        {kOpen, 3, 1, {DoorOf(out, 0, 0, 128, 0, 8, 72, 0, 0, 128, 96)}},
+        {kOpen, 1, 1, {DoorOf(out, 8, 24, 136, 24, 0, 96, 0, 0, 128, 96)}},
         // v = MG(48) = 36, l = MD(128) = 32, p = MD(96) = 24, m = MG(64) = 48.
-        {kClose, 0, {DoorOf(in, 0, 0, 32, 18, 0, 96, 0, 0, 128, 96)}},
-        {kClose, 2, {DoorOf(in, 96, 18, 128, 0, 96, 114, 0, 0, 128, 96)}},
-        {kClose, 3, {DoorOf(in, 0, 0, 128, 0, 24, 24, 0, 0, 128, 96)}},
-        {kClose, 1, {DoorOf(in, 24, 72, 152, 72, 0, 96, 0, 0, 128, 96)}},
+        {kClose, 0, 1, {DoorOf(in, 0, 0, 32, 18, 0, 96, 0, 0, 128, 96)}},
+        {kClose, 2, 1, {DoorOf(in, 96, 18, 128, 0, 96, 114, 0, 0, 128, 96)}},
+        {kClose, 3, 1, {DoorOf(in, 0, 0, 128, 0, 24, 24, 0, 0, 128, 96)}},
+        {kClose, 1, 1, {DoorOf(in, 24, 72, 152, 72, 0, 96, 0, 0, 128, 96)}},
         // Even: v = MD(48) = 12, m = MG(64) + 1 = 49; odd: w = MG(48) = 36, o = MD(64) / 2 = 8.
         {kOpenTwo,
          0,
+         1,
          {DoorOf(out, 0, 0, 49, 6, 0, 96, 0, 0, 64, 96), DoorOf(out, 79, 6, 128, 0, 79, 102, 64, 0, 64, 96)}},
         {kOpenTwo,
+         1,
          1,
          {DoorOf(out, 0, 0, 128, 0, 8, 36, 0, 0, 128, 48), DoorOf(out, 8, 60, 136, 60, 0, 96, 0, 48, 128, 48)}},
         // Even: q = MG(48) = 36, m = MD(64) + 1 = 17; odd: v = MD(48) = 12, h = MG(64) = 48.
         {kCloseTwo,
          0,
+         1,
          {DoorOf(in, 0, 0, 17, 18, 0, 96, 0, 0, 64, 96), DoorOf(in, 111, 18, 128, 0, 111, 114, 64, 0, 64, 96)}},
         {kCloseTwo,
          3,
+         1,
          {DoorOf(in, 0, 0, 128, 0, 24, 12, 0, 0, 128, 48), DoorOf(in, 24, 84, 152, 84, 0, 96, 0, 48, 128, 48)}},
+        // The even two doors at their ends are a pixel wider than half the tile: shut, m = 64 + 1 = 65 overlaps
+        // the halves; gone, m = 0 + 1 leaves slivers of a pixel at the tile's sides (v = 48, q = 48).
+        {kOpenTwo,
+         0,
+         0,
+         {DoorOf(out, 0, 0, 65, 0, 0, 96, 0, 0, 64, 96), DoorOf(out, 63, 0, 128, 0, 63, 96, 64, 0, 64, 96)}},
+        {kOpenTwo,
+         0,
+         4,
+         {DoorOf(out, 0, 0, 1, 24, 0, 96, 0, 0, 64, 96), DoorOf(out, 127, 24, 128, 0, 127, 120, 64, 0, 64, 96)}},
+        {kCloseTwo,
+         2,
+         0,
+         {DoorOf(in, 0, 0, 1, 24, 0, 96, 0, 0, 64, 96), DoorOf(in, 127, 24, 128, 0, 127, 120, 64, 0, 64, 96)}},
+        {kCloseTwo,
+         2,
+         4,
+         {DoorOf(in, 0, 0, 65, 0, 0, 96, 0, 0, 64, 96), DoorOf(in, 63, 0, 128, 0, 63, 96, 64, 0, 64, 96)}},
     };
     FrameBitmaps frame(128, 96);
     for (const Case& c : cases) {
-        SCOPED_TRACE(Name(c.row, c.direction, 1));
-        frame.Draw(c.row.draw, {1, c.direction, 0}, 1, 4);
+        SCOPED_TRACE(Name(c.row, c.direction, c.frame));
+        frame.Draw(c.row.draw, {1, c.direction, 0}, c.frame, 4);
         ExpectGeometry(frame, [&](double x, double y) { return Layered(c.doors, c.row.base, x, y); });
     }
 }
