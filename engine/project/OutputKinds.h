@@ -27,10 +27,10 @@ struct OutputKind {
     int m_Number;             // SettingRec::m_OutFormat
     const WCHAR* m_Name;      // written beside OutFormat in the project file
     const WCHAR* m_Extension; // of the file an album becomes in the output folder; null for the DVD kinds
-    OutputClass m_Class;
-    bool m_ToDevice;  // its movies may be copied into a portable player (DeviceMode, SaveToDevice)
-    int m_FileFormat; // the kind the encoder's file option record carries
-    SoundRate m_Sound;
+    OutputClass m_Class;      // what it makes of the albums
+    bool m_ToDevice;          // its movies may be copied into a portable player (DeviceMode, SaveToDevice)
+    int m_FileFormat;         // the kind the encoder's file option record carries
+    SoundRate m_Sound;        // the rate of its streams' sound
 };
 
 // Every kind, in the order of their numbers.
