@@ -167,6 +167,33 @@ TEST_F(Text, OpaqueBackgroundsAndClipping)
     EXPECT_GT(canvas.count(kBlack), 0);
 }
 
+TEST_F(Text, ARegionOfTwoPartsWithAHoleCutsTextAsItCutsFills)
+{
+    // The opaque cell covers every pixel of the clip inside it, so a text path that clipped to the bounding
+    // box alone, or to one part of the region, would paint the gap between the parts or the hole.
+    CanvasFixture canvas(40, 12);
+    SelectObject(canvas.dc(), m_font);
+    SetBkColor(canvas.dc(), kWhite);
+    const HRGN clip = CreateRectRgn(2, 1, 14, 9);
+    const HRGN second = CreateRectRgn(20, 3, 32, 6);
+    EXPECT_EQ(CombineRgn(clip, clip, second, RGN_OR), COMPLEXREGION);
+    SelectClipRgn(canvas.dc(), clip);
+    DeleteObject(second);
+    DeleteObject(clip);
+    ExcludeClipRect(canvas.dc(), 5, 4, 8, 6);
+    TextOutW(canvas.dc(), 0, 0, u"abcdef", 6);
+    const auto inside_clip = [](int x, int y) {
+        const bool hole = x >= 5 && x < 8 && y >= 4 && y < 6;
+        return !hole && ((x >= 2 && x < 14 && y >= 1 && y < 9) || (x >= 20 && x < 32 && y >= 3 && y < 6));
+    };
+    int wrong = 0;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x)
+            wrong += inside_clip(x, y) == (canvas.pixel(x, y) == CanvasFixture::kSentinel);
+    }
+    EXPECT_EQ(wrong, 0) << canvas.picture({{'w', kWhite}, {'#', kBlack}});
+}
+
 TEST_F(Text, MeasuredExtentsHoldTheInk)
 {
     struct Case {
