@@ -118,6 +118,32 @@ TEST(Blits, StretchTakesTheNearestPixelAndEmptyExtentsDrawNothing)
     EXPECT_NE(smooth.pixel(4, 0), kBlue);
 }
 
+TEST(Blits, AnEnlargedCopyRepeatsEachSourceRowOnlyInsideTheClip)
+{
+    // Each target row takes the source row nearest its centre; rows that share one must still keep out of a
+    // hole in the clip, and a flipped copy must repeat the rows in their flipped order.
+    CanvasFixture source(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            source.setPixel(x, y, RGB(x * 80, y * 120, 9));
+    for (const bool flip : {false, true}) {
+        SCOPED_TRACE(flip ? "flipped" : "upright");
+        CanvasFixture canvas(7, 7);
+        ExcludeClipRect(canvas.dc(), 2, 2, 5, 4);
+        ASSERT_TRUE(flip ? StretchBlt(canvas.dc(), 0, 7, 7, -7, source.dc(), 0, 0, 3, 2, SRCCOPY)
+                         : StretchBlt(canvas.dc(), 0, 0, 7, 7, source.dc(), 0, 0, 3, 2, SRCCOPY));
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 7; ++x) {
+                SCOPED_TRACE(testing::Message() << "at " << x << "," << y);
+                const int source_x = (2 * x + 1) * 3 / 14;
+                const int source_y = flip ? 1 - (2 * y + 1) * 2 / 14 : (2 * y + 1) * 2 / 14;
+                const bool in_hole = x >= 2 && x < 5 && y >= 2 && y < 4;
+                EXPECT_EQ(canvas.pixel(x, y), in_hole ? CanvasFixture::kSentinel : source.pixel(source_x, source_y));
+            }
+        }
+    }
+}
+
 TEST(Brushes, HatchAndPatternFollowTheBrushOrigin)
 {
     CanvasFixture plain(8, 8);
