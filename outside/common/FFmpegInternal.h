@@ -1,5 +1,6 @@
-// FFmpeg helpers shared by the outside libraries built on it (Encodrift, Tunewick, Vettaline): the text of an error
-// code and owners for the demuxing and decoding objects. Include from those libraries' .cpp files only.
+// FFmpeg helpers shared by the outside libraries built on it (Encodrift, Probity, Tunewick, Vettaline): the text of
+// an error code, a file's length and owners for the demuxing and decoding objects. Include from those libraries' .cpp
+// files only.
 #pragma once
 
 extern "C" {
@@ -29,6 +30,36 @@ inline void QuietFFmpegLog()
 {
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
+}
+
+// A media file's length in 100-ns units: the container's duration, else the stream's own; 0 when neither is known.
+// The probe that measures an item at import and the file source that decodes it both take this, so the two agree.
+inline int64_t MediaLengthOf(const AVFormatContext* format, const AVStream* stream)
+{
+    constexpr AVRational kHundredNanoseconds = {1, 10000000};
+    if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
+        return av_rescale_q(format->duration, AV_TIME_BASE_Q, kHundredNanoseconds);
+    if (stream && stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        return av_rescale_q(stream->duration, stream->time_base, kHundredNanoseconds);
+    return 0;
+}
+
+// The file's best stream of `type`, or -1. A music file's cover art is no clip: a video stream that is only an
+// attached picture is passed over for a real one when there is one.
+inline int BestRealStream(AVFormatContext* format, AVMediaType type)
+{
+    auto isCoverPicture = [](const AVStream* stream) {
+        return (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
+    };
+    int index = av_find_best_stream(format, type, -1, -1, nullptr, 0);
+    if (index < 0 || !isCoverPicture(format->streams[index]))
+        return index;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* candidate = format->streams[i];
+        if (candidate->codecpar->codec_type == type && !isCoverPicture(candidate))
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 struct FFmpegInputCloser {

@@ -24,11 +24,6 @@ AVMediaType mediaTypeOf(StreamKind kind)
     return kind == StreamKind::Video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
 }
 
-bool isCoverPicture(const AVStream* stream)
-{
-    return (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
-}
-
 } // namespace
 
 Result<std::unique_ptr<MediaStream>> MediaStream::open(const std::string& path, StreamKind kind)
@@ -91,16 +86,7 @@ Result<void> MediaStream::openFile()
 Result<void> MediaStream::selectStream()
 {
     const AVMediaType type = mediaTypeOf(m_kind);
-    int index = av_find_best_stream(m_format, type, -1, -1, nullptr, 0);
-    if (index >= 0 && isCoverPicture(m_format->streams[index])) {
-        // A music file's cover art is no clip: take a real video stream when there is one.
-        index = -1;
-        for (unsigned i = 0; i < m_format->nb_streams && index < 0; ++i) {
-            const AVStream* candidate = m_format->streams[i];
-            if (candidate->codecpar->codec_type == type && !isCoverPicture(candidate))
-                index = static_cast<int>(i);
-        }
-    }
+    const int index = BestRealStream(m_format, type);
     if (index < 0)
         return Error("decode", m_path,
                      std::string("it has no ") + (m_kind == StreamKind::Video ? "video" : "audio") + " stream",
@@ -110,10 +96,7 @@ Result<void> MediaStream::selectStream()
         m_format->streams[i]->discard = static_cast<int>(i) == m_index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
 
     const AVStream* chosen = m_format->streams[m_index];
-    if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
-        m_duration = av_rescale_q(m_format->duration, AV_TIME_BASE_Q, kMediaTime);
-    else if (chosen->duration != AV_NOPTS_VALUE && chosen->duration > 0)
-        m_duration = av_rescale_q(chosen->duration, chosen->time_base, kMediaTime);
+    m_duration = MediaLengthOf(m_format, chosen);
     AVRational rate = chosen->avg_frame_rate.num > 0 ? chosen->avg_frame_rate : chosen->r_frame_rate;
     if (m_kind == StreamKind::Video && rate.num > 0 && rate.den > 0)
         m_averageFrameTime = av_rescale_q(1, av_inv_q(rate), kMediaTime);
