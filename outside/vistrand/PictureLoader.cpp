@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace {
@@ -51,9 +53,14 @@ PictureLoader::~PictureLoader()
 
 std::string PictureLoader::keyOf(const std::u16string& path, QSize box)
 {
-    std::string key(reinterpret_cast<const char*>(path.data()), path.size() * sizeof(char16_t));
-    key += '|' + std::to_string(box.width()) + 'x' + std::to_string(box.height());
-    return key;
+    std::string key = path::ToNative(path);
+    // The same file under several names (links, copies the host made by linking) is decoded once.
+    struct stat status {};
+    if (stat(key.c_str(), &status) == 0)
+        key = std::to_string(status.st_dev) + ':' + std::to_string(status.st_ino) + ':' +
+              std::to_string(status.st_size) + ':' + std::to_string(status.st_mtim.tv_sec) + '.' +
+              std::to_string(status.st_mtim.tv_nsec);
+    return key + '|' + std::to_string(box.width()) + 'x' + std::to_string(box.height());
 }
 
 PictureLoader::Found PictureLoader::find(const std::u16string& path, QSize box, bool urgent)

@@ -1,4 +1,4 @@
-// The storyboard's pictures, decoded at the size they are shown on worker threads and kept by path and size.
+// The storyboard's pictures, decoded at the size they are shown on worker threads and kept by file and size.
 //
 // find() and collect() belong to the GUI thread; the workers call `ready` (from their own thread) each time a
 // picture is done, so the view can post itself a message and collect it.
