@@ -62,6 +62,7 @@ struct Fixture {
 // clang-format off
 const Fixture kFixtures[] = {
     {"MPEG-1 program stream", "mpeg1.mpg", "-c:v mpeg1video -c:a mp2 -f mpeg", 0.04, true, false},
+    {"VCD file (.dat)", "vcd.dat", "-c:v mpeg1video -c:a mp2 -f mpeg", 0.04, true, false},
     {"MPEG-2 program stream, 16:9", "mpeg2.vob", "-c:v mpeg2video -s 720x480 -aspect 16:9 -c:a mp2 -f vob", 0.04, true, false},
     {"AVI with MPEG-4 and MP3", "mpeg4.avi", "-c:v mpeg4 -c:a libmp3lame", 0.04, true, false},
     {"WMV with WMA", "clip.wmv", "-c:v wmv2 -c:a wmav2", 0.04, true, false},

@@ -10,6 +10,7 @@
 #include <platform/testing/WindowFixture.h>
 #include <platform/win32/DragDrop.h>
 #include <platform/win32/Input.h>
+#include <platform/win32/ScrollBars.h>
 #include <platform/win32/Text.h>
 
 #include <QImage>
@@ -147,6 +148,36 @@ TEST_F(Storyboard, AClickOnAPictureOrItsTransitionMarkSelectsTheClip)
     click(middleX(pictureBox(3, 0)), middleY(pictureBox(3, 0)), MK_CONTROL);
     click(middleX(pictureBox(4, 0)), middleY(pictureBox(4, 0)), MK_SHIFT);
     EXPECT_EQ(selection(), (std::vector<int>{3, 4})) << "Ctrl adds clip 3, Shift selects the run from it";
+}
+
+TEST_F(Storyboard, HeaderClicksSwitchModesAndZoomStepsTheTimeScale)
+{
+    addClips(40);
+    ASSERT_EQ(GetStoryBoardViewMode(), TRUE);
+    click(middleX(kTimelineButton), middleY(kTimelineButton));
+    EXPECT_EQ(GetStoryBoardViewMode(), FALSE);
+    click(400, 10);
+    const Box music = musicHeaderBox(clientHeight());
+    click(middleX(music), middleY(music));
+    EXPECT_EQ(m_notes, (std::vector<Note>{
+                           {VM_VIDEOHEADERCLICK, 0, 0}, {VM_VIDEOHEADERCLICK, 0, 0}, {VM_MUSICHEADERCLICK, 0, 0}}));
+
+    auto range = [] {
+        SCROLLINFO info{sizeof info, SIF_RANGE, 0, 0, 0, 0, 0};
+        GetScrollInfo(view(), SB_HORZ, &info);
+        return info.nMax + 1;
+    };
+    const int normal = range();
+    ZoomInOrZoomOut(TRUE);
+    const int zoomed_in = range();
+    ZoomInOrZoomOut(FALSE);
+    ZoomInOrZoomOut(FALSE);
+    const int zoomed_out = range();
+    EXPECT_EQ(zoomed_in - kLaneLeft * 2, (normal - kLaneLeft * 2) * 2) << "one step doubles the scale";
+    EXPECT_EQ(zoomed_out - kLaneLeft * 2, (normal - kLaneLeft * 2) / 2);
+    for (int i = 0; i < 20; ++i)
+        ZoomInOrZoomOut(FALSE);
+    EXPECT_GT(range(), 0) << "the steps end at the smallest scale";
 }
 
 TEST_F(Storyboard, KeysDoubleClicksAndRightClicksReachTheHost)
