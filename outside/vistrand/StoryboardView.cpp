@@ -99,6 +99,7 @@ LRESULT StoryboardView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     if (message == WM_NCCREATE) {
         auto* view = static_cast<StoryboardView*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
         view->m_hwnd = hwnd;
+        view->m_pictureTarget.store(hwnd);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
     }
     auto* view = reinterpret_cast<StoryboardView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -107,6 +108,7 @@ LRESULT StoryboardView::procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         view->m_hwnd = nullptr;
+        view->m_pictureTarget.store(nullptr);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     // The host may drop the view from inside a notification sent while handling this message.
@@ -182,7 +184,7 @@ LRESULT StoryboardView::notify(UINT message, WPARAM wParam, LPARAM lParam)
 void StoryboardView::picturesReady()
 {
     if (!m_picturesPosted.exchange(true)) {
-        if (HWND hwnd = m_hwnd)
+        if (HWND hwnd = m_pictureTarget.load())
             PostMessageW(hwnd, kPicturesReady, 0, 0);
     }
 }

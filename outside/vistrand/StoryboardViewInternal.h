@@ -146,6 +146,8 @@ private:
     bool m_prefetchDue = false;
     QImage m_canvas;
     std::atomic<bool> m_picturesPosted{false};
+    // The window the picture workers post to; NULL once it is gone. Read on the workers' threads.
+    std::atomic<HWND> m_pictureTarget{nullptr};
     // Last, so its workers stop before anything they report to goes away.
     PictureLoader m_pictures{[this] { picturesReady(); }};
     void picturesReady();
