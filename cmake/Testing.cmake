@@ -37,7 +37,9 @@ function(_tovari_add_tests name label timeout)
     "QT_QPA_PLATFORM=${qpa_platform}"
     "SDL_AUDIODRIVER=dummy"
     "LC_ALL=C.UTF-8"
-    "LSAN_OPTIONS=suppressions=${TOVARI_LSAN_SUPPRESSIONS}")
+    "LSAN_OPTIONS=suppressions=${TOVARI_LSAN_SUPPRESSIONS}"
+    # Undefined behaviour only prints by default, and a test that printed it would still pass.
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   # The environment comes through `cmake -E env` in front of the test: gtest_discover_tests writes a list-valued
   # ENVIRONMENT property as separate values, so only its first variable would reach the tests.
   set(emulator "${CMAKE_COMMAND};-E;env;${env}")
