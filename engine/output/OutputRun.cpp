@@ -62,6 +62,36 @@ enum Hint {
     kHintIpodJob = 143,
 };
 
+// The job texts are formats: a language text is taken only with the arguments these English texts take.
+struct HintFormat {
+    Hint id;
+    const WCHAR* english;
+};
+constexpr HintFormat kHintFormats[] = {
+    {kHintEncodingStream, u"Encoding %ls"},
+    {kHintMenuButtons, u"Drawing the menu buttons of %ls"},
+    {kHintDvdAuthoring, u"Authoring the DVD in %ls"},
+    {kHintVcdImage, u"Making the VCD image %ls"},
+    {kHintIsoImage, u"Making the %ls disc image %ls"},
+    {kHintBurning, u"Burning with %ls on %ls"},
+    {kHintMenuJob, u"Menu %d"},
+    {kHintAlbumJob, u"Album \"%ls\""},
+    {kHintDvdAuthoringJob, u"DVD authoring in %ls"},
+    {kHintVcdImageJob, u"VCD image in %ls"},
+    {kHintIsoJob, u"Disc image"},
+    {kHintBurnJob, u"Burning the %ls disc"},
+    {kHintBlankJob, u"Blank stream for the DVD menus"},
+    {kHintIpodJob, u"Copy into the iPod"},
+};
+
+const WCHAR* hint(Hint id)
+{
+    for (const HintFormat& format : kHintFormats)
+        if (format.id == id)
+            return GetHintFormatW(id, format.english);
+    return u"";
+}
+
 // Held by CancelProgress while it stops the graph, and by the run's end while it releases the graph, so the
 // one never works on what the other releases.
 std::mutex s_graphLock;
@@ -203,7 +233,7 @@ int makeDvd(DiskRec& disk)
     if (CANCEL_CHECK())
         return 0;
     beginJob();
-    SendJobMessage(g_hints[kHintDvdAuthoring], setting.m_OutPath);
+    SendJobMessage(hint(kHintDvdAuthoring), setting.m_OutPath);
     setProgressZero();
     if (!PictrelleDvdauthor()) {
         PRINTF_FAILED_ON("PictrelleDvdauthor()");
@@ -217,7 +247,7 @@ int makeDvd(DiskRec& disk)
         if (CANCEL_CHECK())
             return 0;
         beginJob();
-        SendJobMessage(g_hints[kHintIsoImage], FormatName(setting), setting.m_ImageFile);
+        SendJobMessage(hint(kHintIsoImage), FormatName(setting), setting.m_ImageFile);
         setProgressZero();
         WCHAR iso[MAX_PATH] = {};
         lstrcpynW(iso, setting.m_ImageFile, MAX_PATH);
@@ -233,7 +263,7 @@ int makeDvd(DiskRec& disk)
         if (CANCEL_CHECK())
             return 0;
         beginJob();
-        SendJobMessage(g_hints[kHintBurning], burnerLabel(setting.m_Burner), driveName(setting.m_Burn));
+        SendJobMessage(hint(kHintBurning), burnerLabel(setting.m_Burner), driveName(setting.m_Burn));
         setProgressZero();
         if (!endToolJob(BurnDisc(setting.m_Burn, setting.m_OutPath, setting.m_Burner, setting.m_Volume),
                         "FAILED to Burn DVD Disk !!!", kResultBurnOrCopy))
@@ -263,7 +293,7 @@ int makeVcd(DiskRec& disk)
     if (CANCEL_CHECK())
         return 0;
     beginJob();
-    SendJobMessage(g_hints[kHintVcdImage], base);
+    SendJobMessage(hint(kHintVcdImage), base);
     if (!InitDvdauthorShareMemory()) {
         PRINTF_FAILED_ON("InitDvdauthorShareMemory()");
         return 0;
@@ -284,7 +314,7 @@ int makeVcd(DiskRec& disk)
         if (CANCEL_CHECK())
             return 0;
         beginJob();
-        SendJobMessage(g_hints[kHintBurning], u"FOX", driveName(setting.m_Burn));
+        SendJobMessage(hint(kHintBurning), u"FOX", driveName(setting.m_Burn));
         setProgressZero();
         if (!endToolJob(BurnVcdDisc(setting.m_Burn, cue), "FAILED to Burn VCD Disk !!!", kResultBurnOrCopy))
             return 0;
@@ -325,7 +355,7 @@ int beginStream(const WCHAR* path)
     if (CANCEL_CHECK())
         return 0;
     beginJob();
-    SendJobMessage(g_hints[kHintEncodingStream], path);
+    SendJobMessage(hint(kHintEncodingStream), path);
     setProgressZero();
     return 1;
 }
@@ -416,37 +446,37 @@ void ListJobs()
     sendJob(CM_JOB_ADD_BEGIN);
     for (UINT i = 0; i < disk.m_Slides.m_Count; ++i) {
         const SlideRec& slide = *disk.m_Slides.m_Items[i];
-        AddJob(secondsOf(slide.m_Body.m_Video.m_TotalTime), g_hints[kHintAlbumJob], slide.m_Name);
+        AddJob(secondsOf(slide.m_Body.m_Video.m_TotalTime), hint(kHintAlbumJob), slide.m_Name);
     }
     if (isDvd(setting))
-        AddJob(0, g_hints[kHintBlankJob]);
+        AddJob(0, hint(kHintBlankJob));
     const UINT menus = menuCount(disk);
     for (UINT i = 0; i < menus; ++i)
-        AddJob(secondsOf(disk.m_Menus->m_Menus->m_Items[i]->m_Body.m_Video.m_TotalTime), g_hints[kHintMenuJob],
+        AddJob(secondsOf(disk.m_Menus->m_Menus->m_Items[i]->m_Body.m_Video.m_TotalTime), hint(kHintMenuJob),
                static_cast<int>(i + 1));
     if (IsDisk(setting) && setting.m_ImageFile[0] == 0) {
         _snwprintf(setting.m_ImageFile, std::size(setting.m_ImageFile), u"%ls%ls", setting.m_OutPath, setting.m_Name);
         setting.m_ImageFile[std::size(setting.m_ImageFile) - 1] = 0;
     }
     if (isDvd(setting)) {
-        AddJob(0, g_hints[kHintDvdAuthoringJob], setting.m_OutPath);
+        AddJob(0, hint(kHintDvdAuthoringJob), setting.m_OutPath);
         if (setting.m_CreateImage) {
             g_JobState.m_dwJobMask |= kResultImage;
-            AddJob(0, g_hints[kHintIsoJob]);
+            AddJob(0, hint(kHintIsoJob));
         }
         if (setting.m_BurnToDisk) {
             g_JobState.m_dwJobMask |= kResultBurnOrCopy;
-            AddJob(kBurnJobSeconds, g_hints[kHintBurnJob], FormatName(setting));
+            AddJob(kBurnJobSeconds, hint(kHintBurnJob), FormatName(setting));
         }
     } else if (isVcd(setting)) {
-        AddJob(0, g_hints[kHintVcdImageJob], setting.m_OutPath);
+        AddJob(0, hint(kHintVcdImageJob), setting.m_OutPath);
         if (setting.m_BurnToDisk) {
             g_JobState.m_dwJobMask |= kResultBurnOrCopy;
-            AddJob(kBurnJobSeconds, g_hints[kHintBurnJob], FormatName(setting));
+            AddJob(kBurnJobSeconds, hint(kHintBurnJob), FormatName(setting));
         }
     } else if (copiesToDevice(setting)) {
         g_JobState.m_dwJobMask |= kResultBurnOrCopy;
-        AddJob(kBurnJobSeconds, g_hints[kHintIpodJob]);
+        AddJob(kBurnJobSeconds, hint(kHintIpodJob));
     }
     sendJob(CM_JOB_ADD_END, static_cast<WPARAM>(g_JobState.m_nJobCount));
 }

@@ -1,6 +1,8 @@
 // The language library over pugixml.
 #include <outside/tarnix/Tarnix.h>
 
+#include "FormatArguments.h"
+
 #include <platform/win32/Path.h>
 #include <platform/win32/Text.h>
 
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -28,6 +31,8 @@ struct HintStore {
     std::deque<std::u16string> wideTexts;
     std::deque<std::string> narrowTexts;
     std::unordered_map<int, HintText> byId;
+    // Ids whose text was refused as a format, so each is reported once.
+    std::set<int> refusedFormats;
 
     HintStore()
     {
@@ -125,4 +130,39 @@ const WCHAR* GetHintStringW(int id)
     std::lock_guard lock(hints.lock);
     const auto found = hints.byId.find(id);
     return found == hints.byId.end() ? u"" : found->second.wide;
+}
+
+namespace {
+
+// Whether the loaded text of `id` may be used as a format in place of `fallback`; reports a refusal once.
+bool formatMatches(int id, std::u16string_view text, std::u16string_view fallback, bool wide)
+{
+    const std::string found = FormatArguments(text, wide);
+    const std::string wanted = FormatArguments(fallback, wide);
+    if (found == wanted)
+        return true;
+    HintStore& hints = store();
+    std::lock_guard lock(hints.lock);
+    if (hints.refusedFormats.insert(id).second)
+        std::fprintf(stderr,
+                     "Tarnix: warning: text %d of the language file takes other arguments than the program "
+                     "passes (\"%s\" for \"%s\"); the built-in English text is used\n",
+                     id, ToUtf8(text).c_str(), ToUtf8(fallback).c_str());
+    return false;
+}
+
+} // namespace
+
+const WCHAR* GetHintFormatW(int id, const WCHAR* fallback)
+{
+    const WCHAR* text = GetHintStringW(id);
+    const std::u16string_view wanted = fallback ? fallback : u"";
+    return formatMatches(id, text, wanted, true) ? text : fallback;
+}
+
+const char* GetHintFormat(int id, const char* fallback)
+{
+    const char* text = GetHintString(id);
+    const std::string_view wanted = fallback ? fallback : "";
+    return formatMatches(id, ToUtf16(text), ToUtf16(wanted), false) ? text : fallback;
 }

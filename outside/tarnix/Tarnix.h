@@ -35,6 +35,14 @@ TOVARI_EXPORT int LoadHintFile(const WCHAR* path, const WCHAR* root);
 TOVARI_EXPORT const char* GetHintString(int id);
 // The same as UTF-16.
 TOVARI_EXPORT const WCHAR* GetHintStringW(int id);
+// A text the caller uses as a printf format (platform/win32/Format.h), with `fallback` its own built-in
+// English format. The text of `id` when its directives take the same arguments in the same order as
+// `fallback`'s; otherwise `fallback`, and the first time for each id a warning on standard error. The language
+// file is replaceable input: a stray "%s" or a missing "%d" in it must not reach the formatter. `fallback` is
+// the caller's and must outlive the use of the result.
+TOVARI_EXPORT const WCHAR* GetHintFormatW(int id, const WCHAR* fallback);
+// The same for 8-bit formats (where %s is an 8-bit string).
+TOVARI_EXPORT const char* GetHintFormat(int id, const char* fallback);
 // The UTF-16 texts by number: u"" for numbers without a text, never NULL.
 TOVARI_EXPORT extern const WCHAR* g_hints[kHintSlots];
 }

@@ -129,3 +129,88 @@ TEST(Tarnix, ShippedEnglishFileHasTheStartUpTexts)
         }
     }
 }
+
+// A language text stands in for the caller's format only when it takes the same arguments; anything else
+// would hand the formatter arguments of the wrong kind, so the caller's English is used instead.
+TEST(Tarnix, FormatTextsAreUsedOnlyWithTheCallersArguments)
+{
+    struct Case {
+        const char* name;
+        const char* text;     // in the language file
+        const char* fallback; // the caller's own format
+        bool used;            // whether the file's text is the result
+    };
+    const Case cases[] = {
+        {"same string", "Encoding %ls now", "Encoding %ls ...", true},
+        {"%s is UTF-16 in a wide format", "Encoding %s", "Encoding %ls", true},
+        {"two in order", "%ls disc image %ls", "Making the %ls disc image %ls", true},
+        {"number with flags and width", "Menu %03d", "Menu %d", true},
+        {"escaped percent only", "100%% done", "Done", true},
+        {"no directives", "Disc image", "Make the disc image", true},
+        {"8-bit string in a wide format", "Encoding %hs", "Encoding %ls", false},
+        {"string for a number", "Menu %ls", "Menu %d", false},
+        {"one too many", "Burn %ls on %ls", "Burn the %ls disc", false},
+        {"one missing", "Burn the disc", "Burn the %ls disc", false},
+        {"swapped order", "%d of %ls", "%ls of %d", false},
+        {"star width takes an argument", "Menu %*d", "Menu %d", false},
+        {"64-bit for 32-bit", "Menu %I64d", "Menu %d", false},
+        {"unknown directive", "Menu %y", "Menu", false},
+        {"cut off at the end", "Menu %", "Menu", false},
+    };
+    std::string file = "<pictrelle><language name=\"English\">";
+    int id = 9000;
+    for (const Case& c : cases)
+        file += "<s id=\"" + std::to_string(id++) + "\">" + c.text + "</s>";
+    file += "</language></pictrelle>";
+    TempFolder folder;
+    SelectHintLanguage(u"English");
+    ASSERT_NE(LoadHintFile(writeFile(folder, file).c_str(), u"pictrelle"), 0);
+
+    id = 9000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string fallback = ToUtf16(c.fallback);
+        const WCHAR* wide = GetHintFormatW(id, fallback.c_str());
+        EXPECT_EQ(ToUtf8(wide), c.used ? c.text : c.fallback);
+        if (!c.used) {
+            EXPECT_EQ(wide, fallback.c_str()) << "the caller's own text, not a copy";
+        }
+        ++id;
+    }
+}
+
+TEST(Tarnix, EightBitFormatsReadPercentSAsEightBit)
+{
+    TempFolder folder;
+    SelectHintLanguage(u"English");
+    ASSERT_NE(LoadHintFile(writeFile(folder, "<pictrelle><language name=\"English\">"
+                                             "<s id=\"19\">Missing: \"%s\"</s>"
+                                             "<s id=\"3102\">Not added: %ls</s>"
+                                             "</language></pictrelle>")
+                               .c_str(),
+                           u"pictrelle"),
+              0);
+    EXPECT_STREQ(GetHintFormat(19, "The file \"%s\" cannot be found."), "Missing: \"%s\"");
+    const char* fallback = "The file \"%s\" cannot be added.";
+    EXPECT_EQ(GetHintFormat(3102, fallback), fallback);
+    // An id without a text and a caller format with arguments: the caller's format.
+    EXPECT_EQ(GetHintFormat(3, "The folder %s cannot be created."), std::string("The folder %s cannot be created."));
+}
+
+// The refusal is reported once per text, however often the caller asks.
+TEST(Tarnix, RefusedFormatIsReportedOnce)
+{
+    TempFolder folder;
+    SelectHintLanguage(u"English");
+    ASSERT_NE(LoadHintFile(writeFile(folder, "<pictrelle><language name=\"English\">"
+                                             "<s id=\"8132\">Menu %ls</s></language></pictrelle>")
+                               .c_str(),
+                           u"pictrelle"),
+              0);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ToUtf8(GetHintFormatW(8132, u"Menu %d")), "Menu %d");
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_NE(warnings.find("text 8132"), std::string::npos) << warnings;
+    EXPECT_EQ(warnings.find("text 8132"), warnings.rfind("text 8132")) << warnings;
+}
