@@ -16,6 +16,7 @@
 #include <platform/win32/Folders.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Text.h>
+#include <resources/ResourcePaths.h>
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +49,7 @@ bool startEngineOnce()
         g_DisplayWidth = 1024;
         g_DisplayHeight = 768;
         SetKxLogSink([](std::string_view) {});
-        return InitInstance() && LoadHintFile((ProgramFolder() + u"/pictrelle.xml").c_str(), u"pictrelle");
+        return InitInstance() && LoadHintFile(ProgramResource(kResLanguageFile).c_str(), kResLanguageRoot);
     }();
     return started;
 }

@@ -21,6 +21,7 @@
 #include <engine/render/SlidePicture.h>
 #include <engine/render/TransitionFrame.h>
 #include <platform/win32/Folders.h>
+#include <resources/ResourcePaths.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -47,15 +48,10 @@ TextRec s_Text{};
 UINT s_TotalFrame = 0;
 int s_PreviewKind = kNone;
 
-std::u16string demoPicture(const char16_t* name)
-{
-    return ProgramResource(u"Resource\\EffectImage\\DemoPic\\" + std::u16string(name));
-}
-
 // A demo picture at its own size (into an empty bitmap) or stretched over the bitmap's pixels.
 bool loadDemoPicture(CBitMapEx& bitmap, const char16_t* name)
 {
-    const std::u16string path = demoPicture(name);
+    const std::u16string path = ProgramResource(name);
     const Status status = bitmap.Width() > 0 ? bitmap.LoadFileEx2(path.c_str()) : bitmap.LoadFile(path.c_str());
     if (status != Ok) {
         PRINTF("Faild(%d) to load file:%ls", static_cast<int>(status), path.c_str());
@@ -249,7 +245,7 @@ int playCustomTransition(FrameCallback callback, bool fade)
                           argb(g_para.m_SourceA, "m_SourceA"), argb(g_para.m_SourceB, "m_SourceB"),
                           argb(g_para.m_Temp, "m_Temp")}))
         return 0;
-    if (!loadDemoPicture(g_para.m_SourceA, u"Transit.jpg") || !loadDemoPicture(g_para.m_SourceB, u"Motion.jpg"))
+    if (!loadDemoPicture(g_para.m_SourceA, kResDemoTransit) || !loadDemoPicture(g_para.m_SourceB, kResDemoMotion))
         return 0;
     if (fade) {
         const HRESULT hr = InitPngFrameFade(s_Transition, s_PngTransitionData);
@@ -284,7 +280,7 @@ int startPlayer(StopFirst stop)
 
 BOOL InitPreviewEffect()
 {
-    return loadDemoPicture(s_BitmapA, u"begin.jpg") && loadDemoPicture(s_BitmapB, u"end.jpg") ? TRUE : FALSE;
+    return loadDemoPicture(s_BitmapA, kResDemoBegin) && loadDemoPicture(s_BitmapB, kResDemoEnd) ? TRUE : FALSE;
 }
 
 void FreePreviewPictures()
@@ -474,7 +470,7 @@ int PlayMotion2(MotionRec* rec)
         s_Motion.m_ID = 300;
     if (!takePreviewSize(SizeRule::WindowWidth16) || !makeWorkBitmaps({target(), argb(g_para.m_SourceA, "m_SourceA")}))
         return 0;
-    const std::u16string path = demoPicture(u"Motion.jpg");
+    const std::u16string path = ProgramResource(kResDemoMotion);
     const Status status = g_para.m_SourceA.LoadFileEx2(path.c_str());
     if (status != Ok) {
         PRINTF("FAILED on g_para.m_SourceA.LoadFileEx2(t) (Status=%d) FILE:%s, LINE:%d", static_cast<int>(status),

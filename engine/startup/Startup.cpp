@@ -31,6 +31,7 @@
 #include <platform/win32/Modules.h>
 #include <platform/win32/Processes.h>
 #include <platform/win32/Text.h>
+#include <resources/ResourcePaths.h>
 
 #include <cstring>
 #include <new>
@@ -61,9 +62,9 @@ constexpr SIZE_T kLittleFreeMemoryMiB = 64;
 void loadLanguageFile()
 {
     WCHAR file[MAX_PATH];
-    _snwprintf(file, MAX_PATH, u"%ls/pictrelle.xml", g_AppPath);
+    _snwprintf(file, MAX_PATH, u"%ls/%ls", g_AppPath, kResLanguageFile);
     file[MAX_PATH - 1] = 0;
-    if (LoadHintFile(file, u"pictrelle"))
+    if (LoadHintFile(file, kResLanguageRoot))
         return;
     WCHAR text[516];
     _snwprintf(text, std::size(text), u"Failed to load '%ls' ! \r\n or invalid format .", file);
