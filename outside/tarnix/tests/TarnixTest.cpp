@@ -214,3 +214,35 @@ TEST(Tarnix, RefusedFormatIsReportedOnce)
     EXPECT_NE(warnings.find("text 8132"), std::string::npos) << warnings;
     EXPECT_EQ(warnings.find("text 8132"), warnings.rfind("text 8132")) << warnings;
 }
+
+// The shipped file's format texts take exactly what their callers pass: each is used, not replaced by the
+// caller's English. The formats below carry the callers' arguments only; their words do not matter.
+TEST(Tarnix, ShippedFormatTextsTakeTheCallersArguments)
+{
+    SelectHintLanguage(u"English");
+    ASSERT_NE(LoadHintFile((ProgramFolder() + u"/pictrelle.xml").c_str(), u"pictrelle"), 0);
+    struct Wide {
+        int id;
+        const char16_t* arguments;
+    };
+    const Wide engine[] = {{121, u"%ls"},     {122, u"%ls"}, {123, u"%ls"}, {124, u"%ls"}, {125, u"%ls %ls"},
+                           {126, u"%ls %ls"}, {132, u"%d"},  {133, u"%ls"}, {134, u"%ls"}, {135, u"%ls"},
+                           {138, u""},        {139, u"%ls"}, {141, u""},    {143, u""}};
+    for (const Wide& format : engine) {
+        SCOPED_TRACE(format.id);
+        const WCHAR* used = GetHintFormatW(format.id, format.arguments);
+        EXPECT_NE(used, format.arguments);
+        EXPECT_FALSE(std::u16string(used).empty());
+    }
+    struct Narrow {
+        int id;
+        const char* arguments;
+    };
+    const Narrow gui[] = {{3, "%s"}, {19, "%s"}, {3102, "%s"}};
+    for (const Narrow& format : gui) {
+        SCOPED_TRACE(format.id);
+        const char* used = GetHintFormat(format.id, format.arguments);
+        EXPECT_NE(used, format.arguments);
+        EXPECT_STRNE(used, "");
+    }
+}
