@@ -47,10 +47,16 @@ bool WriteContactSheet(const QString& file, const std::vector<SheetEntry>& entri
         QSize size = entry.image.size();
         if (size.width() > cell || size.height() > cell)
             size.scale(cell, cell, Qt::KeepAspectRatio);
+        // Small pictures (cursors, thumbs) are enlarged by whole steps, so their pixels can be judged.
+        const int enlarge = std::max(1, cell / std::max(size.width(), size.height()));
+        size *= enlarge;
         const QRect place(corner + QPoint((cell - size.width()) / 2, (cell - size.height()) / 2), size);
         if (entry.image.hasAlphaChannel())
             checker(painter, place);
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, enlarge == 1);
         painter.drawImage(place, entry.image);
+        painter.restore();
         painter.setPen(text);
         painter.drawText(QRect(corner.x(), corner.y() + cell, cell, kLabel), Qt::AlignCenter,
                          painter.fontMetrics().elidedText(entry.name, Qt::ElideMiddle, cell));

@@ -1,9 +1,11 @@
-// ResGen PROGRAM_DIR TEMPLATES [SHEETS]: draws the program's pictures into the program folder PROGRAM_DIR: the effect
-// previews' demo pictures, the missing-picture sign and album picture, the picture editor's clip art, masks and
+// ResGen PROGRAM_DIR TEMPLATES EMBEDDED [SHEETS]: draws the program's pictures into the program folder PROGRAM_DIR: the
+// effect previews' demo pictures, the missing-picture sign and album picture, the picture editor's clip art, masks and
 // frames, and the menu templates (whose hand-written template.ini files it copies from TEMPLATES). Run by the
-// build; every picture comes out the same on every run. With SHEETS, also writes a contact sheet of each group
-// there, for a person to look at.
+// build; every picture comes out the same on every run. The pictures compiled into binaries go to EMBEDDED, one
+// folder per binary with a Qt resource file naming each by its resource name. With SHEETS, also writes a contact sheet
+// of each group there, for a person to look at.
 #include "ContactSheet.h"
+#include "Embedded.h"
 #include "Look.h"
 #include "Pictures.h"
 
@@ -20,6 +22,7 @@
 #include <QImageWriter>
 
 #include <cstdio>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -54,6 +57,29 @@ bool write(const QString& root, const GeneratedPicture& picture)
     if (!writer.write(picture.image)) {
         std::fprintf(stderr, "ResGen: cannot write %s: %s\n", qPrintable(file), qPrintable(writer.errorString()));
         return false;
+    }
+    return true;
+}
+
+// "<folder>.qrc" beside each binary's folder, listing its pictures by resource name (the file name without
+// ".png").
+bool writeResourceFiles(const QString& embedded, const Pictures& pictures)
+{
+    std::map<QString, QStringList> byBinary;
+    for (const GeneratedPicture& picture : pictures)
+        byBinary[picture.path.section('/', 0, 0)] << picture.path.section('/', 1);
+    for (const auto& [binary, files] : byBinary) {
+        QFile qrc(embedded + '/' + binary + ".qrc");
+        if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::fprintf(stderr, "ResGen: cannot write %s\n", qPrintable(qrc.fileName()));
+            return false;
+        }
+        QString text = "<RCC>\n  <qresource prefix=\"/" + binary + "\">\n";
+        for (const QString& file : files)
+            text +=
+                "    <file alias=\"" + QFileInfo(file).completeBaseName() + "\">" + binary + '/' + file + "</file>\n";
+        text += "  </qresource>\n</RCC>\n";
+        qrc.write(text.toUtf8());
     }
     return true;
 }
@@ -95,7 +121,7 @@ bool writeDemoPictures(const QString& root)
 
 // One sheet per group; frames are shown over the demo picture they are usually seen on.
 bool writeContactSheets(const QString& sheets, const QString& root,
-                        const std::vector<std::pair<QString, Pictures>>& groups)
+                        const std::vector<std::pair<QString, Pictures>>& groups, int cell)
 {
     const QImage photo(root + '/' + QString::fromUtf16(kResDemoBegin));
     bool ok = true;
@@ -111,7 +137,7 @@ bool writeContactSheets(const QString& sheets, const QString& root,
             entries.push_back({QFileInfo(picture.path).completeBaseName(), shown});
         }
         const QColor background = name == "masks" ? look::kSlateLight : look::kSlate;
-        ok = WriteContactSheet(sheets + '/' + name + ".png", entries, 160, background) && ok;
+        ok = WriteContactSheet(sheets + '/' + name + ".png", entries, cell, background) && ok;
     }
     return ok;
 }
@@ -120,14 +146,15 @@ bool writeContactSheets(const QString& sheets, const QString& root,
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: ResGen PROGRAM_DIR TEMPLATES [SHEETS]\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: ResGen PROGRAM_DIR TEMPLATES EMBEDDED [SHEETS]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const QString root = QString::fromLocal8Bit(argv[1]);
     const QString templates = QString::fromLocal8Bit(argv[2]);
+    const QString embedded = QString::fromLocal8Bit(argv[3]);
 
     QString error;
     const std::vector<std::pair<QString, Pictures>> groups = {{"emblems", emblemPictures()},
@@ -135,6 +162,9 @@ int main(int argc, char** argv)
                                                               {"masks", maskPictures()},
                                                               {"frames", framePictures()},
                                                               {"templates", templatePictures(templates, error)}};
+    Pictures compiledIn = programPictures();
+    for (GeneratedPicture& picture : trackBarPictures())
+        compiledIn.push_back(std::move(picture));
     if (!error.isEmpty()) {
         std::fprintf(stderr, "ResGen: %s\n", qPrintable(error));
         return 1;
@@ -143,7 +173,13 @@ int main(int argc, char** argv)
     for (const auto& group : groups)
         for (const GeneratedPicture& picture : group.second)
             ok = write(root, picture) && ok;
-    if (ok && argc == 4)
-        ok = writeContactSheets(QString::fromLocal8Bit(argv[3]), root, groups);
+    for (const GeneratedPicture& picture : compiledIn)
+        ok = write(embedded, picture) && ok;
+    ok = ok && writeResourceFiles(embedded, compiledIn);
+    if (ok && argc == 5) {
+        const QString sheets = QString::fromLocal8Bit(argv[4]);
+        ok = writeContactSheets(sheets, root, groups, 160) &&
+             writeContactSheets(sheets, root, {{"cursors", programPictures()}, {"track-bar", trackBarPictures()}}, 96);
+    }
     return ok ? 0 : 1;
 }

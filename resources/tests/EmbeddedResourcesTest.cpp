@@ -1,0 +1,110 @@
+// The pictures the binaries compile in: every file their resource lists name, cursors with their hot spots,
+// track-bar thumbs whose colours the widget can remap (only the sixteen colours of its table), one shape for
+// every state of a thumb.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+const QString kEmbedded = TOVARI_EMBEDDED_DIR;
+
+// Resource name -> file, from "<binary>.qrc".
+std::map<QString, QString> resources(const QString& binary)
+{
+    std::map<QString, QString> files;
+    QFile qrc(kEmbedded + '/' + binary + ".qrc");
+    if (!qrc.open(QIODevice::ReadOnly))
+        return files;
+    const QRegularExpression entry("<file alias=\"([^\"]+)\">([^<]+)</file>");
+    for (auto match = entry.globalMatch(QString::fromUtf8(qrc.readAll())); match.hasNext();) {
+        const auto found = match.next();
+        files[found.captured(1)] = kEmbedded + '/' + found.captured(2);
+    }
+    return files;
+}
+
+// The widget's remapping table: $BBGGRR values as the track bar lists them, plus black and white.
+std::set<QRgb> trackBarPalette()
+{
+    std::set<QRgb> palette = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    for (const unsigned bgr : {0xC0C0C0u, 0x808080u, 0x008080u, 0x00FFFFu, 0x008000u, 0xFF0000u, 0x800000u, 0xFFFF00u,
+                               0x0000FFu, 0x000080u, 0xFF00FFu, 0x808000u, 0x800080u, 0x00FF00u})
+        palette.insert(qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, bgr >> 16));
+    return palette;
+}
+
+} // namespace
+
+TEST(EmbeddedResources, CursorsCarryHotSpotsInsideThemselves)
+{
+    const std::map<QString, QString> program = resources("Tovari");
+    const std::map<QString, QString> widgets = resources("widgets");
+    const std::pair<const std::map<QString, QString>*, QString> cursors[] = {
+        {&program, "DragMultiIcon"},    {&program, "AutoScrollUp"},    {&program, "AutoScrollDown"},
+        {&program, "AutoScrollLeft"},   {&program, "AutoScrollRight"}, {&widgets, "RZTRKBAR_H_CURSOR"},
+        {&widgets, "RZTRKBAR_V_CURSOR"}};
+    for (const auto& [list, name] : cursors) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_EQ(list->count(name), 1u);
+        const QImage cursor(list->at(name));
+        ASSERT_EQ(cursor.size(), QSize(32, 32));
+        const QStringList hotSpot = cursor.text("HotSpot").split(',');
+        ASSERT_EQ(hotSpot.size(), 2);
+        EXPECT_TRUE(QRect(0, 0, 32, 32).contains(hotSpot[0].toInt(), hotSpot[1].toInt()));
+        EXPECT_GT(qAlpha(cursor.pixel(hotSpot[0].toInt(), hotSpot[1].toInt())), 0) << "the hot spot is on the shape";
+    }
+    ASSERT_EQ(program.count("PhotoError"), 1u);
+    EXPECT_TRUE(QImage(program.at("PhotoError")).hasAlphaChannel());
+}
+
+TEST(EmbeddedResources, TrackBarThumbsKeepToThePaletteAndOneShape)
+{
+    const std::map<QString, QString> widgets = resources("widgets");
+    const std::set<QRgb> palette = trackBarPalette();
+    int styles = 0;
+    for (const auto& [name, file] : widgets) {
+        if (name.endsWith("_HOT") || name.endsWith("_DISABLED") || name.endsWith("_MASK") || name.endsWith("CURSOR"))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        ++styles;
+        const bool xp = name.contains("XP");
+        const QImage mask(widgets.at(name + "_MASK"));
+        ASSERT_FALSE(mask.isNull());
+        if (xp) {
+            EXPECT_EQ(mask.depth(), 1);
+        }
+        for (const char* state : {"", "_HOT", "_DISABLED"}) {
+            SCOPED_TRACE(state);
+            ASSERT_EQ(widgets.count(name + state), 1u);
+            const QImage thumb(widgets.at(name + state));
+            ASSERT_EQ(thumb.size(), mask.size());
+            if (!xp) {
+                ASSERT_EQ(thumb.format(), QImage::Format_Indexed8);
+                EXPECT_LE(thumb.colorCount(), 16);
+            }
+            for (int y = 0; y < thumb.height(); ++y)
+                for (int x = 0; x < thumb.width(); ++x) {
+                    const QRgb colour = thumb.pixel(x, y) | 0xFF000000u;
+                    if (!xp) {
+                        ASSERT_EQ(palette.count(colour), 1u)
+                            << "colour " << std::hex << colour << " at " << x << ", " << y;
+                    }
+                    // The mask is black under the thumb, white elsewhere: the image is black exactly where the
+                    // backdrop shows.
+                    const bool covered = qGray(mask.pixel(x, y)) < 128;
+                    if (!covered) {
+                        ASSERT_EQ(colour, qRgb(0, 0, 0)) << "outside the shape at " << x << ", " << y;
+                    }
+                }
+        }
+    }
+    EXPECT_EQ(styles, 13) << "box, mixer, pointer, flat and the two XP styles both ways, and the Win95 pointer";
+}

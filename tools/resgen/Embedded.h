@@ -1,0 +1,18 @@
+// The pictures compiled into the binaries that read them, by binary: each goes into that binary's Qt resource
+// file under its resource name, and its start-up registers them. Cursors carry their hot spot as the PNG text
+// "HotSpot" ("x,y").
+#pragma once
+
+#include "Pictures.h"
+
+// The program's five cursors (32 x 32) and its "PhotoError" picture: "Tovari/<name>.png".
+Pictures programPictures();
+// The widget library's track-bar thumbs and cursors: "widgets/<name>.png". The mapped thumb styles are
+// 16-colour images whose palette is the widget's remapping table, so their colours map literally.
+Pictures trackBarPictures();
+
+// The widget library's remapped palette, as RGB: the sixteen colours a mapped thumb may use.
+QList<QRgb> TrackBarPalette();
+
+// The hot spot text of a cursor.
+inline constexpr char kHotSpotKey[] = "HotSpot";
