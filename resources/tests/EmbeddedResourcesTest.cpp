@@ -71,7 +71,8 @@ TEST(EmbeddedResources, TrackBarThumbsKeepToThePaletteAndOneShape)
     const std::set<QRgb> palette = trackBarPalette();
     int styles = 0;
     for (const auto& [name, file] : widgets) {
-        if (name.endsWith("_HOT") || name.endsWith("_DISABLED") || name.endsWith("_MASK") || name.endsWith("CURSOR"))
+        if (!name.startsWith("RZTRKBAR_") || name.endsWith("_HOT") || name.endsWith("_DISABLED") ||
+            name.endsWith("_MASK") || name.endsWith("CURSOR"))
             continue;
         SCOPED_TRACE(name.toStdString());
         ++styles;
@@ -107,4 +108,36 @@ TEST(EmbeddedResources, TrackBarThumbsKeepToThePaletteAndOneShape)
         }
     }
     EXPECT_EQ(styles, 13) << "box, mixer, pointer, flat and the two XP styles both ways, and the Win95 pointer";
+}
+
+// A glyph strip holds two cells of one drawing, normal and disabled: the same pixels are drawing in both, only
+// their colour differs, and the bottom-left pixel (which the widget keys out) is background.
+TEST(EmbeddedResources, ButtonGlyphsAreTwoCellsOfOneDrawing)
+{
+    const QRgb key = qRgb(0x80, 0x80, 0x00);
+    int glyphs = 0;
+    for (const auto& [name, file] : resources("widgets")) {
+        const bool common = name.startsWith("RZCOMMON_");
+        if (!common && !name.startsWith("RZBTNEDT_"))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        ++glyphs;
+        const QImage strip(file);
+        ASSERT_EQ(strip.height(), common ? 16 : 12);
+        ASSERT_EQ(strip.width(), 2 * strip.height());
+        EXPECT_EQ(strip.depth(), 32) << "read as RGB: stored without alpha";
+        EXPECT_FALSE(strip.hasAlphaChannel());
+        EXPECT_EQ(strip.pixel(0, strip.height() - 1) | 0xFF000000u, key);
+        const int side = strip.height();
+        int drawn = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const bool normal = (strip.pixel(x, y) | 0xFF000000u) != key;
+                const bool disabled = (strip.pixel(x + side, y) | 0xFF000000u) != key;
+                EXPECT_EQ(normal, disabled) << "at " << x << ", " << y;
+                drawn += normal;
+            }
+        EXPECT_GT(drawn, side * side / 12) << "the cell holds a drawing";
+    }
+    EXPECT_EQ(glyphs, 18);
 }

@@ -11,6 +11,10 @@ Pictures programPictures();
 // 16-colour images whose palette is the widget's remapping table, so their colours map literally.
 Pictures trackBarPictures();
 
+// The widget library's button glyphs ("RZCOMMON_*" 16 x 16, "RZBTNEDT_*" 12 x 12): "widgets/<name>.bmp", two
+// cells side by side (normal, disabled), 24-bit, olive where the button shows through.
+Pictures glyphPictures();
+
 // The widget library's remapped palette, as RGB: the sixteen colours a mapped thumb may use.
 QList<QRgb> TrackBarPalette();
 

@@ -62,7 +62,7 @@ bool write(const QString& root, const GeneratedPicture& picture)
 }
 
 // "<folder>.qrc" beside each binary's folder, listing its pictures by resource name (the file name without
-// ".png").
+// extension).
 bool writeResourceFiles(const QString& embedded, const Pictures& pictures)
 {
     std::map<QString, QStringList> byBinary;
@@ -163,8 +163,9 @@ int main(int argc, char** argv)
                                                               {"frames", framePictures()},
                                                               {"templates", templatePictures(templates, error)}};
     Pictures compiledIn = programPictures();
-    for (GeneratedPicture& picture : trackBarPictures())
-        compiledIn.push_back(std::move(picture));
+    for (Pictures group : {trackBarPictures(), glyphPictures()})
+        for (GeneratedPicture& picture : group)
+            compiledIn.push_back(std::move(picture));
     if (!error.isEmpty()) {
         std::fprintf(stderr, "ResGen: %s\n", qPrintable(error));
         return 1;
@@ -179,7 +180,9 @@ int main(int argc, char** argv)
     if (ok && argc == 5) {
         const QString sheets = QString::fromLocal8Bit(argv[4]);
         ok = writeContactSheets(sheets, root, groups, 160) &&
-             writeContactSheets(sheets, root, {{"cursors", programPictures()}, {"track-bar", trackBarPictures()}}, 96);
+             writeContactSheets(
+                 sheets, root,
+                 {{"cursors", programPictures()}, {"track-bar", trackBarPictures()}, {"glyphs", glyphPictures()}}, 96);
     }
     return ok ? 0 : 1;
 }
