@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,10 +49,15 @@ TEST(EmbeddedResources, CursorsCarryHotSpotsInsideThemselves)
 {
     const std::map<QString, QString> program = resources("Tovari");
     const std::map<QString, QString> widgets = resources("widgets");
-    const std::pair<const std::map<QString, QString>*, QString> cursors[] = {
+    const std::map<QString, QString> editor = resources("Layerwell");
+    std::vector<std::pair<const std::map<QString, QString>*, QString>> cursors = {
         {&program, "DragMultiIcon"},    {&program, "AutoScrollUp"},    {&program, "AutoScrollDown"},
         {&program, "AutoScrollLeft"},   {&program, "AutoScrollRight"}, {&widgets, "RZTRKBAR_H_CURSOR"},
         {&widgets, "RZTRKBAR_V_CURSOR"}};
+    // The picture editor's: resizing 101 to 104, panning 107, moving 108, rotating 109 to 116.
+    for (int number = 101; number <= 116; ++number)
+        if (number != 105 && number != 106)
+            cursors.emplace_back(&editor, QString::number(number));
     for (const auto& [list, name] : cursors) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_EQ(list->count(name), 1u);

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -90,7 +92,95 @@ QImage photoError()
     return image;
 }
 
+// Panning: four small arrow heads around an open ring, the view moving under the hand in any direction.
+QImage pan()
+{
+    QImage image = cursorImage({15, 15});
+    QPainter p(&image);
+    look::prepare(p);
+    p.setPen(look::pen(look::kInk, 1));
+    p.setBrush(look::kWhite);
+    p.drawEllipse(QPointF(15.5, 15.5), 5, 5);
+    for (int i = 0; i < 4; ++i) {
+        p.save();
+        p.translate(15.5, 15.5);
+        p.rotate(i * 90);
+        p.drawPolygon(QPolygonF{{0, -14}, {-5, -8.5}, {5, -8.5}});
+        p.restore();
+    }
+    return image;
+}
+
+// Moving: two double arrows crossed.
+QImage move()
+{
+    QImage image = cursorImage({15, 15});
+    QPainter p(&image);
+    look::prepare(p);
+    const QImage across = DoubleArrowCursor(0);
+    p.drawImage(0, 0, DoubleArrowCursor(90));
+    p.drawImage(0, 0, across);
+    return image;
+}
+
+// Rotating: a curved arrow round the hot spot whose head points `degrees` clockwise from east.
+QImage rotate(double degrees)
+{
+    QImage image = cursorImage({15, 15});
+    QPainter p(&image);
+    look::prepare(p);
+    p.translate(15.5, 15.5);
+    p.rotate(degrees);
+    QPainterPath arc;
+    arc.arcMoveTo(QRectF(-10, -10, 20, 20), 200);
+    arc.arcTo(QRectF(-10, -10, 20, 20), 200, -110);
+    for (const auto& [colour, width] : {std::pair{look::kInk, 5}, std::pair{look::kWhite, 3}}) {
+        p.setPen(look::pen(colour, width));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(arc);
+    }
+    // The head at the end of the arc, pointing along it (east at the top of the ring).
+    const QPointF tip = arc.currentPosition();
+    p.setPen(look::pen(look::kInk, 1));
+    p.setBrush(look::kAmberLight);
+    p.drawPolygon(QPolygonF{tip + QPointF(6, 0), tip + QPointF(-2, -6), tip + QPointF(-2, 6)});
+    // The pivot: the point the layer turns about, where the hot spot is.
+    p.setBrush(look::kInk);
+    p.setPen(look::pen(look::kWhite, 1));
+    p.drawEllipse(QPointF(0, 0), 2, 2);
+    return image;
+}
+
 } // namespace
+
+QImage DoubleArrowCursor(double degrees)
+{
+    QImage image = cursorImage({15, 15});
+    QPainter p(&image);
+    look::prepare(p);
+    p.translate(15.5, 15.5);
+    p.rotate(degrees);
+    p.translate(-15.5, -15.5);
+    const QPolygonF arrow{{3, 15.5},  {9, 9.5},   {9, 13.5},  {22, 13.5}, {22, 9.5},
+                          {28, 15.5}, {22, 21.5}, {22, 17.5}, {9, 17.5},  {9, 21.5}};
+    p.setPen(look::pen(look::kInk, 1));
+    p.setBrush(look::kWhite);
+    p.drawPolygon(arrow);
+    return image;
+}
+
+Pictures layerwellPictures()
+{
+    Pictures pictures = {{"Layerwell/101.png", DoubleArrowCursor(90)},
+                         {"Layerwell/102.png", DoubleArrowCursor(0)},
+                         {"Layerwell/103.png", DoubleArrowCursor(45)},
+                         {"Layerwell/104.png", DoubleArrowCursor(135)},
+                         {"Layerwell/107.png", pan()},
+                         {"Layerwell/108.png", move()}};
+    for (int step = 0; step < 8; ++step)
+        pictures.push_back({QString("Layerwell/%1.png").arg(109 + step), rotate(step * 45.0)});
+    return pictures;
+}
 
 Pictures programPictures()
 {

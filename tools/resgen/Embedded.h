@@ -7,6 +7,14 @@
 
 // The program's five cursors (32 x 32) and its "PhotoError" picture: "Tovari/<name>.png".
 Pictures programPictures();
+// The picture editor library's cursors by number: "Layerwell/<number>.png", 101 to 104 resizing (north-south,
+// west-east, north-west to south-east, north-east to south-west), 107 panning, 108 moving, 109 to 116 rotating
+// (109 pointing right, then clockwise in steps of 45 degrees).
+Pictures layerwellPictures();
+
+// A 32 x 32 double-arrow cursor turned `degrees` clockwise from west-east, hot spot in the middle.
+QImage DoubleArrowCursor(double degrees);
+
 // The widget library's track-bar thumbs and cursors: "widgets/<name>.png". The mapped thumb styles are
 // 16-colour images whose palette is the widget's remapping table, so their colours map literally.
 Pictures trackBarPictures();

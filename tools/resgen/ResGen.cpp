@@ -163,7 +163,7 @@ int main(int argc, char** argv)
                                                               {"frames", framePictures()},
                                                               {"templates", templatePictures(templates, error)}};
     Pictures compiledIn = programPictures();
-    for (Pictures group : {trackBarPictures(), glyphPictures()})
+    for (Pictures group : {layerwellPictures(), trackBarPictures(), glyphPictures()})
         for (GeneratedPicture& picture : group)
             compiledIn.push_back(std::move(picture));
     if (!error.isEmpty()) {
@@ -180,9 +180,12 @@ int main(int argc, char** argv)
     if (ok && argc == 5) {
         const QString sheets = QString::fromLocal8Bit(argv[4]);
         ok = writeContactSheets(sheets, root, groups, 160) &&
-             writeContactSheets(
-                 sheets, root,
-                 {{"cursors", programPictures()}, {"track-bar", trackBarPictures()}, {"glyphs", glyphPictures()}}, 96);
+             writeContactSheets(sheets, root,
+                                {{"cursors", programPictures()},
+                                 {"editor-cursors", layerwellPictures()},
+                                 {"track-bar", trackBarPictures()},
+                                 {"glyphs", glyphPictures()}},
+                                96);
     }
     return ok ? 0 : 1;
 }

@@ -183,27 +183,6 @@ QImage xpThumb(const Shape& shape, State state, bool vertical)
     return image.convertToFormat(QImage::Format_RGB888);
 }
 
-// The cursor shown over the track: a double arrow along it.
-QImage trackCursor(bool vertical)
-{
-    QImage image = look::canvas(32, 32);
-    image.setText(kHotSpotKey, "15,15");
-    QPainter p(&image);
-    look::prepare(p);
-    if (vertical) {
-        p.translate(15.5, 15.5);
-        p.rotate(90);
-        p.translate(-15.5, -15.5);
-    }
-    QPolygonF arrow;
-    arrow << QPointF(3, 15.5) << QPointF(9, 9.5) << QPointF(9, 13.5) << QPointF(22, 13.5) << QPointF(22, 9.5)
-          << QPointF(28, 15.5) << QPointF(22, 21.5) << QPointF(22, 17.5) << QPointF(9, 17.5) << QPointF(9, 21.5);
-    p.setPen(look::pen(look::kInk, 1));
-    p.setBrush(look::kWhite);
-    p.drawPolygon(arrow);
-    return image;
-}
-
 } // namespace
 
 QList<QRgb> TrackBarPalette()
@@ -242,7 +221,8 @@ Pictures trackBarPictures()
         add(shape, false);
     for (const Shape& shape : xp)
         add(shape, true);
-    pictures.push_back({"widgets/RZTRKBAR_H_CURSOR.png", trackCursor(false)});
-    pictures.push_back({"widgets/RZTRKBAR_V_CURSOR.png", trackCursor(true)});
+    // The cursor shown over the track: a double arrow along it.
+    pictures.push_back({"widgets/RZTRKBAR_H_CURSOR.png", DoubleArrowCursor(0)});
+    pictures.push_back({"widgets/RZTRKBAR_V_CURSOR.png", DoubleArrowCursor(90)});
     return pictures;
 }
