@@ -21,8 +21,9 @@ constexpr uint32_t kMusicItem = 0xFF3E7C5C;
 constexpr uint32_t kMusicSpan = 0xFF5FA07E;
 constexpr uint32_t kRuler = 0xFF2E3034;
 constexpr uint32_t kRulerTick = 0xFF8A9097;
-// Amber marks what the user acts on: the selection and the place a drag will drop at.
-constexpr uint32_t kSelection = 0xFFFFB000;
-constexpr uint32_t kInsertionMark = 0xFFFFB000;
+// The house accent (the amber of the drawn resources) marks what the user acts on: the selection and the place a
+// drag will drop at.
+constexpr uint32_t kSelection = 0xFFF09B14;
+constexpr uint32_t kInsertionMark = 0xFFF09B14;
 
 } // namespace storyboard

@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr size_t kTextUnits = 259;
+constexpr size_t kFieldUnits = 259;
 
 std::u16string cut(std::u16string_view text)
 {
-    return std::u16string(text.substr(0, CodePointCut(text, kTextUnits)));
+    return std::u16string(text.substr(0, CodePointCut(text, kFieldUnits)));
 }
 
 template<size_t N>

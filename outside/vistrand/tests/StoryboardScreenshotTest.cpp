@@ -23,7 +23,7 @@ using namespace storyboard;
 
 namespace {
 
-constexpr uint32_t kAmber = 0xFFB000;
+constexpr uint32_t kAmber = 0xF09B14;
 
 // A photograph stand-in: a gradient in the clip's own hue with its number, at a size and shape of its own.
 std::u16string MakePicture(const TempFolder& folder, int k)
