@@ -398,3 +398,87 @@ TEST(CDocumentData, RotateRefusesUnknownTypesWithoutOpening)
     std::filesystem::create_directory(std::string(folder.begin(), folder.end()));
     EXPECT_EQ(RotatePictureFile(photo.c_str(), folder.c_str(), 0, 1), 0) << "a failed save is reported";
 }
+
+TEST(CDocumentData, ALaterPageIsLoadedWholeAndKeepsItsLayers)
+{
+    DocumentFixture files;
+    const std::u16string pages = files.SaveTwoPageTiff("pages.tif", {40, 30}, 0xFF0000, {64, 48}, 0x00FF00);
+    const std::u16string clip = files.SavePicture("clip.png", 8, 8, 0xFF0000FFu);
+    DocumentFixture::Media item(kMediaPicture);
+    item.picture.m_IndexFrame = 1;
+    item.picture.m_Cut = RectRec{0, 0, 0.5f, 1};
+    item.clipItems[0] = ClipRecord(clip);
+    item.clipItems[0].m_Rect = RectRec{0.1f, 0.1f, 0.3f, 0.1f};
+    item.clipItems[0].m_RectEx = RectRec{0.1f, 0.3f, 0.3f, 0.3f};
+    item.clips.m_Count = 1;
+    item.textItems[0] = TextRecord(u"Page two");
+    item.texts.m_Count = 1;
+
+    CDocumentData document;
+    ASSERT_TRUE(document.SetDocumentData(&item.media, pages.c_str(), 1));
+    EXPECT_EQ(document.SourceWidth(), 64);
+    EXPECT_EQ(document.SourceHeight(), 48);
+    EXPECT_EQ(document.DocumentWidth(), 32) << "the crop applies";
+    EXPECT_EQ(document.LayerCount(), 2);
+    EXPECT_EQ(DocumentFixture::PixelAt(document.Display(), 1, 40), 0xFF00FF00u) << "the second page's pixels";
+    document.GetDocumentData();
+    EXPECT_EQ(item.clips.m_Count, 1u);
+    EXPECT_EQ(item.texts.m_Count, 1u);
+    EXPECT_EQ(std::u16string(item.textItems[0].m_Caption), u"Page two");
+    EXPECT_FLOAT_EQ(item.picture.m_Cut.m_Width, 0.5f);
+
+    // Rotating that page makes a JPEG of its size turned.
+    const std::u16string turned = files.Path("turned.jpg");
+    ASSERT_EQ(RotatePictureFile(pages.c_str(), turned.c_str(), 1, 1), 1);
+    const Picture picture = NewPicture();
+    ASSERT_TRUE(DILoadImage32B(picture.get(), turned.c_str()));
+    EXPECT_EQ(DIGetWidth(picture.get()), 48);
+    EXPECT_EQ(DIGetHeight(picture.get()), 64);
+}
+
+TEST(CDocumentData, ColourItemsAreDrawnByShape)
+{
+    constexpr uint32_t kRed = 0xFFFF0000u;
+    constexpr uint32_t kGreen = 0xFF00FF00u;
+    constexpr uint32_t kBlue = 0xFF0000FFu;
+    struct Probe {
+        int x;
+        int y;
+        uint32_t color;
+    };
+    struct Case {
+        const char* name;
+        int type;
+        int style;
+        std::vector<Probe> probes;
+    };
+    // 101 x 81 pixels; probes at the ends of each shape's line or at its centre and edge.
+    const Case cases[] = {
+        {"solid", kMediaColor, 0, {{0, 0, kRed}, {100, 80, kRed}}},
+        {"horizontal", kMediaGradient2, 0 << 1, {{0, 40, kRed}, {100, 40, kGreen}}},
+        {"vertical", kMediaGradient2, 1 << 1, {{50, 0, kRed}, {50, 80, kGreen}}},
+        {"diagonal", kMediaGradient2, 2 << 1, {{0, 0, kRed}, {100, 80, kGreen}}},
+        {"other diagonal", kMediaGradient2, 3 << 1, {{100, 0, kRed}, {0, 80, kGreen}}},
+        {"circular", kMediaGradient2, 4 << 1, {{50, 40, kRed}, {0, 0, kGreen}}},
+        {"rectangular", kMediaGradient2, 5 << 1, {{50, 40, kRed}, {0, 40, kGreen}}},
+        {"horizontal swapped", kMediaGradient2, 0 << 1 | 1, {{0, 40, kGreen}, {100, 40, kRed}}},
+        {"three horizontal", kMediaGradient3, 0 << 1, {{0, 40, kRed}, {50, 40, kGreen}, {100, 40, kBlue}}},
+        {"three vertical swapped", kMediaGradient3, 1 << 1 | 1, {{50, 0, kBlue}, {50, 40, kGreen}, {50, 80, kRed}}},
+        {"three circular", kMediaGradient3, 4 << 1, {{50, 40, kRed}, {0, 0, kBlue}}},
+        {"three rectangular", kMediaGradient3, 5 << 1, {{50, 40, kRed}, {0, 40, kBlue}}},
+        {"style 12 draws nothing", kMediaGradient2, 12, {{0, 0, 0}, {50, 40, 0}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        DocumentFixture::Media item(test.type);
+        item.media.m_Width = 101;
+        item.media.m_Height = 81;
+        item.color = ColorRec{kRed, kGreen, kBlue, test.style};
+        CDocumentData document;
+        ASSERT_TRUE(document.SetDocumentData(&item.media, nullptr, 0));
+        for (const Probe& probe : test.probes) {
+            SCOPED_TRACE(std::to_string(probe.x) + ", " + std::to_string(probe.y));
+            ExpectNear(DocumentFixture::PixelAt(document.Source(), probe.x, probe.y), probe.color, 24);
+        }
+    }
+}

@@ -17,6 +17,9 @@ public:
     // A PNG of one colour; returns its path.
     std::u16string SavePicture(const std::string& name, int width, int height, uint32_t color);
     std::u16string Path(const std::string& name) const;
+    // An uncompressed RGB TIFF of two pages, each of one colour (0xRRGGBB).
+    std::u16string SaveTwoPageTiff(const std::string& name, SIZE first, uint32_t first_color, SIZE second,
+                                   uint32_t second_color);
 
     // A media record with a frame info whose two lists have `room` items each, counts 0.
     struct Media {
