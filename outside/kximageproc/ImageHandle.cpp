@@ -51,7 +51,10 @@ bool DIImage::assign(const QImage& image)
 {
     if (image.isNull())
         return false;
-    const QImage converted = image.convertToFormat(QImage::Format_ARGB32);
+    // Qt's RGB32 rows already carry alpha 0xFF: they are copied as they are, without a converted copy of a
+    // picture that may be tens of megabytes.
+    const QImage converted =
+        image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_ARGB32);
     if (!resize(converted.width(), converted.height()))
         return false;
     for (int y = 0; y < height; ++y)

@@ -70,8 +70,13 @@ BOOL DIImageResize(HDIIMAGE destination_handle, HDIIMAGE source_handle, int qual
     if (!destination || !source || destination->empty() || source->empty() || destination == source)
         return FALSE;
     const Qt::TransformationMode mode = quality == 0 ? Qt::FastTransformation : Qt::SmoothTransformation;
-    const QImage scaled = source->constView()
-                              .scaled(destination->width, destination->height, Qt::IgnoreAspectRatio, mode)
+    // An opaque picture (a photo) is scaled as RGB: Qt would otherwise make a premultiplied copy of it first.
+    const bool opaque =
+        std::all_of(source->pixels.begin(), source->pixels.end(), [](uint32_t pixel) { return pixel >= 0xFF000000u; });
+    QImage view = source->constView();
+    if (opaque)
+        view.reinterpretAsFormat(QImage::Format_RGB32);
+    const QImage scaled = view.scaled(destination->width, destination->height, Qt::IgnoreAspectRatio, mode)
                               .convertToFormat(QImage::Format_ARGB32);
     if (scaled.size() != destination->bounds().size())
         return FALSE;
