@@ -1,0 +1,304 @@
+#include "DocumentFixture.h"
+
+#include <pictureeditor/CPixEditorWnd.h>
+#include <pictureeditor/LayerRecords.h>
+#include <pictureeditor/Layerwell.h>
+
+#include <platform/win32/Input.h>
+#include <platform/win32/Window.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Sent {
+    UINT message;
+    WPARAM code;
+    LPARAM value;
+    bool operator==(const Sent&) const = default;
+};
+
+std::vector<Sent> s_sent;
+std::function<void(const Sent&)> s_onSent;
+
+LRESULT HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message >= WM_PIXEDIT && message <= WM_PIXEDIT_MOUSEUP) {
+        s_sent.push_back(Sent{message, wParam, lParam});
+        if (s_onSent)
+            s_onSent(s_sent.back());
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// An editor in an 800 x 600 window with a host window that records what it is sent, over a blank 400 x 300
+// item (shown at zoom 1, centred at 200, 150).
+class EditorFixture {
+public:
+    EditorFixture() : item(kMediaBlank)
+    {
+        static const bool registered = [] {
+            WNDCLASSEXW window_class{};
+            window_class.cbSize = sizeof window_class;
+            window_class.lpfnWndProc = &HostProcedure;
+            window_class.lpszClassName = u"Layerwell Test Host";
+            return RegisterClassExW(&window_class) != 0;
+        }();
+        EXPECT_TRUE(registered);
+        host =
+            CreateWindowExW(0, u"Layerwell Test Host", u"", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        editor = PECreate();
+        window = PECreateWindow(editor, nullptr, 0, 0, 800, 600);
+        PERegisterMsgWnd(editor, host);
+        item.media.m_Width = 400;
+        item.media.m_Height = 300;
+        PESetMedia(editor, &item.media, nullptr, 0);
+        s_sent.clear();
+        s_onSent = nullptr;
+    }
+    ~EditorFixture()
+    {
+        PEDestroy(editor);
+        DestroyWindow(host);
+        s_onSent = nullptr;
+    }
+
+    LRESULT Mouse(UINT message, int x, int y, WPARAM keys = 0)
+    {
+        return SendMessageW(window, message, keys, LPARAM(uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16));
+    }
+
+    DocumentFixture files;
+    DocumentFixture::Media item;
+    HWND host = nullptr;
+    HPIXEDITOR editor = nullptr;
+    HWND window = nullptr;
+};
+
+PictureTextRec Text(std::u16string_view text)
+{
+    PictureTextRec record{};
+    std::copy(text.begin(), text.end(), record.m_Caption);
+    std::copy_n(u"DejaVu Sans", 11, record.m_Font.m_Name);
+    record.m_Font.m_Size = 20;
+    record.m_Font.m_Color = 0x640000FFu;
+    return record;
+}
+
+constexpr UINT kNotify = WM_PIXEDIT;
+
+} // namespace
+
+TEST(CPixEditorWnd, ClickDragAndReleaseTellTheHost)
+{
+    EditorFixture fixture;
+    ASSERT_NE(fixture.window, nullptr);
+    EXPECT_EQ(PECreateWindow(fixture.editor, nullptr, 5, 5, 640, 480), fixture.window) << "the same window";
+    PictureTextRec text = Text(u"Layer");
+    PEAddLayer(fixture.editor, PELayerText, &text);
+    PESetCurrentLayer(fixture.editor, -1);
+    s_sent.clear();
+
+    // The layer sits at document (20, 20), window (220, 170).
+    fixture.Mouse(WM_LBUTTONDOWN, 228, 178, MK_LBUTTON);
+    const std::vector<Sent> down = {{WM_PIXEDIT_MOUSEDOWN, 0, 0},
+                                    {kNotify, PixEditButtonDown, 0},
+                                    {kNotify, PixEditCurrentLayer, -1},
+                                    {kNotify, PixEditCurrentLayer, PELayerText}};
+    EXPECT_EQ(s_sent, down);
+    EXPECT_EQ(PEGetCurrentLayer(fixture.editor), 0);
+
+    s_sent.clear();
+    const BaseLayer& layer = *fixture.editor->Document().Layer(0);
+    const LONG left_before = layer.Box().left;
+    fixture.Mouse(WM_MOUSEMOVE, 238, 183, MK_LBUTTON);
+    fixture.Mouse(WM_MOUSEMOVE, 248, 188, MK_LBUTTON);
+    const std::vector<Sent> moves = {{kNotify, PixEditDragging, PELayerText}, {kNotify, PixEditDragging, PELayerText}};
+    EXPECT_EQ(s_sent, moves);
+    EXPECT_EQ(layer.Box().left, left_before) << "the press that selected it fixed no handle";
+
+    s_sent.clear();
+    fixture.Mouse(WM_LBUTTONUP, 248, 188);
+    const std::vector<Sent> up = {{WM_PIXEDIT_MOUSEUP, 0, 0}, {kNotify, PixEditCropChanged, 1}};
+    EXPECT_EQ(s_sent, up);
+
+    // Pressed again inside its frame, the layer follows the mouse.
+    fixture.Mouse(WM_LBUTTONDOWN, 228, 178, MK_LBUTTON);
+    fixture.Mouse(WM_MOUSEMOVE, 238, 183, MK_LBUTTON);
+    fixture.Mouse(WM_MOUSEMOVE, 248, 188, MK_LBUTTON);
+    fixture.Mouse(WM_LBUTTONUP, 248, 188);
+    EXPECT_EQ(layer.Box().left, left_before + 20);
+    EXPECT_EQ(PEGetCurrentLayer(fixture.editor), 0);
+
+    // A click on nothing: deselects, and the release is told all the same.
+    s_sent.clear();
+    fixture.Mouse(WM_LBUTTONDOWN, 550, 400, MK_LBUTTON);
+    fixture.Mouse(WM_LBUTTONUP, 550, 400);
+    const std::vector<Sent> empty = {{WM_PIXEDIT_MOUSEDOWN, 0, 0},       {kNotify, PixEditButtonDown, 0},
+                                     {kNotify, PixEditCurrentLayer, -1}, {kNotify, PixEditCurrentLayer, -1},
+                                     {WM_PIXEDIT_MOUSEUP, 0, 0},         {kNotify, PixEditCropChanged, 1}};
+    EXPECT_EQ(s_sent, empty);
+}
+
+TEST(CPixEditorWnd, LayersAddedAndCountedBeforeTheRecordIsWritten)
+{
+    EditorFixture fixture;
+    PictureTextRec text = Text(u"Counted");
+    for (const int kind : {3, 4}) {
+        s_sent.clear();
+        PEAddLayer(fixture.editor, kind, &text);
+        EXPECT_EQ(PEGetLayersCount(fixture.editor), 0);
+        const std::vector<Sent> only_deselect = {{kNotify, PixEditCurrentLayer, -1}};
+        EXPECT_EQ(s_sent, only_deselect) << "no code 11 for kind " << kind;
+    }
+    s_sent.clear();
+    PEAddLayer(fixture.editor, PELayerText, &text);
+    PEAddLayer(fixture.editor, PELayerText, &text);
+    const std::vector<Sent> added = {{kNotify, PixEditCurrentLayer, -1},
+                                     {kNotify, PixEditCurrentLayer, PELayerText},
+                                     {kNotify, PixEditLayerAdded, 0},
+                                     {kNotify, PixEditCurrentLayer, -1},
+                                     {kNotify, PixEditCurrentLayer, PELayerText},
+                                     {kNotify, PixEditLayerAdded, 1}};
+    EXPECT_EQ(s_sent, added);
+
+    // The host sizes its lists when told the counts; nothing is written before both are told.
+    s_sent.clear();
+    s_onSent = [&](const Sent& sent) {
+        EXPECT_EQ(fixture.item.textItems[0].m_Caption[0], 0) << "written before code " << sent.code;
+        if (sent.code == PixEditTextCount)
+            fixture.item.texts.m_Count = UINT(sent.value);
+        if (sent.code == PixEditClipArtCount)
+            fixture.item.clips.m_Count = UINT(sent.value);
+    };
+    EXPECT_EQ(PEGetMedia(fixture.editor), &fixture.item.media);
+    const std::vector<Sent> counts = {{kNotify, PixEditTextCount, 2}, {kNotify, PixEditClipArtCount, 0}};
+    EXPECT_EQ(s_sent, counts);
+    EXPECT_EQ(fixture.item.texts.m_Count, 2u);
+    EXPECT_EQ(std::u16string(fixture.item.textItems[1].m_Caption), u"Counted");
+}
+
+TEST(CPixEditorWnd, DropsByKind)
+{
+    EditorFixture fixture;
+    static std::u16string s_path;
+    static int s_kind = 0;
+    static int s_item = 0;
+    const std::u16string clip = fixture.files.SavePicture("clip.png", 10, 10, 0xFF00FF00u);
+    const std::u16string frame = fixture.files.SavePicture("frame.png", 40, 30, 0x80FF0000u);
+    const std::u16string mask = fixture.files.SavePicture("mask.png", 40, 30, 0xFFFFFFFFu);
+    uint8_t drag_record[32] = {};
+    const int32_t item_index = 17;
+    std::memcpy(drag_record + 16, &item_index, sizeof item_index);
+    const LPARAM record = reinterpret_cast<LPARAM>(drag_record);
+
+    EXPECT_EQ(SendMessageW(fixture.window, WM_PHOTODRAG_ENTER, 0, record), 4096);
+    EXPECT_EQ(SendMessageW(fixture.window, WM_PHOTODRAG_OVER, 0, record), 4096);
+    EXPECT_EQ(SendMessageW(fixture.window, WM_PHOTODRAG_QUERY, 0, record), 8192);
+    s_sent.clear();
+    EXPECT_EQ(SendMessageW(fixture.window, WM_PHOTODRAG_DROP, 0, record), 4096) << "no callback";
+    EXPECT_TRUE(s_sent.empty());
+
+    PESetFileNameCallBack(fixture.editor, [](int item, WCHAR* path, int* kind) {
+        s_item = item;
+        std::copy(s_path.begin(), s_path.end(), path);
+        path[s_path.size()] = 0;
+        *kind = s_kind;
+        return 1;
+    });
+    struct Case {
+        int kind;
+        std::u16string path;
+        std::vector<Sent> sent;
+        int layers;
+    };
+    const Case cases[] = {
+        {0, clip, {}, 0},
+        {4, clip, {}, 0},
+        {1, clip, {{kNotify, PixEditLayerAdded, 0}, {kNotify, PixEditCurrentLayer, PELayerClipArt}}, 1},
+        {2, mask, {{kNotify, PixEditMask, 1}}, 1},
+        {3, frame, {{kNotify, PixEditFrame, 1}}, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.kind);
+        s_kind = test.kind;
+        s_path = test.path;
+        s_sent.clear();
+        EXPECT_EQ(SendMessageW(fixture.window, WM_PHOTODRAG_DROP, 0, record), 4096);
+        EXPECT_EQ(s_item, 17) << "the item index at byte 16 of the drag record";
+        EXPECT_EQ(s_sent, test.sent);
+        EXPECT_EQ(PEGetLayersCount(fixture.editor), test.layers);
+    }
+    EXPECT_EQ(fixture.editor->Document().FramePath(), frame);
+    EXPECT_EQ(fixture.editor->Document().MaskPath(), mask);
+}
+
+TEST(CPixEditorWnd, CropModeAppliesAndCancels)
+{
+    EditorFixture fixture;
+    // Entering, moving the left edge and reading the margins, then cancelling: the crop stays whole.
+    s_sent.clear();
+    PESetCutState(fixture.editor);
+    EXPECT_EQ(s_sent.front(), (Sent{kNotify, PixEditCropChanged, 1}));
+    EXPECT_EQ(PERestorePos(fixture.editor), 0) << "no ratio";
+    PESetCutPos(fixture.editor, 1, 100);
+    float margins[4] = {};
+    PEGetCutPostion(fixture.editor, margins);
+    EXPECT_FLOAT_EQ(margins[0], 100);
+    PEEndCutState(fixture.editor, 0);
+    PEGetMedia(fixture.editor);
+    EXPECT_EQ(fixture.item.media.m_Width, 400) << "the cancelled crop was not kept";
+
+    // Applying a crop of the right half.
+    PESetCutState(fixture.editor);
+    s_sent.clear();
+    EXPECT_EQ(PECutSetXYRate(fixture.editor, 0), 1);
+    PESetCutPos(fixture.editor, 1, 200);
+    EXPECT_EQ(s_sent.back(), (Sent{kNotify, PixEditCropChanged, 0}));
+    PEEndCutState(fixture.editor, 1);
+    EXPECT_EQ(fixture.editor->Document().DocumentWidth(), 200);
+    PEGetMedia(fixture.editor);
+    EXPECT_EQ(fixture.item.media.m_Width, 200);
+    fixture.item.media.m_Type = kMediaBlank;
+    const std::u16string output = fixture.files.Path("cropped.png");
+    ASSERT_EQ(PEExportPictureFile(fixture.editor, output.c_str(), 0), 1);
+    const Picture exported = NewPicture();
+    ASSERT_TRUE(DILoadImage32B(exported.get(), output.c_str()));
+    EXPECT_EQ(DIGetWidth(exported.get()), 200);
+    EXPECT_EQ(DIGetHeight(exported.get()), 300);
+}
+
+TEST(CPixEditorWnd, RefusalsAndFontNames)
+{
+    EXPECT_EQ(PEGetLayersCount(reinterpret_cast<HPIXEDITOR>(0x1234)), 0);
+    EXPECT_EQ(PEGetMedia(nullptr), nullptr);
+    PEDestroy(nullptr);
+
+    // Without a picture there is no crop mode and no edge to set.
+    HPIXEDITOR editor = PECreate();
+    EXPECT_EQ(PESetCutState(editor), 0);
+    EXPECT_EQ(PESetCutPos(editor, 1, 10), 0);
+    EXPECT_EQ(PESetCurrentLayer(editor, 0), 0);
+    EXPECT_EQ(PESetCurrentLayer(editor, -2), 0);
+    EXPECT_EQ(PEGetCurrentLayerType(editor, -1), PELayerNone);
+    PEFilterPictureApply(editor, 1, 2);
+    PEDestroy(editor);
+
+    const int count = PEGetFontCount();
+    ASSERT_GT(count, 0);
+    WCHAR buffer[102];
+    EXPECT_EQ(PEGetFontName(-1, buffer), nullptr);
+    EXPECT_EQ(PEGetFontName(count, buffer), nullptr);
+    EXPECT_EQ(PEGetFontName(0, nullptr), nullptr);
+    EXPECT_EQ(PEGetFontName(0, buffer), buffer);
+    // A family name longer than the host's 101 characters is cut to 100 and the zero.
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    EXPECT_EQ(CopyFontName(std::u16string(150, u'f'), buffer), buffer);
+    EXPECT_EQ(std::u16string(buffer), std::u16string(100, u'f'));
+    EXPECT_EQ(buffer[101], u'#');
+}
