@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -481,4 +482,29 @@ TEST(CDocumentData, ColourItemsAreDrawnByShape)
             ExpectNear(DocumentFixture::PixelAt(document.Source(), probe.x, probe.y), probe.color, 24);
         }
     }
+}
+
+TEST(CDocumentData, OffscreenOutputOnTwoThreadsAtOnce)
+{
+    DocumentFixture files;
+    const std::u16string photo = files.SavePicture("photo.png", 320, 240, 0xFF204080u);
+    std::array<std::unique_ptr<DocumentFixture::Media>, 2> items;
+    std::array<int, 2> results{};
+    std::vector<std::thread> threads;
+    for (std::size_t index = 0; index < 2; ++index) {
+        items[index] = std::make_unique<DocumentFixture::Media>(kMediaPicture);
+        items[index]->textItems[0] = TextRecord(u"Thread");
+        items[index]->texts.m_Count = 1;
+        items[index]->info.m_Clips = nullptr;
+    }
+    for (std::size_t index = 0; index < 2; ++index) {
+        const std::u16string output = files.Path("thread" + std::to_string(index) + ".jpg");
+        threads.emplace_back([&, index, output] {
+            results[index] = OutputPictureFile(&items[index]->media, photo.c_str(), output.c_str(), 0);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(results[0], 1);
+    EXPECT_EQ(results[1], 1);
 }

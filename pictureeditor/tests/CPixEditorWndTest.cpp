@@ -302,3 +302,26 @@ TEST(CPixEditorWnd, RefusalsAndFontNames)
     EXPECT_EQ(std::u16string(buffer), std::u16string(100, u'f'));
     EXPECT_EQ(buffer[101], u'#');
 }
+
+TEST(CPixEditorWnd, FilterApplyWithoutAListOnlyRepaints)
+{
+    EditorFixture fixture;
+    PictureTextRec text = Text(u"Kept");
+    PEAddLayer(fixture.editor, PELayerText, &text);
+    const HDIIMAGE display = fixture.editor->Document().Display();
+    const uint32_t before = DocumentFixture::PixelAt(display, 30, 30);
+    s_sent.clear();
+    EXPECT_EQ(PEFilterApply(fixture.editor, nullptr), 1);
+    EXPECT_EQ(DocumentFixture::PixelAt(display, 30, 30), before);
+    EXPECT_EQ(PEGetCurrentLayer(fixture.editor), 0) << "nothing changed";
+    EXPECT_TRUE(s_sent.empty());
+    EXPECT_GE(PEGetFilterCount(fixture.editor), 7);
+    EXPECT_EQ(PEGetFilterName(fixture.editor, unsigned(PEGetFilterCount(fixture.editor))), nullptr);
+    int count = -1;
+    int ranges[4] = {-1, -1, -1, -1};
+    int defaults[5] = {-1, -1, -1, -1, -1};
+    EXPECT_EQ(PEGetFilterParaInfo(fixture.editor, 0, &count, ranges, defaults), 1);
+    EXPECT_EQ(defaults[0], 0);
+    EXPECT_GE(count, 1);
+    EXPECT_EQ(ranges[0], 100);
+}
