@@ -508,3 +508,45 @@ TEST(CDocumentData, OffscreenOutputOnTwoThreadsAtOnce)
     EXPECT_EQ(results[0], 1);
     EXPECT_EQ(results[1], 1);
 }
+
+TEST(CDocumentData, RefusesBadCanvasSizesAndClampsBadCrops)
+{
+    struct Size {
+        int width;
+        int height;
+        bool loads;
+    };
+    const Size sizes[] = {{0, 100, false}, {-5, 100, false}, {100, 16385, false}, {16384, 4, true}, {1, 1, true}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        DocumentFixture::Media item(kMediaBlank);
+        item.media.m_Width = size.width;
+        item.media.m_Height = size.height;
+        CDocumentData document;
+        EXPECT_EQ(document.SetDocumentData(&item.media, nullptr, 0), size.loads);
+    }
+
+    DocumentFixture files;
+    const std::u16string photo = files.SavePicture("photo.png", 100, 80, 0xFF808080u);
+    struct Crop {
+        RectRec cut;
+        CropRect expected;
+    };
+    const float nan = std::nanf("");
+    const Crop crops[] = {
+        {{nan, nan, nan, nan}, {0, 0, 1, 1}},
+        {{-3, 0.5f, 1e30f, -1}, {0, 0.5f, 1, 0.5f}},
+        {{0.25f, 0.25f, 0.9f, 0.9f}, {0.25f, 0.25f, 0.75f, 0.75f}},
+    };
+    for (const Crop& crop : crops) {
+        DocumentFixture::Media item(kMediaPicture);
+        item.picture.m_Cut = crop.cut;
+        CDocumentData document;
+        ASSERT_TRUE(document.SetDocumentData(&item.media, photo.c_str(), 0));
+        EXPECT_FLOAT_EQ(document.Crop().x, crop.expected.x);
+        EXPECT_FLOAT_EQ(document.Crop().y, crop.expected.y);
+        EXPECT_FLOAT_EQ(document.Crop().width, crop.expected.width);
+        EXPECT_FLOAT_EQ(document.Crop().height, crop.expected.height);
+        EXPECT_GT(document.DocumentWidth(), 0);
+    }
+}
