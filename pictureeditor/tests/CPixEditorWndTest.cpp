@@ -5,6 +5,7 @@
 #include <pictureeditor/Layerwell.h>
 
 #include <platform/win32/Input.h>
+#include <platform/win32/ScrollBars.h>
 #include <platform/win32/Window.h>
 
 #include <gtest/gtest.h>
@@ -324,4 +325,44 @@ TEST(CPixEditorWnd, FilterApplyWithoutAListOnlyRepaints)
     EXPECT_EQ(defaults[0], 0);
     EXPECT_GE(count, 1);
     EXPECT_EQ(ranges[0], 100);
+}
+
+TEST(CPixEditorWnd, ClickInsideABigFramePicksTheSmallLayerOverIt)
+{
+    EditorFixture fixture;
+    const std::u16string big = fixture.files.SavePicture("big.png", 300, 250, 0xFF808080u);
+    ClipArtRec record{};
+    std::copy(big.begin(), big.end(), record.m_Image);
+    record.m_Alpha = 100;
+    PEAddLayer(fixture.editor, PELayerClipArt, &record);
+    PictureTextRec text = Text(u"Small");
+    PEAddLayer(fixture.editor, PELayerText, &text);
+    ASSERT_EQ(PESetCurrentLayer(fixture.editor, 0), 1);
+    // Both start at document (20, 20): window (220, 170); the text covers a little of the picture.
+    fixture.Mouse(WM_LBUTTONDOWN, 230, 180, MK_LBUTTON);
+    fixture.Mouse(WM_LBUTTONUP, 230, 180);
+    EXPECT_EQ(PEGetCurrentLayer(fixture.editor), 1);
+    // Inside the picture but away from the text, the picture is picked again.
+    fixture.Mouse(WM_LBUTTONDOWN, 400, 350, MK_LBUTTON);
+    fixture.Mouse(WM_LBUTTONUP, 400, 350);
+    EXPECT_EQ(PEGetCurrentLayer(fixture.editor), 0);
+}
+
+TEST(CPixEditorWnd, PanningScrollsAgainstTheMouse)
+{
+    EditorFixture fixture;
+    ASSERT_EQ(PESetZoom(fixture.editor, 4), 1);
+    EXPECT_EQ(PESetZoom(fixture.editor, 0), 1);
+    EXPECT_DOUBLE_EQ(PEGetZoom(fixture.editor), 4) << "zoom 0 is ignored";
+    const View& view = fixture.editor->GetView();
+    ASSERT_TRUE(view.Horizontal().barShown);
+    SendMessageW(fixture.window, WM_HSCROLL, SB_THUMBTRACK, 400);
+    SendMessageW(fixture.window, WM_VSCROLL, SB_THUMBTRACK, 300);
+    ASSERT_EQ(view.Horizontal().position, 400);
+    fixture.Mouse(WM_LBUTTONDOWN, 300, 300, MK_LBUTTON);
+    fixture.Mouse(WM_MOUSEMOVE, 330, 290, MK_LBUTTON);
+    fixture.Mouse(WM_LBUTTONUP, 330, 290);
+    EXPECT_EQ(view.Horizontal().position, 370) << "the mouse went right, the view left";
+    EXPECT_EQ(view.Vertical().position, 310);
+    EXPECT_DOUBLE_EQ(view.Horizontal().offset, 370 / 4.0);
 }
