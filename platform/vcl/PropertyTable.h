@@ -1,0 +1,41 @@
+// Properties read and written by name: each class that publishes properties to callers that know only their
+// names (the frame controller pushing "Color" or "FrameStyle" into whatever control names it, reading its
+// "FrameControllerNotifications"; "Transparent") lists them in a table that chains to its base class's table.
+#pragma once
+
+#include <platform/vcl/VclTypes.h>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class TObject;
+class TPersistent;
+
+// Ordinal values (integers, colours, booleans, enumerations, sets as their bits) or text.
+using TPropValue = std::variant<int64_t, String>;
+
+class TOVARI_EXPORT TPropertyTable {
+public:
+    struct Entry {
+        String name;
+        std::function<TPropValue(const TPersistent&)> get;
+        std::function<void(TPersistent&, const TPropValue&)> set;
+    };
+    // `inherited` is the base class's table (null for none) and must outlive this one (tables are statics).
+    TPropertyTable(const TPropertyTable* inherited, std::initializer_list<Entry> entries);
+    // Names compare without case; a class's own entry hides an inherited one of the same name.
+    const Entry* Find(const String& name) const;
+
+private:
+    const TPropertyTable* m_inherited;
+    std::vector<Entry> m_entries;
+};
+
+TOVARI_EXPORT bool IsPublishedProp(const TPersistent& object, const String& name);
+// Nothing when the object has no such property (or it cannot be read).
+TOVARI_EXPORT std::optional<TPropValue> GetPropValue(const TPersistent& object, const String& name);
+// False when the object has no such property (or it cannot be written); the setter's exceptions pass through.
+TOVARI_EXPORT bool SetPropValue(TPersistent& object, const String& name, const TPropValue& value);
