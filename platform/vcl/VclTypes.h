@@ -24,6 +24,15 @@ struct TPoint {
     constexpr bool operator==(const TPoint&) const = default;
 };
 
+constexpr TPoint operator+(const TPoint& a, const TPoint& b)
+{
+    return TPoint(a.X + b.X, a.Y + b.Y);
+}
+constexpr TPoint operator-(const TPoint& a, const TPoint& b)
+{
+    return TPoint(a.X - b.X, a.Y - b.Y);
+}
+
 // Right and bottom lie outside the rectangle, as with RECT, whose layout it shares.
 struct TRect {
     LONG Left = 0;

@@ -1,0 +1,155 @@
+// Pens, brushes and the canvas: drawing on a device context with the framework's objects. The canvas selects
+// its pen, brush and font into the DC before each call that uses them, and leaves the DC as it found it when
+// the handle goes. A canvas is used by one thread at a time; Lock and Unlock let a worker thread draw on a
+// bitmap's canvas while the GUI thread waits.
+#pragma once
+
+#include <platform/vcl/TFont.h>
+
+#include <mutex>
+#include <vector>
+
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+enum TPenMode {
+    pmBlack,
+    pmWhite,
+    pmNop,
+    pmNot,
+    pmCopy,
+    pmNotCopy,
+    pmMergePenNot,
+    pmMaskPenNot,
+    pmMergeNotPen,
+    pmMaskNotPen,
+    pmMerge,
+    pmNotMerge,
+    pmMask,
+    pmNotMask,
+    pmXor,
+    pmNotXor,
+};
+enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+
+class TOVARI_EXPORT TPen : public TPersistent {
+public:
+    ~TPen() override;
+    void Assign(TPersistent* source) override;
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+    int Width() const { return m_width; }
+    void SetWidth(int width);
+    TPenStyle Style() const { return m_style; }
+    void SetStyle(TPenStyle style);
+    TPenMode Mode() const { return m_mode; }
+    void SetMode(TPenMode mode);
+    // Owned by the pen: valid until the next change.
+    HPEN Handle();
+
+    TNotifyEvent OnChange;
+
+private:
+    void changed();
+    TColor m_color = clBlack;
+    int m_width = 1;
+    TPenStyle m_style = psSolid;
+    TPenMode m_mode = pmCopy;
+    HPEN m_handle = nullptr;
+};
+
+class TOVARI_EXPORT TBrush : public TPersistent {
+public:
+    ~TBrush() override;
+    void Assign(TPersistent* source) override;
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+    TBrushStyle Style() const { return m_style; }
+    void SetStyle(TBrushStyle style);
+    // Owned by the brush: valid until the next change.
+    HBRUSH Handle();
+
+    TNotifyEvent OnChange;
+
+private:
+    void changed();
+    TColor m_color = clWhite;
+    TBrushStyle m_style = bsSolid;
+    HBRUSH m_handle = nullptr;
+};
+
+class TOVARI_EXPORT TCanvas : public TPersistent {
+public:
+    TCanvas();
+    ~TCanvas() override;
+
+    // The DC drawn on; the canvas does not own it. Setting another one first deselects the canvas's objects.
+    HDC Handle();
+    void SetHandle(HDC hdc);
+    bool HandleAllocated() const { return m_handle != nullptr; }
+
+    TPen* Pen() { return &m_pen; }
+    TBrush* Brush() { return &m_brush; }
+    TFont* Font() { return &m_font; }
+    DWORD CopyMode() const { return m_copyMode; }
+    void SetCopyMode(DWORD rop) { m_copyMode = rop; }
+
+    TPoint PenPos();
+    void SetPenPos(const TPoint& point) { MoveTo(point.X, point.Y); }
+    TColor Pixels(int x, int y);
+    void SetPixels(int x, int y, TColor color);
+    TRect ClipRect();
+
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    void Polyline(const std::vector<TPoint>& points);
+    void Polygon(const std::vector<TPoint>& points);
+    void Rectangle(int left, int top, int right, int bottom);
+    void Rectangle(const TRect& rect) { Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom); }
+    void FillRect(const TRect& rect);
+    void FrameRect(const TRect& rect);
+    void DrawFocusRect(const TRect& rect);
+    void TextOut(int x, int y, const String& text);
+    // The text clipped to `rect`, its background filled unless the brush is clear.
+    void TextRect(const TRect& rect, int x, int y, const String& text);
+    SIZE TextExtent(const String& text);
+    int TextWidth(const String& text) { return TextExtent(text).cx; }
+    int TextHeight(const String& text) { return TextExtent(text).cy; }
+
+    void Lock();
+    void Unlock();
+
+    TNotifyEvent OnChange;
+
+protected:
+    // A canvas that makes its DC on need (a control's, a bitmap's) does it here; the base has none to make.
+    virtual void CreateHandle() {}
+    void DeselectObjects();
+
+private:
+    enum StateItem { penValid, brushValid, fontValid };
+    void require(Set<StateItem> state);
+    void changed();
+
+    HDC m_handle = nullptr;
+    TPen m_pen;
+    TBrush m_brush;
+    TFont m_font;
+    Set<StateItem> m_state;
+    DWORD m_copyMode = 0x00CC0020; // SRCCOPY
+    HGDIOBJ m_oldPen = nullptr;
+    HGDIOBJ m_oldBrush = nullptr;
+    HGDIOBJ m_oldFont = nullptr;
+    std::recursive_mutex m_lock;
+};
+
+// Lends a DC to a canvas for one paint: the canvas is locked meanwhile and lets the DC go (its objects
+// deselected) at the end, also when the paint throws.
+class TOVARI_EXPORT TCanvasPaint {
+public:
+    TCanvasPaint(TCanvas& canvas, HDC dc);
+    ~TCanvasPaint();
+    TCanvasPaint(const TCanvasPaint&) = delete;
+    TCanvasPaint& operator=(const TCanvasPaint&) = delete;
+
+private:
+    TCanvas& m_canvas;
+};

@@ -1,0 +1,131 @@
+// Windowed controls: a control with a window of its own, made on need, which holds child controls, aligns
+// them, paints the windowless ones and routes the mouse to them.
+//
+// The window: CreateParams says how it is made, CreateWnd makes it (the parent's window first), DestroyWnd
+// ends it and keeps what the control needs to make it again (RecreateWnd). Its class is named after the
+// control's class ("TfrmMain"; class names compare without case). Messages for the window reach WndProc
+// through the window procedure, which catches every exception (see ExceptionGuard.h).
+//
+// Painting: WM_ERASEBKGND fills with Color; WM_PAINT (with its own DC, or the DC given in wParam, as a
+// transparent child asks its parent for the picture behind it) paints the control (PaintWindow), then its
+// windowless children in z-order, each clipped to its rectangle.
+//
+// GUI thread only.
+#pragma once
+
+#include <platform/vcl/TControl.h>
+#include <platform/win32/Window.h>
+
+#include <vector>
+
+struct TCreateParams {
+    String Caption;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    HWND WndParent = nullptr;
+    void* Param = nullptr;
+    UINT WindowClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    HCURSOR WindowClassCursor = nullptr;
+    HBRUSH WindowClassBackground = nullptr;
+    String WinClassName;
+};
+
+class TOVARI_EXPORT TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* AOwner);
+    ~TWinControl() override;
+
+    // Makes the window on need (EInvalidOperation "Control '<name>' has no parent window" for a child
+    // control without a parent that can have a window).
+    HWND Handle();
+    bool HandleAllocated() const { return m_handle != nullptr; }
+    void HandleNeeded() { Handle(); }
+    void RecreateWnd();
+
+    int ControlCount() const { return int(m_controls.size()); }
+    // In z-order, bottom first.
+    TControl* Controls(int index) const { return m_controls.at(size_t(index)); }
+    // The topmost child (windowless ones included) that answers CM_HITTEST at the client point, or null.
+    TControl* ControlAtPos(const TPoint& pos, bool AllowDisabled, bool AllowWinControls = false);
+    bool ContainsControl(TControl* control) const;
+    // Sends the message to each child control.
+    void Broadcast(TMessage& Message);
+
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    TRect ClientRect() override;
+    TPadding& Padding() { return m_padding; }
+    void SetPadding(const TPadding& padding);
+    void Realign();
+    void DisableAlign();
+    void EnableAlign();
+
+    bool TabStop() const { return m_tabStop; }
+    void SetTabStop(bool value) { m_tabStop = value; }
+    int TabOrder() const;
+    // Out-of-range orders are clamped to the last place.
+    void SetTabOrder(int order);
+    bool Ctl3D() const { return m_ctl3D; }
+    void SetCtl3D(bool value);
+    bool ParentCtl3D() const { return m_parentCtl3D; }
+    void SetParentCtl3D(bool value);
+    // Also keeps the order of the windows of the children.
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    // The child's new place in the z-order.
+    void SetChildOrder(TControl* child, int order);
+
+    void Invalidate() override;
+    void Update() override;
+    void ChangeScale(int M, int D) override;
+    void WndProc(TMessage& Message) override;
+    void Dispatch(TMessage& Message) override;
+    void DefaultHandler(TMessage& Message) override;
+
+    // The control the window belongs to, or null for windows that are no control's.
+    static TWinControl* FindControl(HWND hwnd);
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
+protected:
+    virtual void CreateParams(TCreateParams& Params);
+    virtual void CreateWnd();
+    virtual void CreateWindowHandle(const TCreateParams& Params);
+    virtual void DestroyWnd();
+    virtual void DestroyHandle();
+    // Aligns the children inside `Rect` (the client rectangle after AdjustClientRect and Padding).
+    virtual void AlignControls(TControl* AControl, TRect& Rect);
+    virtual void AdjustClientRect(TRect& Rect);
+    // Paints the control itself into the DC; TCustomControl calls Paint.
+    virtual void PaintWindow(HDC DC);
+    // The whole paint of WM_PAINT: PaintWindow, then the windowless children.
+    void PaintHandler(HDC DC);
+    void PaintControls(HDC DC);
+    void BoundsChanged(const TRect& old_bounds) override;
+    void Loaded() override;
+    // Where the window procedure of the window's class goes for what no handler took (DefWindowProcW, or the
+    // standard class's procedure of a subclassed control).
+    WNDPROC m_defWndProc = nullptr;
+
+private:
+    friend class TControl;
+    static LRESULT CALLBACK InitWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void alignControl(TControl* control);
+    void updateShowing();
+    bool routeMouse(TMessage& Message);
+    void eraseBackground(TMessage& Message);
+    void paint(TMessage& Message);
+
+    HWND m_handle = nullptr;
+    std::vector<TControl*> m_controls;
+    TPadding m_padding;
+    int m_alignLevel = 0;
+    bool m_tabStop = false;
+    bool m_ctl3D = true;
+    bool m_parentCtl3D = true;
+    std::vector<TWinControl*> m_tabList;
+};
