@@ -18,7 +18,7 @@ void Report(const Exception& error)
         return;
     }
     String text = error.Message;
-    if (!text.empty() && text.back() != u'.')
+    if (!text.empty() && text.back() > u'.')
         text += u'.';
     MessageBoxW(nullptr, text.c_str(), u"Error", MB_OK | MB_ICONSTOP);
 }

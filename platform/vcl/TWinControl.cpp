@@ -4,6 +4,7 @@
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/ExceptionGuard.h>
 #include <platform/vcl/SysUtils.h>
+#include <platform/vcl/TCustomForm.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Numeric.h>
@@ -700,7 +701,55 @@ void TWinControl::Dispatch(TMessage& Message)
             m_parentCtl3D = true;
         }
         return;
+    case WM_SETFOCUS:
+        if (TCustomForm* form = GetParentForm(this))
+            form->SetFocusedControl(this);
+        DefaultHandler(Message);
+        return;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (!doKey(Message, true))
+            DefaultHandler(Message);
+        return;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (!doKey(Message, false))
+            DefaultHandler(Message);
+        return;
+    case WM_CHAR:
+    case WM_SYSCHAR: {
+        // Characters come to the focus window straight from the window layer, not through the key hook: the
+        // form's say over them (accelerators, letters the control does not want) comes first here.
+        TMessage translated{Message.Msg == WM_CHAR ? CN_CHAR : CN_SYSCHAR, Message.WParam, Message.LParam, 0};
+        keyTranslation(translated);
+        if (translated.Result != 0)
+            return;
+        if (Message.Msg == WM_SYSCHAR || !doKeyPress(Message))
+            DefaultHandler(Message);
+        return;
+    }
+    case CN_KEYDOWN:
+    case CN_SYSKEYDOWN:
+    case CN_CHAR:
+    case CN_SYSCHAR:
+        keyTranslation(Message);
+        return;
+    case CM_ENTER:
+        DoEnter();
+        return;
+    case CM_EXIT:
+        DoExit();
+        return;
+    case CM_DIALOGKEY:
+    case CM_DIALOGCHAR:
+    case CM_FOCUSCHANGED:
+        Broadcast(Message);
+        return;
     case CM_ENABLEDCHANGED:
+        if (!Enabled()) {
+            if (TCustomForm* form = GetParentForm(this); form && form != this)
+                form->DefocusControl(this, false);
+        }
         if (m_handle)
             EnableWindow(m_handle, Enabled());
         TControl::Dispatch(Message);
@@ -726,4 +775,184 @@ void TWinControl::DefaultHandler(TMessage& Message)
         return;
     }
     Message.Result = CallWindowProcW(m_defWndProc, m_handle, Message.Msg, Message.WParam, Message.LParam);
+}
+
+TShiftState KeyboardShiftState()
+{
+    TShiftState shift;
+    if (GetKeyState(int(VK_SHIFT)) < 0)
+        shift.Include(ssShift);
+    if (GetKeyState(int(VK_CONTROL)) < 0)
+        shift.Include(ssCtrl);
+    if (GetKeyState(int(VK_MENU)) < 0)
+        shift.Include(ssAlt);
+    return shift;
+}
+
+void TWinControl::KeyDown(WORD& Key, TShiftState Shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyUp(WORD& Key, TShiftState Shift)
+{
+    if (OnKeyUp)
+        OnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(char16_t& Key)
+{
+    if (OnKeyPress)
+        OnKeyPress(this, Key);
+}
+
+void TWinControl::DoEnter()
+{
+    if (OnEnter)
+        OnEnter(this);
+}
+
+void TWinControl::DoExit()
+{
+    if (OnExit)
+        OnExit(this);
+}
+
+bool TWinControl::doKey(TMessage& Message, bool down)
+{
+    TCustomForm* form = GetParentForm(this);
+    if (form && form != this && form->KeyPreview() && form->doKey(Message, down))
+        return true;
+    WORD key = WORD(Message.WParam);
+    if (down)
+        KeyDown(key, KeyboardShiftState());
+    else
+        KeyUp(key, KeyboardShiftState());
+    Message.WParam = key;
+    return key == 0;
+}
+
+bool TWinControl::doKeyPress(TMessage& Message)
+{
+    TCustomForm* form = GetParentForm(this);
+    if (form && form != this && form->KeyPreview() && form->doKeyPress(Message))
+        return true;
+    char16_t key = char16_t(Message.WParam);
+    KeyPress(key);
+    Message.WParam = key;
+    return key == 0;
+}
+
+void TWinControl::keyTranslation(TMessage& Message)
+{
+    Message.Result = 1;
+    TCustomForm* form = GetParentForm(this);
+    const WPARAM key = Message.WParam;
+    switch (Message.Msg) {
+    case CN_KEYDOWN:
+    case CN_SYSKEYDOWN: {
+        if (form && form->IsShortCut(Message))
+            return;
+        LRESULT mask = 0;
+        switch (key) {
+        case VK_TAB:
+            mask = DLGC_WANTTAB;
+            break;
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+            mask = DLGC_WANTARROWS;
+            break;
+        case VK_RETURN:
+        case VK_ESCAPE:
+            mask = DLGC_WANTALLKEYS;
+            break;
+        default:
+            break;
+        }
+        if (mask != 0 && form && (Perform(WM_GETDLGCODE, 0, 0) & (mask | DLGC_WANTALLKEYS)) == 0 &&
+            form->Perform(CM_DIALOGKEY, key, Message.LParam) != 0)
+            return;
+        break;
+    }
+    case CN_CHAR:
+        if (form && (Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS) == 0 &&
+            form->Perform(CM_DIALOGCHAR, key, Message.LParam) != 0)
+            return;
+        break;
+    case CN_SYSCHAR:
+        if (key != VK_SPACE && form && form->Perform(CM_DIALOGCHAR, key, Message.LParam) != 0)
+            return;
+        break;
+    default:
+        break;
+    }
+    Message.Result = 0;
+}
+
+bool TWinControl::CanFocus() const
+{
+    const TCustomForm* form = GetParentForm(this);
+    if (!form)
+        return false;
+    for (const TControl* control = this; control; control = control->Parent()) {
+        if (!control->Visible() || !control->Enabled())
+            return false;
+        if (control == form)
+            break;
+    }
+    return true;
+}
+
+bool TWinControl::Focused() const
+{
+    return m_handle && GetFocus() == m_handle;
+}
+
+void TWinControl::SetFocus()
+{
+    TCustomForm* form = GetParentForm(this);
+    if (!form)
+        throw EInvalidOperation(u"Control '" + Name() + u"' has no parent window");
+    form->FocusControl(this);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const
+{
+    for (TWinControl* control : m_tabList) {
+        list.push_back(control);
+        control->GetTabOrderList(list);
+    }
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool go_forward, bool check_tab_stop, bool check_parent)
+{
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    if (list.empty())
+        return nullptr;
+    const int count = int(list.size());
+    int start = int(std::find(list.begin(), list.end(), current) - list.begin());
+    if (start == count)
+        start = go_forward ? count - 1 : 0;
+    int i = start;
+    do {
+        i = go_forward ? (i + 1) % count : (i + count - 1) % count;
+        TWinControl* candidate = list[size_t(i)];
+        if (candidate == current)
+            continue;
+        if ((!check_tab_stop || candidate->TabStop()) && (!check_parent || candidate->Parent() == this) &&
+            candidate->CanFocus())
+            return candidate;
+    } while (i != start);
+    return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* current, bool go_forward, bool check_tab_stop)
+{
+    TWinControl* next = FindNextControl(current, go_forward, check_tab_stop, !check_tab_stop);
+    if (next)
+        next->SetFocus();
 }

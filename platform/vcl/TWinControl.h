@@ -18,6 +18,12 @@
 
 #include <vector>
 
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, char16_t& Key)>;
+
+// The keys held now (Shift, Ctrl, Alt), as the key events report them.
+TOVARI_EXPORT TShiftState KeyboardShiftState();
+
 struct TCreateParams {
     String Caption;
     DWORD Style = 0;
@@ -63,6 +69,18 @@ public:
     void DisableAlign();
     void EnableAlign();
 
+    // Focus goes through the control's form (which must be showing); CanFocus asks whether the control and
+    // every parent up to the form are visible and enabled.
+    virtual void SetFocus();
+    virtual bool CanFocus() const;
+    bool Focused() const;
+    // The windowed descendants in tab order, each followed by its own.
+    void GetTabOrderList(std::vector<TWinControl*>& list) const;
+    // The next (or previous) descendant after `current` in tab order that can take the focus, wrapping; with
+    // `check_tab_stop` only tab stops; with `check_parent` only children of `current`'s parent.
+    TWinControl* FindNextControl(TWinControl* current, bool go_forward, bool check_tab_stop, bool check_parent);
+    void SelectNext(TWinControl* current, bool go_forward, bool check_tab_stop);
+
     bool TabStop() const { return m_tabStop; }
     void SetTabStop(bool value) { m_tabStop = value; }
     int TabOrder() const;
@@ -90,8 +108,16 @@ public:
 
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
 
 protected:
+    virtual void KeyDown(WORD& Key, TShiftState Shift);
+    virtual void KeyUp(WORD& Key, TShiftState Shift);
+    virtual void KeyPress(char16_t& Key);
+    virtual void DoEnter();
+    virtual void DoExit();
     virtual void CreateParams(TCreateParams& Params);
     virtual void CreateWnd();
     virtual void CreateWindowHandle(const TCreateParams& Params);
@@ -119,6 +145,11 @@ private:
     bool routeMouse(TMessage& Message);
     void eraseBackground(TMessage& Message);
     void paint(TMessage& Message);
+    // The key events of the form (with KeyPreview) and then this control; true when a handler zeroed the key.
+    bool doKey(TMessage& Message, bool down);
+    bool doKeyPress(TMessage& Message);
+    // CN_KEYDOWN and CN_CHAR: shortcuts and dialog keys before the control sees the key.
+    void keyTranslation(TMessage& Message);
 
     HWND m_handle = nullptr;
     std::vector<TControl*> m_controls;

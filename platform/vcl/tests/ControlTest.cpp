@@ -2,7 +2,7 @@
 // messages of own and parent values, parents, tab order, painting of windowless children and the mouse.
 #include <platform/gdi/Paint.h>
 #include <platform/testing/GuiTestKit.h>
-#include <platform/vcl/ExceptionGuard.h>
+#include <platform/vcl/TApplication.h>
 #include <platform/vcl/TCustomControl.h>
 #include <platform/vcl/TGraphicControl.h>
 #include <platform/win32/Input.h>
@@ -105,7 +105,7 @@ protected:
     void TearDown() override
     {
         FreeAndNil(host);
-        SetExceptionHandler(nullptr);
+        Application->OnException = nullptr;
         testkit::Pump();
     }
     // Paints what is invalid now.
@@ -516,7 +516,7 @@ TEST_F(MouseTest, DoubleClicksOnlyForControlsThatTakeThem)
 TEST_F(MouseTest, AnExceptionInAHandlerIsReportedOnceAndTheWindowGoesOn)
 {
     std::vector<std::string> reported;
-    SetExceptionHandler([&](const Exception& e) { reported.push_back(e.what()); });
+    Application->OnException = [&](TObject*, const Exception& e) { reported.push_back(e.what()); };
     auto* graphic = New<TGraphicRecorder>(host);
     graphic->SetParent(host);
     graphic->SetBounds(0, 0, 40, 40);

@@ -1,0 +1,145 @@
+#include <platform/vcl/TApplication.h>
+
+#include <platform/com/Com.h>
+#include <platform/vcl/ExceptionGuard.h>
+#include <platform/win32/Input.h>
+#include <platform/win32/MessageBox.h>
+#include <platform/win32/QtApplication.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+TApplication* Application = new TApplication(nullptr);
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner)
+{
+    SetExceptionHandler([this](const Exception& E) {
+        if (OnException)
+            OnException(this, E);
+        else
+            ShowException(E);
+    });
+}
+
+TApplication::~TApplication()
+{
+    SetExceptionHandler(nullptr);
+    if (m_comStarted)
+        CoUninitialize();
+}
+
+void TApplication::Initialize()
+{
+    static int argc = 1;
+    static char name[] = "Tovari";
+    static char* argv[] = {name, nullptr};
+    MakeQtApplication(argc, argv);
+    if (!m_comStarted)
+        m_comStarted = SUCCEEDED(CoInitializeEx(nullptr, 0));
+    HookKeys();
+}
+
+void TApplication::HookKeys()
+{
+    if (m_keysHooked)
+        return;
+    m_keysHooked = true;
+    SetPreTranslateHook([](MSG& msg) -> bool {
+        if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+            return false;
+        // The window may be a part of a control (a combo box's edit): its nearest control takes the key.
+        TWinControl* control = nullptr;
+        for (HWND hwnd = msg.hwnd; hwnd && !control; hwnd = GetParent(hwnd))
+            control = TWinControl::FindControl(hwnd);
+        if (!control)
+            return false;
+        bool taken = false;
+        GuardedCall([&] { taken = control->Perform(CN_BASE + msg.message, msg.wParam, msg.lParam) != 0; });
+        return taken;
+    });
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == m_mainForm)
+        m_mainForm = nullptr;
+}
+
+void TApplication::Run()
+{
+    if (m_mainForm)
+        m_mainForm->Show();
+    while (!m_terminated)
+        HandleMessage();
+}
+
+void TApplication::Terminate()
+{
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    PostQuitMessage(0);
+}
+
+bool TApplication::processMessage()
+{
+    MSG msg{};
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        return false;
+    if (msg.message == WM_QUIT) {
+        m_terminated = true;
+        return true;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    return true;
+}
+
+void TApplication::idle()
+{
+    bool done = true;
+    if (OnIdle)
+        GuardedCall([&] { OnIdle(this, done); });
+    if (!done || m_terminated)
+        return;
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    else
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
+}
+
+void TApplication::HandleMessage()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!processMessage())
+        idle();
+}
+
+void TApplication::ProcessMessages()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (processMessage()) {
+    }
+}
+
+void TApplication::HandleException(TObject*)
+{
+    HandleCurrentException();
+}
+
+void TApplication::ShowException(const Exception& E)
+{
+    String text = E.Message;
+    if (!text.empty() && text.back() > u'.')
+        text += u'.';
+    MessageBox(text, Title, MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const String& Text, const String& Caption, UINT Flags)
+{
+    const HWND owner = m_mainForm && m_mainForm->HandleAllocated() ? m_mainForm->Handle() : nullptr;
+    return MessageBoxW(owner, Text.c_str(), Caption.c_str(), Flags);
+}
