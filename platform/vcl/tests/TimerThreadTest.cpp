@@ -148,21 +148,19 @@ TEST(Thread, FreeOnTerminateFreesItAfterOnTerminate)
 {
     testkit::EnsureGuiApplication();
     struct TSelfFreeing : TThread {
-        TSelfFreeing(bool& freed) : TThread(false), m_freed(freed) { FreeOnTerminate = true; }
+        TSelfFreeing(bool& freed) : TThread(true), m_freed(freed) { FreeOnTerminate = true; }
         ~TSelfFreeing() override { m_freed = true; }
         void Execute() override {}
         bool& m_freed;
     };
     bool freed = false;
     bool terminated = false;
-    TEvent done;
     auto* thread = New<TSelfFreeing>(freed);
-    thread->OnTerminate = [&](TObject*) {
-        terminated = true;
-        done.SetEvent();
-    };
+    thread->OnTerminate = [&](TObject*) { terminated = true; };
+    thread->Start();
+    // The thread posts its end to the GUI thread when it gets to it: wait for that message, within bounds.
     for (int i = 0; i < 1000 && !freed; ++i) {
-        done.WaitFor(10);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         Application->ProcessMessages();
     }
     EXPECT_TRUE(terminated);
