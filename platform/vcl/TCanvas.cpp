@@ -159,10 +159,8 @@ TCanvas::~TCanvas()
 
 HDC TCanvas::Handle()
 {
-    if (!m_handle)
-        CreateHandle();
-    if (!m_handle)
-        throw EInvalidOperation(u"Canvas does not allow drawing");
+    // Callers draw on the handle directly (DrawText), so it comes with the canvas's objects selected.
+    require({penValid, brushValid, fontValid});
     return m_handle;
 }
 
@@ -190,7 +188,11 @@ void TCanvas::DeselectObjects()
 
 void TCanvas::require(Set<StateItem> state)
 {
-    const HDC hdc = Handle();
+    if (!m_handle)
+        CreateHandle();
+    if (!m_handle)
+        throw EInvalidOperation(u"Canvas does not allow drawing");
+    const HDC hdc = m_handle;
     if (state.Contains(penValid) && !m_state.Contains(penValid)) {
         const HGDIOBJ old = SelectObject(hdc, m_pen.Handle());
         if (!m_oldPen)
@@ -349,4 +351,21 @@ TCanvasPaint::~TCanvasPaint()
 {
     m_canvas.SetHandle(nullptr);
     m_canvas.Unlock();
+}
+
+void Frame3D(TCanvas* canvas, TRect& rect, TColor top_color, TColor bottom_color, int width)
+{
+    canvas->Pen()->SetWidth(1);
+    --rect.Bottom;
+    --rect.Right;
+    for (; width > 0; --width) {
+        canvas->Pen()->SetColor(top_color);
+        canvas->Polyline({TPoint(rect.Left, rect.Bottom), TPoint(rect.Left, rect.Top), TPoint(rect.Right, rect.Top)});
+        canvas->Pen()->SetColor(bottom_color);
+        canvas->Polyline(
+            {TPoint(rect.Right, rect.Top), TPoint(rect.Right, rect.Bottom), TPoint(rect.Left - 1, rect.Bottom)});
+        rect = TRect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1);
+    }
+    ++rect.Bottom;
+    ++rect.Right;
 }

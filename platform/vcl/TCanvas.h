@@ -81,7 +81,8 @@ public:
     TCanvas();
     ~TCanvas() override;
 
-    // The DC drawn on; the canvas does not own it. Setting another one first deselects the canvas's objects.
+    // The DC drawn on, with the canvas's pen, brush and font selected; the canvas does not own it. Setting
+    // another one first deselects the canvas's objects. EInvalidOperation when there is none.
     HDC Handle();
     void SetHandle(HDC hdc);
     bool HandleAllocated() const { return m_handle != nullptr; }
@@ -153,3 +154,7 @@ public:
 private:
     TCanvas& m_canvas;
 };
+
+// The classic 3-D frame: `width` rings inside `rect`, top and left in `top_color`, bottom and right in
+// `bottom_color`; `rect` comes back inset by the rings.
+TOVARI_EXPORT void Frame3D(TCanvas* canvas, TRect& rect, TColor top_color, TColor bottom_color, int width);

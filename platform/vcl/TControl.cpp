@@ -36,6 +36,21 @@ TShiftState MouseShiftState(WPARAM keys)
     return shift;
 }
 
+bool IsAccel(WPARAM key, const String& text)
+{
+    auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return upper(text[i + 1]) == upper(char16_t(key));
+    }
+    return false;
+}
+
 TControl* GetCaptureControl()
 {
     return s_captureControl;

@@ -292,6 +292,11 @@ private:
     TComponent* m_popupMenu = nullptr;
 };
 
+// Whether `text` marks `key` as its accelerator ("&Open" and 'O' or 'o'; "&&" is a plain ampersand).
+TOVARI_EXPORT bool IsAccel(WPARAM key, const String& text);
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
 // The shift state of a mouse message's wParam (MK_*) and of the keys held now (Alt).
 TOVARI_EXPORT TShiftState MouseShiftState(WPARAM keys);
 // The control that has the mouse captured inside the framework, or null.

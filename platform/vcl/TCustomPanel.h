@@ -1,0 +1,69 @@
+// Panels: a windowed container with a raised or lowered bevel, a border and a caption drawn in the middle.
+// Its window repaints only what a resize uncovers (no CS_HREDRAW or CS_VREDRAW), unless FullRepaint.
+#pragma once
+
+#include <platform/vcl/TCustomControl.h>
+
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+enum TBorderStyle { bsNoBorder, bsSingleBorder };
+
+class TOVARI_EXPORT TCustomPanel : public TCustomControl {
+public:
+    explicit TCustomPanel(TComponent* AOwner);
+
+    TAlignment Alignment() const { return m_alignment; }
+    void SetAlignment(TAlignment value) { change(m_alignment, value); }
+    TBevelCut BevelInner() const { return m_bevelInner; }
+    void SetBevelInner(TBevelCut value) { changeFrame(m_bevelInner, value); }
+    TBevelCut BevelOuter() const { return m_bevelOuter; }
+    void SetBevelOuter(TBevelCut value) { changeFrame(m_bevelOuter, value); }
+    int BevelWidth() const { return m_bevelWidth; }
+    void SetBevelWidth(int value) { changeFrame(m_bevelWidth, value); }
+    int BorderWidth() const { return m_borderWidth; }
+    void SetBorderWidth(int value) { changeFrame(m_borderWidth, value); }
+    TBorderStyle BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(TBorderStyle value);
+    bool FullRepaint() const { return m_fullRepaint; }
+    void SetFullRepaint(bool value) { m_fullRepaint = value; }
+    bool Locked() const { return m_locked; }
+    void SetLocked(bool value) { m_locked = value; }
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void AdjustClientRect(TRect& Rect) override;
+    void Paint() override;
+    void BoundsChanged(const TRect& old_bounds) override;
+
+private:
+    template<typename T>
+    void change(T& field, T value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Invalidate();
+    }
+    template<typename T>
+    void changeFrame(T& field, T value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Realign();
+        Invalidate();
+    }
+
+    TAlignment m_alignment = taCenter;
+    TBevelCut m_bevelInner = bvNone;
+    TBevelCut m_bevelOuter = bvRaised;
+    int m_bevelWidth = 1;
+    int m_borderWidth = 0;
+    TBorderStyle m_borderStyle = bsNoBorder;
+    bool m_fullRepaint = true;
+    bool m_locked = false;
+};
+
+class TOVARI_EXPORT TPanel : public TCustomPanel {
+public:
+    using TCustomPanel::TCustomPanel;
+};
