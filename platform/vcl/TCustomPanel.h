@@ -14,13 +14,13 @@ public:
     TAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TAlignment value) { change(m_alignment, value); }
     TBevelCut BevelInner() const { return m_bevelInner; }
-    void SetBevelInner(TBevelCut value) { changeFrame(m_bevelInner, value); }
+    void SetBevelInner(TBevelCut value) { change(m_bevelInner, value, true); }
     TBevelCut BevelOuter() const { return m_bevelOuter; }
-    void SetBevelOuter(TBevelCut value) { changeFrame(m_bevelOuter, value); }
+    void SetBevelOuter(TBevelCut value) { change(m_bevelOuter, value, true); }
     int BevelWidth() const { return m_bevelWidth; }
-    void SetBevelWidth(int value) { changeFrame(m_bevelWidth, value); }
+    void SetBevelWidth(int value) { change(m_bevelWidth, value, true); }
     int BorderWidth() const { return m_borderWidth; }
-    void SetBorderWidth(int value) { changeFrame(m_borderWidth, value); }
+    void SetBorderWidth(int value) { change(m_borderWidth, value, true); }
     TBorderStyle BorderStyle() const { return m_borderStyle; }
     void SetBorderStyle(TBorderStyle value);
     bool FullRepaint() const { return m_fullRepaint; }
@@ -35,21 +35,15 @@ protected:
     void BoundsChanged(const TRect& old_bounds) override;
 
 private:
+    // A frame change moves the children's area too.
     template<typename T>
-    void change(T& field, T value)
+    void change(T& field, T value, bool frame = false)
     {
         if (field == value)
             return;
         field = value;
-        Invalidate();
-    }
-    template<typename T>
-    void changeFrame(T& field, T value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        Realign();
+        if (frame)
+            Realign();
         Invalidate();
     }
 
