@@ -331,6 +331,29 @@ SIZE TCanvas::TextExtent(const String& text)
     return size;
 }
 
+void TCanvas::Draw(int x, int y, TGraphic* graphic)
+{
+    if (graphic && !graphic->Empty()) {
+        graphic->Draw(this, Bounds(x, y, graphic->Width(), graphic->Height()));
+        changed();
+    }
+}
+
+void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic)
+{
+    if (graphic && !graphic->Empty()) {
+        graphic->Draw(this, rect);
+        changed();
+    }
+}
+
+void TCanvas::CopyRect(const TRect& dest_rect, TCanvas* source, const TRect& source_rect)
+{
+    StretchBlt(Handle(), dest_rect.Left, dest_rect.Top, dest_rect.Width(), dest_rect.Height(), source->Handle(),
+               source_rect.Left, source_rect.Top, source_rect.Width(), source_rect.Height(), m_copyMode);
+    changed();
+}
+
 void TCanvas::Lock()
 {
     m_lock.lock();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <platform/vcl/TFont.h>
+#include <platform/vcl/TGraphic.h>
 
 #include <mutex>
 #include <vector>
@@ -114,6 +115,12 @@ public:
     SIZE TextExtent(const String& text);
     int TextWidth(const String& text) { return TextExtent(text).cx; }
     int TextHeight(const String& text) { return TextExtent(text).cy; }
+
+    // The picture at (x, y) in its own size, or stretched over `rect`.
+    void Draw(int x, int y, TGraphic* graphic);
+    void StretchDraw(const TRect& rect, TGraphic* graphic);
+    // `source_rect` of `source` stretched over `dest_rect`, with CopyMode.
+    void CopyRect(const TRect& dest_rect, TCanvas* source, const TRect& source_rect);
 
     void Lock();
     void Unlock();

@@ -1,0 +1,149 @@
+// Bitmaps and pictures: monochrome conversion, copies, transparent drawing, the program's bitmaps with mapped
+// colours, and the format registered for an extension.
+#include <platform/testing/GuiTestKit.h>
+#include <platform/testing/TempFolder.h>
+#include <platform/vcl/Exception.h>
+#include <platform/vcl/TPicture.h>
+#include <platform/win32/Text.h>
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+HINSTANCE const kProgram = reinterpret_cast<HINSTANCE>(0x1000);
+
+class Graphics : public ::testing::Test {
+protected:
+    void SetUp() override { testkit::EnsureGuiApplication(); }
+};
+
+TEST_F(Graphics, MonochromeKeepsWhiteAndDarkensTheRest)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(4, 2);
+    bitmap.Canvas()->SetPixels(0, 0, clRed);
+    bitmap.Canvas()->SetPixels(1, 0, clWhite);
+    bitmap.SetMonochrome(true);
+    EXPECT_TRUE(bitmap.Monochrome());
+    EXPECT_EQ(bitmap.PixelFormat(), pf1bit);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), TColor(RGB(0, 0, 0)));
+    EXPECT_EQ(bitmap.Canvas()->Pixels(1, 0), TColor(RGB(255, 255, 255)));
+    BITMAP info{};
+    GetObjectW(bitmap.Handle(), sizeof info, &info);
+    EXPECT_EQ(info.bmBitsPixel, 1);
+    bitmap.SetMonochrome(false);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(1, 0), TColor(RGB(255, 255, 255)));
+}
+
+TEST_F(Graphics, AssignCopiesThePixelsAndResizingKeepsThem)
+{
+    TBitmap source;
+    source.SetSize(3, 3);
+    source.Canvas()->SetPixels(2, 2, clBlue);
+    int changes = 0;
+    TBitmap copy;
+    copy.OnChange = [&](TObject*) { ++changes; };
+    copy.Assign(&source);
+    EXPECT_GE(changes, 1);
+    EXPECT_EQ(copy.Width(), 3);
+    EXPECT_EQ(copy.Canvas()->Pixels(2, 2), clBlue);
+    source.Canvas()->SetPixels(2, 2, clLime);
+    EXPECT_EQ(copy.Canvas()->Pixels(2, 2), clBlue) << "a copy, not a share";
+    copy.SetSize(5, 2);
+    EXPECT_EQ(copy.Canvas()->Pixels(2, 1), TColor(RGB(255, 255, 255)));
+    EXPECT_EQ(copy.Canvas()->Pixels(4, 0), TColor(RGB(255, 255, 255))) << "new pixels are white";
+    EXPECT_THROW(copy.Assign(nullptr), EConvertError);
+}
+
+TEST_F(Graphics, ATransparentBitmapLeavesItsTransparentColourOut)
+{
+    TBitmap sprite;
+    sprite.SetSize(2, 2);
+    sprite.Canvas()->Brush()->SetColor(clFuchsia);
+    sprite.Canvas()->FillRect(TRect(0, 0, 2, 2));
+    sprite.Canvas()->SetPixels(1, 0, clRed);
+    TBitmap target;
+    target.SetSize(4, 4);
+    target.Canvas()->Brush()->SetColor(clGreen);
+    target.Canvas()->FillRect(TRect(0, 0, 4, 4));
+
+    sprite.SetTransparent(true);
+    EXPECT_EQ(sprite.TransparentColor(), clFuchsia) << "the bottom-left pixel";
+    target.Canvas()->Draw(1, 1, &sprite);
+    EXPECT_EQ(target.Canvas()->Pixels(1, 1), clGreen);
+    EXPECT_EQ(target.Canvas()->Pixels(2, 1), clRed);
+    EXPECT_EQ(target.Canvas()->Pixels(2, 2), clGreen);
+
+    sprite.SetTransparent(false);
+    target.Canvas()->StretchDraw(TRect(0, 0, 4, 4), &sprite);
+    EXPECT_EQ(target.Canvas()->Pixels(0, 3), clFuchsia);
+    EXPECT_EQ(target.Canvas()->Pixels(3, 0), clRed) << "stretched";
+}
+
+TEST_F(Graphics, ProgramBitmapsLoadByNameAndMapTheirColours)
+{
+    RegisterProgramBitmap(kProgram, u"CHECKS", 2, 1, {0xFFC0C0C0u, 0xFF000000u});
+    TBitmap bitmap;
+    bitmap.LoadFromResourceName(kProgram, u"CHECKS");
+    EXPECT_EQ(bitmap.Width(), 2);
+    EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), clSilver);
+
+    const TColor from[] = {clSilver, clBlack};
+    const TColor to[] = {clBtnFace, clBtnText};
+    TBitmap mapped;
+    mapped.SetHandle(CreateMappedRes(kProgram, u"CHECKS", from, to, 2));
+    EXPECT_EQ(mapped.Canvas()->Pixels(0, 0), TColor(ColorToRGB(clBtnFace)));
+    EXPECT_EQ(mapped.Canvas()->Pixels(1, 0), TColor(ColorToRGB(clBtnText)));
+
+    testing::internal::CaptureStderr();
+    bitmap.LoadFromResourceName(kProgram, u"MISSING");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(bitmap.Empty());
+    EXPECT_EQ(said, "vcl: no bitmap resource 'MISSING'\n");
+    EXPECT_EQ(CreateMappedRes(kProgram, u"MISSING", from, to, 2), nullptr);
+}
+
+// A format of a test's own, to see that the picture takes the class registered for the extension.
+class TTestGraphic : public TBitmap {
+public:
+    static inline String LastFile;
+    void LoadFromFile(const String& file_name) override
+    {
+        LastFile = file_name;
+        SetSize(7, 5);
+    }
+};
+
+TEST_F(Graphics, APictureLoadsThroughTheFormatRegisteredForTheExtension)
+{
+    TempFolder folder;
+    const std::string bmp = folder.root() + "/pixel.bmp";
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(qRgb(0, 0, 255));
+    ASSERT_TRUE(image.save(QString::fromStdString(bmp), "BMP"));
+
+    TPicture picture;
+    int changes = 0;
+    picture.OnChange = [&](TObject*) { ++changes; };
+    picture.LoadFromFile(ToUtf16(bmp));
+    ASSERT_NE(dynamic_cast<TBitmap*>(picture.Graphic()), nullptr);
+    EXPECT_EQ(picture.Width(), 3);
+    EXPECT_EQ(picture.Bitmap()->Canvas()->Pixels(1, 1), clBlue);
+    EXPECT_GE(changes, 1);
+
+    TPicture::RegisterFileFormat(u"tst", u"Test pictures", [] { return std::make_unique<TTestGraphic>(); });
+    picture.LoadFromFile(u"/nowhere/a.TST");
+    EXPECT_NE(dynamic_cast<TTestGraphic*>(picture.Graphic()), nullptr);
+    EXPECT_EQ(TTestGraphic::LastFile, u"/nowhere/a.TST");
+    EXPECT_EQ(picture.Width(), 7);
+
+    EXPECT_THROW(picture.LoadFromFile(u"/nowhere/a.xyz"), EInvalidGraphic);
+    EXPECT_NE(dynamic_cast<TTestGraphic*>(picture.Graphic()), nullptr) << "unchanged after a failure";
+    EXPECT_THROW(picture.LoadFromFile(u"/nowhere/missing.bmp"), EOSError);
+
+    EXPECT_THROW(picture.LoadFromFile(folder.write("broken.bmp", "not a picture")), EInvalidGraphic);
+}
+
+} // namespace
