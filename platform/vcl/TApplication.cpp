@@ -47,6 +47,8 @@ void TApplication::HookKeys()
     SetPreTranslateHook([](MSG& msg) -> bool {
         if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
             return false;
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && CancelDrag())
+            return true;
         // The window may be a part of a control (a combo box's edit): its nearest control takes the key.
         TWinControl* control = nullptr;
         for (HWND hwnd = msg.hwnd; hwnd && !control; hwnd = GetParent(hwnd))

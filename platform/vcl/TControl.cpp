@@ -445,6 +445,33 @@ bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
     return handled;
 }
 
+void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept)
+{
+    Accept = false;
+    if (OnDragOver) {
+        Accept = true;
+        OnDragOver(this, Source, X, Y, State, Accept);
+    }
+}
+
+void TControl::DragDrop(TObject* Source, int X, int Y)
+{
+    if (OnDragDrop)
+        OnDragDrop(this, Source, X, Y);
+}
+
+void TControl::DoStartDrag()
+{
+    if (OnStartDrag)
+        OnStartDrag(this);
+}
+
+void TControl::DoEndDrag(TObject* Target, int X, int Y)
+{
+    if (OnEndDrag)
+        OnEndDrag(this, Target, X, Y);
+}
+
 void TControl::Resize()
 {
     if (OnResize)
@@ -508,6 +535,8 @@ void TControl::WndProc(TMessage& Message)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         mouseButton(Message, mbLeft, true, Message.Msg == WM_LBUTTONDBLCLK && double_clicks);
+        if (m_dragMode == dmAutomatic && !Dragging())
+            BeginDrag(false);
         break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
@@ -591,6 +620,25 @@ void TControl::Dispatch(TMessage& Message)
     case CM_HITTEST:
         Message.Result = HTCLIENT;
         return;
+    case CM_DRAG: {
+        auto* drag = reinterpret_cast<TDragRec*>(Message.LParam);
+        bool accept = false;
+        switch (Message.WParam) {
+        case dmDragEnter:
+        case dmDragLeave:
+        case dmDragMove: {
+            const TDragState states[] = {dsDragEnter, dsDragLeave, dsDragMove};
+            DragOver(drag->Source, drag->Pos.X, drag->Pos.Y, states[Message.WParam], accept);
+            Message.Result = accept;
+            return;
+        }
+        case dmDragDrop:
+            DragDrop(drag->Source, drag->Pos.X, drag->Pos.Y);
+            return;
+        default:
+            return;
+        }
+    }
     case CM_MOUSEENTER:
         if (OnMouseEnter)
             OnMouseEnter(this);

@@ -89,6 +89,22 @@ constexpr TCursor crHelp = -20;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// CM_DRAG's wParam; its lParam points at a TDragRec.
+enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
+class TControl;
+struct TDragRec {
+    TPoint Pos; // in the target's client coordinates
+    TControl* Source = nullptr;
+    TControl* Target = nullptr;
+};
+using TDragOverEvent =
+    std::function<void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int X, int Y)>;
+using TEndDragEvent = std::function<void(TObject* Sender, TObject* Target, int X, int Y)>;
+using TStartDragEvent = std::function<void(TObject* Sender)>;
+
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TMouseWheelEvent =
@@ -151,7 +167,7 @@ public:
     int ClientHeight() { return ClientRect().Height(); }
     void SetClientWidth(int value);
     void SetClientHeight(int value);
-    TPoint ClientOrigin();
+    virtual TPoint ClientOrigin();
     TPoint ClientToScreen(const TPoint& point) { return point + ClientOrigin(); }
     TPoint ScreenToClient(const TPoint& point) { return point - ClientOrigin(); }
 
@@ -200,6 +216,20 @@ public:
     // The program never lays out right to left.
     bool UseRightToLeftAlignment() const { return false; }
 
+    TDragMode DragMode() const { return m_dragMode; }
+    void SetDragMode(TDragMode mode) { m_dragMode = mode; }
+    TCursor DragCursor() const { return m_dragCursor; }
+    void SetDragCursor(TCursor cursor) { m_dragCursor = cursor; }
+    // Starts the framework's drag of this control: at once, or once the mouse has moved `threshold` pixels
+    // (-1: Mouse's DragThreshold) with the button down. The mouse is captured until the button comes up
+    // (a drop on the control under it if that accepts) or Escape or the right button cancels.
+    void BeginDrag(bool immediate, int threshold = -1);
+    void EndDrag(bool drop);
+    bool Dragging() const;
+    // The drag's start (OnStartDrag) and end (OnEndDrag; Target null when nothing took the drop).
+    virtual void DoStartDrag();
+    virtual void DoEndDrag(TObject* Target, int X, int Y);
+
     virtual void Invalidate();
     // Invalidate and Update.
     virtual void Repaint();
@@ -230,6 +260,10 @@ public:
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
     TContextPopupEvent OnContextPopup;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TStartDragEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
 
 protected:
     virtual void Click();
@@ -239,6 +273,10 @@ protected:
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
     virtual void Resize();
+    // Whether the control takes the dragged `Source` here; the base asks OnDragOver (no handler: no).
+    virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    virtual void DragDrop(TObject* Source, int X, int Y);
+
     // May change the size an automatically sized control asks for; true when it has an opinion.
     virtual bool CanAutoSize(int& NewWidth, int& NewHeight);
     // Sizes an AutoSize control to what CanAutoSize answers.
@@ -290,7 +328,14 @@ private:
     bool m_parentShowHint = true;
     TCursor m_cursor = crDefault;
     TComponent* m_popupMenu = nullptr;
+    TDragMode m_dragMode = dmManual;
+    TCursor m_dragCursor = crDrag;
 };
+
+// The control under a screen point, windowless ones included (disabled ones too with `allow_disabled`).
+TOVARI_EXPORT TControl* FindDragTarget(const TPoint& screen_pos, bool allow_disabled);
+// Cancels the drag under way (Escape); false when there is none.
+TOVARI_EXPORT bool CancelDrag();
 
 // Whether `text` marks `key` as its accelerator ("&Open" and 'O' or 'o'; "&&" is a plain ampersand).
 TOVARI_EXPORT bool IsAccel(WPARAM key, const String& text);

@@ -305,6 +305,15 @@ TRect TWinControl::ClientRect()
     return TControl::ClientRect();
 }
 
+TPoint TWinControl::ClientOrigin()
+{
+    if (!m_handle)
+        return TControl::ClientOrigin();
+    POINT origin{0, 0};
+    ::ClientToScreen(m_handle, &origin);
+    return origin;
+}
+
 void TWinControl::AdjustClientRect(TRect& Rect)
 {
     Rect.Left += m_padding.Left;

@@ -63,6 +63,7 @@ public:
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     TRect ClientRect() override;
+    TPoint ClientOrigin() override;
     TPadding& Padding() { return m_padding; }
     void SetPadding(const TPadding& padding);
     void Realign();

@@ -5,6 +5,7 @@
 #include <platform/vcl/TApplication.h>
 #include <platform/vcl/TCustomControl.h>
 #include <platform/vcl/TGraphicControl.h>
+#include <platform/vcl/TScreen.h>
 #include <platform/win32/Input.h>
 
 #include <gtest/gtest.h>
@@ -533,6 +534,70 @@ TEST_F(MouseTest, AnExceptionInAHandlerIsReportedOnceAndTheWindowGoesOn)
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(reported, (std::vector<std::string>{"bad value"})) << "EAbort is silent";
     EXPECT_EQ(GetCaptureControl(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+void Mouse(MouseAction action, int x, int y, WPARAM keys = 0)
+{
+    MouseInput input;
+    input.action = action;
+    input.button = action == MouseAction::Move ? MouseButton::None : MouseButton::Left;
+    input.screen = POINT{x, y};
+    input.keys = keys;
+    DeliverMouseInput(input);
+}
+
+TEST_F(MouseTest, ADragStartsPastItsThresholdAndDropsWhereItIsAccepted)
+{
+    host->Show();
+    auto* source = New<TGraphicRecorder>(host);
+    source->SetParent(host);
+    source->SetBounds(10, 10, 20, 20);
+    source->SetDragMode(dmAutomatic);
+    auto* target = New<TWindowedRecorder>(host);
+    target->SetParent(host);
+    target->SetBounds(100, 10, 50, 50);
+    std::vector<std::string> journal;
+    source->OnStartDrag = [&](TObject*) { journal.push_back("start"); };
+    source->OnEndDrag = [&](TObject*, TObject* on, int x, int y) {
+        journal.push_back(std::string("end ") + (on == target ? "target " : "nothing ") + std::to_string(x) + "," +
+                          std::to_string(y));
+    };
+    target->OnDragOver = [&](TObject*, TObject* from, int x, int, TDragState state, bool& accept) {
+        EXPECT_EQ(from, source);
+        accept = x >= 10;
+        const char* names[] = {"enter", "leave", "move"};
+        journal.push_back(std::string("over ") + names[state] + " " + std::to_string(x));
+    };
+    target->OnDragDrop = [&](TObject*, TObject* from, int x, int y) {
+        EXPECT_EQ(from, source);
+        journal.push_back("drop " + std::to_string(x) + "," + std::to_string(y));
+    };
+    host->Handle();
+    testkit::Pump();
+
+    Mouse(MouseAction::Press, 15, 15, MK_LBUTTON);
+    EXPECT_TRUE(source->Dragging());
+    Mouse(MouseAction::Move, 18, 17, MK_LBUTTON);
+    EXPECT_EQ(journal, (std::vector<std::string>{"start"})) << "within the threshold nothing moves";
+    Mouse(MouseAction::Move, 105, 20, MK_LBUTTON);
+    EXPECT_EQ(Screen->Cursor(), crNoDrop);
+    Mouse(MouseAction::Move, 120, 20, MK_LBUTTON);
+    EXPECT_EQ(Screen->Cursor(), crDrag);
+    Mouse(MouseAction::Release, 120, 20);
+    EXPECT_FALSE(source->Dragging());
+    EXPECT_EQ(journal, (std::vector<std::string>{"start", "over enter 5", "over move 5", "over move 20", "drop 20,10",
+                                                 "end target 20,10"}));
+
+    journal.clear();
+    Mouse(MouseAction::Press, 15, 15, MK_LBUTTON);
+    Mouse(MouseAction::Move, 16, 15, MK_LBUTTON);
+    Mouse(MouseAction::Release, 16, 15);
+    EXPECT_EQ(journal, (std::vector<std::string>{"start", "end nothing 0,0"})) << "released before the threshold";
+    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 } // namespace
