@@ -2,6 +2,9 @@
 
 #include <platform/com/Com.h>
 #include <platform/vcl/ExceptionGuard.h>
+#include <platform/vcl/TMouse.h>
+#include <platform/vcl/TScreen.h>
+#include <platform/vcl/UtilityWindow.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/MessageBox.h>
 #include <platform/win32/QtApplication.h>
@@ -64,8 +67,86 @@ void TApplication::HookKeys()
 void TApplication::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove && AComponent == m_mainForm)
+    if (Operation != opRemove)
+        return;
+    if (AComponent == m_mainForm)
         m_mainForm = nullptr;
+    if (AComponent == m_hintControl)
+        CancelHint();
+    if (AComponent == m_hintWindow)
+        m_hintWindow = nullptr;
+}
+
+void TApplication::stopHintTimer()
+{
+    if (m_hintTimer) {
+        RemoveTimerHandler(m_hintTimer);
+        m_hintTimer = 0;
+    }
+}
+
+void TApplication::CancelHint()
+{
+    stopHintTimer();
+    if (m_hintControl)
+        m_hintControl->RemoveFreeNotification(this);
+    m_hintControl = nullptr;
+    m_hintShowing = false;
+    if (m_hintWindow && m_hintWindow->Visible())
+        m_hintWindow->SetVisible(false);
+}
+
+void TApplication::HintMouseMessage(TControl* control)
+{
+    if (control == m_hintControl)
+        return;
+    const bool was_showing = m_hintShowing;
+    CancelHint();
+    if (!ShowHint || !control || !control->ShowHint() || GetShortHint(control->Hint()).empty())
+        return;
+    m_hintControl = control;
+    control->FreeNotification(this);
+    if (was_showing) {
+        showHint();
+        return;
+    }
+    m_hintTimer = AddTimerHandler([this] { showHint(); });
+    SetTimer(UtilityWindow(), m_hintTimer, UINT(HintPause), nullptr);
+}
+
+void TApplication::showHint()
+{
+    stopHintTimer();
+    if (!m_hintControl)
+        return;
+    THintInfo info;
+    info.HintControl = m_hintControl;
+    const TPoint cursor = Mouse->CursorPos();
+    info.HintPos = cursor + TPoint(0, 20);
+    info.HintMaxWidth = Screen->Width();
+    info.HintColor = HintColor;
+    info.CursorRect = m_hintControl->ClientRect();
+    info.CursorPos = m_hintControl->ScreenToClient(cursor);
+    info.HintStr = GetShortHint(m_hintControl->Hint());
+    info.HideTimeout = HintHidePause;
+    if (m_hintControl->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)) != 0 || info.HintStr.empty())
+        return;
+    if (!m_hintWindow) {
+        m_hintWindow = New<THintWindow>(this);
+    }
+    m_hintWindow->SetColor(info.HintColor);
+    TRect rect = m_hintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr);
+    rect = Bounds(info.HintPos.X, info.HintPos.Y, rect.Width(), rect.Height());
+    m_hintWindow->ActivateHint(rect, info.HintStr);
+    m_hintShowing = true;
+    if (info.HideTimeout > 0) {
+        m_hintTimer = AddTimerHandler([this] {
+            stopHintTimer();
+            if (m_hintWindow)
+                m_hintWindow->SetVisible(false);
+        });
+        SetTimer(UtilityWindow(), m_hintTimer, UINT(info.HideTimeout), nullptr);
+    }
 }
 
 void TApplication::Run()

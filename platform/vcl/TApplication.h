@@ -6,6 +6,7 @@
 
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TCustomForm.h>
+#include <platform/vcl/THintWindow.h>
 
 using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
@@ -52,6 +53,14 @@ public:
     int HintPause = 500;
     int HintHidePause = 2500;
     bool Active() const { return m_active; }
+    // Hides the hint shown now and forgets the control it was for.
+    void CancelHint();
+    // Where the mouse is now: over another control the hint shown goes, and a hint for the new control shows
+    // after HintPause (at once while another was showing), then hides after HintHidePause. The control's
+    // CM_HINTSHOW may change the text or refuse. Called by the windowed controls on each mouse move.
+    void HintMouseMessage(TControl* control);
+    // The hint window, while one shows (or has shown).
+    THintWindow* HintWindow() const { return m_hintWindow; }
 
     TExceptionEvent OnException;
     TIdleEvent OnIdle;
@@ -63,6 +72,13 @@ private:
     friend class TCustomForm;
     bool processMessage();
     void idle();
+    void showHint();
+    void stopHintTimer();
+
+    THintWindow* m_hintWindow = nullptr;
+    TControl* m_hintControl = nullptr;
+    UINT_PTR m_hintTimer = 0;
+    bool m_hintShowing = false;
 
     TCustomForm* m_mainForm = nullptr;
     bool m_terminated = false;

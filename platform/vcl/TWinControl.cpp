@@ -4,6 +4,7 @@
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/ExceptionGuard.h>
 #include <platform/vcl/SysUtils.h>
+#include <platform/vcl/TApplication.h>
 #include <platform/vcl/TCustomForm.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Input.h>
@@ -621,6 +622,7 @@ bool TWinControl::routeMouse(TMessage& Message)
         target = ControlAtPos(point, false);
     if (Message.Msg == WM_MOUSEMOVE) {
         SetMouseControl(target ? target : this);
+        Application->HintMouseMessage(target ? target : this);
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, m_handle, 0};
         TrackMouseEvent(&track);
     }
@@ -642,8 +644,10 @@ void TWinControl::WndProc(TMessage& Message)
         // The mouse left this window: unless it went on to a child window (which took it over already), it
         // is over no control of ours.
         if (s_mouseControl == this ||
-            (s_mouseControl && s_mouseControl->Parent() == this && !IsWindowed(s_mouseControl)))
+            (s_mouseControl && s_mouseControl->Parent() == this && !IsWindowed(s_mouseControl))) {
             SetMouseControl(nullptr);
+            Application->HintMouseMessage(nullptr);
+        }
     }
     TControl::WndProc(Message);
 }

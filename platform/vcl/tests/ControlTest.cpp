@@ -5,6 +5,7 @@
 #include <platform/vcl/TApplication.h>
 #include <platform/vcl/TCustomControl.h>
 #include <platform/vcl/TGraphicControl.h>
+#include <platform/vcl/THintWindow.h>
 #include <platform/vcl/TScreen.h>
 #include <platform/win32/Input.h>
 
@@ -598,6 +599,65 @@ TEST_F(MouseTest, ADragStartsPastItsThresholdAndDropsWhereItIsAccepted)
     Mouse(MouseAction::Release, 16, 15);
     EXPECT_EQ(journal, (std::vector<std::string>{"start", "end nothing 0,0"})) << "released before the threshold";
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class THintChanger : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    bool Change = false;
+    void Dispatch(TMessage& Message) override
+    {
+        if (Message.Msg == CM_HINTSHOW && Change)
+            reinterpret_cast<THintInfo*>(Message.LParam)->HintStr = u"Changed";
+        TCustomControl::Dispatch(Message);
+    }
+};
+
+TEST_F(MouseTest, HintsShowAfterThePauseAndHideAfterTheirTime)
+{
+    testkit::FakeClock clock;
+    auto* button = New<THintChanger>(host);
+    button->SetParent(host);
+    button->SetBounds(10, 10, 40, 20);
+    button->SetHint(u"Save|Saves the slideshow");
+    button->SetShowHint(true);
+    auto* quiet = New<THintChanger>(host);
+    quiet->SetParent(host);
+    quiet->SetBounds(100, 10, 40, 20);
+    quiet->SetHint(u"Nothing");
+
+    Move(button->Handle(), 5, 5);
+    clock.advance(499);
+    THintWindow* hint = Application->HintWindow();
+    EXPECT_TRUE(!hint || !hint->Visible()) << "not before the pause";
+    clock.advance(1);
+    hint = Application->HintWindow();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->Visible());
+    EXPECT_EQ(hint->Caption(), u"Save") << "the short hint";
+    EXPECT_TRUE(IsWindowVisible(hint->Handle()));
+    testkit::Pump();
+    UpdateWindow(hint->Handle());
+    EXPECT_EQ(PixelAt(hint->Handle(), 1, 1), RGB(0xFF, 0xFF, 0xE1)) << "drawn in the hint colour";
+    clock.advance(2499);
+    EXPECT_TRUE(hint->Visible());
+    clock.advance(1);
+    EXPECT_FALSE(hint->Visible()) << "hidden after its time";
+
+    Move(quiet->Handle(), 5, 5);
+    clock.advance(1000);
+    EXPECT_FALSE(hint->Visible()) << "a control that does not show hints";
+
+    button->Change = true;
+    Move(button->Handle(), 6, 6);
+    clock.advance(500);
+    EXPECT_EQ(hint->Caption(), u"Changed") << "CM_HINTSHOW changed the text";
+    Application->CancelHint();
+    EXPECT_FALSE(hint->Visible());
 }
 
 } // namespace
