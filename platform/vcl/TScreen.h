@@ -4,6 +4,7 @@
 
 #include <platform/vcl/TCustomForm.h>
 
+#include <map>
 #include <vector>
 
 class TOVARI_EXPORT TScreen : public TComponent {
@@ -20,7 +21,12 @@ public:
     TCustomForm* ActiveForm() const { return m_activeForm; }
     TWinControl* ActiveControl() const { return m_activeControl; }
     TCursor Cursor() const { return m_cursor; }
+    // Shown over every form while it is not crDefault.
     void SetCursor(TCursor cursor);
+    // The cursor of a number: the standard shapes for crDefault down to crSizeAll, the program's own for
+    // numbers given one with SetCursors; the arrow for any other.
+    HCURSOR Cursors(TCursor cursor) const;
+    void SetCursors(TCursor cursor, HCURSOR handle);
 
 private:
     friend class TCustomForm;
@@ -28,6 +34,7 @@ private:
     TCustomForm* m_activeForm = nullptr;
     TWinControl* m_activeControl = nullptr;
     TCursor m_cursor = crDefault;
+    std::map<TCursor, HCURSOR> m_programCursors;
 };
 
 TOVARI_EXPORT extern TScreen* Screen;

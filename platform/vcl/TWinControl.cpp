@@ -6,6 +6,7 @@
 #include <platform/vcl/SysUtils.h>
 #include <platform/vcl/TApplication.h>
 #include <platform/vcl/TCustomForm.h>
+#include <platform/vcl/TScreen.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Numeric.h>
@@ -713,6 +714,24 @@ void TWinControl::Dispatch(TMessage& Message)
             SetCtl3D(Parent()->Ctl3D());
             m_parentCtl3D = true;
         }
+        return;
+    case WM_SETCURSOR:
+        if (LOWORD(Message.LParam) == HTCLIENT) {
+            // The screen's cursor over everything, else the cursor of the control under the mouse.
+            TCursor cursor = Screen->Cursor();
+            if (cursor == crDefault) {
+                POINT pos{};
+                GetCursorPos(&pos);
+                TControl* child = ControlAtPos(ScreenToClient(pos), false);
+                cursor = child ? child->Cursor() : Cursor();
+            }
+            if (cursor != crDefault) {
+                ::SetCursor(Screen->Cursors(cursor));
+                Message.Result = 1;
+                return;
+            }
+        }
+        DefaultHandler(Message);
         return;
     case WM_SETFOCUS:
         if (TCustomForm* form = GetParentForm(this))

@@ -661,3 +661,37 @@ TEST_F(MouseTest, HintsShowAfterThePauseAndHideAfterTheirTime)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MouseTest, TheCursorIsTheOneOfTheControlUnderTheMouse)
+{
+    auto* hand = New<TGraphicRecorder>(host);
+    hand->SetParent(host);
+    hand->SetBounds(10, 10, 20, 20);
+    hand->SetCursor(crHandPoint);
+    host->SetCursor(crCross);
+    const HWND hwnd = host->Handle();
+    struct Case {
+        const char* name;
+        POINT at;
+        TCursor screen;
+        LPCWSTR expected;
+    };
+    const Case cases[] = {
+        {"over the windowless child", {15, 15}, crDefault, IDC_HAND},
+        {"over the host", {60, 60}, crDefault, IDC_CROSS},
+        {"the screen's cursor wins", {15, 15}, crHourGlass, IDC_WAIT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen->SetCursor(c.screen);
+        SetCursorPos(c.at.x, c.at.y);
+        SetCursor(nullptr);
+        EXPECT_EQ(SendMessageW(hwnd, WM_SETCURSOR, WPARAM(hwnd), MAKELONG(HTCLIENT, WM_MOUSEMOVE)), 1);
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, c.expected));
+    }
+    Screen->SetCursor(crDefault);
+}
+
+} // namespace
