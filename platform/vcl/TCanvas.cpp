@@ -3,6 +3,10 @@
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/Exception.h>
 
+#include <map>
+#include <mutex>
+#include <tuple>
+
 namespace {
 
 constexpr int kPenStyles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
@@ -10,21 +14,34 @@ constexpr int kPenModes[] = {R2_BLACK,       R2_WHITE,      R2_NOP,         R2_N
                              R2_MERGEPENNOT, R2_MASKPENNOT, R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN, R2_NOTMERGEPEN,
                              R2_MASKPEN,     R2_NOTMASKPEN, R2_XORPEN,      R2_NOTXORPEN};
 
-template<typename Handle>
-void Forget(Handle& handle)
+// Pens and brushes are shared by what they look like, as the controls repaint with a handful of colours: a
+// canvas changing its brush back and forth then makes and deletes no GDI objects. The handles live as long
+// as the process.
+struct HandleCache {
+    std::mutex lock;
+    std::map<std::tuple<UINT, int, COLORREF>, HGDIOBJ> objects;
+};
+
+HandleCache& Cache()
 {
-    if (handle) {
-        DeleteObject(handle);
-        handle = nullptr;
-    }
+    static HandleCache* cache = new HandleCache;
+    return *cache;
+}
+
+template<typename Make>
+HGDIOBJ Shared(UINT kind, UINT style, int width, COLORREF color, Make make)
+{
+    HandleCache& cache = Cache();
+    std::lock_guard guard(cache.lock);
+    HGDIOBJ& object = cache.objects[{kind | (style << 8), width, color}];
+    if (!object)
+        object = make();
+    return object;
 }
 
 } // namespace
 
-TPen::~TPen()
-{
-    Forget(m_handle);
-}
+TPen::~TPen() = default;
 
 void TPen::Assign(TPersistent* source)
 {
@@ -73,22 +90,22 @@ void TPen::SetMode(TPenMode mode)
 
 HPEN TPen::Handle()
 {
-    if (!m_handle)
-        m_handle = CreatePen(kPenStyles[m_style], m_width, ColorToRGB(m_color));
+    if (!m_handle) {
+        const COLORREF color = ColorToRGB(m_color);
+        m_handle = static_cast<HPEN>(
+            Shared(OBJ_PEN, m_style, m_width, color, [&] { return CreatePen(kPenStyles[m_style], m_width, color); }));
+    }
     return m_handle;
 }
 
 void TPen::changed()
 {
-    Forget(m_handle);
+    m_handle = nullptr;
     if (OnChange)
         OnChange(this);
 }
 
-TBrush::~TBrush()
-{
-    Forget(m_handle);
-}
+TBrush::~TBrush() = default;
 
 void TBrush::Assign(TPersistent* source)
 {
@@ -133,14 +150,15 @@ HBRUSH TBrush::Handle()
             brush.lbStyle = BS_HATCHED;
             brush.lbHatch = ULONG_PTR(m_style - bsHorizontal);
         }
-        m_handle = CreateBrushIndirect(&brush);
+        m_handle = static_cast<HBRUSH>(
+            Shared(OBJ_BRUSH, m_style, 0, brush.lbColor, [&] { return CreateBrushIndirect(&brush); }));
     }
     return m_handle;
 }
 
 void TBrush::changed()
 {
-    Forget(m_handle);
+    m_handle = nullptr;
     if (OnChange)
         OnChange(this);
 }

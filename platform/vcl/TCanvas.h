@@ -43,7 +43,7 @@ public:
     void SetStyle(TPenStyle style);
     TPenMode Mode() const { return m_mode; }
     void SetMode(TPenMode mode);
-    // Owned by the pen: valid until the next change.
+    // Shared with every pen that looks the same; never deleted by the caller.
     HPEN Handle();
 
     TNotifyEvent OnChange;
@@ -65,7 +65,7 @@ public:
     void SetColor(TColor color);
     TBrushStyle Style() const { return m_style; }
     void SetStyle(TBrushStyle style);
-    // Owned by the brush: valid until the next change.
+    // Shared with every brush that looks the same; never deleted by the caller.
     HBRUSH Handle();
 
     TNotifyEvent OnChange;

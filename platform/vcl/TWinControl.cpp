@@ -5,6 +5,7 @@
 #include <platform/vcl/ExceptionGuard.h>
 #include <platform/vcl/SysUtils.h>
 #include <platform/vcl/TApplication.h>
+#include <platform/vcl/TCanvas.h>
 #include <platform/vcl/TCustomForm.h>
 #include <platform/vcl/TScreen.h>
 #include <platform/win32/Errors.h>
@@ -588,10 +589,10 @@ void TWinControl::PaintControls(HDC DC)
 
 void TWinControl::eraseBackground(TMessage& Message)
 {
-    const HBRUSH brush = CreateSolidBrush(ColorToRGB(Color()));
+    TBrush brush;
+    brush.SetColor(Color());
     const RECT rect = ClientRect();
-    FillRect(reinterpret_cast<HDC>(Message.WParam), &rect, brush);
-    DeleteObject(brush);
+    FillRect(reinterpret_cast<HDC>(Message.WParam), &rect, brush.Handle());
     Message.Result = 1;
 }
 
