@@ -1,6 +1,7 @@
 #include <platform/vcl/TControl.h>
 
 #include <platform/vcl/Exception.h>
+#include <platform/vcl/TPopupMenu.h>
 #include <platform/vcl/TWinControl.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Numeric.h>
@@ -322,7 +323,7 @@ void TControl::SetShowHint(bool value)
     m_parentShowHint = false;
 }
 
-void TControl::SetPopupMenu(TComponent* menu)
+void TControl::SetPopupMenu(TPopupMenu* menu)
 {
     m_popupMenu = menu;
     if (menu)
@@ -472,6 +473,12 @@ void TControl::DoEndDrag(TObject* Target, int X, int Y)
         OnEndDrag(this, Target, X, Y);
 }
 
+void TControl::DoContextPopup(const TPoint& MousePos, bool& Handled)
+{
+    if (OnContextPopup)
+        OnContextPopup(this, MousePos, Handled);
+}
+
 void TControl::Resize()
 {
     if (OnResize)
@@ -549,9 +556,12 @@ void TControl::WndProc(TMessage& Message)
     case WM_LBUTTONUP:
         mouseButton(Message, mbLeft, false, false);
         break;
-    case WM_RBUTTONUP:
+    case WM_RBUTTONUP: {
         mouseButton(Message, mbRight, false, false);
+        const TPoint screen = ClientToScreen(MessagePoint(Message));
+        Perform(WM_CONTEXTMENU, 0, MAKELONG(screen.X, screen.Y));
         break;
+    }
     case WM_MBUTTONUP:
         mouseButton(Message, mbMiddle, false, false);
         break;
@@ -620,6 +630,18 @@ void TControl::Dispatch(TMessage& Message)
     case CM_HITTEST:
         Message.Result = HTCLIENT;
         return;
+    case WM_CONTEXTMENU: {
+        const TPoint screen(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+        bool handled = false;
+        DoContextPopup(ScreenToClient(screen), handled);
+        if (!handled && m_popupMenu && m_popupMenu->AutoPopup()) {
+            m_popupMenu->SetPopupComponent(this);
+            m_popupMenu->Popup(screen.X, screen.Y);
+            handled = true;
+        }
+        Message.Result = handled;
+        return;
+    }
     case CM_DRAG: {
         auto* drag = reinterpret_cast<TDragRec*>(Message.LParam);
         bool accept = false;

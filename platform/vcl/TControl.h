@@ -21,6 +21,7 @@
 #include <memory>
 
 class TWinControl;
+class TPopupMenu;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
@@ -205,8 +206,8 @@ public:
     void SetParentShowHint(bool value) { m_parentShowHint = value; }
     TCursor Cursor() const { return m_cursor; }
     void SetCursor(TCursor cursor) { m_cursor = cursor; }
-    TComponent* PopupMenu() const { return m_popupMenu; }
-    void SetPopupMenu(TComponent* menu);
+    TPopupMenu* PopupMenu() const { return m_popupMenu; }
+    void SetPopupMenu(TPopupMenu* menu);
     TControlStyle ControlStyle() const { return m_controlStyle; }
     void SetControlStyle(TControlStyle style) { m_controlStyle = style; }
     TControlState ControlState() const { return m_controlState; }
@@ -273,6 +274,8 @@ protected:
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
     virtual void Resize();
+    // A right click's menu (WM_CONTEXTMENU, lParam the screen point): OnContextPopup first, then PopupMenu.
+    virtual void DoContextPopup(const TPoint& MousePos, bool& Handled);
     // Whether the control takes the dragged `Source` here; the base asks OnDragOver (no handler: no).
     virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
     virtual void DragDrop(TObject* Source, int X, int Y);
@@ -327,7 +330,7 @@ private:
     bool m_showHint = false;
     bool m_parentShowHint = true;
     TCursor m_cursor = crDefault;
-    TComponent* m_popupMenu = nullptr;
+    TPopupMenu* m_popupMenu = nullptr;
     TDragMode m_dragMode = dmManual;
     TCursor m_dragCursor = crDrag;
 };

@@ -3,6 +3,7 @@
 #include <platform/vcl/ExceptionGuard.h>
 #include <platform/vcl/TThread.h>
 
+#include <memory>
 #include <unordered_map>
 
 namespace {
@@ -19,6 +20,7 @@ struct ThreadWindow {
 };
 
 thread_local ThreadWindow t_window;
+constexpr UINT kPostedCallMessage = kSynchronizeMessage + 1;
 
 LRESULT CALLBACK UtilityProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -29,6 +31,11 @@ LRESULT CALLBACK UtilityProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
             const TimerHandler handler = found->second;
             GuardedCall(handler);
         }
+        return 0;
+    }
+    if (message == kPostedCallMessage) {
+        std::unique_ptr<std::function<void()>> call(reinterpret_cast<std::function<void()>*>(lParam));
+        GuardedCall(*call);
         return 0;
     }
     if (message == kSynchronizeMessage) {
@@ -70,4 +77,11 @@ void RemoveTimerHandler(UINT_PTR id)
     if (t_window.hwnd)
         KillTimer(t_window.hwnd, id);
     t_window.timers.erase(id);
+}
+
+void PostCall(std::function<void()> call)
+{
+    auto* posted = new std::function<void()>(std::move(call));
+    if (!PostMessageW(UtilityWindow(), kPostedCallMessage, 0, reinterpret_cast<LPARAM>(posted)))
+        delete posted;
 }

@@ -15,3 +15,6 @@ using TimerHandler = std::function<void()>;
 UINT_PTR AddTimerHandler(TimerHandler handler);
 void RemoveTimerHandler(UINT_PTR id);
 constexpr UINT kSynchronizeMessage = 0x8000 + 0x3A0; // WM_APP + 0x3A0
+// Runs `call` on the calling thread from its message loop, once the messages queued before it are handled;
+// its exceptions go to the application's handling.
+void PostCall(std::function<void()> call);
