@@ -321,7 +321,7 @@ private:
     bool m_visible = true;
     bool m_enabled = true;
     TColor m_color = clWindow;
-    bool m_parentColor = false;
+    bool m_parentColor = true;
     TFont m_font;
     bool m_parentFont = true;
     bool m_fontFollowing = false;

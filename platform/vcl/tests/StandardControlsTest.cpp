@@ -39,6 +39,8 @@ TEST_F(StandardControls, ALabelSizesItselfToItsText)
     label->SetBounds(100, 10, 65, 17);
     label->SetCaption(u"Hello");
     EXPECT_EQ(label->BoundsRect(), Bounds(100, 10, 5 * testkit::kFixedAdvance, 10));
+    EXPECT_TRUE(label->ParentColor()) << "a control follows its parent's colour until given one";
+    EXPECT_EQ(label->Color(), clBtnFace);
 
     label->SetCaption(u"&Open");
     EXPECT_EQ(label->Width(), 4 * testkit::kFixedAdvance) << "the accelerator mark takes no room";
