@@ -1,9 +1,10 @@
-// The standard controls the widgets derive from: labels sized by their text, panels with bevels.
+// The standard controls the widgets derive from: labels sized by their text, panels with bevels, images.
 #include <platform/gdi/Paint.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/vcl/TApplication.h>
 #include <platform/vcl/TCustomLabel.h>
 #include <platform/vcl/TCustomPanel.h>
+#include <platform/vcl/TImage.h>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,73 @@ TEST_F(StandardControls, APanelDrawsItsBevelsAndInsetsItsChildren)
     EXPECT_EQ(PixelAt(hwnd, 3, 3), RGB(0xD4, 0xD0, 0xC8)) << "the border in the panel's colour";
     const ULONG_PTR class_style = GetClassLongPtrW(hwnd, GCL_STYLE);
     EXPECT_EQ(class_style & (CS_HREDRAW | CS_VREDRAW), 0u);
+}
+
+TEST_F(StandardControls, AnImagePlacesItsPictureByItsOptions)
+{
+    auto* image = New<TImage>(form);
+    image->SetAutoSize(false);
+    image->SetBounds(0, 0, 40, 20);
+    struct Case {
+        const char* name;
+        int width, height;
+        bool stretch, center, proportional;
+        TRect rect;
+    };
+    const Case cases[] = {
+        {"as it is", 10, 8, false, false, false, TRect(0, 0, 10, 8)},
+        {"centred", 10, 8, false, true, false, TRect(15, 6, 25, 14)},
+        {"centred, larger than the control", 60, 30, false, true, false, TRect(-10, -5, 50, 25)},
+        {"stretched", 10, 8, true, false, false, TRect(0, 0, 40, 20)},
+        {"proportional, small: kept", 10, 8, false, false, true, TRect(0, 0, 10, 8)},
+        {"proportional, too wide: shrunk", 80, 20, false, false, true, TRect(0, 0, 40, 10)},
+        {"proportional, too tall, centred", 10, 40, false, true, true, TRect(17, 0, 22, 20)},
+        {"proportional and stretched: grown", 4, 4, true, false, true, TRect(0, 0, 20, 20)},
+        {"proportional, stretched, centred", 8, 2, true, true, true, TRect(0, 5, 40, 15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image->Picture()->Bitmap()->SetSize(c.width, c.height);
+        image->SetStretch(c.stretch);
+        image->SetCenter(c.center);
+        image->SetProportional(c.proportional);
+        EXPECT_EQ(image->DestRect(), c.rect);
+    }
+}
+
+TEST_F(StandardControls, AnImageSizesItselfAndLetsItsParentShowThrough)
+{
+    form->SetColor(clNavy);
+    auto* image = New<TImage>(form);
+    image->SetParent(form);
+    image->SetBounds(20, 30, 100, 100);
+    image->SetAutoSize(true);
+    image->SetTransparent(true);
+    TBitmap* bitmap = image->Picture()->Bitmap();
+    bitmap->SetSize(4, 3);
+    bitmap->Canvas()->Brush()->SetColor(clLime);
+    bitmap->Canvas()->FillRect(TRect(0, 0, 4, 3));
+    bitmap->Canvas()->SetPixels(1, 1, clRed);
+    bitmap->SetTransparentColor(clLime);
+    EXPECT_EQ(image->BoundsRect(), TRect(20, 30, 24, 33)) << "AutoSize takes the picture's size";
+    EXPECT_TRUE(bitmap->Transparent()) << "the picture follows the image's transparency";
+
+    testkit::Pump();
+    UpdateWindow(form->Handle());
+    const HWND hwnd = form->Handle();
+    EXPECT_EQ(PixelAt(hwnd, 21, 31), RGB(255, 0, 0));
+    EXPECT_EQ(PixelAt(hwnd, 20, 30), RGB(0, 0, 128)) << "the transparent colour shows the form";
+
+    image->SetTransparent(false);
+    testkit::Pump();
+    UpdateWindow(hwnd);
+    EXPECT_FALSE(bitmap->Transparent());
+    EXPECT_EQ(PixelAt(hwnd, 20, 30), RGB(0, 255, 0));
+
+    TPicture other;
+    other.Bitmap()->SetSize(7, 5);
+    image->SetPicture(&other);
+    EXPECT_EQ(image->BoundsRect(), TRect(20, 30, 27, 35)) << "a new picture resizes it again";
 }
 
 } // namespace
