@@ -3,6 +3,7 @@
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TBitmap.h>
 #include <platform/vcl/TCustomImageList.h>
+#include <platform/vcl/tests/ExpectRaises.h>
 
 #include <gtest/gtest.h>
 
@@ -170,12 +171,7 @@ TEST_F(ImageLists, BadCallsRaiseAndLeaveTheListAsItWas)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            c.call();
-            ADD_FAILURE() << "no exception";
-        } catch (const EInvalidOperation& error) {
-            EXPECT_EQ(error.Message, c.message);
-        }
+        ExpectRaises<EInvalidOperation>(c.call, c.message);
         EXPECT_EQ(list.Count(), 1);
         EXPECT_EQ(list.Width(), 2);
     }
