@@ -1,5 +1,6 @@
 #include <platform/vcl/TPopupMenu.h>
 
+#include <platform/gdi/DeviceContext.h>
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/ExceptionGuard.h>
 #include <platform/vcl/SysUtils.h>
@@ -16,6 +17,25 @@ std::set<TMenuItem*>& LiveItems()
 {
     static std::set<TMenuItem*> items;
     return items;
+}
+
+// One image of the list as the desktop's menu takes it: its colours, with alpha 0 where its mask is set.
+std::vector<uint32_t> ImagePixels(const TCustomImageList& images, int index)
+{
+    const int width = images.Width();
+    const int height = images.Height();
+    auto draw = [&](UINT style) {
+        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+        const HDC dc = CreateSurfaceDC(DeviceSurface{reinterpret_cast<BYTE*>(pixels.data()), width, height, width * 4});
+        ImageList_Draw(images.Handle(), index, dc, 0, 0, style);
+        DeleteDC(dc);
+        return pixels;
+    };
+    std::vector<uint32_t> pixels = draw(ILD_IMAGE);
+    const std::vector<uint32_t> mask = draw(ILD_MASK);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (mask[i] & 0xFFFFFFu) == 0 ? (pixels[i] | 0xFF000000u) : 0;
+    return pixels;
 }
 
 } // namespace
@@ -98,7 +118,7 @@ void TMenuItem::Click()
 
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), m_items(new TMenuItem(this)) {}
 
-void TPopupMenu::SetImages(TComponent* images)
+void TPopupMenu::SetImages(TCustomImageList* images)
 {
     m_images = images;
     if (images)
@@ -134,7 +154,16 @@ void TPopupMenu::Popup(int X, int Y)
         if (!item->Visible())
             continue;
         chosen_by_id.push_back(item);
-        shown.push_back(PopupMenuItem{int(chosen_by_id.size()), item->Caption(), item->Enabled(), item->Checked()});
+        PopupMenuItem record;
+        record.id = int(chosen_by_id.size());
+        record.caption = item->Caption();
+        record.enabled = item->Enabled();
+        record.checked = item->Checked();
+        if (m_images && item->ImageIndex() >= 0 && item->ImageIndex() < m_images->Count()) {
+            record.image = ImagePixels(*m_images, item->ImageIndex());
+            record.imageWidth = m_images->Width();
+        }
+        shown.push_back(std::move(record));
     }
     if (shown.empty())
         return;

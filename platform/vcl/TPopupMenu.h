@@ -4,6 +4,7 @@
 #pragma once
 
 #include <platform/vcl/TComponent.h>
+#include <platform/vcl/TCustomImageList.h>
 
 #include <vector>
 
@@ -59,8 +60,9 @@ public:
     explicit TPopupMenu(TComponent* AOwner);
 
     TMenuItem* Items() const { return m_items; }
-    TComponent* Images() const { return m_images; }
-    void SetImages(TComponent* images);
+    // The pictures of the items' ImageIndex, not owned.
+    TCustomImageList* Images() const { return m_images; }
+    void SetImages(TCustomImageList* images);
     TPopupAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TPopupAlignment alignment) { m_alignment = alignment; }
     TComponent* PopupComponent() const { return m_popupComponent; }
@@ -78,7 +80,7 @@ protected:
 
 private:
     TMenuItem* m_items;
-    TComponent* m_images = nullptr;
+    TCustomImageList* m_images = nullptr;
     TPopupAlignment m_alignment = paLeft;
     TComponent* m_popupComponent = nullptr;
     bool m_autoPopup = true;

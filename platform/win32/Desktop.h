@@ -141,6 +141,10 @@ struct PopupMenuItem {
     std::u16string caption; // "-" for a separator
     bool enabled = true;
     bool checked = false;
+    // The item's picture: rows of 0xAARRGGBB pixels `imageWidth` wide, alpha 0 where it is transparent; empty
+    // for none.
+    std::vector<uint32_t> image = {};
+    int imageWidth = 0;
 };
 
 class DesktopBackend {

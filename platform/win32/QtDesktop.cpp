@@ -11,7 +11,10 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
 #include <QUrl>
 
 namespace {
@@ -103,6 +106,12 @@ public:
             action->setEnabled(item.enabled);
             action->setCheckable(item.checked);
             action->setChecked(item.checked);
+            if (item.imageWidth > 0 && !item.image.empty()) {
+                const int height = int(item.image.size()) / item.imageWidth;
+                const QImage picture(reinterpret_cast<const uchar*>(item.image.data()), item.imageWidth, height,
+                                     item.imageWidth * 4, QImage::Format_ARGB32);
+                action->setIcon(QIcon(QPixmap::fromImage(picture)));
+            }
         }
         const QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
         return chosen ? chosen->data().toInt() : 0;

@@ -1,6 +1,7 @@
 // Popup menus: what the desktop's menu is given, the click after Popup returns, the right click's menu.
 #include <platform/testing/GuiTestKit.h>
 #include <platform/vcl/TApplication.h>
+#include <platform/vcl/TBitmap.h>
 #include <platform/vcl/TCustomPanel.h>
 #include <platform/vcl/TPopupMenu.h>
 #include <platform/win32/Desktop.h>
@@ -98,6 +99,34 @@ TEST_F(MenuTest, PopupShowsTheVisibleItemsAndClicksTheChosenOneAfterwards)
     menu->Items()->Items(0)->Free();
     Application->ProcessMessages();
     EXPECT_EQ(clicked.size(), 1u) << "an item freed before its click";
+}
+
+TEST_F(MenuTest, ItemsShowTheirImageWithItsTransparency)
+{
+    auto* images = New<TImageList>(form);
+    images->SetWidth(2);
+    images->SetHeight(1);
+    TBitmap picture;
+    picture.SetSize(4, 1);
+    const TColor colors[] = {clRed, clLime, clBlue, clWhite};
+    for (int x = 0; x < 4; ++x)
+        picture.Canvas()->SetPixels(x, 0, colors[x]);
+    images->AddMasked(&picture, clWhite);
+    menu->SetImages(images);
+    menu->Items()->Items(0)->SetImageIndex(1);
+    menu->Items()->Items(3)->SetImageIndex(7);
+    menu->Popup(0, 0);
+    ASSERT_EQ(desktop->menus.size(), 1u);
+    const auto& items = desktop->menus[0];
+    EXPECT_EQ(items[0].imageWidth, 2);
+    EXPECT_EQ(items[0].image, (std::vector<uint32_t>{0xFF0000FFu, 0})) << "blue, and white left transparent";
+    EXPECT_TRUE(items[2].image.empty()) << "no image index";
+    EXPECT_TRUE(items[3].image.empty()) << "an index past the list's end";
+
+    images->Free();
+    EXPECT_EQ(menu->Images(), nullptr) << "a freed list is forgotten";
+    menu->Popup(0, 0);
+    EXPECT_TRUE(desktop->menus[1][0].image.empty());
 }
 
 TEST_F(MenuTest, ARightClickPopsUpTheControlsMenuUnlessHandled)
