@@ -206,7 +206,7 @@ struct ScriptedDesktop::Script final : DesktopBackend {
         return answer;
     }
     void beep(UINT) override { ++beeps; }
-    int choosePopupMenuItem(HWND, const std::vector<PopupMenuItem>&, POINT) override
+    int choosePopupMenuItem(HWND, const std::vector<PopupMenuItem>&, POINT, UINT) override
     {
         int answer = 0;
         Take(menus, "popup menu", &answer);

@@ -167,7 +167,8 @@ void TPopupMenu::Popup(int X, int Y)
     }
     if (shown.empty())
         return;
-    const int id = ChoosePopupMenuItem(nullptr, shown, POINT{X, Y});
+    const UINT aligns[] = {TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN};
+    const int id = ChoosePopupMenuItem(nullptr, shown, POINT{X, Y}, aligns[m_alignment]);
     if (id <= 0 || id > int(chosen_by_id.size()))
         return;
     TMenuItem* item = chosen_by_id[size_t(id - 1)];

@@ -107,10 +107,10 @@ std::shared_ptr<DesktopBackend> GetDesktopBackend()
     return s_backend;
 }
 
-int ChoosePopupMenuItem(HWND owner, const std::vector<PopupMenuItem>& items, POINT screen)
+int ChoosePopupMenuItem(HWND owner, const std::vector<PopupMenuItem>& items, POINT screen, UINT align)
 {
     const std::shared_ptr<DesktopBackend> backend = GetDesktopBackend();
-    return backend ? backend->choosePopupMenuItem(owner, items, screen) : 0;
+    return backend ? backend->choosePopupMenuItem(owner, items, screen, align) : 0;
 }
 
 BOOL GetOpenFileNameW(OPENFILENAMEW* request)

@@ -136,6 +136,11 @@ struct FileDialogAnswer {
     std::vector<std::u16string> paths; // empty: cancelled
     int filterIndex = 0;
 };
+// Where a popup menu stands against its point: its left edge, centre or right edge there.
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;
+
 struct PopupMenuItem {
     int id = 0;
     std::u16string caption; // "-" for a separator
@@ -157,12 +162,13 @@ public:
     // An address ("http://...", "mailto:..."), a document or a folder; false when nothing opened it.
     virtual bool open(const std::u16string& target) = 0;
     virtual void beep(UINT type) = 0;
-    // The id of the item chosen in a popup menu at the screen point, 0 for none.
-    virtual int choosePopupMenuItem(HWND owner, const std::vector<PopupMenuItem>& items, POINT screen) = 0;
+    // The id of the item chosen in a popup menu at the screen point, placed by `align` (TPM_*), 0 for none.
+    virtual int choosePopupMenuItem(HWND owner, const std::vector<PopupMenuItem>& items, POINT screen, UINT align) = 0;
 };
 
 // Installs the backend (null removes it); returns the one it replaces. Any thread; install before use.
 TOVARI_EXPORT std::shared_ptr<DesktopBackend> SetDesktopBackend(std::shared_ptr<DesktopBackend> backend);
 TOVARI_EXPORT std::shared_ptr<DesktopBackend> GetDesktopBackend();
 // The VCL's popup menus ask here.
-TOVARI_EXPORT int ChoosePopupMenuItem(HWND owner, const std::vector<PopupMenuItem>& items, POINT screen);
+TOVARI_EXPORT int ChoosePopupMenuItem(HWND owner, const std::vector<PopupMenuItem>& items, POINT screen,
+                                      UINT align = TPM_LEFTALIGN);

@@ -93,7 +93,7 @@ public:
 
     void beep(UINT) override { QApplication::beep(); }
 
-    int choosePopupMenuItem(HWND owner, const std::vector<PopupMenuItem>& items, POINT screen) override
+    int choosePopupMenuItem(HWND owner, const std::vector<PopupMenuItem>& items, POINT screen, UINT align) override
     {
         QMenu menu(WidgetOfWindow(owner));
         for (const PopupMenuItem& item : items) {
@@ -113,7 +113,13 @@ public:
                 action->setIcon(QIcon(QPixmap::fromImage(picture)));
             }
         }
-        const QAction* chosen = menu.exec(QPoint(screen.x, screen.y));
+        QPoint at(screen.x, screen.y);
+        const int width = menu.sizeHint().width();
+        if (align & TPM_RIGHTALIGN)
+            at.rx() -= width;
+        else if (align & TPM_CENTERALIGN)
+            at.rx() -= width / 2;
+        const QAction* chosen = menu.exec(at);
         return chosen ? chosen->data().toInt() : 0;
     }
 };

@@ -18,15 +18,17 @@ public:
     int answer = 0;
     std::vector<std::vector<PopupMenuItem>> menus;
     std::vector<POINT> points;
+    std::vector<UINT> aligns;
     FileDialogAnswer chooseFile(const FileDialogRequest&) override { return {}; }
     std::optional<COLORREF> chooseColor(HWND, COLORREF, COLORREF*, bool) override { return std::nullopt; }
     std::optional<std::u16string> chooseFolder(HWND, const std::u16string&) override { return std::nullopt; }
     bool open(const std::u16string&) override { return false; }
     void beep(UINT) override {}
-    int choosePopupMenuItem(HWND, const std::vector<PopupMenuItem>& items, POINT screen) override
+    int choosePopupMenuItem(HWND, const std::vector<PopupMenuItem>& items, POINT screen, UINT align) override
     {
         menus.push_back(items);
         points.push_back(screen);
+        aligns.push_back(align);
         return answer;
     }
 };
@@ -127,6 +129,17 @@ TEST_F(MenuTest, ItemsShowTheirImageWithItsTransparency)
     EXPECT_EQ(menu->Images(), nullptr) << "a freed list is forgotten";
     menu->Popup(0, 0);
     EXPECT_TRUE(desktop->menus[1][0].image.empty());
+}
+
+TEST_F(MenuTest, AlignmentPlacesTheMenuAgainstItsPoint)
+{
+    const std::pair<TPopupAlignment, UINT> cases[] = {
+        {paLeft, TPM_LEFTALIGN}, {paRight, TPM_RIGHTALIGN}, {paCenter, TPM_CENTERALIGN}};
+    for (const auto& [alignment, align] : cases) {
+        menu->SetAlignment(alignment);
+        menu->Popup(50, 60);
+        EXPECT_EQ(desktop->aligns.back(), align) << "alignment " << alignment;
+    }
 }
 
 TEST_F(MenuTest, ARightClickPopsUpTheControlsMenuUnlessHandled)
