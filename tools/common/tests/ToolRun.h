@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <signal.h>
 #include <string>
 #include <vector>
 
@@ -72,16 +73,17 @@ inline ToolRun InterruptAtFirstProgress(const std::string& program, const std::s
         return {-1, {}, {}};
     }
     char line[1024];
-    std::string pid;
+    pid_t pid = 0;
     if (fgets(line, sizeof line, pipe))
-        pid = std::to_string(std::atoi(line));
+        pid = static_cast<pid_t>(std::atoi(line));
     std::string output;
     bool interrupted = false;
     while (fgets(line, sizeof line, pipe)) {
         output += line;
-        if (!interrupted && !pid.empty() && std::string(line).find('%') != std::string::npos) {
+        if (!interrupted && pid > 0 && std::string(line).find('%') != std::string::npos) {
+            // At once, without a shell in between: the run must still be going when the signal lands.
             interrupted = true;
-            EXPECT_EQ(std::system(("kill -INT " + pid).c_str()), 0);
+            EXPECT_EQ(::kill(pid, SIGINT), 0);
         }
     }
     const int status = pclose(pipe);

@@ -155,15 +155,16 @@ TEST_F(FrameRenderTool, SaysWhyItWritesNothingWithItsExitCode)
 // nor any other file in the folder.
 TEST_F(FrameRenderTool, InterruptStopsTheRender)
 {
-    m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[3]->m_Length = 600 * kSecond;
+    // Long enough that the render cannot end before the interrupt, however slowly the test reads the progress.
+    m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[3]->m_Length = 3600 * kSecond;
     EXPECT_EQ(SaveDiskToXmlFile(m_disk, ToUtf16(m_project.string()).c_str()), 1);
     const fs::path out = m_root.root() + "/out";
 
     const ToolRun result = InterruptAtFirstProgress(
-        FRAME_RENDER_FILE, "--project \"" + m_project.string() + "\" --frames 5000 --out \"" + out.string() + "\"");
+        FRAME_RENDER_FILE, "--project \"" + m_project.string() + "\" --frames 100000 --out \"" + out.string() + "\"");
     EXPECT_EQ(result.exit_code, 130) << result.output;
     EXPECT_NE(result.output.find("FrameRender: stopped"), std::string::npos) << result.output;
-    EXPECT_FALSE(fs::exists(out / "frame_05000.png"));
+    EXPECT_FALSE(fs::exists(out / "frame_100000.png"));
     EXPECT_TRUE(fs::is_empty(out));
 }
 
