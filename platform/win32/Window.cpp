@@ -157,6 +157,38 @@ ATOM RegisterClassExW(const WNDCLASSEXW* window_class)
     return atom;
 }
 
+ATOM RegisterClassW(const WNDCLASSW* window_class)
+{
+    if (!window_class) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const WNDCLASSEXW extended{sizeof(WNDCLASSEXW),        window_class->style,         window_class->lpfnWndProc,
+                               window_class->cbClsExtra,   window_class->cbWndExtra,    window_class->hInstance,
+                               window_class->hIcon,        window_class->hCursor,       window_class->hbrBackground,
+                               window_class->lpszMenuName, window_class->lpszClassName, nullptr};
+    return RegisterClassExW(&extended);
+}
+
+BOOL GetClassInfoW(HINSTANCE, LPCWSTR class_name, WNDCLASSW* window_class)
+{
+    if (!class_name || !window_class) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    WindowTable& table = Table();
+    std::lock_guard guard(table.lock);
+    const auto found = table.classes.find(class_name);
+    if (found == table.classes.end()) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    const WindowClass& known = found->second;
+    *window_class = WNDCLASSW{known.style,  known.proc,       0,       0,         known.instance, nullptr,
+                              known.cursor, known.background, nullptr, class_name};
+    return TRUE;
+}
+
 HWND CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_name, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {

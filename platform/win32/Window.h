@@ -32,6 +32,20 @@ struct WNDCLASSEXW {
     HICON hIconSm;
 };
 
+// The same without the size and the small icon.
+struct WNDCLASSW {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCWSTR lpszMenuName;
+    LPCWSTR lpszClassName;
+};
+
 // WM_NCCREATE's and WM_CREATE's lParam.
 struct CREATESTRUCTW {
     LPVOID lpCreateParams;
@@ -184,6 +198,11 @@ extern "C" {
 // Class names compare case-insensitively. Returns a nonzero atom, or 0 (ERROR_CLASS_ALREADY_EXISTS,
 // ERROR_INVALID_PARAMETER for a missing name or procedure).
 TOVARI_EXPORT ATOM RegisterClassExW(const WNDCLASSEXW* window_class);
+TOVARI_EXPORT ATOM RegisterClassW(const WNDCLASSW* window_class);
+// Fills `window_class` with what the class was registered with (whatever the instance), its name being the
+// name asked for; lets a class be registered again under another name with changes. FALSE with
+// ERROR_CLASS_DOES_NOT_EXIST for an unknown name, ERROR_INVALID_PARAMETER for a missing name or record.
+TOVARI_EXPORT BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR class_name, WNDCLASSW* window_class);
 // The calling thread owns the new window. Sends WM_NCCREATE (FALSE refuses) and WM_CREATE (-1 refuses) with a
 // CREATESTRUCTW; a WS_VISIBLE window is then shown. parent HWND_MESSAGE makes a message-only window.
 // NULL with ERROR_CANNOT_FIND_WND_CLASS, ERROR_INVALID_WINDOW_HANDLE (bad parent), ERROR_TOO_MANY_WINDOWS.

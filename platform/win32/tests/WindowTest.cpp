@@ -71,6 +71,51 @@ TEST(Window, ClassesAreFoundWhateverTheCase)
     EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
 }
 
+TEST(Window, AClassIsCopiedUnderANewNameWithItsProcedureKept)
+{
+    WNDCLASSW original{};
+    original.style = CS_DBLCLKS;
+    original.lpfnWndProc = Subclass;
+    original.hCursor = reinterpret_cast<HCURSOR>(7);
+    original.lpszClassName = u"Copied Source Class";
+    ASSERT_NE(RegisterClassW(&original), 0);
+
+    WNDCLASSW copy{};
+    ASSERT_TRUE(GetClassInfoW(nullptr, u"COPIED source class", &copy));
+    EXPECT_EQ(copy.lpfnWndProc, Subclass);
+    EXPECT_EQ(copy.style, CS_DBLCLKS);
+    EXPECT_EQ(copy.hCursor, original.hCursor);
+    EXPECT_EQ(copy.hbrBackground, nullptr);
+    copy.hbrBackground = reinterpret_cast<HBRUSH>(5);
+    copy.lpszClassName = u"Copied Class";
+    ASSERT_NE(RegisterClassW(&copy), 0);
+
+    s_previous = Plain;
+    const HWND hwnd =
+        CreateWindowExW(0, u"Copied Class", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(hwnd);
+    EXPECT_EQ(SendMessageW(hwnd, WM_USER, 0, 0), 100);
+    EXPECT_EQ(GetClassLongPtrW(hwnd, GCLP_HBRBACKGROUND), 5u);
+    EXPECT_EQ(GetClassLongPtrW(hwnd, GCL_STYLE), CS_DBLCLKS);
+    EXPECT_TRUE(DestroyWindow(hwnd));
+
+    // The source class is left as it was.
+    WNDCLASSW again{};
+    ASSERT_TRUE(GetClassInfoW(nullptr, u"Copied Source Class", &again));
+    EXPECT_EQ(again.hbrBackground, nullptr);
+
+    // Failures leave the record untouched.
+    WNDCLASSW untouched{};
+    untouched.style = 99;
+    EXPECT_FALSE(GetClassInfoW(nullptr, u"No Such Class", &untouched));
+    EXPECT_EQ(GetLastError(), ERROR_CLASS_DOES_NOT_EXIST);
+    EXPECT_EQ(untouched.style, 99u);
+    EXPECT_FALSE(GetClassInfoW(nullptr, nullptr, &untouched));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(GetClassInfoW(nullptr, u"Copied Class", nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
 TEST(Window, HandleNumbersFitInASignedIntAndNameTheProcess)
 {
     std::vector<std::unique_ptr<TestWindow>> windows;
