@@ -25,6 +25,18 @@ constexpr DWORD kChildStyle = 0x56310000;
 constexpr DWORD kPopupStyle = 0x96FF0000;
 constexpr COLORREF kCropFrameColor = 0xC00000;
 
+// A copy of the system edit class with its own background brush. The system class exists once the host has
+// started its window widgets, which may come after the first editor window, so this is tried until it succeeds.
+void RegisterTransparentEdit()
+{
+    WNDCLASSW window_class{};
+    if (GetClassInfoW(nullptr, u"TransparentEdit", &window_class) || !GetClassInfoW(nullptr, u"Edit", &window_class))
+        return;
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(5);
+    window_class.lpszClassName = u"TransparentEdit";
+    RegisterClassW(&window_class);
+}
+
 void RegisterClasses()
 {
     static const bool registered = [] {
@@ -40,6 +52,7 @@ void RegisterClasses()
         return true;
     }();
     (void)registered;
+    RegisterTransparentEdit();
 }
 
 POINT PointOf(LPARAM lParam)

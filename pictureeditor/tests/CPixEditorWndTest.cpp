@@ -69,6 +69,16 @@ public:
         s_onSent = nullptr;
     }
 
+    // A clip-art layer of one colour, fully opaque; it becomes the current layer.
+    void AddClipArt(const std::string& name, int width, int height, uint32_t color)
+    {
+        const std::u16string path = files.SavePicture(name, width, height, color);
+        ClipArtRec record{};
+        std::copy(path.begin(), path.end(), record.m_Image);
+        record.m_Alpha = 100;
+        PEAddLayer(editor, PELayerClipArt, &record);
+    }
+
     LRESULT Mouse(UINT message, int x, int y, WPARAM keys = 0)
     {
         return SendMessageW(window, message, keys, LPARAM(uint32_t(uint16_t(x)) | uint32_t(uint16_t(y)) << 16));
@@ -330,11 +340,7 @@ TEST(CPixEditorWnd, FilterApplyWithoutAListOnlyRepaints)
 TEST(CPixEditorWnd, ClickInsideABigFramePicksTheSmallLayerOverIt)
 {
     EditorFixture fixture;
-    const std::u16string big = fixture.files.SavePicture("big.png", 300, 250, 0xFF808080u);
-    ClipArtRec record{};
-    std::copy(big.begin(), big.end(), record.m_Image);
-    record.m_Alpha = 100;
-    PEAddLayer(fixture.editor, PELayerClipArt, &record);
+    fixture.AddClipArt("big.png", 300, 250, 0xFF808080u);
     PictureTextRec text = Text(u"Small");
     PEAddLayer(fixture.editor, PELayerText, &text);
     ASSERT_EQ(PESetCurrentLayer(fixture.editor, 0), 1);
@@ -365,4 +371,45 @@ TEST(CPixEditorWnd, PanningScrollsAgainstTheMouse)
     EXPECT_EQ(view.Horizontal().position, 370) << "the mouse went right, the view left";
     EXPECT_EQ(view.Vertical().position, 310);
     EXPECT_DOUBLE_EQ(view.Horizontal().offset, 370 / 4.0);
+}
+
+namespace {
+
+LRESULT EditStandIn(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+// Earlier editors in this process were made before any edit class existed; the copy is made by the first
+// editor window that finds one.
+TEST(CPixEditorWnd, WindowClassesAndTheTransparentCopyOfTheEditClass)
+{
+    WNDCLASSW edit{};
+    if (!GetClassInfoW(nullptr, u"edit", &edit)) {
+        WNDCLASSEXW stand_in{};
+        stand_in.cbSize = sizeof stand_in;
+        stand_in.style = CS_DBLCLKS;
+        stand_in.lpfnWndProc = &EditStandIn;
+        stand_in.lpszClassName = u"edit";
+        ASSERT_NE(RegisterClassExW(&stand_in), 0);
+        ASSERT_TRUE(GetClassInfoW(nullptr, u"edit", &edit));
+    }
+    EditorFixture fixture;
+    ASSERT_TRUE(fixture.window);
+
+    WNDCLASSW transparent{};
+    ASSERT_TRUE(GetClassInfoW(nullptr, u"TransparentEdit", &transparent));
+    EXPECT_EQ(transparent.lpfnWndProc, edit.lpfnWndProc);
+    EXPECT_EQ(transparent.style, edit.style);
+    EXPECT_EQ(transparent.hbrBackground, reinterpret_cast<HBRUSH>(5));
+
+    for (const WCHAR* name : {u"PixEditor", u"CutoutWindow"}) {
+        WNDCLASSW editor_class{};
+        ASSERT_TRUE(GetClassInfoW(nullptr, name, &editor_class));
+        EXPECT_EQ(editor_class.style, 11u);
+        EXPECT_EQ(editor_class.hbrBackground, nullptr);
+        EXPECT_EQ(editor_class.hCursor, LoadCursorW(nullptr, IDC_ARROW));
+    }
 }
