@@ -33,6 +33,8 @@ inline constexpr char16_t kResAlbumPicture[] = u"Resource/Album.jpg";
 inline constexpr char16_t kResClipArtFolder[] = u"Resource/Art Clips";
 inline constexpr char16_t kResMaskFolder[] = u"Resource/Mask";
 inline constexpr char16_t kResFrameFolder[] = u"Resource/Frame";
+// The art text styles' previews, "<style name>.bmp"; the art text dialog takes each file's name as the style.
+inline constexpr char16_t kResArtStyleFolder[] = u"Resource/Art Word";
 
 // The menu templates, one folder each beside the shared picture library.
 inline constexpr char16_t kResTemplateFolder[] = u"Resource/Templates";

@@ -1,6 +1,8 @@
-// MakeArtStylePreviews <folder>: writes "<style name>.bmp" for every art style, the pictures the art text
-// dialog lists (it takes each file's name as the style). Run at build time.
+// MakeArtStylePreviews <program folder>: writes "<style name>.bmp" for every art style into the art style
+// folder under it, the pictures the art text dialog lists (it takes each file's name as the style). Run at
+// build time.
 #include <outside/kxtext/KxTextInternal.h>
+#include <resources/ResourcePaths.h>
 
 #include <QDir>
 #include <QPainter>
@@ -36,12 +38,12 @@ QImage Preview(const kxtext::ArtStyle& style)
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: MakeArtStylePreviews <folder>\n");
+        std::fprintf(stderr, "usage: MakeArtStylePreviews <program folder>\n");
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString folder = QString::fromLocal8Bit(argv[1]) + u'/' + QString::fromUtf16(kResArtStyleFolder);
     if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "MakeArtStylePreviews: cannot make the folder %s\n", argv[1]);
+        std::fprintf(stderr, "MakeArtStylePreviews: cannot make the folder %s\n", qPrintable(folder));
         return 1;
     }
     for (const kxtext::ArtStyle& style : kxtext::ArtStyles()) {

@@ -1,4 +1,5 @@
 #include <outside/kxtext/KxTextInternal.h>
+#include <resources/ResourcePaths.h>
 
 #include <QImage>
 
@@ -82,8 +83,8 @@ TEST(ArtStyles, EveryStyleHasItsPreviewInTheProgramFolder)
     const char* program_folder = std::getenv("TOVARI_PROGRAM_DIR");
     ASSERT_NE(program_folder, nullptr);
     for (const kxtext::ArtStyle& style : kxtext::ArtStyles()) {
-        const QString path = QString::fromLocal8Bit(program_folder) + QStringLiteral("/Resource/Art Word/") +
-                             QString::fromUtf16(style.name) + QStringLiteral(".bmp");
+        const QString path = QString::fromLocal8Bit(program_folder) + u'/' + QString::fromUtf16(kResArtStyleFolder) +
+                             u'/' + QString::fromUtf16(style.name) + QStringLiteral(".bmp");
         SCOPED_TRACE(path.toStdString());
         const QImage preview(path);
         ASSERT_FALSE(preview.isNull());
