@@ -550,3 +550,36 @@ TEST(CDocumentData, RefusesBadCanvasSizesAndClampsBadCrops)
         EXPECT_GT(document.DocumentWidth(), 0);
     }
 }
+
+// A layer's picture is the size of its box, so a long clip art or one stretched far would make a picture
+// too large to draw; past 8192 pixels on its longer side it is drawn smaller, keeping its proportions.
+TEST(CDocumentData, ClipArtOver8192PixelsIsDrawnSmaller)
+{
+    DocumentFixture files;
+    struct Case {
+        const char* name;
+        int width; // the picture's
+        int height;
+        SIZE stretched; // the layer's box afterwards, {0, 0}: as loaded
+        SIZE expected;
+    };
+    const Case cases[] = {
+        {"wide.png", 10000, 20, {0, 0}, {8192, 16}},
+        {"tall.png", 20, 9000, {0, 0}, {18, 8192}},
+        {"at the limit.png", 8192, 10, {0, 0}, {8192, 10}},
+        {"stretched.png", 40, 20, {16384, 100}, {8192, 50}},
+        {"stretched less.png", 40, 20, {8000, 100}, {8000, 100}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::u16string path = files.SavePicture(test.name, test.width, test.height, 0xFF20C040u);
+        ImageLayer layer;
+        layer.Load(ClipRecord(path), POINT{5, 5});
+        if (test.stretched.cx)
+            layer.SetCorners(RectangleCorners(POINT{5, 5}, test.stretched.cx, test.stretched.cy), true);
+        HDIIMAGE picture = layer.GetPicture();
+        EXPECT_EQ(DIGetWidth(picture), test.expected.cx);
+        EXPECT_EQ(DIGetHeight(picture), test.expected.cy);
+        ExpectNear(DocumentFixture::PixelAt(picture, test.expected.cx / 2, test.expected.cy / 2), 0xFF20C040u, 2);
+    }
+}

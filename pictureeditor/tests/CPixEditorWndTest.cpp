@@ -4,6 +4,8 @@
 #include <pictureeditor/LayerRecords.h>
 #include <pictureeditor/Layerwell.h>
 
+#include <platform/gdi/Gdi.h>
+#include <platform/gdi/Paint.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/ScrollBars.h>
 #include <platform/win32/Window.h>
@@ -371,6 +373,99 @@ TEST(CPixEditorWnd, PanningScrollsAgainstTheMouse)
     EXPECT_EQ(view.Horizontal().position, 370) << "the mouse went right, the view left";
     EXPECT_EQ(view.Vertical().position, 310);
     EXPECT_DOUBLE_EQ(view.Horizontal().offset, 370 / 4.0);
+}
+
+namespace {
+
+uint32_t PixelAt(const WindowBackBuffer& pixels, int x, int y)
+{
+    return pixels.pixels[std::size_t(y) * std::size_t(pixels.width) + std::size_t(x)] & 0xFFFFFFu;
+}
+
+} // namespace
+
+TEST(CPixEditorWnd, SelectionHandlesAreWhiteSquaresWithABlackPen)
+{
+    EditorFixture fixture;
+    fixture.AddClipArt("green.png", 100, 60, 0xFF00C000u);
+    ASSERT_EQ(PEGetCurrentLayer(fixture.editor), 0);
+    fixture.editor->PaintNow();
+    const auto pixels = CopyWindowClientPixels(fixture.window);
+    ASSERT_TRUE(pixels);
+    ASSERT_EQ(pixels->width, 784) << "the client area beside the scroll bars";
+
+    // The 400 x 300 picture is centred in the 784 x 584 client area at (192, 142), the layer at document
+    // (20, 20) covers window (212, 162) to (311, 221): handles on its corner pixels and the middles of its edges,
+    // each an 8 x 8 square from 4 left of and above its point.
+    const POINT handles[] = {{212, 162}, {261, 162}, {311, 162}, {311, 191},
+                             {311, 221}, {261, 221}, {212, 221}, {212, 191}};
+    for (const POINT& handle : handles) {
+        SCOPED_TRACE(std::to_string(handle.x) + ", " + std::to_string(handle.y));
+        const int x = int(handle.x);
+        const int y = int(handle.y);
+        EXPECT_EQ(PixelAt(*pixels, x, y), 0xFFFFFFu);
+        EXPECT_EQ(PixelAt(*pixels, x - 3, y - 3), 0xFFFFFFu);
+        EXPECT_EQ(PixelAt(*pixels, x + 2, y + 2), 0xFFFFFFu);
+        for (const POINT& pen : {POINT{x - 4, y}, POINT{x + 3, y}, POINT{x, y - 4}, POINT{x, y + 3}})
+            EXPECT_EQ(PixelAt(*pixels, int(pen.x), int(pen.y)), 0u) << pen.x << ", " << pen.y;
+    }
+    // Between the handles, with no drag, the layer shows to its edge and the frame draws no line.
+    EXPECT_EQ(PixelAt(*pixels, 237, 162), 0x00C000u);
+    EXPECT_EQ(PixelAt(*pixels, 262, 207), 0x00C000u);
+    EXPECT_EQ(PixelAt(*pixels, 100, 100), 0u) << "the back buffer round the picture";
+}
+
+// The preview shows the crop at its own size, or smaller to fit, in the middle of the preview window, and
+// leaves the rest of the window alone.
+TEST(CPixEditorWnd, FilterPreviewIsCentredAtTheCropSizeOrSmaller)
+{
+    DocumentFixture files;
+    DocumentFixture::Media photo(kMediaPicture);
+    const std::u16string path = files.SavePicture("photo.png", 400, 300, 0xFF3060C0u);
+    EditorFixture fixture;
+    PESetMedia(fixture.editor, &photo.media, path.c_str(), 0);
+    struct Case {
+        SIZE window;
+        RECT shown; // right and bottom exclusive
+    };
+    const Case cases[] = {
+        {{200, 200}, {0, 25, 200, 175}},    // 400 x 300 at half size
+        {{600, 500}, {100, 100, 500, 400}}, // at its own size, never larger
+        {{400, 150}, {100, 0, 300, 150}},   // half, to the height
+    };
+    constexpr uint32_t kUntouched = 0xFF00FF;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.window.cx) + " x " + std::to_string(test.window.cy));
+        const HWND preview = CreateWindowExW(0, u"Layerwell Test Host", u"", WS_POPUP, 0, 0, int(test.window.cx),
+                                             int(test.window.cy), nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(preview);
+        HDC dc = GetDC(preview);
+        const RECT all{0, 0, test.window.cx, test.window.cy};
+        HBRUSH magenta = CreateSolidBrush(kUntouched);
+        FillRect(dc, &all, magenta);
+        DeleteObject(magenta);
+        ReleaseDC(preview, dc);
+
+        PEFilterPreview(fixture.editor, preview, nullptr);
+        const auto pixels = CopyWindowClientPixels(preview);
+        ASSERT_TRUE(pixels);
+        // Inside by a pixel and outside by two, clear of the smoothing at the picture's edges.
+        const int left = int(test.shown.left);
+        const int top = int(test.shown.top);
+        const int right = int(test.shown.right) - 1;
+        const int bottom = int(test.shown.bottom) - 1;
+        for (const POINT& inside :
+             {POINT{left + 1, top + 1}, POINT{right - 1, bottom - 1}, POINT{(left + right) / 2, (top + bottom) / 2}})
+            EXPECT_EQ(PixelAt(*pixels, int(inside.x), int(inside.y)), 0x3060C0u) << inside.x << ", " << inside.y;
+        std::vector<POINT> outside;
+        if (left > 0)
+            outside.insert(outside.end(), {POINT{left - 2, top + 1}, POINT{right + 2, bottom - 1}});
+        if (top > 0)
+            outside.insert(outside.end(), {POINT{left + 1, top - 2}, POINT{right - 1, bottom + 2}});
+        for (const POINT& point : outside)
+            EXPECT_EQ(PixelAt(*pixels, int(point.x), int(point.y)), kUntouched) << point.x << ", " << point.y;
+        DestroyWindow(preview);
+    }
 }
 
 namespace {
