@@ -131,14 +131,14 @@ Result<std::unique_ptr<CaptureSource>> OpenCaptureSource(int rate)
         }
         return openWave(source);
     }
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(rate), 1};
+    const pa_sample_spec sample_format{PA_SAMPLE_S16LE, uint32_t(rate), 1};
     // Fragments of about 50 ms keep the recorded length moving smoothly and the stop prompt.
     pa_buffer_attr attributes{};
     attributes.maxlength = uint32_t(-1);
     attributes.fragsize = uint32_t(rate / 20 * 2);
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "Tovari", PA_STREAM_RECORD, nullptr, "voice recording", &spec, nullptr,
-                                      &attributes, &error);
+    pa_simple* stream = pa_simple_new(nullptr, "Tovari", PA_STREAM_RECORD, nullptr, "voice recording", &sample_format,
+                                      nullptr, &attributes, &error);
     if (!stream)
         return Error("open", "the capture device", pa_strerror(error), error);
     return std::unique_ptr<CaptureSource>(new DeviceSource(stream));

@@ -19,13 +19,13 @@ PixelView ViewOf(CBitMapEx* bitmap)
     return view;
 }
 
-FilterValues Resolve(const FilterSpec& spec, const FilterParams* params)
+FilterValues Resolve(const FilterSpec& filter, const FilterParams* params)
 {
     FilterValues values;
     const int32_t given = params ? std::clamp(params->Count, 0, 4) : 0;
     for (int32_t k = 0; k < 4; ++k) {
         const bool present = k < given && uint32_t(params->Value[k]) < 100u;
-        values.value[k] = present ? params->Value[k] : spec.defaults[k];
+        values.value[k] = present ? params->Value[k] : filter.defaults[k];
     }
     return values;
 }

@@ -36,27 +36,27 @@ struct FilterSpec {
     void (*run)(const PixelView& view, const FilterValues& values);
 };
 
-FilterValues Resolve(const FilterSpec& spec, const FilterParams* params);
+FilterValues Resolve(const FilterSpec& filter, const FilterParams* params);
 
 // The row callbacks made from a filter record.
-template<const FilterSpec& spec>
+template<const FilterSpec& filter>
 void Apply(CBitMapEx* bitmap, const FilterParams* params)
 {
     const PixelView view = ViewOf(bitmap);
     if (!view.Empty())
-        spec.run(view, Resolve(spec, params));
+        filter.run(view, Resolve(filter, params));
 }
 
-template<const FilterSpec& spec>
+template<const FilterSpec& filter>
 void ParamInfo(int32_t* count, int32_t description[4], int32_t values[5])
 {
     if (count)
-        *count = spec.count;
+        *count = filter.count;
     for (int32_t k = 0; k < 4; ++k) {
         if (description)
-            description[k] = k < spec.count ? 100 : 0;
+            description[k] = k < filter.count ? 100 : 0;
         if (values)
-            values[k + 1] = k < spec.count ? spec.defaults[k] : 0;
+            values[k + 1] = k < filter.count ? filter.defaults[k] : 0;
     }
 }
 
