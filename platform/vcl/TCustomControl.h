@@ -12,6 +12,10 @@ public:
 
 protected:
     virtual void Paint() {}
+    // For a control without a background of its own: answers WM_ERASEBKGND by painting the parent's picture
+    // (its background and its own painting) into the control's DC, so the parent shows through. True when it
+    // did, for a control that has a parent.
+    bool EraseWithParentPicture(HDC DC);
     void PaintWindow(HDC DC) override;
 
 private:

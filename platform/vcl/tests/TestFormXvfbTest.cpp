@@ -39,13 +39,7 @@ protected:
             TCustomControl::Dispatch(Message);
             return;
         }
-        const HDC dc = reinterpret_cast<HDC>(Message.WParam);
-        POINT old{};
-        OffsetViewportOrgEx(dc, -Left(), -Top(), &old);
-        Parent()->Perform(WM_ERASEBKGND, WPARAM(dc), 0);
-        Parent()->Perform(WM_PAINT, WPARAM(dc), 0);
-        SetViewportOrgEx(dc, old.x, old.y, nullptr);
-        Message.Result = 1;
+        Message.Result = EraseWithParentPicture(reinterpret_cast<HDC>(Message.WParam)) ? 1 : 0;
     }
     void Paint() override
     {
