@@ -62,16 +62,17 @@ bool LoadOverlay(Picture& picture, std::u16string& kept_path, const WCHAR* path,
 
 SIZE ShrunkSize(int width, int height)
 {
-    if (height <= 768 && width <= 1024)
+    if (height <= kShrunkHeight && width <= kShrunkWidth)
         return SIZE{width, height};
     const double ratio = double(width) / height;
     if (ratio > 4.0 / 3.0)
-        return SIZE{1024, std::max(1, int(1024 / ratio))};
-    return SIZE{std::max(1, int(ratio * 768)), 768};
+        return SIZE{kShrunkWidth, std::max(1, int(kShrunkWidth / ratio))};
+    return SIZE{std::max(1, int(ratio * kShrunkHeight)), kShrunkHeight};
 }
 
-CDocumentData::CDocumentData()
-    : m_display(NewPicture()),
+CDocumentData::CDocumentData(PhotoDecode decode)
+    : m_decode(decode),
+      m_display(NewPicture()),
       m_source(NewPicture()),
       m_base(NewPicture()),
       m_cropped(NewPicture()),

@@ -29,9 +29,13 @@ struct CropRect {
     float height = 1;
 };
 
+// How a photo is read: an editor's document only ever shows and edits the photo at most 1024 x 768, so it
+// decodes it at that size; an off-screen render keeps the decode at the file's size its output always had.
+enum class PhotoDecode { Shrunk, FullSize };
+
 class CDocumentData {
 public:
-    CDocumentData();
+    explicit CDocumentData(PhotoDecode decode = PhotoDecode::Shrunk);
     ~CDocumentData();
     CDocumentData(const CDocumentData&) = delete;
     CDocumentData& operator=(const CDocumentData&) = delete;
@@ -104,6 +108,7 @@ private:
 
     std::vector<std::unique_ptr<BaseLayer>> m_layers;
     int m_currentLayer = -1;
+    PhotoDecode m_decode;
     Picture m_display;
     Picture m_source;
     Picture m_mask;
@@ -128,5 +133,7 @@ private:
     FilterTable m_filters;
 };
 
-// The size a picture is shrunk to so that it fits 1024 x 768, or its own size when it fits.
+// The size a picture is shrunk to so that it fits kShrunkWidth x kShrunkHeight, or its own size when it fits.
+constexpr int kShrunkWidth = 1024;
+constexpr int kShrunkHeight = 768;
 SIZE ShrunkSize(int width, int height);

@@ -119,9 +119,12 @@ bool CDocumentData::SetDocumentData(MediaRec* media, const WCHAR* picture_file, 
     if (type == kMediaPicture) {
         m_source = NewPicture();
         // A later frame of a multi-page or animated picture is loaded as fully as the first one.
-        if (picture_file)
-            frame_index > 0 ? LoadFrame(m_source.get(), picture_file, frame_index)
-                            : DILoadImage32B(m_source.get(), picture_file);
+        if (picture_file && frame_index > 0)
+            LoadFrame(m_source.get(), picture_file, frame_index);
+        else if (picture_file && m_decode == PhotoDecode::Shrunk)
+            DILoadImage32BFit(m_source.get(), picture_file, kShrunkWidth, kShrunkHeight);
+        else if (picture_file)
+            DILoadImage32B(m_source.get(), picture_file);
         m_crop = media->m_Parameter ? CropFromRecord(static_cast<PictureParameterRec*>(media->m_Parameter)->m_Cut)
                                     : CropRect{};
     } else if (type == kMediaVideo || type == kMediaBlank) {

@@ -31,7 +31,7 @@ int OutputPictureFile(MediaRec* media, const WCHAR* picture_file, const WCHAR* o
 {
     if (!media || !output_file || NothingToDo(*media))
         return 0;
-    CDocumentData document;
+    CDocumentData document(PhotoDecode::FullSize);
     document.Filters().Load();
     // The document writes into the record only when asked; an off-screen render leaves the host's record alone.
     if (!document.SetDocumentData(media, picture_file, frame_index))

@@ -34,6 +34,11 @@ TOVARI_EXPORT void DIDestroy(HDIIMAGE image);
 TOVARI_EXPORT BOOL DISetContent(HDIIMAGE image, int width, int height, int bits_per_pixel);
 // Loads the first frame of a picture file; the format is read from the content, never from the name.
 TOVARI_EXPORT BOOL DILoadImage32B(HDIIMAGE image, const WCHAR* path);
+// DILoadImage32B for a picture that is only shown: one larger than max_width x max_height comes out fitted into
+// it, keeping its ratio: a ratio (width / height) above the box's gives max_width x (int)(max_width / ratio),
+// otherwise (int)(ratio x max_height) x max_height, never below 1. A JPEG is decoded straight at the smallest
+// 1/2, 1/4 or 1/8 reduction not below that size, other formats whole; the rest is a smooth resample.
+TOVARI_EXPORT BOOL DILoadImage32BFit(HDIIMAGE image, const WCHAR* path, int max_width, int max_height);
 TOVARI_EXPORT int DIGetWidth(HDIIMAGE image);
 TOVARI_EXPORT int DIGetHeight(HDIIMAGE image);
 // The destination becomes a copy of the source, size included.

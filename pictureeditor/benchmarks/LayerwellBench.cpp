@@ -1,4 +1,5 @@
-// The picture document's costs that a user feels: opening a 12-megapixel photo, composing 20 layers, one frame
+// The picture document's costs that a user feels: opening a 12-megapixel photo (reduced at decode for the
+// editor, whole for the off-screen render), composing 20 layers, one frame
 // of a drag (move, compose from the caches, paint into a back buffer), exporting, and the off-screen render of
 // a captioned 12-megapixel photo. Run with TOVARI_PROGRAM_DIR pointing at build/bin.
 #include <pictureeditor/CDocumentData.h>
@@ -117,12 +118,13 @@ void Load20Layers(CDocumentData& document, MediaRec& media)
     }
 }
 
-void BM_OpenPhoto12Megapixels(benchmark::State& state)
+// The editor's open decodes the photo reduced; the off-screen render's decodes it whole.
+void BM_OpenPhoto12Megapixels(benchmark::State& state, PhotoDecode decode)
 {
     const std::u16string& photo = Photo();
     for (auto _ : state) {
         Item item;
-        CDocumentData document;
+        CDocumentData document(decode);
         benchmark::DoNotOptimize(document.SetDocumentData(&item.media, photo.c_str(), 0));
     }
 }
@@ -182,7 +184,14 @@ void BM_OutputPictureFile12MegapixelsWithCaptions(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_OpenPhoto12Megapixels)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_OpenPhoto12Megapixels, Shrunk, PhotoDecode::Shrunk)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_OpenPhoto12Megapixels, FullSize, PhotoDecode::FullSize)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Compose20Layers)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_DragFrame20Layers)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ExportPicture)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);

@@ -383,6 +383,44 @@ TEST(CDocumentData, OffscreenOutputOnlyWhenSomethingChanges)
     }
 }
 
+TEST(CDocumentData, OnlyTheEditorsDocumentDecodesAPhotoReduced)
+{
+    DocumentFixture files;
+    // A camera-sized JPEG with detail: stripes of many colours.
+    const Picture photo = NewPicture();
+    ASSERT_TRUE(DISetContent(photo.get(), 2400, 1800, 32));
+    for (int y = 0; y < 1800; y += 30)
+        DIFillColor32Ex(photo.get(), 0xFF000000u | (uint32_t(y) * 2654435761u >> 8), 0, y, -1, 30);
+    const std::u16string path = files.Path("photo.jpg");
+    ASSERT_TRUE(DISaveEx(photo.get(), path.c_str(), u"image/jpeg"));
+
+    DocumentFixture::Media edited(kMediaPicture);
+    CDocumentData editor;
+    ASSERT_TRUE(editor.SetDocumentData(&edited.media, path.c_str(), 0));
+    DocumentFixture::Media rendered(kMediaPicture);
+    CDocumentData full(PhotoDecode::FullSize);
+    ASSERT_TRUE(full.SetDocumentData(&rendered.media, path.c_str(), 0));
+    ASSERT_EQ(editor.SourceWidth(), 1024);
+    ASSERT_EQ(editor.SourceHeight(), 768);
+    ASSERT_EQ(full.SourceWidth(), 1024);
+    ASSERT_EQ(full.SourceHeight(), 768);
+    for (const POINT point : {POINT{5, 5}, POINT{512, 300}, POINT{1000, 760}})
+        ExpectNear(DocumentFixture::PixelAt(editor.Display(), int(point.x), int(point.y)),
+                   DocumentFixture::PixelAt(full.Display(), int(point.x), int(point.y)), 4);
+
+    // The off-screen render is made from the whole decode: it writes what a full-size document exports.
+    const std::u16string exported = files.Path("exported.jpg");
+    const std::u16string output = files.Path("output.jpg");
+    ASSERT_TRUE(full.ExportPictureFile(exported.c_str()));
+    ASSERT_EQ(OutputPictureFile(&rendered.media, path.c_str(), output.c_str(), 0), 1);
+    const auto bytes = [](const std::u16string& name) {
+        std::ifstream file(std::string(name.begin(), name.end()), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    EXPECT_FALSE(bytes(output).empty());
+    EXPECT_EQ(bytes(output), bytes(exported));
+}
+
 TEST(CDocumentData, RotateRefusesUnknownTypesWithoutOpening)
 {
     DocumentFixture files;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -295,4 +296,109 @@ TEST(KxImageProc, FilesRoundTrip)
     EXPECT_FALSE(DISaveEx(picture.get(), missing.c_str(), u"image/gif"));
     EXPECT_FALSE(DISave(target.get(), missing.c_str())) << "an empty picture is not written";
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing.png"));
+}
+
+namespace {
+
+// A photo-like picture: blocks of many colours, so a shift, a flip or swapped channels changes most pixels.
+Picture MakeBlocks(int width, int height, int block, uint32_t alpha)
+{
+    Picture picture = MakePicture(width, height, 0);
+    for (int y = 0; y < height; y += block)
+        for (int x = 0; x < width; x += block) {
+            const uint32_t seed = uint32_t(x / block) * 2654435761u ^ uint32_t(y / block) * 40503u;
+            DIFillColor32Ex(picture.get(), (alpha << 24) | (seed & 0x00FFFFFFu), x, y, block, block);
+        }
+    return picture;
+}
+
+struct Difference {
+    double mean = 0;
+    int largest = 0;
+};
+
+Difference Compare(HDIIMAGE a, HDIIMAGE b)
+{
+    Difference difference;
+    const int width = DIGetWidth(a);
+    const int height = DIGetHeight(a);
+    int64_t sum = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pa = PixelAt(a, x, y);
+            const uint32_t pb = PixelAt(b, x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int channel = std::abs(Channel(pa, shift) - Channel(pb, shift));
+                difference.largest = std::max(difference.largest, channel);
+                sum += channel;
+            }
+        }
+    difference.mean = double(sum) / (double(width) * height * 4);
+    return difference;
+}
+
+} // namespace
+
+TEST(KxImageProc, FitLoadMatchesTheWholeLoadShrunk)
+{
+    TempFolder folder;
+    struct FitCase {
+        const char* name;
+        int width;
+        int height;
+        uint32_t alpha;
+        const char16_t* mime;
+        int expectedWidth;
+        int expectedHeight;
+        double meanTolerance;
+        int largestTolerance;
+    };
+    // JPEGs large enough are decoded at a DCT reduction, whose pixels differ from an area average of the whole
+    // decode only a little, and mostly along the blocks' edges (a picture stretched or shifted by a pixel is off
+    // by more than 1 on average); everything else resamples the same decode.
+    const FitCase cases[] = {
+        {"JPEG decoded at a half", 2400, 1800, 0xFF, u"image/jpeg", 1024, 768, 0.75, 64},
+        {"JPEG decoded at a quarter, sides it does not divide", 4401, 2001, 0xFF, u"image/jpeg", 1024, 465, 0.75, 64},
+        {"JPEG decoded at an eighth", 8800, 1600, 0xFF, u"image/jpeg", 1024, 186, 0.75, 64},
+        {"JPEG too small to reduce", 1600, 1200, 0xFF, u"image/jpeg", 1024, 768, 0, 0},
+        {"JPEG that fits", 1000, 700, 0xFF, u"image/jpeg", 1000, 700, 0, 0},
+        {"tall PNG with alpha", 900, 2000, 0x80, u"image/png", 345, 768, 0, 0},
+    };
+    for (const FitCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        // PNG data goes under a ".jpg" name too: the content decides, as for the whole load.
+        const std::u16string path = U16(folder.path() / "photo.jpg");
+        ASSERT_TRUE(DISaveEx(MakeBlocks(test.width, test.height, 120, test.alpha).get(), path.c_str(), test.mime));
+
+        Picture fitted(DICreate());
+        ASSERT_TRUE(DILoadImage32BFit(fitted.get(), path.c_str(), 1024, 768));
+        ASSERT_EQ(DIGetWidth(fitted.get()), test.expectedWidth);
+        ASSERT_EQ(DIGetHeight(fitted.get()), test.expectedHeight);
+
+        Picture whole(DICreate());
+        ASSERT_TRUE(DILoadImage32B(whole.get(), path.c_str()));
+        Picture shrunk = MakePicture(test.expectedWidth, test.expectedHeight, 0);
+        ASSERT_TRUE(DIImageResize(shrunk.get(), whole.get(), 1));
+        const Difference difference = Compare(fitted.get(), shrunk.get());
+        EXPECT_LE(difference.mean, test.meanTolerance);
+        EXPECT_LE(difference.largest, test.largestTolerance);
+    }
+}
+
+TEST(KxImageProc, FitLoadRefusesWhatTheWholeLoadRefuses)
+{
+    TempFolder folder;
+    std::ofstream(folder.path() / "garbage.jpg") << "not a picture";
+    const std::u16string garbage = U16(folder.path() / "garbage.jpg");
+    const std::u16string missing = U16(folder.path() / "missing.jpg");
+    const std::u16string good = U16(folder.path() / "good.png");
+    ASSERT_TRUE(DISaveEx(MakePicture(20, 10, 0xFF102030u).get(), good.c_str(), u"image/png"));
+    Picture target = MakePicture(3, 3, 0xFF0000FFu);
+    EXPECT_FALSE(DILoadImage32BFit(target.get(), missing.c_str(), 1024, 768));
+    EXPECT_FALSE(DILoadImage32BFit(target.get(), garbage.c_str(), 1024, 768));
+    EXPECT_FALSE(DILoadImage32BFit(target.get(), good.c_str(), 0, 768)) << "an empty box";
+    EXPECT_FALSE(DILoadImage32BFit(nullptr, good.c_str(), 1024, 768));
+    EXPECT_EQ(DIGetWidth(target.get()), 3) << "a failed load leaves the picture as it was";
+    ASSERT_TRUE(DILoadImage32BFit(target.get(), good.c_str(), 1024, 768));
+    EXPECT_EQ(PixelAt(target.get(), 19, 9), 0xFF102030u);
 }
