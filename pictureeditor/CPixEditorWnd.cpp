@@ -7,6 +7,7 @@
 #include <pictureeditor/Trace.h>
 
 #include <platform/gdi/DeviceContext.h>
+#include <platform/gdi/EmbeddedCursors.h>
 #include <platform/gdi/Gdi.h>
 #include <platform/gdi/Paint.h>
 #include <platform/win32/Input.h>
@@ -278,10 +279,21 @@ void CPixEditorWnd::ApplyFrameToLayer(bool render)
     layer->SetCorners(corners, render);
 }
 
+HINSTANCE CPixEditorWnd::CursorModule()
+{
+    // The cursors belong to the library's own module, registered from its compiled-in pictures once.
+    static const HINSTANCE module = [] {
+        const HINSTANCE self = ModuleOfAddress(reinterpret_cast<const void*>(&CPixEditorWnd::CursorModule));
+        RegisterEmbeddedCursors(self, u"Layerwell");
+        return self;
+    }();
+    return module;
+}
+
 void CPixEditorWnd::SetCursorResource(int resource) const
 {
-    // The library's own cursors; until their pictures exist the arrow shows.
-    HCURSOR cursor = resource ? LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource)) : nullptr;
+    // A cursor whose picture is missing shows the arrow.
+    HCURSOR cursor = resource ? LoadCursorW(CursorModule(), MAKEINTRESOURCEW(resource)) : nullptr;
     SetCursor(cursor ? cursor : LoadCursorW(nullptr, IDC_ARROW));
 }
 

@@ -56,6 +56,9 @@ public:
     void Repaint() const;
     void PaintNow();
 
+    // The library's own module, under which its cursors 101 to 116 load with LoadCursorW.
+    static HINSTANCE CursorModule();
+
 private:
     // After a frame or mask change: base, caches and display again, then the host is told.
     void Recompose(int code, LPARAM value);

@@ -508,3 +508,61 @@ TEST(CPixEditorWnd, WindowClassesAndTheTransparentCopyOfTheEditClass)
         EXPECT_EQ(editor_class.hCursor, LoadCursorW(nullptr, IDC_ARROW));
     }
 }
+
+TEST(CPixEditorWnd, CursorsAreTheLibrarysOwn)
+{
+    const HINSTANCE module = CPixEditorWnd::CursorModule();
+    ASSERT_NE(module, nullptr);
+    std::vector<std::vector<uint32_t>> pictures;
+    for (int number = 101; number <= 116; ++number) {
+        SCOPED_TRACE(number);
+        const HCURSOR cursor = LoadCursorW(module, MAKEINTRESOURCEW(number));
+        if (number == 105 || number == 106) {
+            EXPECT_EQ(cursor, nullptr) << "the library has no such cursor";
+            continue;
+        }
+        CursorShape shape;
+        ASSERT_TRUE(GetCursorShape(cursor, &shape));
+        ASSERT_NE(shape.picture, nullptr);
+        EXPECT_EQ(shape.picture->width, 32);
+        EXPECT_EQ(shape.picture->height, 32);
+        EXPECT_EQ(shape.picture->hotSpot.x, 15) << "every editor cursor points with its middle";
+        EXPECT_EQ(shape.picture->hotSpot.y, 15);
+        pictures.push_back(shape.picture->pixels);
+    }
+    for (std::size_t a = 0; a < pictures.size(); ++a)
+        for (std::size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_NE(pictures[a], pictures[b]) << "cursors " << a << " and " << b << " look the same";
+}
+
+TEST(CPixEditorWnd, HoveringTheFrameShowsItsCursor)
+{
+    EditorFixture fixture;
+    // A 200 x 100 clip art at document (20, 20): window (210, 160) to (410, 260), centre (310, 210).
+    fixture.AddClipArt("cursor.png", 200, 100, 0xFF406080u);
+    ASSERT_EQ(PEGetCurrentLayer(fixture.editor), 0);
+    const HINSTANCE module = CPixEditorWnd::CursorModule();
+    struct Case {
+        const char* name;
+        POINT point;
+        int cursor; // 0: the arrow
+    };
+    const Case cases[] = {
+        {"inside", {300, 200}, 108},
+        {"right edge's handle", {410, 210}, 102},
+        {"bottom edge's handle", {310, 262}, 101},
+        {"bottom-right corner", {408, 260}, 103},
+        {"top-right corner", {410, 160}, 104},
+        {"turning beyond the bottom-right corner", {420, 270}, 110},
+        {"turning beyond the top-left corner", {200, 150}, 114},
+        {"away from the layer", {600, 500}, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        fixture.Mouse(WM_MOUSEMOVE, int(test.point.x), int(test.point.y));
+        const HCURSOR expected =
+            test.cursor ? LoadCursorW(module, MAKEINTRESOURCEW(test.cursor)) : LoadCursorW(nullptr, IDC_ARROW);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(GetCursor(), expected);
+    }
+}
