@@ -27,22 +27,29 @@ public:
     explicit EAbort(String message) : Exception(std::move(message)) {}
 };
 
-#define TOVARI_VCL_EXCEPTION(name)                                       \
-    class TOVARI_EXPORT name : public Exception {                        \
-    public:                                                              \
-        explicit name(String message) : Exception(std::move(message)) {} \
+#define TOVARI_VCL_EXCEPTION(name, base)                            \
+    class TOVARI_EXPORT name : public base {                        \
+    public:                                                         \
+        explicit name(String message) : base(std::move(message)) {} \
     }
 
-TOVARI_VCL_EXCEPTION(EConvertError);
-TOVARI_VCL_EXCEPTION(EInvalidOperation);
-TOVARI_VCL_EXCEPTION(EInvalidGraphic);
-TOVARI_VCL_EXCEPTION(EInvalidGraphicOperation);
-TOVARI_VCL_EXCEPTION(EThread);
-TOVARI_VCL_EXCEPTION(EListError);
-TOVARI_VCL_EXCEPTION(EComponentError);
-TOVARI_VCL_EXCEPTION(EOutOfResources);
-TOVARI_VCL_EXCEPTION(ERegistryException);
-TOVARI_VCL_EXCEPTION(EIniFileException);
+TOVARI_VCL_EXCEPTION(EConvertError, Exception);
+TOVARI_VCL_EXCEPTION(EInvalidOperation, Exception);
+TOVARI_VCL_EXCEPTION(EInvalidGraphic, Exception);
+TOVARI_VCL_EXCEPTION(EInvalidGraphicOperation, Exception);
+TOVARI_VCL_EXCEPTION(EThread, Exception);
+TOVARI_VCL_EXCEPTION(EListError, Exception);
+TOVARI_VCL_EXCEPTION(EComponentError, Exception);
+TOVARI_VCL_EXCEPTION(EOutOfResources, Exception);
+TOVARI_VCL_EXCEPTION(ERegistryException, Exception);
+TOVARI_VCL_EXCEPTION(EIniFileException, Exception);
+// Streams: a file that cannot be made or opened; a short read or write, or stored values that make no sense.
+TOVARI_VCL_EXCEPTION(EStreamError, Exception);
+TOVARI_VCL_EXCEPTION(EFCreateError, EStreamError);
+TOVARI_VCL_EXCEPTION(EFOpenError, EStreamError);
+TOVARI_VCL_EXCEPTION(EFilerError, EStreamError);
+TOVARI_VCL_EXCEPTION(EReadError, EFilerError);
+TOVARI_VCL_EXCEPTION(EWriteError, EFilerError);
 
 #undef TOVARI_VCL_EXCEPTION
 

@@ -3,6 +3,8 @@
 #include <platform/vcl/SysUtils.h>
 #include <platform/vcl/TPersistent.h>
 
+#include <algorithm>
+
 TPropertyTable::TPropertyTable(const TPropertyTable* inherited, std::initializer_list<Entry> entries)
     : m_inherited(inherited), m_entries(entries)
 {
@@ -17,6 +19,20 @@ const TPropertyTable::Entry* TPropertyTable::Find(const String& name) const
         }
     }
     return nullptr;
+}
+
+std::vector<const TPropertyTable::Entry*> TPropertyTable::Entries() const
+{
+    std::vector<const Entry*> entries = m_inherited ? m_inherited->Entries() : std::vector<const Entry*>{};
+    for (const Entry& entry : m_entries) {
+        const auto hidden = std::find_if(entries.begin(), entries.end(),
+                                         [&](const Entry* inherited) { return SameText(inherited->name, entry.name); });
+        if (hidden != entries.end())
+            *hidden = &entry;
+        else
+            entries.push_back(&entry);
+    }
+    return entries;
 }
 
 namespace {

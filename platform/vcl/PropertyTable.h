@@ -28,6 +28,8 @@ public:
     TPropertyTable(const TPropertyTable* inherited, std::initializer_list<Entry> entries);
     // Names compare without case; a class's own entry hides an inherited one of the same name.
     const Entry* Find(const String& name) const;
+    // Every entry a Find can reach, once each: the inherited ones first, in the order written.
+    std::vector<const Entry*> Entries() const;
 
 private:
     const TPropertyTable* m_inherited;

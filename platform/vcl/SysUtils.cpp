@@ -629,3 +629,25 @@ bool DirectoryExists(const String& path)
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
+
+String SysErrorMessage(DWORD error_code)
+{
+    // clang-format off
+    static constexpr struct { DWORD code; const char16_t* text; } kTexts[] = {
+        {2, u"The file does not exist."},
+        {3, u"The folder does not exist."},
+        {4, u"Too many files are open."},
+        {5, u"Access is denied."},
+        {19, u"The medium is read-only."},
+        {32, u"The file is in use."},
+        {80, u"The file exists."},
+        {112, u"The disk is full."},
+        {183, u"The file exists."},
+        {206, u"The name is too long."},
+    };
+    // clang-format on
+    for (const auto& entry : kTexts)
+        if (entry.code == error_code)
+            return entry.text;
+    return Format(u"System error %d.", {unsigned(error_code)});
+}

@@ -85,3 +85,7 @@ TOVARI_EXPORT String IncludeTrailingPathDelimiter(const String& path);
 TOVARI_EXPORT String ExcludeTrailingPathDelimiter(const String& path);
 TOVARI_EXPORT bool FileExists(const String& path);
 TOVARI_EXPORT bool DirectoryExists(const String& path);
+
+// A sentence on a Windows error code as this layer's file functions set them ("The file does not exist.");
+// "System error <code>." for a code without one.
+TOVARI_EXPORT String SysErrorMessage(DWORD error_code);

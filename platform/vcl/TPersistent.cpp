@@ -15,3 +15,5 @@ void TPersistent::AssignTo(TPersistent* dest)
 {
     throw EConvertError(u"Cannot assign a " + ClassName() + u" to a " + dest->ClassName());
 }
+
+void TPersistent::DefineProperties(TFiler*) {}

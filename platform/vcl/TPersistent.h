@@ -5,6 +5,8 @@
 #include <platform/vcl/PropertyTable.h>
 #include <platform/vcl/TObject.h>
 
+class TFiler;
+
 class TOVARI_EXPORT TPersistent : public TObject {
 public:
     // Copies `source` into this object: a class that knows the source's kind overrides Assign; otherwise the
@@ -16,5 +18,12 @@ public:
 
 protected:
     virtual void AssignTo(TPersistent* dest);
+    // Data streamed beyond the table's properties: calls Filer->DefineProperty or DefineBinaryProperty for
+    // each (see TFiler). The base defines none.
+    virtual void DefineProperties(TFiler* Filer);
     virtual TPersistent* GetOwner() const { return nullptr; }
+
+private:
+    friend class TReader;
+    friend class TWriter;
 };
