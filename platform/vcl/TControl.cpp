@@ -1,6 +1,7 @@
 #include <platform/vcl/TControl.h>
 
 #include <platform/vcl/Exception.h>
+#include <platform/vcl/TControlActionLink.h>
 #include <platform/vcl/TPopupMenu.h>
 #include <platform/vcl/TWinControl.h>
 #include <platform/win32/Input.h>
@@ -410,8 +411,60 @@ void TControl::ChangeScale(int M, int D)
 
 void TControl::Click()
 {
-    if (OnClick)
+    const auto* from_action = OnClick.target<TActionClick>();
+    TBasicAction* action = Action();
+    if (OnClick && !(action && from_action && from_action->action == action))
         OnClick(this);
+    else if (m_actionLink && action)
+        m_actionLink->Execute(this);
+    else if (OnClick)
+        OnClick(this);
+}
+
+TBasicAction* TControl::Action() const
+{
+    return m_actionLink ? m_actionLink->Action() : nullptr;
+}
+
+void TControl::SetAction(TBasicAction* action)
+{
+    if (!action) {
+        m_actionLink.reset();
+        m_controlStyle.Exclude(csActionClient);
+        return;
+    }
+    m_controlStyle.Include(csActionClient);
+    if (!m_actionLink)
+        m_actionLink = CreateActionLink();
+    m_actionLink->SetAction(action);
+    m_actionLink->OnChange = [this](TObject* Sender) {
+        if (Sender == Action())
+            ActionChange(Sender, false);
+    };
+    ActionChange(action, ComponentState().Contains(csLoading));
+    action->FreeNotification(this);
+}
+
+std::unique_ptr<TControlActionLink> TControl::CreateActionLink()
+{
+    return std::make_unique<TControlActionLink>(this);
+}
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    auto* action = dynamic_cast<TCustomAction*>(Sender);
+    if (!action)
+        return;
+    if (!CheckDefaults || Caption().empty())
+        SetCaption(action->Caption());
+    if (!CheckDefaults || Enabled())
+        SetEnabled(action->Enabled());
+    if (!CheckDefaults || Hint().empty())
+        SetHint(action->Hint());
+    if (!CheckDefaults || Visible())
+        SetVisible(action->Visible());
+    if (!CheckDefaults || !OnClick)
+        OnClick = action->OnExecute() ? TNotifyEvent(TActionClick{action, action->OnExecute()}) : TNotifyEvent();
 }
 
 void TControl::DblClick()
@@ -503,6 +556,9 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation)
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == m_popupMenu)
         m_popupMenu = nullptr;
+    // An action that ends has already left its links, so the link without an action is the sign.
+    if (Operation == opRemove && m_actionLink && (AComponent == Action() || !Action()))
+        SetAction(nullptr);
 }
 
 void TControl::mouseButton(TMessage& Message, TMouseButton button, bool down, bool double_click)

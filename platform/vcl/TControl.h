@@ -22,6 +22,8 @@
 
 class TWinControl;
 class TPopupMenu;
+class TBasicAction;
+class TControlActionLink;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
@@ -208,6 +210,12 @@ public:
     void SetCursor(TCursor cursor) { m_cursor = cursor; }
     TPopupMenu* PopupMenu() const { return m_popupMenu; }
     void SetPopupMenu(TPopupMenu* menu);
+    // The action the control shows and runs: it takes the action's caption, enabled, hint, visible and
+    // command (as OnClick), and again whenever the action changes; while the control is loading, only into
+    // values still at their defaults. Null unlinks. Freeing the action unlinks the control.
+    TBasicAction* Action() const;
+    void SetAction(TBasicAction* action);
+    TControlActionLink* ActionLink() const { return m_actionLink.get(); }
     TControlStyle ControlStyle() const { return m_controlStyle; }
     void SetControlStyle(TControlStyle style) { m_controlStyle = style; }
     TControlState ControlState() const { return m_controlState; }
@@ -267,6 +275,8 @@ public:
     TEndDragEvent OnEndDrag;
 
 protected:
+    // OnClick, unless it is the command of the linked action: then the action runs through the link, with
+    // this control as its ActionComponent.
     virtual void Click();
     virtual void DblClick();
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -286,6 +296,10 @@ protected:
     virtual void AdjustSize();
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Takes the action's values (see SetAction); `CheckDefaults` keeps the values already set.
+    virtual void ActionChange(TObject* Sender, bool CheckDefaults);
+    // The link a new action gets; a control whose link carries more of the action's state returns its own.
+    virtual std::unique_ptr<TControlActionLink> CreateActionLink();
 
     // The parent's rectangle of the control is repainted (a windowless control has no window of its own).
     void InvalidateControl(bool was_visible);
@@ -333,6 +347,7 @@ private:
     TPopupMenu* m_popupMenu = nullptr;
     TDragMode m_dragMode = dmManual;
     TCursor m_dragCursor = crDrag;
+    std::unique_ptr<TControlActionLink> m_actionLink;
 };
 
 // The control under a screen point, windowless ones included (disabled ones too with `allow_disabled`).
