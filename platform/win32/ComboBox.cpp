@@ -45,6 +45,10 @@ struct Combo {
     int droppedWidth = 0;
     HFONT font = nullptr;
     bool pressed = false;
+    // Rows the dropped list shows at most: what the height asked for the box beyond its field holds.
+    int rows = kVisibleItems;
+    // The box is writing its own edit's text: that is no edit of the user's (no CBN_EDITCHANGE).
+    bool settingText = false;
 
     int kind() const { return static_cast<int>(style & 3); }
     bool ownerDraw() const { return (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
@@ -134,14 +138,27 @@ RECT ButtonRect(HWND hwnd)
     return RECT{client.right - 2 - GetSystemMetrics(SM_CXVSCROLL), 2, client.right - 2, client.bottom - 2};
 }
 
+LRESULT SetEditText(Combo& combo, LPCWSTR text)
+{
+    const bool was_setting = std::exchange(combo.settingText, true);
+    const LRESULT result = SendMessageW(combo.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    combo.settingText = was_setting;
+    return result;
+}
+
 void Select(Combo& combo, int index)
 {
     combo.selected = index >= 0 && index < static_cast<int>(combo.items.size()) ? index : -1;
     if (combo.edit)
-        SendMessageW(
-            combo.edit, WM_SETTEXT, 0,
-            reinterpret_cast<LPARAM>(combo.selected >= 0 ? combo.items[size_t(combo.selected)].text.c_str() : u""));
+        SetEditText(combo, combo.selected >= 0 ? combo.items[size_t(combo.selected)].text.c_str() : u"");
     InvalidateRect(combo.hwnd, nullptr, FALSE);
+}
+
+// The list rows that the height asked for the whole box (field and list) holds.
+void TakeRows(Combo& combo, int asked_height)
+{
+    if (asked_height > combo.fieldHeight && combo.itemHeight > 0)
+        combo.rows = std::max((asked_height - combo.fieldHeight - 2) / combo.itemHeight, 1);
 }
 
 void DrawItem(Combo& combo, HDC hdc, int index, RECT rect, bool selected, bool field)
@@ -224,7 +241,7 @@ void CloseUp(Combo& combo, bool chosen)
 void EnsureHotVisible(Combo& combo)
 {
     const int count = static_cast<int>(combo.items.size());
-    const int visible = std::min(count, kVisibleItems);
+    const int visible = std::min(count, combo.rows);
     if (combo.hot < combo.top)
         combo.top = std::max(combo.hot, 0);
     else if (combo.hot >= combo.top + visible)
@@ -232,23 +249,30 @@ void EnsureHotVisible(Combo& combo)
     combo.top = std::clamp(combo.top, 0, std::max(count - visible, 0));
 }
 
+// Where the list drops, on the screen: under the box, its rows high (with the border).
+RECT ListRect(const Combo& combo)
+{
+    RECT place{};
+    GetWindowRect(combo.hwnd, &place);
+    const int count = static_cast<int>(combo.items.size());
+    int height = 0;
+    for (int i = 0; i < std::min(std::max(count, 1), combo.rows); ++i)
+        height += HeightOf(combo, i);
+    const int width = std::max<int>(place.right - place.left, combo.droppedWidth);
+    return RECT{place.left, place.bottom, place.left + width, place.bottom + height + 2};
+}
+
 void DropDown(Combo& combo)
 {
     if (combo.list || combo.kind() == CBS_SIMPLE)
         return;
     Notify(combo, CBN_DROPDOWN);
-    RECT place{};
-    GetWindowRect(combo.hwnd, &place);
-    const int count = static_cast<int>(combo.items.size());
-    int height = 0;
-    for (int i = 0; i < std::min(std::max(count, 1), kVisibleItems); ++i)
-        height += HeightOf(combo, i);
-    const int width = std::max<int>(place.right - place.left, combo.droppedWidth);
+    const RECT place = ListRect(combo);
     combo.hot = combo.selected;
     EnsureHotVisible(combo);
-    combo.list =
-        CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kListClass, u"", WS_POPUP | WS_BORDER,
-                        place.left, place.bottom, width, height + 2, nullptr, nullptr, nullptr, nullptr);
+    combo.list = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kListClass, u"",
+                                 WS_POPUP | WS_BORDER, place.left, place.top, place.right - place.left,
+                                 place.bottom - place.top, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(combo.list, SW_SHOWNA);
     // Clicks anywhere come to the list while it is open, so a click elsewhere closes it.
     SetCapture(combo.list);
@@ -323,7 +347,7 @@ LRESULT ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL: {
         const int lines = -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3;
         const int count = static_cast<int>(combo->items.size());
-        combo->top = std::clamp(combo->top + lines, 0, std::max(count - kVisibleItems, 0));
+        combo->top = std::clamp(combo->top + lines, 0, std::max(count - combo->rows, 0));
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     }
@@ -442,9 +466,13 @@ LRESULT ComboMessage(Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
         SetWindowPos(hwnd, nullptr, 0, 0, place.right, combo.fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (combo.kind() == CBS_DROPDOWN) {
             const RECT field = FieldRect(hwnd);
-            combo.edit = CreateWindowExW(0, u"edit", u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, field.left + 1,
-                                         field.top + 1, field.right - field.left - 2, field.bottom - field.top - 2,
-                                         hwnd, reinterpret_cast<HMENU>(static_cast<uintptr_t>(1001)), nullptr, nullptr);
+            const DWORD edit_case = (combo.style & CBS_UPPERCASE)   ? ES_UPPERCASE
+                                    : (combo.style & CBS_LOWERCASE) ? ES_LOWERCASE
+                                                                    : 0;
+            combo.edit =
+                CreateWindowExW(0, u"edit", u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | edit_case, field.left + 1,
+                                field.top + 1, field.right - field.left - 2, field.bottom - field.top - 2, hwnd,
+                                reinterpret_cast<HMENU>(static_cast<uintptr_t>(1001)), nullptr, nullptr);
             combo.editProc = reinterpret_cast<WNDPROC>(
                 SetWindowLongPtrW(combo.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditChildProc)));
         }
@@ -453,8 +481,10 @@ LRESULT ComboMessage(Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_WINDOWPOSCHANGING: {
         // The box is as high as its field; what the caller asked beyond is the list's.
         auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (!(position->flags & SWP_NOSIZE))
+        if (!(position->flags & SWP_NOSIZE)) {
+            TakeRows(combo, position->cy);
             position->cy = combo.fieldHeight;
+        }
         return 0;
     }
     case WM_SIZE:
@@ -519,7 +549,7 @@ LRESULT ComboMessage(Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_COMMAND:
-        if (reinterpret_cast<HWND>(lParam) == combo.edit && HIWORD(wParam) == EN_CHANGE)
+        if (reinterpret_cast<HWND>(lParam) == combo.edit && HIWORD(wParam) == EN_CHANGE && !combo.settingText)
             Notify(combo, CBN_EDITCHANGE);
         return 0;
     case WM_SETFONT:
@@ -531,7 +561,7 @@ LRESULT ComboMessage(Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(combo.font);
     case WM_SETTEXT:
         if (combo.edit)
-            return SendMessageW(combo.edit, WM_SETTEXT, wParam, lParam);
+            return SetEditText(combo, reinterpret_cast<LPCWSTR>(lParam));
         return CB_ERR;
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH: {
@@ -623,6 +653,16 @@ LRESULT ComboMessage(Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
     case CB_SETDROPPEDWIDTH:
         combo.droppedWidth = static_cast<int>(wParam);
         return static_cast<LRESULT>(wParam);
+    case CB_GETDROPPEDCONTROLRECT: {
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        if (!rect)
+            return CB_ERR;
+        if (combo.list)
+            GetWindowRect(combo.list, rect);
+        else
+            *rect = ListRect(combo);
+        return TRUE;
+    }
     case CB_GETDROPPEDSTATE:
         return combo.list ? TRUE : FALSE;
     case CB_SHOWDROPDOWN:
@@ -670,6 +710,7 @@ LRESULT ComboProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             made.fieldHeight = Measure(made, -1, 0) + 6;
             made.itemHeight = Measure(made, 0, 0);
         }
+        TakeRows(made, create->cy);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     Combo* combo = ComboOf(hwnd);

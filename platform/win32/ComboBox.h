@@ -1,7 +1,9 @@
 // The standard "combobox" class, ours on the canvas in the classic look: a field with a sunken edge and the
 // drop button, an "edit" child for CBS_DROPDOWN, and a drop-down list in a popup window that never takes the
-// activation. The list opens by a click, F4 or Alt+Down (CBN_DROPDOWN); choosing an item sends CBN_SELCHANGE,
-// CBN_SELENDOK, CBN_CLOSEUP in that order, Escape or a click elsewhere CBN_SELENDCANCEL and CBN_CLOSEUP.
+// activation. The list shows as many rows as the height given to the box beyond its field holds (the box itself
+// keeps the field's height). The list opens by a click, F4 or Alt+Down (CBN_DROPDOWN); choosing an item sends
+// CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP in that order, Escape or a click elsewhere CBN_SELENDCANCEL and
+// CBN_CLOSEUP. Typing in the edit sends CBN_EDITCHANGE; the box's own changes of the edit's text do not.
 // Owner-drawn boxes measure (WM_MEASUREITEM), draw (WM_DRAWITEM) and delete (WM_DELETEITEM) through the parent.
 // The class exists once the Qt bridge runs on the GUI thread.
 #pragma once
@@ -16,6 +18,9 @@ constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
 constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
 constexpr DWORD CBS_SORT = 0x0100;
 constexpr DWORD CBS_HASSTRINGS = 0x0200;
+// The edit child turns what is typed to capitals or small letters.
+constexpr DWORD CBS_UPPERCASE = 0x2000;
+constexpr DWORD CBS_LOWERCASE = 0x4000;
 
 constexpr UINT CB_GETEDITSEL = 0x0140;
 constexpr UINT CB_LIMITTEXT = 0x0141;
@@ -35,6 +40,8 @@ constexpr UINT CB_GETITEMDATA = 0x0150;
 constexpr UINT CB_SETITEMDATA = 0x0151;
 constexpr UINT CB_SETITEMHEIGHT = 0x0153;
 constexpr UINT CB_GETITEMHEIGHT = 0x0154;
+// The dropped list's screen rectangle (where it will drop while closed).
+constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;
 constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
 constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
 constexpr UINT CB_GETTOPINDEX = 0x015B;

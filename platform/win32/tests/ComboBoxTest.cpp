@@ -210,6 +210,46 @@ TEST_F(ComboBox, DropDownHasAnEditChild)
     Key(VK_F4);
     EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0)) << "F4 from the edit child";
     Key(VK_ESCAPE);
+
+    // The box writing its edit's text is no edit of the user's.
+    notices.clear();
+    SendMessageW(combo, CB_SETCURSEL, 1, 0);
+    SendMessageW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"typed"));
+    Key(VK_DOWN);
+    EXPECT_EQ(notices, (std::vector<WORD>{CBN_SELCHANGE}));
+}
+
+TEST_F(ComboBox, TheListHasTheRowsTheHeightAskedHoldsAndTheEditItsCase)
+{
+    make(CBS_DROPDOWN | CBS_UPPERCASE);
+    for (const char16_t* text : {u"e", u"f", u"g", u"h", u"i", u"j"})
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    const int height = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+    RECT field{};
+    GetWindowRect(combo, &field);
+    for (const int rows : {3, 8}) {
+        SCOPED_TRACE(rows);
+        SetWindowPos(combo, nullptr, 0, 0, 150, field.bottom - field.top + rows * height + 2,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        RECT place{};
+        GetWindowRect(combo, &place);
+        EXPECT_EQ(place.bottom - place.top, field.bottom - field.top) << "the box keeps its field's height";
+        SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        RECT list{};
+        SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+        EXPECT_EQ(list.bottom - list.top, rows * height + 2) << "the rows and the border";
+        EXPECT_EQ(list.top, place.bottom);
+        SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+
+    SetFocus(combo);
+    KeyInput key;
+    key.virtualKey = 'Q';
+    key.text = u"q";
+    DeliverKeyInput(key);
+    WCHAR text[32] = {};
+    SendMessageW(combo, WM_GETTEXT, 32, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::u16string(text), u"Q");
 }
 
 } // namespace
