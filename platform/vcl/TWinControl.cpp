@@ -8,6 +8,8 @@
 #include <platform/vcl/TCanvas.h>
 #include <platform/vcl/TCustomForm.h>
 #include <platform/vcl/TScreen.h>
+#include <platform/win32/ComboBox.h>
+#include <platform/win32/Edit.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Numeric.h>
@@ -153,10 +155,25 @@ void TWinControl::CreateWnd()
         throw EOSError(u"Cannot create the window of " + ClassName(), GetLastError());
 }
 
+void TWinControl::CreateSubClass(TCreateParams& Params, const char16_t* standard_class)
+{
+    WNDCLASSW standard{};
+    if (!GetClassInfoW(nullptr, standard_class, &standard))
+        throw EOSError(u"Cannot subclass the window class \"" + String(standard_class) + u"\" for " + ClassName(),
+                       GetLastError());
+    m_defWndProc = standard.lpfnWndProc;
+    Params.WindowClassStyle = standard.style;
+    Params.WindowClassCursor = standard.hCursor;
+    Params.WindowClassBackground = standard.hbrBackground;
+}
+
 void TWinControl::CreateWindowHandle(const TCreateParams& Params)
 {
+    // Each child window's own id (GUI thread only), so that WM_MEASUREITEM, which names no window, finds it.
+    static UINT_PTR last_child_id = 0;
+    const HMENU id = (Params.Style & WS_CHILD) ? reinterpret_cast<HMENU>(++last_child_id) : nullptr;
     CreateWindowExW(Params.ExStyle, Params.WinClassName.c_str(), Params.Caption.c_str(), Params.Style, Params.X,
-                    Params.Y, Params.Width, Params.Height, Params.WndParent, nullptr, nullptr, this);
+                    Params.Y, Params.Width, Params.Height, Params.WndParent, id, nullptr, this);
 }
 
 void TWinControl::DestroyHandle()
@@ -598,6 +615,12 @@ void TWinControl::eraseBackground(TMessage& Message)
 
 void TWinControl::paint(TMessage& Message)
 {
+    // A standard window paints itself, with its own BeginPaint, unless windowless controls go over it.
+    if (m_defWndProc != DefWindowProcW && !Message.WParam &&
+        std::none_of(m_controls.begin(), m_controls.end(), [](TControl* child) { return !IsWindowed(child); })) {
+        DefaultHandler(Message);
+        return;
+    }
     if (Message.WParam) {
         PaintHandler(reinterpret_cast<HDC>(Message.WParam));
         return;
@@ -635,6 +658,43 @@ bool TWinControl::routeMouse(TMessage& Message)
     return true;
 }
 
+bool TWinControl::reflect(TMessage& Message)
+{
+    if (!Message.LParam)
+        return false;
+    TWinControl* control = nullptr;
+    switch (Message.Msg) {
+    case WM_COMMAND:
+        control = FindControl(reinterpret_cast<HWND>(Message.LParam));
+        break;
+    case WM_NOTIFY:
+        control = FindControl(reinterpret_cast<const NMHDR*>(Message.LParam)->hwndFrom);
+        break;
+    case WM_DRAWITEM:
+        control = FindControl(reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam)->hwndItem);
+        break;
+    case WM_DELETEITEM:
+        control = FindControl(reinterpret_cast<const DELETEITEMSTRUCT*>(Message.LParam)->hwndItem);
+        break;
+    case WM_MEASUREITEM: {
+        // The only one that names no window: its child is found by the window's id.
+        const UINT id = reinterpret_cast<const MEASUREITEMSTRUCT*>(Message.LParam)->CtlID;
+        for (TControl* child : m_controls) {
+            auto* windowed = dynamic_cast<TWinControl*>(child);
+            if (windowed && windowed->m_handle && UINT(GetWindowLongPtrW(windowed->m_handle, GWLP_ID)) == id)
+                control = windowed;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (!control || control == this)
+        return false;
+    Message.Result = control->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+    return true;
+}
+
 void TWinControl::WndProc(TMessage& Message)
 {
     const UINT msg = Message.Msg;
@@ -662,6 +722,14 @@ void TWinControl::Dispatch(TMessage& Message)
         return;
     case WM_PAINT:
         paint(Message);
+        return;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_DELETEITEM:
+    case WM_MEASUREITEM:
+        if (!reflect(Message))
+            DefaultHandler(Message);
         return;
     case WM_WINDOWPOSCHANGED: {
         DefaultHandler(Message);

@@ -6,6 +6,10 @@
 // control's class ("TfrmMain"; class names compare without case). Messages for the window reach WndProc
 // through the window procedure, which catches every exception (see ExceptionGuard.h).
 //
+// Notifications: what a child window tells its parent (WM_COMMAND, WM_NOTIFY, WM_DRAWITEM, WM_MEASUREITEM,
+// WM_DELETEITEM) reaches the child's control as the matching CN_* message. Child windows get an id of their
+// own, by which WM_MEASUREITEM finds its control.
+//
 // Painting: WM_ERASEBKGND fills with Color; WM_PAINT (with its own DC, or the DC given in wParam, as a
 // transparent child asks its parent for the picture behind it) paints the control (PaintWindow), then its
 // windowless children in z-order, each clipped to its rectangle.
@@ -120,6 +124,10 @@ protected:
     virtual void DoEnter();
     virtual void DoExit();
     virtual void CreateParams(TCreateParams& Params);
+    // Makes the control's window one of a standard class ("combobox"): its class, named after the control,
+    // takes the standard class's styles and cursor, and what no handler takes goes to the standard procedure.
+    // EOSError when the standard class does not exist.
+    void CreateSubClass(TCreateParams& Params, const char16_t* standard_class);
     virtual void CreateWnd();
     virtual void CreateWindowHandle(const TCreateParams& Params);
     virtual void DestroyWnd();
@@ -144,6 +152,9 @@ private:
     void alignControl(TControl* control);
     void updateShowing();
     bool routeMouse(TMessage& Message);
+    // A child window's notification to this parent goes back to the child's control as CN_*; false when the
+    // window is no child control's.
+    bool reflect(TMessage& Message);
     void eraseBackground(TMessage& Message);
     void paint(TMessage& Message);
     // The key events of the form (with KeyPreview) and then this control; true when a handler zeroed the key.

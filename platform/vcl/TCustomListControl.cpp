@@ -1,0 +1,7 @@
+#include <platform/vcl/TCustomListControl.h>
+
+void TCustomListControl::MoveSelection(TCustomListControl* Destination)
+{
+    CopySelection(Destination);
+    DeleteSelected();
+}
