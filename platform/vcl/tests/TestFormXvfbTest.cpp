@@ -1,27 +1,40 @@
 // A real form on an X display: panels aligned top and client, labels, a custom control showing its parent
-// through, and a modal dialog over the form. The screen grab is kept as build/screenshots/vcl-test-form.png
-// for a person to look at, and equals the surfaces at the probe points.
+// through, a combo box with its list open, a popup menu, and a modal dialog over the form. The screen grab is
+// kept as build/screenshots/vcl-test-form.png for a person to look at, and equals the surfaces at the probe
+// points.
 #include <platform/gdi/Paint.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/vcl/TApplication.h>
+#include <platform/vcl/TCustomComboBox.h>
 #include <platform/vcl/TCustomLabel.h>
 #include <platform/vcl/TCustomPanel.h>
+#include <platform/vcl/TPopupMenu.h>
+
+#include <QApplication>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Grabs the screen once it shows, from inside its own modal loop, then closes.
+// Once it shows, opens what goes over it (Open, from inside its own modal loop), grabs the screen (Grab, from
+// inside the popup menu's loop), then closes.
 class TGrabbingDialog : public TForm {
 public:
     using TForm::TForm;
-    static constexpr UINT kGrab = WM_USER + 1;
+    static constexpr UINT kOpen = WM_USER + 1;
+    static constexpr UINT kGrab = WM_USER + 2;
+    std::function<void()> Open;
     std::function<void()> Grab;
     void Dispatch(TMessage& Message) override
     {
+        if (Message.Msg == kOpen) {
+            Open();
+            SetModalResult(mrOk);
+            return;
+        }
         if (Message.Msg == kGrab) {
             Grab();
-            SetModalResult(mrOk);
             return;
         }
         TForm::Dispatch(Message);
@@ -70,6 +83,7 @@ TEST(TestForm, ScreenShowsTheFormAndItsModalDialogAsDrawn)
     auto* form = New<TForm>(nullptr);
     TPanel* stage = nullptr;
     TStageTile* tile = nullptr;
+    TComboBox* combo = nullptr;
     LoadComponents(form, [&] {
         form->SetBorderStyle(bsNone);
         form->SetBounds(40, 30, 480, 320);
@@ -98,7 +112,23 @@ TEST(TestForm, ScreenShowsTheFormAndItsModalDialogAsDrawn)
         tile = new TStageTile(form);
         tile->SetParent(stage);
         tile->SetBounds(20, 20, 90, 70);
+        combo = new TComboBox(form);
+        combo->SetParent(stage);
+        combo->SetStyle(csDropDownList);
+        combo->SetBounds(20, 110, 100, 21);
+        combo->SetDropDownCount(4);
+        for (const char16_t* item : {u"Fade", u"Wipe", u"Zoom", u"Slide", u"Spin", u"Blur"})
+            combo->Items()->Add(item);
+        combo->SetItemIndex(1);
     });
+    auto* menu = New<TPopupMenu>(form);
+    for (const char16_t* caption : {u"&Add photos", u"&Rotate", u"&Delete", u"-", u"&Properties"}) {
+        auto* item = New<TMenuItem>(menu);
+        item->SetCaption(caption);
+        menu->Items()->Add(item);
+    }
+    menu->Items()->Items(1)->SetChecked(true);
+    menu->Items()->Items(2)->SetEnabled(false);
     form->Show();
     ASSERT_TRUE(testkit::WaitUntilShown(form->Handle()));
 
@@ -114,16 +144,41 @@ TEST(TestForm, ScreenShowsTheFormAndItsModalDialogAsDrawn)
     frame->SetParent(dialog);
     frame->SetBounds(120, 60, 80, 30);
     frame->SetCaption(u"OK");
-    dialog->OnShow = [&](TObject*) { PostMessageW(dialog->Handle(), TGrabbingDialog::kGrab, 0, 0); };
-    dialog->Grab = [&] {
+    // The list and the menu open over the form and beside the dialog, once the dialog has the focus.
+    const POINT menu_at{410, 90};
+    dialog->OnShow = [&](TObject*) { PostMessageW(dialog->Handle(), TGrabbingDialog::kOpen, 0, 0); };
+    dialog->Open = [&] {
         ASSERT_TRUE(testkit::WaitUntilShown(dialog->Handle()));
+        combo->SetDroppedDown(true);
+        PostMessageW(dialog->Handle(), TGrabbingDialog::kGrab, 0, 0);
+        menu->Popup(menu_at.x, menu_at.y);
+    };
+    dialog->Grab = [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << "the menu shows";
+        const RECT list_place = [&] {
+            RECT place{};
+            SendMessageW(combo->Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&place));
+            return place;
+        }();
+        const HWND list = WindowFromPoint(POINT{list_place.left + 5, list_place.top + 5});
+        ASSERT_TRUE(combo->DroppedDown());
+        ASSERT_TRUE(testkit::WaitUntilShown(list));
         testkit::Pump();
         const testkit::ScreenGrab grab = testkit::GrabScreen("vcl-test-form.png");
+        popup->close();
         ASSERT_GT(grab.width, 0);
         ExpectShownAsDrawn(grab, form->Handle(), {{5, 5}, {200, 18}, {470, 310}, {2, 300}});
         ExpectShownAsDrawn(grab, stage->Handle(), {{5, 5}, {300, 200}});
         ExpectShownAsDrawn(grab, tile->Handle(), {{0, 0}, {2, 40}, {45, 30}});
         ExpectShownAsDrawn(grab, dialog->Handle(), {{2, 2}, {30, 22}, {150, 70}});
+        ExpectShownAsDrawn(grab, combo->Handle(), {{1, 1}, {10, 10}, {90, 10}});
+        EXPECT_EQ(list_place.bottom - list_place.top, 4 * combo->ItemHeight() + 2) << "DropDownCount rows";
+        ExpectShownAsDrawn(grab, list, {{0, 0}, {10, combo->ItemHeight() / 2}, {10, combo->ItemHeight() * 3 / 2}});
+        // The menu is the desktop's, not ours: it shows where the stage would.
+        const QRect menu_place = popup->geometry();
+        EXPECT_EQ(menu_place.topLeft(), QPoint(menu_at.x, menu_at.y));
+        EXPECT_NE(grab.at(menu_at.x + 5, menu_at.y + 5) & 0xFFFFFF, 0x008080u) << "not the stage's teal";
         EXPECT_EQ(dialog->Left(), 40 + (480 - 220) / 2) << "centred on its owner";
     };
     EXPECT_EQ(dialog->ShowModal(), mrOk);
