@@ -524,6 +524,10 @@ void TCustomComboBox::Dispatch(TMessage& Message)
         drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam));
         Message.Result = TRUE;
         return;
+    case WM_ERASEBKGND:
+        // The window paints all of itself.
+        DefaultHandler(Message);
+        return;
     case WM_GETDLGCODE:
         TCustomListControl::Dispatch(Message);
         // Enter and Escape close an open list rather than reach the form's buttons.

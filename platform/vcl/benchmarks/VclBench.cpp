@@ -1,9 +1,10 @@
 // A 1024 x 768 form of 200 controls, as the program's busiest windows have: 60 transparent custom controls
-// over a panel (each shows its parent's picture behind it), 60 windowless labels, 40 windowed fields and 40
-// panels. Measured: making and showing it, painting all of it, and repainting the one control under the
+// over a panel (each shows its parent's picture behind it), 60 windowless labels, 20 edit fields, 20 combo
+// boxes and 40 panels. Measured: making and showing it, painting all of it, and repainting the one control under the
 // mouse (a hover highlight).
 #include <platform/gdi/Paint.h>
 #include <platform/vcl/TApplication.h>
+#include <platform/vcl/TCustomComboBox.h>
 #include <platform/vcl/TCustomLabel.h>
 #include <platform/vcl/TCustomPanel.h>
 
@@ -37,7 +38,7 @@ protected:
     }
 };
 
-// Stands for an edit or a combo box: a white sunken field with its text.
+// Stands for an edit: a white sunken field with its text.
 class TField : public TCustomControl {
 public:
     using TCustomControl::TCustomControl;
@@ -84,10 +85,17 @@ BigForm MakeForm()
             label->SetTop(10 + (i / 3) * 24);
             label->SetCaption(u"Label text");
         }
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 40; i += 2) {
             auto* field = new TField(form);
             field->SetParent(form);
             field->SetBounds(10 + (i % 4) * 160, 490 + (i / 4) * 27, 150, 23);
+            auto* combo = new TComboBox(form);
+            combo->SetParent(form);
+            combo->SetStyle(csDropDownList);
+            combo->SetBounds(10 + (i % 4 + 1) * 160, 490 + (i / 4) * 27, 150, 23);
+            for (const char16_t* item : {u"Fade", u"Wipe", u"Zoom", u"Slide"})
+                combo->Items()->Add(item);
+            combo->SetItemIndex(i % 4);
         }
         for (int i = 0; i < 40; ++i) {
             auto* panel = new TPanel(form);
