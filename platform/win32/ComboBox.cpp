@@ -114,9 +114,10 @@ int HeightOf(const Combo& combo, int index)
     return combo.itemHeight;
 }
 
+// The parent hears of each deleted item that is owner-drawn or carries data (to free what the data holds).
 void DeleteNotice(Combo& combo, int index)
 {
-    if (!combo.ownerDraw())
+    if (!combo.ownerDraw() && combo.items[size_t(index)].data == 0)
         return;
     DELETEITEMSTRUCT deleted{ODT_COMBOBOX, IdOf(combo.hwnd), static_cast<UINT>(index), combo.hwnd,
                              combo.items[size_t(index)].data};

@@ -4,7 +4,8 @@
 // keeps the field's height). The list opens by a click, F4 or Alt+Down (CBN_DROPDOWN); choosing an item sends
 // CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP in that order, Escape or a click elsewhere CBN_SELENDCANCEL and
 // CBN_CLOSEUP. Typing in the edit sends CBN_EDITCHANGE; the box's own changes of the edit's text do not.
-// Owner-drawn boxes measure (WM_MEASUREITEM), draw (WM_DRAWITEM) and delete (WM_DELETEITEM) through the parent.
+// Owner-drawn boxes measure (WM_MEASUREITEM) and draw (WM_DRAWITEM) through the parent; the parent hears of
+// each deleted item that is owner-drawn or carries data (WM_DELETEITEM).
 // The class exists once the Qt bridge runs on the GUI thread.
 #pragma once
 

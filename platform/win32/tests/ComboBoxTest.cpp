@@ -217,6 +217,15 @@ TEST_F(ComboBox, DropDownHasAnEditChild)
     SendMessageW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"typed"));
     Key(VK_DOWN);
     EXPECT_EQ(notices, (std::vector<WORD>{CBN_SELCHANGE}));
+
+    // Items with data are reported as they go, those without are not.
+    SendMessageW(combo, CB_SETITEMDATA, 1, 42);
+    SendMessageW(combo, CB_DELETESTRING, 0, 0);
+    SendMessageW(combo, CB_DELETESTRING, 0, 0);
+    EXPECT_EQ(deleted, (std::vector<ULONG_PTR>{42}));
+    SendMessageW(combo, CB_SETITEMDATA, 1, 43);
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(deleted, (std::vector<ULONG_PTR>{42, 43}));
 }
 
 TEST_F(ComboBox, TheListHasTheRowsTheHeightAskedHoldsAndTheEditItsCase)
