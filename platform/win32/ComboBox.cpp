@@ -407,6 +407,13 @@ LRESULT EditChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     if (combo && message == WM_CHAR && combo->list && (wParam == u'\r' || wParam == 0x1B))
         return 0;
+    // The focus coming into the box or leaving it, through its edit.
+    if (combo && message == WM_SETFOCUS && reinterpret_cast<HWND>(wParam) != combo->hwnd)
+        Notify(*combo, CBN_SETFOCUS);
+    if (combo && message == WM_KILLFOCUS && reinterpret_cast<HWND>(wParam) != combo->hwnd) {
+        CloseUp(*combo, false);
+        Notify(*combo, CBN_KILLFOCUS);
+    }
     return CallWindowProcW(combo ? combo->editProc : DefWindowProcW, hwnd, message, wParam, lParam);
 }
 
@@ -503,13 +510,17 @@ LRESULT ComboMessage(Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
+        if (reinterpret_cast<HWND>(wParam) != combo.edit || !combo.edit)
+            Notify(combo, CBN_SETFOCUS);
         if (combo.edit)
             SetFocus(combo.edit);
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_KILLFOCUS:
-        if (combo.list && reinterpret_cast<HWND>(wParam) != combo.edit)
+        if (reinterpret_cast<HWND>(wParam) != combo.edit || !combo.edit) {
             CloseUp(combo, false);
+            Notify(combo, CBN_KILLFOCUS);
+        }
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_LBUTTONDOWN: {

@@ -3,7 +3,8 @@
 // activation. The list shows as many rows as the height given to the box beyond its field holds (the box itself
 // keeps the field's height). The list opens by a click, F4 or Alt+Down (CBN_DROPDOWN); choosing an item sends
 // CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP in that order, Escape or a click elsewhere CBN_SELENDCANCEL and
-// CBN_CLOSEUP. Typing in the edit sends CBN_EDITCHANGE; the box's own changes of the edit's text do not.
+// CBN_CLOSEUP. Typing in the edit sends CBN_EDITCHANGE; the box's own changes of the edit's text do not. The
+// focus coming into the box (itself or its edit) sends CBN_SETFOCUS, leaving it CBN_KILLFOCUS.
 // Owner-drawn boxes measure (WM_MEASUREITEM) and draw (WM_DRAWITEM) through the parent; the parent hears of
 // each deleted item that is owner-drawn or carries data (WM_DELETEITEM).
 // The class exists once the Qt bridge runs on the GUI thread.
@@ -52,6 +53,8 @@ constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
 constexpr LRESULT CB_ERR = -1;
 
 constexpr WORD CBN_SELCHANGE = 1;
+constexpr WORD CBN_SETFOCUS = 3;
+constexpr WORD CBN_KILLFOCUS = 4;
 constexpr WORD CBN_EDITCHANGE = 5;
 constexpr WORD CBN_DROPDOWN = 7;
 constexpr WORD CBN_CLOSEUP = 8;

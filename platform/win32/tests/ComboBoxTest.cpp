@@ -94,7 +94,7 @@ TEST_F(ComboBox, TheListOpensByClickF4AndAltDown)
     EXPECT_EQ(GetFocus(), combo);
     Key(VK_ESCAPE);
     EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
-    EXPECT_EQ(notices, (std::vector<WORD>{CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
+    EXPECT_EQ(notices, (std::vector<WORD>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
     notices.clear();
     Key(VK_F4);
     EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
@@ -117,7 +117,7 @@ TEST_F(ComboBox, ChoosingGivesSelChangeSelEndOkCloseUpInThatOrder)
     DeliverMouseInput(MouseInput{MouseAction::Move, MouseButton::None, item, 0, 0});
     DeliverMouseInput(MouseInput{MouseAction::Press, MouseButton::Left, item, MK_LBUTTON, 0});
     DeliverMouseInput(MouseInput{MouseAction::Release, MouseButton::Left, item, 0, 0});
-    EXPECT_EQ(notices, (std::vector<WORD>{CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+    EXPECT_EQ(notices, (std::vector<WORD>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
     EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2);
     WCHAR text[32] = {};
     SendMessageW(combo, WM_GETTEXT, 32, reinterpret_cast<LPARAM>(text));
@@ -259,6 +259,23 @@ TEST_F(ComboBox, TheListHasTheRowsTheHeightAskedHoldsAndTheEditItsCase)
     WCHAR text[32] = {};
     SendMessageW(combo, WM_GETTEXT, 32, reinterpret_cast<LPARAM>(text));
     EXPECT_EQ(std::u16string(text), u"Q");
+}
+
+TEST_F(ComboBox, TheFocusComingInAndGoingOutIsToldOnce)
+{
+    for (const DWORD style : {DWORD(CBS_DROPDOWNLIST), DWORD(CBS_DROPDOWN)}) {
+        SCOPED_TRACE(style);
+        make(style);
+        SetFocus(m_parent->hwnd());
+        notices.clear();
+        SetFocus(combo);
+        EXPECT_EQ(notices, (std::vector<WORD>{CBN_SETFOCUS}));
+        SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        notices.clear();
+        SetFocus(m_parent->hwnd());
+        EXPECT_EQ(notices, (std::vector<WORD>{CBN_SELENDCANCEL, CBN_CLOSEUP, CBN_KILLFOCUS})) << "the list closes";
+        DestroyWindow(combo);
+    }
 }
 
 } // namespace
