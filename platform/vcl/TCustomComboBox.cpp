@@ -1,6 +1,7 @@
 #include <platform/vcl/TCustomComboBox.h>
 
 #include <platform/vcl/Exception.h>
+#include <platform/vcl/TCustomForm.h>
 #include <platform/win32/Input.h>
 
 #include <algorithm>
@@ -498,6 +499,11 @@ void TCustomComboBox::command(WORD code)
     }
     case CBN_CLOSEUP:
         CloseUp();
+        break;
+    case CBN_SETFOCUS:
+        // The focus may come straight to the box's edit, which is no control: the form learns it here.
+        if (TCustomForm* form = GetParentForm(this))
+            form->SetFocusedControl(this);
         break;
     default:
         break;

@@ -1009,7 +1009,12 @@ bool TWinControl::CanFocus() const
 
 bool TWinControl::Focused() const
 {
-    return m_handle && GetFocus() == m_handle;
+    // The focus window may be a part of a control (a combo box's edit): its nearest control has the focus.
+    for (HWND hwnd = GetFocus(); hwnd; hwnd = GetParent(hwnd)) {
+        if (const TWinControl* control = FindControl(hwnd))
+            return control == this;
+    }
+    return false;
 }
 
 void TWinControl::SetFocus()

@@ -78,6 +78,7 @@ public:
     // every parent up to the form are visible and enabled.
     virtual void SetFocus();
     virtual bool CanFocus() const;
+    // Whether the focus window is the control's own, or a part of it that is no control of its own.
     bool Focused() const;
     // The windowed descendants in tab order, each followed by its own.
     void GetTabOrderList(std::vector<TWinControl*>& list) const;

@@ -292,6 +292,32 @@ TEST_F(ComboBoxes, OwnerDrawnItemsArePaintedByOnDrawItem)
     EXPECT_EQ(list.bottom - list.top, 10 + 15 + 20 + 2);
 }
 
+TEST_F(ComboBoxes, TheFocusInTheFieldIsTheBoxs)
+{
+    TComboBox* list = make(csDropDownList, {u"Apple"});
+    TComboBox* field = make(csDropDown, {u"Apple"});
+    field->SetTop(60);
+    std::vector<std::string> events;
+    list->OnEnter = [&](TObject*) { events.push_back("enter list"); };
+    list->OnExit = [&](TObject*) { events.push_back("exit list"); };
+    field->OnEnter = [&](TObject*) { events.push_back("enter field"); };
+    field->OnExit = [&](TObject*) { events.push_back("exit field"); };
+    list->SetFocus();
+    ASSERT_TRUE(list->Focused());
+    events.clear();
+
+    // A click in the field puts the focus into the box's edit window.
+    Click(POINT{form->Left() + 10 + 20, form->Top() + 60 + field->Height() / 2});
+    EXPECT_NE(GetFocus(), field->Handle()) << "the edit has it";
+    EXPECT_TRUE(field->Focused());
+    EXPECT_FALSE(list->Focused());
+    EXPECT_EQ(form->ActiveControl(), field);
+    EXPECT_EQ(events, (std::vector<std::string>{"exit list", "enter field"}));
+
+    list->SetFocus();
+    EXPECT_EQ(events, (std::vector<std::string>{"exit list", "enter field", "exit field", "enter list"}));
+}
+
 // A list of its own, to try the common operations of list controls.
 class TTestList : public TCustomMultiSelectListControl {
 public:
