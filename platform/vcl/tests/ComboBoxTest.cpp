@@ -6,6 +6,7 @@
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TApplication.h>
 #include <platform/vcl/TCustomComboBox.h>
+#include <platform/vcl/TCustomPanel.h>
 #include <platform/win32/Input.h>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,13 @@ TEST_F(ComboBoxes, ItemsKeepTheirPlacesObjectsAndSelectionWithAndWithoutAWindow)
     combo->SetStyle(csDropDown);
     EXPECT_EQ(combo->GetCount(), 4) << "a new window keeps the items";
     EXPECT_EQ(combo->Text(), u"apple");
+
+    auto* panel = New<TPanel>(form);
+    panel->SetParent(form);
+    combo->SetParent(panel);
+    panel->SetBorderStyle(bsSingleBorder);
+    EXPECT_EQ(combo->GetCount(), 4) << "so does a new window of the parent";
+    EXPECT_EQ(combo->ItemIndex(), 0);
     EXPECT_THROW(combo->Items()->Strings(4), EListError);
     EXPECT_THROW(combo->Items()->Delete(-1), EListError);
 }
