@@ -3,6 +3,9 @@
 #include <platform/win32/Threads.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <thread>
 
 #include <unistd.h>
@@ -18,18 +21,79 @@ public:
     // All under WaitLock().
     bool m_ended = false;
     bool m_suspended = false;
+    bool m_handedOver = false; // m_worker holds the thread, so the reaper can join it
     DWORD m_exit_code = STILL_ACTIVE;
+    std::thread m_worker;
 };
 
-// Signalled once the thread is no longer suspended.
+// Signalled once the thread may run its routine: it is no longer suspended and its creator has handed it over.
 class Resumed final : public KernelObject {
 public:
     explicit Resumed(std::shared_ptr<Thread> thread) : m_thread(std::move(thread)) {}
     bool isWaitable() const override { return true; }
-    bool isSignaledLocked() const override { return !m_thread->m_suspended; }
+    bool isSignaledLocked() const override { return !m_thread->m_suspended && m_thread->m_handedOver; }
 
 private:
     std::shared_ptr<Thread> m_thread;
+};
+
+// A thread's handle is signalled only once the thread is gone entirely. After its routine returns, a thread still
+// runs its thread-local clean-ups (Qt's per-thread font cache among them, for a thread that drew text); a waiter
+// woken before those ran could go on to end the process under them, which crashed it. So a thread that ends
+// hands itself to the reaper, which joins it and only then signals the handle.
+class Reaper {
+public:
+    static Reaper& instance()
+    {
+        // Never destroyed: threads may still end while the process exits.
+        static Reaper* reaper = new Reaper;
+        return *reaper;
+    }
+
+    void reap(std::shared_ptr<Thread> thread, DWORD exit_code)
+    {
+        std::lock_guard guard(m_lock);
+        m_ended.push_back({std::move(thread), exit_code});
+        m_changed.notify_one();
+    }
+
+private:
+    struct Ended {
+        std::shared_ptr<Thread> thread;
+        DWORD exit_code;
+    };
+
+    Reaper()
+    {
+        std::thread([this] { serve(); }).detach();
+    }
+
+    [[noreturn]] void serve()
+    {
+        for (;;) {
+            Ended ended;
+            {
+                std::unique_lock guard(m_lock);
+                m_changed.wait(guard, [this] { return !m_ended.empty(); });
+                ended = std::move(m_ended.front());
+                m_ended.pop_front();
+            }
+            std::thread worker;
+            {
+                std::lock_guard guard(WaitLock());
+                worker = std::move(ended.thread->m_worker);
+            }
+            worker.join();
+            std::lock_guard guard(WaitLock());
+            ended.thread->m_exit_code = ended.exit_code;
+            ended.thread->m_ended = true;
+            NotifyWaitersLocked();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<Ended> m_ended;
 };
 
 } // namespace
@@ -48,19 +112,19 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_ROUTINE start,
     thread->m_suspended = (creation_flags & CREATE_SUSPENDED) != 0;
     std::atomic<DWORD> started_id{0};
     try {
-        std::thread worker([thread, start, parameter, &started_id] {
+        Reaper& reaper = Reaper::instance();
+        std::thread worker([thread, start, parameter, &started_id, &reaper] {
             started_id.store(GetCurrentThreadId());
             started_id.notify_one();
             // A suspended thread waits for ResumeThread before running the routine.
             const std::shared_ptr<KernelObject> resumed = std::make_shared<Resumed>(thread);
             WaitForObjects(std::span(&resumed, 1), false, INFINITE, {});
-            const DWORD exit_code = start(parameter);
-            std::lock_guard guard(WaitLock());
-            thread->m_exit_code = exit_code;
-            thread->m_ended = true;
-            NotifyWaitersLocked();
+            reaper.reap(thread, start(parameter));
         });
-        worker.detach();
+        std::lock_guard guard(WaitLock());
+        thread->m_worker = std::move(worker);
+        thread->m_handedOver = true;
+        NotifyWaitersLocked();
     } catch (const std::system_error&) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;

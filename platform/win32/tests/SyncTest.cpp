@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
+
+#include <pthread.h>
 
 namespace {
 
@@ -97,6 +100,36 @@ TEST(Threads, SuspendedThreadRunsOnlyAfterResume)
     EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
     EXPECT_EQ(runs.load(), 1);
     CloseHandle(thread);
+}
+
+// A thread's handle is signalled only after the thread's own clean-ups at its end (thread-specific data, as
+// Qt's per-thread caches are), so a waiter that goes on to end the process never races them.
+TEST(Threads, HandleIsSignalledAfterTheThreadsCleanUps)
+{
+    static std::atomic<bool> cleaned{false};
+    static pthread_key_t key;
+    ASSERT_EQ(pthread_key_create(&key,
+                                 [](void*) {
+                                     // Slow enough that a handle signalled when the routine returns is caught.
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                     cleaned = true;
+                                 }),
+              0);
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](LPVOID) -> DWORD {
+            pthread_setspecific(key, &cleaned);
+            return 7;
+        },
+        nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    EXPECT_TRUE(cleaned.load());
+    DWORD exit_code = 0;
+    EXPECT_TRUE(GetExitCodeThread(thread, &exit_code));
+    EXPECT_EQ(exit_code, 7u);
+    CloseHandle(thread);
+    pthread_key_delete(key);
 }
 
 TEST(CriticalSection, IsReentrantForItsOwnerAndKeepsOtherThreadsOut)
