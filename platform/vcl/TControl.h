@@ -359,6 +359,8 @@ TOVARI_EXPORT bool CancelDrag();
 TOVARI_EXPORT bool IsAccel(WPARAM key, const String& text);
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// A control's own border (a form's is TFormBorderStyle).
+enum TBorderStyle { bsNoBorder, bsSingleBorder };
 
 // The shift state of a mouse message's wParam (MK_*) and of the keys held now (Alt).
 TOVARI_EXPORT TShiftState MouseShiftState(WPARAM keys);

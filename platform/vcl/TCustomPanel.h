@@ -5,7 +5,6 @@
 #include <platform/vcl/TCustomControl.h>
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
-enum TBorderStyle { bsNoBorder, bsSingleBorder };
 
 class TOVARI_EXPORT TCustomPanel : public TCustomControl {
 public:

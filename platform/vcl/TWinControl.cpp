@@ -176,6 +176,18 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params)
                     Params.Y, Params.Width, Params.Height, Params.WndParent, id, nullptr, this);
 }
 
+void TWinControl::UpdateTextFromWindow()
+{
+    if (!m_handle)
+        return;
+    String text(size_t(SendMessageW(m_handle, WM_GETTEXTLENGTH, 0, 0)) + 1, u'\0');
+    const LRESULT copied = SendMessageW(m_handle, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(size_t(std::max<LRESULT>(copied, 0)));
+    // Unchanged text keeps its buffer: the window may be reading it (WM_SETTEXT of Text).
+    if (text != m_text)
+        m_text = std::move(text);
+}
+
 void TWinControl::DestroyHandle()
 {
     if (!m_handle)
@@ -665,6 +677,9 @@ bool TWinControl::reflect(TMessage& Message)
     TWinControl* control = nullptr;
     switch (Message.Msg) {
     case WM_COMMAND:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
         control = FindControl(reinterpret_cast<HWND>(Message.LParam));
         break;
     case WM_NOTIFY:
@@ -728,6 +743,9 @@ void TWinControl::Dispatch(TMessage& Message)
     case WM_DRAWITEM:
     case WM_DELETEITEM:
     case WM_MEASUREITEM:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
         if (!reflect(Message))
             DefaultHandler(Message);
         return;

@@ -125,12 +125,15 @@ protected:
     virtual void DoEnter();
     virtual void DoExit();
     virtual void CreateParams(TCreateParams& Params);
-    // Makes the control's window one of a standard class ("combobox"): its class, named after the control,
-    // takes the standard class's styles and cursor, and what no handler takes goes to the standard procedure.
+    // Makes the control's window one of a standard class ("combobox", "edit"): its class, named after the control,
+    // takes the standard class's styles, cursor and brush, and what no handler takes goes to the standard
+    // procedure.
     // EOSError when the standard class does not exist.
     void CreateSubClass(TCreateParams& Params, const char16_t* standard_class);
     virtual void CreateWnd();
     virtual void CreateWindowHandle(const TCreateParams& Params);
+    // The window changed its own text (typing, a paste): Text follows it, without CM_TEXTCHANGED.
+    void UpdateTextFromWindow();
     virtual void DestroyWnd();
     virtual void DestroyHandle();
     // Aligns the children inside `Rect` (the client rectangle after AdjustClientRect and Padding).

@@ -14,6 +14,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -345,8 +346,6 @@ void Paint(EditState& state)
     EndPaint(state.hwnd, &paint);
 }
 
-LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-
 LRESULT Create(HWND hwnd, LPARAM lParam, bool rich)
 {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
@@ -550,7 +549,8 @@ LRESULT EditMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam
         } else if (message == WM_CUT) {
             state.line ? state.line->cut() : state.text->cut();
         } else if (message == WM_PASTE) {
-            state.line ? state.line->paste() : state.text->paste();
+            // As typed: the limit and the case apply to pasted text too.
+            ReplaceSelection(state, FromQt(QGuiApplication::clipboard()->text()));
         } else if (message == WM_CLEAR) {
             ReplaceSelection(state, u"");
         } else {
@@ -607,9 +607,8 @@ LRESULT EditMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam
         return TRUE;
     }
     case EM_LIMITTEXT:
+        // Text already there stays whole, however long: only typing and pasting stop at the limit.
         state.limit = static_cast<int>(wParam);
-        if (state.line)
-            state.line->setMaxLength(wParam ? static_cast<int>(wParam) : 32767);
         return 0;
     case EM_SETMARGINS:
         if (state.line) {
@@ -634,8 +633,12 @@ LRESULT EditMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam
         return MAKELONG(margins.left(), margins.right());
     }
     case EM_SETPASSWORDCHAR:
-        if (state.line)
+        if (state.line) {
+            LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+            style = wParam ? (style | ES_PASSWORD) : (style & ~LONG_PTR(ES_PASSWORD));
+            SetWindowLongPtrW(hwnd, GWL_STYLE, style);
             state.line->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
+        }
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case EM_CHARFROMPOS: {
@@ -735,11 +738,11 @@ LRESULT EditMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+// Each class has its own procedure, so that a window of a class made over one of them (named otherwise) is
+// still the right kind of edit.
+LRESULT ClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool rich)
 {
     if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        const bool rich = create->lpszClass && std::u16string_view(create->lpszClass) == kRichEditClass;
         Create(hwnd, lParam, rich);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
@@ -753,15 +756,25 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return EditMessage(*state, message, wParam, lParam);
 }
 
+LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ClassProc(hwnd, message, wParam, lParam, false);
+}
+
+LRESULT RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ClassProc(hwnd, message, wParam, lParam, true);
+}
+
 } // namespace
 
 void RegisterEditClasses()
 {
-    for (const char16_t* name : {kEditClass, kRichEditClass}) {
+    for (const auto& [name, proc] : {std::pair{kEditClass, &EditProc}, std::pair{kRichEditClass, &RichEditProc}}) {
         WNDCLASSEXW window_class{};
         window_class.cbSize = sizeof window_class;
         window_class.style = CS_DBLCLKS;
-        window_class.lpfnWndProc = EditProc;
+        window_class.lpfnWndProc = proc;
         window_class.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
         window_class.lpszClassName = name;
         RegisterClassExW(&window_class);

@@ -1,0 +1,244 @@
+// The edit controls over the standard edit windows. Text goes through the window both ways, OnChange fires
+// once per change, and the field shows the control's colours.
+#include <platform/testing/GuiTestKit.h>
+#include <platform/vcl/TApplication.h>
+#include <platform/vcl/TCustomEdit.h>
+#include <platform/win32/Edit.h>
+#include <platform/win32/Input.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+String WindowText(HWND hwnd)
+{
+    String text(size_t(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0)) + 1, u'\0');
+    text.resize(size_t(SendMessageW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+void Key(UINT virtual_key, std::u16string text = {})
+{
+    DeliverKeyInput(KeyInput{virtual_key, 0, true, false, false, text});
+    DeliverKeyInput(KeyInput{virtual_key, 0, false, false, false, {}});
+}
+
+// The colours painted in a rectangle of the window's client area.
+std::set<COLORREF> ColoursIn(HWND hwnd, const TRect& rect)
+{
+    const auto copy = CopyWindowClientPixels(hwnd);
+    std::set<COLORREF> colours;
+    for (int y = rect.Top; y < rect.Bottom; ++y) {
+        for (int x = rect.Left; x < rect.Right; ++x) {
+            const uint32_t pixel = copy->pixels[size_t(y) * size_t(copy->width) + size_t(x)];
+            colours.insert(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+        }
+    }
+    return colours;
+}
+
+class EditControls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testkit::EnsureGuiApplication();
+        ResetInputState();
+        DeleteObject(testkit::CreateFixedFont()); // registers the face
+        form = New<TForm>(nullptr);
+        form->SetBorderStyle(bsNone);
+        form->SetBounds(0, 0, 400, 300);
+        form->Font()->SetName(testkit::kFixedFace);
+        form->Show();
+    }
+    void TearDown() override { FreeAndNil(form); }
+
+    template<typename T>
+    T* Place(int top, int height = 21)
+    {
+        auto* control = New<T>(form);
+        control->SetParent(form);
+        control->SetBounds(10, top, 200, height);
+        return control;
+    }
+
+    TForm* form = nullptr;
+};
+
+TEST_F(EditControls, TextGoesThroughTheWindowAndOnChangeFiresOncePerChange)
+{
+    auto* edit = Place<TEdit>(10);
+    int changes = 0;
+    edit->OnChange = [&](TObject* sender) {
+        EXPECT_EQ(sender, edit);
+        ++changes;
+    };
+    edit->SetText(u"first");
+    const HWND hwnd = edit->Handle();
+    EXPECT_EQ(WindowText(hwnd), u"first");
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(edit->Modified());
+
+    edit->SetFocus();
+    SendMessageW(hwnd, EM_SETSEL, 5, 5);
+    DeliverText(u"!?");
+    EXPECT_EQ(edit->Text(), u"first!?") << "typing reaches Text";
+    EXPECT_EQ(changes, 3) << "one per character";
+    EXPECT_TRUE(edit->Modified());
+
+    edit->SetText(u"first");
+    EXPECT_EQ(WindowText(hwnd), u"first") << "the text typed is not taken for the control's own";
+    EXPECT_EQ(changes, 4);
+    EXPECT_FALSE(edit->Modified());
+
+    edit->SetText(u"first");
+    EXPECT_EQ(changes, 4) << "no change, no event";
+
+    SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"from outside"));
+    EXPECT_EQ(edit->Text(), u"from outside") << "a caller of the window sets Text too";
+    EXPECT_EQ(changes, 5);
+
+    // Made again (a new case), the window gets the text back.
+    edit->SetCharCase(ecUpperCase);
+    EXPECT_NE(edit->Handle(), nullptr);
+    EXPECT_EQ(WindowText(edit->Handle()), u"from outside");
+    EXPECT_EQ(changes, 5);
+}
+
+TEST_F(EditControls, AnEditWithoutAWindowKeepsItsTextForIt)
+{
+    auto* edit = New<TEdit>(form);
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    edit->SetText(u"early");
+    EXPECT_EQ(changes, 1);
+    edit->SetParent(form);
+    EXPECT_EQ(WindowText(edit->Handle()), u"early");
+    EXPECT_EQ(changes, 1) << "making the window is no change";
+}
+
+TEST_F(EditControls, SelectionAndTheClipboard)
+{
+    auto* edit = Place<TEdit>(10);
+    auto* other = Place<TEdit>(40);
+    edit->SetText(u"Hello world");
+    edit->SetSelStart(6);
+    edit->SetSelLength(5);
+    EXPECT_EQ(edit->SelStart(), 6);
+    EXPECT_EQ(edit->SelLength(), 5);
+    EXPECT_EQ(edit->SelText(), u"world");
+
+    edit->SetSelText(u"there");
+    EXPECT_EQ(edit->Text(), u"Hello there");
+    EXPECT_TRUE(edit->Modified());
+    edit->Undo();
+    EXPECT_EQ(edit->Text(), u"Hello world");
+
+    edit->SelectAll();
+    EXPECT_EQ(edit->SelText(), u"Hello world");
+    edit->CopyToClipboard();
+    other->PasteFromClipboard();
+    EXPECT_EQ(other->Text(), u"Hello world");
+
+    edit->SetSelStart(0);
+    edit->SetSelLength(6);
+    edit->CutToClipboard();
+    EXPECT_EQ(edit->Text(), u"world");
+    other->SelectAll();
+    other->PasteFromClipboard();
+    EXPECT_EQ(other->Text(), u"Hello ");
+
+    other->SetSelStart(0);
+    other->SetSelLength(1);
+    other->ClearSelection();
+    EXPECT_EQ(other->Text(), u"ello ");
+    other->Clear();
+    EXPECT_EQ(other->Text(), u"");
+    EXPECT_EQ(WindowText(other->Handle()), u"");
+}
+
+TEST_F(EditControls, WhatTheUserMayType)
+{
+    auto* edit = Place<TEdit>(10);
+    edit->SetText(u"longer than four");
+    edit->SetMaxLength(4);
+    EXPECT_EQ(edit->Text(), u"longer than four") << "the limit keeps text already there";
+    edit->Clear();
+    edit->SetFocus();
+    DeliverText(u"abcdef");
+    EXPECT_EQ(edit->Text(), u"abcd");
+
+    auto* upper = Place<TEdit>(40);
+    upper->SetCharCase(ecUpperCase);
+    upper->SetFocus();
+    DeliverText(u"shout");
+    EXPECT_EQ(upper->Text(), u"SHOUT");
+
+    auto* locked = Place<TEdit>(70);
+    locked->SetText(u"fixed");
+    locked->SetReadOnly(true);
+    locked->SetFocus();
+    DeliverText(u"x");
+    locked->PasteFromClipboard();
+    EXPECT_EQ(locked->Text(), u"fixed");
+    EXPECT_NE(GetWindowLongPtrW(locked->Handle(), GWL_STYLE) & ES_READONLY, 0);
+    locked->SetReadOnly(false);
+    locked->SetSelStart(0);
+    DeliverText(u"x");
+    EXPECT_EQ(locked->Text(), u"xfixed");
+
+    auto* secret = Place<TEdit>(100);
+    secret->SetPasswordChar(u'*');
+    EXPECT_NE(GetWindowLongPtrW(secret->Handle(), GWL_STYLE) & ES_PASSWORD, 0);
+    secret->SetText(u"pass");
+    EXPECT_EQ(secret->Text(), u"pass") << "hidden from sight, not from the program";
+    secret->SetPasswordChar(0);
+    EXPECT_EQ(GetWindowLongPtrW(secret->Handle(), GWL_STYLE) & ES_PASSWORD, 0);
+}
+
+TEST_F(EditControls, EnteringByTheKeyboardSelectsAllUnlessAutoSelectIsOff)
+{
+    auto* first = Place<TEdit>(10);
+    auto* second = Place<TEdit>(40);
+    second->SetText(u"chosen");
+    first->SetFocus();
+    Key(VK_TAB);
+    ASSERT_TRUE(second->Focused());
+    EXPECT_EQ(second->SelLength(), 6);
+
+    second->SetAutoSelect(false);
+    second->SetSelStart(2);
+    first->SetFocus();
+    Key(VK_TAB);
+    ASSERT_TRUE(second->Focused());
+    EXPECT_EQ(second->SelLength(), 0);
+}
+
+TEST_F(EditControls, TheFieldShowsTheControlsColours)
+{
+    struct Case {
+        const char* name;
+        TColor color;
+        TColor font_color;
+    };
+    const Case cases[] = {
+        {"edit", clYellow, clRed},
+        {"edit in system colours", clBtnFace, clHighlight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCustomEdit* edit = Place<TEdit>(10);
+        edit->SetBorderStyle(bsNoBorder);
+        edit->SetColor(c.color);
+        edit->Font()->SetColor(c.font_color);
+        edit->SetText(u"MMMM");
+        UpdateWindow(edit->Handle());
+        const std::set<COLORREF> colours = ColoursIn(edit->Handle(), Bounds(0, 0, 60, 14));
+        EXPECT_TRUE(colours.count(ColorToRGB(c.color))) << "background";
+        EXPECT_TRUE(colours.count(ColorToRGB(c.font_color))) << "text";
+        edit->Free();
+    }
+}
+
+} // namespace
