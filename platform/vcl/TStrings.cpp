@@ -31,17 +31,24 @@ void TStrings::Changed()
         OnChange(this);
 }
 
+void TStrings::SetUpdateState(bool) {}
+
 void TStrings::BeginUpdate()
 {
-    if (m_updateCount++ == 0)
+    if (m_updateCount++ == 0) {
         m_changedWhileUpdating = false;
+        SetUpdateState(true);
+    }
 }
 
 void TStrings::EndUpdate()
 {
     if (m_updateCount == 0)
         return;
-    if (--m_updateCount == 0 && m_changedWhileUpdating) {
+    if (--m_updateCount != 0)
+        return;
+    SetUpdateState(false);
+    if (m_changedWhileUpdating) {
         m_changedWhileUpdating = false;
         Changed();
     }

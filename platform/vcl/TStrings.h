@@ -50,6 +50,9 @@ public:
 
 protected:
     virtual bool SameStrings(const String& a, const String& b) const;
+    // Called as the outermost BeginUpdate starts (true) and its EndUpdate ends (false, before OnChange): a list
+    // kept elsewhere may gather the changes and apply them at once.
+    virtual void SetUpdateState(bool Updating);
     void Changing();
     void Changed();
     [[noreturn]] static void IndexError(int index);

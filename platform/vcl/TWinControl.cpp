@@ -991,7 +991,9 @@ void TWinControl::keyTranslation(TMessage& Message)
         default:
             break;
         }
-        if (mask != 0 && form && (Perform(WM_GETDLGCODE, 0, 0) & (mask | DLGC_WANTALLKEYS)) == 0 &&
+        // Each key asks for its own wish: a control that wants Enter (all keys) still lets Tab and the arrows
+        // move the focus unless it asks for them too.
+        if (mask != 0 && form && (Perform(WM_GETDLGCODE, 0, 0) & mask) == 0 &&
             form->Perform(CM_DIALOGKEY, key, Message.LParam) != 0)
             return;
         break;

@@ -1,10 +1,14 @@
-// The edit controls over the standard edit windows. Text goes through the window both ways, OnChange fires
-// once per change, and the field shows the control's colours.
+// The edit controls: edits and memos over the standard edit windows. Text goes through the window
+// both ways, OnChange fires once per change, a memo's Lines follow its text, Tab and Enter reach a memo only
+// when it wants them, and the field shows the control's colours.
 #include <platform/testing/GuiTestKit.h>
 #include <platform/vcl/TApplication.h>
-#include <platform/vcl/TCustomEdit.h>
+#include <platform/vcl/TCustomMaskEdit.h>
+#include <platform/vcl/TCustomMemo.h>
 #include <platform/win32/Edit.h>
 #include <platform/win32/Input.h>
+
+#include "ExpectRaises.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +243,105 @@ TEST_F(EditControls, TheFieldShowsTheControlsColours)
         EXPECT_TRUE(colours.count(ColorToRGB(c.font_color))) << "text";
         edit->Free();
     }
+}
+
+TEST_F(EditControls, AMasklessEditRefusesThroughItsValidationError)
+{
+    struct TProbeEdit : TCustomMaskEdit {
+        using TCustomMaskEdit::TCustomMaskEdit;
+        using TCustomMaskEdit::ValidateError;
+    };
+    auto* edit = New<TProbeEdit>(form);
+    ExpectRaises<EDBEditError>([&] { edit->ValidateError(); }, u"Invalid input value");
+}
+
+TEST_F(EditControls, AMemosLinesAreItsText)
+{
+    auto* memo = Place<TMemo>(10, 100);
+    int changes = 0;
+    memo->OnChange = [&](TObject*) { ++changes; };
+    TStrings* lines = memo->Lines();
+    lines->Add(u"one");
+    lines->Add(u"two");
+    EXPECT_EQ(memo->Text(), u"one\r\ntwo");
+    EXPECT_EQ(WindowText(memo->Handle()), u"one\r\ntwo");
+    EXPECT_EQ(changes, 2) << "one per change, though the window sends none for new text";
+
+    lines->Insert(1, u"one and a half");
+    lines->SetStrings(0, u"zero");
+    lines->Delete(2);
+    EXPECT_EQ(WindowText(memo->Handle()), u"zero\r\none and a half");
+    lines->Add(u"");
+    EXPECT_EQ(lines->Count(), 3) << "an empty last line is kept";
+    EXPECT_EQ(changes, 6);
+
+    lines->SetText(u"a\nb\rc\r\nd");
+    EXPECT_EQ(memo->Text(), u"a\r\nb\r\nc\r\nd");
+    EXPECT_EQ(changes, 7) << "the whole text at once";
+
+    memo->SetFocus();
+    SendMessageW(memo->Handle(), EM_SETSEL, 1, 1);
+    Key(VK_RETURN, u"\r");
+    DeliverText(u"typed");
+    ASSERT_EQ(lines->Count(), 5);
+    EXPECT_EQ((*lines)[1], u"typed");
+    EXPECT_EQ(lines->Text(), u"a\r\ntyped\r\nb\r\nc\r\nd\r\n");
+
+    ExpectRaises<EListError>([&] { lines->Strings(5); }, u"List index out of bounds (5)");
+    ExpectRaises<EListError>([&] { lines->Delete(-1); }, u"List index out of bounds (-1)");
+    lines->Clear();
+    EXPECT_EQ(lines->Count(), 0);
+    EXPECT_EQ(WindowText(memo->Handle()), u"");
+}
+
+TEST_F(EditControls, TabAndEnterReachAMemoOnlyWhenItWantsThem)
+{
+    struct Case {
+        const char* name;
+        bool want_tabs;
+        bool want_returns;
+        UINT key;
+        const char16_t* typed;
+        const char16_t* expected_text;
+        bool focus_moves;
+    };
+    const Case cases[] = {
+        {"Tab unwanted moves on", false, true, VK_TAB, u"\t", u"", true},
+        {"Tab wanted is typed", true, true, VK_TAB, u"\t", u"\t", false},
+        {"Enter wanted breaks the line", false, true, VK_RETURN, u"\r", u"\r\n", false},
+        {"Enter unwanted is dropped", true, false, VK_RETURN, u"\r", u"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* memo = Place<TMemo>(10, 100);
+        auto* next = Place<TEdit>(120);
+        memo->SetWantTabs(c.want_tabs);
+        memo->SetWantReturns(c.want_returns);
+        memo->SetFocus();
+        Key(c.key, c.typed);
+        EXPECT_EQ(memo->Text(), c.expected_text);
+        EXPECT_EQ(next->Focused(), c.focus_moves);
+        memo->Free();
+        next->Free();
+    }
+}
+
+TEST_F(EditControls, AMemosLookMakesItsWindow)
+{
+    auto* memo = Place<TMemo>(10, 100);
+    const auto style = [&] { return DWORD(GetWindowLongPtrW(memo->Handle(), GWL_STYLE)); };
+    EXPECT_EQ(style() & (ES_MULTILINE | ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL), ES_MULTILINE)
+        << "wrapped, no scroll bars";
+    memo->SetText(u"kept");
+    memo->SetScrollBars(ssBoth);
+    EXPECT_EQ(style() & (ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL), ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL)
+        << "a horizontal scroll bar ends wrapping";
+    memo->SetScrollBars(ssVertical);
+    memo->SetWordWrap(false);
+    EXPECT_EQ(style() & (ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL), ES_AUTOHSCROLL | WS_VSCROLL);
+    memo->SetAlignment(taRightJustify);
+    EXPECT_EQ(style() & (ES_RIGHT | ES_CENTER), ES_RIGHT);
+    EXPECT_EQ(memo->Text(), u"kept") << "each new window gets the text";
 }
 
 } // namespace
