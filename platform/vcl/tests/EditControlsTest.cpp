@@ -1,10 +1,11 @@
-// The edit controls: edits and memos over the standard edit windows. Text goes through the window
+// The edit controls: edits, memos and rich edits over the standard edit windows. Text goes through the window
 // both ways, OnChange fires once per change, a memo's Lines follow its text, Tab and Enter reach a memo only
 // when it wants them, and the field shows the control's colours.
 #include <platform/testing/GuiTestKit.h>
 #include <platform/vcl/TApplication.h>
 #include <platform/vcl/TCustomMaskEdit.h>
 #include <platform/vcl/TCustomMemo.h>
+#include <platform/vcl/TCustomRichEdit.h>
 #include <platform/win32/Edit.h>
 #include <platform/win32/Input.h>
 
@@ -225,14 +226,16 @@ TEST_F(EditControls, TheFieldShowsTheControlsColours)
         const char* name;
         TColor color;
         TColor font_color;
+        bool rich;
     };
     const Case cases[] = {
-        {"edit", clYellow, clRed},
-        {"edit in system colours", clBtnFace, clHighlight},
+        {"edit", clYellow, clRed, false},
+        {"edit in system colours", clBtnFace, clHighlight, false},
+        {"rich edit", clAqua, clBlue, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TCustomEdit* edit = Place<TEdit>(10);
+        TCustomEdit* edit = c.rich ? static_cast<TCustomEdit*>(Place<TRichEdit>(10, 40)) : Place<TEdit>(10);
         edit->SetBorderStyle(bsNoBorder);
         edit->SetColor(c.color);
         edit->Font()->SetColor(c.font_color);
@@ -342,6 +345,37 @@ TEST_F(EditControls, AMemosLookMakesItsWindow)
     memo->SetAlignment(taRightJustify);
     EXPECT_EQ(style() & (ES_RIGHT | ES_CENTER), ES_RIGHT);
     EXPECT_EQ(memo->Text(), u"kept") << "each new window gets the text";
+}
+
+TEST_F(EditControls, ARichEditsLinesAndSelection)
+{
+    auto* rich = Place<TRichEdit>(10, 100);
+    int changes = 0;
+    int selections = 0;
+    rich->OnChange = [&](TObject*) { ++changes; };
+    rich->OnSelectionChange = [&](TObject* sender) {
+        EXPECT_EQ(sender, rich);
+        ++selections;
+    };
+    rich->Lines()->Add(u"first");
+    rich->Lines()->Add(u"second");
+    EXPECT_EQ(WindowText(rich->Handle()), u"first\rsecond") << "the class's own line break";
+    EXPECT_EQ(rich->Text(), u"first\rsecond");
+    EXPECT_EQ(rich->Lines()->Count(), 2);
+    EXPECT_EQ(changes, 2);
+
+    const int before = selections;
+    rich->SetSelStart(6);
+    rich->SetSelLength(3);
+    EXPECT_EQ(selections, before + 2);
+    rich->SetSelLength(3);
+    EXPECT_EQ(selections, before + 2) << "the same selection again is no change";
+    EXPECT_EQ(rich->SelText(), u"sec");
+
+    rich->SetFocus();
+    DeliverText(u"S");
+    EXPECT_EQ(rich->Lines()->Strings(1), u"Sond");
+    EXPECT_EQ(changes, 3);
 }
 
 } // namespace
