@@ -361,6 +361,8 @@ TOVARI_EXPORT bool IsAccel(WPARAM key, const String& text);
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 // A control's own border (a form's is TFormBorderStyle).
 enum TBorderStyle { bsNoBorder, bsSingleBorder };
+// The case typed and pasted text takes in an edit or a combo box.
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 // The shift state of a mouse message's wParam (MK_*) and of the keys held now (Alt).
 TOVARI_EXPORT TShiftState MouseShiftState(WPARAM keys);

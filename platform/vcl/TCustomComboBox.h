@@ -17,7 +17,6 @@
 #include <memory>
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
-enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 enum TOwnerDrawStateItem {
     odSelected,

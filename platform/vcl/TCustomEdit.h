@@ -11,8 +11,6 @@
 #include <platform/vcl/TCanvas.h>
 #include <platform/vcl/TWinControl.h>
 
-enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
-
 class TOVARI_EXPORT TCustomEdit : public TWinControl {
 public:
     explicit TCustomEdit(TComponent* AOwner);

@@ -1,12 +1,13 @@
 // A real form on an X display: panels aligned top and client, labels, a custom control showing its parent
-// through, a combo box with its list open, a popup menu, and a modal dialog over the form. The screen grab is
-// kept as build/screenshots/vcl-test-form.png for a person to look at, and equals the surfaces at the probe
-// points.
+// through, an edit and a memo, a combo box with its list open, a popup menu, and a modal dialog over the
+// form. The screen grab is kept as build/screenshots/vcl-test-form.png for a person to look at, and equals
+// the surfaces at the probe points.
 #include <platform/gdi/Paint.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/vcl/TApplication.h>
 #include <platform/vcl/TCustomComboBox.h>
 #include <platform/vcl/TCustomLabel.h>
+#include <platform/vcl/TCustomMemo.h>
 #include <platform/vcl/TCustomPanel.h>
 #include <platform/vcl/TPopupMenu.h>
 
@@ -84,6 +85,8 @@ TEST(TestForm, ScreenShowsTheFormAndItsModalDialogAsDrawn)
     TPanel* stage = nullptr;
     TStageTile* tile = nullptr;
     TComboBox* combo = nullptr;
+    TEdit* title = nullptr;
+    TMemo* notes = nullptr;
     LoadComponents(form, [&] {
         form->SetBorderStyle(bsNone);
         form->SetBounds(40, 30, 480, 320);
@@ -120,6 +123,17 @@ TEST(TestForm, ScreenShowsTheFormAndItsModalDialogAsDrawn)
         for (const char16_t* item : {u"Fade", u"Wipe", u"Zoom", u"Slide", u"Spin", u"Blur"})
             combo->Items()->Add(item);
         combo->SetItemIndex(1);
+        title = new TEdit(form);
+        title->SetParent(stage);
+        title->SetBounds(130, 8, 180, 22);
+        title->SetText(u"Holiday 2026");
+        notes = new TMemo(form);
+        notes->SetParent(stage);
+        notes->SetBounds(340, 8, 130, 120);
+        notes->SetScrollBars(ssVertical);
+        notes->SetColor(clInfoBk);
+        notes->Lines()->Add(u"Day one: the coast");
+        notes->Lines()->Add(u"Day two: the hills, a long walk up to the old tower");
     });
     auto* menu = New<TPopupMenu>(form);
     for (const char16_t* caption : {u"&Add photos", u"&Rotate", u"&Delete", u"-", u"&Properties"}) {
@@ -145,7 +159,7 @@ TEST(TestForm, ScreenShowsTheFormAndItsModalDialogAsDrawn)
     frame->SetBounds(120, 60, 80, 30);
     frame->SetCaption(u"OK");
     // The list and the menu open over the form and beside the dialog, once the dialog has the focus.
-    const POINT menu_at{410, 90};
+    const POINT menu_at{400, 205};
     dialog->OnShow = [&](TObject*) { PostMessageW(dialog->Handle(), TGrabbingDialog::kOpen, 0, 0); };
     dialog->Open = [&] {
         ASSERT_TRUE(testkit::WaitUntilShown(dialog->Handle()));
@@ -171,6 +185,8 @@ TEST(TestForm, ScreenShowsTheFormAndItsModalDialogAsDrawn)
         ExpectShownAsDrawn(grab, form->Handle(), {{5, 5}, {200, 18}, {470, 310}, {2, 300}});
         ExpectShownAsDrawn(grab, stage->Handle(), {{5, 5}, {300, 200}});
         ExpectShownAsDrawn(grab, tile->Handle(), {{0, 0}, {2, 40}, {45, 30}});
+        ExpectShownAsDrawn(grab, title->Handle(), {{1, 1}, {10, 8}, {170, 15}});
+        ExpectShownAsDrawn(grab, notes->Handle(), {{1, 1}, {20, 6}, {60, 40}});
         ExpectShownAsDrawn(grab, dialog->Handle(), {{2, 2}, {30, 22}, {150, 70}});
         ExpectShownAsDrawn(grab, combo->Handle(), {{1, 1}, {10, 10}, {90, 10}});
         EXPECT_EQ(list_place.bottom - list_place.top, 4 * combo->ItemHeight() + 2) << "DropDownCount rows";
