@@ -21,10 +21,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -197,10 +199,13 @@ void PlaceCaret(EditState& state)
     SetCaretPos(rect.x(), rect.y());
 }
 
+void SyncScrollBars(EditState& state);
+
 // After anything that may change what shows: paint again, and say what changed.
 void Changed(EditState& state, bool text_changed)
 {
     InvalidateRect(state.hwnd, nullptr, FALSE);
+    SyncScrollBars(state);
     if (text_changed)
         Notify(state, EN_CHANGE);
     SelectionMaybeChanged(state);
@@ -257,7 +262,11 @@ std::vector<std::pair<int, int>> Lines(const EditState& state)
         lines.emplace_back(0, static_cast<int>(state.line->text().size()));
         return lines;
     }
+    // The editor lays blocks out only as it paints them; the lines count before any paint too.
+    const auto* document_layout = qobject_cast<QPlainTextDocumentLayout*>(state.text->document()->documentLayout());
     for (QTextBlock block = state.text->document()->begin(); block.isValid(); block = block.next()) {
+        if (document_layout)
+            document_layout->ensureBlockLayout(block);
         const QTextLayout* layout = block.layout();
         if (!layout || layout->lineCount() == 0) {
             lines.emplace_back(block.position(), block.length() - 1);
@@ -296,15 +305,86 @@ void ScrollLines(EditState& state, int lines)
         state.text->verticalScrollBar()->setValue(state.text->verticalScrollBar()->value() + lines);
 }
 
+// The window's own scroll bars (WS_VSCROLL, WS_HSCROLL) show the editor's as an edit's do: down, the lines
+// laid out with a page of the lines that fit; across, pixels of the widest line. A bar with nothing to scroll
+// stays, disabled.
+void SyncScrollBars(EditState& state)
+{
+    if (!state.text)
+        return;
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(state.hwnd, GWL_STYLE));
+    const QWidget* viewport = state.text->viewport();
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    if (style & WS_VSCROLL) {
+        const int spacing = std::max(1, QFontMetrics(state.text->font()).lineSpacing());
+        info.nMax = static_cast<int>(Lines(state).size()) - 1;
+        info.nPage = static_cast<UINT>(std::max(1, viewport->height() / spacing));
+        info.nPos = FirstVisibleLine(state);
+        SetScrollInfo(state.hwnd, SB_VERT, &info, TRUE);
+    }
+    if (style & WS_HSCROLL) {
+        info.nMax = static_cast<int>(std::ceil(state.text->document()->idealWidth())) - 1;
+        info.nPage = static_cast<UINT>(std::max(1, viewport->width()));
+        info.nPos = state.text->horizontalScrollBar()->value();
+        SetScrollInfo(state.hwnd, SB_HORZ, &info, TRUE);
+    }
+}
+
+// WM_VSCROLL and WM_HSCROLL from the window's bars move the editor's.
+void Scroll(EditState& state, QScrollBar* bar, WORD code, int thumb)
+{
+    switch (code) {
+    case SB_LINEUP:
+        bar->setValue(bar->value() - bar->singleStep());
+        break;
+    case SB_LINEDOWN:
+        bar->setValue(bar->value() + bar->singleStep());
+        break;
+    case SB_PAGEUP:
+        bar->setValue(bar->value() - bar->pageStep());
+        break;
+    case SB_PAGEDOWN:
+        bar->setValue(bar->value() + bar->pageStep());
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        bar->setValue(thumb);
+        break;
+    case SB_TOP:
+        bar->setValue(bar->minimum());
+        break;
+    case SB_BOTTOM:
+        bar->setValue(bar->maximum());
+        break;
+    default:
+        return;
+    }
+    InvalidateRect(state.hwnd, nullptr, FALSE);
+    SyncScrollBars(state);
+}
+
 void Layout(EditState& state)
 {
     RECT client{};
     GetClientRect(state.hwnd, &client);
+    const QSize old_size = state.editor()->size();
     state.editor()->setGeometry(0, 0, std::max<int>(client.right, 1), std::max<int>(client.bottom, 1));
     if (state.text) {
+        // A widget never shown gets no resize event of its own, and the editor's viewport and scroll range
+        // follow its size only through one.
+        QResizeEvent resize(state.editor()->size(), old_size);
+        QApplication::sendEvent(state.editor(), &resize);
         // The layout needs a shown size to break lines; the editor stays off the screen.
         state.text->ensurePolished();
         state.text->document()->setTextWidth(state.text->viewport()->width());
+        if (state.text->lineWrapMode() == QPlainTextEdit::WidgetWidth) {
+            // The editor breaks its lines again at the new width only when told to wrap anew.
+            state.text->setLineWrapMode(QPlainTextEdit::NoWrap);
+            state.text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        }
+        SyncScrollBars(state);
     }
 }
 
@@ -687,7 +767,14 @@ LRESULT EditMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam
     case EM_LINESCROLL:
         ScrollLines(state, static_cast<int>(lParam));
         InvalidateRect(hwnd, nullptr, FALSE);
+        SyncScrollBars(state);
         return TRUE;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        if (state.text)
+            Scroll(state, message == WM_VSCROLL ? state.text->verticalScrollBar() : state.text->horizontalScrollBar(),
+                   LOWORD(wParam), static_cast<int>(HIWORD(wParam)));
+        return 0;
     case EM_SCROLL: {
         const int page = state.text ? std::max(1, state.text->viewport()->height() /
                                                       std::max(1, QFontMetrics(state.text->font()).lineSpacing()))
@@ -696,6 +783,7 @@ LRESULT EditMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam
         const int by = wParam == SB_LINEUP ? -1 : wParam == SB_LINEDOWN ? 1 : wParam == SB_PAGEUP ? -page : page;
         ScrollLines(state, by);
         InvalidateRect(hwnd, nullptr, FALSE);
+        SyncScrollBars(state);
         return MAKELONG(static_cast<WORD>(FirstVisibleLine(state) - before), TRUE);
     }
     case EM_SETEVENTMASK: {

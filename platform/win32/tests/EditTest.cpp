@@ -1,11 +1,13 @@
 // The "edit" and "RichEdit20W" classes: a subclass sees every character first, the multi-line messages on a
-// known text, EN_CHANGE, the parent's colours, a subclass's own painting and the rich edit's selection events.
+// known text, the scroll bar of a multi-line one, EN_CHANGE, the parent's colours, a subclass's own painting and the
+// rich edit's selection events.
 #include <platform/gdi/Paint.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/testing/WindowFixture.h>
 #include <platform/win32/Edit.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/QtBridge.h>
+#include <platform/win32/ScrollBars.h>
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -152,6 +154,41 @@ TEST_F(Edit, MultiLineMessagesOnAKnownText)
     EXPECT_EQ(Text(edit), u"first line\r\n2nd\r\n\r\nlast") << "read-only";
     EXPECT_EQ(SendMessageW(edit, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, DLGC_WANTALLKEYS);
     DestroyWindow(edit);
+}
+
+TEST_F(Edit, AMultiLineEditsScrollBarShowsAndMovesItsLines)
+{
+    const HWND edit = make(u"edit", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, u"one\r\ntwo");
+    ASSERT_NE(edit, nullptr);
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &info));
+    EXPECT_LE(info.nMax - info.nMin + 1, int(info.nPage)) << "two lines fit: nothing to scroll";
+
+    std::u16string many;
+    for (int i = 0; i < 40; ++i)
+        many += u"line\r\n";
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(many.c_str()));
+    ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &info));
+    EXPECT_GT(info.nMax - info.nMin + 1, int(info.nPage));
+    EXPECT_EQ(info.nPos, 0);
+
+    SendMessageW(edit, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+    SendMessageW(edit, WM_VSCROLL, MAKELONG(SB_THUMBPOSITION, 10), 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 10);
+    ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &info));
+    EXPECT_EQ(info.nPos, 10) << "the bar follows the lines";
+    SendMessageW(edit, EM_LINESCROLL, 0, -4);
+    ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &info));
+    EXPECT_EQ(info.nPos, 6);
+    SendMessageW(edit, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    DestroyWindow(edit);
+
+    // Without ES_AUTOHSCROLL lines break at the window's own width, however small.
+    const HWND wrapped = make(u"edit", ES_MULTILINE, u"a line much wider than the window", RECT{0, 0, 60, 90});
+    EXPECT_GT(SendMessageW(wrapped, EM_GETLINECOUNT, 0, 0), 2);
+    DestroyWindow(wrapped);
 }
 
 TEST_F(Edit, TheParentColoursTheFieldAndASubclassPaintsItsOwnPixels)
