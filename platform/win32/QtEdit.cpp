@@ -442,6 +442,11 @@ LRESULT Create(HWND hwnd, LPARAM lParam, bool rich)
                                                                      : QPlainTextEdit::WidgetWidth);
         state->text->setReadOnly(state->style & ES_READONLY);
         state->text->document()->setDocumentMargin(0);
+        QTextOption option = state->text->document()->defaultTextOption();
+        option.setAlignment((state->style & ES_RIGHT)    ? Qt::AlignRight
+                            : (state->style & ES_CENTER) ? Qt::AlignHCenter
+                                                         : Qt::AlignLeft);
+        state->text->document()->setDefaultTextOption(option);
     } else {
         state->line = std::make_unique<QLineEdit>();
         state->line->setFrame(false);

@@ -345,6 +345,16 @@ TEST_F(EditControls, AMemosLookMakesItsWindow)
     memo->SetAlignment(taRightJustify);
     EXPECT_EQ(style() & (ES_RIGHT | ES_CENTER), ES_RIGHT);
     EXPECT_EQ(memo->Text(), u"kept") << "each new window gets the text";
+
+    // The text shows against the right edge: the left half of the field is bare.
+    memo->SetWordWrap(true);
+    memo->SetColor(clWhite);
+    memo->Font()->SetColor(clBlack);
+    UpdateWindow(memo->Handle());
+    RECT client{};
+    GetClientRect(memo->Handle(), &client);
+    EXPECT_EQ(ColoursIn(memo->Handle(), Bounds(0, 0, client.right / 2, 14)), std::set<COLORREF>{RGB(255, 255, 255)});
+    EXPECT_GT(ColoursIn(memo->Handle(), Bounds(client.right / 2, 0, client.right / 2, 14)).size(), 1u);
 }
 
 TEST_F(EditControls, ARichEditsLinesAndSelection)
