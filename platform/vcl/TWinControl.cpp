@@ -61,10 +61,13 @@ TWinControl::~TWinControl()
         child->Free();
     }
     if (m_handle) {
-        // The window's last messages must not reach a control that is half gone.
+        // The window's last messages must not reach a control that is half gone; a standard class's window
+        // gets them in its own procedure, which frees what it keeps for the window.
         Windows().erase(m_handle);
         const HWND hwnd = m_handle;
         m_handle = nullptr;
+        if (m_defWndProc != DefWindowProcW)
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_defWndProc));
         DestroyWindow(hwnd);
     }
     if (s_mouseControl == this)

@@ -316,6 +316,53 @@ TEST_F(ControlTest, AControlCannotBecomeItsOwnAncestor)
     EXPECT_TRUE(host->ContainsControl(inner));
 }
 
+// A standard window class of the test's own, whose procedure journals what reaches it.
+std::vector<UINT> s_standardMessages;
+constexpr UINT kStandardProbe = WM_USER + 7;
+
+LRESULT CALLBACK JournalingStandardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE || message == WM_NCDESTROY || message == kStandardProbe)
+        s_standardMessages.push_back(message);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+class TSubclassing : public TWinControl {
+public:
+    TSubclassing(TComponent* owner, const char16_t* standard) : TWinControl(owner), m_standard(standard) {}
+
+protected:
+    void CreateParams(TCreateParams& Params) override
+    {
+        TWinControl::CreateParams(Params);
+        CreateSubClass(Params, m_standard);
+    }
+
+private:
+    const char16_t* m_standard;
+};
+
+TEST_F(ControlTest, ASubclassedStandardWindowEndsThroughItsClassProcedure)
+{
+    WNDCLASSEXW standard{};
+    standard.cbSize = sizeof standard;
+    standard.lpfnWndProc = JournalingStandardProc;
+    standard.lpszClassName = u"JournalingStandard";
+    RegisterClassExW(&standard);
+    s_standardMessages.clear();
+
+    auto* control = New<TSubclassing>(host, u"JournalingStandard");
+    control->SetParent(host);
+    SendMessageW(control->Handle(), kStandardProbe, 0, 0);
+    EXPECT_EQ(s_standardMessages, (std::vector<UINT>{WM_NCCREATE, kStandardProbe}));
+    control->Free();
+    EXPECT_EQ(s_standardMessages.back(), UINT(WM_NCDESTROY)) << "the class frees what it keeps for the window";
+
+    auto* unknown = New<TSubclassing>(host, u"NoSuchStandardClass");
+    EXPECT_THROW(unknown->SetParent(host), EOSError) << "its window is made as it joins a parent with one";
+    EXPECT_FALSE(unknown->HandleAllocated());
+}
+
 TEST_F(ControlTest, TabOrderOutOfRangeGoesLast)
 {
     std::vector<TWinControl*> controls;
