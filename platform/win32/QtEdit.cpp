@@ -81,14 +81,12 @@ std::u16string WindowText(const EditState& state)
 {
     if (state.line)
         return FromQt(state.line->text());
-    std::u16string result;
-    for (char16_t c : FromQt(state.text->toPlainText())) {
-        if (c == u'\n')
-            result += state.lineBreak();
-        else
-            result.push_back(c);
-    }
-    return result;
+    QString text = state.text->toPlainText();
+    if (!state.rich)
+        text.replace(u'\n', QStringLiteral("\r\n"));
+    else
+        text.replace(u'\n', u'\r');
+    return FromQt(text);
 }
 
 // Character positions: the window's count line breaks as the class writes them, the editor's as one.
