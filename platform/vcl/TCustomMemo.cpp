@@ -33,6 +33,8 @@ public:
     void SetObjects(int, TObject*) override {}
     void Insert(int index, const String& text) override
     {
+        if (!m_pending && index == Count() && appendInPlace(text))
+            return;
         edit([&](std::vector<String>& all) {
             check(index, int(all.size()) + 1);
             all.insert(all.begin() + index, text);
@@ -82,6 +84,29 @@ private:
         for (int i = 0; i < cut.Count(); ++i)
             all.push_back(cut[i]);
         return all;
+    }
+
+    // A line added at the end goes into the window where it ends, as typed there, so that filling a memo line
+    // by line does not make the window take all of its text again for each line. Not where typing would
+    // differ from new text (a length limit, a forced case, a last line that is empty).
+    bool appendInPlace(const String& text)
+    {
+        const String& all = m_memo.Text();
+        if (!m_memo.HandleAllocated() || text.empty() || m_memo.MaxLength() != 0 || m_memo.CharCase() != ecNormal ||
+            (!all.empty() && (all.back() == u'\r' || all.back() == u'\n')))
+            return false;
+        Changing();
+        const HWND hwnd = m_memo.Handle();
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        const auto length = LPARAM(all.size());
+        const String added = all.empty() ? text : u"\r\n" + text;
+        SendMessageW(hwnd, EM_SETSEL, WPARAM(length), length);
+        SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
+        SendMessageW(hwnd, EM_SETSEL, start, LPARAM(end));
+        Changed();
+        return true;
     }
 
     template<typename Change>

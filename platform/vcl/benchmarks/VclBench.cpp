@@ -1,11 +1,12 @@
 // A 1024 x 768 form of 200 controls, as the program's busiest windows have: 60 transparent custom controls
 // over a panel (each shows its parent's picture behind it), 60 windowless labels, 20 edit fields, 20 combo
-// boxes and 40 panels. Measured: making and showing it, painting all of it, and repainting the one control under the
-// mouse (a hover highlight).
+// boxes and 40 panels. Measured: making and showing it, painting all of it, and repainting the one control under
+// the mouse (a hover highlight). Also a memo filled line by line, as the missing-media list is, and at once.
 #include <platform/gdi/Paint.h>
 #include <platform/vcl/TApplication.h>
 #include <platform/vcl/TCustomComboBox.h>
 #include <platform/vcl/TCustomLabel.h>
+#include <platform/vcl/TCustomMemo.h>
 #include <platform/vcl/TCustomPanel.h>
 
 #include <benchmark/benchmark.h>
@@ -148,6 +149,34 @@ void BM_RepaintControlUnderMouse(benchmark::State& state)
     Application->ProcessMessages();
 }
 BENCHMARK(BM_RepaintControlUnderMouse)->Unit(benchmark::kMicrosecond);
+
+// Adds state.range(0) lines to a shown memo, one change each, or (range(1) = 1) all inside one update.
+void BM_MemoLinesAdd(benchmark::State& state)
+{
+    TForm* form = New<TForm>(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 400, 300);
+    form->Show();
+    const bool batched = state.range(1) != 0;
+    for (auto _ : state) {
+        auto* memo = New<TMemo>(form);
+        memo->SetParent(form);
+        memo->SetBounds(0, 0, 380, 280);
+        memo->SetScrollBars(ssVertical);
+        if (batched)
+            memo->Lines()->BeginUpdate();
+        for (int i = 0; i < state.range(0); ++i)
+            memo->Lines()->Add(u"/media/photos/holiday/IMG_0001.JPG");
+        if (batched)
+            memo->Lines()->EndUpdate();
+        state.PauseTiming();
+        memo->Free();
+        state.ResumeTiming();
+    }
+    form->Free();
+    Application->ProcessMessages();
+}
+BENCHMARK(BM_MemoLinesAdd)->Args({100, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -295,6 +295,16 @@ TEST_F(EditControls, AMemosLinesAreItsText)
     lines->Clear();
     EXPECT_EQ(lines->Count(), 0);
     EXPECT_EQ(WindowText(memo->Handle()), u"");
+
+    memo->SetReadOnly(true);
+    changes = 0;
+    lines->Add(u"read");
+    memo->SetSelStart(2);
+    memo->SetSelLength(1);
+    lines->Add(u"only");
+    EXPECT_EQ(WindowText(memo->Handle()), u"read\r\nonly") << "the program writes a read-only memo";
+    EXPECT_EQ(memo->SelText(), u"a") << "the user's selection stays";
+    EXPECT_EQ(changes, 2);
 }
 
 TEST_F(EditControls, TabAndEnterReachAMemoOnlyWhenItWantsThem)
