@@ -1,7 +1,9 @@
 // Memos: a multi-line edit whose Lines are the window's text cut at its line breaks. Reading Lines reads the
-// window's text; changing them writes the whole text back (once for the changes between BeginUpdate and
-// EndUpdate), so OnChange fires once per change either way. Enter and Tab reach the memo only when it wants
-// them (WantReturns, WantTabs); otherwise they go to the form (the default button, the next control).
+// window's text; changing them writes the text back (once for the changes between BeginUpdate and EndUpdate; a
+// line added at the end goes in where the text ends), so OnChange fires once per change either way. Each read
+// cuts the whole text again: a loop over many lines belongs inside BeginUpdate and EndUpdate. Enter and Tab reach the
+// memo only when it wants them (WantReturns, WantTabs); otherwise they go to the form (the default button, the next
+// control).
 //
 // GUI thread only.
 #pragma once
