@@ -31,7 +31,7 @@ public:
     void SetAutoSelect(bool value) { m_autoSelect = value; }
     TBorderStyle BorderStyle() const { return m_borderStyle; }
     void SetBorderStyle(TBorderStyle value);
-    // Set when the user changed the text; new text set by the program clears it.
+    // Set when the user changed the text; new Text set by the program clears it (a memo's Lines leave it).
     bool Modified() const { return m_modified; }
     void SetModified(bool value) { m_modified = value; }
 

@@ -9,7 +9,8 @@
 namespace {
 
 // A memo's lines: its text cut where TStrings cuts text (CR, LF or CR LF). Nothing is kept between calls but
-// the lines being changed inside BeginUpdate and EndUpdate.
+// the lines being changed inside BeginUpdate and EndUpdate. The program's changes of lines leave Modified, the
+// user's mark, as it was.
 class TMemoStrings final : public TStrings {
 public:
     explicit TMemoStrings(TCustomMemo& memo) : m_memo(memo) {}
@@ -102,9 +103,11 @@ private:
         SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
         const auto length = LPARAM(all.size());
         const String added = all.empty() ? text : u"\r\n" + text;
+        const bool modified = m_memo.Modified();
         SendMessageW(hwnd, EM_SETSEL, WPARAM(length), length);
         SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
         SendMessageW(hwnd, EM_SETSEL, start, LPARAM(end));
+        m_memo.SetModified(modified);
         Changed();
         return true;
     }
@@ -135,7 +138,9 @@ private:
         }
         if (!all.empty() && all.back().empty())
             text += u"\r\n";
+        const bool modified = m_memo.Modified();
         m_memo.SetText(text);
+        m_memo.SetModified(modified);
     }
 
     TCustomMemo& m_memo;

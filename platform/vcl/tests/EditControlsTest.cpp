@@ -304,7 +304,11 @@ TEST_F(EditControls, AMemosLinesAreItsText)
     lines->Add(u"only");
     EXPECT_EQ(WindowText(memo->Handle()), u"read\r\nonly") << "the program writes a read-only memo";
     EXPECT_EQ(memo->SelText(), u"a") << "the user's selection stays";
-    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(memo->Modified()) << "the user typed before: the program's lines leave the mark";
+    memo->SetModified(false);
+    lines->Insert(0, u"first");
+    EXPECT_FALSE(memo->Modified()) << "nor make it";
+    EXPECT_EQ(changes, 3);
 }
 
 TEST_F(EditControls, TabAndEnterReachAMemoOnlyWhenItWantsThem)
