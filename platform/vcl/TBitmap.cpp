@@ -2,10 +2,8 @@
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/Exception.h>
-#include <platform/vcl/SysUtils.h>
+#include <platform/vcl/GraphicInternal.h>
 #include <platform/win32/Text.h>
-
-#include <QImage>
 
 #include <cstdio>
 #include <map>
@@ -109,6 +107,26 @@ private:
     HDC m_dc = nullptr;
     HGDIOBJ m_old = nullptr;
 };
+
+TBitmap* AllocPatternBitmap(TColor back_color, TColor fore_color)
+{
+    static std::mutex lock;
+    static auto* patterns = new std::map<std::pair<COLORREF, COLORREF>, std::unique_ptr<TBitmap>>;
+    const COLORREF back = ColorToRGB(back_color);
+    const COLORREF fore = ColorToRGB(fore_color);
+    std::lock_guard guard(lock);
+    std::unique_ptr<TBitmap>& pattern = (*patterns)[{back, fore}];
+    if (!pattern) {
+        pattern = std::make_unique<TBitmap>();
+        uint32_t* bits = nullptr;
+        const HBITMAP bitmap = MakeBitmap(8, 8, &bits);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                bits[y * 8 + x] = ToPixel(TColor((x + y) % 2 == 0 ? back : fore));
+        pattern->SetHandle(bitmap);
+    }
+    return pattern.get();
+}
 
 void RegisterProgramBitmap(HINSTANCE instance, const String& name, int width, int height, std::vector<uint32_t> pixels)
 {
@@ -309,12 +327,7 @@ void TBitmap::Assign(TPersistent* source)
 
 void TBitmap::LoadFromFile(const String& file_name)
 {
-    if (!FileExists(file_name))
-        throw EOSError(u"Cannot open file \"" + file_name + u"\"", 2);
-    QImage image;
-    if (!image.load(QString::fromUtf8(ToUtf8(file_name).c_str())))
-        throw EInvalidGraphic(u"Bitmap image is not valid");
-    image = image.convertToFormat(QImage::Format_RGB32);
+    const QImage image = ReadPictureFile(file_name, u"Bitmap image is not valid").convertToFormat(QImage::Format_RGB32);
     uint32_t* bits = nullptr;
     const HBITMAP bitmap = MakeBitmap(image.width(), image.height(), &bits);
     for (int y = 0; y < image.height(); ++y) {

@@ -68,6 +68,9 @@ private:
     std::unique_ptr<BitmapCanvas> m_canvas;
 };
 
+// An 8 x 8 bitmap of `back_color` and `fore_color` in a checkerboard (back at the top-left pixel), for a dithered
+// pattern brush. Made once per pair of colours and kept for the process: the caller never frees it.
+TOVARI_EXPORT TBitmap* AllocPatternBitmap(TColor back_color, TColor fore_color);
 // A bitmap compiled into the program, as 0xAARRGGBB pixels, kept under the module and name.
 TOVARI_EXPORT void RegisterProgramBitmap(HINSTANCE instance, const String& name, int width, int height,
                                          std::vector<uint32_t> pixels);

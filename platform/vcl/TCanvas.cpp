@@ -2,6 +2,7 @@
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/Exception.h>
+#include <platform/vcl/TBitmap.h>
 
 #include <map>
 #include <mutex>
@@ -112,6 +113,7 @@ void TBrush::Assign(TPersistent* source)
     if (auto* brush = dynamic_cast<TBrush*>(source)) {
         m_color = brush->m_color;
         m_style = brush->m_style;
+        m_bitmap = brush->m_bitmap;
         changed();
         return;
     }
@@ -137,8 +139,25 @@ void TBrush::SetStyle(TBrushStyle style)
     }
 }
 
+void TBrush::SetBitmap(TBitmap* bitmap)
+{
+    if (bitmap != m_bitmap) {
+        m_bitmap = bitmap;
+        changed();
+    }
+}
+
 HBRUSH TBrush::Handle()
 {
+    if (!m_handle && m_bitmap) {
+        m_pattern = SharedBrush(CreatePatternBrush(m_bitmap->Handle()), [](HBRUSH brush) {
+            if (brush)
+                DeleteObject(brush);
+        });
+        if (!m_pattern.get())
+            throw EOutOfResources(u"Out of system resources");
+        m_handle = m_pattern.get();
+    }
     if (!m_handle) {
         LOGBRUSH brush{};
         brush.lbColor = ColorToRGB(m_color);
@@ -159,6 +178,7 @@ HBRUSH TBrush::Handle()
 void TBrush::changed()
 {
     m_handle = nullptr;
+    m_pattern.reset();
     if (OnChange)
         OnChange(this);
 }
@@ -201,6 +221,7 @@ void TCanvas::DeselectObjects()
             SelectObject(m_handle, m_oldFont);
     }
     m_oldPen = m_oldBrush = m_oldFont = nullptr;
+    m_selectedPattern.reset();
     m_state = {};
 }
 
@@ -222,6 +243,7 @@ void TCanvas::require(Set<StateItem> state)
         const HGDIOBJ old = SelectObject(hdc, m_brush.Handle());
         if (!m_oldBrush)
             m_oldBrush = old;
+        m_selectedPattern = m_brush.m_pattern;
         SetBkColor(hdc, ColorToRGB(m_brush.Color()));
         SetBkMode(hdc, m_brush.Style() == bsSolid ? OPAQUE : TRANSPARENT);
         m_state.Include(brushValid);
@@ -369,6 +391,38 @@ void TCanvas::CopyRect(const TRect& dest_rect, TCanvas* source, const TRect& sou
 {
     StretchBlt(Handle(), dest_rect.Left, dest_rect.Top, dest_rect.Width(), dest_rect.Height(), source->Handle(),
                source_rect.Left, source_rect.Top, source_rect.Width(), source_rect.Height(), m_copyMode);
+    changed();
+}
+
+void TCanvas::BrushCopy(const TRect& dest_rect, TBitmap* bitmap, const TRect& source_rect, TColor color)
+{
+    if (!bitmap || bitmap->Empty())
+        return;
+    require({brushValid});
+    const HDC source = bitmap->Canvas()->Handle();
+    const int width = source_rect.Width();
+    const int height = source_rect.Height();
+    // The mask is 1 where the bitmap has `color`: a colour-to-monochrome copy by the source's background.
+    const HBITMAP mask_bitmap = CreateBitmap(width, height, 1, 1, nullptr);
+    const HDC mask = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old_mask = SelectObject(mask, mask_bitmap);
+    const COLORREF source_back = SetBkColor(source, ColorToRGB(color));
+    BitBlt(mask, 0, 0, width, height, source, source_rect.Left, source_rect.Top, SRCCOPY);
+    SetBkColor(source, source_back);
+
+    StretchBlt(m_handle, dest_rect.Left, dest_rect.Top, dest_rect.Width(), dest_rect.Height(), source, source_rect.Left,
+               source_rect.Top, width, height, SRCCOPY);
+    // The brush where the mask is 1, the copy where it is 0 (raster operation "DSPDxax").
+    const COLORREF text = SetTextColor(m_handle, RGB(0, 0, 0));
+    const COLORREF back = SetBkColor(m_handle, RGB(255, 255, 255));
+    StretchBlt(m_handle, dest_rect.Left, dest_rect.Top, dest_rect.Width(), dest_rect.Height(), mask, 0, 0, width,
+               height, 0x00E20746);
+    SetTextColor(m_handle, text);
+    SetBkColor(m_handle, back);
+
+    SelectObject(mask, old_mask);
+    DeleteDC(mask);
+    DeleteObject(mask_bitmap);
     changed();
 }
 

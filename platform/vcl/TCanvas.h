@@ -7,8 +7,12 @@
 #include <platform/vcl/TFont.h>
 #include <platform/vcl/TGraphic.h>
 
+#include <memory>
 #include <mutex>
+#include <type_traits>
 #include <vector>
+
+class TBitmap;
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum TPenMode {
@@ -65,16 +69,26 @@ public:
     void SetColor(TColor color);
     TBrushStyle Style() const { return m_style; }
     void SetStyle(TBrushStyle style);
-    // Shared with every brush that looks the same; never deleted by the caller.
+    // A pattern brush of the bitmap's picture as it is when the brush is next used (a 1-bit one paints in the
+    // canvas's font and brush colours). The brush does not own the bitmap; null makes Style count again.
+    TBitmap* Bitmap() const { return m_bitmap; }
+    void SetBitmap(TBitmap* bitmap);
+    // Shared with every brush that looks the same, or the brush's own pattern brush; never deleted by the
+    // caller.
     HBRUSH Handle();
 
     TNotifyEvent OnChange;
 
 private:
+    friend class TCanvas;
+    using SharedBrush = std::shared_ptr<std::remove_pointer_t<HBRUSH>>;
     void changed();
     TColor m_color = clWhite;
     TBrushStyle m_style = bsSolid;
+    TBitmap* m_bitmap = nullptr;
     HBRUSH m_handle = nullptr;
+    // A canvas that selected the pattern brush holds it too, so it is deleted only once deselected.
+    SharedBrush m_pattern;
 };
 
 class TOVARI_EXPORT TCanvas : public TPersistent {
@@ -121,6 +135,8 @@ public:
     void StretchDraw(const TRect& rect, TGraphic* graphic);
     // `source_rect` of `source` stretched over `dest_rect`, with CopyMode.
     void CopyRect(const TRect& dest_rect, TCanvas* source, const TRect& source_rect);
+    // `source_rect` of `bitmap` stretched over `dest_rect`, its pixels of `color` painted with the brush.
+    void BrushCopy(const TRect& dest_rect, TBitmap* bitmap, const TRect& source_rect, TColor color);
 
     void Lock();
     void Unlock();
@@ -146,6 +162,7 @@ private:
     HGDIOBJ m_oldPen = nullptr;
     HGDIOBJ m_oldBrush = nullptr;
     HGDIOBJ m_oldFont = nullptr;
+    TBrush::SharedBrush m_selectedPattern;
     std::recursive_mutex m_lock;
 };
 

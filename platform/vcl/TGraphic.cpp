@@ -1,5 +1,10 @@
 #include <platform/vcl/TGraphic.h>
 
+#include <platform/vcl/Exception.h>
+#include <platform/vcl/GraphicInternal.h>
+#include <platform/vcl/SysUtils.h>
+#include <platform/win32/Text.h>
+
 void TGraphic::SetTransparent(bool value)
 {
     if (value == m_transparent)
@@ -12,4 +17,14 @@ void TGraphic::Changed()
 {
     if (OnChange)
         OnChange(this);
+}
+
+QImage ReadPictureFile(const String& file_name, const String& invalid_message)
+{
+    if (!FileExists(file_name))
+        throw EOSError(u"Cannot open file \"" + file_name + u"\"", 2);
+    QImage image;
+    if (!image.load(QString::fromUtf8(ToUtf8(file_name).c_str())))
+        throw EInvalidGraphic(invalid_message);
+    return image;
 }

@@ -1,8 +1,10 @@
-// Bitmaps and pictures: monochrome conversion, copies, transparent drawing, the program's bitmaps with mapped
-// colours, and the format registered for an extension.
+// Bitmaps, icons and pictures: monochrome conversion, copies, transparent drawing, the program's bitmaps with
+// mapped colours, the format registered for an extension, pattern brushes and brush copies.
+#include <platform/gdi/Icons.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/testing/TempFolder.h>
 #include <platform/vcl/Exception.h>
+#include <platform/vcl/TIcon.h>
 #include <platform/vcl/TPicture.h>
 #include <platform/win32/Text.h>
 
@@ -144,6 +146,129 @@ TEST_F(Graphics, APictureLoadsThroughTheFormatRegisteredForTheExtension)
     EXPECT_THROW(picture.LoadFromFile(u"/nowhere/missing.bmp"), EOSError);
 
     EXPECT_THROW(picture.LoadFromFile(folder.write("broken.bmp", "not a picture")), EInvalidGraphic);
+}
+
+// The canvas's pixels in rows of one character per pixel: 'r', 'g', 'b', 'w', or '?' for other colours.
+std::string Picture(TCanvas* canvas, int width, int height)
+{
+    std::string text;
+    for (int y = 0; y < height; ++y) {
+        if (y > 0)
+            text += '\n';
+        for (int x = 0; x < width; ++x) {
+            const TColor color = canvas->Pixels(x, y);
+            text += color == clRed ? 'r' : color == clLime ? 'g' : color == clBlue ? 'b' : color == clWhite ? 'w' : '?';
+        }
+    }
+    return text;
+}
+
+TEST_F(Graphics, AnIconDrawsThroughItsMaskAndKeepsItsSize)
+{
+    TempFolder folder;
+    const std::string png = folder.root() + "/icon.png";
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(qRgba(255, 0, 0, 255));
+    image.setPixel(1, 0, qRgba(0, 0, 255, 0x7F)); // less than half opaque: transparent
+    image.setPixel(0, 1, qRgba(0, 0, 255, 0x80));
+    ASSERT_TRUE(image.save(QString::fromStdString(png), "PNG"));
+
+    TIcon icon;
+    int changes = 0;
+    icon.OnChange = [&](TObject*) { ++changes; };
+    icon.LoadFromFile(ToUtf16(png));
+    EXPECT_GE(changes, 1);
+    EXPECT_EQ(icon.Width(), 2);
+    EXPECT_EQ(icon.Height(), 2);
+    EXPECT_THROW(icon.SetWidth(4), EInvalidGraphicOperation);
+
+    TBitmap target;
+    target.SetSize(4, 4);
+    target.Canvas()->Brush()->SetColor(clLime);
+    target.Canvas()->FillRect(TRect(0, 0, 4, 4));
+    target.Canvas()->Draw(1, 1, &icon);
+    EXPECT_EQ(Picture(target.Canvas(), 4, 4), "gggg\ngrgg\ngbrg\ngggg");
+    target.Canvas()->StretchDraw(TRect(0, 0, 4, 4), &icon);
+    EXPECT_EQ(Picture(target.Canvas(), 4, 4), "rrgg\nrrgg\nbbrr\nbbrr");
+
+    // A copy has its own handle and outlives the original.
+    auto copy = std::make_unique<TIcon>();
+    copy->Assign(&icon);
+    EXPECT_NE(copy->Handle(), icon.Handle());
+    EXPECT_EQ(copy->Width(), 2);
+    const HICON released = icon.ReleaseHandle();
+    EXPECT_TRUE(icon.Empty());
+    EXPECT_TRUE(DestroyIcon(released));
+    target.Canvas()->Draw(0, 0, copy.get());
+    EXPECT_EQ(target.Canvas()->Pixels(0, 0), clRed);
+
+    EXPECT_THROW(icon.LoadFromFile(u"/nowhere/missing.png"), EOSError);
+    EXPECT_THROW(icon.LoadFromFile(folder.write("broken.png", "not a picture")), EInvalidGraphic);
+    EXPECT_TRUE(icon.Empty()) << "unchanged after a failure";
+}
+
+TEST_F(Graphics, APatternBrushFillsWithTheBitmapUntilItIsTakenAway)
+{
+    TBitmap* checks = AllocPatternBitmap(clRed, clBlue);
+    ASSERT_NE(checks, nullptr);
+    EXPECT_EQ(AllocPatternBitmap(clRed, clBlue), checks) << "one bitmap per pair of colours";
+    EXPECT_NE(AllocPatternBitmap(clBlue, clRed), checks);
+    EXPECT_EQ(Picture(checks->Canvas(), 3, 2), "rbr\nbrb");
+
+    TBitmap target;
+    target.SetSize(3, 2);
+    TCanvas* canvas = target.Canvas();
+    canvas->Brush()->SetBitmap(checks);
+    canvas->FillRect(TRect(0, 0, 3, 2));
+    EXPECT_EQ(Picture(canvas, 3, 2), "rbr\nbrb");
+
+    // Another pattern while the first is selected into the canvas, then none: the brush's colour again.
+    canvas->Brush()->SetBitmap(AllocPatternBitmap(clLime, clWhite));
+    canvas->FillRect(TRect(0, 0, 3, 1));
+    EXPECT_EQ(Picture(canvas, 3, 2), "gwg\nbrb");
+    canvas->Brush()->SetBitmap(nullptr);
+    canvas->Brush()->SetColor(clBlue);
+    canvas->FillRect(TRect(0, 0, 3, 2));
+    EXPECT_EQ(Picture(canvas, 3, 2), "bbb\nbbb");
+
+    TBrush copy;
+    copy.Assign(canvas->Brush());
+    EXPECT_EQ(copy.Bitmap(), nullptr);
+    canvas->Brush()->SetBitmap(checks);
+    copy.Assign(canvas->Brush());
+    EXPECT_EQ(copy.Bitmap(), checks);
+}
+
+TEST_F(Graphics, BrushCopyPaintsTheChosenColourWithTheBrush)
+{
+    TBitmap glyph;
+    glyph.SetSize(2, 2);
+    glyph.Canvas()->Brush()->SetColor(clFuchsia);
+    glyph.Canvas()->FillRect(TRect(0, 0, 2, 2));
+    glyph.Canvas()->SetPixels(0, 0, clRed);
+    glyph.Canvas()->SetPixels(1, 1, clBlue);
+
+    TBitmap target;
+    target.SetSize(4, 4);
+    TCanvas* canvas = target.Canvas();
+    canvas->Brush()->SetColor(clWhite);
+    canvas->FillRect(TRect(0, 0, 4, 4));
+    canvas->Brush()->SetColor(clLime);
+    canvas->BrushCopy(TRect(1, 1, 3, 3), &glyph, TRect(0, 0, 2, 2), clFuchsia);
+    EXPECT_EQ(Picture(canvas, 4, 4), "wwww\nwrgw\nwgbw\nwwww");
+
+    canvas->Brush()->SetColor(clWhite);
+    canvas->BrushCopy(TRect(0, 0, 4, 4), &glyph, TRect(0, 0, 2, 2), clFuchsia);
+    EXPECT_EQ(Picture(canvas, 4, 4), "rrww\nrrww\nwwbb\nwwbb") << "stretched";
+    canvas->BrushCopy(TRect(0, 0, 1, 1), &glyph, TRect(1, 0, 2, 1), clFuchsia);
+    EXPECT_EQ(canvas->Pixels(0, 0), clWhite) << "from inside the bitmap";
+
+    // The DC keeps the colours the canvas set, which it does not set again for the next text.
+    canvas->Font()->SetColor(clBlue);
+    canvas->TextExtent(u"x");
+    canvas->BrushCopy(TRect(0, 0, 2, 2), &glyph, TRect(0, 0, 2, 2), clFuchsia);
+    EXPECT_EQ(GetTextColor(canvas->Handle()), COLORREF(ColorToRGB(clBlue)));
+    EXPECT_EQ(GetBkColor(canvas->Handle()), COLORREF(ColorToRGB(clWhite)));
 }
 
 } // namespace
