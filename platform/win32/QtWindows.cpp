@@ -661,6 +661,8 @@ std::shared_ptr<WindowSurface> MakeWidgetSurface(HWND hwnd, const CREATESTRUCTW&
             flags |= Qt::WindowStaysOnTopHint;
         if (create.dwExStyle & WS_EX_NOACTIVATE)
             flags |= Qt::WindowDoesNotAcceptFocus;
+        if ((create.dwExStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT))
+            flags |= Qt::WindowTransparentForInput;
     }
     auto* widget = new WindowWidget(hwnd, parent, flags);
     if (create.dwExStyle & WS_EX_NOACTIVATE)

@@ -231,7 +231,8 @@ TOVARI_EXPORT BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 // Maps points from one window's client coordinates to another's (NULL: the screen); returns the offset, x in the
 // low word and y in the high word.
 TOVARI_EXPORT int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
-// The deepest shown window under the screen point (disabled children excepted), NULL for none.
+// The deepest shown window under the screen point (disabled children and layered transparent windows
+// excepted), NULL for none.
 TOVARI_EXPORT HWND WindowFromPoint(POINT point);
 // A disabled window gets no input; disabling the focus window takes the focus away. Returns whether the window
 // was disabled before. WM_ENABLE tells the window.

@@ -234,6 +234,9 @@ HWND WindowFromPoint(POINT point)
             const bool visible = window.surface ? window.surface->isVisible() : window.visible;
             if (!visible || (parent && (window.style & WS_DISABLED)))
                 continue;
+            // A layered window that is transparent lets the mouse through to what lies under it.
+            if ((window.ex_style & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT))
+                continue;
             const POINT origin = ScreenOriginLocked(window);
             const RECT place = GeometryOf(window);
             const int x = point.x - origin.x;

@@ -108,6 +108,14 @@ TEST_F(QtWindows, RegionsAndLayeringReachTheWidget)
     EXPECT_TRUE(widget->mask().isEmpty());
     ASSERT_TRUE(SetLayeredWindowAttributes(window.hwnd(), 0, 128, LWA_ALPHA));
     EXPECT_NEAR(widget->windowOpacity(), 128 / 255.0, 0.01);
+
+    // Transparent as well as layered: the mouse passes through to the window under it.
+    options.exStyle = WS_EX_LAYERED | WS_EX_TRANSPARENT;
+    options.rect = RECT{20, 10, 50, 30};
+    options.className = u"Qt Click Through";
+    ScriptedWindow through(options, Solid(RGB(9, 9, 9)));
+    EXPECT_TRUE(WidgetOfWindow(through.hwnd())->windowFlags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_EQ(WindowFromPoint(POINT{30, 20}), window.hwnd());
 }
 
 struct Received {
