@@ -1,6 +1,8 @@
 // The framework's drag of a control: one drag at a time, the mouse captured by a hidden window that follows
-// it, CM_DRAG to the control under it (enter, move, leave, drop).
+// it, CM_DRAG to the control under it (enter, move, leave, drop), the control's drag images under the cursor
+// from the moment the drag starts moving.
 #include <platform/vcl/ExceptionGuard.h>
+#include <platform/vcl/TDragImageList.h>
 #include <platform/vcl/TMouse.h>
 #include <platform/vcl/TScreen.h>
 #include <platform/vcl/TWinControl.h>
@@ -30,13 +32,22 @@ bool Send(TDragMessage message, TControl* target, const TPoint& screen_pos)
     return target->Perform(CM_DRAG, WPARAM(message), reinterpret_cast<LPARAM>(&drag)) != 0;
 }
 
+void Activate(const TPoint& pos)
+{
+    s_drag.active = true;
+    if (TDragImageList* images = s_drag.source->GetDragImages())
+        images->BeginDrag(nullptr, pos.X, pos.Y);
+}
+
 void DragTo(const TPoint& pos)
 {
     if (!s_drag.active) {
         if (std::abs(pos.X - s_drag.start.X) < s_drag.threshold && std::abs(pos.Y - s_drag.start.Y) < s_drag.threshold)
             return;
-        s_drag.active = true;
+        Activate(pos);
     }
+    if (TDragImageList* images = TDragImageList::Active())
+        images->DragMove(pos.X, pos.Y);
     TControl* target = FindDragTarget(pos, false);
     if (target != s_drag.target) {
         if (s_drag.target)
@@ -96,6 +107,8 @@ void DragDone(bool drop)
     // The state goes first: the events below may start another drag.
     const DragState drag = s_drag;
     s_drag = DragState{};
+    if (TDragImageList* images = TDragImageList::Active())
+        images->EndDrag();
     if (GetCapture() == s_window)
         ReleaseCapture();
     Screen->SetCursor(crDefault);
@@ -140,7 +153,7 @@ void TControl::BeginDrag(bool immediate, int threshold)
     SetCapture(DragWindow());
     DoStartDrag();
     if (immediate) {
-        s_drag.active = true;
+        Activate(s_drag.start);
         DragTo(s_drag.start);
     }
 }

@@ -28,27 +28,6 @@ ProgramBitmaps& Bitmaps()
     return bitmaps;
 }
 
-// A 32-bit top-down bitmap whose pixels are `*bits` (0x00RRGGBB), white.
-HBITMAP MakeBitmap(int width, int height, uint32_t** bits)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* memory = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-    if (!bitmap)
-        throw EOutOfResources(u"Out of system resources");
-    auto* pixels = static_cast<uint32_t*>(memory);
-    std::fill(pixels, pixels + size_t(width) * size_t(height), 0x00FFFFFFu);
-    if (bits)
-        *bits = pixels;
-    return bitmap;
-}
-
 uint32_t ToPixel(TColor color)
 {
     const COLORREF rgb = ColorToRGB(color);
@@ -107,6 +86,26 @@ private:
     HDC m_dc = nullptr;
     HGDIOBJ m_old = nullptr;
 };
+
+HBITMAP MakeBitmap(int width, int height, uint32_t** bits)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* memory = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+    if (!bitmap)
+        throw EOutOfResources(u"Out of system resources");
+    auto* pixels = static_cast<uint32_t*>(memory);
+    std::fill(pixels, pixels + size_t(width) * size_t(height), 0x00FFFFFFu);
+    if (bits)
+        *bits = pixels;
+    return bitmap;
+}
 
 TBitmap* AllocPatternBitmap(TColor back_color, TColor fore_color)
 {

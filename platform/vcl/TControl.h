@@ -24,6 +24,7 @@ class TWinControl;
 class TPopupMenu;
 class TBasicAction;
 class TControlActionLink;
+class TDragImageList;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
@@ -235,6 +236,8 @@ public:
     void BeginDrag(bool immediate, int threshold = -1);
     void EndDrag(bool drop);
     bool Dragging() const;
+    // The images shown under the cursor while this control is dragged; the base has none.
+    virtual TDragImageList* GetDragImages() { return nullptr; }
     // The drag's start (OnStartDrag) and end (OnEndDrag; Target null when nothing took the drop).
     virtual void DoStartDrag();
     virtual void DoEndDrag(TObject* Target, int X, int Y);

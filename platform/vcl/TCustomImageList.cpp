@@ -2,6 +2,7 @@
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/Exception.h>
+#include <platform/vcl/GraphicInternal.h>
 #include <platform/vcl/SysUtils.h>
 #include <platform/vcl/TBitmap.h>
 #include <platform/vcl/TCanvas.h>
@@ -12,31 +13,6 @@ namespace {
 
 // PSDPxax: the pattern where the source is 0 (black), the target unchanged where it is 1 (white).
 constexpr DWORD kPaintWhereSourceIsBlack = 0x00B8074A;
-
-// A 1-bit picture in a memory DC, freed with the scope.
-class MonochromeCanvas {
-public:
-    MonochromeCanvas(int width, int height)
-        : m_bitmap(CreateBitmap(width, height, 1, 1, nullptr)), m_dc(CreateCompatibleDC(nullptr))
-    {
-        m_previous = SelectObject(m_dc, m_bitmap);
-        PatBlt(m_dc, 0, 0, width, height, WHITENESS);
-    }
-    ~MonochromeCanvas()
-    {
-        SelectObject(m_dc, m_previous);
-        DeleteDC(m_dc);
-        DeleteObject(m_bitmap);
-    }
-    MonochromeCanvas(const MonochromeCanvas&) = delete;
-    MonochromeCanvas& operator=(const MonochromeCanvas&) = delete;
-    HDC dc() const { return m_dc; }
-
-private:
-    HBITMAP m_bitmap;
-    HDC m_dc;
-    HGDIOBJ m_previous = nullptr;
-};
 
 void PaintBlackPixels(HDC target, int x, int y, int width, int height, HDC mono, TColor color)
 {
@@ -194,7 +170,8 @@ void TCustomImageList::Draw(TCanvas* canvas, int x, int y, int index, bool enabl
 void TCustomImageList::drawGreyed(TCanvas* canvas, int x, int y, int index)
 {
     // Drawn into white 1-bit pixels, the transparent and the white pixels stay 1 and the others become 0.
-    MonochromeCanvas mono(m_width, m_height);
+    MemoryBitmap mono(CreateBitmap(m_width, m_height, 1, 1, nullptr));
+    PatBlt(mono.dc(), 0, 0, m_width, m_height, WHITENESS);
     ImageList_Draw(m_handle, index, mono.dc(), 0, 0, ILD_NORMAL);
     const HDC target = canvas->Handle();
     PaintBlackPixels(target, x + 1, y + 1, m_width, m_height, mono.dc(), clBtnHighlight);

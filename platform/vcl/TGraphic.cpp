@@ -1,5 +1,6 @@
 #include <platform/vcl/TGraphic.h>
 
+#include <platform/gdi/Gdi.h>
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/GraphicInternal.h>
 #include <platform/vcl/SysUtils.h>
@@ -27,4 +28,16 @@ QImage ReadPictureFile(const String& file_name, const String& invalid_message)
     if (!image.load(QString::fromUtf8(ToUtf8(file_name).c_str())))
         throw EInvalidGraphic(invalid_message);
     return image;
+}
+
+MemoryBitmap::MemoryBitmap(HBITMAP bitmap) : m_bitmap(bitmap), m_dc(CreateCompatibleDC(nullptr))
+{
+    m_previous = SelectObject(m_dc, m_bitmap);
+}
+
+MemoryBitmap::~MemoryBitmap()
+{
+    SelectObject(m_dc, m_previous);
+    DeleteDC(m_dc);
+    DeleteObject(m_bitmap);
 }

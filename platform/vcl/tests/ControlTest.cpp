@@ -3,7 +3,9 @@
 #include <platform/gdi/Paint.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/vcl/TApplication.h>
+#include <platform/vcl/TBitmap.h>
 #include <platform/vcl/TCustomControl.h>
+#include <platform/vcl/TDragImageList.h>
 #include <platform/vcl/TGraphicControl.h>
 #include <platform/vcl/THintWindow.h>
 #include <platform/vcl/TScreen.h>
@@ -457,6 +459,21 @@ TEST_F(ControlTest, ATransparentChildGetsItsParentsPictureWithoutItsWindowedSibl
 class MouseTest : public ControlTest {
 protected:
     void Move(HWND hwnd, int x, int y) { SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELONG(x, y)); }
+    // On the shown host: a control dragged by itself at (10, 10, 20, 20) and a windowed one to drop on at
+    // (100, 10, 50, 50).
+    template<typename Source>
+    std::pair<Source*, TWindowedRecorder*> DragPair()
+    {
+        host->Show();
+        auto* source = New<Source>(host);
+        source->SetParent(host);
+        source->SetBounds(10, 10, 20, 20);
+        source->SetDragMode(dmAutomatic);
+        auto* target = New<TWindowedRecorder>(host);
+        target->SetParent(host);
+        target->SetBounds(100, 10, 50, 50);
+        return {source, target};
+    }
 };
 
 TEST_F(MouseTest, EnterAndLeaveComeInPairsAcrossWindowedAndWindowlessControls)
@@ -594,14 +611,7 @@ void Mouse(MouseAction action, int x, int y, WPARAM keys = 0)
 
 TEST_F(MouseTest, ADragStartsPastItsThresholdAndDropsWhereItIsAccepted)
 {
-    host->Show();
-    auto* source = New<TGraphicRecorder>(host);
-    source->SetParent(host);
-    source->SetBounds(10, 10, 20, 20);
-    source->SetDragMode(dmAutomatic);
-    auto* target = New<TWindowedRecorder>(host);
-    target->SetParent(host);
-    target->SetBounds(100, 10, 50, 50);
+    const auto [source, target] = DragPair<TGraphicRecorder>();
     std::vector<std::string> journal;
     source->OnStartDrag = [&](TObject*) { journal.push_back("start"); };
     source->OnEndDrag = [&](TObject*, TObject* on, int x, int y) {
@@ -640,6 +650,116 @@ TEST_F(MouseTest, ADragStartsPastItsThresholdAndDropsWhereItIsAccepted)
     Mouse(MouseAction::Release, 16, 15);
     EXPECT_EQ(journal, (std::vector<std::string>{"start", "end nothing 0,0"})) << "released before the threshold";
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// A dragged control with a 4 x 4 drag image: red, its top-left pixel transparent.
+class TImageDragSource : public TGraphicRecorder {
+public:
+    explicit TImageDragSource(TComponent* owner) : TGraphicRecorder(owner), Images(4, 4)
+    {
+        TBitmap image;
+        image.SetSize(4, 4);
+        image.Canvas()->Brush()->SetColor(clRed);
+        image.Canvas()->FillRect(TRect(0, 0, 4, 4));
+        image.Canvas()->SetPixels(0, 0, clLime);
+        Images.AddMasked(&image, clLime);
+        Images.SetDragImage(0, 1, 2);
+    }
+    TDragImageList* GetDragImages() override { return &Images; }
+    TDragImageList Images;
+};
+
+TEST_F(MouseTest, TheDragImageFollowsTheCursorByItsHotSpotAndGoesAtTheDrop)
+{
+    const auto [source, target] = DragPair<TImageDragSource>();
+    target->OnDragOver = [](TObject*, TObject*, int, int, TDragState, bool& accept) { accept = true; };
+    std::vector<std::string> drops;
+    target->OnDragDrop = [&](TObject*, TObject*, int x, int y) {
+        drops.push_back(std::to_string(x) + "," + std::to_string(y));
+    };
+    host->Handle();
+    testkit::Pump();
+    const HWND active = GetActiveWindow();
+    const auto window_rect = [](HWND hwnd) {
+        RECT rect{};
+        GetWindowRect(hwnd, &rect);
+        return TRect(rect);
+    };
+
+    Mouse(MouseAction::Press, 15, 15, MK_LBUTTON);
+    Mouse(MouseAction::Move, 17, 16, MK_LBUTTON);
+    EXPECT_EQ(TDragImageList::Active(), nullptr) << "within the threshold the image waits";
+
+    Mouse(MouseAction::Move, 105, 20, MK_LBUTTON);
+    ASSERT_EQ(TDragImageList::Active(), &source->Images);
+    const HWND image = source->Images.DragImageWindow();
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(IsWindowVisible(image));
+    EXPECT_EQ(window_rect(image), TRect(104, 18, 108, 22)) << "the cursor less the hot spot";
+    EXPECT_EQ(GetActiveWindow(), active) << "never activated";
+    WindowPixels pixels;
+    ASSERT_TRUE(GetWindowPixels(image, &pixels));
+    ASSERT_EQ(pixels.width, 4);
+    EXPECT_EQ(pixels.bits[0], 0u) << "transparent under the mask";
+    EXPECT_EQ(pixels.bits[1], 0xFFFF0000u);
+    EXPECT_EQ(pixels.bits[pixels.stride * 3 + 3], 0xFFFF0000u);
+
+    Mouse(MouseAction::Move, 120, 30, MK_LBUTTON);
+    EXPECT_EQ(window_rect(image), TRect(119, 28, 123, 32));
+    source->Images.HideDragImage();
+    Mouse(MouseAction::Move, 121, 30, MK_LBUTTON);
+    EXPECT_FALSE(IsWindowVisible(image)) << "hidden while it moves";
+    EXPECT_EQ(window_rect(image), TRect(120, 28, 124, 32));
+    source->Images.ShowDragImage();
+    EXPECT_TRUE(IsWindowVisible(image));
+
+    // The image lies under the cursor, and the drop still reaches the control beneath it.
+    Mouse(MouseAction::Move, 122, 30, MK_LBUTTON);
+    Mouse(MouseAction::Release, 122, 30);
+    EXPECT_EQ(drops, (std::vector<std::string>{"22,20"}));
+    EXPECT_FALSE(IsWindow(image));
+    EXPECT_EQ(TDragImageList::Active(), nullptr);
+    EXPECT_FALSE(source->Images.Dragging());
+}
+
+TEST_F(MouseTest, ADragImageNeedsAnImageAndShowsOneAtATime)
+{
+    TDragImageList first(8, 8);
+    TDragImageList second(8, 8);
+    EXPECT_FALSE(first.SetDragImage(0, 1, 1)) << "an empty list has no image";
+    EXPECT_FALSE(first.BeginDrag(nullptr, 0, 0));
+    EXPECT_FALSE(first.DragMove(5, 5));
+    EXPECT_FALSE(first.EndDrag());
+    TBitmap image;
+    image.SetSize(8, 8);
+    first.Add(&image, nullptr);
+    second.Add(&image, nullptr);
+
+    // Relative to the window given: its rectangle's top-left corner.
+    ASSERT_TRUE(first.BeginDrag(host->Handle(), 10, 10));
+    RECT host_rect{};
+    GetWindowRect(host->Handle(), &host_rect);
+    RECT rect{};
+    GetWindowRect(first.DragImageWindow(), &rect);
+    EXPECT_EQ(rect.left, host_rect.left + 10);
+    EXPECT_EQ(rect.top, host_rect.top + 10);
+    EXPECT_FALSE(second.BeginDrag(nullptr, 0, 0)) << "one drag image at a time";
+    ASSERT_TRUE(first.SetDragImage(0, 4, 4));
+    GetWindowRect(first.DragImageWindow(), &rect);
+    EXPECT_EQ(rect.left, host_rect.left + 6) << "a new hot spot places the image again";
+
+    // Freed while showing: the image goes with the list.
+    const HWND window = first.DragImageWindow();
+    {
+        TDragImageList doomed(8, 8);
+        doomed.Add(&image, nullptr);
+        first.EndDrag();
+        ASSERT_TRUE(doomed.BeginDrag(nullptr, 0, 0));
+    }
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(TDragImageList::Active(), nullptr);
+    EXPECT_TRUE(second.BeginDrag(nullptr, 0, 0));
+    second.EndDrag();
 }
 
 } // namespace
