@@ -119,9 +119,24 @@ void TDragImageList::paintWindow()
     PatBlt(image.dc(), 0, 0, width, height, BLACKNESS);
     ImageList_Draw(Handle(), m_dragIndex, image.dc(), 0, 0, ILD_NORMAL);
     ImageList_Draw(Handle(), m_dragIndex, mask.dc(), 0, 0, ILD_MASK);
-    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
-        const bool transparent = (mask_bits[i] & 0x00FFFFFFu) != 0;
-        image_bits[i] = transparent ? 0 : (image_bits[i] | 0xFF000000u);
+    // The window's shape is the opaque pixels too: without a compositor a display shows no alpha.
+    const HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    for (int y = 0; y < height; ++y) {
+        int run_start = -1;
+        for (int x = 0; x <= width; ++x) {
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            const bool transparent = x == width || (mask_bits[i] & 0x00FFFFFFu) != 0;
+            if (x < width)
+                image_bits[i] = transparent ? 0 : (image_bits[i] | 0xFF000000u);
+            if (!transparent && run_start < 0) {
+                run_start = x;
+            } else if (transparent && run_start >= 0) {
+                const HRGN run = CreateRectRgn(run_start, y, x, y + 1);
+                CombineRgn(shape, shape, run, RGN_OR);
+                DeleteObject(run);
+                run_start = -1;
+            }
+        }
     }
     TPoint place = windowPlace();
     POINT position{place.X, place.Y};
@@ -129,4 +144,5 @@ void TDragImageList::paintWindow()
     POINT source{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     UpdateLayeredWindow(m_window, nullptr, &position, &size, image.dc(), &source, 0, &blend, ULW_ALPHA);
+    SetWindowRgn(m_window, shape, TRUE);
 }

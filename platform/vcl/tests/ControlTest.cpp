@@ -703,6 +703,12 @@ TEST_F(MouseTest, TheDragImageFollowsTheCursorByItsHotSpotAndGoesAtTheDrop)
     EXPECT_EQ(pixels.bits[0], 0u) << "transparent under the mask";
     EXPECT_EQ(pixels.bits[1], 0xFFFF0000u);
     EXPECT_EQ(pixels.bits[pixels.stride * 3 + 3], 0xFFFF0000u);
+    const HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(GetWindowRgn(image, shape), COMPLEXREGION) << "shaped too, for a display without alpha";
+    EXPECT_FALSE(PtInRegion(shape, 0, 0));
+    EXPECT_TRUE(PtInRegion(shape, 1, 0));
+    EXPECT_TRUE(PtInRegion(shape, 3, 3));
+    DeleteObject(shape);
 
     Mouse(MouseAction::Move, 120, 30, MK_LBUTTON);
     EXPECT_EQ(window_rect(image), TRect(119, 28, 123, 32));
