@@ -2,6 +2,7 @@
 
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/SysUtils.h>
+#include <platform/vcl/TIcon.h>
 
 #include <map>
 
@@ -16,6 +17,7 @@ std::map<String, FileFormat>& Formats()
 {
     static std::map<String, FileFormat> formats{
         {u"BMP", {u"Bitmaps", [] { return std::make_unique<TBitmap>(); }}},
+        {u"ICO", {u"Icons", [] { return std::make_unique<TIcon>(); }}},
     };
     return formats;
 }

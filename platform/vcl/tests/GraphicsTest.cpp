@@ -202,6 +202,17 @@ TEST_F(Graphics, AnIconDrawsThroughItsMaskAndKeepsItsSize)
     target.Canvas()->Draw(0, 0, copy.get());
     EXPECT_EQ(target.Canvas()->Pixels(0, 0), clRed);
 
+    // A picture takes an icon file as an icon, and a copy of an icon as another.
+    const std::string ico = folder.root() + "/icon.ico";
+    ASSERT_TRUE(image.save(QString::fromStdString(ico), "ICO"));
+    TPicture picture;
+    picture.LoadFromFile(ToUtf16(ico));
+    ASSERT_NE(dynamic_cast<TIcon*>(picture.Graphic()), nullptr);
+    EXPECT_EQ(picture.Width(), 2);
+    picture.SetGraphic(copy.get());
+    ASSERT_NE(dynamic_cast<TIcon*>(picture.Graphic()), nullptr);
+    EXPECT_NE(static_cast<TIcon*>(picture.Graphic())->Handle(), copy->Handle());
+
     EXPECT_THROW(icon.LoadFromFile(u"/nowhere/missing.png"), EOSError);
     EXPECT_THROW(icon.LoadFromFile(folder.write("broken.png", "not a picture")), EInvalidGraphic);
     EXPECT_TRUE(icon.Empty()) << "unchanged after a failure";
