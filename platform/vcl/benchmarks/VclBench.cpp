@@ -5,6 +5,7 @@
 #include <platform/gdi/Paint.h>
 #include <platform/vcl/TApplication.h>
 #include <platform/vcl/TCustomComboBox.h>
+#include <platform/vcl/TCustomEdit.h>
 #include <platform/vcl/TCustomLabel.h>
 #include <platform/vcl/TCustomMemo.h>
 #include <platform/vcl/TCustomPanel.h>
@@ -36,22 +37,6 @@ protected:
         Canvas()->FrameRect(ClientRect());
         Canvas()->Brush()->SetStyle(bsClear);
         Canvas()->TextOut(4, 4, u"Slide");
-    }
-};
-
-// Stands for an edit: a white sunken field with its text.
-class TField : public TCustomControl {
-public:
-    using TCustomControl::TCustomControl;
-
-protected:
-    void Paint() override
-    {
-        TRect rect = ClientRect();
-        Frame3D(Canvas(), rect, clBtnShadow, clBtnHighlight, 1);
-        Canvas()->Brush()->SetColor(clWindow);
-        Canvas()->FillRect(rect);
-        Canvas()->TextOut(3, 2, u"Field text");
     }
 };
 
@@ -87,9 +72,10 @@ BigForm MakeForm()
             label->SetCaption(u"Label text");
         }
         for (int i = 0; i < 40; i += 2) {
-            auto* field = new TField(form);
-            field->SetParent(form);
-            field->SetBounds(10 + (i % 4) * 160, 490 + (i / 4) * 27, 150, 23);
+            auto* edit = new TEdit(form);
+            edit->SetParent(form);
+            edit->SetBounds(10 + (i % 4) * 160, 490 + (i / 4) * 27, 150, 23);
+            edit->SetText(u"Field text");
             auto* combo = new TComboBox(form);
             combo->SetParent(form);
             combo->SetStyle(csDropDownList);
