@@ -3,7 +3,8 @@
 #pragma once
 
 #include <outside/encodrift/IEncodrift.h>
-#include <platform/win32/Result.h>
+#include <platform/base/Result.h>
+#include <platform/win32/Types.h>
 
 #include <cstdint>
 #include <string>

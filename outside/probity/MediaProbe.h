@@ -3,7 +3,7 @@
 // Not thread-safe; the exported calls hold a lock around it.
 #pragma once
 
-#include <platform/win32/Result.h>
+#include <platform/base/Result.h>
 
 #include <cstdint>
 #include <memory>

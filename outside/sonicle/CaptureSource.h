@@ -1,7 +1,7 @@
 // Where a recording's samples come from: the capture device, or a test source named by TOVARI_SONICLE_SOURCE.
 #pragma once
 
-#include <platform/win32/Result.h>
+#include <platform/base/Result.h>
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // finish() patches them, so a file that was never finished still shows where it came from.
 #pragma once
 
-#include <platform/win32/Result.h>
+#include <platform/base/Result.h>
 
 #include <cstdint>
 #include <cstdio>

@@ -13,8 +13,9 @@
 // One thread at a time.
 #pragma once
 
+#include <platform/base/Result.h>
 #include <platform/dshow/MediaTypes.h>
-#include <platform/win32/Result.h>
+#include <platform/win32/Types.h>
 
 #include <memory>
 #include <string>

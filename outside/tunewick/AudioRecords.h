@@ -5,15 +5,8 @@
 // counts; lists hold native pointers owned by the record that holds them.
 #pragma once
 
+#include <platform/base/RecList.h>
 #include <platform/win32/Types.h>
-
-// A list: a count followed by a fixed number of item pointers; items 0 .. m_Count-1 are valid.
-template<typename T, UINT Capacity>
-struct RecList {
-    static constexpr UINT kCapacity = Capacity;
-    UINT m_Count;
-    T* m_Items[Capacity];
-};
 
 struct VolEffectRec {
     int m_StartVol;

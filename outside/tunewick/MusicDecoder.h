@@ -4,7 +4,8 @@
 // One thread at a time. Owns everything it opened; the destructor closes the file.
 #pragma once
 
-#include <platform/win32/Result.h>
+#include <platform/base/Result.h>
+#include <platform/win32/Types.h>
 
 #include <memory>
 #include <string>

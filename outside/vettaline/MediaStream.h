@@ -6,9 +6,10 @@
 // thread-safe: one thread at a time (the pin's worker, or the loader before the worker exists).
 #pragma once
 
+#include <platform/base/Result.h>
 #include <platform/dshow/MediaTypes.h>
 #include <platform/dshow/VfwErrors.h>
-#include <platform/win32/Result.h>
+#include <platform/win32/Types.h>
 
 #include <memory>
 #include <string>

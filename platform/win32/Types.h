@@ -5,6 +5,8 @@
 // Pointer-free records keep their Windows sizes exactly (checked below).
 #pragma once
 
+#include <platform/base/Export.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -213,8 +215,7 @@ typedef DWORD COLORREF;
     static_cast<LONG>(static_cast<DWORD>(static_cast<WORD>(a)) | (static_cast<DWORD>(static_cast<WORD>(b)) << 16))
 #define MAKEWORD(a, b) static_cast<WORD>(static_cast<BYTE>(a) | (static_cast<WORD>(static_cast<BYTE>(b)) << 8))
 
-// Exported functions of our libraries: C linkage, visible, no calling-convention words.
-#define TOVARI_EXPORT __attribute__((visibility("default")))
+// Exported functions of our libraries carry TOVARI_EXPORT (platform/base/Export.h); no calling-convention words.
 #define WINAPI
 #define CALLBACK
 #define APIENTRY

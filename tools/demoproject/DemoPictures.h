@@ -2,7 +2,7 @@
 // photographs and looks the same on every machine.
 #pragma once
 
-#include <platform/win32/Result.h>
+#include <platform/base/Result.h>
 
 #include <string>
 

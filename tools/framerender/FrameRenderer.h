@@ -7,7 +7,8 @@
 
 #include <engine/records/ProjectRecords.h>
 #include <outside/quorrel/CBitMapEx.h>
-#include <platform/win32/Result.h>
+#include <platform/base/Result.h>
+#include <platform/win32/Types.h>
 
 #include <functional>
 #include <string>

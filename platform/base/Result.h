@@ -5,7 +5,7 @@
 //   Error{"open", "/home/a/x.jpg", "permission denied"}.message() == "Cannot open '/home/a/x.jpg': permission denied"
 #pragma once
 
-#include <platform/win32/Types.h>
+#include <platform/base/Export.h>
 
 #include <string>
 #include <utility>

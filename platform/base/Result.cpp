@@ -1,4 +1,4 @@
-#include <platform/win32/Result.h>
+#include <platform/base/Result.h>
 
 #include <cstring>
 

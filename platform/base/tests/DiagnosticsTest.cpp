@@ -1,0 +1,85 @@
+#include <platform/base/Diagnostics.h>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Line {
+    DiagnosticLevel level;
+    std::string module;
+    std::string text;
+};
+
+// Captures every line for the test's lifetime and puts the previous sink back.
+class CapturedDiagnostics {
+public:
+    CapturedDiagnostics()
+        : m_previous(SetDiagnosticSink([this](DiagnosticLevel level, std::string_view module, std::string_view text) {
+              std::lock_guard lock(m_mutex);
+              m_lines.push_back({level, std::string(module), std::string(text)});
+          }))
+    {
+    }
+    ~CapturedDiagnostics() { SetDiagnosticSink(std::move(m_previous)); }
+
+    std::vector<Line> lines()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_lines;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<Line> m_lines;
+    DiagnosticSink m_previous;
+};
+
+} // namespace
+
+TEST(Diagnostics, SinkReceivesLevelModuleAndFormattedText)
+{
+    CapturedDiagnostics captured;
+    Diagnose(DiagnosticLevel::Warning, "dshow", "no sound device (%s); %d Hz", "busy", 48000);
+    Diagnose(DiagnosticLevel::Debug, "vettaline", "seek to %.1f s\n", 2.5);
+
+    const std::vector<Line> lines = captured.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].level, DiagnosticLevel::Warning);
+    EXPECT_EQ(lines[0].module, "dshow");
+    EXPECT_EQ(lines[0].text, "no sound device (busy); 48000 Hz");
+    EXPECT_EQ(lines[1].level, DiagnosticLevel::Debug);
+    EXPECT_EQ(lines[1].text, "seek to 2.5 s") << "a trailing line end is the sink's business";
+}
+
+TEST(Diagnostics, LongLinesAndManyThreadsArriveWhole)
+{
+    CapturedDiagnostics captured;
+    const std::string long_text(5000, 'x');
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&long_text] {
+            for (int i = 0; i < 50; ++i)
+                Diagnose(DiagnosticLevel::Info, "test", "%s", long_text.c_str());
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    const std::vector<Line> lines = captured.lines();
+    ASSERT_EQ(lines.size(), 200u);
+    for (const Line& line : lines)
+        ASSERT_EQ(line.text, long_text);
+}
+
+TEST(Diagnostics, DefaultSinkWritesToStandardErrorWithoutDebugLines)
+{
+    testing::internal::CaptureStderr();
+    Diagnose(DiagnosticLevel::Error, "com", "cannot load the server of class %s", "{1}");
+    Diagnose(DiagnosticLevel::Debug, "com", "hidden");
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, "com: error: cannot load the server of class {1}\n");
+}
