@@ -9,6 +9,8 @@
 #include <platform/vcl/TCustomPanel.h>
 #include <platform/win32/Input.h>
 
+#include "ShownForm.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,17 +56,7 @@ RECT DroppedRect(TCustomComboBox* combo)
 
 class ComboBoxes : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        testkit::EnsureGuiApplication();
-        ResetInputState();
-        DeleteObject(testkit::CreateFixedFont()); // registers the face
-        form = New<TForm>(nullptr);
-        form->SetBorderStyle(bsNone);
-        form->SetBounds(50, 50, 300, 250);
-        form->Font()->SetName(testkit::kFixedFace);
-        form->Show();
-    }
+    void SetUp() override { form = ShowTestForm(50, 50, 300, 250); }
     void TearDown() override
     {
         FreeAndNil(form);

@@ -10,6 +10,7 @@
 #include <platform/win32/Input.h>
 
 #include "ExpectRaises.h"
+#include "ShownForm.h"
 
 #include <gtest/gtest.h>
 
@@ -46,17 +47,7 @@ std::set<COLORREF> ColoursIn(HWND hwnd, const TRect& rect)
 
 class EditControls : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        testkit::EnsureGuiApplication();
-        ResetInputState();
-        DeleteObject(testkit::CreateFixedFont()); // registers the face
-        form = New<TForm>(nullptr);
-        form->SetBorderStyle(bsNone);
-        form->SetBounds(0, 0, 400, 300);
-        form->Font()->SetName(testkit::kFixedFace);
-        form->Show();
-    }
+    void SetUp() override { form = ShowTestForm(0, 0, 400, 300); }
     void TearDown() override { FreeAndNil(form); }
 
     template<typename T>
