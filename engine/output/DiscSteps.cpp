@@ -1,9 +1,7 @@
-// The disc, image, burn and iPod steps, not available in this build.
+// The image, burn and iPod steps, not available in this build.
 #include <engine/output/DiscSteps.h>
 
 #include <outside/kxlog/KxLog.h>
-
-BYTE* g_pShareBuffer = nullptr;
 
 LRESULT OnBurnerReply(HWND, const COPYDATASTRUCT*)
 {
@@ -21,28 +19,6 @@ BOOL notAvailable(const char* step)
 }
 
 } // namespace
-
-BOOL InitDvdauthorShareMemory()
-{
-    return TRUE;
-}
-
-void FreeDvdauthorShareMemory() {}
-
-BOOL SlideSpuMux(const WCHAR*)
-{
-    return notAvailable("Menu buttons (spumux)");
-}
-
-BOOL PictrelleDvdauthor()
-{
-    return notAvailable("DVD authoring");
-}
-
-BOOL PictrelleVcdImager()
-{
-    return notAvailable("The VCD image");
-}
 
 BOOL CreateIsoImage(const WCHAR*, const WCHAR*, const WCHAR*)
 {

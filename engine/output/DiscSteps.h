@@ -1,25 +1,19 @@
 // The output run's steps that belong to disc authoring, disc images, burning and the iPod copy, and the
-// authoring tools' shared memory and replies that reach the hidden window.
+// replies of the burner tools that reach the hidden window.
 //
-// Until those parts are built, each step that would make a result logs that it is not available and fails,
-// so a run never reports a disc, an image, a burn or a copy it did not make. Output thread, except where said.
+// The authoring steps are built (menu buttons, DVD and VCD authoring). Until the image, burn and iPod parts
+// are built, each of those steps logs that it is not available and fails, so a run never reports an image, a
+// burn or a copy it did not make. Output thread, except where said.
 #pragma once
 
 #include <engine/Pictrelle.h>
+#include <engine/output/DvdAuthoring.h>
+#include <engine/output/MenuButtons.h>
+#include <engine/output/ShareBuffer.h>
+#include <engine/output/VcdAuthoring.h>
 #include <outside/encodrift/IEncodrift.h>
 #include <platform/win32/Messages.h>
 
-// The authoring shared memory ("pictrelle_share_buffer"), mapped by the authoring part while a run needs it;
-// null while it is not mapped. Tools leave their log line at kToolLogOffset, in an area of kToolLogBytes.
-extern BYTE* g_pShareBuffer;
-constexpr size_t kToolLogOffset = 0x1FE040;
-constexpr size_t kToolLogBytes = 1024;
-
-BOOL InitDvdauthorShareMemory();
-void FreeDvdauthorShareMemory();
-BOOL SlideSpuMux(const WCHAR* menu_file);
-BOOL PictrelleDvdauthor();
-BOOL PictrelleVcdImager();
 BOOL CreateIsoImage(const WCHAR* folder, const WCHAR* iso_file, const WCHAR* volume);
 BOOL BurnDisc(int drive, const WCHAR* folder, int burner, const WCHAR* volume);
 BOOL BurnVcdDisc(int drive, const WCHAR* cue_file);

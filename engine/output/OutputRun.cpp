@@ -177,12 +177,6 @@ UINT menuCount(const DiskRec& disk)
     return HasMenus(disk) ? disk.m_Menus->m_Menus->m_Count : 0;
 }
 
-void menuFileName(WCHAR (&path)[MAX_PATH], UINT number)
-{
-    _snwprintf(path, MAX_PATH, u"%lsmenu%d.mpg", g_TempPath, static_cast<int>(number));
-    path[MAX_PATH - 1] = 0;
-}
-
 // The album stream's path into its OutPut.
 void albumStreamPath(const SettingRec& setting, SlideRec& slide, int index)
 {
@@ -553,7 +547,7 @@ void DeleteTempFiles()
     for (UINT i = 0; i < menus; ++i) {
         PRINTF("Delete Menu%d Files ...", static_cast<int>(i));
         WCHAR path[MAX_PATH];
-        menuFileName(path, i + 1);
+        GetMenuFileName(path, i + 1);
         DeleteFileW(path);
         PRINTF("File:%ls.", path);
     }
@@ -562,6 +556,17 @@ void DeleteTempFiles()
         DeleteFileW(disk.m_Slides.m_Items[i]->m_OutPut);
         PRINTF("File:%ls.", disk.m_Slides.m_Items[i]->m_OutPut);
     }
+}
+
+void GetMenuFileName(WCHAR (&path)[MAX_PATH], UINT number)
+{
+    _snwprintf(path, MAX_PATH, u"%lsmenu%d.mpg", g_TempPath, static_cast<int>(number));
+    path[MAX_PATH - 1] = 0;
+}
+
+const WCHAR* OutputJobHint(int number)
+{
+    return hint(static_cast<Hint>(number));
 }
 
 int CreateDvdImage()
@@ -576,9 +581,12 @@ int CreateDvdImage()
     }
     PRINTF("Succeed to check Disk...");
     TimeDiskForOutput();
-    if (isDvd(setting) && !InitDvdauthorShareMemory()) {
-        PRINTF_FAILED_ON("InitDvdauthorShareMemory()");
-        return 0;
+    if (isDvd(setting)) {
+        if (!InitDvdauthorShareMemory()) {
+            PRINTF_FAILED_ON("InitDvdauthorShareMemory()");
+            return 0;
+        }
+        WriteButtonPalette();
     }
     PRINTF("Account total progress ...");
     ListJobs();
@@ -611,7 +619,7 @@ int CreateDvdImage()
         for (UINT i = 0; i < menus; ++i) {
             SlelectMpeg(1, static_cast<int>(i));
             WCHAR path[MAX_PATH];
-            menuFileName(path, i + 1);
+            GetMenuFileName(path, i + 1);
             if (!Encode(1, disk.m_Menus->m_Option, disk.m_Menus->m_Menus->m_Items[i]->m_Body, path)) {
                 PRINTF_FAILED_ON("Encode(GetMenuFileName(t, i), 1)");
                 return 0;

@@ -25,6 +25,11 @@ extern int g_ButtonRectCount;
 // The blank stream of this run, empty until EncodeBlank made it.
 extern WCHAR g_BlankMpeg[MAX_PATH];
 
+// The menu stream of menu `number` (from 1) in the temporary folder.
+void GetMenuFileName(WCHAR (&path)[MAX_PATH], UINT number);
+// The language file's text of a job title or job message hint of the run, as a format.
+const WCHAR* OutputJobHint(int number);
+
 // The run's steps, on the disc-image thread. 1 on success, 0 on failure or cancel (logged).
 int CreateDvdImage();
 // Announces every job of the run to the GUI.

@@ -6,6 +6,7 @@
 #include <engine/graph/AudioTracks.h>
 #include <engine/graph/ClipGraphs.h>
 #include <engine/graph/MainGraph.h>
+#include <engine/output/ShareBuffer.h>
 #include <engine/preview/ClipPlayer.h>
 #include <engine/preview/EffectPreview.h>
 #include <engine/project/BitmapBridge.h>
@@ -215,7 +216,7 @@ struct ShutdownStep {
     void (*m_run)();
 };
 constexpr ShutdownStep kShutdownSteps[] = {
-    {"UnmapShareBuffer()", nullptr},
+    {"FreeDvdauthorShareMemory()", [] { FreeDvdauthorShareMemory(); }},
     {"FreeAudioTools()", FreeAudioTools},
     {"FreeClipGraphs()", FreeClipGraphs},
     {"ReleaseMainGraph()", ReleaseMainGraph},

@@ -1,9 +1,11 @@
 // Output runs through the engine's composition, the real frame source and encoder: the job messages the GUI
-// sees, cancel, the refusals and the disc and device steps that are not available yet.
+// sees, cancel, the refusals, a disc whose authoring tool is missing and the device step not available yet.
 #include <engine/tests/LogCapture.h>
 #include <engine/tests/ProjectFixtures.h>
 
 #include <engine/base/JobState.h>
+#include <engine/base/ProcessFacts.h>
+#include <engine/base/TextFields.h>
 #include <engine/compose/AlbumSelection.h>
 #include <engine/graph/ClipGraphs.h>
 #include <engine/graph/MainGraph.h>
@@ -271,14 +273,18 @@ TEST_F(OutputRun, CancelInTheMiddleOfAnAlbum)
     EXPECT_EQ(g_pStillspring, nullptr);
 }
 
-// A DVD streams its album and the blank stream, then fails at the authoring step, which is not available:
-// a job failure and no main-output bit, never a success.
-TEST_F(OutputRun, DvdStreamsItsAlbumsThenFailsClearlyAtAuthoring)
+// A DVD streams its album and the blank stream; when its authoring tool is missing from the program folder
+// the authoring step fails with the start failure: a job failure and no main-output bit, never a success.
+TEST_F(OutputRun, DvdStreamsItsAlbumsThenFailsClearlyWhenTheAuthoringToolIsMissing)
 {
     makeProject(kOutDvd, {{u"Trip", 20}});
+    WCHAR programFolder[MAX_PATH];
+    CopyText(programFolder, FieldText(g_AppPath));
+    CopyText(g_AppPath, ToUtf16(m_folder.root() + "/no-tools"));
     LogCapture log;
     ASSERT_EQ(CreateDiskImage(), 1);
     pumpUntilComplete();
+    CopyText(g_AppPath, FieldText(programFolder));
 
     EXPECT_EQ(of(CM_JOB_ADD).size(), 3u); // album, blank, authoring
     EXPECT_EQ(of(CM_JOB_OK).size(), 2u);
@@ -287,7 +293,8 @@ TEST_F(OutputRun, DvdStreamsItsAlbumsThenFailsClearlyAtAuthoring)
     EXPECT_EQ(failed[0].wParam, 2u);
     EXPECT_EQ(failed[0].lParam, 2);
     EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, 0);
-    EXPECT_TRUE(log.has("DVD authoring is not available in this build"));
+    EXPECT_TRUE(log.has("FAILED to CreateProcess !!!"));
+    EXPECT_TRUE(mentions(log, "FAILED on PictrelleDvdauthor(), FILE:"));
     EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Error]"));
 
     // The album stream stays in the temporary folder: DVD video with 48 kHz sound (silence), three seconds.

@@ -1,0 +1,21 @@
+// VCD and SVCD authoring: the videocd document of the current project, handed to vcdximager through the
+// authoring shared memory. Disc-image thread.
+#pragma once
+
+#include <engine/Pictrelle.h>
+#include <engine/records/ProjectRecords.h>
+
+#include <string>
+
+// The image step of a VCD run: writes the document, runs the tool. 1 when the tool ended with 0.
+BOOL PictrelleVcdImager();
+// The whole document of `disk` into `out`, one CR LF line each: 0 when a button type is unknown (logged).
+BOOL CreateVcdXml(const DiskRec& disk, std::u16string& out);
+void CreateVcdXml_Head(const DiskRec& disk, std::u16string& out);
+void CreateVcdXml_MenuItems(const DiskRec& disk, std::u16string& out);
+void CreateVcdXml_MovieItems(const DiskRec& disk, std::u16string& out);
+BOOL CreateMenuButton(const DiskRec& disk, std::u16string& out);
+// One line: `level` tabs, the formatted text (cut at 511 characters), CR LF.
+void WriteVcdLine(std::u16string& out, int level, const WCHAR* format, ...);
+// Writes the document into the shared memory and runs vcdximager: its exit code, -1 when it did not start.
+int RunVcdImager(const std::u16string& document);
