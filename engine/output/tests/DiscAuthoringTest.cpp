@@ -1,0 +1,173 @@
+// Disc runs through the real authoring tools: the engine's streams become a DVD folder through spumux2 and
+// DvdAuthor2, or a VCD or SVCD image through vcdximager, each checked with the programs that read them back.
+#include <engine/output/tests/OutputRunFixture.h>
+
+#include <engine/base/ProcessFacts.h>
+#include <engine/base/TextFields.h>
+
+#include <regex>
+
+namespace {
+
+// The job whose CM_JOB_BEGIN makes `s_atAuthoring` run, and what it does: the test's hook into the run just
+// before its authoring step.
+std::string joined(const LogCapture& log)
+{
+    std::string text;
+    for (const std::string& line : log.lines())
+        text += line + "\n";
+    return text;
+}
+
+int s_authoringJob = -1;
+std::function<void()> s_atAuthoring;
+
+int hookedProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int answer = recordingProc(message, wParam, lParam);
+    if (message == CM_JOB_BEGIN && static_cast<int>(wParam) == s_authoringJob && s_atAuthoring)
+        s_atAuthoring();
+    return answer;
+}
+
+class DiscAuthoring : public OutputRun {
+protected:
+    void SetUp() override
+    {
+        OutputRun::SetUp();
+        SetPictrelleMessageProc(hookedProc);
+        CopyText(g_AppPath, ProgramFolder());
+    }
+    void TearDown() override
+    {
+        s_atAuthoring = nullptr;
+        s_authoringJob = -1;
+        OutputRun::TearDown();
+    }
+
+    // A project of `kind` with two one-second albums and one menu whose two buttons play them.
+    void makeDisc(int kind)
+    {
+        makeProject(kOutDvd, {{u"First", 10}, {u"Second", 10}});
+        SettingRec& s = m_disk->m_Setting;
+        s.m_OutFormat = kind;
+        s.m_NoMenu = 0;
+        if (kind != kOutDvd) {
+            s.m_DefaultFormat = kind == kOutVcd ? 1 : 4;
+            s.m_VideoFourCC = MakeFourCC('M', 'P', 'G', kind == kOutVcd ? '1' : '2');
+        }
+        m_disk->m_Menus = NewRec<MenusRec>();
+        MenuRec* menu = AddItem(EnsureList(m_disk->m_Menus->m_Menus));
+        MediaRec* item = AddItem(menu->m_Body.m_Video.m_Media);
+        item->m_Type = kMediaColor;
+        item->m_Length = 10 * 1000000;
+        item->m_Parameter = new ColorRec{0xFF204060u, 0, 0, 0};
+        *AddItem(menu->m_Buttons) = ButtonRec{0.1f, 0.2f, 0.4f, 0.4f, 0, 0};
+        *AddItem(menu->m_Buttons) = ButtonRec{0.5f, 0.2f, 0.8f, 0.4f, 0, 1};
+    }
+    // What dvdunauthor reads back from the folder: its dvdauthor document.
+    std::string readBack(const std::string& video_ts) const
+    {
+        const std::string folder = m_folder.root() + "/readback";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        CommandOutput("cd '" + folder + "' && dvdunauthor '" + video_ts + "' > /dev/null 2>&1");
+        return ReadBytes(folder + "/dvdauthor.xml");
+    }
+    int runToCompletion()
+    {
+        EXPECT_EQ(CreateDiskImage(), 1);
+        pumpUntilComplete();
+        const std::vector<Received> complete = of(CM_JOB_COMPLETE);
+        return complete.empty() ? -1 : static_cast<int>(complete[0].lParam);
+    }
+};
+
+// The DVD's menu buttons and title jumps, as dvdunauthor reads them back from the authored folder.
+TEST_F(DiscAuthoring, DvdWithAMenuAuthorsAFolderThatReadsBackWithItsButtons)
+{
+    makeDisc(kOutDvd);
+    LogCapture log;
+    ASSERT_EQ(runToCompletion(), static_cast<int>(kResultMainOutput)) << joined(log);
+    EXPECT_TRUE(log.has("DVD Author OK"));
+    EXPECT_FALSE(mentions(log, "No button !!!."));
+    // Progress of the authoring job reaches its end.
+    EXPECT_EQ(s_progress, 100u);
+
+    const std::string videoTs = out("VIDEO_TS");
+    EXPECT_EQ(probe(videoTs + "/VTS_01_0.VOB", "s:0", "codec_name"), "dvd_subtitle");
+    const std::string xml = readBack(videoTs);
+    // One titleset of two titles; the menu's two buttons jump to them.
+    EXPECT_NE(xml.find("<!-- Titleset 1/1 -->"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<titlemap titleset=\"1\" title=\"2\"/>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<button name=\"1\">"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<button name=\"2\">"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("<button name=\"3\">"), std::string::npos) << xml;
+    EXPECT_TRUE(std::regex_search(xml, std::regex(R"(g0 = 0;\s*jump title 1;)"))) << xml;
+    EXPECT_TRUE(std::regex_search(xml, std::regex(R"(g0 = 0;\s*jump title 2;)"))) << xml;
+    // The temporary menu stream goes after a successful run.
+    EXPECT_FALSE(std::filesystem::exists(m_folder.root() + "/project/Temp/menu1.mpg"));
+
+    // A second run into the same folder replaces the first authoring instead of adding a titleset.
+    s_received.clear();
+    ASSERT_EQ(runToCompletion(), static_cast<int>(kResultMainOutput));
+    EXPECT_FALSE(std::filesystem::exists(videoTs + "/VTS_02_0.IFO"));
+    EXPECT_NE(readBack(videoTs).find("<!-- Titleset 1/1 -->"), std::string::npos);
+}
+// The cue lists the data track, then one MODE2/2352 track per menu and album, and names its bin without a
+// folder.
+TEST_F(DiscAuthoring, VcdAndSvcdWithAMenuMakeACueAndBin)
+{
+    for (const int kind : {kOutVcd, kOutSvcd}) {
+        SCOPED_TRACE(kind == kOutVcd ? "VCD" : "SVCD");
+        TearDown();
+        SetUp();
+        makeDisc(kind);
+        LogCapture log;
+        ASSERT_EQ(runToCompletion(), static_cast<int>(kResultMainOutput)) << joined(log);
+        EXPECT_TRUE(log.has("Success create vcd imager xml ."));
+        EXPECT_EQ(s_progress, 100u);
+        const std::string cue = ReadBytes(out("show.cue"));
+        EXPECT_NE(cue.find("FILE \"show.bin\" BINARY"), std::string::npos) << cue;
+        EXPECT_EQ(cue.find("TRACK 05"), std::string::npos) << cue;
+        for (const char* track :
+             {"TRACK 01 MODE2/2352", "TRACK 02 MODE2/2352", "TRACK 03 MODE2/2352", "TRACK 04 MODE2/2352"})
+            EXPECT_NE(cue.find(track), std::string::npos) << track << "\n" << cue;
+        EXPECT_GT(std::filesystem::file_size(out("show.bin")), 0u);
+    }
+}
+
+// A cancel that reaches the authoring tool ends it; the run completes with the cancel bit and no job failure.
+TEST_F(DiscAuthoring, CancelDuringAuthoringEndsTheTool)
+{
+    makeDisc(kOutDvd);
+    s_authoringJob = 4; // two albums, the blank stream, the menu, then the authoring
+    s_atAuthoring = [] { CancelProgress(); };
+    LogCapture log;
+    const int result = runToCompletion();
+    EXPECT_EQ(result & static_cast<int>(kResultCancelled), static_cast<int>(kResultCancelled));
+    EXPECT_EQ(result & static_cast<int>(kResultMainOutput), 0);
+    EXPECT_TRUE(of(CM_JOB_FAIL).empty());
+    EXPECT_TRUE(log.has("dvdauthor stopped: the run was cancelled")) << joined(log);
+    EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Canceled]"));
+}
+
+// A stream dvdauthor cannot read fails the run with dvdauthor's own error line and the document in the log.
+TEST_F(DiscAuthoring, AStreamTheToolRejectsFailsTheRunWithItsErrorAndTheDocument)
+{
+    makeDisc(kOutDvd);
+    s_authoringJob = 4;
+    s_atAuthoring = [this] {
+        std::ofstream(m_folder.root() + "/project/Temp/slide1.mpg", std::ios::trunc) << "not a stream";
+    };
+    LogCapture log;
+    EXPECT_EQ(runToCompletion(), 0);
+    EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+        return line.rfind("ERR:", 0) == 0;
+    })) << joined(log);
+    EXPECT_TRUE(mentions(log, "DVD Author ERROR CODE ="));
+    EXPECT_TRUE(mentions(log, "<dvdauthor dest=\""));
+    EXPECT_TRUE(mentions(log, "FAILED on PictrelleDvdauthor(), FILE:"));
+}
+
+} // namespace

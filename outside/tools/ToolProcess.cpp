@@ -1,0 +1,133 @@
+// Running the authoring program of a tool.
+#include <outside/tools/ToolProcess.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kPollMs = 200;
+constexpr auto kTickInterval = std::chrono::milliseconds(500);
+
+class FileActions {
+public:
+    FileActions() { posix_spawn_file_actions_init(&m_actions); }
+    ~FileActions() { posix_spawn_file_actions_destroy(&m_actions); }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+    posix_spawn_file_actions_t* get() { return &m_actions; }
+
+private:
+    posix_spawn_file_actions_t m_actions;
+};
+
+bool blank(std::string_view line)
+{
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+int exitCodeOf(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return 255;
+}
+
+} // namespace
+
+ChildEnd RunChild(const ChildSpec& spec, const std::function<bool(std::string_view)>& on_line,
+                  const std::function<bool()>& on_tick)
+{
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return {false, std::string("pipe: ") + std::strerror(errno), false, -1};
+    FileActions actions;
+    posix_spawn_file_actions_addopen(actions.get(), 0, spec.m_Input.empty() ? "/dev/null" : spec.m_Input.c_str(),
+                                     O_RDONLY, 0);
+    if (spec.m_Output.empty())
+        posix_spawn_file_actions_adddup2(actions.get(), pipeEnds[1], 1);
+    else
+        posix_spawn_file_actions_addopen(actions.get(), 1, spec.m_Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(actions.get(), pipeEnds[1], 2);
+    if (!spec.m_Folder.empty())
+        posix_spawn_file_actions_addchdir_np(actions.get(), spec.m_Folder.c_str());
+
+    std::vector<char*> argv;
+    for (const std::string& argument : spec.m_Arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry; ++entry)
+        envp.push_back(*entry);
+    for (const std::string& entry : spec.m_Environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], actions.get(), nullptr, argv.data(), envp.data());
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        return {false, spec.m_Arguments[0] + ": " + std::strerror(spawned), false, -1};
+    }
+
+    bool keepGoing = true;
+    std::string pending;
+    auto lastTick = std::chrono::steady_clock::now();
+    auto flushLines = [&](bool all) {
+        size_t start = 0;
+        for (size_t at = pending.find_first_of("\r\n"); at != std::string::npos && keepGoing;
+             at = pending.find_first_of("\r\n", start)) {
+            const std::string_view line(pending.data() + start, at - start);
+            if (!blank(line))
+                keepGoing = on_line(line);
+            start = at + 1;
+        }
+        pending.erase(0, start);
+        if (all && keepGoing && !blank(pending))
+            keepGoing = on_line(pending);
+    };
+    for (;;) {
+        pollfd watched{pipeEnds[0], POLLIN, 0};
+        const int ready = poll(&watched, 1, kPollMs);
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready > 0) {
+            char buffer[4096];
+            const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+            if (got <= 0 && !(got < 0 && errno == EINTR))
+                break;
+            if (got > 0) {
+                pending.append(buffer, static_cast<size_t>(got));
+                flushLines(false);
+            }
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (keepGoing && now - lastTick >= kTickInterval) {
+            lastTick = now;
+            keepGoing = on_tick();
+        }
+        if (!keepGoing)
+            break;
+    }
+    if (keepGoing)
+        flushLines(true);
+    if (!keepGoing)
+        kill(pid, SIGKILL);
+    close(pipeEnds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return {true, {}, !keepGoing, exitCodeOf(status)};
+}

@@ -1,0 +1,51 @@
+// vcdximager: makes the cue/bin image of a VCD or SVCD with vcdxbuild from the engine's document.
+//
+//   vcdximager -v N -W window -P progress -u log -x block -1 document -2 log-area
+//
+// The UTF-16 document lies in the block at -1 and names the image in <output format="cue">. vcdxbuild runs in
+// the image's folder, so the cue names its bin without a folder. Exit 0 when the image was made.
+#include <outside/tools/ToolProgress.h>
+#include <outside/tools/ToolRun.h>
+#include <outside/tools/VideoCdDocument.h>
+
+#include <filesystem>
+
+namespace {
+
+int run(const ToolOptions& options)
+{
+    std::unique_ptr<ToolLink> link = OpenToolLink(options, '2');
+    if (!link)
+        return kToolBadInput;
+    const std::optional<long long> documentOffset = options.number('1', 0, 1LL << 31);
+    if (!documentOffset) {
+        link->log("vcdximager: the document offset (-1) is not a number in range");
+        return kToolBadCommandLine;
+    }
+    std::string error;
+    const std::optional<VideoCdJob> job =
+        NormaliseVideoCdDocument(link->text(static_cast<size_t>(*documentOffset)), error);
+    if (!job) {
+        link->log("vcdximager: " + error);
+        return kToolBadInput;
+    }
+    ScratchFolder scratch;
+    const std::string document = scratch.write("videocd.xml", job->m_Document);
+    if (document.empty()) {
+        link->log("vcdximager: cannot write the document to a scratch folder");
+        return kToolBadInput;
+    }
+    const std::filesystem::path base(job->m_ImageBase);
+    const std::string name = base.filename().string();
+    ChildSpec spec;
+    spec.m_Arguments = {"vcdxbuild", "-p", "--cue-file=" + name + ".cue", "--bin-file=" + name + ".bin", document};
+    spec.m_Folder = base.has_parent_path() ? base.parent_path().string() : std::string(".");
+    return RunToolProgram(*link, spec, VcdxbuildPercent);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunTool(argc, argv, "vcdximager", "vWPux12", "", run);
+}

@@ -1,0 +1,16 @@
+// The engine's videocd document as vcdxbuild validates it, and the image it names.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct VideoCdJob {
+    std::string m_Document;  // UTF-8, tab-indented, with the declaration, DOCTYPE and namespace
+    std::string m_ImageBase; // the text of <output format="cue">: the image's path without ".cue"/".bin"
+};
+
+// Normalises the UTF-16 document: DOCTYPE and namespace added, <output> taken out, the two <sequence-items>
+// merged with the stray text between them dropped, and each selection's children put in the order the DTD
+// asks (bsn, prev, next, return, default, wait, loop, play-item, select), keeping the first prev and the
+// first next. Null with the reason in `error` when it is not a videocd document with a cue output.
+std::optional<VideoCdJob> NormaliseVideoCdDocument(const std::u16string& document, std::string& error);
