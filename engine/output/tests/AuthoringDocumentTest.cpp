@@ -4,6 +4,7 @@
 #include <engine/base/TextFields.h>
 #include <engine/output/DvdAuthoring.h>
 #include <engine/output/OutputRun.h>
+#include <engine/output/ShareBuffer.h>
 #include <engine/output/VcdAuthoring.h>
 #include <engine/project/CurrentProject.h>
 #include <engine/records/ProjectRecordOps.h>
@@ -396,6 +397,22 @@ TEST_F(AuthoringDocument, DvdBuildingStopsOnAMissingStreamABadAspectOrAButtonTyp
             return line.rfind("FAILED on CreateDvdAuthorXml_Titleset(s_lpXml), FILE:", 0) == 0;
         }));
     }
+}
+
+// A heap that runs out while the document is built fails the authoring step with its line; nothing is started.
+TEST_F(AuthoringDocument, AHeapThatRunsOutFailsTheStepWithALogLine)
+{
+    addAlbum("tmp/slide1.mpg");
+    ASSERT_TRUE(InitDvdauthorShareMemory());
+    g_Project.m_Disk = m_disk;
+    SetDvdAuthorHeapLimit(512);
+    LogCapture log;
+    EXPECT_FALSE(PictrelleDvdauthor());
+    SetDvdAuthorHeapLimit(0);
+    g_Project = ProjectBlock{};
+    FreeDvdauthorShareMemory();
+    EXPECT_TRUE(log.has("FAILED: out of memory while building the dvd author xml"));
+    EXPECT_FALSE(log.has("FAILED to CreateProcess !!!"));
 }
 
 constexpr const char* kVcdHead = R"(<videocd class="vcd" version="2.0">

@@ -152,6 +152,19 @@ TEST_F(DiscAuthoring, CancelDuringAuthoringEndsTheTool)
     EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Canceled]"));
 }
 
+// A button whose rectangle leaves the menu's range ends the run at its menu, with its line.
+TEST_F(DiscAuthoring, AButtonOutOfRangeFailsTheRunAtItsMenu)
+{
+    makeDisc(kOutDvd);
+    m_disk->m_Menus->m_Menus->m_Items[0]->m_Buttons.m_Items[1]->m_X2 = 1.0f;
+    LogCapture log;
+    EXPECT_EQ(runToCompletion(), 0);
+    EXPECT_TRUE(log.has("Button out of range: x1=360, y1=96, x2=720, y2=192, MPEG width=720, height=480"))
+        << joined(log);
+    EXPECT_TRUE(mentions(log, "FAILED on SlideSpuMux(t), FILE:"));
+    EXPECT_FALSE(mentions(log, "Begin to create dvd author xml ..."));
+}
+
 // A stream dvdauthor cannot read fails the run with dvdauthor's own error line and the document in the log.
 TEST_F(DiscAuthoring, AStreamTheToolRejectsFailsTheRunWithItsErrorAndTheDocument)
 {
