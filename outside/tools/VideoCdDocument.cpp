@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -66,6 +67,13 @@ std::optional<VideoCdJob> NormaliseVideoCdDocument(const std::u16string& documen
         if (child.type() == pugi::node_pcdata)
             items.remove_child(child);
         child = next;
+    }
+    // vcdxbuild runs in the image's folder: a stream named relative to the engine's folder (which is this
+    // tool's) would be looked for there.
+    for (pugi::xml_node item : items.children("sequence-item")) {
+        const std::filesystem::path source = item.attribute("src").value();
+        if (source.is_relative())
+            item.attribute("src").set_value(std::filesystem::absolute(source).string().c_str());
     }
     for (pugi::xml_node selection : root.child("pbc").children("selection"))
         reorderSelection(selection);

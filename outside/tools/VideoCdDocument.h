@@ -12,5 +12,6 @@ struct VideoCdJob {
 // Normalises the UTF-16 document: DOCTYPE and namespace added, <output> taken out, the two <sequence-items>
 // merged with the stray text between them dropped, and each selection's children put in the order the DTD
 // asks (bsn, prev, next, return, default, wait, loop, play-item, select), keeping the first prev and the
-// first next. Null with the reason in `error` when it is not a videocd document with a cue output.
+// first next; a stream named by a relative path is named by its absolute path, as the image is made in
+// another folder. Null with the reason in `error` when it is not a videocd document with a cue output.
 std::optional<VideoCdJob> NormaliseVideoCdDocument(const std::u16string& document, std::string& error);

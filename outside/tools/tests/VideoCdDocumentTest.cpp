@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -54,6 +55,21 @@ TEST(VideoCdDocument, NormalisedTextMatchesItsGoldenFile)
     std::stringstream expected;
     expected << golden.rdbuf();
     EXPECT_EQ(job->m_Document, expected.str());
+}
+
+// The image is made in its own folder: streams named relative to the engine's folder are named absolutely.
+TEST(VideoCdDocument, RelativeStreamsBecomeAbsolute)
+{
+    const std::string document = "<videocd class=\"vcd\" version=\"2.0\"><output format=\"cue\">img</output>"
+                                 "<sequence-items><sequence-item src=\"Temp/menu1.mpg\" id=\"menu-001\"/>"
+                                 "</sequence-items><sequence-items>><sequence-item src=\"/abs/a.mpg\" "
+                                 "id=\"movie-001\"/></sequence-items></videocd>";
+    std::string error;
+    const std::optional<VideoCdJob> job = NormaliseVideoCdDocument(ToUtf16(document), error);
+    ASSERT_TRUE(job) << error;
+    const std::string cwd = std::filesystem::current_path().string();
+    EXPECT_NE(job->m_Document.find("src=\"" + cwd + "/Temp/menu1.mpg\""), std::string::npos) << job->m_Document;
+    EXPECT_NE(job->m_Document.find("src=\"/abs/a.mpg\""), std::string::npos) << job->m_Document;
 }
 
 TEST(VideoCdDocument, RefusesWhatIsNoVideoCdWithACueOutput)
