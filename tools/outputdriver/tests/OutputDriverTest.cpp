@@ -189,9 +189,10 @@ TEST_F(OutputDriverTool, MakesEachMovieKindFromAProject)
 }
 
 // The disc kinds stream their album as compliant streams (DVD: MPEG-2 with 48 kHz sound; VCD: MPEG-1 at 352x288
-// and 25 frames/s with MP2 at 44.1 kHz), whose frames match the frame renderer's, then fail at the authoring or
-// image step, which is not built: the driver says which job failed and exits with 7, never with success.
-TEST_F(OutputDriverTool, DiscKindsStreamTheirAlbumThenFailClearly)
+// and 25 frames/s with MP2 at 44.1 kHz), whose frames match the frame renderer's. A plain file stands where the
+// authoring needs a folder (the DVD's VIDEO_TS, the VCD image's folder), so the authoring step fails and the
+// streams stay to be looked at: the driver says which job failed and exits with 7, never with success.
+TEST_F(OutputDriverTool, DiscKindsStreamTheirAlbumThenFailClearlyWhenTheDiscCannotBeWritten)
 {
     const struct {
         const char* name;
@@ -214,7 +215,11 @@ TEST_F(OutputDriverTool, DiscKindsStreamTheirAlbumThenFailClearly)
             saveProject(kind.out_format, kind.video, MakeFourCC('M', 'P', '2', ' '), kind.width, kind.height);
         m_disk->m_Setting.m_DefaultFormat = kind.out_format == kOutVcd ? 1 : 8;
         m_disk->m_Setting.m_NoMenu = 1;
+        const std::string obstacle = out(kind.out_format == kOutVcd ? "blocked" : "VIDEO_TS");
+        CopyText(m_disk->m_Setting.m_ImageFile, ToUtf16(out("blocked/Fixture")));
         resave();
+        fs::create_directories(out(""));
+        std::ofstream(obstacle) << "not a folder";
         const ToolRun result = run("--project '" + project.string() + "'");
         EXPECT_EQ(result.exit_code, 7) << result.output << result.errors;
         EXPECT_NE(result.output.find("Job 1 done: Album \"Fixture\""), std::string::npos) << result.output;
