@@ -344,3 +344,18 @@ void TRzFrameController::SetRegIniFile(TRzRegIniFile* Value)
 {
     ReferRegIniFile(this, m_regIniFile, Value);
 }
+
+void ReferFrameController(TControl* control, TRzFrameController*& field, TRzFrameController* value)
+{
+    if (field == value)
+        return;
+    if (field) {
+        field->RemoveControl(control);
+        field->RemoveFreeNotification(control);
+    }
+    field = value;
+    if (value) {
+        value->AddControl(control);
+        value->FreeNotification(control);
+    }
+}

@@ -109,6 +109,10 @@ private:
     int32_t m_updateCount = 0;
 };
 
+// Moves `control` (held in `field`) from its old controller to `value`: unregistered there, registered here (one
+// fcpAll round at once) with a free notification.
+void ReferFrameController(TControl* control, TRzFrameController*& field, TRzFrameController* value);
+
 // The text form of a side set, as the framework writes sets ("[sdLeft,sdTop]").
 String SidesToText(TSides sides);
 TSides TextToSides(const String& text);
