@@ -2,6 +2,7 @@
 
 #include <platform/win32/Errors.h>
 #include <platform/win32/Path.h>
+#include <platform/win32/Text.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -197,7 +198,8 @@ BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE list, LPWSTR path)
 HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR, LPCWSTR, int)
 {
     const auto failure = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(SE_ERR_NOASSOC));
-    if (!file || (verb && std::u16string_view(verb) != u"open")) {
+    // Verbs compare without case: callers write "open" and "Open".
+    if (!file || (verb && lstrcmpiW(verb, u"open") != 0)) {
         SetLastError(ERROR_NO_ASSOCIATION);
         return failure;
     }

@@ -123,6 +123,12 @@ TEST_F(Desktop, ColourFolderShellAndBeep)
     EXPECT_FALSE(ShellExecuteExW(&execute));
     EXPECT_EQ(reinterpret_cast<uintptr_t>(execute.hInstApp), uintptr_t(SE_ERR_NOASSOC));
     EXPECT_EQ(desktop.opened(), (std::vector<std::u16string>{u"https://example.org/", u"/tmp/missing.xyz"}));
+    desktop.answerOpen(true);
+    execute.lpVerb = u"Open";
+    EXPECT_TRUE(ShellExecuteExW(&execute)) << "the verb compares without case";
+    execute.lpVerb = u"print";
+    EXPECT_FALSE(ShellExecuteExW(&execute));
+    EXPECT_EQ(desktop.opened().size(), 3u) << "only open opens";
     MessageBeep(0);
     EXPECT_EQ(desktop.beeps(), 1);
     desktop.answerMenu(7);
