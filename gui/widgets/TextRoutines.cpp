@@ -31,10 +31,15 @@ TEXTMETRICW ScreenTextMetrics(TFont* font)
 
 HFONT CreateRotatedFont(TFont* Font, int Angle)
 {
+    return CreateEscapedFont(Font, Angle * 10);
+}
+
+HFONT CreateEscapedFont(TFont* Font, int Escapement)
+{
     LOGFONTW font{};
     font.lfHeight = Font->Height();
     font.lfWidth = 0;
-    font.lfEscapement = Angle * 10;
+    font.lfEscapement = Escapement;
     font.lfOrientation = 0;
     font.lfWeight = Font->Style().Contains(fsBold) ? 700 : 400;
     font.lfItalic = Font->Style().Contains(fsItalic);

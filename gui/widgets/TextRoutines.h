@@ -6,6 +6,8 @@
 
 // A GDI font like `Font` turned by `Angle` degrees counter-clockwise; the caller deletes it.
 HFONT CreateRotatedFont(TFont* Font, int Angle);
+// The same with the escapement in tenths of a degree.
+HFONT CreateEscapedFont(TFont* Font, int Escapement);
 bool IsTrueTypeFont(TFont* Font);
 // The font's text-metric height plus 2.
 int GetMinFontHeight(TFont* Font);

@@ -33,7 +33,8 @@ protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // Draws (or with DT_CALCRECT measures) the caption into `rect` on the canvas's DC.
     virtual void DoDrawText(TRect& rect, UINT flags);
-    void AdjustBounds();
+    // Sizes an automatically sized label to its caption; a label with more around its text measures it itself.
+    virtual void AdjustBounds();
 
 private:
     TAlignment m_alignment = taLeftJustify;
