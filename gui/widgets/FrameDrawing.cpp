@@ -429,3 +429,32 @@ TRect DrawButtonFace(TCanvas* Canvas, TRect Rect, int BevelWidth, int ButtonStyl
     }
     return content;
 }
+
+int BorderReach(TFrameStyleEx Style, int BevelWidth)
+{
+    switch (Style) {
+    case fsNone:
+        return 0;
+    case fsFlat:
+        return 1;
+    case fsStatus:
+    case fsPopup:
+        return BevelWidth;
+    default:
+        return 2;
+    }
+}
+
+TRect InsideBorders(TRect Rect, TFrameStyleEx Outer, TFrameStyleEx Inner, TSides Sides, int BevelWidth)
+{
+    const int reach = BorderReach(Outer, BevelWidth) + BorderReach(Inner, BevelWidth);
+    if (Sides.Contains(sdLeft))
+        Rect.Left += reach;
+    if (Sides.Contains(sdTop))
+        Rect.Top += reach;
+    if (Sides.Contains(sdRight))
+        Rect.Right -= reach;
+    if (Sides.Contains(sdBottom))
+        Rect.Bottom -= reach;
+    return Rect;
+}

@@ -36,3 +36,8 @@ void RedrawWindowFrame(HWND Handle, TRect Rect);
 // ButtonStyle 0 follows the platform (system edges), 1 is the classic look, 2 system edges. Returns the content.
 TRect DrawButtonFace(TCanvas* Canvas, TRect Rect, int BevelWidth, int ButtonStyle, bool Rounded, bool Down,
                      bool Focused);
+
+// How far a border of `Style` reaches into what it frames (a status or popup border is BevelWidth wide).
+int BorderReach(TFrameStyleEx Style, int BevelWidth);
+// Rect less an outer and an inner border on the given sides.
+TRect InsideBorders(TRect Rect, TFrameStyleEx Outer, TFrameStyleEx Inner, TSides Sides, int BevelWidth);

@@ -1,5 +1,6 @@
 #include <gui/widgets/TRzFrameController.h>
 
+#include <gui/widgets/ColorArithmetic.h>
 #include <gui/widgets/TRzRegIniFile.h>
 
 #include <platform/vcl/PropertyTable.h>
@@ -358,4 +359,28 @@ void ReferFrameController(TControl* control, TRzFrameController*& field, TRzFram
         value->AddControl(control);
         value->FreeNotification(control);
     }
+}
+
+void CopyControllerFraming(TRzFrameController* controller, TRzFrameControllerNotifications wanted, TControl* control,
+                           const FramedBorder& border)
+{
+    if (!controller || !controller->FrameVisible())
+        return;
+    if (wanted.Contains(fcpFrameStyle))
+        border.outer = controller->FrameStyle();
+    if (wanted.Contains(fcpFrameSides))
+        border.sides = controller->FrameSides();
+    if (wanted.Contains(fcpFrameColor)) {
+        border.flatColor = controller->FrameColor();
+        border.flatColorAdjustment = 0;
+    }
+    if (wanted.Contains(fcpColor))
+        control->SetColor(controller->Color());
+    if (wanted.Contains(fcpParentColor))
+        control->SetParentColor(controller->ParentColor());
+    if (wanted.Contains(fcpColor)) {
+        border.highlight = LighterColor(control->Color(), 100);
+        border.shadow = DarkerColor(control->Color(), 50);
+    }
+    control->Invalidate();
 }

@@ -113,6 +113,20 @@ private:
 // fcpAll round at once) with a free notification.
 void ReferFrameController(TControl* control, TRzFrameController*& field, TRzFrameController* value);
 
+// The border values of a control that copies its framing from a controller.
+struct FramedBorder {
+    TFrameStyleEx& outer;
+    TSides& sides;
+    TColor& flatColor;
+    int& flatColorAdjustment;
+    TColor& highlight;
+    TColor& shadow;
+};
+// Copies the controller's frame into `border` and the control's colours, for each wanted notification, when the
+// controller shows frames; the border values are written directly, the colours through the control's setters.
+void CopyControllerFraming(TRzFrameController* controller, TRzFrameControllerNotifications wanted, TControl* control,
+                           const FramedBorder& border);
+
 // The text form of a side set, as the framework writes sets ("[sdLeft,sdTop]").
 String SidesToText(TSides sides);
 TSides TextToSides(const String& text);

@@ -16,26 +16,10 @@ namespace {
 
 constexpr UINT kAlignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
 
-// How far a border reaches into the text area.
-int ClientWidthOf(TFrameStyleEx style, int bevel_width)
-{
-    switch (style) {
-    case fsNone:
-        return 0;
-    case fsFlat:
-        return 1;
-    case fsStatus:
-    case fsPopup:
-        return bevel_width;
-    default:
-        return 2;
-    }
-}
-
 // How much a border adds to an automatically sized label: the bold and rounded flat borders add nothing.
 int SizeWidthOf(TFrameStyleEx style, int bevel_width)
 {
-    return style == fsFlatBold || style == fsFlatRounded ? 0 : ClientWidthOf(style, bevel_width);
+    return style == fsFlatBold || style == fsFlatRounded ? 0 : BorderReach(style, bevel_width);
 }
 
 int Round(double value)
@@ -317,25 +301,9 @@ void TRzLabel::BlinkPhase(bool On)
 
 void TRzLabel::CustomFramingChanged()
 {
-    if (!m_frameController || !m_frameController->FrameVisible())
-        return;
-    if (m_notifications.Contains(fcpFrameStyle))
-        m_borderOuter = m_frameController->FrameStyle();
-    if (m_notifications.Contains(fcpFrameSides))
-        m_borderSides = m_frameController->FrameSides();
-    if (m_notifications.Contains(fcpFrameColor)) {
-        m_flatColor = m_frameController->FrameColor();
-        m_flatColorAdjustment = 0;
-    }
-    if (m_notifications.Contains(fcpColor))
-        SetColor(m_frameController->Color());
-    if (m_notifications.Contains(fcpParentColor))
-        SetParentColor(m_frameController->ParentColor());
-    if (m_notifications.Contains(fcpColor)) {
-        m_borderHighlight = LighterColor(Color(), 100);
-        m_borderShadow = DarkerColor(Color(), 50);
-    }
-    Invalidate();
+    CopyControllerFraming(
+        m_frameController, m_notifications, this,
+        {m_borderOuter, m_borderSides, m_flatColor, m_flatColorAdjustment, m_borderHighlight, m_borderShadow});
 }
 
 void TRzLabel::AdjustClientRectForBorders(TRect& Rect, bool IncludeBorderWidth)
@@ -343,17 +311,7 @@ void TRzLabel::AdjustClientRectForBorders(TRect& Rect, bool IncludeBorderWidth)
     if (IncludeBorderWidth)
         Rect = TRect(Rect.Left + m_borderWidth, Rect.Top + m_borderWidth, Rect.Right - m_borderWidth,
                      Rect.Bottom - m_borderWidth);
-    for (TFrameStyleEx style : {m_borderOuter, m_borderInner}) {
-        const int width = ClientWidthOf(style, m_bevelWidth);
-        if (m_borderSides.Contains(sdLeft))
-            Rect.Left += width;
-        if (m_borderSides.Contains(sdTop))
-            Rect.Top += width;
-        if (m_borderSides.Contains(sdRight))
-            Rect.Right -= width;
-        if (m_borderSides.Contains(sdBottom))
-            Rect.Bottom -= width;
-    }
+    Rect = InsideBorders(Rect, m_borderOuter, m_borderInner, m_borderSides, m_bevelWidth);
 }
 
 void TRzLabel::AdjustSizeForBorders(SIZE& Size)

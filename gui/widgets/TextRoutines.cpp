@@ -58,6 +58,17 @@ HFONT CreateEscapedFont(TFont* Font, int Escapement)
     return CreateFontIndirectW(&font);
 }
 
+SIZE ScreenTextExtent(TFont* Font, const String& Text)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Font->Handle());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, Text.c_str(), int(Text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size;
+}
+
 bool IsTrueTypeFont(TFont* Font)
 {
     return (ScreenTextMetrics(Font).tmPitchAndFamily & TMPF_TRUETYPE) != 0;

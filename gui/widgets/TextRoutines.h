@@ -11,6 +11,8 @@ HFONT CreateEscapedFont(TFont* Font, int Escapement);
 bool IsTrueTypeFont(TFont* Font);
 // The font's text-metric height plus 2.
 int GetMinFontHeight(TFont* Font);
+// The size of `Text` in `Font`, measured on the screen (for layout outside a paint).
+SIZE ScreenTextExtent(TFont* Font, const String& Text);
 // Single '&' marks go, "&&" becomes "&"; the last character is always kept.
 String RemoveAccelerators(const String& Text);
 // Whether the system is the old Windows version 0..6 names; no system here is one of them.

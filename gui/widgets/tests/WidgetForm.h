@@ -88,10 +88,12 @@ protected:
     {
         form->Update();
         testkit::Pump();
-        m_copy = CopyWindowClientPixels(form->Handle());
+        m_copy = CopyWindowClientPixels(surface ? surface->Handle() : form->Handle());
     }
 
     TForm* form = nullptr;
+    // The window whose client pixels the checks read (each window keeps its own): the form unless set.
+    TWinControl* surface = nullptr;
     static constexpr COLORREF kFormColor = RGB(0x20, 0x40, 0x60);
 
 private:

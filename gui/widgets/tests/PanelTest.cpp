@@ -1,0 +1,225 @@
+// Panels and group boxes on the offscreen form: borders, gradients, alignment, children's states, repaint strips,
+// the six group looks and their client areas.
+#include "WidgetForm.h"
+
+#include <gui/widgets/ColorArithmetic.h>
+#include <gui/widgets/TRzCustomGroupBox.h>
+#include <gui/widgets/TRzCustomPanel.h>
+
+namespace {
+
+constexpr COLORREF kPanel = RGB(0xC0, 0xE0, 0xA0);
+const COLORREF kFlat = ColorToRGB(AdjustColor(clBtnShadow, 30));
+
+class Panel : public WidgetForm {
+protected:
+    template<typename T = TRzPanel>
+    T* make(const TRect& bounds)
+    {
+        auto* panel = New<T>(form);
+        panel->SetParent(form);
+        panel->SetBoundsRect(bounds);
+        panel->SetColor(TColor(kPanel));
+        return panel;
+    }
+};
+
+TEST_F(Panel, RoundedCornersShowTheParent)
+{
+    auto* panel = make(Bounds(10, 10, 60, 40));
+    panel->SetBorderOuter(fsFlatRounded);
+    surface = panel;
+    EXPECT_EQ(pixel(0, 0), kFormColor);
+    EXPECT_EQ(pixel(1, 0), kFormColor);
+    EXPECT_EQ(pixel(1, 1), kFlat);
+    EXPECT_EQ(pixel(2, 0), kFlat);
+    EXPECT_EQ(pixel(59, 39), kFormColor);
+    EXPECT_EQ(pixel(20, 20), kPanel);
+}
+
+TEST_F(Panel, VerticalEndGradientRunsFromTheLeftEdgeInsideTheBorder)
+{
+    auto* panel = make(Bounds(10, 10, 60, 40));
+    panel->SetBorderOuter(fsFlat);
+    panel->SetVisualStyle(vsGradient);
+    panel->SetGradientColorStyle(gcsCustom);
+    panel->SetGradientColorStart(clRed);
+    panel->SetGradientColorStop(clBlue);
+    panel->SetGradientDirection(gdVerticalEnd);
+    surface = panel;
+    EXPECT_EQ(pixel(0, 10), kFlat);
+    EXPECT_EQ(pixel(1, 10), RGB(0xFF, 0, 0));
+    EXPECT_EQ(pixel(58, 10), RGB(0, 0, 0xFF));
+    EXPECT_EQ(pixel(59, 10), kFlat);
+
+    panel->SetGradientColorStyle(gcsSystem);
+    EXPECT_EQ(pixel(1, 10), ColorToRGB(clWindow)) << "the system colours without visual styles";
+    EXPECT_EQ(pixel(58, 10), ColorToRGB(DarkerColor(clBtnFace, 10)));
+}
+
+TEST_F(Panel, AlignedPanelsKeepTheirFarEdge)
+{
+    auto* bottom = make(Bounds(0, 0, 100, 50));
+    bottom->SetAlign(alBottom);
+    EXPECT_EQ(bottom->Top(), 150);
+    bottom->SetHeight(80);
+    EXPECT_EQ(bottom->BoundsRect(), Bounds(0, 120, 300, 80)) << "made taller, it grows upwards";
+
+    auto* right = make(Bounds(0, 0, 60, 50));
+    right->SetAlign(alRight);
+    const int rightEdge = right->Left() + right->Width();
+    right->SetWidth(90);
+    EXPECT_EQ(right->Left() + right->Width(), rightEdge);
+    EXPECT_EQ(right->Width(), 90);
+
+    auto* inner = make(Bounds(0, 0, 80, 60));
+    inner->SetAlign(alNone);
+    inner->SetBorderOuter(fsFlatBold);
+    inner->SetBorderInner(fsFlat);
+    auto* child = New<TRzPanel>(inner);
+    child->SetParent(inner);
+    child->SetAlign(alClient);
+    EXPECT_EQ(child->BoundsRect(), Rect(3, 3, 77, 57)) << "aligned children stay inside the borders";
+}
+
+TEST_F(Panel, DisabledPanelGivesBackItsChildrensStates)
+{
+    auto* panel = make(Bounds(0, 0, 100, 100));
+    auto* first = New<TRzPanel>(panel);
+    first->SetParent(panel);
+    auto* second = New<TRzPanel>(panel);
+    second->SetParent(panel);
+    second->SetEnabled(false);
+    panel->SetEnabled(false);
+    EXPECT_FALSE(first->Enabled());
+    EXPECT_FALSE(second->Enabled());
+    panel->SetEnabled(true);
+    EXPECT_TRUE(first->Enabled());
+    EXPECT_FALSE(second->Enabled()) << "a child already disabled stays disabled";
+}
+
+TEST_F(Panel, ResizingWithoutFullRepaintRepaintsOnlyTheOldBorderStrips)
+{
+    struct Case {
+        bool fullRepaint;
+        const char16_t* caption;
+        TRect update;
+    };
+    const Case cases[] = {
+        {false, u"", {98, 0, 120, 50}},
+        {true, u"", {0, 0, 120, 50}},
+        {false, u"x", {0, 0, 120, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fullRepaint << " caption " << (c.caption[0] != 0));
+        auto* panel = make(Bounds(0, 0, 100, 50));
+        panel->SetBorderOuter(fsFlat);
+        panel->SetFullRepaint(c.fullRepaint);
+        panel->SetCaption(c.caption);
+        refresh();
+        panel->SetWidth(120);
+        RECT update{};
+        GetUpdateRect(panel->Handle(), &update, FALSE);
+        EXPECT_EQ(TRect(update), TRect(c.update));
+        panel->Free();
+    }
+}
+
+TEST_F(Panel, GroupBoxClientAreas)
+{
+    struct Case {
+        TRzGroupBoxStyle style;
+        const char16_t* caption;
+        TRect client;
+    };
+    // "Yy" is 10 pixels high in the fixed face.
+    const Case cases[] = {
+        {gsStandard, u"Group", Rect(2, 12, 98, 78)},   {gsFlat, u"Group", Rect(1, 11, 99, 79)},
+        {gsCustom, u"Group", Rect(2, 12, 98, 78)},     {gsCustom, u"", Rect(2, 2, 98, 78)},
+        {gsTopLine, u"Group", Rect(0, 10, 100, 80)},   {gsBanner, u"Group", Rect(0, 18, 100, 80)},
+        {gsUnderline, u"Group", Rect(0, 14, 100, 80)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        auto* box = make<TRzGroupBox>(Bounds(0, 0, 100, 80));
+        box->SetGroupStyle(c.style);
+        box->SetCaption(c.caption);
+        auto* child = New<TRzPanel>(box);
+        child->SetParent(box);
+        child->SetAlign(alClient);
+        EXPECT_EQ(child->BoundsRect(), c.client);
+        box->Free();
+    }
+}
+
+TEST_F(Panel, GroupBoxLooks)
+{
+    const COLORREF shadow = RGB(0x80, 0x80, 0x80);
+    const COLORREF highlight = RGB(0xFF, 0xFF, 0xFF);
+    auto* box = make<TRzGroupBox>(Bounds(0, 0, 100, 60));
+    box->SetCaption(u"Hi");
+    surface = box;
+    EXPECT_EQ(box->GroupStyle(), gsFlat);
+    EXPECT_EQ(box->Height(), 60);
+    // The frame's top is half the text height less one: row 4.
+    EXPECT_EQ(pixel(0, 6), kFlat);
+    EXPECT_EQ(pixel(1, 5), kFlat);
+    EXPECT_EQ(pixel(0, 5), kPanel) << "cut corners";
+    EXPECT_EQ(pixel(50, 4), kFlat);
+    EXPECT_EQ(pixel(19, 4), kPanel) << "the caption's rectangle is filled";
+    EXPECT_EQ(inkBoxExcept(Rect(0, 0, 100, 12), {kPanel, kFlat}).Left, 8) << "the caption at 8";
+
+    box->SetGroupStyle(gsStandard);
+    EXPECT_EQ(pixel(50, 4), shadow) << "an etched frame";
+    EXPECT_EQ(pixel(50, 5), highlight);
+    EXPECT_EQ(pixel(0, 59), highlight);
+
+    box->SetGroupStyle(gsTopLine);
+    EXPECT_EQ(pixel(50, 4), shadow);
+    EXPECT_EQ(pixel(50, 5), highlight);
+    EXPECT_EQ(pixel(0, 30), kPanel) << "only the top line";
+
+    box->SetGroupStyle(gsUnderline);
+    EXPECT_EQ(inkBox(Rect(0, 0, 100, 60), kFlat), Rect(0, 12, 100, 13)) << "one line under the caption";
+
+    box->SetGroupStyle(gsBanner);
+    const COLORREF line = ColorToRGB(DarkerColor(clBtnFace, 40));
+    EXPECT_EQ(pixel(1, 0), line);
+    EXPECT_EQ(pixel(0, 0), kPanel) << "the banner's frame has cut corners";
+    EXPECT_EQ(pixel(50, 1), ColorToRGB(clWindow)) << "a gradient from the light colour";
+    EXPECT_EQ(pixel(50, 14), ColorToRGB(DarkerColor(clBtnFace, 20)));
+
+    box->SetGroupStyle(gsCustom);
+    box->SetBorderOuter(fsFlat);
+    EXPECT_EQ(pixel(0, 0), kFlat) << "the custom look paints like a panel";
+    EXPECT_EQ(pixel(50, 30), kPanel);
+
+    box->SetGroupStyle(gsFlat);
+    box->SetEnabled(false);
+    EXPECT_FALSE(inkBox(Rect(0, 0, 100, 14), highlight).IsEmpty()) << "a disabled caption is embossed";
+}
+
+TEST_F(Panel, TransparentGroupBoxOverAPicture)
+{
+    auto* back = make(Bounds(0, 0, 200, 100));
+    back->SetBorderOuter(fsNone);
+    back->SetVisualStyle(vsGradient);
+    back->SetGradientColorStyle(gcsCustom);
+    back->SetGradientColorStart(clRed);
+    back->SetGradientColorStop(clBlue);
+    back->SetGradientDirection(gdVerticalEnd);
+    auto* box = New<TRzGroupBox>(back);
+    box->SetParent(back);
+    box->SetBoundsRect(Bounds(50, 20, 100, 60));
+    box->SetCaption(u"Over");
+    box->SetTransparent(true);
+    surface = back;
+    const COLORREF under = pixel(100, 50);
+    surface = box;
+    EXPECT_EQ(pixel(50, 30), under) << "the parent's gradient shows through";
+    EXPECT_NE(pixel(10, 2), kPanel) << "under the caption too";
+    box->SetTransparent(false);
+    EXPECT_EQ(pixel(50, 30), ColorToRGB(clBtnFace));
+}
+
+} // namespace
