@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace gdi {
 
@@ -13,6 +14,9 @@ namespace {
 struct Table {
     std::mutex lock;
     std::unordered_map<uintptr_t, std::shared_ptr<GdiObject>> objects;
+    // The device contexts among the objects: deleting a pen, brush, font or bitmap asks each of them whether
+    // it holds the object, and a window of many controls has thousands of other objects.
+    std::unordered_set<uintptr_t> dcs;
     uintptr_t next = 0x10000;
 };
 
@@ -37,6 +41,8 @@ HGDIOBJ AddObject(GdiObject object)
     Table& table = Objects();
     std::lock_guard guard(table.lock);
     const uintptr_t handle = table.next++;
+    if (object.kind == ObjectKind::DeviceContext)
+        table.dcs.insert(handle);
     table.objects[handle] = std::make_shared<GdiObject>(std::move(object));
     return reinterpret_cast<HGDIOBJ>(handle);
 }
@@ -53,6 +59,7 @@ bool RemoveObject(HGDIOBJ handle)
 {
     Table& table = Objects();
     std::lock_guard guard(table.lock);
+    table.dcs.erase(reinterpret_cast<uintptr_t>(handle));
     return table.objects.erase(reinterpret_cast<uintptr_t>(handle)) > 0;
 }
 
@@ -69,10 +76,8 @@ bool IsSelectedAnywhere(HGDIOBJ handle)
     const auto holds = [handle](const DcState& state) {
         return state.pen == handle || state.brush == handle || state.font == handle || state.bitmap == handle;
     };
-    for (const auto& [number, object] : table.objects) {
-        if (object->kind != ObjectKind::DeviceContext)
-            continue;
-        const auto& dc = std::get<std::shared_ptr<DeviceContext>>(object->data);
+    for (const uintptr_t number : table.dcs) {
+        const auto& dc = std::get<std::shared_ptr<DeviceContext>>(table.objects.at(number)->data);
         if (holds(dc->state) || std::any_of(dc->saved.begin(), dc->saved.end(), holds))
             return true;
     }

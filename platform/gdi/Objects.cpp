@@ -399,7 +399,8 @@ BOOL DeleteObject(HGDIOBJ handle)
     }
     if (object->stock)
         return TRUE;
-    if (IsSelectedAnywhere(handle))
+    // Regions are copied into a DC, never selected, so only the other kinds need the search of every DC.
+    if (object->kind != ObjectKind::Region && IsSelectedAnywhere(handle))
         return FALSE;
     RemoveObject(handle);
     return TRUE;
