@@ -4,7 +4,6 @@
 #include <gui/widgets/ScopedClip.h>
 
 #include <platform/gdi/Gdi.h>
-#include <platform/vcl/TBitmap.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,15 +17,19 @@ void Fill(TCanvas* canvas, const TRect& rect, COLORREF color)
     canvas->FillRect(rect);
 }
 
-// Runs of equal colours share one fill; `band(first, last)` gives the rectangle of lines first..last.
+// Runs of equal colours share one fill; `band(first, last)` gives the rectangle of lines first..last. Only the
+// lines from `from` up to `to` are visible.
 template<typename Band>
-void FillRuns(TCanvas* canvas, const std::vector<COLORREF>& colors, Band band)
+void FillRuns(TCanvas* canvas, const std::vector<COLORREF>& colors, int from, int to, Band band)
 {
-    size_t first = 0;
-    for (size_t i = 1; i <= colors.size(); ++i) {
-        if (i < colors.size() && colors[i] == colors[first])
+    const int count = int(colors.size());
+    from = std::clamp(from, 0, count);
+    to = std::clamp(to, from, count);
+    int first = from;
+    for (int i = from + 1; i <= to; ++i) {
+        if (i < to && colors[size_t(i)] == colors[size_t(first)])
             continue;
-        Fill(canvas, band(int(first), int(i)), colors[first]);
+        Fill(canvas, band(first, i), colors[size_t(first)]);
         first = i;
     }
 }
@@ -138,23 +141,38 @@ void PaintGradient(TCanvas* Canvas, TRect Bounds, TGradientDirection Direction, 
         return;
     const COLORREF start = ColorToRGB(StartColor);
     const COLORREF stop = ColorToRGB(StopColor);
-    TBitmap picture;
-    picture.SetSize(width, height);
-    TCanvas* canvas = picture.Canvas();
+    const int left = std::min(Bounds.Left, Bounds.Right);
+    const int top = std::min(Bounds.Top, Bounds.Bottom);
+    // Drawn straight onto the canvas, moved to the rectangle: a transparent control asks its parent for its
+    // picture under a small clip, and only the bands that reach into the clip cost anything.
+    TCanvas* canvas = Canvas;
+    const HDC dc = canvas->Handle();
+    RECT visible{};
+    if (GetClipBox(dc, &visible) == NULLREGION)
+        return;
+    visible =
+        RECT{std::max<LONG>(visible.left, left) - left, std::max<LONG>(visible.top, top) - top,
+             std::min<LONG>(visible.right, left + width) - left, std::min<LONG>(visible.bottom, top + height) - top};
+    if (visible.right <= visible.left || visible.bottom <= visible.top)
+        return;
+    POINT origin{};
+    OffsetViewportOrgEx(dc, left, top, &origin);
     canvas->Brush()->SetStyle(bsSolid);
     switch (Direction) {
     case gdHorizontalEnd:
     case gdHorizontalCenter: {
         const auto colors =
             Direction == gdHorizontalEnd ? GradientSteps(start, stop, height) : CenterSteps(start, stop, height);
-        FillRuns(canvas, colors, [width](int first, int last) { return TRect(0, first, width, last); });
+        FillRuns(canvas, colors, visible.top, visible.bottom,
+                 [width](int first, int last) { return TRect(0, first, width, last); });
         break;
     }
     case gdVerticalEnd:
     case gdVerticalCenter: {
         const auto colors =
             Direction == gdVerticalEnd ? GradientSteps(start, stop, width) : CenterSteps(start, stop, width);
-        FillRuns(canvas, colors, [height](int first, int last) { return TRect(first, 0, last, height); });
+        FillRuns(canvas, colors, visible.left, visible.right,
+                 [height](int first, int last) { return TRect(first, 0, last, height); });
         break;
     }
     case gdHorizontalBox:
@@ -164,11 +182,15 @@ void PaintGradient(TCanvas* Canvas, TRect Bounds, TGradientDirection Direction, 
         PaintBox(canvas, width, height, Direction, start, stop);
         break;
     case gdDiagonalUp:
-    case gdDiagonalDown:
+    case gdDiagonalDown: {
+        // The bands reach past the rectangle.
+        ScopedClip clip(dc);
+        IntersectClipRect(dc, 0, 0, width, height);
         PaintDiagonal(canvas, width, height, Direction == gdDiagonalUp, start, stop);
         break;
     }
-    Canvas->Draw(std::min(Bounds.Left, Bounds.Right), std::min(Bounds.Top, Bounds.Bottom), &picture);
+    }
+    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
 }
 
 void DrawHotRing(TCanvas* Canvas, TRect Rect, TGradientDirection Direction, TColor StartColor, TColor StopColor)

@@ -409,9 +409,10 @@ void TRzBmpButton::Paint()
     if (width <= 0 || height <= 0)
         return;
     const int bevel = newStyle() ? 1 : 2;
-    TBitmap off;
-    off.SetSize(width, height);
-    TCanvas* canvas = off.Canvas();
+    if (!m_offscreen)
+        m_offscreen = std::make_unique<TBitmap>();
+    m_offscreen->SetSize(width, height);
+    TCanvas* canvas = m_offscreen->Canvas();
     TRect r(0, 0, width, height);
     canvas->Brush()->SetColor(Color());
     const bool pressed = m_state == BmpButtonState::Down || m_state == BmpButtonState::StayDown;

@@ -150,6 +150,8 @@ private:
     TModalResult m_modalResult = mrNone;
     BmpButtonState m_state = BmpButtonState::Up;
     bool m_hot = false;
+    // The picture is composed off screen and copied once; kept between paints, as a window repaints often.
+    std::unique_ptr<TBitmap> m_offscreen;
 };
 
 // The embossed picture of a disabled button made from its Up bitmap.

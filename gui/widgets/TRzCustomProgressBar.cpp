@@ -205,9 +205,10 @@ void TRzCustomProgressBar::Paint()
 {
     if (Width() <= 0 || Height() <= 0)
         return;
-    TBitmap picture;
-    picture.SetSize(Width(), Height());
-    TCanvas* canvas = picture.Canvas();
+    if (!m_offscreen)
+        m_offscreen = std::make_unique<TBitmap>();
+    m_offscreen->SetSize(Width(), Height());
+    TCanvas* canvas = m_offscreen->Canvas();
     canvas->Font()->Assign(Font());
     TRect r(0, 0, Width(), Height());
     canvas->Brush()->SetColor(m_borderColor);
@@ -233,5 +234,5 @@ void TRzCustomProgressBar::Paint()
                         m_backColor, m_barColorStop, m_barColor);
         break;
     }
-    Canvas()->Draw(0, 0, &picture);
+    Canvas()->Draw(0, 0, m_offscreen.get());
 }

@@ -4,9 +4,11 @@
 
 #include <gui/widgets/TRzFrameController.h>
 
+#include <platform/vcl/TBitmap.h>
 #include <platform/vcl/TGraphicControl.h>
 
 #include <functional>
+#include <memory>
 
 using TProgressChangeEvent = std::function<void(TObject* Sender, int Percent)>;
 
@@ -117,6 +119,8 @@ private:
     bool m_themeAware = true;
     TRzFrameController* m_frameController = nullptr;
     TRzFrameControllerNotifications m_notifications = AllFrameControllerNotifications();
+    // The picture is composed off screen and copied once; kept between paints, as a window repaints often.
+    std::unique_ptr<TBitmap> m_offscreen;
 };
 
 class TRzProgressBar : public TRzCustomProgressBar {
