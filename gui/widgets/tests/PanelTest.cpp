@@ -222,4 +222,26 @@ TEST_F(Panel, TransparentGroupBoxOverAPicture)
     EXPECT_EQ(pixel(50, 30), ColorToRGB(clBtnFace));
 }
 
+// The skin applier sets a panel's flat colour, its colour and, for gradient panels, the gradient colours.
+TEST_F(Panel, SkinColoursRepaint)
+{
+    auto* panel = make(Bounds(0, 0, 100, 60));
+    auto updated = [&](auto&& change) {
+        refresh();
+        change();
+        RECT update{};
+        return GetUpdateRect(panel->Handle(), &update, FALSE) ? TRect(update) : TRect();
+    };
+    EXPECT_EQ(updated([&] { panel->SetFlatColor(clRed); }), Rect(0, 0, 100, 60));
+    EXPECT_EQ(updated([&] { panel->SetFlatColor(clRed); }), TRect()) << "an unchanged value repaints nothing";
+    EXPECT_EQ(updated([&] { panel->SetColor(clYellow); }), Rect(0, 0, 100, 60));
+    EXPECT_EQ(updated([&] { panel->SetGradientColorStart(clRed); }), Rect(0, 0, 100, 60));
+    panel->SetVisualStyle(vsGradient);
+    panel->SetGradientColorStyle(gcsCustom);
+    panel->SetGradientColorStop(clBlue);
+    panel->SetBorderOuter(fsNone);
+    surface = panel;
+    EXPECT_EQ(pixel(1, 59), RGB(0, 0, 0xFF)) << "the skin's gradient colours";
+}
+
 } // namespace
