@@ -2,6 +2,10 @@
 #include <gui/widgets/ColorArithmetic.h>
 #include <gui/widgets/TextRoutines.h>
 
+#include <platform/testing/ScopedEnvironment.h>
+#include <platform/testing/TempFolder.h>
+#include <platform/vcl/TRegistry.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +109,29 @@ TEST(ColorArithmetic, ThemeColoursTakeTheSystemBranch)
     EXPECT_EQ(dark, DarkerColor(clBtnFace, 20));
     EXPECT_EQ(light, clWindow);
     EXPECT_EQ(line, DarkerColor(clBtnFace, 40));
+}
+
+TEST(ColorArithmetic, ColourSchemeFromTheRegistryAsWritten)
+{
+    TempFolder folder;
+    ScopedEnvironment user("TOVARI_USER_DIR", folder.root());
+    EXPECT_EQ(GetXPColorScheme(), 0) << "no value: the normal scheme";
+    const std::pair<String, int> cases[] = {
+        {u"HomeStead", 1}, {u"metallic", 2}, {u"NormalColor", 0}, {u"", 0}, {u"METALLIC ", 0},
+    };
+    for (const auto& [name, scheme] : cases) {
+        TRegistry registry;
+        registry.SetRootKey(HKEY_CURRENT_USER);
+        ASSERT_TRUE(registry.OpenKey(u"\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager", true));
+        registry.WriteString(u"ColorName", name);
+        registry.CloseKey();
+        EXPECT_EQ(GetXPColorScheme(), scheme);
+    }
+    TRegistry registry;
+    registry.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(registry.OpenKey(u"\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager", true));
+    registry.WriteInteger(u"ColorName", 2);
+    EXPECT_EQ(GetXPColorScheme(), 0) << "a value of another type names no scheme";
 }
 
 TEST(TextRoutines, CenterRectAndRemoveAccelerators)

@@ -189,6 +189,26 @@ TEST_F(FrameDrawing, ColourBordersShadeTheirBaseColour)
     EXPECT_EQ(groove.pixel(1, 1), COLORREF(LighterColor(base, 100)));
 }
 
+TEST_F(FrameDrawing, ColourBorderStylesLeaveTheirRectangles)
+{
+    struct Case {
+        TFrameStyleEx style;
+        int inset;
+    };
+    const Case cases[] = {
+        {fsNone, 0},   {fsFlat, 1},     {fsGroove, 2}, {fsBump, 2},  {fsLowered, 2},  {fsButtonDown, 2},
+        {fsRaised, 2}, {fsButtonUp, 2}, {fsStatus, 1}, {fsPopup, 1}, {fsFlatBold, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        CanvasFixture fixture(8, 8);
+        draw(fixture, [&](TCanvas* canvas) { return DrawColorBorder(canvas, Rect(0, 0, 8, 8), clSilver, c.style); });
+        EXPECT_EQ(result, Rect(c.inset, c.inset, 8 - c.inset, 8 - c.inset));
+        EXPECT_EQ(fixture.count(CanvasFixture::kSentinel), (8 - 2 * c.inset) * (8 - 2 * c.inset))
+            << "a full ring, or nothing";
+    }
+}
+
 TEST_F(FrameDrawing, FramesOfFramedEdits)
 {
     CanvasFixture fixture(6, 6);
