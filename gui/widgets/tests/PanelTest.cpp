@@ -3,8 +3,10 @@
 #include "WidgetForm.h"
 
 #include <gui/widgets/ColorArithmetic.h>
+#include <gui/widgets/ParentImage.h>
 #include <gui/widgets/TRzCustomGroupBox.h>
 #include <gui/widgets/TRzCustomPanel.h>
+#include <gui/widgets/TRzLabel.h>
 
 namespace {
 
@@ -220,6 +222,27 @@ TEST_F(Panel, TransparentGroupBoxOverAPicture)
     EXPECT_NE(pixel(10, 2), kPanel) << "under the caption too";
     box->SetTransparent(false);
     EXPECT_EQ(pixel(50, 30), ColorToRGB(clBtnFace));
+}
+
+TEST_F(Panel, OnlyTransparentChildrenRepaintForANewBackground)
+{
+    auto* panel = make(Bounds(0, 0, 200, 60));
+    auto* seeThrough = New<TRzLabel>(panel);
+    seeThrough->SetParent(panel);
+    seeThrough->SetBounds(10, 10, 40, 12);
+    seeThrough->SetTransparent(true);
+    auto* opaque = New<TRzLabel>(panel);
+    opaque->SetParent(panel);
+    opaque->SetBounds(100, 10, 40, 12);
+    refresh();
+    InvalidateTransparentChildren(panel);
+    RECT update{};
+    ASSERT_TRUE(GetUpdateRect(panel->Handle(), &update, FALSE));
+    EXPECT_EQ(TRect(update), seeThrough->BoundsRect());
+
+    auto* orphan = New<TRzPanel>(nullptr);
+    DrawParentImage(orphan, nullptr, true); // nothing to draw without a parent
+    orphan->Free();
 }
 
 // The skin applier sets a panel's flat colour, its colour and, for gradient panels, the gradient colours.
