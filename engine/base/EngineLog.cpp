@@ -104,6 +104,11 @@ const std::u16string& EngineLogFolder()
     return s_logFolder;
 }
 
+void LogDiagnostic(DiagnosticLevel level, std::string_view module, std::string_view text)
+{
+    PRINTF("%s", DiagnosticLine(level, module, text).c_str());
+}
+
 void LogMemoryStatus(int tag)
 {
     MEMORYSTATUS status{};

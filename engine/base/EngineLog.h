@@ -8,9 +8,11 @@
 
 #include <engine/Pictrelle.h>
 #include <outside/kxlog/KxLog.h>
+#include <platform/base/Diagnostics.h>
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 
 // The log lines of a failed step: "FAILED(hr=0x%x) in <call>, FILE:%s, LINE:%d" with an HRESULT, and
 // "FAILED on <call>, FILE:%s, LINE:%d" without one. `call` is a string literal without percent signs.
@@ -27,6 +29,10 @@ BOOL OpenEngineLog();
 BOOL CloseEngineLog();
 // The folder of the open log (with no trailing separator); empty before it is opened.
 const std::u16string& EngineLogFolder();
+
+// The house diagnostics' sink while the engine runs (start-up to shut-down): each line goes into the log as
+// "module: level: text", debug lines included, so a run keeps all its lines in one file. Any thread.
+void LogDiagnostic(DiagnosticLevel level, std::string_view module, std::string_view text);
 
 // The memory figures between two star lines tagged with `tag`.
 void LogMemoryStatus(int tag);

@@ -36,6 +36,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 TOVARI_FILE_VERSION("1.1.0.2");
 
@@ -44,6 +45,9 @@ namespace {
 // Set by the first InitPictrelle whatever its outcome: start-up runs once.
 int s_initialised = 0;
 void* s_guiMainWindow = nullptr;
+// The sink the engine's log replaced at start-up, put back at shut-down.
+bool s_diagnosticsLogged = false;
+DiagnosticSink s_previousDiagnosticSink;
 
 constexpr DWORD kProbeBlockBytes = 0x10000;
 constexpr size_t kProbeClearedBytes = 256;
@@ -238,6 +242,8 @@ int InitPictrelle()
     if (s_initialised)
         return 1;
     s_initialised = 1;
+    s_previousDiagnosticSink = SetDiagnosticSink(LogDiagnostic);
+    s_diagnosticsLogged = true;
     SetBitmapInterpolation(1);
     PLAYER_RATE_A = 10;
     PLAYER_RATE_B = 10000000;
@@ -266,6 +272,10 @@ void UnInitPictrelle()
         }
     } catch (...) {
         MessageBoxW(nullptr, u"Exception On Uninitance !!", nullptr, MB_OK);
+    }
+    if (s_diagnosticsLogged) {
+        s_diagnosticsLogged = false;
+        SetDiagnosticSink(std::move(s_previousDiagnosticSink));
     }
 }
 

@@ -1,5 +1,6 @@
 // The language library over pugixml.
 #include <outside/tarnix/Tarnix.h>
+#include <platform/base/Diagnostics.h>
 
 #include "FormatArguments.h"
 
@@ -8,7 +9,6 @@
 
 #include <pugixml.hpp>
 
-#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <set>
@@ -64,7 +64,8 @@ pugi::xml_node chooseLanguage(const pugi::xml_node& root, const std::string& wan
 
 int fail(const std::string& path, const std::string& reason)
 {
-    std::fprintf(stderr, "Tarnix: cannot load the language file '%s': %s\n", path.c_str(), reason.c_str());
+    Diagnose(DiagnosticLevel::Warning, "tarnix", "cannot load the language file '%s': %s", path.c_str(),
+             reason.c_str());
     return 0;
 }
 
@@ -144,10 +145,10 @@ bool formatMatches(int id, std::u16string_view text, std::u16string_view fallbac
     HintStore& hints = store();
     std::lock_guard lock(hints.lock);
     if (hints.refusedFormats.insert(id).second)
-        std::fprintf(stderr,
-                     "Tarnix: warning: text %d of the language file takes other arguments than the program "
-                     "passes (\"%s\" for \"%s\"); the built-in English text is used\n",
-                     id, ToUtf8(text).c_str(), ToUtf8(fallback).c_str());
+        Diagnose(DiagnosticLevel::Warning, "tarnix",
+                 "text %d of the language file takes other arguments than the program passes (\"%s\" for \"%s\"); "
+                 "the built-in English text is used",
+                 id, ToUtf8(text).c_str(), ToUtf8(fallback).c_str());
     return false;
 }
 

@@ -16,9 +16,7 @@ void WriteToStandardError(DiagnosticLevel level, std::string_view module, std::s
 {
     if (level == DiagnosticLevel::Debug)
         return;
-    std::string line;
-    line.reserve(module.size() + text.size() + 16);
-    line.append(module).append(": ").append(DiagnosticLevelName(level)).append(": ").append(text).append("\n");
+    const std::string line = DiagnosticLine(level, module, text) + '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -37,6 +35,14 @@ const char* DiagnosticLevelName(DiagnosticLevel level)
         return "debug";
     }
     return "?";
+}
+
+std::string DiagnosticLine(DiagnosticLevel level, std::string_view module, std::string_view text)
+{
+    std::string line;
+    line.reserve(module.size() + text.size() + 16);
+    line.append(module).append(": ").append(DiagnosticLevelName(level)).append(": ").append(text);
+    return line;
 }
 
 void Diagnose(DiagnosticLevel level, const char* module, const char* format, ...)

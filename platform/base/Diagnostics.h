@@ -10,12 +10,16 @@
 #include <platform/base/Export.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 enum class DiagnosticLevel { Error, Warning, Info, Debug };
 
 // "error", "warning", "info", "debug".
 TOVARI_EXPORT const char* DiagnosticLevelName(DiagnosticLevel level);
+
+// "module: level: text", the one form of a diagnostic written as a line (standard error, a log).
+TOVARI_EXPORT std::string DiagnosticLine(DiagnosticLevel level, std::string_view module, std::string_view text);
 
 using DiagnosticSink = std::function<void(DiagnosticLevel level, std::string_view module, std::string_view text)>;
 

@@ -1,3 +1,4 @@
+#include <platform/base/Diagnostics.h>
 #include <platform/com/Com.h>
 #include <platform/com/ComPtr.h>
 #include <platform/win32/Errors.h>
@@ -6,7 +7,6 @@
 #include <platform/win32/Text.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -103,8 +103,8 @@ HMODULE loadServer(REFCLSID clsid, const std::u16string& file)
     // Loading runs the library's initialisers, which may create objects themselves: not under the lock.
     HMODULE module = LoadLibraryW(file.c_str());
     if (!module) {
-        std::fprintf(stderr, "com: cannot load the server of class %s: %s\n", ToUtf8(GuidString(clsid)).c_str(),
-                     LastModuleError().c_str());
+        Diagnose(DiagnosticLevel::Error, "com", "cannot load the server of class %s: %s",
+                 ToUtf8(GuidString(clsid)).c_str(), LastModuleError().c_str());
         return nullptr;
     }
     std::lock_guard guard(list.lock);
@@ -128,8 +128,8 @@ HRESULT serverClassObject(REFCLSID clsid, REFIID iid, void** object)
         return CO_E_DLLNOTFOUND;
     auto get_class_object = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(module, "DllGetClassObject"));
     if (!get_class_object) {
-        std::fprintf(stderr, "com: the server of class %s (%s) has no DllGetClassObject\n",
-                     ToUtf8(GuidString(clsid)).c_str(), ToUtf8(file).c_str());
+        Diagnose(DiagnosticLevel::Error, "com", "the server of class %s (%s) has no DllGetClassObject",
+                 ToUtf8(GuidString(clsid)).c_str(), ToUtf8(file).c_str());
         return CO_E_ERRORINDLL;
     }
     return get_class_object(clsid, iid, object);
@@ -285,8 +285,8 @@ HRESULT RegisterInprocServer(REFCLSID clsid, const std::u16string& name, const s
     }
     if (status == ERROR_SUCCESS)
         return S_OK;
-    std::fprintf(stderr, "com: cannot register class %s in HKEY_CLASSES_ROOT (error %ld)\n",
-                 ToUtf8(GuidString(clsid)).c_str(), static_cast<long>(status));
+    Diagnose(DiagnosticLevel::Error, "com", "cannot register class %s in HKEY_CLASSES_ROOT (error %ld)",
+             ToUtf8(GuidString(clsid)).c_str(), static_cast<long>(status));
     return SELFREG_E_CLASS;
 }
 
@@ -295,7 +295,7 @@ HRESULT UnregisterInprocServer(REFCLSID clsid)
     const LSTATUS status = RegDeleteTreeW(HKEY_CLASSES_ROOT, classKey(clsid).c_str());
     if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND)
         return S_OK;
-    std::fprintf(stderr, "com: cannot unregister class %s from HKEY_CLASSES_ROOT (error %ld)\n",
-                 ToUtf8(GuidString(clsid)).c_str(), static_cast<long>(status));
+    Diagnose(DiagnosticLevel::Error, "com", "cannot unregister class %s from HKEY_CLASSES_ROOT (error %ld)",
+             ToUtf8(GuidString(clsid)).c_str(), static_cast<long>(status));
     return SELFREG_E_CLASS;
 }

@@ -1,3 +1,4 @@
+#include <platform/base/Diagnostics.h>
 #include <platform/com/Com.h>
 #include <platform/com/ComPtr.h>
 #include <platform/dshow/DllSetup.h>
@@ -6,7 +7,6 @@
 #include <platform/win32/Modules.h>
 #include <platform/win32/Text.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -70,14 +70,15 @@ HRESULT RegisterTemplates(const CFactoryTemplate* templates, int count, BOOL do_
     for (int i = 0; i < count; ++i) {
         const std::string fault = tableFault(templates, i);
         if (!fault.empty()) {
-            std::fprintf(stderr, "dshow: cannot register template %d (%s): %s\n", i,
-                         templates[i].m_Name ? ToUtf8(templates[i].m_Name).c_str() : "unnamed", fault.c_str());
+            Diagnose(DiagnosticLevel::Error, "dshow", "cannot register template %d (%s): %s", i,
+                     templates[i].m_Name ? ToUtf8(templates[i].m_Name).c_str() : "unnamed", fault.c_str());
             return E_INVALIDARG;
         }
     }
     const std::u16string file = libraryFile(templates);
     if (file.empty()) {
-        std::fprintf(stderr, "dshow: cannot register: the library that holds the template table is unknown\n");
+        Diagnose(DiagnosticLevel::Error, "dshow",
+                 "cannot register: the library that holds the template table is unknown");
         return E_FAIL;
     }
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);

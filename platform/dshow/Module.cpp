@@ -1,4 +1,5 @@
 // The layer's own creatable classes, made available to CoCreateInstance when the library loads.
+#include <platform/base/Diagnostics.h>
 #include <platform/com/Com.h>
 #include <platform/com/ComPtr.h>
 #include <platform/dshow/CClassFactory.h>
@@ -8,8 +9,6 @@
 #include <platform/dshow/GraphInternal.h>
 #include <platform/dshow/Uuids.h>
 #include <platform/win32/Text.h>
-
-#include <cstdio>
 
 namespace {
 
@@ -32,8 +31,8 @@ struct ClassObjectRegistration {
                 hr = CoRegisterClassObject(*entry.m_ClsID, factory.get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
                                            &cookie);
             if (FAILED(hr))
-                std::fprintf(stderr, "dshow: cannot register the class object of '%s' (hr=0x%x)\n",
-                             ToUtf8(entry.m_Name).c_str(), static_cast<unsigned>(hr));
+                Diagnose(DiagnosticLevel::Error, "dshow", "cannot register the class object of '%s' (hr=0x%x)",
+                         ToUtf8(entry.m_Name).c_str(), static_cast<unsigned>(hr));
         }
     }
 };

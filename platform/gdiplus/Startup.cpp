@@ -7,10 +7,11 @@
 // Qt's notes on its platform never reach the person who runs it (see quietenQtStartup).
 #include <platform/gdiplus/GdiplusInternal.h>
 
+#include <platform/base/Diagnostics.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -36,8 +37,24 @@ bool IsMainThread()
 
 QtMessageHandler s_previousHandler = nullptr;
 
-// Notes of Qt's platform layer (font look-ups, the offscreen plugin) are dropped; everything else goes on as
-// Qt would write it.
+DiagnosticLevel diagnosticLevelOf(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return DiagnosticLevel::Debug;
+    case QtInfoMsg:
+        return DiagnosticLevel::Info;
+    case QtWarningMsg:
+        return DiagnosticLevel::Warning;
+    case QtCriticalMsg:
+    case QtFatalMsg:
+        return DiagnosticLevel::Error;
+    }
+    return DiagnosticLevel::Error;
+}
+
+// Notes of Qt's platform layer (font look-ups, the offscreen plugin) are dropped; everything else goes on to the
+// handler that was there before, or else to the house diagnostics.
 void passOnAllButPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     const bool platformNote = type != QtCriticalMsg && type != QtFatalMsg && context.category &&
@@ -48,7 +65,7 @@ void passOnAllButPlatformNotes(QtMsgType type, const QMessageLogContext& context
         s_previousHandler(type, context, text);
         return;
     }
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    Diagnose(diagnosticLevelOf(type), "qt", "%s", qPrintable(qFormatLogMessage(type, context, text)));
 }
 
 // Qt wants a private runtime folder and, in a session without one (a service, a container, a CI run), warns

@@ -1,3 +1,4 @@
+#include <platform/base/Diagnostics.h>
 #include <platform/vcl/TBitmap.h>
 
 #include <platform/gdi/Gdi.h>
@@ -5,7 +6,6 @@
 #include <platform/vcl/GraphicInternal.h>
 #include <platform/win32/Text.h>
 
-#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -41,7 +41,7 @@ HBITMAP LoadProgramBitmap(HINSTANCE instance, const String& name, uint32_t** bit
     std::lock_guard guard(store.lock);
     const auto found = store.bitmaps.find({instance, name});
     if (found == store.bitmaps.end()) {
-        std::fprintf(stderr, "vcl: no bitmap resource '%s'\n", ToUtf8(name).c_str());
+        Diagnose(DiagnosticLevel::Warning, "vcl", "no bitmap resource '%s'", ToUtf8(name).c_str());
         return nullptr;
     }
     const ProgramBitmap& source = found->second;

@@ -1,30 +1,16 @@
 #include <platform/win32/DebugOutput.h>
 
-#include <cstdio>
-#include <mutex>
-#include <utility>
+#include <platform/base/Diagnostics.h>
 
-namespace {
-
-std::mutex s_mutex;
-std::function<void(std::string_view)> s_sink;
-
-} // namespace
+#include <string_view>
 
 extern "C" void OutputDebugStringA(LPCSTR text)
 {
     if (!text)
         return;
-    std::lock_guard lock(s_mutex);
-    if (s_sink) {
-        s_sink(text);
-        return;
-    }
-    std::fputs(text, stderr);
-}
-
-std::function<void(std::string_view)> SetDebugOutputSink(std::function<void(std::string_view)> sink)
-{
-    std::lock_guard lock(s_mutex);
-    return std::exchange(s_sink, std::move(sink));
+    // Callers end their texts with "\r\n" for a debugger's window; a diagnostic line carries no line end.
+    std::string_view line(text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    Diagnose(DiagnosticLevel::Debug, "win32", "%.*s", static_cast<int>(line.size()), line.data());
 }

@@ -1,3 +1,4 @@
+#include <platform/base/Diagnostics.h>
 #include <platform/win32/MessageBox.h>
 #include <platform/win32/Text.h>
 
@@ -93,10 +94,10 @@ void ParseScriptLocked(MessageBoxState& state, std::string_view script)
         const auto* found = std::find_if(std::begin(kAnswerNames), std::end(kAnswerNames),
                                          [&](const AnswerName& entry) { return word == entry.name; });
         if (found == std::end(kAnswerNames)) {
-            std::fprintf(stderr,
-                         "tovari: message box answers: unknown answer '%s' skipped (expected OK, CANCEL, ABORT, "
-                         "RETRY, IGNORE, YES or NO)\n",
-                         word.c_str());
+            Diagnose(DiagnosticLevel::Warning, "win32",
+                     "message box answers: unknown answer '%s' skipped (expected OK, CANCEL, ABORT, RETRY, IGNORE, "
+                     "YES or NO)",
+                     word.c_str());
             continue;
         }
         state.answers.push_back(found->answer);
@@ -119,8 +120,9 @@ std::optional<int> TakeScriptedAnswer(const MessageBoxRequest& request)
     const std::vector<int> buttons = MessageBoxButtons(request.type);
     if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end()) {
         const int fallback = MessageBoxDefaultAnswer(request.type);
-        std::fprintf(stderr, "tovari: message box \"%s\": scripted answer %s is not one of its buttons; answering %s\n",
-                     ToUtf8(request.caption).c_str(), NameOf(answer), NameOf(fallback));
+        Diagnose(DiagnosticLevel::Warning, "win32",
+                 "message box \"%s\": scripted answer %s is not one of its buttons; answering %s",
+                 ToUtf8(request.caption).c_str(), NameOf(answer), NameOf(fallback));
         return fallback;
     }
     return answer;

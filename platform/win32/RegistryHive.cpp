@@ -1,3 +1,4 @@
+#include <platform/base/Diagnostics.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/FdGuardInternal.h>
 #include <platform/win32/RegistryHive.h>
@@ -160,8 +161,9 @@ bool Parse(const std::string& file_path, std::istream& in, RegistryKey* root, bo
     std::string line;
     int line_number = 0;
     const auto fail = [&] {
-        std::fprintf(stderr, "tovari: registry hive '%s' line %d is not a registry line; the hive is left untouched\n",
-                     file_path.c_str(), line_number);
+        Diagnose(DiagnosticLevel::Warning, "win32",
+                 "registry hive '%s' line %d is not a registry line; the hive is left untouched", file_path.c_str(),
+                 line_number);
         return false;
     };
     if (!std::getline(in, line) || line != kHeader) {

@@ -1,3 +1,4 @@
+#include <platform/base/Diagnostics.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/FdGuardInternal.h>
 #include <platform/win32/KernelObject.h>
@@ -9,7 +10,6 @@
 #include <platform/win32/WindowInternal.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -133,7 +133,7 @@ void Serve(int fd)
     std::vector<char> data;
     while (ReadAll(connection.get(), &frame, sizeof frame)) {
         if (frame.magic != kFrameMagic || frame.copy_data_bytes > kMaxCopyDataBytes) {
-            std::fprintf(stderr, "tovari: window endpoint: malformed message frame, connection closed\n");
+            Diagnose(DiagnosticLevel::Warning, "win32", "window endpoint: malformed message frame, connection closed");
             return;
         }
         data.resize(frame.copy_data_bytes);
@@ -152,7 +152,7 @@ void Listen(int listener)
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE)
                 continue;
-            std::fprintf(stderr, "tovari: window endpoint: accept failed: %s\n", std::strerror(errno));
+            Diagnose(DiagnosticLevel::Error, "win32", "window endpoint: accept failed: %s", std::strerror(errno));
             return;
         }
         if (!PeerIsSameUser(fd)) {
@@ -243,8 +243,8 @@ void StartWindowEndpoint()
         const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (listener < 0 || bind(listener, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
             listen(listener, 16) != 0) {
-            std::fprintf(stderr, "tovari: window endpoint: cannot listen for other processes' messages: %s\n",
-                         std::strerror(errno));
+            Diagnose(DiagnosticLevel::Warning, "win32",
+                     "window endpoint: cannot listen for other processes' messages: %s", std::strerror(errno));
             if (listener >= 0)
                 close(listener);
             return;

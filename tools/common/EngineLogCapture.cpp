@@ -40,10 +40,15 @@ bool isProblemWord(const std::string& word)
 EngineLogCapture::EngineLogCapture()
 {
     m_previous = SetKxLogSink([this](std::string_view line) { take(line); });
+    m_previousDiagnostics =
+        SetDiagnosticSink([](DiagnosticLevel level, std::string_view module, std::string_view text) {
+            PRINTF("%s", DiagnosticLine(level, module, text).c_str());
+        });
 }
 
 EngineLogCapture::~EngineLogCapture()
 {
+    SetDiagnosticSink(std::move(m_previousDiagnostics));
     SetKxLogSink(std::move(m_previous));
 }
 

@@ -1,12 +1,13 @@
 // Keeps the engine's log lines off the terminal and remembers those that report a problem, so that a program
 // can say why its run failed in the engine's own words.
 //
-// While a capture lives, every line the engine writes with PRINTF goes only to the open log file (when one is
-// open) and to the capture; nothing reaches standard error. One capture at a time, made and ended on the
-// main thread; the lines may come from any thread.
+// While a capture lives, every line the engine writes with PRINTF, and every house diagnostic (as "module:
+// level: text"), goes only to the open log file (when one is open) and to the capture; nothing reaches
+// standard error. One capture at a time, made and ended on the main thread; the lines may come from any thread.
 #pragma once
 
 #include <outside/kxlog/KxLog.h>
+#include <platform/base/Diagnostics.h>
 #include <tools/common/CommandLine.h>
 
 #include <cstddef>
@@ -52,4 +53,5 @@ private:
     // Each problem line with its number among all lines.
     std::vector<std::pair<size_t, std::string>> m_problems;
     KxLogSink m_previous;
+    DiagnosticSink m_previousDiagnostics;
 };

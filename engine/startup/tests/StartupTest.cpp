@@ -3,6 +3,7 @@
 #include <engine/base/EngineLog.h>
 #include <engine/base/MainWindow.h>
 #include <engine/startup/Startup.h>
+#include <platform/base/Diagnostics.h>
 #include <platform/win32/Display.h>
 #include <platform/win32/Memory.h>
 #include <platform/win32/MessageBox.h>
@@ -365,6 +366,28 @@ TEST(Startup, DisplayModeDecidesTheHiddenWindowSize)
         EXPECT_TRUE(matchInOrder(lines, c.lines));
         EXPECT_EQ(hasLine(lines, "change asked"), c.changeAsked);
     }
+}
+
+// From start-up to shut-down the house diagnostics are lines of the engine's log with their module and level,
+// debug lines included; after shut-down they go back to standard error.
+TEST(Startup, HouseDiagnosticsGoToTheLogWhileTheEngineRuns)
+{
+    EngineFolders folders;
+    EXPECT_CHILD_EXIT(
+        {
+            SetMemoryFiguresForTesting(plentyOfMemory);
+            const int result = InitPictrelle();
+            Diagnose(DiagnosticLevel::Warning, "vcl", "no bitmap resource '%s'", "MISSING");
+            Diagnose(DiagnosticLevel::Debug, "win32", "trace");
+            UnInitPictrelle();
+            Diagnose(DiagnosticLevel::Error, "com", "after shut-down");
+            std::_Exit(result);
+        },
+        1, "com: error: after shut-down");
+    const std::vector<std::string> lines = folders.logLines();
+    EXPECT_TRUE(hasLine(lines, "vcl: warning: no bitmap resource 'MISSING'"));
+    EXPECT_TRUE(hasLine(lines, "win32: debug: trace"));
+    EXPECT_FALSE(hasLine(lines, "com: error: after shut-down"));
 }
 
 TEST(Startup, ShutDownClosesTheLog)

@@ -1,45 +1,13 @@
 #include <platform/base/Diagnostics.h>
+#include <platform/testing/CapturedDiagnostics.h>
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-namespace {
-
-struct Line {
-    DiagnosticLevel level;
-    std::string module;
-    std::string text;
-};
-
-// Captures every line for the test's lifetime and puts the previous sink back.
-class CapturedDiagnostics {
-public:
-    CapturedDiagnostics()
-        : m_previous(SetDiagnosticSink([this](DiagnosticLevel level, std::string_view module, std::string_view text) {
-              std::lock_guard lock(m_mutex);
-              m_lines.push_back({level, std::string(module), std::string(text)});
-          }))
-    {
-    }
-    ~CapturedDiagnostics() { SetDiagnosticSink(std::move(m_previous)); }
-
-    std::vector<Line> lines()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_lines;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<Line> m_lines;
-    DiagnosticSink m_previous;
-};
-
-} // namespace
+using Line = CapturedDiagnostic;
 
 TEST(Diagnostics, SinkReceivesLevelModuleAndFormattedText)
 {

@@ -1,6 +1,7 @@
 // Bitmaps, icons and pictures: monochrome conversion, copies, transparent drawing, the program's bitmaps with
 // mapped colours, the format registered for an extension, pattern brushes and brush copies.
 #include <platform/gdi/Icons.h>
+#include <platform/testing/CapturedDiagnostics.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/testing/TempFolder.h>
 #include <platform/vcl/Exception.h>
@@ -99,11 +100,11 @@ TEST_F(Graphics, ProgramBitmapsLoadByNameAndMapTheirColours)
     EXPECT_EQ(mapped.Canvas()->Pixels(0, 0), TColor(ColorToRGB(clBtnFace)));
     EXPECT_EQ(mapped.Canvas()->Pixels(1, 0), TColor(ColorToRGB(clBtnText)));
 
-    testing::internal::CaptureStderr();
+    CapturedDiagnostics said;
     bitmap.LoadFromResourceName(kProgram, u"MISSING");
-    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(bitmap.Empty());
-    EXPECT_EQ(said, "vcl: no bitmap resource 'MISSING'\n");
+    EXPECT_EQ(said.lines(),
+              (std::vector<CapturedDiagnostic>{{DiagnosticLevel::Warning, "vcl", "no bitmap resource 'MISSING'"}}));
     EXPECT_EQ(CreateMappedRes(kProgram, u"MISSING", from, to, 2), nullptr);
 }
 

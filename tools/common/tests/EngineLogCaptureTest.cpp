@@ -1,3 +1,4 @@
+#include <platform/base/Diagnostics.h>
 #include <tools/common/EngineLogCapture.h>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,10 @@ TEST(EngineLogCapture, TellsProblemLinesFromTheRest)
         {"Encoding /p/Demo.MP4", false},
         {"Don't know the display mode: LAST ERROR = 50", false},
         {"Tunewick: No music is loaded to the preview", false},
+        {"com: error: cannot load the server of class {1}", true},
+        {"vcl: warning: no bitmap resource 'MISSING'", true},
+        {"qt: info: a note", false},
+        {"win32: debug: trace", false},
         {"", false},
     };
     for (const auto& c : cases) {
@@ -68,6 +73,24 @@ TEST(EngineLogCapture, KeepsLinesOffTheTerminalAndGivesBackTheProblems)
               (std::vector<std::string>{"WARNING: Not Found Media file = \"/p/a.jpg\" !!!",
                                         "FAILED on Encode(lpSlide->m_OutPut, 0), FILE:OutputRun.cpp, LINE:580"}));
     EXPECT_EQ(all.size(), 3u);
+}
+
+// A tool that runs engine code without starting the engine keeps the house diagnostics off the terminal too:
+// they become log lines with their module and level, and a warning or an error is a problem.
+TEST(EngineLogCapture, TakesTheHouseDiagnosticsAsLogLines)
+{
+    testing::internal::CaptureStderr();
+    std::vector<std::string> problems;
+    {
+        EngineLogCapture capture;
+        Diagnose(DiagnosticLevel::Warning, "vcl", "no bitmap resource '%s'", "MISSING");
+        Diagnose(DiagnosticLevel::Debug, "win32", "trace");
+        EXPECT_EQ(capture.lineCount(), 2u);
+        problems = capture.problemsSince(0);
+    }
+    Diagnose(DiagnosticLevel::Error, "com", "after the capture");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "com: error: after the capture\n");
+    EXPECT_EQ(problems, std::vector<std::string>{"vcl: warning: no bitmap resource 'MISSING'"});
 }
 
 TEST(EngineLogCapture, PrintsAFewLinesWholeAndTheEndsOfMany)

@@ -1,4 +1,6 @@
-// The demo project maker program: its answers, its refusals with their exit codes, and a quiet success.
+// The demo project maker program: its answers, its refusals with their exit codes, and a quiet success; the
+// demo run of `make demo` (the maker, then the output driver on its project).
+#include <platform/testing/ScopedEnvironment.h>
 #include <platform/testing/TempFolder.h>
 #include <tools/common/tests/ToolRun.h>
 
@@ -64,4 +66,18 @@ TEST_F(MakeDemoProjectTool, WritesTheProjectQuietly)
     EXPECT_EQ(result.output, "Demo project: " + m_root.root() + "/demo/Demo.xml\n");
     EXPECT_TRUE(fs::exists(m_root.root() + "/demo/Demo.xml"));
     EXPECT_TRUE(fs::exists(m_root.root() + "/demo/Temp/landscape8.jpg"));
+}
+
+// The whole demo as `make demo` makes it says nothing on standard error: the engine's lines and every house
+// diagnostic of the run go to its log.
+TEST_F(MakeDemoProjectTool, DemoRunLeavesStandardErrorEmpty)
+{
+    const ScopedEnvironment userFolder{"TOVARI_USER_DIR", m_root.root() + "/user"};
+    const std::string demo = m_root.root() + "/demo";
+    const ToolRun made = run("--out '" + demo + "'");
+    ASSERT_EQ(made.exit_code, 0) << made.errors;
+    const ToolRun movie = RunTool(OUTPUT_DRIVER_FILE, "--project '" + demo + "/Demo.xml'", m_root.root());
+    EXPECT_EQ(movie.exit_code, 0) << movie.output << movie.errors;
+    EXPECT_EQ(made.errors + movie.errors, "");
+    EXPECT_GT(fs::file_size(demo + "/Demo.MP4"), 0u);
 }
