@@ -5,7 +5,7 @@
 #include <engine/base/JobState.h>
 #include <engine/output/OutputRun.h>
 #include <engine/project/CurrentProject.h>
-#include <engine/records/ProjectRecordOps.h>
+#include <engine/records/ProjectBuilder.h>
 #include <engine/startup/MainWindowProc.h>
 #include <engine/startup/Startup.h>
 #include <outside/encodrift/IEncodrift.h>
@@ -57,39 +57,16 @@ bool startEngineOnce()
 // An album of kItems items of 2 s, every other one a clip of `clip` when it is not empty, the others colour.
 DiskRec* makeDisk(const std::string& folder, const std::string& clip)
 {
-    DiskRec* disk = NewRec<DiskRec>();
-    SettingRec& setting = disk->m_Setting;
-    setting.m_OutFormat = kOutMpeg2;
-    setting.m_VideoFourCC = MakeFourCC('M', 'P', 'G', '2');
-    setting.m_AudioFourCC = MakeFourCC('M', 'P', '2', ' ');
-    setting.m_Width = 720;
-    setting.m_Height = 480;
-    setting.m_FrameRateA = 30000;
-    setting.m_FrameRateB = 1001;
-    setting.m_DefaultFormat = 8;
-    setting.m_DefaultNorm = 2;
-    setting.m_DefaultAspect = 2;
-    CopyText(setting.m_Name, u"bench");
-    CopyText(setting.m_ProjectPath, ToUtf16(folder + "/project/"));
-    CopyText(setting.m_OutPath, ToUtf16(folder + "/out/"));
-    SlideRec* slide = AddItem(disk->m_Slides);
-    CopyText(slide->m_Name, u"Album");
+    DiskRec* disk = NewProject(
+        u"bench",
+        {kOutMpeg2, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 480, 30000, 1001, 0, 8, 2, 2},
+        ToUtf16(folder + "/project/"), ToUtf16(folder + "/out/"));
+    MpegRec& body = AddAlbum(*disk, u"Album")->m_Body;
     for (int i = 0; i < kItems; ++i) {
-        MediaRec* item = AddItem(slide->m_Body.m_Video.m_Media);
-        item->m_Length = kItemLength;
-        if (i % 2 == 1 && !clip.empty()) {
-            item->m_Type = kMediaVideo;
-            item->m_Width = 720;
-            item->m_Height = 480;
-            auto* parameter = NewRec<VideoParameterRec>();
-            CopyText(parameter->m_File, ToUtf16(clip));
-            parameter->m_Length = kItemLength;
-            parameter->m_MediaStop = kItemLength;
-            item->m_Parameter = parameter;
-        } else {
-            item->m_Type = kMediaColor;
-            item->m_Parameter = new ColorRec{0xFF336699u + static_cast<UINT>(i), 0, 0, 0};
-        }
+        if (i % 2 == 1 && !clip.empty())
+            AddClip(body, ToUtf16(clip), 720, 480, kItemLength);
+        else
+            AddColor(body, 0xFF336699u + static_cast<UINT>(i), kItemLength);
     }
     return disk;
 }

@@ -1,6 +1,6 @@
 #include "CompositionFixture.h"
 
-#include <engine/records/ProjectRecordOps.h>
+#include <engine/records/ProjectBuilder.h>
 #include <outside/quorrel/CBitMapEx.h>
 #include <platform/win32/Text.h>
 
@@ -33,45 +33,9 @@ void WritePicture(const fs::path& file, int width, int height, Paint paint)
 DiskRec* MakeProject(const fs::path& root, int width, int height, int frame_rate)
 {
     fs::create_directories(root / "Temp");
-    DiskRec* disk = NewRec<DiskRec>();
-    SettingRec& setting = disk->m_Setting;
-    CopyText(setting.m_ProjectPath, ToUtf16(root.string()) + u"/");
-    CopyText(setting.m_Name, u"Fixture");
-    setting.m_OutFormat = kOutAvi;
-    setting.m_Width = width;
-    setting.m_Height = height;
-    setting.m_FrameRateA = frame_rate;
-    setting.m_FrameRateB = 1;
-    AddItem(disk->m_Slides);
+    DiskRec* disk = NewProject(u"Fixture", {kOutAvi, 0, 0, width, height, frame_rate, 1}, ToUtf16(root.string()));
+    AddAlbum(*disk, u"");
     return disk;
-}
-
-MediaRec* AddPicture(MpegRec& body, const std::string& file, int width, int height, INT64 length)
-{
-    MediaRec* media = AddItem(body.m_Video.m_Media);
-    media->m_Type = kMediaPicture;
-    CopyText(media->m_File, ToUtf16(file));
-    media->m_Width = width;
-    media->m_Height = height;
-    media->m_Length = length;
-    media->m_Parameter = new PictureParameterRec{};
-    return media;
-}
-
-TextRec* AddCaption(MpegRec& body, const std::u16string& caption, RectRec rect, float size, INT64 start, INT64 stop)
-{
-    TextRec* text = AddItem(EnsureList(body.m_Texts));
-    CopyText(text->m_Caption, caption);
-    text->m_CaptionLength = int(caption.size());
-    text->m_Alignment = 1;
-    text->m_LineAlignment = 1;
-    text->m_Rect = rect;
-    CopyText(text->m_Font.m_Name, u"DejaVu Sans");
-    text->m_Font.m_Size = size;
-    text->m_Font.m_Color = kFixtureCaptionInk;
-    text->m_Start = start;
-    text->m_Stop = stop;
-    return text;
 }
 
 } // namespace
@@ -100,15 +64,13 @@ DiskRec* MakeFixtureAlbum(const fs::path& root, int width, int height)
         return edge ? kFixtureFrameBorder : 0u;
     });
 
-    MediaRec* first = AddPicture(body, "a.png", width, height, 2 * kSecond);
-    first->m_Transition = {1, 0, 1, 0, kSecond, 0};
-    MediaRec* second = AddPicture(body, "b.png", width, height, 2 * kSecond);
-    second->m_Transition = {2, 0, 1, 0, kSecond, 0};
+    SetTransition(*AddPicture(body, u"a.png", width, height, 2 * kSecond), 1, kSecond);
+    SetTransition(*AddPicture(body, u"b.png", width, height, 2 * kSecond), 2, kSecond);
     MediaRec* gradient = AddItem(body.m_Video.m_Media);
     gradient->m_Type = kMediaGradient2;
     gradient->m_Length = 2 * kSecond;
     gradient->m_Parameter = new ColorRec{0xFFFF8000u, 0xFF0040FFu, 0, 0};
-    MediaRec* moving = AddPicture(body, "d.png", width / 2, height / 2, 2 * kSecond);
+    MediaRec* moving = AddPicture(body, u"d.png", width / 2, height / 2, 2 * kSecond);
     moving->m_Motion = 1;
 
     GroundList& grounds = EnsureList(body.m_Video.m_Grounds);
@@ -126,10 +88,12 @@ DiskRec* MakeFixtureAlbum(const fs::path& root, int width, int height)
     frame->m_Height = height;
     frame->m_Stop = 10 * kSecond;
 
-    TextRec* boxed = AddCaption(body, u"Box", {0.0f, 0.0f, 0.25f, 0.25f}, 8.0f, 0, 15 * kSecond / 10);
+    TextRec* boxed =
+        AddCaption(body.m_Texts, u"Box", {0.0f, 0.0f, 0.25f, 0.25f}, 8.0f, kFixtureCaptionInk, 0, 15 * kSecond / 10);
     boxed->m_Emphasis = 1;
     boxed->m_EmphasisTime = 15 * kSecond / 10;
-    AddCaption(body, u"Tovari", {0.25f, 0.6f, 0.5f, 0.25f}, 10.0f, kSecond / 2, 9 * kSecond);
+    AddCaption(body.m_Texts, u"Tovari", {0.25f, 0.6f, 0.5f, 0.25f}, 10.0f, kFixtureCaptionInk, kSecond / 2,
+               9 * kSecond);
     return disk;
 }
 
@@ -143,8 +107,8 @@ DiskRec* MakePhotoAlbum(const fs::path& root, int count, int width, int height)
             return 0xFF000000u | uint32_t((x * 255 / 1600 + i * 20) & 0xFF) << 16 | uint32_t(y * 255 / 1200) << 8 |
                    uint32_t(((x ^ y) >> 3) & 0xFF);
         });
-        MediaRec* media = AddPicture(body, name, 1600, 1200, 3 * kSecond);
-        media->m_Transition = {1, 0, 1, 0, kSecond, 0};
+        MediaRec* media = AddPicture(body, ToUtf16(name), 1600, 1200, 3 * kSecond);
+        SetTransition(*media, 1, kSecond);
         media->m_Motion = i % 2;
     }
     return disk;

@@ -164,21 +164,12 @@ void fillBody(MpegRec& body, int media_count, const std::u16string& long_caption
     frame->m_Start = 0;
     frame->m_Stop = 50000000;
     frame->m_FrameInfo = makeFrameInfo(long_caption);
-    body.m_Audio = NewRec<AudioRec>();
+    for (int k = 0; k < 2; ++k)
+        AddMusic(body, at(u"/music/song & dance.mp3"), 100000000, 100000000LL * k)->m_Effects = makeEffects(k);
     body.m_Audio->m_Effects = makeEffects(1);
-    TrackRec* track = AddItem(body.m_Audio->m_Tracks);
+    TrackRec* track = body.m_Audio->m_Tracks.m_Items[0];
     track->m_Volume = 90;
     track->m_Effects = makeEffects(1);
-    for (int k = 0; k < 2; ++k) {
-        MusicRec* music = AddItem(track->m_Music);
-        CopyText(music->m_File, at(u"/music/song & dance.mp3"));
-        music->m_Length = 100000000;
-        music->m_TimeStart = 100000000LL * k;
-        music->m_TimeStop = 100000000LL * (k + 1);
-        music->m_MediaTimeStart = 0;
-        music->m_Volume = 100;
-        music->m_Effects = makeEffects(k);
-    }
     TextRec* text = AddItem(EnsureList(body.m_Texts));
     fillText(*text, 1);
 }
@@ -207,28 +198,18 @@ DiskRec* MakeRichProject(int media_count, const std::u16string& root)
         fs::create_directories(file.parent_path());
         std::ofstream(file) << "x";
     }
-    DiskRec* disk = NewRec<DiskRec>();
+    constexpr UINT kMpg2 = 0x3247504D;
+    constexpr UINT kMp2 = 0x2032504D; // "MP2 "
+    DiskRec* disk =
+        NewProject(u"Holiday \"2024\" & <friends>", {kOutDvd, kMpg2, kMp2, 640, 480, 30000, 1001, 2, 8, 2, 2},
+                   at(u"/projects/holiday/"), at(u"/out/holiday & co/"));
     SettingRec& s = disk->m_Setting;
-    CopyText(s.m_Name, u"Holiday \"2024\" & <friends>");
-    CopyText(s.m_ProjectPath, at(u"/projects/holiday/"));
-    s.m_OutFormat = kOutDvd;
-    CopyText(s.m_OutPath, at(u"/out/holiday & co/"));
     s.m_CreateImage = 1;
     s.m_Burner = 2;
     CopyText(s.m_Volume, u"HOLIDAY2024");
     CopyText(s.m_Language, u"en");
     CopyText(s.m_ImageFile, at(u"/out/holiday.iso"));
-    s.m_DefaultFormat = 8;
-    s.m_DefaultNorm = 2;
-    s.m_DefaultAspect = 2;
     s.m_DefaultAudioSamples = 48000;
-    s.m_VideoFourCC = 0x3247504D; // MPG2
-    s.m_Width = 640;
-    s.m_Height = 480;
-    s.m_FrameRateA = 30000;
-    s.m_FrameRateB = 1001;
-    s.m_Quality = 2;
-    s.m_AudioFourCC = 0x2032504D; // "MP2 "
     s.m_Fidelity = 2;
     s.m_AudioQuality = 2;
     s.m_RandTranstion = -1;

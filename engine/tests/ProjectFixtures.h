@@ -1,7 +1,7 @@
 // Project trees made at test time and a record comparison; tests take their folders from TempFolder.
 #pragma once
 
-#include <engine/records/ProjectRecordOps.h>
+#include <engine/records/ProjectBuilder.h>
 #include <platform/testing/TempFolder.h>
 
 #include <filesystem>

@@ -9,7 +9,7 @@
 
 #include <engine/Pictrelle.h>
 #include <engine/effects/EffectCatalogue.h>
-#include <engine/records/ProjectRecordOps.h>
+#include <engine/records/ProjectBuilder.h>
 #include <outside/encodrift/IEncodrift.h>
 #include <outside/quorrel/Quorrel.h>
 #include <platform/win32/Text.h>
@@ -57,18 +57,10 @@ constexpr UINT kCaptionInk = 0xFFFFFFFFu;
 
 // A movie kind takes its size and rate from the settings; the MPEG-2 kind takes them from its format row (DVD
 // size, NTSC) and its codec from the format.
-struct Format {
-    int outFormat;
-    UINT video;
-    UINT audio;
-    int width, height, rateA, rateB;
-    int defaultFormat, norm, aspect;
-};
-
-constexpr Format kMp4 = {
-    kOutMp4, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 1280, 720, 30, 1, 0, 2, 3};
-constexpr Format kMpg = {
-    kOutMpeg2, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 480, 30000, 1001, 8, 2, 2};
+constexpr OutputSettings kMp4 = {
+    kOutMp4, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 1280, 720, 30, 1, 1, 0, 2, 3};
+constexpr OutputSettings kMpg = {
+    kOutMpeg2, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 480, 30000, 1001, 1, 8, 2, 2};
 
 // The catalogue indexes of the transitions with drawing of the mask kind and of the slide kind, spread over
 // the catalogue: up to `count` of them, masks and slides taking turns.
@@ -96,29 +88,13 @@ std::vector<int> pickTransitions(size_t count)
     return picked;
 }
 
-TextRec* addCaption(TextList& list, const std::u16string& caption, RectRec rect, float size, INT64 start, INT64 stop)
-{
-    TextRec* text = AddItem(list);
-    CopyText(text->m_Caption, caption);
-    text->m_CaptionLength = static_cast<int>(caption.size());
-    text->m_Alignment = 1;
-    text->m_LineAlignment = 1;
-    text->m_Rect = rect;
-    CopyText(text->m_Font.m_Name, u"DejaVu Sans");
-    text->m_Font.m_Size = size;
-    text->m_Font.m_Color = kCaptionInk;
-    text->m_Start = start;
-    text->m_Stop = stop;
-    return text;
-}
-
 // The caption effect of list position `i` (0 = none when the library has none).
 int effectAt(int count, int i)
 {
     return count > 1 ? 1 + i % (count - 1) : 0;
 }
 
-int writeProject(const std::filesystem::path& folder, const Format& format, const EngineLogCapture& capture)
+int writeProject(const std::filesystem::path& folder, const OutputSettings& format, const EngineLogCapture& capture)
 {
     const std::filesystem::path temp = folder / "Temp";
     std::error_code error;
@@ -132,28 +108,10 @@ int writeProject(const std::filesystem::path& folder, const Format& format, cons
                             "drawing",
                             0, {});
 
-    DiskRec* disk = NewRec<DiskRec>();
-    SettingRec& setting = disk->m_Setting;
-    const std::u16string root = ToUtf16(folder.string()) + u"/";
-    CopyText(setting.m_Name, u"Demo");
-    CopyText(setting.m_ProjectPath, root);
-    CopyText(setting.m_OutPath, root);
-    setting.m_OutFormat = format.outFormat;
-    setting.m_VideoFourCC = format.video;
-    setting.m_AudioFourCC = format.audio;
-    setting.m_Width = format.width;
-    setting.m_Height = format.height;
-    setting.m_FrameRateA = format.rateA;
-    setting.m_FrameRateB = format.rateB;
-    setting.m_Quality = 1;
-    setting.m_DefaultFormat = format.defaultFormat;
-    setting.m_DefaultNorm = format.norm;
-    setting.m_DefaultAspect = format.aspect;
-    SlideRec* album = AddItem(disk->m_Slides);
-    CopyText(album->m_Name, u"Demo");
-    MpegRec& body = album->m_Body;
-
-    const float scale = static_cast<float>(format.height) / 720.0f;
+    const std::u16string root = ToUtf16(folder.string());
+    DiskRec* disk = NewProject(u"Demo", format, root, root);
+    MpegRec& body = AddAlbum(*disk, u"Demo")->m_Body;
+    const float scale = static_cast<float>(format.m_height) / 720.0f;
     for (int i = 0; i < kDemoPictureCount; ++i) {
         const std::string name = "landscape" + std::to_string(i + 1) + ".jpg";
         if (InterruptWatch::interrupted()) {
@@ -165,24 +123,18 @@ int writeProject(const std::filesystem::path& folder, const Format& format, cons
             FreeRec(disk);
             return Fail(kTool, kExitFailed, written.error().message());
         }
-        MediaRec* media = AddItem(body.m_Video.m_Media);
-        media->m_Type = kMediaPicture;
-        CopyText(media->m_File, ToUtf16(name));
-        media->m_Width = kPictureWidth;
-        media->m_Height = kPictureHeight;
-        media->m_Length = kPictureTime;
-        media->m_Parameter = new PictureParameterRec{};
+        MediaRec* media = AddPicture(body, ToUtf16(name), kPictureWidth, kPictureHeight, kPictureTime);
         media->m_Motion = kMotions[i];
         if (i + 1 < kDemoPictureCount)
-            media->m_Transition = {transitions[static_cast<size_t>(i)], 0, 1, 0, kTransitionTime, 0};
-        TextRec* caption = addCaption(EnsureList(media->m_Texts), ToUtf16(DemoPictureName(i)),
-                                      {0.05f, 0.78f, 0.9f, 0.15f}, 32.0f * scale, kSecond / 2, kPictureTime - kSecond);
+            SetTransition(*media, transitions[static_cast<size_t>(i)], kTransitionTime);
+        TextRec* caption = AddCaption(media->m_Texts, ToUtf16(DemoPictureName(i)), {0.05f, 0.78f, 0.9f, 0.15f},
+                                      32.0f * scale, kCaptionInk, kSecond / 2, kPictureTime - kSecond);
         caption->m_Entrance = effectAt(GetTextEntranceEffectCount(), i);
         caption->m_Exit = effectAt(GetTextExitEffectCount(), i);
         caption->m_EntranceTime = kSecond / 2;
         caption->m_ExitTime = kSecond / 2;
     }
-    TextRec* title = addCaption(EnsureList(body.m_Texts), u"Tovari", {0.1f, 0.3f, 0.8f, 0.3f}, 64.0f * scale,
+    TextRec* title = AddCaption(body.m_Texts, u"Tovari", {0.1f, 0.3f, 0.8f, 0.3f}, 64.0f * scale, kCaptionInk,
                                 kSecond / 5, 3 * kSecond);
     title->m_Entrance = effectAt(GetTextEntranceEffectCount(), 0);
     title->m_EntranceTime = kSecond / 2;

@@ -2,7 +2,7 @@
 
 #include <engine/project/CurrentProject.h>
 #include <engine/project/OutputFormats.h>
-#include <engine/records/ProjectRecordOps.h>
+#include <engine/records/ProjectBuilder.h>
 
 #include <engine/tests/LogCapture.h>
 
@@ -23,23 +23,13 @@ class EncoderRecordsTest : public ::testing::Test {
 protected:
     EncoderRecordsTest()
     {
-        m_disk = NewRec<DiskRec>();
+        m_disk = NewProject(u"", {0, kH264, kMp3, 640, 360, 25, 1, 2, 8, 2, 3});
         SettingRec& setting = m_disk->m_Setting;
-        setting.m_VideoFourCC = kH264;
-        setting.m_Width = 640;
-        setting.m_Height = 360;
-        setting.m_FrameRateA = 25;
-        setting.m_FrameRateB = 1;
-        setting.m_Quality = 2;
         setting.m_IsCBR = 1;
-        setting.m_AudioFourCC = kMp3;
         setting.m_Fidelity = 0;
         setting.m_AudioQuality = 1;
         setting.m_AudioIsCBR = 1;
         setting.m_DeviceMode = 3;
-        setting.m_DefaultFormat = 8;
-        setting.m_DefaultNorm = 2;
-        setting.m_DefaultAspect = 3;
         setting.m_Progressive = 1;
         SetDisk(m_disk);
         g_MpegEncWidth = 720;
