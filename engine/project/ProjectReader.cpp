@@ -221,6 +221,41 @@ void clear()
     *Current = nullptr;
 }
 
+// Records an element stands for that their parent holds at most once; a second such element logs the
+// element's line and ends the read with its code.
+enum class Once { Menus, PictureParameter, VideoParameter, ClipAudio, Audio, FrameInfo };
+struct OnceElement {
+    const char* m_definedLine;
+    int m_raiseCode;
+};
+// clang-format off
+constexpr OnceElement kOnceElements[] = {
+    {"The 'Menus' have defined !!", 3},
+    {"The PictureParameter has been defined!", 7},
+    {"The 'VideoParameter' have defined !!", 8},
+    {"The VideoPara has defined!", 9},
+    {"The Audio has defined!", 10},
+    {"The FrameInfo has been defined", 11},
+};
+// clang-format on
+
+// The new record of `element` in `parent`'s `slot`; null without a parent or when the slot is taken.
+template<typename Record, typename Parent, typename Slot>
+Record* createOnce(Parent* parent, Slot Parent::*slot, Once element)
+{
+    if (!parent)
+        return nullptr;
+    if (parent->*slot) {
+        const OnceElement& once = kOnceElements[static_cast<size_t>(element)];
+        PRINTF("%s", once.m_definedLine);
+        kx_raise(once.m_raiseCode);
+        return nullptr;
+    }
+    Record* record = NewRec<Record>();
+    parent->*slot = record;
+    return record;
+}
+
 // The setting's int fields.
 template<int SettingRec::*Field>
 void settingInt()
@@ -378,15 +413,7 @@ void onAudioFourCC()
 
 void startMenus()
 {
-    if (!disk())
-        return;
-    if (disk()->m_Menus) {
-        PRINTF("The 'Menus' have defined !!");
-        kx_raise(3);
-        return;
-    }
-    disk()->m_Menus = NewRec<MenusRec>();
-    s_menus = disk()->m_Menus;
+    s_menus = createOnce<MenusRec>(disk(), &DiskRec::m_Menus, Once::Menus);
 }
 
 void startMenusOption()
@@ -523,60 +550,26 @@ void onMediaFile()
 
 void startMediaFrameInfo()
 {
-    s_frameInfo = nullptr;
-    if (!s_media)
-        return;
-    if (s_media->m_FrameInfo) {
-        PRINTF("The FrameInfo has been defined");
-        kx_raise(11);
-        return;
-    }
-    s_media->m_FrameInfo = NewRec<FrameInfoRec>();
-    s_frameInfo = s_media->m_FrameInfo;
+    s_frameInfo = createOnce<FrameInfoRec>(s_media, &MediaRec::m_FrameInfo, Once::FrameInfo);
 }
 
 void startPictureParameter()
 {
-    s_picture = nullptr;
-    if (!s_media)
-        return;
-    if (s_media->m_Parameter) {
-        PRINTF("The PictureParameter has been defined!");
-        kx_raise(7);
-        return;
-    }
-    s_picture = NewRec<PictureParameterRec>();
-    s_media->m_Parameter = s_picture;
-    s_parameterKind = ParameterKind::Picture;
+    s_picture = createOnce<PictureParameterRec>(s_media, &MediaRec::m_Parameter, Once::PictureParameter);
+    if (s_picture)
+        s_parameterKind = ParameterKind::Picture;
 }
 
 void startVideoParameter()
 {
-    s_clip = nullptr;
-    if (!s_media)
-        return;
-    if (s_media->m_Parameter) {
-        PRINTF("The 'VideoParameter' have defined !!");
-        kx_raise(8);
-        return;
-    }
-    s_clip = NewRec<VideoParameterRec>();
-    s_media->m_Parameter = s_clip;
-    s_parameterKind = ParameterKind::Video;
+    s_clip = createOnce<VideoParameterRec>(s_media, &MediaRec::m_Parameter, Once::VideoParameter);
+    if (s_clip)
+        s_parameterKind = ParameterKind::Video;
 }
 
 void startVideoAudio()
 {
-    s_clipAudio = nullptr;
-    if (!s_clip)
-        return;
-    if (s_clip->m_Audio) {
-        PRINTF("The VideoPara has defined!");
-        kx_raise(9);
-        return;
-    }
-    s_clip->m_Audio = NewRec<VideoAudioRec>();
-    s_clipAudio = s_clip->m_Audio;
+    s_clipAudio = createOnce<VideoAudioRec>(s_clip, &VideoParameterRec::m_Audio, Once::ClipAudio);
 }
 
 void onSourceSize(int VideoParameterRec::*field)
@@ -721,16 +714,7 @@ void startCut()
 
 void startAudio()
 {
-    s_audio = nullptr;
-    if (!s_body)
-        return;
-    if (s_body->m_Audio) {
-        PRINTF("The Audio has defined!");
-        kx_raise(10);
-        return;
-    }
-    s_body->m_Audio = NewRec<AudioRec>();
-    s_audio = s_body->m_Audio;
+    s_audio = createOnce<AudioRec>(s_body, &MpegRec::m_Audio, Once::Audio);
 }
 
 void startTrack()

@@ -238,6 +238,9 @@ TEST(ProjectReader, BadFilesFailWithTheirReason)
         {"two Audio", projectXml(slideXml("<Audio/><Audio/>")), "The Audio has defined!"},
         {"two parameters", projectXml(slideXml("<Video><Media><PictureParameter/><VideoParameter/></Media></Video>")),
          "The 'VideoParameter' have defined !!"},
+        {"two parameters, the picture's second",
+         projectXml(slideXml("<Video><Media><VideoParameter/><PictureParameter/></Media></Video>")),
+         "The PictureParameter has been defined!"},
         {"two clip sounds",
          projectXml(slideXml("<Video><Media><VideoParameter><VideoAudio/><VideoAudio/></VideoParameter></Media>"
                              "</Video>")),
