@@ -20,19 +20,19 @@ const WCHAR* g_hints[kHintSlots];
 namespace {
 
 struct HintText {
-    const WCHAR* wide;
-    const char* narrow;
+    const WCHAR* m_wide;
+    const char* m_narrow;
 };
 
 // Texts are never freed: a caller may still hold a pointer from an earlier load.
 struct HintStore {
-    std::mutex lock;
-    std::u16string language;
-    std::deque<std::u16string> wideTexts;
-    std::deque<std::string> narrowTexts;
-    std::unordered_map<int, HintText> byId;
+    std::mutex m_lock;
+    std::u16string m_language;
+    std::deque<std::u16string> m_wideTexts;
+    std::deque<std::string> m_narrowTexts;
+    std::unordered_map<int, HintText> m_byId;
     // Ids whose text was refused as a format, so each is reported once.
-    std::set<int> refusedFormats;
+    std::set<int> m_refusedFormats;
 
     HintStore()
     {
@@ -74,8 +74,8 @@ int fail(const std::string& path, const std::string& reason)
 int SelectHintLanguage(const WCHAR* name)
 {
     HintStore& hints = store();
-    std::lock_guard lock(hints.lock);
-    hints.language = name ? name : u"";
+    std::lock_guard lock(hints.m_lock);
+    hints.m_language = name ? name : u"";
     return 1;
 }
 
@@ -94,8 +94,8 @@ int LoadHintFile(const WCHAR* path, const WCHAR* root)
         return fail(native, "the root element is <" + std::string(top.name()) + ">, not <" + rootName + ">");
 
     HintStore& hints = store();
-    std::lock_guard lock(hints.lock);
-    const pugi::xml_node language = chooseLanguage(top, ToUtf8(hints.language));
+    std::lock_guard lock(hints.m_lock);
+    const pugi::xml_node language = chooseLanguage(top, ToUtf8(hints.m_language));
     if (!language)
         return fail(native, "no <language> element");
     int loaded = 0;
@@ -104,10 +104,10 @@ int LoadHintFile(const WCHAR* path, const WCHAR* root)
         if (!id || id.as_int(-1) < 0)
             continue;
         const std::string value = text.child_value();
-        const std::u16string& wide = hints.wideTexts.emplace_back(ToUtf16(value));
-        const std::string& narrow = hints.narrowTexts.emplace_back(value);
+        const std::u16string& wide = hints.m_wideTexts.emplace_back(ToUtf16(value));
+        const std::string& narrow = hints.m_narrowTexts.emplace_back(value);
         const int number = id.as_int();
-        hints.byId[number] = HintText{wide.c_str(), narrow.c_str()};
+        hints.m_byId[number] = HintText{wide.c_str(), narrow.c_str()};
         if (number < kHintSlots)
             g_hints[number] = wide.c_str();
         ++loaded;
@@ -120,17 +120,17 @@ int LoadHintFile(const WCHAR* path, const WCHAR* root)
 const char* GetHintString(int id)
 {
     HintStore& hints = store();
-    std::lock_guard lock(hints.lock);
-    const auto found = hints.byId.find(id);
-    return found == hints.byId.end() ? "" : found->second.narrow;
+    std::lock_guard lock(hints.m_lock);
+    const auto found = hints.m_byId.find(id);
+    return found == hints.m_byId.end() ? "" : found->second.m_narrow;
 }
 
 const WCHAR* GetHintStringW(int id)
 {
     HintStore& hints = store();
-    std::lock_guard lock(hints.lock);
-    const auto found = hints.byId.find(id);
-    return found == hints.byId.end() ? u"" : found->second.wide;
+    std::lock_guard lock(hints.m_lock);
+    const auto found = hints.m_byId.find(id);
+    return found == hints.m_byId.end() ? u"" : found->second.m_wide;
 }
 
 namespace {
@@ -143,8 +143,8 @@ bool formatMatches(int id, std::u16string_view text, std::u16string_view fallbac
     if (found == wanted)
         return true;
     HintStore& hints = store();
-    std::lock_guard lock(hints.lock);
-    if (hints.refusedFormats.insert(id).second)
+    std::lock_guard lock(hints.m_lock);
+    if (hints.m_refusedFormats.insert(id).second)
         Diagnose(DiagnosticLevel::Warning, "tarnix",
                  "text %d of the language file takes other arguments than the program passes (\"%s\" for \"%s\"); "
                  "the built-in English text is used",

@@ -16,15 +16,15 @@ namespace {
 thread_local int t_initialise_count = 0;
 
 struct ClassObject {
-    CLSID clsid;
-    ComPtr<IUnknown> factory;
-    DWORD cookie;
+    CLSID m_clsid;
+    ComPtr<IUnknown> m_factory;
+    DWORD m_cookie;
 };
 
 struct ClassObjects {
-    std::mutex lock;
-    std::vector<ClassObject> entries;
-    DWORD next_cookie = 1;
+    std::mutex m_lock;
+    std::vector<ClassObject> m_entries;
+    DWORD m_nextCookie = 1;
 };
 
 ClassObjects& classObjects()
@@ -36,23 +36,23 @@ ClassObjects& classObjects()
 ComPtr<IUnknown> findClassObject(REFCLSID clsid)
 {
     ClassObjects& objects = classObjects();
-    std::lock_guard guard(objects.lock);
-    for (const ClassObject& entry : objects.entries) {
-        if (entry.clsid == clsid)
-            return entry.factory;
+    std::lock_guard guard(objects.m_lock);
+    for (const ClassObject& entry : objects.m_entries) {
+        if (entry.m_clsid == clsid)
+            return entry.m_factory;
     }
     return nullptr;
 }
 
 // A server library loaded for its classes, once per file.
 struct Server {
-    std::u16string file;
-    HMODULE module;
+    std::u16string m_file;
+    HMODULE m_module;
 };
 
 struct Servers {
-    std::mutex lock;
-    std::vector<Server> loaded;
+    std::mutex m_lock;
+    std::vector<Server> m_loaded;
 };
 
 Servers& servers()
@@ -94,10 +94,10 @@ HMODULE loadServer(REFCLSID clsid, const std::u16string& file)
 {
     Servers& list = servers();
     {
-        std::lock_guard guard(list.lock);
-        for (const Server& server : list.loaded) {
-            if (server.file == file)
-                return server.module;
+        std::lock_guard guard(list.m_lock);
+        for (const Server& server : list.m_loaded) {
+            if (server.m_file == file)
+                return server.m_module;
         }
     }
     // Loading runs the library's initialisers, which may create objects themselves: not under the lock.
@@ -107,14 +107,14 @@ HMODULE loadServer(REFCLSID clsid, const std::u16string& file)
                  ToUtf8(GuidString(clsid)).c_str(), LastModuleError().c_str());
         return nullptr;
     }
-    std::lock_guard guard(list.lock);
-    for (const Server& server : list.loaded) {
-        if (server.file == file) {
+    std::lock_guard guard(list.m_lock);
+    for (const Server& server : list.m_loaded) {
+        if (server.m_file == file) {
             FreeLibrary(module); // another thread was first; the library counted both loads
-            return server.module;
+            return server.m_module;
         }
     }
-    list.loaded.push_back(Server{file, module});
+    list.m_loaded.push_back(Server{file, module});
     return module;
 }
 
@@ -201,12 +201,12 @@ extern "C" void CoFreeUnusedLibraries()
     std::vector<HMODULE> unused;
     {
         Servers& list = servers();
-        std::lock_guard guard(list.lock);
-        std::erase_if(list.loaded, [&](const Server& server) {
-            auto can_unload = reinterpret_cast<LPFNCANUNLOADNOW>(GetProcAddress(server.module, "DllCanUnloadNow"));
+        std::lock_guard guard(list.m_lock);
+        std::erase_if(list.m_loaded, [&](const Server& server) {
+            auto can_unload = reinterpret_cast<LPFNCANUNLOADNOW>(GetProcAddress(server.m_module, "DllCanUnloadNow"));
             if (!can_unload || can_unload() != S_OK)
                 return false;
-            unused.push_back(server.module);
+            unused.push_back(server.m_module);
             return true;
         });
     }
@@ -219,13 +219,13 @@ extern "C" HRESULT CoRegisterClassObject(REFCLSID clsid, LPUNKNOWN factory, DWOR
     if (!factory || !cookie)
         return E_INVALIDARG;
     ClassObjects& objects = classObjects();
-    std::lock_guard guard(objects.lock);
-    for (const ClassObject& entry : objects.entries) {
-        if (entry.clsid == clsid)
+    std::lock_guard guard(objects.m_lock);
+    for (const ClassObject& entry : objects.m_entries) {
+        if (entry.m_clsid == clsid)
             return E_INVALIDARG;
     }
-    *cookie = objects.next_cookie++;
-    objects.entries.push_back(ClassObject{clsid, ComPtr<IUnknown>(factory), *cookie});
+    *cookie = objects.m_nextCookie++;
+    objects.m_entries.push_back(ClassObject{clsid, ComPtr<IUnknown>(factory), *cookie});
     return S_OK;
 }
 
@@ -234,11 +234,11 @@ extern "C" HRESULT CoRevokeClassObject(DWORD cookie)
     ComPtr<IUnknown> released;
     ClassObjects& objects = classObjects();
     {
-        std::lock_guard guard(objects.lock);
-        for (auto it = objects.entries.begin(); it != objects.entries.end(); ++it) {
-            if (it->cookie == cookie) {
-                released = std::move(it->factory);
-                objects.entries.erase(it);
+        std::lock_guard guard(objects.m_lock);
+        for (auto it = objects.m_entries.begin(); it != objects.m_entries.end(); ++it) {
+            if (it->m_cookie == cookie) {
+                released = std::move(it->m_factory);
+                objects.m_entries.erase(it);
                 break;
             }
         }

@@ -10,9 +10,9 @@
 #include <vector>
 
 struct CapturedDiagnostic {
-    DiagnosticLevel level;
-    std::string module;
-    std::string text;
+    DiagnosticLevel m_level;
+    std::string m_module;
+    std::string m_text;
 
     bool operator==(const CapturedDiagnostic&) const = default;
 };

@@ -12,14 +12,14 @@
 namespace {
 
 struct ProgramBitmap {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<uint32_t> m_pixels;
 };
 
 struct ProgramBitmaps {
-    std::mutex lock;
-    std::map<std::pair<HINSTANCE, String>, ProgramBitmap> bitmaps;
+    std::mutex m_lock;
+    std::map<std::pair<HINSTANCE, String>, ProgramBitmap> m_bitmaps;
 };
 
 ProgramBitmaps& Bitmaps()
@@ -38,18 +38,18 @@ uint32_t ToPixel(TColor color)
 HBITMAP LoadProgramBitmap(HINSTANCE instance, const String& name, uint32_t** bits, int* width, int* height)
 {
     ProgramBitmaps& store = Bitmaps();
-    std::lock_guard guard(store.lock);
-    const auto found = store.bitmaps.find({instance, name});
-    if (found == store.bitmaps.end()) {
+    std::lock_guard guard(store.m_lock);
+    const auto found = store.m_bitmaps.find({instance, name});
+    if (found == store.m_bitmaps.end()) {
         Diagnose(DiagnosticLevel::Warning, "vcl", "no bitmap resource '%s'", ToUtf8(name).c_str());
         return nullptr;
     }
     const ProgramBitmap& source = found->second;
-    const HBITMAP bitmap = MakeBitmap(source.width, source.height, bits);
-    for (size_t i = 0; i < source.pixels.size(); ++i)
-        (*bits)[i] = source.pixels[i] & 0x00FFFFFFu;
-    *width = source.width;
-    *height = source.height;
+    const HBITMAP bitmap = MakeBitmap(source.m_width, source.m_height, bits);
+    for (size_t i = 0; i < source.m_pixels.size(); ++i)
+        (*bits)[i] = source.m_pixels[i] & 0x00FFFFFFu;
+    *width = source.m_width;
+    *height = source.m_height;
     return bitmap;
 }
 
@@ -130,8 +130,8 @@ TBitmap* AllocPatternBitmap(TColor back_color, TColor fore_color)
 void RegisterProgramBitmap(HINSTANCE instance, const String& name, int width, int height, std::vector<uint32_t> pixels)
 {
     ProgramBitmaps& store = Bitmaps();
-    std::lock_guard guard(store.lock);
-    store.bitmaps[{instance, name}] = ProgramBitmap{width, height, std::move(pixels)};
+    std::lock_guard guard(store.m_lock);
+    store.m_bitmaps[{instance, name}] = ProgramBitmap{width, height, std::move(pixels)};
 }
 
 HBITMAP CreateMappedRes(HINSTANCE instance, const String& name, const TColor* old_colors, const TColor* new_colors,

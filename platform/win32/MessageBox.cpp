@@ -18,19 +18,19 @@ constexpr size_t kKeptBoxes = 100;
 std::atomic<bool> s_hasBackend{false};
 
 struct AnswerName {
-    const char* name;
-    int answer;
+    const char* m_name;
+    int m_answer;
 };
 constexpr AnswerName kAnswerNames[] = {{"OK", IDOK},       {"CANCEL", IDCANCEL}, {"ABORT", IDABORT},
                                        {"RETRY", IDRETRY}, {"IGNORE", IDIGNORE}, {"YES", IDYES},
                                        {"NO", IDNO}};
 
 struct MessageBoxState {
-    std::mutex lock;
-    bool script_set = false;
-    std::deque<int> answers;
-    MessageBoxBackend backend;
-    std::deque<ShownMessageBox> shown;
+    std::mutex m_lock;
+    bool m_scriptSet = false;
+    std::deque<int> m_answers;
+    MessageBoxBackend m_backend;
+    std::deque<ShownMessageBox> m_shown;
 };
 
 MessageBoxState& State()
@@ -42,8 +42,8 @@ MessageBoxState& State()
 const char* NameOf(int answer)
 {
     for (const AnswerName& entry : kAnswerNames) {
-        if (entry.answer == answer)
-            return entry.name;
+        if (entry.m_answer == answer)
+            return entry.m_name;
     }
     return "?";
 }
@@ -80,8 +80,8 @@ namespace {
 // Under the state lock.
 void ParseScriptLocked(MessageBoxState& state, std::string_view script)
 {
-    state.script_set = true;
-    state.answers.clear();
+    state.m_scriptSet = true;
+    state.m_answers.clear();
     while (!script.empty()) {
         const size_t comma = script.find(',');
         std::string word(script.substr(0, comma));
@@ -92,7 +92,7 @@ void ParseScriptLocked(MessageBoxState& state, std::string_view script)
         if (word.empty())
             continue;
         const auto* found = std::find_if(std::begin(kAnswerNames), std::end(kAnswerNames),
-                                         [&](const AnswerName& entry) { return word == entry.name; });
+                                         [&](const AnswerName& entry) { return word == entry.m_name; });
         if (found == std::end(kAnswerNames)) {
             Diagnose(DiagnosticLevel::Warning, "win32",
                      "message box answers: unknown answer '%s' skipped (expected OK, CANCEL, ABORT, RETRY, IGNORE, "
@@ -100,7 +100,7 @@ void ParseScriptLocked(MessageBoxState& state, std::string_view script)
                      word.c_str());
             continue;
         }
-        state.answers.push_back(found->answer);
+        state.m_answers.push_back(found->m_answer);
     }
 }
 
@@ -108,15 +108,15 @@ void ParseScriptLocked(MessageBoxState& state, std::string_view script)
 std::optional<int> TakeScriptedAnswer(const MessageBoxRequest& request)
 {
     MessageBoxState& state = State();
-    std::lock_guard guard(state.lock);
-    if (!state.script_set) {
+    std::lock_guard guard(state.m_lock);
+    if (!state.m_scriptSet) {
         const char* script = std::getenv("TOVARI_MSGBOX_ANSWERS");
         ParseScriptLocked(state, script ? script : "");
     }
-    if (state.answers.empty())
+    if (state.m_answers.empty())
         return std::nullopt;
-    const int answer = state.answers.front();
-    state.answers.pop_front();
+    const int answer = state.m_answers.front();
+    state.m_answers.pop_front();
     const std::vector<int> buttons = MessageBoxButtons(request.type);
     if (std::find(buttons.begin(), buttons.end(), answer) == buttons.end()) {
         const int fallback = MessageBoxDefaultAnswer(request.type);
@@ -138,8 +138,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
     if (!answer) {
         MessageBoxBackend backend;
         {
-            std::lock_guard guard(State().lock);
-            backend = State().backend;
+            std::lock_guard guard(State().m_lock);
+            backend = State().m_backend;
         }
         if (backend) {
             answer = backend(request);
@@ -153,10 +153,10 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
                      ToUtf8(request.text).c_str(), NameOf(*answer));
     }
     MessageBoxState& state = State();
-    std::lock_guard guard(state.lock);
-    state.shown.push_back(ShownMessageBox{request.caption, request.text, type, *answer});
-    if (state.shown.size() > kKeptBoxes)
-        state.shown.pop_front();
+    std::lock_guard guard(state.m_lock);
+    state.m_shown.push_back(ShownMessageBox{request.caption, request.text, type, *answer});
+    if (state.m_shown.size() > kKeptBoxes)
+        state.m_shown.pop_front();
     return *answer;
 }
 
@@ -169,9 +169,9 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 void SetMessageBoxBackend(MessageBoxBackend backend)
 {
-    std::lock_guard guard(State().lock);
+    std::lock_guard guard(State().m_lock);
     s_hasBackend = static_cast<bool>(backend);
-    State().backend = std::move(backend);
+    State().m_backend = std::move(backend);
 }
 
 bool HasMessageBoxBackend()
@@ -181,14 +181,14 @@ bool HasMessageBoxBackend()
 
 void SetMessageBoxAnswers(std::string_view script)
 {
-    std::lock_guard guard(State().lock);
+    std::lock_guard guard(State().m_lock);
     ParseScriptLocked(State(), script);
 }
 
 std::vector<ShownMessageBox> TakeShownMessageBoxes()
 {
-    std::lock_guard guard(State().lock);
-    std::vector<ShownMessageBox> shown(State().shown.begin(), State().shown.end());
-    State().shown.clear();
+    std::lock_guard guard(State().m_lock);
+    std::vector<ShownMessageBox> shown(State().m_shown.begin(), State().m_shown.end());
+    State().m_shown.clear();
     return shown;
 }

@@ -17,11 +17,11 @@ TEST(Diagnostics, SinkReceivesLevelModuleAndFormattedText)
 
     const std::vector<Line> lines = captured.lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].level, DiagnosticLevel::Warning);
-    EXPECT_EQ(lines[0].module, "dshow");
-    EXPECT_EQ(lines[0].text, "no sound device (busy); 48000 Hz");
-    EXPECT_EQ(lines[1].level, DiagnosticLevel::Debug);
-    EXPECT_EQ(lines[1].text, "seek to 2.5 s") << "a trailing line end is the sink's business";
+    EXPECT_EQ(lines[0].m_level, DiagnosticLevel::Warning);
+    EXPECT_EQ(lines[0].m_module, "dshow");
+    EXPECT_EQ(lines[0].m_text, "no sound device (busy); 48000 Hz");
+    EXPECT_EQ(lines[1].m_level, DiagnosticLevel::Debug);
+    EXPECT_EQ(lines[1].m_text, "seek to 2.5 s") << "a trailing line end is the sink's business";
 }
 
 TEST(Diagnostics, LongLinesAndManyThreadsArriveWhole)
@@ -40,7 +40,7 @@ TEST(Diagnostics, LongLinesAndManyThreadsArriveWhole)
     const std::vector<Line> lines = captured.lines();
     ASSERT_EQ(lines.size(), 200u);
     for (const Line& line : lines)
-        ASSERT_EQ(line.text, long_text);
+        ASSERT_EQ(line.m_text, long_text);
 }
 
 TEST(Diagnostics, DefaultSinkWritesToStandardErrorWithoutDebugLines)
