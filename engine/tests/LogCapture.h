@@ -1,10 +1,12 @@
-// Captures the engine log's lines for the life of the object.
+// Captures the engine log's lines for the life of the object: the PRINTF lines and, as the running engine writes
+// them, the house diagnostics ("module: level: text").
 #pragma once
 
-#include <outside/kxlog/KxLog.h>
+#include <engine/base/EngineLog.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 class LogCapture {
@@ -12,8 +14,13 @@ public:
     LogCapture()
     {
         m_previous = SetKxLogSink([this](std::string_view line) { m_lines.emplace_back(line); });
+        m_previousDiagnostics = SetDiagnosticSink(LogDiagnostic);
     }
-    ~LogCapture() { SetKxLogSink(m_previous); }
+    ~LogCapture()
+    {
+        SetDiagnosticSink(std::move(m_previousDiagnostics));
+        SetKxLogSink(m_previous);
+    }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
@@ -25,4 +32,5 @@ public:
 private:
     std::vector<std::string> m_lines;
     KxLogSink m_previous;
+    DiagnosticSink m_previousDiagnostics;
 };

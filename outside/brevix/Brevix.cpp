@@ -1,7 +1,8 @@
 // kx_tarnix over pugixml: parse the whole file, then walk the tree and dispatch to the rows.
 #include <outside/brevix/Brevix.h>
 
-#include <outside/kxlog/KxLog.h>
+#include <platform/base/Diagnostics.h>
+
 #include <platform/win32/Text.h>
 
 #include <pugixml.hpp>
@@ -183,20 +184,22 @@ int kx_tarnix(const WCHAR* root, const elemdesc* elements, const elemattr* attri
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_file(ToUtf8(file).c_str(), options, pugi::encoding_auto);
     if (!parsed) {
-        PRINTF("ERROR: Failed to read XML file \"%ls\": %s (offset %I64d)", file.c_str(), parsed.description(),
-               static_cast<INT64>(parsed.offset));
+        Diagnose(DiagnosticLevel::Error, "brevix", "cannot read the XML file \"%s\": %s (offset %lld)",
+                 ToUtf8(file).c_str(), parsed.description(), static_cast<long long>(parsed.offset));
         return 0;
     }
     const pugi::xml_node top = document.document_element();
     const RowName root_name(root);
     if (!top || !root_name.matches(top.name())) {
-        PRINTF("ERROR: Failed to read XML file \"%ls\": the root element is <%s>, not <%ls>", file.c_str(),
-               top ? top.name() : "", root);
+        Diagnose(DiagnosticLevel::Error, "brevix",
+                 "cannot read the XML file \"%s\": the root element is <%s>, not <%s>", ToUtf8(file).c_str(),
+                 top ? top.name() : "", ToUtf8(root).c_str());
         return 0;
     }
     Walker walker(elements, attributes);
     if (walker.walk(top, "", "", 1))
         return 1;
-    PRINTF("ERROR: Failed to read XML file \"%ls\": %s", file.c_str(), walker.failure().c_str());
+    Diagnose(DiagnosticLevel::Error, "brevix", "cannot read the XML file \"%s\": %s", ToUtf8(file).c_str(),
+             walker.failure().c_str());
     return 0;
 }

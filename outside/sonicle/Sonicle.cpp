@@ -2,7 +2,7 @@
 #include <outside/sonicle/Sonicle.h>
 #include <outside/sonicle/WaveWriter.h>
 
-#include <outside/kxlog/KxLog.h>
+#include <platform/base/Diagnostics.h>
 #include <platform/win32/Path.h>
 
 #include <atomic>
@@ -20,7 +20,7 @@ constexpr size_t kUnpacedChunk = 4096;
 
 void logFailure(const Error& error)
 {
-    PRINTF("Sonicle: %s", error.message().c_str());
+    Diagnose(DiagnosticLevel::Error, "sonicle", "%s", error.message().c_str());
 }
 
 // One prepared or running recording. The capture thread owns reading and writing once it runs; the calling
@@ -110,9 +110,9 @@ int guarded(const char* call, Body body)
     try {
         return body();
     } catch (const std::exception& exception) {
-        PRINTF("Sonicle: %s: %s", call, exception.what());
+        Diagnose(DiagnosticLevel::Error, "sonicle", "%s: %s", call, exception.what());
     } catch (...) {
-        PRINTF("Sonicle: %s: unknown failure", call);
+        Diagnose(DiagnosticLevel::Error, "sonicle", "%s: unknown failure", call);
     }
     return kSonicleFailed;
 }
@@ -159,7 +159,8 @@ int SoundCaptureStart()
     return guarded("SoundCaptureStart", [&] {
         std::lock_guard<std::mutex> lock(s_lock);
         if (!s_recording || s_recording->started()) {
-            PRINTF("Sonicle: SoundCaptureStart: %s", s_recording ? "already recording" : "no recording is prepared");
+            Diagnose(DiagnosticLevel::Error, "sonicle", "SoundCaptureStart: %s",
+                     s_recording ? "already recording" : "no recording is prepared");
             return kSonicleFailed;
         }
         s_recording->start();

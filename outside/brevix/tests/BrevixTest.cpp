@@ -1,6 +1,6 @@
 #include <outside/brevix/Brevix.h>
 
-#include <outside/kxlog/KxLog.h>
+#include <platform/base/Diagnostics.h>
 #include <platform/testing/TempFolder.h>
 #include <platform/win32/Text.h>
 
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -57,9 +58,11 @@ protected:
     void SetUp() override
     {
         s_events.clear();
-        m_previous = SetKxLogSink([this](std::string_view line) { m_log.emplace_back(line); });
+        m_previous = SetDiagnosticSink([this](DiagnosticLevel level, std::string_view module, std::string_view text) {
+            m_log.push_back(DiagnosticLine(level, module, text));
+        });
     }
-    void TearDown() override { SetKxLogSink(m_previous); }
+    void TearDown() override { SetDiagnosticSink(std::move(m_previous)); }
 
     int read(const std::string& text, const elemdesc* elements, const elemattr* attributes)
     {
@@ -74,7 +77,7 @@ protected:
     const fs::path m_file{m_folder.root() + "/brevix.xml"};
     std::u16string m_path;
     std::vector<std::string> m_log;
-    KxLogSink m_previous;
+    DiagnosticSink m_previous;
 };
 
 } // namespace
@@ -105,6 +108,7 @@ TEST_F(BrevixFile, ARaisedCodeOrBadInputEndsTheRead)
     const elemattr attributes[] = {{}};
     EXPECT_EQ(read("<ROOT><stop/><after/></ROOT>", elements, attributes), 0);
     ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_EQ(m_log[0].rfind("brevix: error: ", 0), 0u) << m_log[0];
     EXPECT_NE(m_log[0].find("element <stop> refused with code 5"), std::string::npos);
     EXPECT_NE(m_log[0].find(m_file.string()), std::string::npos);
 

@@ -1,6 +1,6 @@
 #include <outside/sonicle/Sonicle.h>
 
-#include <outside/kxlog/KxLog.h>
+#include <platform/testing/CapturedDiagnostics.h>
 #include <platform/testing/CommandOutput.h>
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/testing/TempFolder.h>
@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,23 +23,8 @@ constexpr int64_t kSecond = 10000000;
 
 class SonicleRecording : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_previousSink = SetKxLogSink([this](std::string_view line) {
-            std::lock_guard<std::mutex> lock(m_linesLock);
-            m_lines.emplace_back(line);
-        });
-    }
-    void TearDown() override
-    {
-        SoundCaptureStop();
-        SetKxLogSink(m_previousSink);
-    }
-    std::vector<std::string> lines()
-    {
-        std::lock_guard<std::mutex> lock(m_linesLock);
-        return m_lines;
-    }
+    void TearDown() override { SoundCaptureStop(); }
+    std::vector<CapturedDiagnostic> lines() { return m_diagnostics.lines(); }
     std::string file(const std::string& name) const { return m_folder.root() + "/" + name; }
     std::u16string path(const std::string& name) const { return ToUtf16(file(name)); }
 
@@ -72,9 +56,7 @@ protected:
     alignas(8) int64_t m_length = 0;
 
 private:
-    KxLogSink m_previousSink;
-    std::mutex m_linesLock;
-    std::vector<std::string> m_lines;
+    CapturedDiagnostics m_diagnostics;
 };
 
 TEST_F(SonicleRecording, TwoSecondsFromAWaveFileGiveATwoSecondWaveFile)
@@ -155,7 +137,8 @@ TEST_F(SonicleRecording, FailuresWriteNoFileAndSayWhy)
         EXPECT_EQ(m_length, 0);
         EXPECT_FALSE(std::filesystem::exists(file(c.file)));
         ASSERT_GT(lines().size(), lines_before);
-        EXPECT_EQ(lines().back().rfind("Sonicle: ", 0), 0u) << lines().back();
+        EXPECT_EQ(lines().back().m_module, "sonicle") << lines().back().m_text;
+        EXPECT_EQ(lines().back().m_level, DiagnosticLevel::Error) << lines().back().m_text;
         EXPECT_EQ(SoundCaptureStart(), kSonicleFailed);
         EXPECT_EQ(SoundCaptureStop(), 0);
     }
