@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -221,6 +222,27 @@ void clear()
     *Current = nullptr;
 }
 
+// Start of an element that stands for a record embedded in its parent's.
+template<auto* Current, auto* Parent, auto Field>
+void enterField()
+{
+    *Current = *Parent ? &((*Parent)->*Field) : nullptr;
+}
+// Start of an element that adds an item to a list of its parent's record (the list made when absent).
+template<auto* Current, auto* Parent, auto List>
+void addListItem()
+{
+    if (!*Parent) {
+        *Current = nullptr;
+        return;
+    }
+    auto& list = (*Parent)->*List;
+    if constexpr (std::is_pointer_v<std::remove_reference_t<decltype(list)>>)
+        *Current = AddItem(EnsureList(list));
+    else
+        *Current = AddItem(list);
+}
+
 // Records an element stands for that their parent holds at most once; a second such element logs the
 // element's line and ends the read with its code.
 enum class Once { Menus, PictureParameter, VideoParameter, ClipAudio, Audio, FrameInfo };
@@ -416,35 +438,10 @@ void startMenus()
     s_menus = createOnce<MenusRec>(disk(), &DiskRec::m_Menus, Once::Menus);
 }
 
-void startMenusOption()
-{
-    s_option = s_menus ? &s_menus->m_Option : nullptr;
-}
-void startMenu()
-{
-    s_menu = s_menus ? AddItem(EnsureList(s_menus->m_Menus)) : nullptr;
-}
-void startMenuBody()
-{
-    s_body = s_menu ? &s_menu->m_Body : nullptr;
-}
-void startButton()
-{
-    s_button = s_menu ? AddItem(s_menu->m_Buttons) : nullptr;
-}
 void startSlide()
 {
     s_slide = disk() ? AddItem(disk()->m_Slides) : nullptr;
 }
-void startSlideOption()
-{
-    s_option = s_slide ? &s_slide->m_Option : nullptr;
-}
-void startSlideBody()
-{
-    s_body = s_slide ? &s_slide->m_Body : nullptr;
-}
-
 void onThumbnail(const WCHAR* value)
 {
     if (s_slide)
@@ -452,23 +449,6 @@ void onThumbnail(const WCHAR* value)
 }
 
 // ---- body ----
-
-void startVideo()
-{
-    s_video = s_body ? &s_body->m_Video : nullptr;
-}
-void startGround()
-{
-    s_ground = s_video ? AddItem(EnsureList(s_video->m_Grounds)) : nullptr;
-}
-void startGroundStretch()
-{
-    s_stretch = s_ground ? &s_ground->m_Stretch : nullptr;
-}
-void startGroundColor()
-{
-    s_color = s_ground ? &s_ground->m_Color : nullptr;
-}
 
 void startMedia()
 {
@@ -610,35 +590,6 @@ void startMediaMusic()
     s_music = s_media->m_Music;
 }
 
-void startMediaStretch()
-{
-    s_stretch = s_media ? &s_media->m_Stretch : nullptr;
-}
-void startFilter()
-{
-    s_filter = s_media ? AddItem(EnsureList(s_media->m_Filters)) : nullptr;
-}
-void startTransition()
-{
-    s_transition = s_media ? &s_media->m_Transition : nullptr;
-}
-void startMediaText()
-{
-    s_text = s_media ? AddItem(EnsureList(s_media->m_Texts)) : nullptr;
-}
-void startBodyText()
-{
-    s_text = s_body ? AddItem(EnsureList(s_body->m_Texts)) : nullptr;
-}
-void startTextFont()
-{
-    s_font = s_text ? &s_text->m_Font : nullptr;
-}
-void startTextRect()
-{
-    s_rect = s_text ? &s_text->m_Rect : nullptr;
-}
-
 void onMotionId(const WCHAR* value)
 {
     if (s_media)
@@ -652,15 +603,6 @@ void onFilterParam()
         s_filter->m_Param[Index] = bodyValue<toInt>();
 }
 
-void startFrame()
-{
-    s_frame = s_video ? AddItem(EnsureList(s_video->m_Frames)) : nullptr;
-}
-void startFrameStretch()
-{
-    s_stretch = s_frame ? &s_frame->m_Stretch : nullptr;
-}
-
 void startFrameFrameInfo()
 {
     s_frameInfo = nullptr;
@@ -671,59 +613,9 @@ void startFrameFrameInfo()
     s_frameInfo = s_frame->m_FrameInfo;
 }
 
-void startMaskRect()
-{
-    s_rect = s_frameInfo ? &s_frameInfo->m_MaskRect : nullptr;
-}
-void startFrameRect()
-{
-    s_rect = s_frameInfo ? &s_frameInfo->m_FrameRect : nullptr;
-}
-void startLayer()
-{
-    s_layer = s_frameInfo ? AddItem(EnsureList(s_frameInfo->m_Texts)) : nullptr;
-}
-void startLayerRect()
-{
-    s_rect = s_layer ? &s_layer->m_Rect : nullptr;
-}
-void startLayerRectEx()
-{
-    s_rect = s_layer ? &s_layer->m_RectEx : nullptr;
-}
-void startLayerFont()
-{
-    s_font = s_layer ? &s_layer->m_Font : nullptr;
-}
-void startClipArt()
-{
-    s_clipArt = s_frameInfo ? AddItem(EnsureList(s_frameInfo->m_Clips)) : nullptr;
-}
-void startClipArtRect()
-{
-    s_rect = s_clipArt ? &s_clipArt->m_Rect : nullptr;
-}
-void startClipArtRectEx()
-{
-    s_rect = s_clipArt ? &s_clipArt->m_RectEx : nullptr;
-}
-void startCut()
-{
-    s_rect = s_picture ? &s_picture->m_Cut : nullptr;
-}
-
 void startAudio()
 {
     s_audio = createOnce<AudioRec>(s_body, &MpegRec::m_Audio, Once::Audio);
-}
-
-void startTrack()
-{
-    s_track = s_audio ? AddItem(s_audio->m_Tracks) : nullptr;
-}
-void startTrackMusic()
-{
-    s_music = s_track ? AddItem(s_track->m_Music) : nullptr;
 }
 
 template<auto* Owner>
@@ -804,28 +696,28 @@ const elemdesc kElements[] = {
     VALUE(u"MovieAudio", u"IsCBR", settingInt<&SettingRec::m_AudioIsCBR>),
     // Menus
     ROW(nullptr, u"PHOTOVIDEO", u"Menus", startMenus, clear<&s_menus>, 0),
-    LIST(u"Menus", u"Option", startMenusOption, &s_option),
-    LIST(u"Menus", u"Menu", startMenu, &s_menu),
+    LIST(u"Menus", u"Option", (enterField<&s_option, &s_menus, &MenusRec::m_Option>), &s_option),
+    LIST(u"Menus", u"Menu", (addListItem<&s_menu, &s_menus, &MenusRec::m_Menus>), &s_menu),
     VALUE(u"Menu", u"Template", (textElement<&s_menu, &MenuRec::m_Template>)),
-    LIST(u"Menu", u"MPEG", startMenuBody, &s_body),
-    LIST(u"Menu", u"Button", startButton, &s_button),
+    LIST(u"Menu", u"MPEG", (enterField<&s_body, &s_menu, &MenuRec::m_Body>), &s_body),
+    LIST(u"Menu", u"Button", (addListItem<&s_button, &s_menu, &MenuRec::m_Buttons>), &s_button),
     VALUE(u"Button", u"Type", (intElement<&s_button, &ButtonRec::m_Type>)),
     // Slides
     LIST(u"Slides", u"Slide", startSlide, &s_slide),
-    LIST(u"Slide", u"Option", startSlideOption, &s_option),
-    LIST(u"Slide", u"MPEG", startSlideBody, &s_body),
+    LIST(u"Slide", u"Option", (enterField<&s_option, &s_slide, &SlideRec::m_Option>), &s_option),
+    LIST(u"Slide", u"MPEG", (enterField<&s_body, &s_slide, &SlideRec::m_Body>), &s_body),
     VALUE(u"Option", u"CutAudio", (intElement<&s_option, &OptionRec::m_CutAudio>)),
     VALUE(u"Option", u"LoopAudio", (intElement<&s_option, &OptionRec::m_LoopAudio>)),
     // Body
-    LIST(u"MPEG", u"Video", startVideo, &s_video),
-    LIST(u"Video", u"Ground", startGround, &s_ground),
+    LIST(u"MPEG", u"Video", (enterField<&s_video, &s_body, &MpegRec::m_Video>), &s_video),
+    LIST(u"Video", u"Ground", (addListItem<&s_ground, &s_video, &VideoRec::m_Grounds>), &s_ground),
     VALUE(u"Ground", u"Start", (i64Element<&s_ground, &GroundRec::m_Start>)),
     VALUE(u"Ground", u"Type", (intElement<&s_ground, &GroundRec::m_Type>)),
     VALUE(u"Ground", u"Width", (intElement<&s_ground, &GroundRec::m_Width>)),
     VALUE(u"Ground", u"Height", (intElement<&s_ground, &GroundRec::m_Height>)),
     VALUE(u"Ground", u"File", (textElement<&s_ground, &GroundRec::m_File>)),
-    ROW(nullptr, u"Ground", u"Stretch", startGroundStretch, onStretchMode, 1),
-    ROW(nullptr, u"Ground", u"Color", startGroundColor, onColorStyle, 1),
+    ROW(nullptr, u"Ground", u"Stretch", (enterField<&s_stretch, &s_ground, &GroundRec::m_Stretch>), onStretchMode, 1),
+    ROW(nullptr, u"Ground", u"Color", (enterField<&s_color, &s_ground, &GroundRec::m_Color>), onColorStyle, 1),
     ROW(nullptr, u"Video", u"Media", startMedia, endMedia, 0),
     VALUE(u"Media", u"Type", (intElement<&s_media, &MediaRec::m_Type>)),
     VALUE(u"Media", u"Width", (intElement<&s_media, &MediaRec::m_Width>)),
@@ -839,7 +731,7 @@ const elemdesc kElements[] = {
     VALUE(u"PictureParameter", u"Rotation", (intElement<&s_picture, &PictureParameterRec::m_Rotation>)),
     VALUE(u"PictureParameter", u"Width", (intElement<&s_picture, &PictureParameterRec::m_Width>)),
     VALUE(u"PictureParameter", u"Height", (intElement<&s_picture, &PictureParameterRec::m_Height>)),
-    LIST(u"PictureParameter", u"Cut", startCut, &s_rect),
+    LIST(u"PictureParameter", u"Cut", (enterField<&s_rect, &s_picture, &PictureParameterRec::m_Cut>), &s_rect),
     LIST(u"Media", u"VideoParameter", startVideoParameter, &s_clip),
     VALUE(u"VideoParameter", u"File", (textElement<&s_clip, &VideoParameterRec::m_File>)),
     VALUE(u"VideoParameter", u"Length", (i64Element<&s_clip, &VideoParameterRec::m_Length>)),
@@ -852,38 +744,38 @@ const elemdesc kElements[] = {
     VALUE(u"VideoAudio", u"Volume", (intElement<&s_clipAudio, &VideoAudioRec::m_Volume>)),
     ROW(nullptr, u"Media", u"Color", startMediaColor, onColorStyle, 1),
     LIST(u"Media", u"Music", startMediaMusic, &s_music),
-    ROW(nullptr, u"Media", u"Stretch", startMediaStretch, onStretchMode, 1),
-    LIST(u"Media", u"Filter", startFilter, &s_filter),
+    ROW(nullptr, u"Media", u"Stretch", (enterField<&s_stretch, &s_media, &MediaRec::m_Stretch>), onStretchMode, 1),
+    LIST(u"Media", u"Filter", (addListItem<&s_filter, &s_media, &MediaRec::m_Filters>), &s_filter),
     VALUE(u"Filter", u"Param0", onFilterParam<0>),
     VALUE(u"Filter", u"Param1", onFilterParam<1>),
     VALUE(u"Filter", u"Param2", onFilterParam<2>),
     VALUE(u"Filter", u"Param3", onFilterParam<3>),
-    LIST(u"Media", u"Transition", startTransition, &s_transition),
+    LIST(u"Media", u"Transition", (enterField<&s_transition, &s_media, &MediaRec::m_Transition>), &s_transition),
     VALUE(u"Transition", u"Tile", (intElement<&s_transition, &TransitionRec::m_Tile>)),
     VALUE(u"Transition", u"Rotation", (intElement<&s_transition, &TransitionRec::m_Rotation>)),
-    LIST(u"Media", u"Text", startMediaText, &s_text),
-    LIST(u"Video", u"Frame", startFrame, &s_frame),
+    LIST(u"Media", u"Text", (addListItem<&s_text, &s_media, &MediaRec::m_Texts>), &s_text),
+    LIST(u"Video", u"Frame", (addListItem<&s_frame, &s_video, &VideoRec::m_Frames>), &s_frame),
     VALUE(u"Frame", u"Type", (intElement<&s_frame, &FrameRec::m_Type>)),
     VALUE(u"Frame", u"Width", (intElement<&s_frame, &FrameRec::m_Width>)),
     VALUE(u"Frame", u"Height", (intElement<&s_frame, &FrameRec::m_Height>)),
     VALUE(u"Frame", u"File", (textElement<&s_frame, &FrameRec::m_File>)),
     VALUE(u"Frame", u"Start", (i64Element<&s_frame, &FrameRec::m_Start>)),
     VALUE(u"Frame", u"Stop", (i64Element<&s_frame, &FrameRec::m_Stop>)),
-    ROW(nullptr, u"Frame", u"Stretch", startFrameStretch, onStretchMode, 1),
+    ROW(nullptr, u"Frame", u"Stretch", (enterField<&s_stretch, &s_frame, &FrameRec::m_Stretch>), onStretchMode, 1),
     LIST(u"Frame", u"FrameInfo", startFrameFrameInfo, &s_frameInfo),
     // Frame information
     VALUE(u"FrameInfo", u"MaskPath", (textElement<&s_frameInfo, &FrameInfoRec::m_MaskPath>)),
     VALUE(u"FrameInfo", u"FramePath", (textElement<&s_frameInfo, &FrameInfoRec::m_FramePath>)),
-    LIST(u"FrameInfo", u"MaskRect", startMaskRect, &s_rect),
-    LIST(u"FrameInfo", u"FrameRect", startFrameRect, &s_rect),
-    LIST(u"FrameInfo", u"PictureText", startLayer, &s_layer),
-    LIST(u"FrameInfo", u"ClipArt", startClipArt, &s_clipArt),
+    LIST(u"FrameInfo", u"MaskRect", (enterField<&s_rect, &s_frameInfo, &FrameInfoRec::m_MaskRect>), &s_rect),
+    LIST(u"FrameInfo", u"FrameRect", (enterField<&s_rect, &s_frameInfo, &FrameInfoRec::m_FrameRect>), &s_rect),
+    LIST(u"FrameInfo", u"PictureText", (addListItem<&s_layer, &s_frameInfo, &FrameInfoRec::m_Texts>), &s_layer),
+    LIST(u"FrameInfo", u"ClipArt", (addListItem<&s_clipArt, &s_frameInfo, &FrameInfoRec::m_Clips>), &s_clipArt),
     VALUE(u"PictureText", u"Caption", captionElement<&s_layer>),
     VALUE(u"PictureText", u"Alignment", (intElement<&s_layer, &PictureTextRec::m_Alignment>)),
     VALUE(u"PictureText", u"LineAlignment", (intElement<&s_layer, &PictureTextRec::m_LineAlignment>)),
-    LIST(u"PictureText", u"Rect", startLayerRect, &s_rect),
-    LIST(u"PictureText", u"RectEx", startLayerRectEx, &s_rect),
-    LIST(u"PictureText", u"Font", startLayerFont, &s_font),
+    LIST(u"PictureText", u"Rect", (enterField<&s_rect, &s_layer, &PictureTextRec::m_Rect>), &s_rect),
+    LIST(u"PictureText", u"RectEx", (enterField<&s_rect, &s_layer, &PictureTextRec::m_RectEx>), &s_rect),
+    LIST(u"PictureText", u"Font", (enterField<&s_font, &s_layer, &PictureTextRec::m_Font>), &s_font),
     VALUE(u"PictureText", u"IsShadow", (intElement<&s_layer, &PictureTextRec::m_IsShadow>)),
     VALUE(u"PictureText", u"ShadowColor", (u32Element<&s_layer, &PictureTextRec::m_ShadowColor>)),
     VALUE(u"PictureText", u"ShadowOpacity", (intElement<&s_layer, &PictureTextRec::m_ShadowOpacity>)),
@@ -896,11 +788,11 @@ const elemdesc kElements[] = {
     VALUE(u"PictureText", u"TextType", (intElement<&s_layer, &PictureTextRec::m_TextType>)),
     VALUE(u"PictureText", u"Id", (textElement<&s_layer, &PictureTextRec::m_Id>)),
     VALUE(u"ClipArt", u"Image", (textElement<&s_clipArt, &ClipArtRec::m_Image>)),
-    LIST(u"ClipArt", u"Rect", startClipArtRect, &s_rect),
-    LIST(u"ClipArt", u"RectEx", startClipArtRectEx, &s_rect),
+    LIST(u"ClipArt", u"Rect", (enterField<&s_rect, &s_clipArt, &ClipArtRec::m_Rect>), &s_rect),
+    LIST(u"ClipArt", u"RectEx", (enterField<&s_rect, &s_clipArt, &ClipArtRec::m_RectEx>), &s_rect),
     VALUE(u"ClipArt", u"Alpha", (intElement<&s_clipArt, &ClipArtRec::m_Alpha>)),
     // Texts of a body
-    LIST(u"MPEG", u"Text", startBodyText, &s_text),
+    LIST(u"MPEG", u"Text", (addListItem<&s_text, &s_body, &MpegRec::m_Texts>), &s_text),
     VALUE(u"Text", u"Start", (i64Element<&s_text, &TextRec::m_Start>)),
     VALUE(u"Text", u"Stop", (i64Element<&s_text, &TextRec::m_Stop>)),
     VALUE(u"Text", u"Caption", captionElement<&s_text>),
@@ -909,9 +801,9 @@ const elemdesc kElements[] = {
     VALUE(u"Text", u"Emphasis", (intElement<&s_text, &TextRec::m_Emphasis>)),
     VALUE(u"Text", u"Alignment", (intElement<&s_text, &TextRec::m_Alignment>)),
     VALUE(u"Text", u"LineAlignment", (intElement<&s_text, &TextRec::m_LineAlignment>)),
-    LIST(u"Text", u"Font", startTextFont, &s_font),
+    LIST(u"Text", u"Font", (enterField<&s_font, &s_text, &TextRec::m_Font>), &s_font),
     // Any other child of a text carrying a rectangle (the writer uses Rect) fills the text's rectangle.
-    LIST(u"Text", u"*", startTextRect, &s_rect),
+    LIST(u"Text", u"*", (enterField<&s_rect, &s_text, &TextRec::m_Rect>), &s_rect),
     VALUE(u"Font", u"Name", (textElement<&s_font, &FontRec::m_Name>)),
     VALUE(u"Font", u"Size", (f32Element<&s_font, &FontRec::m_Size>)),
     VALUE(u"Font", u"Color", (u32Element<&s_font, &FontRec::m_Color>)),
@@ -920,9 +812,9 @@ const elemdesc kElements[] = {
     // Audio
     LIST(u"MPEG", u"Audio", startAudio, &s_audio),
     VALUE(u"Audio", u"Volume", (intElement<&s_audio, &AudioRec::m_Volume>)),
-    LIST(u"Audio", u"Track", startTrack, &s_track),
+    LIST(u"Audio", u"Track", (addListItem<&s_track, &s_audio, &AudioRec::m_Tracks>), &s_track),
     VALUE(u"Track", u"Volume", (intElement<&s_track, &TrackRec::m_Volume>)),
-    LIST(u"Track", u"Music", startTrackMusic, &s_music),
+    LIST(u"Track", u"Music", (addListItem<&s_music, &s_track, &TrackRec::m_Music>), &s_music),
     VALUE(u"Music", u"Volume", (intElement<&s_music, &MusicRec::m_Volume>)),
     VALUE(u"Music", u"File", (textElement<&s_music, &MusicRec::m_File>)),
     VALUE(u"Music", u"Length", (i64Element<&s_music, &MusicRec::m_Length>)),
