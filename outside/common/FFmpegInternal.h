@@ -1,16 +1,25 @@
 // FFmpeg helpers shared by the outside libraries built on it (Encodrift, Probity, Tunewick, Vettaline): the text of
-// an error code, a file's length and owners for the demuxing and decoding objects. Include from those libraries' .cpp
+// an error code, a file's length and an owner for every FFmpeg object they hold. Include from those libraries' .cpp
 // files only.
 #pragma once
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/buffer.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
 #include <libavutil/log.h>
 #include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
 }
+
+#include <outside/common/FFmpegOwners.h>
+#include <platform/base/Diagnostics.h>
+
+#include <cstdarg>
+#include <cstring>
 
 #include <memory>
 #include <mutex>
@@ -24,12 +33,28 @@ inline std::string FFmpegErrorText(int code)
     return text;
 }
 
+// The libraries' own lines, as debug diagnostics: our callers report every failure that matters with its cause,
+// so the library's account of a damaged frame or a refused setting is detail for whoever asks for it.
+inline void FFmpegLogLine(void* object, int level, const char* format, va_list arguments)
+{
+    if (level > av_log_get_level())
+        return;
+    thread_local int print_prefix = 1;
+    char line[1024];
+    av_log_format_line2(object, level, format, arguments, line, sizeof(line), &print_prefix);
+    if (line[0] != '\0' && std::strcmp(line, "\n") != 0)
+        Diagnose(DiagnosticLevel::Debug, "ffmpeg", "%s", line);
+}
+
 // The libraries' own chatter (encoder banners, statistics, decoder notes) stays out of the program's output;
-// errors still reach standard error. Once per process, from any thread.
+// their errors go to the diagnostic channel. Once per process, from any thread.
 inline void QuietFFmpegLog()
 {
     static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_ERROR); });
+    std::call_once(quiet, [] {
+        av_log_set_level(AV_LOG_ERROR);
+        av_log_set_callback(FFmpegLogLine);
+    });
 }
 
 // A media file's length in 100-ns units: the container's duration, else the stream's own; 0 when neither is known.
@@ -61,26 +86,3 @@ inline int BestRealStream(AVFormatContext* format, AVMediaType type)
     }
     return -1;
 }
-
-struct FFmpegInputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct FFmpegCodecFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FFmpegFrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct FFmpegPacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FFmpegResamplerFreer {
-    void operator()(SwrContext* context) const { swr_free(&context); }
-};
-
-// An opened input file (avformat_open_input), closed with avformat_close_input.
-using FFmpegInput = std::unique_ptr<AVFormatContext, FFmpegInputCloser>;
-using FFmpegCodec = std::unique_ptr<AVCodecContext, FFmpegCodecFreer>;
-using FFmpegFrame = std::unique_ptr<AVFrame, FFmpegFrameFreer>;
-using FFmpegPacket = std::unique_ptr<AVPacket, FFmpegPacketFreer>;
-using FFmpegResampler = std::unique_ptr<SwrContext, FFmpegResamplerFreer>;

@@ -1,7 +1,7 @@
 #include <outside/tunewick/CTunewickPin.h>
 
-#include <outside/kxlog/KxLog.h>
 #include <outside/tunewick/AudioMixer.h>
+#include <platform/base/Diagnostics.h>
 
 #include <algorithm>
 
@@ -122,7 +122,7 @@ HRESULT CTunewickPin::deliverNext(bool first)
     Result<int> mixed = m_mixer->read(memory, frames);
     if (!mixed) {
         sample->Release();
-        PRINTF("Tunewick: %s", mixed.error().message().c_str());
+        Diagnose(DiagnosticLevel::Error, "tunewick", "%s", mixed.error().message().c_str());
         m_pFilter->NotifyEvent(EC_ERRORABORT, E_FAIL, 0);
         return E_FAIL;
     }

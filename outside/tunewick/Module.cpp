@@ -1,12 +1,11 @@
 // The Tunewick library's exports and the one stream and graph they share.
 #include <outside/tunewick/Tunewick.h>
 
-#include <outside/kxlog/KxLog.h>
 #include <outside/tunewick/AudioMixer.h>
-#include <outside/tunewick/CSdlAudioRenderer.h>
 #include <outside/tunewick/CTunewickSource.h>
 
 #include <outside/tunewick/AudioRecords.h>
+#include <platform/base/Diagnostics.h>
 #include <platform/com/Com.h>
 #include <platform/dshow/DShow.h>
 #include <platform/win32/Errors.h>
@@ -21,6 +20,8 @@ extern "C" {
 }
 
 namespace {
+
+constexpr const char* kModule = "tunewick";
 
 struct Session {
     std::mutex lock;
@@ -61,20 +62,20 @@ void releaseGraph(Session& state)
 HRESULT newGraph(Session& state, ComPtr<IBaseFilter>& source, const char* purpose)
 {
     if (!state.mixer) {
-        PRINTF("Tunewick: No music is loaded to %s", purpose);
+        Diagnose(DiagnosticLevel::Error, kModule, "No music is loaded to %s", purpose);
         return E_UNEXPECTED;
     }
     releaseGraph(state);
     HRESULT hr = CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC, IID_IFilterGraph2, state.graph.putVoid());
     if (FAILED(hr)) {
-        PRINTF("Tunewick: Cannot create a filter graph (hr=0x%x)", unsigned(hr));
+        Diagnose(DiagnosticLevel::Error, kModule, "Cannot create a filter graph (hr=0x%x)", unsigned(hr));
         return hr;
     }
     CTunewickSource* filter = CTunewickSource::Create(state.mixer);
     source = ComPtr<IBaseFilter>::adopt(filter);
     hr = state.graph->AddFilter(source.get(), u"Tunewick Source");
     if (FAILED(hr)) {
-        PRINTF("Tunewick: Cannot add the music source to its graph (hr=0x%x)", unsigned(hr));
+        Diagnose(DiagnosticLevel::Error, kModule, "Cannot add the music source to its graph (hr=0x%x)", unsigned(hr));
         state.graph.reset();
     }
     return hr;
@@ -85,7 +86,7 @@ HRESULT connect(Session& state, IBaseFilter* source, IPin* pin, const char* what
     IPin* output = static_cast<CTunewickSource*>(source)->OutputPin();
     const HRESULT hr = state.graph->ConnectDirect(output, pin, nullptr);
     if (FAILED(hr)) {
-        PRINTF("Tunewick: Cannot connect the music to %s (hr=0x%x)", what, unsigned(hr));
+        Diagnose(DiagnosticLevel::Error, kModule, "Cannot connect the music to %s (hr=0x%x)", what, unsigned(hr));
         releaseGraph(state);
     }
     return hr;
@@ -100,12 +101,13 @@ extern "C" TOVARI_EXPORT HRESULT AudioUtilLoadEx(const WAVEFORMATEX* outputForma
     releaseGraph(state);
     state.mixer.reset();
     if (!outputFormat || !tracks) {
-        PRINTF("Tunewick: AudioUtilLoadEx without %s", outputFormat ? "tracks" : "an output format");
+        Diagnose(DiagnosticLevel::Error, kModule, "AudioUtilLoadEx without %s",
+                 outputFormat ? "tracks" : "an output format");
         return E_POINTER;
     }
     Result<std::unique_ptr<AudioMixer>> mixer = AudioMixer::create(*outputFormat, *tracks);
     if (!mixer) {
-        PRINTF("Tunewick: %s", mixer.error().message().c_str());
+        Diagnose(DiagnosticLevel::Error, kModule, "%s", mixer.error().message().c_str());
         return resultOf(mixer.error());
     }
     state.mixer = std::move(mixer.value());
@@ -117,7 +119,7 @@ extern "C" TOVARI_EXPORT HRESULT AudioUtilOutputToFilter(LPCWSTR filterName, IBa
     Session& state = session();
     std::lock_guard hold(state.lock);
     if (!filter || !pin) {
-        PRINTF("Tunewick: AudioUtilOutputToFilter without a %s", filter ? "pin" : "filter");
+        Diagnose(DiagnosticLevel::Error, kModule, "AudioUtilOutputToFilter without a %s", filter ? "pin" : "filter");
         return E_POINTER;
     }
     ComPtr<IBaseFilter> source;
@@ -126,8 +128,8 @@ extern "C" TOVARI_EXPORT HRESULT AudioUtilOutputToFilter(LPCWSTR filterName, IBa
         return hr;
     hr = state.graph->AddFilter(filter, filterName);
     if (FAILED(hr)) {
-        PRINTF("Tunewick: Cannot add the filter \"%ls\" to the music graph (hr=0x%x)", filterName ? filterName : u"",
-               unsigned(hr));
+        Diagnose(DiagnosticLevel::Error, kModule, "Cannot add the filter \"%s\" to the music graph (hr=0x%x)",
+                 ToUtf8(filterName ? filterName : u"").c_str(), unsigned(hr));
         releaseGraph(state);
         return hr;
     }
@@ -138,7 +140,7 @@ extern "C" TOVARI_EXPORT HRESULT AudioUtilOutputToFilter(LPCWSTR filterName, IBa
     ComPtr<IMediaControl> control = state.graph.as<IMediaControl>(IID_IMediaControl);
     hr = control ? control->Run() : E_NOINTERFACE;
     if (FAILED(hr)) {
-        PRINTF("Tunewick: Cannot run the music graph (hr=0x%x)", unsigned(hr));
+        Diagnose(DiagnosticLevel::Error, kModule, "Cannot run the music graph (hr=0x%x)", unsigned(hr));
         releaseGraph(state);
         return hr;
     }
@@ -153,14 +155,21 @@ extern "C" TOVARI_EXPORT HRESULT AudioUtilOutputPlay()
     HRESULT hr = newGraph(state, source, "play");
     if (FAILED(hr))
         return hr;
-    ComPtr<IBaseFilter> renderer = ComPtr<IBaseFilter>::adopt(CSdlAudioRenderer::Create());
-    hr = state.graph->AddFilter(renderer.get(), u"Tunewick Audio Renderer");
+    // The system's stock audio renderer, as any graph finds it.
+    ComPtr<IBaseFilter> renderer;
+    hr = CoCreateInstance(CLSID_DSoundRender, nullptr, CLSCTX_INPROC, IID_IBaseFilter, renderer.putVoid());
+    if (SUCCEEDED(hr))
+        hr = state.graph->AddFilter(renderer.get(), u"Audio Renderer");
+    ComPtr<IPin> input;
+    if (SUCCEEDED(hr))
+        hr = renderer->FindPin(u"In", input.put());
     if (FAILED(hr)) {
-        PRINTF("Tunewick: Cannot add the audio output to the music graph (hr=0x%x)", unsigned(hr));
+        Diagnose(DiagnosticLevel::Error, kModule, "Cannot add the audio output to the music graph (hr=0x%x)",
+                 unsigned(hr));
         releaseGraph(state);
         return hr;
     }
-    return connect(state, source.get(), static_cast<CSdlAudioRenderer*>(renderer.get())->GetPin(0), "the audio output");
+    return connect(state, source.get(), input.get(), "the audio output");
 }
 
 extern "C" TOVARI_EXPORT HRESULT AudioUtilRunEx(HWND window, UINT message)
@@ -168,7 +177,7 @@ extern "C" TOVARI_EXPORT HRESULT AudioUtilRunEx(HWND window, UINT message)
     Session& state = session();
     std::lock_guard hold(state.lock);
     if (!state.graph) {
-        PRINTF("Tunewick: No music output to run");
+        Diagnose(DiagnosticLevel::Error, kModule, "No music output to run");
         return E_UNEXPECTED;
     }
     state.events = state.graph.as<IMediaEventEx>(IID_IMediaEventEx);
@@ -180,7 +189,7 @@ extern "C" TOVARI_EXPORT HRESULT AudioUtilRunEx(HWND window, UINT message)
     if (SUCCEEDED(hr))
         hr = control->Run();
     if (FAILED(hr))
-        PRINTF("Tunewick: Cannot run the music graph (hr=0x%x)", unsigned(hr));
+        Diagnose(DiagnosticLevel::Error, kModule, "Cannot run the music graph (hr=0x%x)", unsigned(hr));
     return hr;
 }
 

@@ -4,8 +4,8 @@
 //
 // The library holds one loaded stream and one graph at a time. AudioUtilLoadEx replaces the stream (and stops
 // and releases the graph of the previous one); AudioUtilFreeAll releases both. A load that fails leaves nothing
-// loaded, so the output calls after it fail instead of playing nothing. Every failure is written to the log
-// (PRINTF) with its cause and, for a file, the file's name.
+// loaded, so the output calls after it fail instead of playing nothing. Every failure is an error diagnostic of
+// the module "tunewick" with its cause and, for a file, the file's name.
 //
 // Calls may come from any thread but not at the same time as one another; a thread calling them has COM
 // initialised. None of them pumps messages.
@@ -29,7 +29,7 @@ TOVARI_EXPORT HRESULT AudioUtilLoadEx(const WAVEFORMATEX* outputFormat, AudioRec
 // references. E_POINTER, E_UNEXPECTED when nothing is loaded, else the failing graph call's result.
 TOVARI_EXPORT HRESULT AudioUtilOutputToFilter(LPCWSTR filterName, IBaseFilter* filter, IPin* pin);
 
-// Connects the loaded stream to the system's audio output (SDL's default device), ready to run.
+// Connects the loaded stream to the system's stock audio renderer, ready to run.
 // E_UNEXPECTED when nothing is loaded; E_FAIL when there is no audio output.
 TOVARI_EXPORT HRESULT AudioUtilOutputPlay();
 

@@ -4,10 +4,9 @@
 #include <cstring>
 
 extern "C" {
-#include <libavutil/channel_layout.h>
 #include <libavutil/frame.h>
 #include <libavutil/mathematics.h>
-#include <libswresample/swresample.h>
+#include <libavutil/samplefmt.h>
 }
 
 namespace {
@@ -35,13 +34,9 @@ int64_t sampleIndexAt(REFERENCE_TIME time, int rate)
 AudioOutput::AudioOutput(const MediaStream& stream)
     : m_rate(std::clamp(stream.firstFrame()->sample_rate, kMinRate, kMaxRate)),
       m_channels(std::clamp(stream.firstFrame()->ch_layout.nb_channels, 1, 2)),
-      m_path(stream.path())
+      m_path(stream.path()),
+      m_converter(AV_SAMPLE_FMT_S16, m_rate, m_channels, m_path)
 {
-}
-
-AudioOutput::~AudioOutput()
-{
-    swr_free(&m_resampler);
 }
 
 HRESULT AudioOutput::GetMediaType(int position, CMediaType* type) const
@@ -86,7 +81,7 @@ void AudioOutput::SetMediaType(const CMediaType& type)
     const WAVEFORMATEX* format = waveFormatOf(type);
     m_rate = static_cast<int>(format->nSamplesPerSec);
     m_channels = format->nChannels;
-    swr_free(&m_resampler);
+    m_converter = SoundConverter(AV_SAMPLE_FMT_S16, m_rate, m_channels, m_path);
 }
 
 void AudioOutput::DecideBufferSize(ALLOCATOR_PROPERTIES* request) const
@@ -102,7 +97,7 @@ void AudioOutput::Restart(REFERENCE_TIME start)
     m_ended = false;
     m_pending.clear();
     // The resampler's delay belongs to the old position.
-    swr_free(&m_resampler);
+    m_converter.reset();
 }
 
 REFERENCE_TIME AudioOutput::timeOfSample(int64_t index) const
@@ -150,54 +145,13 @@ Result<bool> AudioOutput::decodeMore(MediaStream& stream)
     const AVFrame* frame = TRY(stream.next());
     if (!frame) {
         // The resampler gives out what it still holds.
-        if (m_resampler) {
-            const int most = swr_get_out_samples(m_resampler, 0);
-            if (most > 0) {
-                const size_t before = m_pending.size();
-                m_pending.resize(before + static_cast<size_t>(most) * blockAlign());
-                uint8_t* out = m_pending.data() + before;
-                const int got = swr_convert(m_resampler, &out, most, nullptr, 0);
-                m_pending.resize(before + static_cast<size_t>(std::max(got, 0)) * blockAlign());
-            }
-        }
+        TRY_VOID(m_converter.drain(m_pending));
         return false;
-    }
-    const uint64_t layout = frame->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? frame->ch_layout.u.mask : 0;
-    if (!m_resampler || m_resamplerInputRate != frame->sample_rate || m_resamplerInputFormat != frame->format ||
-        m_resamplerInputLayout != layout || m_resamplerInputChannels != frame->ch_layout.nb_channels) {
-        swr_free(&m_resampler);
-        AVChannelLayout input{};
-        if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-            av_channel_layout_default(&input, frame->ch_layout.nb_channels);
-        else
-            av_channel_layout_copy(&input, &frame->ch_layout);
-        AVChannelLayout output{};
-        av_channel_layout_default(&output, m_channels);
-        const int rc = swr_alloc_set_opts2(&m_resampler, &output, AV_SAMPLE_FMT_S16, m_rate, &input,
-                                           static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
-        av_channel_layout_uninit(&input);
-        av_channel_layout_uninit(&output);
-        if (rc < 0 || swr_init(m_resampler) < 0) {
-            swr_free(&m_resampler);
-            return Error("convert the sound of", m_path, "the sound format cannot be converted");
-        }
-        m_resamplerInputRate = frame->sample_rate;
-        m_resamplerInputFormat = frame->format;
-        m_resamplerInputLayout = layout;
-        m_resamplerInputChannels = frame->ch_layout.nb_channels;
     }
     if (!m_timed) {
         m_pendingFirst = sampleIndexAt(stream.currentStart(), m_rate);
         m_timed = true;
     }
-    const int most = swr_get_out_samples(m_resampler, frame->nb_samples);
-    const size_t before = m_pending.size();
-    m_pending.resize(before + static_cast<size_t>(std::max(most, 0)) * blockAlign());
-    uint8_t* out = m_pending.data() + before;
-    const int got =
-        swr_convert(m_resampler, &out, most, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
-    if (got < 0)
-        return Error("convert the sound of", m_path, "the resampler failed");
-    m_pending.resize(before + static_cast<size_t>(got) * blockAlign());
+    TRY_VOID(m_converter.convert(*frame, 0, m_pending));
     return true;
 }

@@ -2,17 +2,15 @@
 // (more are mixed down to two), or another 16-bit PCM format a downstream pin proposes.
 #pragma once
 
+#include <outside/common/SoundConverter.h>
 #include <outside/vettaline/StreamOutput.h>
 
 #include <vector>
-
-struct SwrContext;
 
 class AudioOutput : public StreamOutput {
 public:
     // Sized by the stream's first frame.
     explicit AudioOutput(const MediaStream& stream);
-    ~AudioOutput() override;
 
     HRESULT GetMediaType(int position, CMediaType* type) const override;
     HRESULT CheckMediaType(const CMediaType* type) const override;
@@ -30,11 +28,7 @@ private:
     int m_rate;
     int m_channels;
     const std::string m_path;
-    SwrContext* m_resampler = nullptr;
-    int m_resamplerInputRate = 0;
-    int m_resamplerInputFormat = -1;
-    uint64_t m_resamplerInputLayout = 0;
-    int m_resamplerInputChannels = 0;
+    SoundConverter m_converter;
     REFERENCE_TIME m_start = 0;
     bool m_timed = false; // the first frame after the restart placed m_pendingFirst on the time line
     bool m_ended = false;

@@ -2,8 +2,8 @@
 
 #include <outside/common/FFmpegInternal.h>
 #include <outside/vettaline/AudioOutput.h>
-#include <outside/vettaline/VettalineInternal.h>
 #include <outside/vettaline/VideoOutput.h>
+#include <platform/base/Diagnostics.h>
 #include <platform/com/Com.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Text.h>
@@ -115,12 +115,13 @@ STDMETHODIMP CVettaline::Load(LPCWSTR file, const AM_MEDIA_TYPE*)
                              : !isAbsent(audio.error())
                                  ? audio.error()
                                  : Error("decode", path, "it has no video or audio stream", VFW_E_NOT_FOUND);
-        LogError("%s", cause.message().c_str());
+        Diagnose(DiagnosticLevel::Error, "vettaline", "%s", cause.message().c_str());
         return isAbsent(cause) ? VFW_E_UNSUPPORTED_STREAM : loadFailure(cause);
     }
     for (const Result<std::unique_ptr<MediaStream>>* left_out : {&video, &audio}) {
         if (!*left_out && !isAbsent(left_out->error()))
-            LogError("%s; the file is played without that stream", left_out->error().message().c_str());
+            Diagnose(DiagnosticLevel::Warning, "vettaline", "%s; the file is played without that stream",
+                     left_out->error().message().c_str());
     }
     if (video) {
         auto output = std::make_unique<VideoOutput>(**video);
@@ -219,6 +220,6 @@ HRESULT CVettaline::SetPositions(LONGLONG* current, DWORD current_flags, LONGLON
 
 void CVettaline::ReportStreamError(const Error& error)
 {
-    LogError("%s", error.message().c_str());
+    Diagnose(DiagnosticLevel::Error, "vettaline", "%s", error.message().c_str());
     NotifyEvent(EC_ERRORABORT, loadFailure(error), 0);
 }

@@ -99,8 +99,11 @@ void CVettalinePin::StopWorker()
 {
     if (!ThreadExists())
         return;
+    // A worker inside a slow read gives up at once instead of finishing the sample first.
+    m_Stream->cancel(true);
     CallWorker(kCommandExit);
     Close();
+    m_Stream->cancel(false);
 }
 
 bool CVettalinePin::WaitForExit()
@@ -146,7 +149,8 @@ bool CVettalinePin::Stream()
             sample->Release();
             if (!filled)
                 m_pVettaline->ReportStreamError(filled.error());
-            if (!m_Flushing)
+            // A cancelled stream did not end: the owner is stopping it.
+            if (!m_Flushing && !m_Stream->cancelled())
                 DeliverEndOfStream();
             return false;
         }

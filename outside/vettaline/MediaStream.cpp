@@ -3,128 +3,63 @@
 #include <outside/common/FFmpegInternal.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 namespace {
 
 constexpr AVRational kMediaTime = {1, static_cast<int>(UNITS)};
-// A stream that gives only damaged packets this many times in a row is given up as ended, not read forever.
-constexpr int kMaxDamagedInARow = 1000;
 // How far before the target a seek that landed too late tries again, doubling each time.
 constexpr REFERENCE_TIME kSeekBackOff = UNITS;
 constexpr REFERENCE_TIME kNoStamp = INT64_MIN;
 
-AVMediaType mediaTypeOf(StreamKind kind)
-{
-    return kind == StreamKind::Video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO;
-}
-
 } // namespace
+
+struct MediaStream::Frames {
+    FFmpegFrame first;
+    FFmpegFrame pending; // a frame seek() decoded, handed out by the next call to next()
+    FFmpegFrame handed;  // the pending frame once handed out
+};
+
+MediaStream::MediaStream() = default;
 
 Result<std::unique_ptr<MediaStream>> MediaStream::open(const std::string& path, StreamKind kind)
 {
-    QuietFFmpegLog();
     std::unique_ptr<MediaStream> stream(new MediaStream);
     stream->m_path = path;
     stream->m_kind = kind;
-    stream->m_packet = av_packet_alloc();
-    stream->m_frame = av_frame_alloc();
-    stream->m_pending = av_frame_alloc();
-    if (!stream->m_packet || !stream->m_frame || !stream->m_pending)
-        return Error("decode", path, "out of memory");
-    TRY_VOID(stream->openFile());
-    TRY_VOID(stream->selectStream());
-    TRY_VOID(stream->openDecoder());
+    stream->m_frames = std::make_unique<Frames>();
+    Frames& frames = *stream->m_frames;
+    frames.pending.reset(av_frame_alloc());
+    frames.handed.reset(av_frame_alloc());
+    if (!frames.pending || !frames.handed)
+        return Error("decode", path, "out of memory", AVERROR(ENOMEM));
+    stream->m_decoder = TRY(MediaDecoder::open(path, kind));
+    const AVFormatContext* format = stream->m_decoder->format();
+    const AVStream* chosen = stream->m_decoder->stream();
+    stream->m_originUs = format->start_time != AV_NOPTS_VALUE ? format->start_time : 0;
+    stream->m_duration = MediaLengthOf(format, chosen);
+    AVRational rate = chosen->avg_frame_rate.num > 0 ? chosen->avg_frame_rate : chosen->r_frame_rate;
+    if (kind == StreamKind::Video && rate.num > 0 && rate.den > 0)
+        stream->m_averageFrameTime = av_rescale_q(1, av_inv_q(rate), kMediaTime);
+
     AVFrame* first = TRY(stream->next());
     if (!first)
         return Error("decode", path,
                      "no frame of its " + std::string(kind == StreamKind::Video ? "video" : "audio") +
                          " stream can be decoded",
                      VFW_E_UNSUPPORTED_STREAM);
-    stream->m_first = av_frame_clone(first);
-    if (!stream->m_first)
-        return Error("decode", path, "out of memory");
+    frames.first.reset(av_frame_clone(first));
+    if (!frames.first)
+        return Error("decode", path, "out of memory", AVERROR(ENOMEM));
     return stream;
 }
 
-MediaStream::~MediaStream()
-{
-    av_frame_free(&m_first);
-    av_frame_free(&m_pending);
-    av_frame_free(&m_frame);
-    av_packet_free(&m_packet);
-    avcodec_free_context(&m_codec);
-    avformat_close_input(&m_format);
-}
+MediaStream::~MediaStream() = default;
 
-Error MediaStream::failure(const std::string& operation, int code) const
+const AVFrame* MediaStream::firstFrame() const
 {
-    return Error(operation, m_path, FFmpegErrorText(code), code);
-}
-
-Result<void> MediaStream::openFile()
-{
-    avformat_close_input(&m_format);
-    int rc = avformat_open_input(&m_format, m_path.c_str(), nullptr, nullptr);
-    if (rc < 0)
-        return failure("open", rc);
-    rc = avformat_find_stream_info(m_format, nullptr);
-    if (rc < 0)
-        return failure("read the streams of", rc);
-    m_originUs = m_format->start_time != AV_NOPTS_VALUE ? m_format->start_time : 0;
-    // Only the chosen stream is demuxed (once it is chosen, the others are left out).
-    for (unsigned i = 0; i < m_format->nb_streams; ++i)
-        m_format->streams[i]->discard = static_cast<int>(i) == m_index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    return {};
-}
-
-Result<void> MediaStream::selectStream()
-{
-    const AVMediaType type = mediaTypeOf(m_kind);
-    const int index = BestRealStream(m_format, type);
-    if (index < 0)
-        return Error("decode", m_path,
-                     std::string("it has no ") + (m_kind == StreamKind::Video ? "video" : "audio") + " stream",
-                     VFW_E_NOT_FOUND);
-    m_index = index;
-    for (unsigned i = 0; i < m_format->nb_streams; ++i)
-        m_format->streams[i]->discard = static_cast<int>(i) == m_index ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-
-    const AVStream* chosen = m_format->streams[m_index];
-    m_duration = MediaLengthOf(m_format, chosen);
-    AVRational rate = chosen->avg_frame_rate.num > 0 ? chosen->avg_frame_rate : chosen->r_frame_rate;
-    if (m_kind == StreamKind::Video && rate.num > 0 && rate.den > 0)
-        m_averageFrameTime = av_rescale_q(1, av_inv_q(rate), kMediaTime);
-    return {};
-}
-
-Result<void> MediaStream::openDecoder()
-{
-    const AVStream* chosen = m_format->streams[m_index];
-    const AVCodec* decoder = avcodec_find_decoder(chosen->codecpar->codec_id);
-    if (!decoder)
-        return Error("decode", m_path,
-                     std::string("this FFmpeg has no decoder for its ") + avcodec_get_name(chosen->codecpar->codec_id) +
-                         " stream",
-                     VFW_E_UNSUPPORTED_STREAM);
-    m_codec = avcodec_alloc_context3(decoder);
-    if (!m_codec)
-        return Error("decode", m_path, "out of memory");
-    int rc = avcodec_parameters_to_context(m_codec, chosen->codecpar);
-    if (rc < 0)
-        return failure("set up the decoder of", rc);
-    m_codec->pkt_timebase = chosen->time_base;
-    // Several clips decode at once: let each video decoder use the cores, audio needs one thread.
-    m_codec->thread_count = m_kind == StreamKind::Video ? 0 : 1;
-    rc = avcodec_open2(m_codec, decoder, nullptr);
-    if (rc < 0)
-        return Error("open the " + std::string(decoder->name) + " decoder for", m_path, FFmpegErrorText(rc), rc);
-    return {};
+    return m_frames->first.get();
 }
 
 REFERENCE_TIME MediaStream::stampOf(const AVFrame* frame) const
@@ -132,7 +67,7 @@ REFERENCE_TIME MediaStream::stampOf(const AVFrame* frame) const
     int64_t timestamp = frame->pts != AV_NOPTS_VALUE ? frame->pts : frame->best_effort_timestamp;
     if (timestamp == AV_NOPTS_VALUE)
         return kNoStamp;
-    const AVRational base = m_format->streams[m_index]->time_base;
+    const AVRational base = m_decoder->stream()->time_base;
     return av_rescale_q(timestamp, base, kMediaTime) - av_rescale_q(m_originUs, AV_TIME_BASE_Q, kMediaTime);
 }
 
@@ -141,7 +76,7 @@ REFERENCE_TIME MediaStream::durationOf(const AVFrame* frame) const
     if (m_kind == StreamKind::Audio)
         return frame->sample_rate > 0 ? av_rescale(frame->nb_samples, UNITS, frame->sample_rate) : 0;
     if (frame->pkt_duration > 0)
-        return av_rescale_q(frame->pkt_duration, m_format->streams[m_index]->time_base, kMediaTime);
+        return av_rescale_q(frame->pkt_duration, m_decoder->stream()->time_base, kMediaTime);
     return m_averageFrameTime;
 }
 
@@ -163,49 +98,21 @@ Result<AVFrame*> MediaStream::next()
 {
     if (m_hasPending) {
         m_hasPending = false;
-        av_frame_unref(m_frame);
-        av_frame_move_ref(m_frame, m_pending);
-        return m_frame;
+        av_frame_unref(m_frames->handed.get());
+        av_frame_move_ref(m_frames->handed.get(), m_frames->pending.get());
+        return m_frames->handed.get();
     }
-    int damaged = 0;
-    for (;;) {
-        int rc = avcodec_receive_frame(m_codec, m_frame);
-        if (rc == 0) {
-            placeFrame(m_frame);
-            return m_frame;
-        }
-        if (rc == AVERROR_EOF)
-            return static_cast<AVFrame*>(nullptr);
-        if (rc != AVERROR(EAGAIN)) {
-            if (++damaged > kMaxDamagedInARow)
-                return static_cast<AVFrame*>(nullptr);
-            continue;
-        }
-        if (m_draining)
-            return static_cast<AVFrame*>(nullptr);
-        rc = av_read_frame(m_format, m_packet);
-        if (rc < 0) {
-            // The end of the file, or a read error that would only repeat: the decoder gives out what it holds.
-            m_draining = true;
-            avcodec_send_packet(m_codec, nullptr);
-            continue;
-        }
-        if (m_packet->stream_index != m_index) {
-            av_packet_unref(m_packet);
-            continue;
-        }
-        rc = avcodec_send_packet(m_codec, m_packet);
-        av_packet_unref(m_packet);
-        if (rc < 0 && rc != AVERROR(EAGAIN) && ++damaged > kMaxDamagedInARow)
-            return static_cast<AVFrame*>(nullptr);
-    }
+    AVFrame* frame = TRY(m_decoder->next());
+    if (frame)
+        placeFrame(frame);
+    return frame;
 }
 
 Result<void> MediaStream::seek(REFERENCE_TIME target)
 {
-    av_frame_unref(m_pending);
+    av_frame_unref(m_frames->pending.get());
     m_hasPending = false;
-    const AVRational base = m_format->streams[m_index]->time_base;
+    const AVRational base = m_decoder->stream()->time_base;
     const int64_t origin = av_rescale_q(m_originUs, AV_TIME_BASE_Q, base);
     // A demuxer may land after the target (a coarse index, timestamps that jump): then try again from further
     // back, and in the end from the start of the file, which holds the target whatever its first frame's time.
@@ -213,16 +120,14 @@ Result<void> MediaStream::seek(REFERENCE_TIME target)
     for (;;) {
         const REFERENCE_TIME position = std::max<REFERENCE_TIME>(0, target - back_off);
         const int64_t timestamp = av_rescale_q(position, kMediaTime, base) + origin;
-        if (avformat_seek_file(m_format, m_index, INT64_MIN, timestamp, timestamp, 0) < 0)
+        if (!m_decoder->seek(timestamp))
             break;
-        avcodec_flush_buffers(m_codec);
-        m_draining = false;
         m_following = false;
         m_lastEnd = position;
         AVFrame* first = TRY(next());
         if (!first || position == 0 || m_currentStart <= target) {
             if (first) {
-                av_frame_move_ref(m_pending, first);
+                av_frame_move_ref(m_frames->pending.get(), first);
                 m_hasPending = true;
             }
             return {};
@@ -230,9 +135,7 @@ Result<void> MediaStream::seek(REFERENCE_TIME target)
         back_off = back_off ? back_off * 2 : kSeekBackOff;
     }
     // The container cannot seek: read it again from the start.
-    TRY_VOID(openFile());
-    avcodec_flush_buffers(m_codec);
-    m_draining = false;
+    TRY_VOID(m_decoder->rewind());
     m_following = false;
     m_lastEnd = 0;
     return {};

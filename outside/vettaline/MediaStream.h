@@ -6,6 +6,7 @@
 // thread-safe: one thread at a time (the pin's worker, or the loader before the worker exists).
 #pragma once
 
+#include <outside/common/MediaDecoder.h>
 #include <platform/base/Result.h>
 #include <platform/dshow/MediaTypes.h>
 #include <platform/dshow/VfwErrors.h>
@@ -14,12 +15,7 @@
 #include <memory>
 #include <string>
 
-struct AVCodecContext;
-struct AVFormatContext;
 struct AVFrame;
-struct AVPacket;
-
-enum class StreamKind { Invalid, Video, Audio };
 
 class MediaStream {
 public:
@@ -36,12 +32,15 @@ public:
     // Positions the stream so that the next frames include the one showing at `target` (the key frame at or
     // before it); when the container cannot seek there, the file is read again from its start.
     Result<void> seek(REFERENCE_TIME target);
-    // The next decoded frame, owned by the stream and valid until the next call; NULL at the end of the stream.
-    // Damaged packets are skipped; a read error ends the stream as the end of the file does.
+    // The next decoded frame, owned by the stream and valid until the next call; NULL at the end of the stream
+    // and once cancelled. Damaged packets are skipped; a read error ends the stream as the end of the file does.
     Result<AVFrame*> next();
+    // Interrupts the decoding of another thread (the pin's worker) and makes it end; false withdraws that.
+    void cancel(bool cancelled) { m_decoder->cancel(cancelled); }
+    bool cancelled() const { return m_decoder->cancelled(); }
 
     // The first frame decoded by open(), for the outputs to size themselves by.
-    const AVFrame* firstFrame() const { return m_first; }
+    const AVFrame* firstFrame() const;
     // The media time the frame next() returned last starts at, and how long it lasts (0 when the stream does
     // not say). Frames follow on from one another: a stamp that strays from that by up to two frame times is
     // the container's guess (MPEG program streams stamp only some frames) and is not taken; a larger one is a
@@ -55,11 +54,9 @@ public:
     const std::string& path() const { return m_path; }
 
 private:
-    MediaStream() = default;
-    Result<void> openFile();
-    Result<void> selectStream();
-    Result<void> openDecoder();
-    Error failure(const std::string& operation, int code) const;
+    struct Frames;
+
+    MediaStream();
     // The frame's own stamp in media time, or kNoStamp.
     REFERENCE_TIME stampOf(const AVFrame* frame) const;
     REFERENCE_TIME durationOf(const AVFrame* frame) const;
@@ -67,14 +64,9 @@ private:
 
     std::string m_path;
     StreamKind m_kind = StreamKind::Invalid;
-    AVFormatContext* m_format = nullptr;
-    AVCodecContext* m_codec = nullptr;
-    AVPacket* m_packet = nullptr;
-    AVFrame* m_frame = nullptr;
-    AVFrame* m_first = nullptr;
-    AVFrame* m_pending = nullptr; // a frame seek() decoded, handed out by the next call to next()
+    std::unique_ptr<MediaDecoder> m_decoder;
+    std::unique_ptr<Frames> m_frames;
     bool m_hasPending = false;
-    int m_index = -1;
     int64_t m_originUs = 0; // the container's start time, AV_TIME_BASE units
     REFERENCE_TIME m_duration = 0;
     REFERENCE_TIME m_averageFrameTime = 0;
@@ -82,5 +74,4 @@ private:
     bool m_following = false;     // a frame was placed since the last seek, so the next one follows on
     REFERENCE_TIME m_currentStart = 0;
     REFERENCE_TIME m_currentDuration = 0;
-    bool m_draining = false; // the file is read to its end; the decoder gives what it holds
 };

@@ -61,11 +61,6 @@ VideoOutput::VideoOutput(const MediaStream& stream)
 {
 }
 
-VideoOutput::~VideoOutput()
-{
-    sws_freeContext(m_scaler);
-}
-
 LONG VideoOutput::imageSize() const
 {
     if (m_layout == Layout::I420)
@@ -183,13 +178,15 @@ Result<void> VideoOutput::convert(const AVFrame* frame, BYTE* target)
     }
     const AVPixelFormat wanted = planar ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGRA;
     // A picture of another size or format (some streams change mid-way) is scaled to the connection's.
-    m_scaler = sws_getCachedContext(m_scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                    m_width, m_height, wanted, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    // The cached context is reused or freed in favour of a new one.
+    m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame->width, frame->height,
+                                        static_cast<AVPixelFormat>(frame->format), m_width, m_height, wanted,
+                                        SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!m_scaler)
         return Error("convert the pictures of", m_path, "the picture format cannot be converted");
     const int* coefficients =
         sws_getCoefficients(frame->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT);
-    sws_setColorspaceDetails(m_scaler, coefficients, isFullRange(frame) ? 1 : 0, coefficients, planar ? 0 : 1, 0,
+    sws_setColorspaceDetails(m_scaler.get(), coefficients, isFullRange(frame) ? 1 : 0, coefficients, planar ? 0 : 1, 0,
                              1 << 16, 1 << 16);
     uint8_t* planes[4] = {};
     int strides[4] = {};
@@ -207,6 +204,6 @@ Result<void> VideoOutput::convert(const AVFrame* frame, BYTE* target)
         planes[0] = target + static_cast<size_t>(m_height - 1) * m_width * 4;
         strides[0] = -m_width * 4;
     }
-    sws_scale(m_scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+    sws_scale(m_scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
     return {};
 }

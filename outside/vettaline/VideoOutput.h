@@ -3,16 +3,13 @@
 // when a downstream pin asks for it.
 #pragma once
 
+#include <outside/common/FFmpegOwners.h>
 #include <outside/vettaline/StreamOutput.h>
-
-struct AVFrame;
-struct SwsContext;
 
 class VideoOutput : public StreamOutput {
 public:
     // Sized by the stream's first frame.
     explicit VideoOutput(const MediaStream& stream);
-    ~VideoOutput() override;
 
     HRESULT GetMediaType(int position, CMediaType* type) const override;
     HRESULT CheckMediaType(const CMediaType* type) const override;
@@ -32,6 +29,6 @@ private:
     REFERENCE_TIME m_frameTime; // nominal, for frames that carry no duration
     Layout m_layout = Layout::I420;
     REFERENCE_TIME m_start = 0;
-    SwsContext* m_scaler = nullptr;
+    FFmpegScaler m_scaler;
     const std::string m_path;
 };

@@ -1,9 +1,9 @@
 // The library's exports as the engine calls them: loading, feeding a filter of the caller's, playing.
 #include "MusicFixtures.h"
 
-#include <outside/kxlog/KxLog.h>
 #include <outside/tunewick/AudioMixer.h>
 #include <outside/tunewick/Tunewick.h>
+#include <platform/base/Diagnostics.h>
 #include <platform/com/Com.h>
 #include <platform/dshow/DShow.h>
 #include <platform/testing/ScopedEnvironment.h>
@@ -93,17 +93,21 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        m_previousSink = SetKxLogSink([this](std::string_view line) {
-            std::lock_guard hold(m_logLock);
-            m_log.emplace_back(line);
-        });
+        m_previousSink =
+            SetDiagnosticSink([this](DiagnosticLevel level, std::string_view module, std::string_view line) {
+                // Only the library's own failures count.
+                if (level != DiagnosticLevel::Error || module != "tunewick")
+                    return;
+                std::lock_guard hold(m_logLock);
+                m_log.emplace_back(line);
+            });
         m_music = m_folder.root() + "/tone.mp3";
         ASSERT_TRUE(MakeMusic(m_music, "sine=frequency=440:sample_rate=44100:duration=1", "-c:a libmp3lame"));
     }
     void TearDown() override
     {
         AudioUtilFreeAll();
-        SetKxLogSink(m_previousSink);
+        SetDiagnosticSink(m_previousSink);
         CoUninitialize();
     }
     bool logged(const std::string& text)
@@ -120,7 +124,7 @@ protected:
     std::string m_music;
     std::mutex m_logLock;
     std::vector<std::string> m_log;
-    KxLogSink m_previousSink;
+    DiagnosticSink m_previousSink;
 };
 
 TEST_F(TunewickTest, FeedsTheWholeMixIntoTheCallersFilterUnderItsName)

@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 #include "Recorder.h"
 
+#include <platform/base/Diagnostics.h>
 #include <platform/dshow/DShow.h>
 #include <platform/testing/TempFolder.h>
 #include <platform/win32/Errors.h>
@@ -273,11 +274,17 @@ TEST_F(Vettaline, FilesThatCannotBePlayedAreRefusedWithALineNamingThem)
     };
     for (const RefusedCase& row : cases) {
         SCOPED_TRACE(row.name);
-        testing::internal::CaptureStderr();
+        // The library's errors, one line each.
+        std::string log;
+        const DiagnosticSink previous =
+            SetDiagnosticSink([&log](DiagnosticLevel level, std::string_view module, std::string_view text) {
+                if (level == DiagnosticLevel::Error && module == "vettaline")
+                    log.append(text).append("\n");
+            });
         const HRESULT hr = m_graph->RenderFile(ToUtf16(row.file).c_str(), nullptr);
-        const std::string log = testing::internal::GetCapturedStderr();
+        SetDiagnosticSink(previous);
         EXPECT_EQ(hr, row.expected);
-        EXPECT_NE(log.find("Vettaline: Cannot "), std::string::npos) << log;
+        EXPECT_EQ(log.rfind("Cannot ", 0), 0u) << log;
         EXPECT_NE(log.find("'" + row.file + "'"), std::string::npos) << log;
     }
 }
