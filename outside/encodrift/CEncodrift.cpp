@@ -1,12 +1,14 @@
 #include <outside/encodrift/CEncodrift.h>
 
 #include <outside/encodrift/EncodeJob.h>
-#include <outside/encodrift/EncodriftInternal.h>
+#include <platform/base/Diagnostics.h>
 #include <platform/win32/Text.h>
 
 #include <cstring>
 
 namespace {
+
+constexpr const char* kModule = "encodrift";
 
 // The frame source's progress event: param1 is the number of frames received in the job.
 constexpr LONG kProgressEvent = 0x1009;
@@ -77,9 +79,10 @@ const void* CEncodrift::GetSetupData()
     return &kSetup;
 }
 
-STDMETHODIMP_(void) CEncodrift::SetLogCallback(LogCallback callback)
+STDMETHODIMP_(void) CEncodrift::SetLogCallback(LogCallback)
 {
-    SetEncodriftLogCallback(callback);
+    // The library's lines are house diagnostics, which reach the engine's log through the diagnostic sink while
+    // the engine runs; a second route would write them twice.
 }
 
 STDMETHODIMP_(int) CEncodrift::IsConnected(int pin)
@@ -108,7 +111,7 @@ HRESULT CEncodrift::fail(const char* what, const std::string& message)
 {
     HRESULT expected = S_OK;
     if (m_hrFailure.compare_exchange_strong(expected, E_FAIL))
-        LogError("%s: %s", what, message.c_str());
+        Diagnose(DiagnosticLevel::Error, kModule, "%s: %s", what, message.c_str());
     return E_FAIL;
 }
 
@@ -119,7 +122,8 @@ STDMETHODIMP CEncodrift::NewJob(LPCWSTR outFile, const FileOptionRec* option, co
         return E_POINTER;
     std::unique_lock lock(m_JobLock);
     if (m_pJob) {
-        LogError("The unfinished '%s' is discarded for a new job", m_pJob->path().c_str());
+        Diagnose(DiagnosticLevel::Warning, kModule, "The unfinished '%s' is discarded for a new job",
+                 m_pJob->path().c_str());
         m_pJob.reset();
     }
     m_bAborted = false;
@@ -134,21 +138,21 @@ STDMETHODIMP CEncodrift::NewJob(LPCWSTR outFile, const FileOptionRec* option, co
     const std::string path = ToUtf8(outFile);
     Result<EncoderPlan> plan = PlanEncoding(*option, *video, audio, have_input ? &input : nullptr);
     if (!plan) {
-        LogError("NewJob '%s': %s", path.c_str(), plan.error().message().c_str());
+        Diagnose(DiagnosticLevel::Error, kModule, "NewJob '%s': %s", path.c_str(), plan.error().message().c_str());
         return E_INVALIDARG;
     }
     for (const std::string& substitution : plan->substitutions)
-        LogPrint("'%s': %s", path.c_str(), substitution.c_str());
+        Diagnose(DiagnosticLevel::Warning, kModule, "'%s': %s", path.c_str(), substitution.c_str());
     Result<std::unique_ptr<EncodeJob>> job =
         EncodeJob::create(outFile, *plan, have_input ? &input : nullptr, m_nThreads);
     if (!job) {
-        LogError("NewJob: %s", job.error().message().c_str());
+        Diagnose(DiagnosticLevel::Error, kModule, "NewJob: %s", job.error().message().c_str());
         return E_FAIL;
     }
     m_pJob = std::move(*job);
-    LogPrint("Encoding '%s': %s, %s %d x %d at %d/%d, sound %s", path.c_str(), plan->container.muxer.c_str(),
-             plan->video.encoder.c_str(), plan->video.width, plan->video.height, plan->video.rate_num,
-             plan->video.rate_den, plan->audio.present ? plan->audio.encoder.c_str() : "none");
+    Diagnose(DiagnosticLevel::Info, kModule, "Encoding '%s': %s, %s %d x %d at %d/%d, sound %s", path.c_str(),
+             plan->container.muxer.c_str(), plan->video.encoder.c_str(), plan->video.width, plan->video.height,
+             plan->video.rate_num, plan->video.rate_den, plan->audio.present ? plan->audio.encoder.c_str() : "none");
     return S_OK;
 }
 
@@ -159,15 +163,16 @@ STDMETHODIMP CEncodrift::StopJob()
         return S_FALSE;
     std::unique_ptr<EncodeJob> job = std::move(m_pJob);
     if (m_bAborted || FAILED(m_hrFailure) || !job->finished()) {
-        LogError("'%s' is incomplete and was removed", job->path().c_str());
+        Diagnose(DiagnosticLevel::Error, kModule, "'%s' is incomplete and was removed", job->path().c_str());
         return E_FAIL;
     }
     Result<void> committed = job->commit();
     if (!committed) {
-        LogError("StopJob: %s", committed.error().message().c_str());
+        Diagnose(DiagnosticLevel::Error, kModule, "StopJob: %s", committed.error().message().c_str());
         return E_FAIL;
     }
-    LogPrint("Wrote '%s': %lld frames", job->path().c_str(), static_cast<long long>(job->videoFrames()));
+    Diagnose(DiagnosticLevel::Info, kModule, "Wrote '%s': %lld frames", job->path().c_str(),
+             static_cast<long long>(job->videoFrames()));
     return S_OK;
 }
 
@@ -178,7 +183,7 @@ STDMETHODIMP CEncodrift::AbortJob()
     NotifyEvent(EC_USERABORT, 0, 0);
     std::unique_lock lock(m_JobLock);
     if (m_pJob) {
-        LogPrint("Aborted: '%s' was removed", m_pJob->path().c_str());
+        Diagnose(DiagnosticLevel::Info, kModule, "Aborted: '%s' was removed", m_pJob->path().c_str());
         m_pJob.reset();
     }
     return S_OK;
@@ -190,7 +195,7 @@ HRESULT CEncodrift::ReceiveFrom(EncoderStream stream, IMediaSample* sample)
     if (m_bAborted)
         return VFW_E_WRONG_STATE;
     if (!m_pJob) {
-        LogError("A sample arrived without a job");
+        Diagnose(DiagnosticLevel::Error, kModule, "A sample arrived without a job");
         return VFW_E_WRONG_STATE;
     }
     if (FAILED(m_hrFailure))

@@ -63,38 +63,21 @@ int supportedRate(const AVCodec* codec, int wanted)
 
 struct EncodeJob::Stream {
     AVStream* stream = nullptr; // owned by the format context
-    AVCodecContext* codec = nullptr;
-    AVFrame* frame = nullptr;
-    AVPacket* packet = nullptr;
-
-    ~Stream()
-    {
-        avcodec_free_context(&codec);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-    }
+    FFmpegCodec codec;
+    FFmpegFrame frame;
+    FFmpegPacket packet;
 };
 
 struct EncodeJob::AudioInput {
-    SwrContext* resampler = nullptr;
-    AVAudioFifo* fifo = nullptr;
+    FFmpegResampler resampler;
+    FFmpegAudioFifo fifo;
     int block_align = 0;
     int frame_samples = 0;        // samples per encoder frame
     bool pads_last_frame = false; // the encoder takes only whole frames
     std::vector<uint8_t> pending; // a sample frame split between two buffers
-    uint8_t** slice = nullptr;    // converted samples on their way into the FIFO
+    FFmpegSamples slice;          // converted samples on their way into the FIFO
     int slice_capacity = 0;
     int64_t next_pts = 0;
-
-    ~AudioInput()
-    {
-        swr_free(&resampler);
-        if (fifo)
-            av_audio_fifo_free(fifo);
-        if (slice)
-            av_freep(&slice[0]);
-        av_freep(&slice);
-    }
 };
 
 Result<std::unique_ptr<EncodeJob>> EncodeJob::create(const std::u16string& path, const EncoderPlan& plan,
@@ -117,13 +100,6 @@ EncodeJob::~EncodeJob()
     stopVideoThread();
     if (!m_committed)
         discard();
-    sws_freeContext(m_scaler);
-    av_buffer_pool_uninit(&m_sourcePool);
-    av_buffer_pool_uninit(&m_picturePool);
-    m_audioInput.reset();
-    m_video.reset();
-    m_audio.reset();
-    avformat_free_context(m_format);
 }
 
 Error EncodeJob::ffmpegError(const std::string& operation, int code) const
@@ -133,7 +109,9 @@ Error EncodeJob::ffmpegError(const std::string& operation, int code) const
 
 Result<void> EncodeJob::open(const EncoderPlan& plan, const WAVEFORMATEX* input, int threads)
 {
-    int rc = avformat_alloc_output_context2(&m_format, nullptr, plan.container.muxer.c_str(), m_partPath.c_str());
+    AVFormatContext* format = nullptr;
+    int rc = avformat_alloc_output_context2(&format, nullptr, plan.container.muxer.c_str(), m_partPath.c_str());
+    m_format.reset(format);
     if (rc < 0 || !m_format)
         return Error("open the " + plan.container.muxer + " muxer for", m_path, FFmpegErrorText(rc), rc);
     if (plan.container.packet_size > 0)
@@ -153,7 +131,7 @@ Result<void> EncodeJob::open(const EncoderPlan& plan, const WAVEFORMATEX* input,
     rc = avio_open(&m_format->pb, m_partPath.c_str(), AVIO_FLAG_WRITE);
     if (rc < 0)
         return Error("create", m_partPath, FFmpegErrorText(rc), rc);
-    rc = avformat_write_header(m_format, nullptr);
+    rc = avformat_write_header(m_format.get(), nullptr);
     if (rc < 0)
         return ffmpegError("write the header of", rc);
     m_videoThread = std::thread([this] { encodeQueuedVideo(); });
@@ -168,9 +146,9 @@ Result<const AVCodec*> EncodeJob::newStream(Stream& stream, const std::string& e
     if (avformat_query_codec(m_format->oformat, codec->id, FF_COMPLIANCE_NORMAL) == 0)
         return Error("encode", m_path,
                      std::string("a ") + m_format->oformat->name + " file cannot carry " + encoder + " " + what);
-    stream.codec = avcodec_alloc_context3(codec);
-    stream.frame = av_frame_alloc();
-    stream.packet = av_packet_alloc();
+    stream.codec.reset(avcodec_alloc_context3(codec));
+    stream.frame.reset(av_frame_alloc());
+    stream.packet.reset(av_packet_alloc());
     if (!stream.codec || !stream.frame || !stream.packet)
         return Error("encode", m_path, "out of memory");
     return codec;
@@ -178,13 +156,13 @@ Result<const AVCodec*> EncodeJob::newStream(Stream& stream, const std::string& e
 
 Result<void> EncodeJob::openStream(Stream& stream, const AVCodec* codec)
 {
-    int rc = avcodec_open2(stream.codec, codec, nullptr);
+    int rc = avcodec_open2(stream.codec.get(), codec, nullptr);
     if (rc < 0)
         return Error("open the " + std::string(codec->name) + " encoder for", m_path, FFmpegErrorText(rc), rc);
-    stream.stream = avformat_new_stream(m_format, nullptr);
+    stream.stream = avformat_new_stream(m_format.get(), nullptr);
     if (!stream.stream)
         return Error("encode", m_path, "out of memory");
-    rc = avcodec_parameters_from_context(stream.stream->codecpar, stream.codec);
+    rc = avcodec_parameters_from_context(stream.stream->codecpar, stream.codec.get());
     if (rc < 0)
         return ffmpegError("describe the streams of", rc);
     stream.stream->time_base = stream.codec->time_base;
@@ -195,7 +173,7 @@ Result<void> EncodeJob::openVideo(const VideoPlan& plan, int threads)
 {
     m_video = std::make_unique<Stream>();
     const AVCodec* codec = TRY(newStream(*m_video, plan.encoder, "video"));
-    AVCodecContext* ctx = m_video->codec;
+    AVCodecContext* ctx = m_video->codec.get();
 
     ctx->width = plan.width;
     ctx->height = plan.height;
@@ -239,27 +217,28 @@ Result<void> EncodeJob::openVideo(const VideoPlan& plan, int threads)
 
     // Only the colour model changes, never the size. The conversion runs on the video thread, in bands of rows
     // over the job's threads, so the frame source only copies each picture and goes on composing the next.
-    m_scaler = sws_alloc_context();
+    m_scaler.reset(sws_alloc_context());
     if (!m_scaler)
         return Error("encode", m_path, "out of memory");
-    av_opt_set_int(m_scaler, "srcw", plan.width, 0);
-    av_opt_set_int(m_scaler, "srch", plan.height, 0);
-    av_opt_set_int(m_scaler, "src_format", AV_PIX_FMT_BGRA, 0);
-    av_opt_set_int(m_scaler, "dstw", plan.width, 0);
-    av_opt_set_int(m_scaler, "dsth", plan.height, 0);
-    av_opt_set_int(m_scaler, "dst_format", AV_PIX_FMT_YUV420P, 0);
-    av_opt_set_int(m_scaler, "sws_flags", SWS_BILINEAR, 0);
-    av_opt_set_int(m_scaler, "threads", threads, 0);
-    if (sws_init_context(m_scaler, nullptr, nullptr) < 0)
+    av_opt_set_int(m_scaler.get(), "srcw", plan.width, 0);
+    av_opt_set_int(m_scaler.get(), "srch", plan.height, 0);
+    av_opt_set_int(m_scaler.get(), "src_format", AV_PIX_FMT_BGRA, 0);
+    av_opt_set_int(m_scaler.get(), "dstw", plan.width, 0);
+    av_opt_set_int(m_scaler.get(), "dsth", plan.height, 0);
+    av_opt_set_int(m_scaler.get(), "dst_format", AV_PIX_FMT_YUV420P, 0);
+    av_opt_set_int(m_scaler.get(), "sws_flags", SWS_BILINEAR, 0);
+    av_opt_set_int(m_scaler.get(), "threads", threads, 0);
+    if (sws_init_context(m_scaler.get(), nullptr, nullptr) < 0)
         return Error("encode", m_path, "no picture conversion from BGRA to YUV 4:2:0");
-    sws_setColorspaceDetails(m_scaler, sws_getCoefficients(SWS_CS_DEFAULT), 1,
+    sws_setColorspaceDetails(m_scaler.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1,
                              sws_getCoefficients(plan.hd_colours ? SWS_CS_ITU709 : SWS_CS_ITU601), 0, 0, 1 << 16,
                              1 << 16);
     m_pictureBytes = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, plan.width, plan.height, kPictureAlign);
     // Pictures come from pools: the encoder keeps the ones it still needs, the rest are reused, so no picture
     // is allocated and first touched per frame.
-    m_picturePool = av_buffer_pool_init(static_cast<size_t>(m_pictureBytes) + AV_INPUT_BUFFER_PADDING_SIZE, nullptr);
-    m_sourcePool = av_buffer_pool_init(size_t(plan.width) * plan.height * 4, nullptr);
+    m_picturePool.reset(
+        av_buffer_pool_init(static_cast<size_t>(m_pictureBytes) + AV_INPUT_BUFFER_PADDING_SIZE, nullptr));
+    m_sourcePool.reset(av_buffer_pool_init(size_t(plan.width) * plan.height * 4, nullptr));
     if (m_pictureBytes <= 0 || !m_picturePool || !m_sourcePool)
         return Error("encode", m_path, "out of memory");
     return {};
@@ -269,7 +248,7 @@ Result<void> EncodeJob::openAudio(const AudioPlan& plan, const WAVEFORMATEX& inp
 {
     m_audio = std::make_unique<Stream>();
     const AVCodec* codec = TRY(newStream(*m_audio, plan.encoder, "sound"));
-    AVCodecContext* ctx = m_audio->codec;
+    AVCodecContext* ctx = m_audio->codec.get();
 
     ctx->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
     ctx->sample_rate = supportedRate(codec, plan.sample_rate);
@@ -288,12 +267,14 @@ Result<void> EncodeJob::openAudio(const AudioPlan& plan, const WAVEFORMATEX& inp
                          !(codec->capabilities & (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME));
     AVChannelLayout input_layout;
     av_channel_layout_default(&input_layout, input.nChannels);
-    int rc = swr_alloc_set_opts2(&in.resampler, &ctx->ch_layout, ctx->sample_fmt, ctx->sample_rate, &input_layout,
+    SwrContext* resampler = nullptr;
+    int rc = swr_alloc_set_opts2(&resampler, &ctx->ch_layout, ctx->sample_fmt, ctx->sample_rate, &input_layout,
                                  pcmFormat(input.wBitsPerSample), static_cast<int>(input.nSamplesPerSec), 0, nullptr);
     av_channel_layout_uninit(&input_layout);
-    if (rc < 0 || (rc = swr_init(in.resampler)) < 0)
+    in.resampler.reset(resampler);
+    if (rc < 0 || (rc = swr_init(resampler)) < 0)
         return ffmpegError("set up the sound conversion of", rc);
-    in.fifo = av_audio_fifo_alloc(ctx->sample_fmt, ctx->ch_layout.nb_channels, in.frame_samples * 4);
+    in.fifo.reset(av_audio_fifo_alloc(ctx->sample_fmt, ctx->ch_layout.nb_channels, in.frame_samples * 4));
     if (!in.fifo)
         return Error("encode", m_path, "out of memory");
     return {};
@@ -301,19 +282,19 @@ Result<void> EncodeJob::openAudio(const AudioPlan& plan, const WAVEFORMATEX& inp
 
 Result<void> EncodeJob::encode(Stream& stream, AVFrame* frame)
 {
-    int rc = avcodec_send_frame(stream.codec, frame);
+    int rc = avcodec_send_frame(stream.codec.get(), frame);
     if (rc < 0)
         return ffmpegError("encode", rc);
     for (;;) {
-        rc = avcodec_receive_packet(stream.codec, stream.packet);
+        rc = avcodec_receive_packet(stream.codec.get(), stream.packet.get());
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
             return {};
         if (rc < 0)
             return ffmpegError("encode", rc);
-        av_packet_rescale_ts(stream.packet, stream.codec->time_base, stream.stream->time_base);
+        av_packet_rescale_ts(stream.packet.get(), stream.codec->time_base, stream.stream->time_base);
         stream.packet->stream_index = stream.stream->index;
         std::lock_guard lock(m_muxLock);
-        rc = av_interleaved_write_frame(m_format, stream.packet);
+        rc = av_interleaved_write_frame(m_format.get(), stream.packet.get());
         if (rc < 0)
             return ffmpegError("write", rc);
     }
@@ -321,20 +302,18 @@ Result<void> EncodeJob::encode(Stream& stream, AVFrame* frame)
 
 Result<void> EncodeJob::addVideoFrame(const BYTE* pixels, size_t num_bytes)
 {
-    const AVCodecContext* ctx = m_video->codec;
+    const AVCodecContext* ctx = m_video->codec.get();
     const size_t needed = size_t(ctx->width) * ctx->height * 4;
     if (!pixels || num_bytes < needed)
         return Error("encode", m_path,
                      "a frame of " + std::to_string(num_bytes) + " bytes is smaller than " +
                          std::to_string(ctx->width) + " x " + std::to_string(ctx->height) + " x 4");
     // Copied: the sample is free again as soon as this returns.
-    AVFrame* source = av_frame_alloc();
+    FFmpegFrame source(av_frame_alloc());
     if (source)
-        source->buf[0] = av_buffer_pool_get(m_sourcePool);
-    if (!source || !source->buf[0]) {
-        av_frame_free(&source);
+        source->buf[0] = av_buffer_pool_get(m_sourcePool.get());
+    if (!source || !source->buf[0])
         return Error("encode", m_path, "out of memory");
-    }
     std::memcpy(source->buf[0]->data, pixels, needed);
     source->data[0] = source->buf[0]->data;
     source->linesize[0] = ctx->width * 4;
@@ -342,17 +321,17 @@ Result<void> EncodeJob::addVideoFrame(const BYTE* pixels, size_t num_bytes)
     source->width = ctx->width;
     source->height = ctx->height;
     source->pts = m_videoFrames;
-    TRY_VOID(queueVideo(source));
+    TRY_VOID(queueVideo(std::move(source)));
     ++m_videoFrames;
     return {};
 }
 
 Result<void> EncodeJob::encodePicture(const AVFrame& source)
 {
-    const AVCodecContext* ctx = m_video->codec;
-    AVFrame* frame = m_video->frame;
+    const AVCodecContext* ctx = m_video->codec.get();
+    AVFrame* frame = m_video->frame.get();
     av_frame_unref(frame);
-    frame->buf[0] = av_buffer_pool_get(m_picturePool);
+    frame->buf[0] = av_buffer_pool_get(m_picturePool.get());
     if (!frame->buf[0])
         return Error("encode", m_path, "out of memory");
     frame->format = AV_PIX_FMT_YUV420P;
@@ -370,7 +349,7 @@ Result<void> EncodeJob::encodePicture(const AVFrame& source)
         frame->interlaced_frame = 1;
         frame->top_field_first = 1;
     }
-    const int rc = sws_scale_frame(m_scaler, frame, &source);
+    const int rc = sws_scale_frame(m_scaler.get(), frame, &source);
     if (rc < 0)
         return ffmpegError("convert a picture of", rc);
     frame->pts = source.pts;
@@ -379,16 +358,14 @@ Result<void> EncodeJob::encodePicture(const AVFrame& source)
     return encoded;
 }
 
-Result<void> EncodeJob::queueVideo(AVFrame* frame)
+Result<void> EncodeJob::queueVideo(FFmpegFrame frame)
 {
     {
         std::unique_lock lock(m_queueLock);
         m_queueChanged.wait(lock, [&] { return m_videoQueue.size() < kQueuedPictures || m_videoError; });
-        if (m_videoError) {
-            av_frame_free(&frame);
+        if (m_videoError)
             return *m_videoError;
-        }
-        m_videoQueue.push_back(frame);
+        m_videoQueue.push_back(std::move(frame));
     }
     m_queueChanged.notify_all();
     return {};
@@ -397,19 +374,19 @@ Result<void> EncodeJob::queueVideo(AVFrame* frame)
 void EncodeJob::encodeQueuedVideo()
 {
     for (;;) {
-        AVFrame* frame = nullptr;
+        FFmpegFrame frame;
         {
             std::unique_lock lock(m_queueLock);
             m_queueChanged.wait(lock, [&] { return !m_videoQueue.empty() || m_stopVideo; });
             if (m_stopVideo)
                 return;
-            frame = m_videoQueue.front();
+            frame = std::move(m_videoQueue.front());
             m_videoQueue.pop_front();
         }
         m_queueChanged.notify_all();
         const bool end = frame == nullptr;
         Result<void> encoded = frame ? encodePicture(*frame) : encode(*m_video, nullptr);
-        av_frame_free(&frame);
+        frame.reset();
         {
             std::lock_guard lock(m_queueLock);
             if (!encoded)
@@ -432,8 +409,6 @@ void EncodeJob::stopVideoThread()
     }
     m_queueChanged.notify_all();
     m_videoThread.join();
-    for (AVFrame* frame : m_videoQueue)
-        av_frame_free(&frame);
     m_videoQueue.clear();
 }
 
@@ -444,21 +419,22 @@ Result<void> EncodeJob::addAudio(const BYTE* pcm, size_t num_bytes)
     AudioInput& in = *m_audioInput;
     const size_t block = static_cast<size_t>(in.block_align);
     const auto convert = [&](const uint8_t* source, int frames) -> Result<void> {
-        const int capacity = swr_get_out_samples(in.resampler, frames);
+        const int capacity = swr_get_out_samples(in.resampler.get(), frames);
         if (capacity > in.slice_capacity) {
-            if (in.slice)
-                av_freep(&in.slice[0]);
-            av_freep(&in.slice);
-            const int rc = av_samples_alloc_array_and_samples(&in.slice, nullptr, m_audio->codec->ch_layout.nb_channels,
+            in.slice.reset();
+            in.slice_capacity = 0;
+            uint8_t** slice = nullptr;
+            const int rc = av_samples_alloc_array_and_samples(&slice, nullptr, m_audio->codec->ch_layout.nb_channels,
                                                               capacity, m_audio->codec->sample_fmt, 0);
             if (rc < 0)
                 return Error("encode", m_path, "out of memory");
+            in.slice.reset(slice);
             in.slice_capacity = capacity;
         }
-        const int converted = swr_convert(in.resampler, in.slice, in.slice_capacity, &source, frames);
+        const int converted = swr_convert(in.resampler.get(), in.slice.get(), in.slice_capacity, &source, frames);
         if (converted < 0)
             return ffmpegError("convert the sound of", converted);
-        if (av_audio_fifo_write(in.fifo, reinterpret_cast<void**>(in.slice), converted) < converted)
+        if (av_audio_fifo_write(in.fifo.get(), reinterpret_cast<void**>(in.slice.get()), converted) < converted)
             return Error("encode", m_path, "out of memory");
         return encodeAudioFrames(false);
     };
@@ -484,13 +460,13 @@ Result<void> EncodeJob::addAudio(const BYTE* pcm, size_t num_bytes)
 Result<void> EncodeJob::encodeAudioFrames(bool flush)
 {
     AudioInput& in = *m_audioInput;
-    AVCodecContext* ctx = m_audio->codec;
+    AVCodecContext* ctx = m_audio->codec.get();
     for (;;) {
-        const int queued = av_audio_fifo_size(in.fifo);
+        const int queued = av_audio_fifo_size(in.fifo.get());
         if (queued == 0 || (queued < in.frame_samples && !flush))
             return {};
         const int taken = std::min(queued, in.frame_samples);
-        AVFrame* frame = m_audio->frame;
+        AVFrame* frame = m_audio->frame.get();
         av_frame_unref(frame);
         frame->nb_samples = (taken < in.frame_samples && in.pads_last_frame) ? in.frame_samples : taken;
         frame->format = ctx->sample_fmt;
@@ -500,7 +476,7 @@ Result<void> EncodeJob::encodeAudioFrames(bool flush)
         if (frame->nb_samples > taken)
             av_samples_set_silence(frame->extended_data, taken, frame->nb_samples - taken, ctx->ch_layout.nb_channels,
                                    ctx->sample_fmt);
-        av_audio_fifo_read(in.fifo, reinterpret_cast<void**>(frame->extended_data), taken);
+        av_audio_fifo_read(in.fifo.get(), reinterpret_cast<void**>(frame->extended_data), taken);
         frame->pts = in.next_pts;
         in.next_pts += frame->nb_samples;
         TRY_VOID(encode(*m_audio, frame));
@@ -526,12 +502,12 @@ Result<void> EncodeJob::endAudio()
     for (;;) {
         if (in.slice_capacity == 0)
             break;
-        const int converted = swr_convert(in.resampler, in.slice, in.slice_capacity, nullptr, 0);
+        const int converted = swr_convert(in.resampler.get(), in.slice.get(), in.slice_capacity, nullptr, 0);
         if (converted < 0)
             return ffmpegError("convert the sound of", converted);
         if (converted == 0)
             break;
-        if (av_audio_fifo_write(in.fifo, reinterpret_cast<void**>(in.slice), converted) < converted)
+        if (av_audio_fifo_write(in.fifo.get(), reinterpret_cast<void**>(in.slice.get()), converted) < converted)
             return Error("encode", m_path, "out of memory");
     }
     TRY_VOID(encodeAudioFrames(true));
@@ -541,7 +517,7 @@ Result<void> EncodeJob::endAudio()
 Result<void> EncodeJob::finish()
 {
     std::lock_guard lock(m_muxLock);
-    int rc = av_write_trailer(m_format);
+    int rc = av_write_trailer(m_format.get());
     if (rc < 0)
         return ffmpegError("finish", rc);
     rc = avio_closep(&m_format->pb);

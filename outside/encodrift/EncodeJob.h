@@ -11,6 +11,7 @@
 // by endVideo.
 #pragma once
 
+#include <outside/common/FFmpegOwners.h>
 #include <outside/encodrift/EncoderPlan.h>
 
 #include <condition_variable>
@@ -23,15 +24,7 @@
 #include <thread>
 
 struct AVCodec;
-struct AVCodecContext;
-struct AVFormatContext;
-struct AVFrame;
-struct AVPacket;
 struct AVStream;
-struct AVAudioFifo;
-struct AVBufferPool;
-struct SwrContext;
-struct SwsContext;
 
 class EncodeJob {
 public:
@@ -82,21 +75,21 @@ private:
     // On the video thread: converts a queued B, G, R, X picture for the encoder and encodes it.
     Result<void> encodePicture(const AVFrame& source);
     // Queues a picture (null: the end) for the video thread, waiting while the queue is full.
-    Result<void> queueVideo(AVFrame* frame);
+    Result<void> queueVideo(FFmpegFrame frame);
     // Ends the video thread (after the picture it is encoding) and frees what is still queued.
     void stopVideoThread();
 
     std::string m_path;     // the final name, UTF-8
     std::string m_partPath; // where it is written until commit()
-    AVFormatContext* m_format = nullptr;
+    FFmpegOutput m_format;
     bool m_finished = false;
     bool m_committed = false;
     std::mutex m_muxLock; // the muxer is shared by both streaming threads
     std::unique_ptr<Stream> m_video;
     std::unique_ptr<Stream> m_audio;
-    SwsContext* m_scaler = nullptr;
-    AVBufferPool* m_sourcePool = nullptr;  // copies of the frame source's pictures, waiting for conversion
-    AVBufferPool* m_picturePool = nullptr; // converted pictures for the encoder
+    FFmpegScaler m_scaler;
+    FFmpegBufferPool m_sourcePool;  // copies of the frame source's pictures, waiting for conversion
+    FFmpegBufferPool m_picturePool; // converted pictures for the encoder
     int m_pictureBytes = 0;
     int64_t m_videoFrames = 0;
     std::unique_ptr<AudioInput> m_audioInput;
@@ -104,8 +97,8 @@ private:
     std::thread m_videoThread;
     std::mutex m_queueLock; // guards the four members below
     std::condition_variable m_queueChanged;
-    std::deque<AVFrame*> m_videoQueue; // owned B, G, R, X pictures; null is the end of the stream
-    std::optional<Error> m_videoError; // the video thread's failure
-    bool m_videoEnded = false;         // the video thread encoded the end of the stream
+    std::deque<FFmpegFrame> m_videoQueue; // B, G, R, X pictures; null is the end of the stream
+    std::optional<Error> m_videoError;    // the video thread's failure
+    bool m_videoEnded = false;            // the video thread encoded the end of the stream
     bool m_stopVideo = false;
 };

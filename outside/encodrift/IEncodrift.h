@@ -69,7 +69,7 @@ constexpr int ENCODER_AUDIO_PIN = 1;
 struct IEncodrift : IUnknown {
     // kEncodriftVersion.
     STDMETHOD_(DWORD, GetVersion)() PURE;
-    // The library's log hook (NULL: errors go to standard error, nothing else is written).
+    // Accepted and unused: the library reports through the house diagnostics (module "encodrift").
     STDMETHOD_(void, SetLogCallback)(LogCallback callback) PURE;
     // 1 while the pin (ENCODER_VIDEO_PIN, else the audio pin) is connected, else 0.
     STDMETHOD_(int, IsConnected)(int pin) PURE;
