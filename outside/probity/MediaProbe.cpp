@@ -29,11 +29,6 @@ bool pictureTooLarge(int64_t width, int64_t height)
     return width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels;
 }
 
-struct ScalerFreer {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
-};
-using Scaler = std::unique_ptr<SwsContext, ScalerFreer>;
-
 // A new frame of the given size and format with its own buffers, or NULL.
 FFmpegFrame newFrame(int width, int height, AVPixelFormat format)
 {
@@ -54,8 +49,8 @@ FFmpegFrame convert(const AVFrame* source, int width, int height, AVPixelFormat 
     FFmpegFrame target = newFrame(width, height, format);
     if (!target)
         return nullptr;
-    Scaler scaler(sws_getContext(source->width, source->height, static_cast<AVPixelFormat>(source->format), width,
-                                 height, format, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    FFmpegScaler scaler(sws_getContext(source->width, source->height, static_cast<AVPixelFormat>(source->format), width,
+                                       height, format, SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!scaler)
         return nullptr;
     if (sws_scale(scaler.get(), source->data, source->linesize, 0, source->height, target->data, target->linesize) !=
@@ -112,7 +107,7 @@ Result<std::unique_ptr<MediaProbe>> MediaProbe::open(const std::string& native_p
     int rc = avformat_open_input(&format, ("file:" + native_path).c_str(), nullptr, nullptr);
     if (rc < 0)
         return Error("open", native_path, FFmpegErrorText(rc), rc);
-    probe->m_format = format;
+    probe->m_format.reset(format);
     rc = avformat_find_stream_info(format, nullptr);
     if (rc < 0)
         return Error("read the streams of", native_path, FFmpegErrorText(rc), rc);
@@ -137,17 +132,13 @@ Result<std::unique_ptr<MediaProbe>> MediaProbe::open(const std::string& native_p
     return probe;
 }
 
-MediaProbe::~MediaProbe()
-{
-    av_frame_free(&m_picture);
-    avformat_close_input(&m_format);
-}
+MediaProbe::~MediaProbe() = default;
 
 Result<int64_t> MediaProbe::videoLength() const
 {
     if (m_videoIndex < 0)
         return Error("measure the video of", m_path, m_videoRefusal);
-    const int64_t length = MediaLengthOf(m_format, m_format->streams[m_videoIndex]);
+    const int64_t length = MediaLengthOf(m_format.get(), m_format->streams[m_videoIndex]);
     if (length <= 0)
         return Error("measure the video of", m_path, "its length is not known");
     return length;
@@ -157,7 +148,7 @@ Result<int64_t> MediaProbe::audioLength() const
 {
     if (m_audioIndex < 0)
         return Error("measure the sound of", m_path, "it has no sound stream");
-    const int64_t length = MediaLengthOf(m_format, m_format->streams[m_audioIndex]);
+    const int64_t length = MediaLengthOf(m_format.get(), m_format->streams[m_audioIndex]);
     if (length <= 0)
         return Error("measure the sound of", m_path, "its length is not known");
     return length;
@@ -200,7 +191,7 @@ Result<void> MediaProbe::decodePicture()
         return Error("open the decoder of", m_path, FFmpegErrorText(rc), rc);
 
     m_deadlineUs = av_gettime_relative() + int64_t(m_timeoutMs) * 1000;
-    const int64_t length = MediaLengthOf(m_format, stream);
+    const int64_t length = MediaLengthOf(m_format.get(), stream);
     // An animation stands for itself with its first frame; a film with a frame a little way in, past fades from
     // black, but never far into a short clip.
     const int64_t target = stream->codecpar->codec_id == AV_CODEC_ID_GIF
@@ -210,7 +201,7 @@ Result<void> MediaProbe::decodePicture()
     if (target > 0) {
         const int64_t seek_to = origin + av_rescale_q(target, kHundredNanoseconds, stream->time_base);
         // When the container cannot seek, reading goes on from where the stream search left it, the start.
-        if (av_seek_frame(m_format, m_videoIndex, seek_to, AVSEEK_FLAG_BACKWARD) >= 0)
+        if (av_seek_frame(m_format.get(), m_videoIndex, seek_to, AVSEEK_FLAG_BACKWARD) >= 0)
             avcodec_flush_buffers(codec.get());
     }
 
@@ -242,7 +233,7 @@ Result<void> MediaProbe::decodePicture()
             break;
         if (ProbeInterrupt(this))
             return Error("decode a picture of", m_path, "gave up after " + std::to_string(m_timeoutMs / 1000) + " s");
-        rc = av_read_frame(m_format, packet.get());
+        rc = av_read_frame(m_format.get(), packet.get());
         if (rc < 0) {
             // The end of the file (or a read error, which ends it the same way): the decoder gives what it holds.
             draining = true;
@@ -258,7 +249,7 @@ Result<void> MediaProbe::decodePicture()
 
     int64_t width = chosen->width;
     int64_t height = chosen->height;
-    const AVRational aspect = av_guess_sample_aspect_ratio(m_format, stream, chosen.get());
+    const AVRational aspect = av_guess_sample_aspect_ratio(m_format.get(), stream, chosen.get());
     if (aspect.num > 0 && aspect.den > 0 && aspect.num != aspect.den) {
         if (aspect.num > aspect.den)
             width = std::llround(double(width) * aspect.num / aspect.den);
@@ -281,7 +272,7 @@ Result<void> MediaProbe::decodePicture()
         converted = convert(converted.get(), int(width), int(height), AV_PIX_FMT_RGB24);
     if (!converted)
         return Error("picture", m_path, "its frame cannot be converted");
-    m_picture = converted.release();
+    m_picture = std::move(converted);
     return {};
 }
 
@@ -294,9 +285,9 @@ Result<void> MediaProbe::savePicture(const std::string& native_path, bool png)
     if (!encoder)
         return Error("write", native_path, std::string("this FFmpeg has no ") + (png ? "PNG" : "JPEG") + " encoder");
     FFmpegFrame jpeg_frame;
-    const AVFrame* source = m_picture;
+    const AVFrame* source = m_picture.get();
     if (!png) {
-        jpeg_frame = convert(m_picture, m_picture->width, m_picture->height, AV_PIX_FMT_YUVJ420P);
+        jpeg_frame = convert(m_picture.get(), m_picture->width, m_picture->height, AV_PIX_FMT_YUVJ420P);
         if (!jpeg_frame)
             return Error("write", native_path, "the picture cannot be converted");
         source = jpeg_frame.get();

@@ -3,14 +3,12 @@
 // Not thread-safe; the exported calls hold a lock around it.
 #pragma once
 
+#include <outside/common/FFmpegOwners.h>
 #include <platform/base/Result.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-struct AVFormatContext;
-struct AVFrame;
 
 // The picture that stands for a clip, at its display size.
 struct ProbePicture {
@@ -42,13 +40,13 @@ private:
     Result<void> decodePicture();
 
     std::string m_path;
-    AVFormatContext* m_format = nullptr;
+    FFmpegInput m_format;
     int m_videoIndex = -1;
     int m_audioIndex = -1;
     std::string m_videoRefusal; // why the file has no usable video stream
     int64_t m_deadlineUs = 0;   // av_gettime_relative() after which reading gives up
     int m_timeoutMs = 0;
-    AVFrame* m_picture = nullptr; // the standing frame at display size, packed RGB(A)
+    FFmpegFrame m_picture; // the standing frame at display size, packed RGB(A)
     bool m_pictureHasAlpha = false;
     Error m_pictureError;
     bool m_pictureTried = false;
