@@ -1,5 +1,0 @@
-// The library's own log state (see LogPrint.h).
-#include <filters/common/LogPrint.h>
-
-const char g_LogPrefix[] = "Framesieve:";
-std::atomic<LogCallback> g_LogCallback{nullptr};
