@@ -14,6 +14,7 @@
 #include <platform/com/Com.h>
 #include <platform/com/ComPtr.h>
 #include <platform/dshow/EventCodes.h>
+#include <platform/dshow/GraphEvents.h>
 #include <platform/dshow/Uuids.h>
 #include <platform/win32/Messages.h>
 
@@ -340,26 +341,22 @@ void OnVideoMakerEvent(LPARAM clip_index)
     std::lock_guard lock(s_ClipLock);
     if (clip_index < 0 || static_cast<size_t>(clip_index) >= s_Clips.size() || !s_Clips[clip_index].active)
         return;
-    IMediaEventEx* events = s_Clips[static_cast<size_t>(clip_index)].events.get();
-    LONG code = 0;
-    LONG_PTR param1 = 0;
-    LONG_PTR param2 = 0;
-    while (events->GetEvent(&code, &param1, &param2, 0) == S_OK) {
-        events->FreeEventParams(code, param1, param2);
-        switch (code) {
-        case EC_COMPLETE:
-        case EC_USERABORT:
-            return;
-        case EC_ERRORABORT:
-            PRINTF("ERRORABORT: param1=0x%x, param2=0x%x !!!", static_cast<unsigned>(param1),
-                   static_cast<unsigned>(param2));
-            return;
-        default:
-            if (!IsQuietGraphEvent(code))
-                LogUnknownGraphEvent(code, param1, param2);
-            break;
-        }
-    }
+    DrainGraphEvents(s_Clips[static_cast<size_t>(clip_index)].events.get(),
+                     [](LONG code, LONG_PTR param1, LONG_PTR param2) {
+                         switch (code) {
+                         case EC_COMPLETE:
+                         case EC_USERABORT:
+                             return false;
+                         case EC_ERRORABORT:
+                             PRINTF("ERRORABORT: param1=0x%x, param2=0x%x !!!", static_cast<unsigned>(param1),
+                                    static_cast<unsigned>(param2));
+                             return false;
+                         default:
+                             if (!IsQuietGraphEvent(code))
+                                 LogUnknownGraphEvent(code, param1, param2);
+                             return true;
+                         }
+                     });
 }
 
 int ClipStreamCount()

@@ -21,6 +21,7 @@
 #include <platform/com/Com.h>
 #include <platform/com/ComPtr.h>
 #include <platform/dshow/EventCodes.h>
+#include <platform/dshow/GraphEvents.h>
 #include <platform/dshow/Uuids.h>
 
 #include <algorithm>
@@ -430,23 +431,17 @@ void ReleaseMainGraph()
 
 void OnGraphNotify()
 {
-    if (!g_pMediaEventEx)
-        return;
-    LONG code = 0;
-    LONG_PTR param1 = 0;
-    LONG_PTR param2 = 0;
-    while (g_pMediaEventEx && g_pMediaEventEx->GetEvent(&code, &param1, &param2, 0) == S_OK) {
-        g_pMediaEventEx->FreeEventParams(code, param1, param2);
+    DrainGraphEvents(g_pMediaEventEx, [](LONG code, LONG_PTR param1, LONG_PTR param2) {
         switch (code) {
         case EC_COMPLETE:
         case EC_USERABORT:
             SendMessageW(g_hwndMain, CM_PLAY_END, static_cast<WPARAM>(code), 0);
-            return;
+            return false;
         case EC_ERRORABORT:
             PRINTF("ERRORABORT: param1=0x%x, param2=0x%x !!!", static_cast<unsigned>(param1),
                    static_cast<unsigned>(param2));
             SendMessageW(g_hwndMain, CM_PLAY_END, static_cast<WPARAM>(code), 0);
-            return;
+            return false;
         case EC_VIDEO_BRIDGE_END:
             DeleteVideoStream(static_cast<int>(param1));
             break;
@@ -455,20 +450,15 @@ void OnGraphNotify()
                 LogUnknownGraphEvent(code, param1, param2);
             break;
         }
-    }
+        // A handler that released the graph ends the drain: its queue is gone with it.
+        return g_pMediaEventEx != nullptr;
+    });
 }
 
 LRESULT OnPlayerGraphNotify(UINT message, LPARAM lParam)
 {
     // Every player passes its graph's IMediaEventEx as the notification's instance data.
-    auto* events = reinterpret_cast<IMediaEventEx*>(lParam);
-    if (!events)
-        return 0;
-    LONG code = 0;
-    LONG_PTR param1 = 0;
-    LONG_PTR param2 = 0;
-    while (events->GetEvent(&code, &param1, &param2, 0) == S_OK) {
-        events->FreeEventParams(code, param1, param2);
+    DrainGraphEvents(reinterpret_cast<IMediaEventEx*>(lParam), [message](LONG code, LONG_PTR param1, LONG_PTR param2) {
         switch (code) {
         case EC_COMPLETE:
         case EC_USERABORT:
@@ -484,7 +474,8 @@ LRESULT OnPlayerGraphNotify(UINT message, LPARAM lParam)
                    static_cast<unsigned>(code), static_cast<unsigned>(param1), static_cast<unsigned>(param2));
             break;
         }
-    }
+        return true;
+    });
     return 0;
 }
 

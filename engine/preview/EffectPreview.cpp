@@ -20,6 +20,7 @@
 #include <engine/render/PictureMotion.h>
 #include <engine/render/SlidePicture.h>
 #include <engine/render/TransitionFrame.h>
+#include <platform/dshow/GraphEvents.h>
 #include <platform/win32/Folders.h>
 #include <resources/ResourcePaths.h>
 
@@ -81,11 +82,7 @@ void stopMediaControl()
     const HRESULT hr = g_pMediaControl->Stop();
     if (FAILED(hr))
         PRINTF_FAILED_HR(hr, "g_pMediaControl->Stop()");
-    LONG code = 0;
-    LONG_PTR param1 = 0;
-    LONG_PTR param2 = 0;
-    while (g_pMediaEventEx && g_pMediaEventEx->GetEvent(&code, &param1, &param2, 0) == S_OK)
-        g_pMediaEventEx->FreeEventParams(code, param1, param2);
+    DrainGraphEvents(g_pMediaEventEx);
 }
 
 // The play window's size as the preview's frame size: both sides cut to multiples of 16, or fitted to the
