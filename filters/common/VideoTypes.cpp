@@ -46,6 +46,17 @@ HRESULT SetRgb32VideoType(CMediaType* type, LONG width, LONG height, REFERENCE_T
     return S_OK;
 }
 
+HRESULT GetRgb32VideoType(int position, CMediaType* type, LONG width, LONG height, REFERENCE_TIME time_per_frame)
+{
+    if (!type)
+        return E_POINTER;
+    if (position < 0)
+        return E_INVALIDARG;
+    if (position > 0)
+        return VFW_S_NO_MORE_ITEMS;
+    return SetRgb32VideoType(type, width, height, time_per_frame);
+}
+
 HRESULT CheckRgb32VideoType(const CMediaType* type)
 {
     if (!type)

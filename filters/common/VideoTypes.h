@@ -12,6 +12,10 @@
 // be made.
 HRESULT SetRgb32VideoType(CMediaType* type, LONG width, LONG height, REFERENCE_TIME time_per_frame);
 
+// GetMediaType of an output pin that offers that one type: at position 0 the type as SetRgb32VideoType makes
+// it; E_POINTER for NULL, E_INVALIDARG below 0, VFW_S_NO_MORE_ITEMS past it.
+HRESULT GetRgb32VideoType(int position, CMediaType* type, LONG width, LONG height, REFERENCE_TIME time_per_frame);
+
 // S_OK for MEDIATYPE_Video with MEDIASUBTYPE_RGB32, the only type the output pins deliver; E_POINTER for
 // NULL; E_INVALIDARG otherwise.
 HRESULT CheckRgb32VideoType(const CMediaType* type);

@@ -52,15 +52,9 @@ HRESULT CVideoOutput::CheckMediaType(const CMediaType* type)
 
 HRESULT CVideoOutput::GetMediaType(int position, CMediaType* type)
 {
-    if (!type)
-        return E_POINTER;
-    if (position < 0)
-        return E_INVALIDARG;
-    if (position > 0)
-        return VFW_S_NO_MORE_ITEMS;
     const LONGLONG rate = m_pInput ? m_pInput->Rate() : 0;
     const REFERENCE_TIME time_per_frame = rate > 0 ? m_pInput->Scale() / rate : 0;
-    return SetRgb32VideoType(type, m_nWidth, m_nHeight, time_per_frame);
+    return GetRgb32VideoType(position, type, m_nWidth, m_nHeight, time_per_frame);
 }
 
 HRESULT CVideoOutput::CompleteConnect(IPin* receive_pin)

@@ -52,14 +52,8 @@ HRESULT CImagefountOutputPin::CheckMediaType(const CMediaType* type)
 
 HRESULT CImagefountOutputPin::GetMediaType(int position, CMediaType* type)
 {
-    if (!type)
-        return E_POINTER;
-    if (position < 0)
-        return E_INVALIDARG;
-    if (position > 0)
-        return VFW_S_NO_MORE_ITEMS;
     const REFERENCE_TIME time_per_frame = m_llRate > 0 ? m_llScale / m_llRate : 0;
-    return SetRgb32VideoType(type, m_Bitmap.Width(), m_Bitmap.Height(), time_per_frame);
+    return GetRgb32VideoType(position, type, m_Bitmap.Width(), m_Bitmap.Height(), time_per_frame);
 }
 
 HRESULT CImagefountOutputPin::CompleteConnect(IPin* receive_pin)

@@ -73,16 +73,10 @@ HRESULT CVideoSource::CheckMediaType(const CMediaType* type)
 
 HRESULT CVideoSource::GetMediaType(int position, CMediaType* type)
 {
-    if (!type)
-        return E_POINTER;
-    if (position < 0)
-        return E_INVALIDARG;
-    if (position > 0)
-        return VFW_S_NO_MORE_ITEMS;
     const bool encoder_size = m_EncoderBitmap.Bits() != nullptr;
     const LONG width = encoder_size ? m_EncoderBitmap.Width() : m_nWidth;
     const LONG height = encoder_size ? m_EncoderBitmap.Height() : m_nHeight;
-    return SetRgb32VideoType(type, width, height, FrameTime(1));
+    return GetRgb32VideoType(position, type, width, height, FrameTime(1));
 }
 
 HRESULT CVideoSource::CompleteConnect(IPin* receive_pin)
