@@ -65,7 +65,8 @@ public:
     {
         const std::vector<BYTE> data = bytes(name);
         std::u16string found(data.size() / sizeof(WCHAR), u'\0');
-        std::memcpy(found.data(), data.data(), found.size() * sizeof(WCHAR));
+        if (!found.empty()) // an empty value has no data to copy from
+            std::memcpy(found.data(), data.data(), found.size() * sizeof(WCHAR));
         while (!found.empty() && found.back() == u'\0')
             found.pop_back();
         return found;
