@@ -30,7 +30,8 @@ TOVARI_EXPORT HRESULT AudioUtilLoadEx(const WAVEFORMATEX* outputFormat, AudioRec
 TOVARI_EXPORT HRESULT AudioUtilOutputToFilter(LPCWSTR filterName, IBaseFilter* filter, IPin* pin);
 
 // Connects the loaded stream to the system's stock audio renderer, ready to run.
-// E_UNEXPECTED when nothing is loaded; E_FAIL when there is no audio output.
+// E_UNEXPECTED when nothing is loaded; else the failing call's result when the renderer cannot be made, added or
+// connected (a renderer without a sound device fails its connection).
 TOVARI_EXPORT HRESULT AudioUtilOutputPlay();
 
 // Runs the graph of the last output call and has its events posted to `window` with `message`, wParam the
