@@ -142,7 +142,7 @@ STDMETHODIMP CEncodrift::NewJob(LPCWSTR outFile, const FileOptionRec* option, co
         return E_INVALIDARG;
     }
     for (const std::string& substitution : plan->substitutions)
-        Diagnose(DiagnosticLevel::Warning, kModule, "'%s': %s", path.c_str(), substitution.c_str());
+        Diagnose(DiagnosticLevel::Debug, kModule, "'%s': %s", path.c_str(), substitution.c_str());
     Result<std::unique_ptr<EncodeJob>> job =
         EncodeJob::create(outFile, *plan, have_input ? &input : nullptr, m_nThreads);
     if (!job) {
@@ -150,7 +150,7 @@ STDMETHODIMP CEncodrift::NewJob(LPCWSTR outFile, const FileOptionRec* option, co
         return E_FAIL;
     }
     m_pJob = std::move(*job);
-    Diagnose(DiagnosticLevel::Info, kModule, "Encoding '%s': %s, %s %d x %d at %d/%d, sound %s", path.c_str(),
+    Diagnose(DiagnosticLevel::Debug, kModule, "Encoding '%s': %s, %s %d x %d at %d/%d, sound %s", path.c_str(),
              plan->container.muxer.c_str(), plan->video.encoder.c_str(), plan->video.width, plan->video.height,
              plan->video.rate_num, plan->video.rate_den, plan->audio.present ? plan->audio.encoder.c_str() : "none");
     return S_OK;
@@ -171,7 +171,7 @@ STDMETHODIMP CEncodrift::StopJob()
         Diagnose(DiagnosticLevel::Error, kModule, "StopJob: %s", committed.error().message().c_str());
         return E_FAIL;
     }
-    Diagnose(DiagnosticLevel::Info, kModule, "Wrote '%s': %lld frames", job->path().c_str(),
+    Diagnose(DiagnosticLevel::Debug, kModule, "Wrote '%s': %lld frames", job->path().c_str(),
              static_cast<long long>(job->videoFrames()));
     return S_OK;
 }
@@ -183,7 +183,7 @@ STDMETHODIMP CEncodrift::AbortJob()
     NotifyEvent(EC_USERABORT, 0, 0);
     std::unique_lock lock(m_JobLock);
     if (m_pJob) {
-        Diagnose(DiagnosticLevel::Info, kModule, "Aborted: '%s' was removed", m_pJob->path().c_str());
+        Diagnose(DiagnosticLevel::Debug, kModule, "Aborted: '%s' was removed", m_pJob->path().c_str());
         m_pJob.reset();
     }
     return S_OK;
