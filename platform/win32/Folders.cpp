@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <limits.h>
@@ -68,6 +69,32 @@ std::u16string UserFolder()
     if (stat(folder.c_str(), &info) != 0)
         MakeFolders(ToUtf8(result));
     return result;
+}
+
+std::u16string DocumentsFolder()
+{
+    const std::string home = HomeFolder();
+    std::string config = FromEnvironment("XDG_CONFIG_HOME");
+    if (config.empty())
+        config = home + "/.config";
+    std::string folder;
+    // The file is shell syntax, but the desktop writes each folder as one line KEY="$HOME/..." or "/...".
+    std::ifstream settings(config + "/user-dirs.dirs");
+    for (std::string line; std::getline(settings, line);) {
+        const std::string key = "XDG_DOCUMENTS_DIR=";
+        if (line.rfind(key, 0) != 0)
+            continue;
+        std::string value = line.substr(key.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0)
+            value = home + value.substr(5);
+        if (!value.empty() && value.front() == '/')
+            folder = value;
+    }
+    if (folder.empty())
+        folder = home + "/Documents";
+    return path::WithoutTrailingSeparator(ToUtf16(folder));
 }
 
 // An installed copy is told by its marker, not by the write bits: root may write into any folder, and an

@@ -17,6 +17,10 @@ TOVARI_EXPORT std::u16string ProgramFolder();
 // the first write there reports the cause.
 TOVARI_EXPORT std::u16string UserFolder();
 
+// The user's documents folder: XDG_DOCUMENTS_DIR of $XDG_CONFIG_HOME/user-dirs.dirs (default ~/.config), with
+// $HOME expanded, else ~/Documents. Not created.
+TOVARI_EXPORT std::u16string DocumentsFolder();
+
 // True when the program folder is an installed copy: it holds the file "installed-copy", which
 // `cmake --install` writes and the build tree lacks.
 TOVARI_EXPORT bool ProgramFolderIsInstalled();

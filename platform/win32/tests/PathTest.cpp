@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -253,6 +255,31 @@ TEST(Folders, UserFolderComesFromTheEnvironmentAndIsCreated)
     ScopedEnvironment config("XDG_CONFIG_HOME", home.root() + "/config");
     EXPECT_EQ(UserFolder(), home.path("config/tovari"));
     EXPECT_TRUE(PathIsDirectoryW(home.path("config/tovari").c_str()));
+}
+
+TEST(Folders, DocumentsFolderFollowsTheDesktopsUserFolders)
+{
+    TempFolder home;
+    ScopedEnvironment home_variable("HOME", home.root());
+    ScopedEnvironment config("XDG_CONFIG_HOME", home.root() + "/config");
+    // No settings file: the usual name under the home folder.
+    EXPECT_EQ(DocumentsFolder(), home.path("Documents"));
+
+    std::filesystem::create_directories(home.root() + "/config");
+    struct Case {
+        const char* line;
+        const char* expected;
+    };
+    const Case cases[] = {{"XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"", "Dokumente"},
+                          {"XDG_DOCUMENTS_DIR=\"$HOME/Work/Papers/\"", "Work/Papers"},
+                          {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"", "Documents"}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.line);
+        std::ofstream(home.root() + "/config/user-dirs.dirs") << "# written by the desktop\n" << test.line << "\n";
+        EXPECT_EQ(DocumentsFolder(), home.path(test.expected));
+    }
+    std::ofstream(home.root() + "/config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"/srv/docs\"\n";
+    EXPECT_EQ(DocumentsFolder(), u"/srv/docs");
 }
 
 TEST(Folders, WritesGoToTheUserFolderWhenTheProgramFolderIsReadOnly)
