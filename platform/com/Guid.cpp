@@ -1,5 +1,9 @@
 #include <platform/com/Guid.h>
 
+#include <cerrno>
+
+#include <sys/random.h>
+
 namespace {
 
 constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
@@ -109,4 +113,26 @@ std::u16string GuidString(REFGUID guid)
     OLECHAR text[CHARS_IN_GUID];
     StringFromGUID2(guid, text, CHARS_IN_GUID);
     return std::u16string(text, CHARS_IN_GUID - 1);
+}
+
+extern "C" HRESULT CoCreateGuid(GUID* guid)
+{
+    if (!guid)
+        return E_INVALIDARG;
+    uint8_t bytes[16];
+    size_t filled = 0;
+    while (filled < sizeof bytes) {
+        const ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
+        if (got <= 0) {
+            if (got < 0 && errno == EINTR)
+                continue;
+            return E_FAIL;
+        }
+        filled += static_cast<size_t>(got);
+    }
+    // Version 4, variant 1: the two fields that mark a GUID as random.
+    bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);
+    *guid = fromTextOrder(bytes);
+    return S_OK;
 }

@@ -61,6 +61,9 @@ TOVARI_EXPORT int StringFromGUID2(REFGUID guid, LPOLESTR text, int capacity);
 // Parses the braced form (either case). CO_E_CLASSSTRING for anything else; *clsid is then GUID_NULL.
 TOVARI_EXPORT HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid);
 TOVARI_EXPORT HRESULT IIDFromString(LPCOLESTR text, LPIID iid);
+// A fresh random (version 4) GUID from the system's random source; E_INVALIDARG for a null pointer, E_FAIL
+// when the random source cannot be read. Any thread.
+TOVARI_EXPORT HRESULT CoCreateGuid(GUID* guid);
 }
 
 // The braced upper-case text form, for building registry paths and messages.

@@ -45,3 +45,23 @@ TEST(Guid, ParsesTextAndRefusesMalformedText)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Guid, FreshGuidsAreRandomVersionFour)
+{
+    GUID first{};
+    GUID second{};
+    ASSERT_EQ(CoCreateGuid(&first), S_OK);
+    ASSERT_EQ(CoCreateGuid(&second), S_OK);
+    EXPECT_NE(first, second);
+    for (const GUID& guid : {first, second}) {
+        const std::u16string text = GuidString(guid);
+        // {XXXXXXXX-XXXX-4XXX-[89AB]XXX-XXXXXXXXXXXX}
+        EXPECT_EQ(text[15], u'4');
+        EXPECT_NE(std::u16string(u"89AB").find(text[20]), std::u16string::npos);
+    }
+    EXPECT_EQ(CoCreateGuid(nullptr), E_INVALIDARG);
+}
+
+} // namespace
