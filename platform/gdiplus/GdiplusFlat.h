@@ -42,9 +42,27 @@ TOVARI_EXPORT void GdiplusShutdown(ULONG_PTR token);
 TOVARI_EXPORT void* GdipAlloc(size_t size);
 TOVARI_EXPORT void GdipFree(void* ptr);
 
+// Image attributes, honoured by every draw that takes them: pixels whose red, green and blue each lie within
+// the colour key's low..high (inclusive) become transparent, then the colour matrix maps what is left. Only
+// the default adjust type is kept; grey-matrix forms answer NotImplemented.
+TOVARI_EXPORT GpStatus GdipCreateImageAttributes(GpImageAttributes** attributes);
+TOVARI_EXPORT GpStatus GdipDisposeImageAttributes(GpImageAttributes* attributes);
+TOVARI_EXPORT GpStatus GdipSetImageAttributesColorKeys(GpImageAttributes* attributes, Gdiplus::ColorAdjustType type,
+                                                       BOOL enable, Gdiplus::ARGB low, Gdiplus::ARGB high);
+TOVARI_EXPORT GpStatus GdipSetImageAttributesColorMatrix(GpImageAttributes* attributes, Gdiplus::ColorAdjustType type,
+                                                         BOOL enable, const Gdiplus::ColorMatrix* matrix,
+                                                         const Gdiplus::ColorMatrix* gray_matrix,
+                                                         Gdiplus::ColorMatrixFlags flags);
+
 // Images and bitmaps. Loading reads the file's header only; pixels are decoded when first needed.
 TOVARI_EXPORT GpStatus GdipLoadImageFromFile(const WCHAR* filename, GpImage** image);
 TOVARI_EXPORT GpStatus GdipCreateBitmapFromFile(const WCHAR* filename, GpBitmap** bitmap);
+// Colour management is not done here: the ICM forms load as the plain ones.
+TOVARI_EXPORT GpStatus GdipLoadImageFromFileICM(const WCHAR* filename, GpImage** image);
+TOVARI_EXPORT GpStatus GdipCreateBitmapFromFileICM(const WCHAR* filename, GpBitmap** bitmap);
+// An opaque 32-bit copy of a GDI bitmap (the palette is not needed: GDI bitmaps here are 32-bit). The bitmap
+// must not be selected into a device context.
+TOVARI_EXPORT GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP hbm, HPALETTE palette, GpBitmap** bitmap);
 TOVARI_EXPORT GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, Gdiplus::PixelFormat format,
                                                  BYTE* scan0, GpBitmap** bitmap);
 TOVARI_EXPORT GpStatus GdipCloneImage(GpImage* image, GpImage** clone);
@@ -81,6 +99,11 @@ TOVARI_EXPORT GpStatus GdipBitmapApplyEffect(GpBitmap* bitmap, CGpEffect* effect
 TOVARI_EXPORT GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics);
 TOVARI_EXPORT GpStatus GdipCreateFromHDC(HDC hdc, GpGraphics** graphics);
 TOVARI_EXPORT GpStatus GdipDeleteGraphics(GpGraphics* graphics);
+// Drawing is in pixels: UnitPixel, UnitDisplay and UnitWorld are taken, other units answer NotImplemented.
+TOVARI_EXPORT GpStatus GdipSetPageUnit(GpGraphics* graphics, Gdiplus::Unit unit);
+// A device context over the graphics' pixels, until GdipReleaseDC; the graphics must not draw meanwhile.
+TOVARI_EXPORT GpStatus GdipGetDC(GpGraphics* graphics, HDC* hdc);
+TOVARI_EXPORT GpStatus GdipReleaseDC(GpGraphics* graphics, HDC hdc);
 TOVARI_EXPORT GpStatus GdipFlush(GpGraphics* graphics, INT intention);
 TOVARI_EXPORT GpStatus GdipSetInterpolationMode(GpGraphics* graphics, Gdiplus::InterpolationMode mode);
 TOVARI_EXPORT GpStatus GdipGetInterpolationMode(GpGraphics* graphics, Gdiplus::InterpolationMode* mode);

@@ -40,6 +40,14 @@ struct GpImage {
     PixelFormat pixelFormat() const;
 };
 
+struct GpImageAttributes {
+    std::optional<std::pair<ARGB, ARGB>> colorKey;
+    std::optional<ColorMatrix> matrix;
+
+    // The pixels of `source` with the keys and the matrix applied, as straight-alpha ARGB.
+    QImage apply(const QImage& source) const;
+};
+
 struct GpMatrix {
     QTransform transform;
 };

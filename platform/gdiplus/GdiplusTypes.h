@@ -252,6 +252,19 @@ struct EncoderParameters {
     EncoderParameter Parameter[1];
 };
 
+// Image attributes: a 5 x 5 matrix over (red, green, blue, alpha, 1) row vectors scaled to 0..1.
+struct ColorMatrix {
+    REAL m[5][5];
+};
+enum ColorMatrixFlags { ColorMatrixFlagsDefault = 0, ColorMatrixFlagsSkipGrays = 1, ColorMatrixFlagsAltGray = 2 };
+enum ColorAdjustType {
+    ColorAdjustTypeDefault = 0,
+    ColorAdjustTypeBitmap = 1,
+    ColorAdjustTypeBrush = 2,
+    ColorAdjustTypePen = 3,
+    ColorAdjustTypeText = 4
+};
+
 // The blur effect's parameters: the radius in pixels (0 to 255) and whether the picture may grow at its edges.
 struct BlurParams {
     float radius;

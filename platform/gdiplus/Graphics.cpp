@@ -93,6 +93,19 @@ Status DrawImageRectRect(GpGraphics* graphics, GpImage* image, QRectF destinatio
     return DrawImageMapped(graphics, image, source, RectToParallelogram(source, corners));
 }
 
+// Attributes change the picture's pixels, never the picture: the draw takes an adjusted copy.
+Status DrawImageWithAttributes(GpGraphics* graphics, GpImage* image, QRectF destination, QRectF source, Unit unit,
+                               const GpImageAttributes* attributes)
+{
+    if (!attributes || !graphics || !image)
+        return DrawImageRectRect(graphics, image, destination, source, unit);
+    if (const Status status = image->ensureDecoded(); status != Ok)
+        return status;
+    GpImage adjusted;
+    adjusted.image = attributes->apply(image->image);
+    return DrawImageRectRect(graphics, &adjusted, destination, source, unit);
+}
+
 Status DrawImageAt(GpGraphics* graphics, GpImage* image, QRectF destination)
 {
     if (!graphics || !image)
@@ -274,6 +287,35 @@ GpStatus GdipCreateFromHDC(HDC hdc, GpGraphics** graphics)
     created->surface = QImage(surface.bits, surface.width, surface.height, surface.stride, QImage::Format_RGB32);
     created->hdc = hdc;
     return BeginGraphics(std::move(created), graphics);
+}
+
+GpStatus GdipSetPageUnit(GpGraphics* graphics, Unit unit)
+{
+    if (!graphics)
+        return InvalidParameter;
+    return unit == UnitPixel || unit == UnitDisplay || unit == UnitWorld ? Ok : NotImplemented;
+}
+
+GpStatus GdipGetDC(GpGraphics* graphics, HDC* hdc)
+{
+    if (!graphics || !hdc)
+        return InvalidParameter;
+    if (graphics->hdc) {
+        *hdc = graphics->hdc;
+        return Ok;
+    }
+    QImage& target = graphics->target();
+    *hdc = CreateSurfaceDC(DeviceSurface{target.bits(), target.width(), target.height(), int(target.bytesPerLine())});
+    return *hdc ? Ok : OutOfMemory;
+}
+
+GpStatus GdipReleaseDC(GpGraphics* graphics, HDC hdc)
+{
+    if (!graphics || !hdc)
+        return InvalidParameter;
+    if (hdc != graphics->hdc)
+        DeleteDC(hdc);
+    return Ok;
 }
 
 GpStatus GdipDeleteGraphics(GpGraphics* graphics)
@@ -481,20 +523,16 @@ GpStatus GdipDrawImageRectRect(GpGraphics* graphics, GpImage* image, REAL dstx, 
                                REAL dstheight, REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, Unit srcUnit,
                                const GpImageAttributes* attributes, DrawImageAbort /*callback*/, void* /*data*/)
 {
-    if (attributes)
-        return NotImplemented;
-    return DrawImageRectRect(graphics, image, QRectF(dstx, dsty, dstwidth, dstheight),
-                             QRectF(srcx, srcy, srcwidth, srcheight), srcUnit);
+    return DrawImageWithAttributes(graphics, image, QRectF(dstx, dsty, dstwidth, dstheight),
+                                   QRectF(srcx, srcy, srcwidth, srcheight), srcUnit, attributes);
 }
 
 GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT dstx, INT dsty, INT dstwidth, INT dstheight,
                                 INT srcx, INT srcy, INT srcwidth, INT srcheight, Unit srcUnit,
                                 const GpImageAttributes* attributes, DrawImageAbort /*callback*/, void* /*data*/)
 {
-    if (attributes)
-        return NotImplemented;
-    return DrawImageRectRect(graphics, image, QRectF(dstx, dsty, dstwidth, dstheight),
-                             QRectF(srcx, srcy, srcwidth, srcheight), srcUnit);
+    return DrawImageWithAttributes(graphics, image, QRectF(dstx, dsty, dstwidth, dstheight),
+                                   QRectF(srcx, srcy, srcwidth, srcheight), srcUnit, attributes);
 }
 
 GpStatus GdipDrawImagePointsRect(GpGraphics* graphics, GpImage* image, const PointF* points, INT count, REAL srcx,
@@ -503,10 +541,16 @@ GpStatus GdipDrawImagePointsRect(GpGraphics* graphics, GpImage* image, const Poi
 {
     if (!graphics || !image || !points || count != 3 || srcwidth == 0 || srcheight == 0)
         return InvalidParameter;
-    if (srcUnit != UnitPixel || attributes)
+    if (srcUnit != UnitPixel)
         return NotImplemented;
     const QRectF source(srcx, srcy, srcwidth, srcheight);
-    return DrawImageMapped(graphics, image, source, RectToParallelogram(source, points));
+    if (!attributes)
+        return DrawImageMapped(graphics, image, source, RectToParallelogram(source, points));
+    if (const Status status = image->ensureDecoded(); status != Ok)
+        return status;
+    GpImage adjusted;
+    adjusted.image = attributes->apply(image->image);
+    return DrawImageMapped(graphics, &adjusted, source, RectToParallelogram(source, points));
 }
 
 GpStatus GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height)

@@ -3,6 +3,9 @@
 // their size, encoders, pixel access and locking.
 #include <platform/gdiplus/GdiplusInternal.h>
 
+#include <platform/gdi/DeviceContext.h>
+#include <platform/win32/Errors.h>
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -174,6 +177,43 @@ GpStatus GdipLoadImageFromFile(const WCHAR* filename, GpImage** image)
 GpStatus GdipCreateBitmapFromFile(const WCHAR* filename, GpBitmap** bitmap)
 {
     return LoadHeader(filename, bitmap);
+}
+
+GpStatus GdipLoadImageFromFileICM(const WCHAR* filename, GpImage** image)
+{
+    return LoadHeader(filename, image);
+}
+
+GpStatus GdipCreateBitmapFromFileICM(const WCHAR* filename, GpBitmap** bitmap)
+{
+    return LoadHeader(filename, bitmap);
+}
+
+GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP hbm, HPALETTE /*palette*/, GpBitmap** bitmap)
+{
+    if (!hbm || !bitmap)
+        return InvalidParameter;
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc)
+        return OutOfMemory;
+    SetLastError(ERROR_SUCCESS);
+    const HGDIOBJ previous = SelectObject(dc, hbm);
+    DeviceSurface surface{};
+    const bool selected = previous != nullptr || GetLastError() == ERROR_SUCCESS;
+    const bool readable = selected && GetDeviceSurface(dc, &surface);
+    Status status = InvalidParameter;
+    if (readable) {
+        auto image = std::make_unique<GpImage>();
+        // GDI leaves the alpha byte unused: the copy is opaque.
+        image->image = QImage(surface.bits, surface.width, surface.height, surface.stride, QImage::Format_RGB32).copy();
+        status = image->image.isNull() ? OutOfMemory : Ok;
+        if (status == Ok)
+            *bitmap = image.release();
+    }
+    if (selected)
+        SelectObject(dc, previous);
+    DeleteDC(dc);
+    return status;
 }
 
 GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
