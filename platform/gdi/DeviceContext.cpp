@@ -280,3 +280,12 @@ bool GetDeviceSurface(HDC hdc, DeviceSurface* surface)
                              static_cast<INT>(target.stride * 4)};
     return true;
 }
+
+void DeviceSurfaceChanged(HDC hdc)
+{
+    const std::shared_ptr<DeviceContext> dc = FindDc(hdc);
+    Target target;
+    if (!dc || !AcquireTarget(*dc, &target, nullptr))
+        return;
+    TargetChanged(*dc, RECT{0, 0, target.width, target.height});
+}

@@ -64,3 +64,5 @@ TOVARI_EXPORT BOOL DeleteObject(HGDIOBJ object);
 TOVARI_EXPORT HDC CreateSurfaceDC(const DeviceSurface& surface);
 // The top-down pixels a device context draws on; false when it has none (or when they run bottom-up).
 TOVARI_EXPORT bool GetDeviceSurface(HDC hdc, DeviceSurface* surface);
+// Another layer drew on those pixels: a window's DC shows the change (the whole DC), other DCs need nothing.
+TOVARI_EXPORT void DeviceSurfaceChanged(HDC hdc);

@@ -72,6 +72,13 @@ TOVARI_EXPORT GpStatus GdipGetImageHeight(GpImage* image, UINT* height);
 TOVARI_EXPORT GpStatus GdipGetImagePixelFormat(GpImage* image, Gdiplus::PixelFormat* format);
 TOVARI_EXPORT GpStatus GdipGetImageType(GpImage* image, Gdiplus::ImageType* type);
 TOVARI_EXPORT GpStatus GdipGetImageRawFormat(GpImage* image, GUID* format);
+// ImageFlagsHasRealPixelSize for a picture read from a file, ImageFlagsHasAlpha (2) when its pixels may carry
+// alpha; from the header only.
+TOVARI_EXPORT GpStatus GdipGetImageFlags(GpImage* image, UINT* flags);
+// The encoders: BMP, JPEG, GIF, TIFF and PNG, each record with its class and format only. `size` is the bytes
+// the records take.
+TOVARI_EXPORT GpStatus GdipGetImageEncodersSize(UINT* count, UINT* size);
+TOVARI_EXPORT GpStatus GdipGetImageEncoders(UINT count, UINT size, Gdiplus::ImageCodecInfo* encoders);
 TOVARI_EXPORT GpStatus GdipImageGetFrameCount(GpImage* image, const GUID* dimension, UINT* count);
 TOVARI_EXPORT GpStatus GdipImageSelectActiveFrame(GpImage* image, const GUID* dimension, UINT index);
 TOVARI_EXPORT GpStatus GdipImageRotateFlip(GpImage* image, Gdiplus::RotateFlipType type);
@@ -79,6 +86,8 @@ TOVARI_EXPORT GpStatus GdipImageRotateFlip(GpImage* image, Gdiplus::RotateFlipTy
 // where it can (JPEG scales while decoding), so fitting a large photo never decodes it whole.
 TOVARI_EXPORT GpStatus GdipGetImageThumbnail(GpImage* image, UINT width, UINT height, GpImage** thumbnail,
                                              GetThumbnailImageAbort callback, void* data);
+// JPEG takes EncoderQuality (0..100, default 75); EncoderTransformation answers NotImplemented. GIF is not
+// written here (NotImplemented).
 TOVARI_EXPORT GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID* encoder,
                                            const Gdiplus::EncoderParameters* parameters);
 TOVARI_EXPORT GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, Gdiplus::ARGB* color);

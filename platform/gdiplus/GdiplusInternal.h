@@ -145,12 +145,17 @@ struct GpGraphics {
     QImage surface;
     // A graphics of a device context follows the DC's pixels, which a window replaces when it is resized.
     HDC hdc = nullptr;
+    // The pixels a draw is about to change. A window's DC is told at once: its widget repaints later, in the
+    // event loop, after the draw has ended.
     QImage& target()
     {
-        if (hdc)
+        if (hdc) {
             followSurface();
+            surfaceChanged();
+        }
         return bitmap ? bitmap->image : surface;
     }
+    void surfaceChanged();
     void followSurface();
 
     QPainter painter;

@@ -232,6 +232,11 @@ Status BeginGraphics(std::unique_ptr<GpGraphics> graphics, GpGraphics** result)
 
 } // namespace
 
+void GpGraphics::surfaceChanged()
+{
+    DeviceSurfaceChanged(hdc);
+}
+
 void GpGraphics::followSurface()
 {
     DeviceSurface now{};

@@ -10,7 +10,9 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -21,14 +23,19 @@ struct Codec {
 };
 constexpr Codec kCodecs[] = {
     {"jpeg", ImageFormatJPEG}, {"jpg", ImageFormatJPEG}, {"png", ImageFormatPNG}, {"gif", ImageFormatGIF},
-    {"tiff", ImageFormatTIFF}, {"tif", ImageFormatTIFF}, {"bmp", ImageFormatBMP},
+    {"tiff", ImageFormatTIFF}, {"tif", ImageFormatTIFF}, {"bmp", ImageFormatBMP}, {"ico", ImageFormatIcon},
 };
 
 struct Encoder {
     CLSID clsid;
-    const char* name;
+    GUID format;
+    const char* name; // Qt's writer; none for a format not written here
 };
-constexpr Encoder kEncoders[] = {{EncoderJpegClsid, "jpeg"}, {EncoderPngClsid, "png"}, {EncoderBmpClsid, "bmp"}};
+constexpr Encoder kEncoders[] = {{EncoderBmpClsid, ImageFormatBMP, "bmp"},
+                                 {EncoderJpegClsid, ImageFormatJPEG, "jpeg"},
+                                 {EncoderGifClsid, ImageFormatGIF, nullptr},
+                                 {EncoderTiffClsid, ImageFormatTIFF, "tiff"},
+                                 {EncoderPngClsid, ImageFormatPNG, "png"}};
 
 Status StatusOfReader(const QImageReader& reader)
 {
@@ -374,23 +381,69 @@ GpStatus GdipGetImageThumbnail(GpImage* image, UINT width, UINT height, GpImage*
 }
 
 GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID* encoder,
-                             const EncoderParameters* /*parameters*/)
+                             const EncoderParameters* parameters)
 {
     if (!image || !filename || !encoder)
         return InvalidParameter;
-    const char* codec = nullptr;
+    const Encoder* chosen = nullptr;
     for (const Encoder& candidate : kEncoders) {
         if (candidate.clsid == *encoder)
-            codec = candidate.name;
+            chosen = &candidate;
     }
-    if (!codec)
+    if (!chosen)
         return UnknownImageFormat;
+    if (!chosen->name)
+        return NotImplemented;
+    int quality = -1;
+    for (UINT index = 0; parameters && index < parameters->Count; ++index) {
+        const EncoderParameter& parameter = parameters->Parameter[index];
+        if (parameter.Guid == EncoderTransformation)
+            return NotImplemented;
+        if (parameter.Guid != EncoderQuality)
+            return InvalidParameter;
+        if (parameter.Type != EncoderParameterValueTypeLong || parameter.NumberOfValues != 1 || !parameter.Value)
+            return InvalidParameter;
+        quality = int(std::clamp<ULONG>(*static_cast<const ULONG*>(parameter.Value), 0, 100));
+    }
     if (const Status status = image->ensureDecoded(); status != Ok)
         return status;
-    QImageWriter writer(QStringOf(filename), codec);
+    QImageWriter writer(QStringOf(filename), chosen->name);
+    if (quality >= 0)
+        writer.setQuality(quality);
     if (writer.write(image->image))
         return Ok;
     return writer.error() == QImageWriter::DeviceError ? Win32Error : GenericError;
+}
+
+GpStatus GdipGetImageFlags(GpImage* image, UINT* flags)
+{
+    if (!image || !flags)
+        return InvalidParameter;
+    constexpr UINT kHasAlpha = 2;
+    const bool alpha = image->pixelFormat() == PixelFormat32bppARGB || image->pixelFormat() == PixelFormat32bppPARGB;
+    *flags = (image->path.isEmpty() ? 0 : ImageFlagsHasRealPixelSize) | (alpha ? kHasAlpha : 0);
+    return Ok;
+}
+
+GpStatus GdipGetImageEncodersSize(UINT* count, UINT* size)
+{
+    if (!count || !size)
+        return InvalidParameter;
+    *count = UINT(std::size(kEncoders));
+    *size = UINT(sizeof(ImageCodecInfo) * std::size(kEncoders));
+    return Ok;
+}
+
+GpStatus GdipGetImageEncoders(UINT count, UINT size, ImageCodecInfo* encoders)
+{
+    if (!encoders || count != std::size(kEncoders) || size < sizeof(ImageCodecInfo) * std::size(kEncoders))
+        return InvalidParameter;
+    for (UINT index = 0; index < count; ++index) {
+        encoders[index] = ImageCodecInfo{};
+        encoders[index].Clsid = kEncoders[index].clsid;
+        encoders[index].FormatID = kEncoders[index].format;
+    }
+    return Ok;
 }
 
 GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color)
