@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -112,7 +110,7 @@ TEST(CommUntTest, CopyFolderCopiesTheTreeButNotThroughLinks)
     root.makeFolder("project/empty");
     fs::create_directory_symlink(root.root() + "/outside", root.root() + "/project/link");
     // A folder without write bits for others and with the sticky bit: more than the plain folder bit.
-    ::chmod((root.root() + "/project/sub").c_str(), 01755);
+    fs::permissions(root.root() + "/project/sub", fs::perms::sticky_bit, fs::perm_options::add);
 
     for (const char* destination : {"copy", "copy-slash/"}) {
         SCOPED_TRACE(destination);
@@ -155,14 +153,18 @@ TEST(CommUntTest, DeleteFolderRemovesLinksNotWhatTheyPointTo)
 
 TEST(CommUntTest, DeleteFolderSaysWhenSomethingStays)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root may delete from a folder without write permission";
     TempFolder root;
     root.write("tree/locked/file.txt");
-    ::chmod((root.root() + "/tree/locked").c_str(), 0555);
+    const std::string locked = root.root() + "/tree/locked";
+    fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (std::ofstream(locked + "/probe.txt")) {
+        fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+        GTEST_SKIP() << "this user may write into a folder without write permission";
+    }
     EXPECT_FALSE(DeleteFolder(root.path("tree")));
-    EXPECT_TRUE(fs::exists(root.root() + "/tree/locked/file.txt"));
-    ::chmod((root.root() + "/tree/locked").c_str(), 0755);
+    EXPECT_TRUE(fs::exists(locked + "/file.txt"));
+    fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST(CommUntTest, GuidFileNamesAreFreshAndBraced)
