@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -188,9 +189,38 @@ std::u16string MenuFixture::WriteTemplate(const std::string& name, int version, 
         << "nextbtn_parm=643,516,41,31\nplaybtn=midplaybtn.png\nplaybtn_parm=582,516,41,31\n"
         << "[items]\nimage_num=0\ntext_num=1\ntext0_param=300,20,200,40\ntext0_content=Holiday\n"
         << "text0_font_name=DejaVu Sans\ntext0_font_size=20\ntext0_font_color=65535\ntext0_halation=0\n"
-        << "text0_halation_value=5\n"
-        << extra;
-    WriteFile(folder + "template.ini", ini.str());
+        << "text0_halation_value=5\n";
+    // The extra lines replace the keys they name, or are added to their section.
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> sections;
+    const auto set = [&](const std::string& section, const std::string& key, const std::string& value) {
+        auto found =
+            std::find_if(sections.begin(), sections.end(), [&](const auto& entry) { return entry.first == section; });
+        if (found == sections.end())
+            found = sections.insert(sections.end(), {section, {}});
+        auto& keys = found->second;
+        const auto line = std::find_if(keys.begin(), keys.end(), [&](const auto& entry) { return entry.first == key; });
+        if (line == keys.end())
+            keys.emplace_back(key, value);
+        else
+            line->second = value;
+    };
+    for (const std::string& text : {ini.str(), extra}) {
+        std::istringstream lines(text);
+        std::string line, section;
+        while (std::getline(lines, line)) {
+            if (!line.empty() && line.front() == '[')
+                section = line.substr(1, line.size() - 2);
+            else if (const auto equals = line.find('='); equals != std::string::npos)
+                set(section, line.substr(0, equals), line.substr(equals + 1));
+        }
+    }
+    std::ostringstream merged;
+    for (const auto& [section, keys] : sections) {
+        merged << "[" << section << "]\n";
+        for (const auto& [key, value] : keys)
+            merged << key << "=" << value << "\n";
+    }
+    WriteFile(folder + "template.ini", merged.str());
     return Path(folder);
 }
 

@@ -38,7 +38,8 @@ public:
     std::filesystem::path Root() const { return m_root; }
 
     // A version-2 template at Resource/Templates/Test/<name>/ with its own pictures: background, three
-    // buttons (41 x 31), `frames` frames of 240 x 180 in a row; frame 0 has a name. Returns its folder.
+    // buttons (41 x 31), `frames` frames of 240 x 180 in a row; frame 0 has a name; `extra` ini lines replace the keys
+    // they name. Returns its folder.
     std::u16string WriteTemplate(const std::string& name, int version, int frames, const std::string& extra = "");
 
     // The messages sent, and those of one number.
