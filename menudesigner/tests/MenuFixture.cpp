@@ -4,6 +4,7 @@
 
 #include <pictureeditor/Picture.h>
 
+#include <platform/testing/GuiTestKit.h>
 #include <platform/win32/Window.h>
 
 #include <gtest/gtest.h>
@@ -100,13 +101,7 @@ uint32_t PixelAt(HDIIMAGE image, int x, int y)
 
 MenuFixture::MenuFixture()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "menuvane-XXXXXX").string();
-    m_root = mkdtemp(pattern.data());
-    if (const char* previous = std::getenv("TOVARI_PROGRAM_DIR")) {
-        m_hadProgramDir = true;
-        m_previousProgramDir = previous;
-    }
-    setenv("TOVARI_PROGRAM_DIR", m_root.c_str(), 1);
+    testkit::EnsureGuiApplication();
     static const bool registered = [] {
         WNDCLASSEXW window_class{};
         window_class.cbSize = sizeof window_class;
@@ -128,12 +123,6 @@ MenuFixture::~MenuFixture()
     s_fixture = nullptr;
     DestroyWindow(parent);
     DestroyWindow(host);
-    if (m_hadProgramDir)
-        setenv("TOVARI_PROGRAM_DIR", m_previousProgramDir.c_str(), 1);
-    else
-        unsetenv("TOVARI_PROGRAM_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(m_root, ignored);
 }
 
 CMenuDesignerWnd& MenuFixture::CreateDesigner()
@@ -146,12 +135,12 @@ CMenuDesignerWnd& MenuFixture::CreateDesigner()
 
 std::u16string MenuFixture::Path(const std::string& relative) const
 {
-    return U16((m_root / relative).string());
+    return m_folder.path(relative);
 }
 
 std::u16string MenuFixture::SavePicture(const std::string& relative, int width, int height, uint32_t color)
 {
-    std::filesystem::create_directories((m_root / relative).parent_path());
+    std::filesystem::create_directories((Root() / relative).parent_path());
     Picture picture = NewPicture();
     DISetContent(picture.get(), width, height, 32);
     DIFillColor32Ex(picture.get(), color, 0, 0, -1, -1);
@@ -162,8 +151,7 @@ std::u16string MenuFixture::SavePicture(const std::string& relative, int width, 
 
 void MenuFixture::WriteFile(const std::string& relative, const std::string& text)
 {
-    std::filesystem::create_directories((m_root / relative).parent_path());
-    std::ofstream(m_root / relative, std::ios::binary) << text;
+    m_folder.write(relative, text);
 }
 
 std::u16string MenuFixture::WriteTemplate(const std::string& name, int version, int frames, const std::string& extra)

@@ -6,6 +6,9 @@
 #include <menudesigner/CMenuDesignerWnd.h>
 #include <menudesigner/MenuRecords.h>
 
+#include <platform/testing/ScopedEnvironment.h>
+#include <platform/testing/TempFolder.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,7 +38,7 @@ public:
     std::u16string SavePicture(const std::string& relative, int width, int height, uint32_t color);
     void WriteFile(const std::string& relative, const std::string& text);
     std::u16string Path(const std::string& relative) const;
-    std::filesystem::path Root() const { return m_root; }
+    std::filesystem::path Root() const { return m_folder.root(); }
 
     // A version-2 template at Resource/Templates/Test/<name>/ with its own pictures: background, three
     // buttons (41 x 31), `frames` frames of 240 x 180 in a row; frame 0 has a name; `extra` ini lines replace the keys
@@ -52,9 +55,8 @@ public:
     HWND parent = nullptr;
 
 private:
-    std::filesystem::path m_root;
-    std::string m_previousProgramDir;
-    bool m_hadProgramDir = false;
+    TempFolder m_folder;
+    ScopedEnvironment m_programFolder{"TOVARI_PROGRAM_DIR", m_folder.root()};
 };
 
 // The ini file as sections of keys, read without the code under test (keys lower-cased).
