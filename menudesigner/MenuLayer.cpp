@@ -168,7 +168,8 @@ SIZE CTextLayer::Measure(int layout_width) const
                              Gdiplus::UnitPixel);
     const std::u16string text = WideText(block.Text);
     Gdiplus::RectF bounds;
-    const Gdiplus::RectF layout(0, 0, Gdiplus::REAL(layout_width), 0);
+    // A layout width wraps the text at it, without a height limit; none measures the text on one line.
+    const Gdiplus::RectF layout(0, 0, Gdiplus::REAL(layout_width), layout_width > 0 ? 1.0e6f : 0.0f);
     if (graphics.MeasureString(text.c_str(), -1, &font, layout, nullptr, &bounds) != Gdiplus::Ok ||
         !std::isfinite(bounds.Width) || !std::isfinite(bounds.Height))
         bounds = Gdiplus::RectF();

@@ -145,7 +145,8 @@ std::u16string MenuFixture::SavePicture(const std::string& relative, int width, 
     DISetContent(picture.get(), width, height, 32);
     DIFillColor32Ex(picture.get(), color, 0, 0, -1, -1);
     const std::u16string file = Path(relative);
-    EXPECT_TRUE(DISave(picture.get(), file.c_str()));
+    // PNG whatever the name: the readers sniff the content, and solid colours stay exact.
+    EXPECT_TRUE(DISaveEx(picture.get(), file.c_str(), u"image/png"));
     return file;
 }
 
