@@ -220,18 +220,27 @@ void CMenuDesignerWnd::Redraw()
 
 void CMenuDesignerWnd::Paint(HDC dc)
 {
+    // The page at display size and its selection frames are put together off screen, then shown at once.
+    const int width = int(m_display.right), height = int(m_display.bottom);
     Picture shown = NewPicture();
-    DISetContent(shown.get(), int(m_display.right), int(m_display.bottom), 32);
+    DISetContent(shown.get(), width, height, 32);
     DIImageResize(shown.get(), m_page.get(), 1);
-    DIBltDraw(shown.get(), dc, m_display.left, m_display.top, m_display.right, m_display.bottom, 0, 0, 0, 0);
-    const POINT origin{m_display.left, m_display.top};
+    HDC buffer = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ old_bitmap = SelectObject(buffer, bitmap);
+    DIBltDraw(shown.get(), buffer, 0, 0, width, height, 0, 0, 0, 0);
+    const POINT origin{0, 0};
     if (m_hovered && m_hovered != m_current)
-        DrawSelectionFrame(dc, m_hovered->frame->Rect(), kBlack, origin);
+        DrawSelectionFrame(buffer, m_hovered->frame->Rect(), kBlack, origin);
     for (CLayer* item : m_selection)
         if (item != m_current)
-            DrawSelectionFrame(dc, item->frame->Rect(), kBlue, origin);
+            DrawSelectionFrame(buffer, item->frame->Rect(), kBlue, origin);
     if (m_current && !m_editor)
-        DrawSelectionFrame(dc, m_current->frame->Rect(), kBlue, origin);
+        DrawSelectionFrame(buffer, m_current->frame->Rect(), kBlue, origin);
+    BitBlt(dc, m_display.left, m_display.top, width, height, buffer, 0, 0, SRCCOPY);
+    SelectObject(buffer, old_bitmap);
+    DeleteObject(bitmap);
+    DeleteDC(buffer);
 }
 
 void CMenuDesignerWnd::DrawMarquee(const RECT& rect)
