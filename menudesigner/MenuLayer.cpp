@@ -99,7 +99,7 @@ bool CLayer::LoadPicture(const std::u16string& file)
     Picture loaded = NewPicture();
     if (!LoadFile(loaded.get(), file))
         return false;
-    MenuTrace("MenuDesigner picture %ls", file.c_str());
+    OutputDebugStringW((u"MenuDesigner picture " + file + u"\r\n").c_str());
     const int loaded_width = DIGetWidth(loaded.get());
     const int loaded_height = DIGetHeight(loaded.get());
     const Box size = PictureItemSize(loaded_width, loaded_height);

@@ -5,6 +5,7 @@
 #include <pictureeditor/Picture.h>
 
 #include <platform/testing/GuiTestKit.h>
+#include <platform/win32/Text.h>
 #include <platform/win32/Window.h>
 
 #include <gtest/gtest.h>
@@ -78,10 +79,7 @@ LRESULT HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 std::u16string U16(const std::string& text)
 {
-    std::u16string out;
-    for (unsigned char c : text)
-        out.push_back(char16_t(c));
-    return out;
+    return ToUtf16(text);
 }
 
 std::string Narrow(const WCHAR* text)

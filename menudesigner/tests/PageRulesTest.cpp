@@ -4,6 +4,8 @@
 #include <menudesigner/MenuLayer.h>
 #include <menudesigner/PageGeometry.h>
 
+#include <platform/win32/DebugOutput.h>
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -181,4 +183,17 @@ TEST(PageRules, TooltipTextByKind)
     for (int kind : {kKindPlayButton, kKindNextButton, kKindPreviousButton})
         EXPECT_EQ(TooltipStringFor(kind, kContentPicture), 3299);
     EXPECT_EQ(TooltipStringFor(0, kContentPicture), 0);
+}
+
+TEST(PageRules, PicturePathsAreTracedAsText)
+{
+    MenuFixture fixture;
+    const std::u16string file = fixture.SavePicture("Bilder/\xC3\xA4pfel.png", 20, 10, 0xFF00FF00);
+    std::string traced;
+    const auto previous = SetDebugOutputSink([&](std::string_view line) { traced += line; });
+    CLayer item;
+    const bool loaded = item.LoadPicture(file);
+    SetDebugOutputSink(previous);
+    ASSERT_TRUE(loaded);
+    EXPECT_NE(traced.find("Bilder/\xC3\xA4pfel.png"), std::string::npos) << traced;
 }

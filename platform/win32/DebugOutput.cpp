@@ -1,6 +1,7 @@
 #include <platform/win32/DebugOutput.h>
 
 #include <platform/base/Diagnostics.h>
+#include <platform/win32/Text.h>
 
 #include <string_view>
 
@@ -13,4 +14,10 @@ extern "C" void OutputDebugStringA(LPCSTR text)
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
     Diagnose(DiagnosticLevel::Debug, "win32", "%.*s", static_cast<int>(line.size()), line.data());
+}
+
+extern "C" void OutputDebugStringW(LPCWSTR text)
+{
+    if (text)
+        OutputDebugStringA(ToUtf8(text).c_str());
 }
