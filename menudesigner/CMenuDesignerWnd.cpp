@@ -445,10 +445,8 @@ void CMenuDesignerWnd::OnMouseMove(POINT window_point)
                 }
             }
         }
-        if (!m_placing) {
-            m_last = p;
-            return;
-        }
+        m_last = p;
+        return;
     }
     if (!m_current) {
         m_last = p;
@@ -456,7 +454,7 @@ void CMenuDesignerWnd::OnMouseMove(POINT window_point)
     }
     const int dx = ToPageX(p.x) - ToPageX(m_last.x);
     const int dy = ToPageY(p.y) - ToPageY(m_last.y);
-    if (m_drag || m_placing) {
+    if (m_drag) {
         m_curX += dx;
         m_curY += dy;
         if (dx || dy)
@@ -496,22 +494,20 @@ void CMenuDesignerWnd::ResizeCurrent(int dx, int dy)
     m_current->height = m_curHeight;
 }
 
-bool CMenuDesignerWnd::MarginOrOverlapRefused(LPARAM placing_overlap, LPARAM placing_margin)
+bool CMenuDesignerWnd::OverlapRefused()
 {
-    (void)placing_margin;
-    if (m_current && OverlapsAnother(*m_current, CurrentBox())) {
-        Notify(MDN_REFUSED, m_imageChange ? 1 : 0, m_placing || m_imageChange ? placing_overlap : kRefuseOverlap);
-        return true;
-    }
-    return false;
+    if (!m_current || !OverlapsAnother(*m_current, CurrentBox()))
+        return false;
+    Notify(MDN_REFUSED, m_imageChange ? 1 : 0, m_placing || m_imageChange ? kRefuseOverlapPlacing : kRefuseOverlap);
+    return true;
 }
 
 void CMenuDesignerWnd::OnLeftUp(POINT window_point)
 {
     const POINT p = ToDisplay(window_point);
-    if (MarginOrOverlapRefused(kRefuseOverlapPlacing, kRefuseOutsidePlacing))
+    if (OverlapRefused())
         return;
-    if (m_current && (m_drag || m_handle != 0 || m_placing)) {
+    if (m_current && (m_drag || m_handle != 0)) {
         const bool keeps_margin = !(m_current->kind == kKindFrame || IsButtonKind(m_current->kind)) ||
                                   KeepsMargin(CurrentBox(), m_pageWidth, m_pageHeight);
         if (!keeps_margin) {

@@ -101,7 +101,7 @@ private:
     void CommitOpenEditor();
     void SetCursorFor(int handle) const;
     void DrawMarquee(const RECT& rect);
-    bool MarginOrOverlapRefused(LPARAM placing_code_overlap, LPARAM placing_code_margin);
+    bool OverlapRefused();
     void ShowTooltip(const CLayer& item, POINT display_point);
     void MakeImageChangeFinal();
     void PressOnEmptySpace(POINT display_point);

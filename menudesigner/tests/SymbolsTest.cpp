@@ -1,8 +1,8 @@
 // The shared library's dynamic symbols, and its binding: this program defines a function of the same name as
 // one of the library's exports, and the library's own name still leads to the library.
-#include <gtest/gtest.h>
+#include <platform/win32/Modules.h>
 
-#include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -98,17 +98,18 @@ TEST(MenuvaneSymbols, BindsItsOwnCallsToItself)
 
 TEST(MenuvaneSymbols, ItsExportIsReachedBesideASameNamedFunction)
 {
-    void* library = dlopen(MENUVANE_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
-    ASSERT_NE(library, nullptr) << dlerror();
+    // As a host loads it, from the program folder.
+    HMODULE library = LoadLibraryW(u"Menuvane.dll");
+    ASSERT_NE(library, nullptr);
     using Function = int (*)();
-    const auto own = reinterpret_cast<Function>(dlsym(library, "DeleteLayer"));
+    const auto own = reinterpret_cast<Function>(GetProcAddress(library, "DeleteLayer"));
     ASSERT_NE(own, nullptr);
     EXPECT_NE(own, &DeleteLayer);
     // Without a designer the library's DeleteLayer answers 0; ours answers 777.
     EXPECT_EQ(own(), 0);
     EXPECT_EQ(DeleteLayer(), 777);
-    const auto show = reinterpret_cast<Function>(dlsym(library, "ShowSlideName"));
+    const auto show = reinterpret_cast<Function>(GetProcAddress(library, "ShowSlideName"));
     ASSERT_NE(show, nullptr);
     EXPECT_EQ(show(), 0);
-    dlclose(library);
+    FreeLibrary(library);
 }
