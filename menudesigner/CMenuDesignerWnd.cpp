@@ -222,13 +222,18 @@ void CMenuDesignerWnd::Paint(HDC dc)
 {
     // The page at display size and its selection frames are put together off screen, then shown at once.
     const int width = int(m_display.right), height = int(m_display.bottom);
-    Picture shown = NewPicture();
-    DISetContent(shown.get(), width, height, 32);
-    DIImageResize(shown.get(), m_page.get(), 1);
+    Picture shown;
+    HDIIMAGE source = m_page.get();
+    if (width != m_pageWidth || height != m_pageHeight) {
+        shown = NewPicture();
+        DISetContent(shown.get(), width, height, 32);
+        DIImageResize(shown.get(), m_page.get(), 1);
+        source = shown.get();
+    }
     HDC buffer = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
     HGDIOBJ old_bitmap = SelectObject(buffer, bitmap);
-    DIBltDraw(shown.get(), buffer, 0, 0, width, height, 0, 0, 0, 0);
+    DIBltDraw(source, buffer, 0, 0, width, height, 0, 0, 0, 0);
     const POINT origin{0, 0};
     if (m_hovered && m_hovered != m_current)
         DrawSelectionFrame(buffer, m_hovered->frame->Rect(), kBlack, origin);

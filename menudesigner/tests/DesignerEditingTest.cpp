@@ -3,6 +3,8 @@
 
 #include <menudesigner/Menuvane.h>
 
+#include <platform/gdi/Gdi.h>
+#include <platform/gdi/Paint.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Window.h>
@@ -399,4 +401,29 @@ TEST_F(Editing, DropsAndSmallAnswers)
     EXPECT_EQ(PDSetFontSize(20), 1);
     EXPECT_EQ(DeleteLayer(), 0);
     EXPECT_EQ(PDGetCurrentLayerType(nullptr), -1);
+}
+
+TEST_F(Editing, SelectionFramesAreBlueForTheCurrentAndBlackForTheHovered)
+{
+    Load(2);
+    Press(140, 110);
+    Release(140, 110);
+    // Hovering frame 1 while frame 0 is current.
+    Move(390, 110);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, kPageWidth, kPageHeight);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    designer->Paint(dc);
+    // Handle boxes reach 3 pixels each side of the corners: frame 0 spans (20, 20)-(260, 200).
+    for (const POINT point : {POINT{17, 17}, POINT{23, 23}, POINT{263, 203}, POINT{140, 17}})
+        EXPECT_EQ(GetPixel(dc, point.x, point.y), COLORREF(0xFF0000)) << point.x << "," << point.y;
+    // Frame 1, hovered, spans (270, 20)-(510, 200).
+    EXPECT_EQ(GetPixel(dc, 267, 17), COLORREF(0x000000));
+    EXPECT_EQ(GetPixel(dc, 510, 200), COLORREF(0x000000));
+    EXPECT_NE(GetPixel(dc, 140, 110), COLORREF(0xFF0000));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
 }
