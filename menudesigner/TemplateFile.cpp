@@ -2,6 +2,8 @@
 
 #include <menudesigner/MenuLayer.h>
 
+#include <resources/ResourcePaths.h>
+
 #include <platform/win32/Files.h>
 #include <platform/win32/Folders.h>
 #include <platform/win32/Format.h>
@@ -136,7 +138,7 @@ std::u16string WorkingCopyOr(const std::u16string& file)
 
 std::u16string ProgramBackgroundFolder()
 {
-    return path::Join(ProgramFolder(), u"Resource/Templates/Items/Background/");
+    return path::WithTrailingSeparator(path::Join(path::Join(ProgramFolder(), kResTemplateItemsFolder), u"Background"));
 }
 
 TemplateRead ReadTemplate(const std::u16string& folder_argument, TemplateContent& content)

@@ -4,6 +4,8 @@
 #include <menudesigner/CMenuDesignerWnd.h>
 #include <menudesigner/Menuvane.h>
 
+#include <resources/ResourcePaths.h>
+
 #include <platform/gdi/Gdi.h>
 #include <platform/gdi/Paint.h>
 #include <platform/testing/GuiTestKit.h>
@@ -50,7 +52,8 @@ void SavePicture(const std::filesystem::path& file, int width, int height, uint3
 std::u16string Template()
 {
     static const std::u16string folder = [] {
-        const std::filesystem::path root = Folder() / "Resource/Templates/Bench/Nine";
+        const std::filesystem::path root =
+            Folder() / std::string(std::begin(kResTemplateFolder), std::end(kResTemplateFolder) - 1) / "Bench/Nine";
         SavePicture(root / "midbackgnd.jpg", 768, 576, 0xFF204060);
         for (const char* name : {"midprevbtn.png", "midnextbtn.png", "midplaybtn.png"})
             SavePicture(root / name, 41, 31, 0xFFFF0000);
