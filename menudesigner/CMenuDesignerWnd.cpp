@@ -641,7 +641,7 @@ void CMenuDesignerWnd::OpenEditor(CTextLayer& item)
 void CMenuDesignerWnd::CommitText(const std::u16string& text)
 {
     CTextLayer* item = m_edited;
-    if (!item || std::none_of(m_items.begin(), m_items.end(), [&](const auto& entry) { return entry.get() == item; })) {
+    if (!Holds(item)) {
         m_editor.reset();
         m_edited = nullptr;
         return;

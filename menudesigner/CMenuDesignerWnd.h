@@ -92,6 +92,7 @@ private:
     void RemoveItem(CLayer* item);
     void RemoveFrame(int frame_number, bool renumber);
     int FrameCount() const;
+    bool Holds(const CLayer* item) const;
     MenuItemRec ItemRecord(const CLayer& item) const;
     void TakeCurrent(CLayer* item);
     Box CurrentBox() const { return Box{m_curX, m_curY, m_curWidth, m_curHeight}; }

@@ -32,6 +32,11 @@ CLayer* CMenuDesignerWnd::FrameLabel(int frame_number) const
     return FindItem(kKindFrameLabel, frame_number);
 }
 
+bool CMenuDesignerWnd::Holds(const CLayer* item) const
+{
+    return item && std::any_of(m_items.begin(), m_items.end(), [&](const auto& entry) { return entry.get() == item; });
+}
+
 int CMenuDesignerWnd::FrameCount() const
 {
     return int(
@@ -570,6 +575,12 @@ void CMenuDesignerWnd::ChangeItemImage(const MenuItemRec& record, int load_mode,
             refused = true;
         }
     }
+    // The host may have deleted items while it answered the refusal.
+    if (!Holds(item)) {
+        m_imageChange = false;
+        TakeCurrent(Holds(remembered) ? remembered : nullptr);
+        return;
+    }
     if (!refused) {
         const std::size_t preview = std::size_t(item->frameNumber + m_previewOffset);
         if (item->kind == kKindFrame && item->frameNumber >= 0 && preview < m_previewFiles.size()) {
@@ -585,7 +596,7 @@ void CMenuDesignerWnd::ChangeItemImage(const MenuItemRec& record, int load_mode,
         }
         Redraw();
     }
-    TakeCurrent(remembered);
+    TakeCurrent(Holds(remembered) ? remembered : nullptr);
     m_imageChange = false;
 }
 

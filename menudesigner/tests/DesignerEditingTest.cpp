@@ -427,3 +427,29 @@ TEST_F(Editing, SelectionFramesAreBlueForTheCurrentAndBlackForTheHovered)
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
 }
+
+TEST_F(Editing, AHostThatDeletesDuringAPictureChangeLeavesNothingDangling)
+{
+    CLayer* kept = AddPicture("kept.png", 100, 100, 50, 50, 6);
+    AddPicture("changed.png", 700, 500, 41, 31);
+    Press(120, 120);
+    Release(120, 120);
+    ASSERT_EQ(designer->Current(), kept);
+    const std::u16string replacement = fixture.SavePicture("pictures/big.png", 200, 100, 0xFFFF00FF);
+    // While it shows the refusal, the host deletes the picture being changed, then the one that was current.
+    fixture.onSent = [&](const Sent& sent) {
+        if (sent.message == MDN_REFUSED && sent.wParam == 1) {
+            fixture.onSent = nullptr;
+            DeleteLayer();
+            PDGetCurrentLayerType(nullptr);
+        }
+    };
+    MenuItemRec change{};
+    std::copy(replacement.begin(), replacement.end(), change.Path);
+    change.Kind = 5;
+    ChangeItemImage(change, 0, 0, 1);
+    ASSERT_EQ(designer->Items().size(), 1u);
+    EXPECT_EQ(designer->Items()[0].get(), kept);
+    EXPECT_EQ(designer->Current(), kept);
+    EXPECT_EQ(PDGetCurrentLayerType(nullptr), 6);
+}
