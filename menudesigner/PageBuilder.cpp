@@ -2,6 +2,7 @@
 
 #include <menudesigner/TemplateFile.h>
 
+#include <platform/gdiplus/Gdiplus.h>
 #include <platform/win32/Files.h>
 
 #include <algorithm>
@@ -196,16 +197,28 @@ bool CMenuPageBuilder::RenderPage(int first, const std::u16string& file)
             empty_frames.push_back(item.get());
             continue;
         }
-        Picture picture = NewPicture();
+        // The fit follows the thumbnail's own size, read from its header; its pixels are then decoded only as
+        // large as its place on the page (a photo's JPEG at a reduced scale).
         const std::u16string& thumbnail_file = m_thumbnails[std::size_t(thumbnail)];
-        if (!DILoadImage32B(picture.get(), thumbnail_file.c_str()) || DIGetWidth(picture.get()) <= 0 ||
-            DIGetHeight(picture.get()) <= 0) {
+        UINT thumb_width = 0, thumb_height = 0;
+        {
+            const Gdiplus::Image header(thumbnail_file.c_str());
+            if (header.GetLastStatus() == Gdiplus::Ok) {
+                thumb_width = header.GetWidth();
+                thumb_height = header.GetHeight();
+            }
+        }
+        Picture picture = NewPicture();
+        const Box box = thumb_width && thumb_height
+                            ? BuilderThumbnailBox(item->Bounds(), uint32_t(thumb_width), uint32_t(thumb_height))
+                            : Box{};
+        if (box.width <= 0 || box.height <= 0 ||
+            !DILoadImage32BFit(picture.get(), thumbnail_file.c_str(), box.width, box.height) ||
+            DIGetWidth(picture.get()) <= 0) {
             MenuTrace("MenuPageBuilder GetMenuPageBMP: cannot read %ls", thumbnail_file.c_str());
             shown.push_back(Shown{item.get(), thumbnail, nullptr, Box{}});
             continue;
         }
-        const Box box = BuilderThumbnailBox(item->Bounds(), uint32_t(DIGetWidth(picture.get())),
-                                            uint32_t(DIGetHeight(picture.get())));
         shown.push_back(Shown{item.get(), thumbnail, std::move(picture), box});
         for (const auto& name : m_items) {
             if (name->kind != kKindFrameName || name->frameNumber != item->frameNumber)
