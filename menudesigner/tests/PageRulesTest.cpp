@@ -4,7 +4,7 @@
 #include <menudesigner/MenuLayer.h>
 #include <menudesigner/PageGeometry.h>
 
-#include <platform/win32/DebugOutput.h>
+#include <platform/testing/CapturedDiagnostics.h>
 
 #include <gtest/gtest.h>
 
@@ -189,11 +189,12 @@ TEST(PageRules, PicturePathsAreTracedAsText)
 {
     MenuFixture fixture;
     const std::u16string file = fixture.SavePicture("Bilder/\xC3\xA4pfel.png", 20, 10, 0xFF00FF00);
-    std::string traced;
-    const auto previous = SetDebugOutputSink([&](std::string_view line) { traced += line; });
+    CapturedDiagnostics captured;
     CLayer item;
     const bool loaded = item.LoadPicture(file);
-    SetDebugOutputSink(previous);
+    std::string traced;
+    for (const CapturedDiagnostic& line : captured.lines())
+        traced += line.m_text;
     ASSERT_TRUE(loaded);
     EXPECT_NE(traced.find("Bilder/\xC3\xA4pfel.png"), std::string::npos) << traced;
 }

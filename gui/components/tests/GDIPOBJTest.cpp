@@ -2,8 +2,8 @@
 // kept GIF bytes and transparency, over small pictures written here.
 #include <gui/components/GDIPOBJ.h>
 
+#include <platform/testing/CapturedDiagnostics.h>
 #include <platform/testing/TempFolder.h>
-#include <platform/win32/DebugOutput.h>
 
 #include <gtest/gtest.h>
 
@@ -74,8 +74,7 @@ TEST_F(GDIPOBJTest, StatusesMapToExceptionsAndADebugLine)
         {21, typeid(ExternalException), u"GdiplusUnknown"},
         {-3, typeid(ExternalException), u"GdiplusUnknown"},
     };
-    std::vector<std::string> lines;
-    auto previous = SetDebugOutputSink([&lines](std::string_view line) { lines.emplace_back(line); });
+    CapturedDiagnostics captured;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.status);
         try {
@@ -85,10 +84,11 @@ TEST_F(GDIPOBJTest, StatusesMapToExceptionsAndADebugLine)
             EXPECT_EQ(error.Message, test.message);
         }
     }
-    SetDebugOutputSink(previous);
+    const std::vector<CapturedDiagnostic> lines = captured.lines();
     ASSERT_EQ(lines.size(), std::size(cases));
-    EXPECT_EQ(lines[6], "GDIPlus Exception: 7 - GdiplusGenericError");
-    EXPECT_EQ(lines[20], "GDIPlus Exception: 21 - GdiplusUnknown");
+    EXPECT_EQ(lines[6].m_text, "GDIPlus Exception: 7 - GdiplusGenericError");
+    EXPECT_EQ(lines[6].m_level, DiagnosticLevel::Debug);
+    EXPECT_EQ(lines[20].m_text, "GDIPlus Exception: 21 - GdiplusUnknown");
 }
 
 TEST_F(GDIPOBJTest, SupportFunctions)
