@@ -253,6 +253,11 @@ TOVARI_EXPORT int CreateDiskImage();
 // work (at most about three seconds); the result of the final SetEvent. GUI thread.
 TOVARI_EXPORT BOOL CancelProgress();
 
+// ---- The iPod ----
+
+// 1 when an iPod is connected and its database opens for reading; otherwise 0, with the reason logged.
+TOVARI_EXPORT int iPodIsReady();
+
 // ---- Disc drives ----
 
 // The drive's name, or NULL for an index outside the drive list.

@@ -44,8 +44,3 @@ const WCHAR* GetBurnDriveName(int)
 {
     return nullptr;
 }
-
-int SaveMovieToDevice(const WCHAR*, const WCHAR*, int)
-{
-    return notAvailable("The copy into an iPod");
-}

@@ -19,8 +19,6 @@ BOOL BurnDisc(int drive, const WCHAR* folder, int burner, const WCHAR* volume);
 BOOL BurnVcdDisc(int drive, const WCHAR* cue_file);
 // Waits for the burner tool's end report: 1 when the operation succeeded.
 BOOL WaitBurn();
-// Copies a finished movie into the iPod: 1 when copied and registered.
-int SaveMovieToDevice(const WCHAR* file, const WCHAR* title, int length);
 
 // The burner tool's reply (WM_COPYDATA to the hidden window). GUI thread.
 LRESULT OnBurnerReply(HWND sender, const COPYDATASTRUCT* data);

@@ -9,6 +9,7 @@
 #include <engine/compose/StreamLoader.h>
 #include <engine/graph/EncoderRecords.h>
 #include <engine/graph/MainGraph.h>
+#include <engine/output/DeviceCopy.h>
 #include <engine/output/DiscSteps.h>
 #include <engine/project/CurrentProject.h>
 #include <engine/project/OutputKinds.h>

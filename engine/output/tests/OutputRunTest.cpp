@@ -1,6 +1,9 @@
 // Output runs through the engine's composition, the real frame source and encoder: the job messages the GUI
-// sees, cancel, the refusals, a disc whose authoring tool is missing and the device step not available yet.
+// sees, cancel, the refusals, a disc whose authoring tool is missing and the copy into a device.
 #include <engine/output/tests/OutputRunFixture.h>
+#include <engine/tests/DeviceDatabaseReader.h>
+
+#include <platform/testing/ScopedEnvironment.h>
 
 namespace {
 
@@ -108,12 +111,14 @@ TEST_F(OutputRun, DvdStreamsItsAlbumsThenFailsClearlyWhenTheAuthoringToolIsMissi
     EXPECT_EQ(probe(stream, "a:0", "codec_name,sample_rate"), "mp2,48000");
 }
 
-// The copy into an iPod is not available: its job fails, the movie itself is done.
-TEST_F(OutputRun, IpodCopyFailsAsAJob)
+// Without a device the iPod job fails; the movie itself is done.
+TEST_F(OutputRun, IpodCopyWithoutADeviceFailsAsAJob)
 {
     makeProject(kOutMp4, {{u"Pod", 10}});
     m_disk->m_Setting.m_DeviceMode = 1;
     m_disk->m_Setting.m_SaveToDevice = 1;
+    TempFolder empty;
+    ScopedEnvironment roots("TOVARI_DEVICE_ROOTS", empty.root());
     LogCapture log;
     ASSERT_EQ(CreateDiskImage(), 1);
     pumpUntilComplete();
@@ -125,9 +130,37 @@ TEST_F(OutputRun, IpodCopyFailsAsAJob)
     const Received complete = of(CM_JOB_COMPLETE)[0];
     EXPECT_EQ(complete.wParam, 1u | kResultBurnOrCopy);
     EXPECT_EQ(complete.lParam, static_cast<LPARAM>(kResultMainOutput));
-    EXPECT_TRUE(log.has("The copy into an iPod is not available in this build"));
+    EXPECT_TRUE(log.has("Write to iPod error: Can't find iPod."));
     EXPECT_TRUE(log.has("FAILED translate"));
     EXPECT_TRUE(std::filesystem::exists(out("Pod.MP4")));
+}
+
+// With a device the movie goes into it and the device library lists it with the album's name and length.
+TEST_F(OutputRun, IpodCopyPutsTheMovieIntoTheDevice)
+{
+    makeProject(kOutMp4, {{u"Pod", 20}});
+    m_disk->m_Setting.m_DeviceMode = 1;
+    m_disk->m_Setting.m_SaveToDevice = 1;
+    TempFolder device;
+    ScopedEnvironment roots("TOVARI_DEVICE_ROOTS", device.root());
+    const std::filesystem::path database = std::filesystem::path(device.root()) / "iPod_Control/iTunes/iTunesDB";
+    std::filesystem::create_directories(database.parent_path());
+    ASSERT_EQ(WriteFixtureDatabase(database.string(), 1), "");
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+
+    EXPECT_TRUE(of(CM_JOB_FAIL).empty());
+    EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, static_cast<LPARAM>(kResultMainOutput | kResultBurnOrCopy));
+    EXPECT_TRUE(log.has("Translate O.K."));
+    const ReadDatabase read = ReadDeviceDatabase(database.string());
+    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.tracks.size(), 2u);
+    EXPECT_EQ(read.tracks[1].title, "Pod");
+    EXPECT_EQ(read.tracks[1].location, ":iPod_Control:Music:F23:AAAA.MP4");
+    EXPECT_EQ(read.tracks[1].lengthMs, 2000);
+    EXPECT_TRUE(read.tracks[1].inMasterPlaylist);
+    EXPECT_EQ(read.tracks[1].sizeBytes, std::filesystem::file_size(out("Pod.MP4")));
 }
 
 TEST_F(OutputRun, ASecondRunWhileOneRunsIsRefused)

@@ -1,0 +1,313 @@
+// The copy of a movie into a device folder, checked with the device library's own reader: the file, its track
+// and playlist records, the names, the progress, and every way the copy can fail without harming the device.
+#include <engine/tests/DeviceDatabaseReader.h>
+#include <engine/tests/LogCapture.h>
+
+#include <engine/base/EngineMessages.h>
+#include <engine/base/MainWindow.h>
+#include <engine/output/DeviceCopy.h>
+#include <engine/output/DeviceDatabase.h>
+#include <platform/testing/FileSizeLimit.h>
+#include <platform/testing/ScopedEnvironment.h>
+#include <platform/testing/TempFolder.h>
+#include <platform/testing/WindowFixture.h>
+#include <platform/win32/Text.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes readBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const fs::path& file, const Bytes& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+uint32_t u32(const Bytes& bytes, size_t offset)
+{
+    return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
+           uint32_t(bytes[offset + 3]) << 24;
+}
+
+// The types of the database's data sets, in file order.
+std::vector<uint32_t> setTypes(const Bytes& database)
+{
+    std::vector<uint32_t> types;
+    size_t at = u32(database, 4);
+    for (uint32_t i = 0; i < u32(database, 20) && at + 16 <= database.size(); ++i) {
+        types.push_back(u32(database, at + 12));
+        at += u32(database, at + 8);
+    }
+    return types;
+}
+
+std::vector<std::string> folderNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    if (fs::is_directory(folder))
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A device folder named by the device roots variable, a movie to copy, and a main window that records the
+// progress the copy reports.
+class DeviceCopy : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(iTunes());
+        m_previousMain = g_hwndMain;
+        g_hwndMain = m_window.hwnd();
+    }
+    void TearDown() override { g_hwndMain = m_previousMain; }
+
+    fs::path root() const { return m_device.root(); }
+    fs::path iTunes() const { return root() / "iPod_Control" / "iTunes"; }
+    fs::path database() const { return iTunes() / "iTunesDB"; }
+    fs::path music() const { return root() / "iPod_Control" / "Music" / "F23"; }
+
+    fs::path makeMovie(const std::string& name, size_t bytes)
+    {
+        Bytes content(bytes);
+        for (size_t i = 0; i < bytes; ++i)
+            content[i] = uint8_t(i * 7 + i / 251);
+        const fs::path movie = fs::path(m_sources.root()) / name;
+        writeBytes(movie, content);
+        return movie;
+    }
+
+    int copy(const fs::path& movie, const std::u16string& title, int seconds)
+    {
+        return SaveMovieToDevice(ToUtf16(movie.string()).c_str(), title.c_str(), seconds);
+    }
+
+    TempFolder m_device;
+    TempFolder m_sources;
+    ScopedEnvironment m_roots{"TOVARI_DEVICE_ROOTS", m_device.root()};
+    std::vector<WPARAM> m_progress;
+    ScriptedWindow m_window{ScriptedWindow::Options{}, [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+                                if (message == CM_SET_PROGRESS)
+                                    m_progress.push_back(wParam);
+                                return DefWindowProcW(hwnd, message, wParam, lParam);
+                            }};
+    HWND m_previousMain = nullptr;
+};
+
+} // namespace
+
+// The device library finds the copied movie with every field it reads, in the master playlist; the other
+// playlists and data sets stay; the next copies take the next names and identifiers of their own.
+TEST_F(DeviceCopy, TheDeviceLibraryListsEachCopiedMovie)
+{
+    for (int fixtureTracks : {0, 1}) {
+        SCOPED_TRACE(fixtureTracks);
+        fs::remove_all(root() / "iPod_Control" / "Music");
+        ASSERT_EQ(WriteFixtureDatabase(database().string(), fixtureTracks), "");
+        const Bytes original = readBytes(database());
+        const fs::path movie = makeMovie("Trip.mp4", 3 * 1024 * 1024 + 5);
+
+        std::set<uint64_t> databaseIds;
+        std::set<uint32_t> ids;
+        for (const char* name : {"AAAA", "AAAB", "AAAC"}) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(copy(movie, u"Trip", 75), 1);
+            const ReadDatabase read = ReadDeviceDatabase(database().string());
+            ASSERT_EQ(read.error, "");
+            const size_t copies = read.tracks.size() - size_t(fixtureTracks);
+            ASSERT_GE(read.tracks.size(), size_t(fixtureTracks) + 1);
+            const ReadTrack& track = read.tracks.back();
+            EXPECT_EQ(track.title, "Trip");
+            EXPECT_EQ(track.location, std::string(":iPod_Control:Music:F23:") + name + ".mp4");
+            EXPECT_EQ(track.fileType, "MPEG-4");
+            EXPECT_EQ(track.sizeBytes, fs::file_size(movie));
+            EXPECT_EQ(track.lengthMs, 75000);
+            EXPECT_EQ(track.bitRate, int32_t(fs::file_size(movie) * 8 / 75000));
+            EXPECT_EQ(track.sampleRate, 24000u);
+            EXPECT_EQ(track.mediaKind, 2u);
+            EXPECT_TRUE(track.inMasterPlaylist);
+            EXPECT_TRUE(databaseIds.insert(track.databaseId).second);
+            EXPECT_TRUE(ids.insert(track.id).second);
+            for (size_t i = 0; i + 1 < read.tracks.size(); ++i)
+                EXPECT_LT(read.tracks[i].id, track.id);
+            ASSERT_EQ(read.playlists.size(), 2u);
+            EXPECT_EQ(read.playlists[0].tracks, size_t(fixtureTracks) + copies);
+            EXPECT_EQ(read.playlists[1].name, "Holiday");
+            EXPECT_EQ(read.playlists[1].tracks, size_t(fixtureTracks));
+            EXPECT_EQ(readBytes(music() / (std::string(name) + ".mp4")), readBytes(movie));
+            EXPECT_EQ(setTypes(readBytes(database())), setTypes(original));
+        }
+        // The last copy's previous database is the backup.
+        EXPECT_TRUE(fs::exists(database().string() + ".bak"));
+        EXPECT_EQ(ReadDeviceDatabase(database().string() + ".bak").tracks.size(), size_t(fixtureTracks) + 2);
+    }
+}
+
+// The copy reports its progress after every 2 MiB block, then 100.
+TEST_F(DeviceCopy, ProgressRisesBlockByBlockTo100)
+{
+    ASSERT_EQ(WriteFixtureDatabase(database().string(), 0), "");
+    ASSERT_EQ(copy(makeMovie("Trip.mp4", 5 * 1024 * 1024), u"Trip", 10), 1);
+    EXPECT_EQ(m_progress, (std::vector<WPARAM>{40, 80, 100, 100}));
+}
+
+// Names count up from AAAA with the last letter fastest; a name taken in any case is skipped.
+TEST_F(DeviceCopy, TheFirstFreeFourLetterNameIsTaken)
+{
+    const struct {
+        std::vector<std::string> present;
+        std::string extension;
+        std::string expected;
+    } cases[] = {
+        {{}, "MP4", "AAAA.MP4"},
+        {{"AAAA.MP4", "AAAB.MP4"}, "MP4", "AAAC.MP4"},
+        {{"aaaa.mp4", "AAAB.Mp4"}, "MP4", "AAAC.MP4"},
+        {{"AAAA.MP3"}, "MP4", "AAAA.MP4"},
+        {{"AAAA.MP4", "AAAZ.MP4", "AAAB.MP4"}, "MP4", "AAAC.MP4"},
+        {{"AAAA"}, "", "AAAB"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        for (const std::string& name : c.present)
+            writeBytes(fs::path(folder.root()) / name, {1});
+        std::u16string path = ToUtf16(folder.root() + "/");
+        ASSERT_TRUE(MakeDeviceFileName(path, ToUtf16(c.extension)));
+        EXPECT_EQ(ToUtf8(path), folder.root() + "/" + c.expected);
+    }
+    // The carry: after AAAZ comes AABA.
+    TempFolder folder;
+    for (char last = 'A'; last <= 'Z'; ++last)
+        writeBytes(fs::path(folder.root()) / (std::string("AAA") + last + ".MP4"), {1});
+    std::u16string path = ToUtf16(folder.root() + "/");
+    ASSERT_TRUE(MakeDeviceFileName(path, u"MP4"));
+    EXPECT_EQ(ToUtf8(path), folder.root() + "/AABA.MP4");
+}
+
+// The device's folders are found whatever their case, and the location follows the device's spelling.
+TEST_F(DeviceCopy, FoldersAreFoundWhateverTheirCase)
+{
+    const fs::path upper = root() / "IPOD_CONTROL";
+    fs::rename(root() / "iPod_Control", upper);
+    fs::rename(upper / "iTunes", upper / "ITUNES");
+    fs::create_directories(upper / "MUSIC");
+    ASSERT_EQ(WriteFixtureDatabase((upper / "ITUNES" / "ITUNESDB").string(), 1), "");
+    ASSERT_EQ(copy(makeMovie("Walk.m4v", 1000), u"Walk", 3), 1);
+    EXPECT_EQ(folderNames(upper), (std::vector<std::string>{"ITUNES", "MUSIC"}));
+    EXPECT_TRUE(fs::exists(upper / "MUSIC" / "F23" / "AAAA.m4v"));
+    const ReadDatabase read = ReadDeviceDatabase((upper / "ITUNES" / "ITUNESDB").string());
+    ASSERT_EQ(read.tracks.size(), 2u);
+    EXPECT_EQ(read.tracks.back().location, ":IPOD_CONTROL:MUSIC:F23:AAAA.m4v");
+    EXPECT_EQ(read.tracks.back().fileType, "MPEG-4 Video");
+}
+
+// Each bad database and a failing write end the copy with their line (the log drops the carriage return), leave the
+// database as it was byte for byte and take the copied movie away again.
+TEST_F(DeviceCopy, ABadDatabaseOrAFailedWriteLeavesTheDeviceAsItWas)
+{
+    const struct {
+        const char* name;
+        std::function<void(Bytes&)> spoil;
+        bool failWrite;
+    } cases[] = {
+        {"truncated", [](Bytes& db) { db.resize(db.size() - 100); }, false},
+        {"a data set longer than the file", [](Bytes& db) { db[u32(db, 4) + 8] += 8; }, false},
+        {"a total length other than the file's", [](Bytes& db) { db[8] -= 4; }, false},
+        {"another tag", [](Bytes& db) { db[u32(db, 4)] = 'x'; }, false},
+        {"the write fails", [](Bytes&) {}, true},
+    };
+    const fs::path movie = makeMovie("Trip.mp4", 1000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root() / "iPod_Control" / "Music");
+        ASSERT_EQ(WriteFixtureDatabase(database().string(), 1), "");
+        Bytes spoilt = readBytes(database());
+        c.spoil(spoilt);
+        writeBytes(database(), spoilt);
+        LogCapture log;
+        {
+            // The movie fits under the limit; the grown database does not.
+            const ScopedFileSizeLimit limit(c.failWrite ? spoilt.size() + 16 : UINT64_MAX / 2);
+            EXPECT_EQ(copy(movie, u"Trip", 10), 0);
+        }
+        EXPECT_TRUE(log.has("Write to iPod error: WriteIpodPlaylist failed."));
+        // A spoilt database is named with the record at fault before that line.
+        EXPECT_EQ(log.lines().size(), c.failWrite ? 1u : 2u);
+        EXPECT_EQ(readBytes(database()), spoilt);
+        EXPECT_TRUE(folderNames(music()).empty());
+        EXPECT_FALSE(fs::exists(database().string() + ".bak"));
+    }
+}
+
+// Without a device, or with too little room on it, nothing is written and the reason is logged.
+TEST_F(DeviceCopy, NoDeviceOrNoRoomWritesNothing)
+{
+    const fs::path movie = makeMovie("Trip.mp4", 1000);
+    {
+        fs::remove_all(root() / "iPod_Control");
+        LogCapture log;
+        EXPECT_EQ(copy(movie, u"Trip", 10), 0);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"Write to iPod error: Can't find iPod."});
+        EXPECT_TRUE(folderNames(root()).empty());
+    }
+    {
+        fs::create_directories(iTunes());
+        ASSERT_EQ(WriteFixtureDatabase(database().string(), 1), "");
+        const Bytes original = readBytes(database());
+        // A sparse movie larger than the device's free room: nothing of it is read.
+        const fs::path huge = fs::path(m_sources.root()) / "Huge.mp4";
+        writeBytes(huge, {});
+        fs::resize_file(huge, fs::space(root()).available + 2000000);
+        LogCapture log;
+        EXPECT_EQ(copy(huge, u"Huge", 10), 0);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"Write to iPod error: not enough free space on ipod."});
+        EXPECT_EQ(folderNames(root() / "iPod_Control"), std::vector<std::string>{"iTunes"});
+        EXPECT_EQ(readBytes(database()), original);
+    }
+    {
+        LogCapture log;
+        const fs::path missing = fs::path(m_sources.root()) / "Missing.mp4";
+        EXPECT_EQ(copy(missing, u"Missing", 10), 0);
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{"Write to iPod error: open media file failed: " + missing.string()});
+    }
+}
+
+TEST_F(DeviceCopy, TheReadinessCheckNamesWhatIsMissing)
+{
+    {
+        LogCapture log;
+        EXPECT_EQ(iPodIsReady(), 0);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"Open DB file failed: " + database().string()});
+    }
+    {
+        ASSERT_EQ(WriteFixtureDatabase(database().string(), 0), "");
+        LogCapture log;
+        EXPECT_EQ(iPodIsReady(), 1);
+        EXPECT_TRUE(log.lines().empty());
+    }
+    {
+        fs::remove_all(root() / "iPod_Control");
+        LogCapture log;
+        EXPECT_EQ(iPodIsReady(), 0);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"Delete file from iPod error: Can't find iPod."});
+    }
+}
