@@ -253,10 +253,21 @@ TOVARI_EXPORT int CreateDiskImage();
 // work (at most about three seconds); the result of the final SetEvent. GUI thread.
 TOVARI_EXPORT BOOL CancelProgress();
 
-// ---- The iPod ----
+// ---- The iPod, access rights and shutdown ----
 
 // 1 when an iPod is connected and its database opens for reading; otherwise 0, with the reason logged.
 TOVARI_EXPORT int iPodIsReady();
+// Grants the account ("Everyone", or the file's own owner or group by name) the access `mask` (read, write,
+// execute bits, generic or file rights) on a file or folder. Nothing is ever made writable by every user:
+// for "Everyone" write and delete are withheld (logged), and the result is then 0. 1 when the file's
+// permissions now grant the whole mask.
+TOVARI_EXPORT int AddAccessRights(const WCHAR* path, const WCHAR* account, DWORD mask);
+// 1 when the registry key opens and its hive file already grants the account `mask`; changes nothing.
+TOVARI_EXPORT int SetRegPermission(HKEY root, const WCHAR* subKey, const WCHAR* account, DWORD mask);
+// Asks the system to power the machine off: nonzero when the request was started. GUI thread.
+TOVARI_EXPORT BOOL MySystemShutdown();
+// 1 when the user may shut the machine down (an administrator or a member of the administering groups).
+TOVARI_EXPORT int CanShutDown();
 
 // ---- Disc drives ----
 

@@ -1,6 +1,7 @@
 // Opening, rotating and closing the engine log, and the engine's own ways to write to it.
 #include <engine/base/EngineLog.h>
 
+#include <engine/base/AccessRights.h>
 #include <engine/base/CreatePath.h>
 #include <engine/base/ProcessFacts.h>
 #include <platform/win32/Files.h>
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr int kKeptLogs = 10;
+// Every right on a file or folder; what every user really gets is decided by AddAccessRights.
+constexpr DWORD kAllFileAccess = 0x1FFFFF;
 
 std::u16string s_logFolder;
 
@@ -34,6 +37,7 @@ HANDLE createLogIn(const std::u16string& folder)
     lstrcpynW(created, folder.c_str(), MAX_PATH);
     if (!CreatePath(created))
         return INVALID_HANDLE_VALUE;
+    AddAccessRights(folder.c_str(), u"Everyone", kAllFileAccess);
     DeleteFileW(logFile(folder, kKeptLogs - 1).c_str());
     for (int number = kKeptLogs - 2; number >= 0; --number) {
         const std::u16string older = logFile(folder, number);

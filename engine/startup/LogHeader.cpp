@@ -1,6 +1,7 @@
 // The log header: date, files, user, system, versions, locale, processor and memory.
 #include <engine/startup/LogHeader.h>
 
+#include <engine/base/AccessRights.h>
 #include <engine/startup/Startup.h>
 #include <outside/kxlog/KxLog.h>
 #include <platform/win32/Cpu.h>
@@ -141,7 +142,7 @@ void WriteLogHeader()
     const std::u16string library = moduleFile(EngineModule());
     PRINTF("%ls", program.c_str());
     PRINTF("%ls", library.c_str());
-    PRINTF(IsUserAnAdmin() ? "User privileges: Administrative" : "User privileges: User");
+    LogUserPrivileges();
     PRINTF("=======================\n");
 
     OSVERSIONINFOW version{};

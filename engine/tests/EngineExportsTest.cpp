@@ -15,16 +15,18 @@ TEST(EngineExports, TheLibraryExportsWhatItsCallersBindByName)
 {
     const HMODULE engine = LoadLibraryW(u"Pictrelle.dll");
     ASSERT_NE(engine, nullptr) << LastModuleError();
-    const char* const kExports[] = {// start-up, log and messages
-                                    "InitPictrelle", "UnInitPictrelle", "GetGlobalParam", "GetDllVersion", "SetMainWnd",
-                                    "LogMessage", "LogMessageV", "PRINTF", "SetPictrelleMessageProc",
-                                    // project records, file and checks
-                                    "SetDisk", "SetTempPath", "GetDllObjectSizes", "LoadDiskFromXmlFile",
-                                    "GetCurrentVersion", "SaveDiskToXmlFile", "CheckSetting", "CheckDisk", "CheckMpeg",
-                                    "CheckVideo", "CheckAudio", "CheckText", "CheckFrameInfo", "CheckButtons",
-                                    "CheckVolEffectList", "CheckVolEffect", "CheckColor", "CheckFont", "EscapeXml",
-                                    // music preview
-                                    "AudioPlayerBeginMedia", "AudioPlayerBeginMpeg"};
+    const char* const kExports[] = {
+        // start-up, log and messages
+        "InitPictrelle", "UnInitPictrelle", "GetGlobalParam", "GetDllVersion", "SetMainWnd", "LogMessage",
+        "LogMessageV", "PRINTF", "SetPictrelleMessageProc",
+        // project records, file and checks
+        "SetDisk", "SetTempPath", "GetDllObjectSizes", "LoadDiskFromXmlFile", "GetCurrentVersion", "SaveDiskToXmlFile",
+        "CheckSetting", "CheckDisk", "CheckMpeg", "CheckVideo", "CheckAudio", "CheckText", "CheckFrameInfo",
+        "CheckButtons", "CheckVolEffectList", "CheckVolEffect", "CheckColor", "CheckFont", "EscapeXml",
+        // music preview
+        "AudioPlayerBeginMedia", "AudioPlayerBeginMpeg",
+        // the iPod, access rights and shutdown
+        "iPodIsReady", "AddAccessRights", "SetRegPermission", "MySystemShutdown", "CanShutDown"};
     for (const char* name : kExports) {
         SCOPED_TRACE(name);
         EXPECT_NE(GetProcAddress(engine, name), nullptr) << LastModuleError();

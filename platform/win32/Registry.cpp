@@ -5,9 +5,11 @@
 #include <platform/win32/Path.h>
 #include <platform/win32/Registry.h>
 #include <platform/win32/RegistryHive.h>
+#include <platform/win32/Text.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -348,4 +350,15 @@ LSTATUS SetRegistryHiveReadOnly(HKEY root, bool read_only)
 {
     const std::shared_ptr<RegistryHive> hive = HiveOf(root);
     return hive ? static_cast<LSTATUS>(hive->setReadOnly(read_only)) : ERROR_INVALID_HANDLE;
+}
+
+std::u16string RegistryHiveFile(HKEY key)
+{
+    ResolvedKey resolved;
+    if (!Resolve(key, nullptr, &resolved))
+        return {};
+    const std::string& file = resolved.hive->filePath();
+    const std::string& seed = resolved.hive->seedPath();
+    std::error_code missing;
+    return ToUtf16(seed.empty() || std::filesystem::exists(file, missing) ? file : seed);
 }

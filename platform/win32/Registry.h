@@ -14,6 +14,8 @@
 
 #include <platform/win32/Types.h>
 
+#include <string>
+
 typedef ULONG REGSAM;
 typedef HKEY* PHKEY;
 typedef LONG LSTATUS;
@@ -78,3 +80,6 @@ TOVARI_EXPORT LSTATUS RegCloseKey(HKEY key);
 // Flags the hive of the predefined key `root` read-only (or writable again). Meant for installation steps
 // and tests: file modes do not stop a process that runs as root, this flag does.
 TOVARI_EXPORT LSTATUS SetRegistryHiveReadOnly(HKEY root, bool read_only);
+// The file that holds the hive of `key` (an open key or a predefined one): the hive's own file, or, while an
+// installed copy's hive has not been changed yet, the installed file it reads. Empty for no key.
+TOVARI_EXPORT std::u16string RegistryHiveFile(HKEY key);

@@ -59,6 +59,9 @@ public:
     DWORD write(const std::function<DWORD(RegistryKey& root, bool& changed)>& change);
     // Sets or clears the read-only flag (allowed on a read-only hive).
     DWORD setReadOnly(bool read_only);
+    // The file the hive is kept in, and the file it starts from while that one does not exist (may be empty).
+    const std::string& filePath() const { return m_file_path; }
+    const std::string& seedPath() const { return m_seed_path; }
 
 private:
     // What write() and setReadOnly() share; takes m_lock and the lock of the file.

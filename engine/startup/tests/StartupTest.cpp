@@ -174,7 +174,7 @@ TEST(Startup, RotatesTheLogsAndWritesTheHeader)
                                  {R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3})",
                                   "/.+",
                                   "/.+",
-                                  "User privileges: (Administrative|User)",
+                                  "User privileges: (Administrative|Power User|User|Guest)",
                                   "=======================",
                                   R"(OS version:[0-9a-f]+\.\d+ 2 \(Linux .+\))",
                                   R"(Program version:\{.*\}\r)",
