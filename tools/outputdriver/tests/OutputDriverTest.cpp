@@ -11,6 +11,7 @@
 #include <tools/common/tests/ToolRun.h>
 
 #include "CompositionFixture.h"
+#include "DeviceDatabaseReader.h"
 #include "ProjectFixtures.h"
 
 #include <gtest/gtest.h>
@@ -252,4 +253,28 @@ TEST_F(OutputDriverTool, InterruptCancelsTheRun)
     EXPECT_NE(result.output.find("Cancelling the run"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("cancelled"), std::string::npos) << result.output;
     EXPECT_FALSE(fs::exists(out("Fixture.MP4")));
+}
+
+// An MP4 project for a device, with an iPod folder among the drives: the movie goes into the device, and the
+// device library lists it in its database.
+TEST_F(OutputDriverTool, CopiesTheMovieIntoAnIpod)
+{
+    const fs::path project = saveProject(5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 160, 120);
+    m_disk->m_Setting.m_DeviceMode = 1;
+    m_disk->m_Setting.m_SaveToDevice = 1;
+    resave();
+    const fs::path device = m_root.root() + "/device";
+    fs::create_directories(device / "iPod_Control" / "iTunes");
+    ASSERT_EQ(WriteFixtureDatabase((device / "iPod_Control" / "iTunes" / "iTunesDB").string(), 0), "");
+    ScopedEnvironment roots("TOVARI_DEVICE_ROOTS", device.string());
+
+    const ToolRun result = run("--project '" + project.string() + "'");
+    ASSERT_EQ(result.exit_code, 0) << result.output << result.errors;
+    const ReadDatabase read = ReadDeviceDatabase((device / "iPod_Control" / "iTunes" / "iTunesDB").string());
+    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.tracks.size(), 1u);
+    EXPECT_EQ(read.tracks[0].title, "Fixture");
+    EXPECT_EQ(read.tracks[0].location, ":iPod_Control:Music:F23:AAAA.MP4");
+    EXPECT_TRUE(read.tracks[0].inMasterPlaylist);
+    EXPECT_EQ(fs::file_size(device / "iPod_Control" / "Music" / "F23" / "AAAA.MP4"), fs::file_size(out("Fixture.MP4")));
 }
