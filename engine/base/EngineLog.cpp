@@ -37,7 +37,6 @@ HANDLE createLogIn(const std::u16string& folder)
     lstrcpynW(created, folder.c_str(), MAX_PATH);
     if (!CreatePath(created))
         return INVALID_HANDLE_VALUE;
-    AddAccessRights(folder.c_str(), u"Everyone", kAllFileAccess);
     DeleteFileW(logFile(folder, kKeptLogs - 1).c_str());
     for (int number = kKeptLogs - 2; number >= 0; --number) {
         const std::u16string older = logFile(folder, number);
@@ -82,6 +81,8 @@ BOOL OpenEngineLog()
         g_handle_log_file_enc_mgr = file;
         g_dowrd_tick_start_enc_mgr = timeGetTime();
         s_logFolder = folder;
+        // Granted once the log is open, so what the grant has to say goes into the log, not onto the terminal.
+        AddAccessRights(folder.c_str(), u"Everyone", kAllFileAccess);
         return TRUE;
     }
     WCHAR text[MAX_PATH + 128];

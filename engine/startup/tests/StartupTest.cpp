@@ -201,6 +201,13 @@ TEST(Startup, RotatesTheLogsAndWritesTheHeader)
                                   "131072M bytes total of virtual memory.",
                                   "131000M bytes free  of virtual memory.",
                                   "stand-in probe: all good"}));
+        // Every user may read and search the log folder, never write into it.
+        EXPECT_EQ(unsigned(std::filesystem::status(log).permissions()) & 07, 05u);
+        const std::vector<std::string> lines = folders.logLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            "Access for Everyone to " + folders.program().root() +
+                                "/log kept to read and search: other users must not write there"),
+                  lines.end());
     }
 }
 
