@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kTrackHeaderBytes = 244;
 constexpr uint32_t kItemBytes = 120;
 constexpr uint32_t kItemHeaderBytes = 76;
-constexpr uint32_t kTextHeaderBytes = 40;
+constexpr uint32_t kStringHeaderBytes = 40;
 // The record's times, in the device's clock (seconds since 1904).
 constexpr uint32_t kDeviceTime = 0xC0385B56;
 
@@ -134,7 +134,7 @@ void appendText(std::vector<uint8_t>& bytes, uint32_t type, const std::u16string
 {
     const uint32_t textBytes = uint32_t(text.size() * 2);
     appendTag(bytes, "mhod");
-    for (uint32_t value : {24u, kTextHeaderBytes + textBytes, type, 0u, 0u, 1u, textBytes, 1u, 0u})
+    for (uint32_t value : {24u, kStringHeaderBytes + textBytes, type, 0u, 0u, 1u, textBytes, 1u, 0u})
         appendU32(bytes, value);
     for (char16_t c : text) {
         bytes.push_back(uint8_t(c));
