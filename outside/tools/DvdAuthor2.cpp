@@ -37,14 +37,14 @@ int run(const ToolOptions& options)
         link->log("DvdAuthor2: cannot write the document to a scratch folder");
         return kToolBadInput;
     }
-    ChildSpec spec;
-    spec.m_Arguments = {"dvdauthor", "-x", document};
+    ChildCommand command;
+    command.m_Arguments = {"dvdauthor", "-x", document};
     DvdauthorProgress progress(static_cast<uint64_t>(*total), [](const std::string& file) -> uint64_t {
         std::error_code failed;
         const uint64_t size = std::filesystem::file_size(file, failed);
         return failed ? 0 : size;
     });
-    return RunToolProgram(*link, spec, [&](std::string_view line) -> std::optional<int> {
+    return RunToolProgram(*link, command, [&](std::string_view line) -> std::optional<int> {
         if (!progress.read(line))
             return std::nullopt;
         return progress.percent();

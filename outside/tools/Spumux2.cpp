@@ -63,12 +63,12 @@ int run(const ToolOptions& options)
         link->log("spumux2: cannot read " + options.text('i') + " or write the subpicture document");
         return kToolBadInput;
     }
-    ChildSpec spec;
-    spec.m_Arguments = {"spumux", "-P", document};
-    spec.m_Input = options.text('i');
-    spec.m_Output = options.text('o');
-    spec.m_Environment = {*height == kPalLines ? "VIDEO_FORMAT=PAL" : "VIDEO_FORMAT=NTSC"};
-    return RunToolProgram(*link, spec, [&](std::string_view line) { return SpumuxPercent(line, inputBytes); });
+    ChildCommand command;
+    command.m_Arguments = {"spumux", "-P", document};
+    command.m_Input = options.text('i');
+    command.m_Output = options.text('o');
+    command.m_Environment = {*height == kPalLines ? "VIDEO_FORMAT=PAL" : "VIDEO_FORMAT=NTSC"};
+    return RunToolProgram(*link, command, [&](std::string_view line) { return SpumuxPercent(line, inputBytes); });
 }
 
 } // namespace

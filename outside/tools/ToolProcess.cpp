@@ -46,31 +46,32 @@ int exitCodeOf(int status)
 
 } // namespace
 
-ChildEnd RunChild(const ChildSpec& spec, const std::function<bool(std::string_view)>& on_line,
+ChildEnd RunChild(const ChildCommand& command, const std::function<bool(std::string_view)>& on_line,
                   const std::function<bool()>& on_tick)
 {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
         return {false, std::string("pipe: ") + std::strerror(errno), false, -1};
     FileActions actions;
-    posix_spawn_file_actions_addopen(actions.get(), 0, spec.m_Input.empty() ? "/dev/null" : spec.m_Input.c_str(),
+    posix_spawn_file_actions_addopen(actions.get(), 0, command.m_Input.empty() ? "/dev/null" : command.m_Input.c_str(),
                                      O_RDONLY, 0);
-    if (spec.m_Output.empty())
+    if (command.m_Output.empty())
         posix_spawn_file_actions_adddup2(actions.get(), pipeEnds[1], 1);
     else
-        posix_spawn_file_actions_addopen(actions.get(), 1, spec.m_Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(actions.get(), 1, command.m_Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
     posix_spawn_file_actions_adddup2(actions.get(), pipeEnds[1], 2);
-    if (!spec.m_Folder.empty())
-        posix_spawn_file_actions_addchdir_np(actions.get(), spec.m_Folder.c_str());
+    if (!command.m_Folder.empty())
+        posix_spawn_file_actions_addchdir_np(actions.get(), command.m_Folder.c_str());
 
     std::vector<char*> argv;
-    for (const std::string& argument : spec.m_Arguments)
+    for (const std::string& argument : command.m_Arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
     for (char** entry = environ; *entry; ++entry)
         envp.push_back(*entry);
-    for (const std::string& entry : spec.m_Environment)
+    for (const std::string& entry : command.m_Environment)
         envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
 
@@ -79,7 +80,7 @@ ChildEnd RunChild(const ChildSpec& spec, const std::function<bool(std::string_vi
     close(pipeEnds[1]);
     if (spawned != 0) {
         close(pipeEnds[0]);
-        return {false, spec.m_Arguments[0] + ": " + std::strerror(spawned), false, -1};
+        return {false, command.m_Arguments[0] + ": " + std::strerror(spawned), false, -1};
     }
 
     bool keepGoing = true;

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-struct ChildSpec {
+struct ChildCommand {
     std::vector<std::string> m_Arguments;   // the program first, looked up in PATH
     std::string m_Input;                    // file for standard input; empty: /dev/null
     std::string m_Output;                   // file for standard output; empty: read with standard error
@@ -25,5 +25,5 @@ struct ChildEnd {
 // Runs the program until it ends. Each output line (ended by LF or CR; blank lines dropped) goes to `on_line`;
 // `on_tick` is called at least twice a second, whether the program writes or not. When either returns false
 // the program is killed and the run ends stopped.
-ChildEnd RunChild(const ChildSpec& spec, const std::function<bool(std::string_view)>& on_line,
+ChildEnd RunChild(const ChildCommand& command, const std::function<bool(std::string_view)>& on_line,
                   const std::function<bool()>& on_tick);

@@ -67,7 +67,7 @@ std::string ScratchFolder::write(const std::string& name, const std::string& tex
     return out ? file : std::string();
 }
 
-int RunToolProgram(ToolLink& link, const ChildSpec& spec,
+int RunToolProgram(ToolLink& link, const ChildCommand& command,
                    const std::function<std::optional<int>(std::string_view)>& progress_of)
 {
     int reported = 0;
@@ -82,17 +82,17 @@ int RunToolProgram(ToolLink& link, const ChildSpec& spec,
         reported = std::min(*percent, 100);
         return link.progress(reported);
     };
-    const ChildEnd end = RunChild(spec, onLine, [&] { return link.progress(reported); });
+    const ChildEnd end = RunChild(command, onLine, [&] { return link.progress(reported); });
     if (!end.m_Started) {
         link.log("Cannot start " + end.m_Error);
         return kToolNotStarted;
     }
     if (end.m_Stopped) {
-        link.log(spec.m_Arguments[0] + " stopped: the run was cancelled");
+        link.log(command.m_Arguments[0] + " stopped: the run was cancelled");
         return kToolCancelled;
     }
     if (end.m_ExitCode != 0) {
-        link.log(spec.m_Arguments[0] + " failed with exit code " + std::to_string(end.m_ExitCode));
+        link.log(command.m_Arguments[0] + " failed with exit code " + std::to_string(end.m_ExitCode));
         return kToolProgramFailed;
     }
     return link.progress(100) ? kToolDone : kToolCancelled;

@@ -50,5 +50,5 @@ private:
 // Runs the program; `progress_of` reads a line's progress (null: the line goes to the log). Progress is
 // reported as it rises and twice a second while the program is silent. The tool's exit code; on failure
 // the reason is logged.
-int RunToolProgram(ToolLink& link, const ChildSpec& spec,
+int RunToolProgram(ToolLink& link, const ChildCommand& command,
                    const std::function<std::optional<int>(std::string_view)>& progress_of);

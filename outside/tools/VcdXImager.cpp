@@ -37,10 +37,10 @@ int run(const ToolOptions& options)
     }
     const std::filesystem::path base(job->m_ImageBase);
     const std::string name = base.filename().string();
-    ChildSpec spec;
-    spec.m_Arguments = {"vcdxbuild", "-p", "--cue-file=" + name + ".cue", "--bin-file=" + name + ".bin", document};
-    spec.m_Folder = base.has_parent_path() ? base.parent_path().string() : std::string(".");
-    return RunToolProgram(*link, spec, VcdxbuildPercent);
+    ChildCommand command;
+    command.m_Arguments = {"vcdxbuild", "-p", "--cue-file=" + name + ".cue", "--bin-file=" + name + ".bin", document};
+    command.m_Folder = base.has_parent_path() ? base.parent_path().string() : std::string(".");
+    return RunToolProgram(*link, command, VcdxbuildPercent);
 }
 
 } // namespace
