@@ -3,6 +3,7 @@
 #include <platform/win32/Messages.h>
 #include <platform/win32/QtApplication.h>
 #include <platform/win32/Time.h>
+#include <platform/win32/Window.h>
 
 #include <platform/win32/QtBridge.h>
 
@@ -150,6 +151,20 @@ ScreenGrab GrabScreen(const std::string& file_name)
         std::copy_n(row, grab.width, grab.pixels.data() + size_t(y) * size_t(grab.width));
     }
     return grab;
+}
+
+void ExpectShownAsDrawn(const ScreenGrab& grab, HWND hwnd, std::initializer_list<POINT> probes)
+{
+    const auto surface = CopyWindowClientPixels(hwnd);
+    ASSERT_TRUE(surface);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    for (const POINT& probe : probes) {
+        SCOPED_TRACE(testing::Message() << "probe (" << probe.x << ", " << probe.y << ")");
+        const uint32_t shown = grab.at(origin.x + probe.x, origin.y + probe.y) & 0xFFFFFF;
+        const uint32_t drawn = surface->pixels[size_t(probe.y) * size_t(surface->width) + size_t(probe.x)] & 0xFFFFFF;
+        EXPECT_EQ(shown, drawn);
+    }
 }
 
 struct ScriptedDesktop::Script final : DesktopBackend {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ struct ScreenGrab {
     uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 ScreenGrab GrabScreen(const std::string& file_name);
+// Checks that the screen shows, at each probe of the window's client area, the pixel the window drew there.
+void ExpectShownAsDrawn(const ScreenGrab& grab, HWND hwnd, std::initializer_list<POINT> probes);
 
 // The desktop backend of a test: each dialog, shell call and menu takes the next scripted answer of its kind;
 // a call without one fails the test (and is cancelled). Installed while it lives; what was asked is kept.

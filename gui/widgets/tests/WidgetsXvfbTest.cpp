@@ -33,20 +33,6 @@ std::unique_ptr<TBitmap> Face(TColor plate, TColor rim)
     return bitmap;
 }
 
-void ExpectShownAsDrawn(const testkit::ScreenGrab& grab, HWND hwnd, std::initializer_list<POINT> probes)
-{
-    const auto surface = CopyWindowClientPixels(hwnd);
-    ASSERT_TRUE(surface);
-    POINT origin{0, 0};
-    ClientToScreen(hwnd, &origin);
-    for (const POINT& probe : probes) {
-        SCOPED_TRACE(testing::Message() << "probe (" << probe.x << ", " << probe.y << ")");
-        const uint32_t shown = grab.at(origin.x + probe.x, origin.y + probe.y) & 0xFFFFFF;
-        const uint32_t drawn = surface->pixels[size_t(probe.y) * size_t(surface->width) + size_t(probe.x)] & 0xFFFFFF;
-        EXPECT_EQ(shown, drawn);
-    }
-}
-
 TEST(WidgetsOnScreen, EveryWidgetInItsStates)
 {
     testkit::EnsureGuiApplication();
@@ -242,8 +228,8 @@ TEST(WidgetsOnScreen, EveryWidgetInItsStates)
     testkit::Pump();
     const testkit::ScreenGrab grab = testkit::GrabScreen("widgets-1.png");
     ASSERT_GT(grab.width, 0);
-    ExpectShownAsDrawn(grab, back->Handle(), {{5, 5}, {790, 500}, {300, 180}, {100, 340}});
-    ExpectShownAsDrawn(grab, buttons[0]->Handle(), {{0, 0}, {30, 14}});
+    testkit::ExpectShownAsDrawn(grab, back->Handle(), {{5, 5}, {790, 500}, {300, 180}, {100, 340}});
+    testkit::ExpectShownAsDrawn(grab, buttons[0]->Handle(), {{0, 0}, {30, 14}});
     form->Free();
 }
 

@@ -64,20 +64,6 @@ protected:
     }
 };
 
-void ExpectShownAsDrawn(const testkit::ScreenGrab& grab, HWND hwnd, std::initializer_list<POINT> probes)
-{
-    const auto surface = CopyWindowClientPixels(hwnd);
-    ASSERT_TRUE(surface);
-    POINT origin{0, 0};
-    ClientToScreen(hwnd, &origin);
-    for (const POINT& probe : probes) {
-        SCOPED_TRACE(testing::Message() << "probe (" << probe.x << ", " << probe.y << ")");
-        const uint32_t shown = grab.at(origin.x + probe.x, origin.y + probe.y) & 0xFFFFFF;
-        const uint32_t drawn = surface->pixels[size_t(probe.y) * size_t(surface->width) + size_t(probe.x)] & 0xFFFFFF;
-        EXPECT_EQ(shown, drawn);
-    }
-}
-
 TEST(TestForm, ScreenShowsTheFormAndItsModalDialogAsDrawn)
 {
     testkit::EnsureGuiApplication();
@@ -182,15 +168,16 @@ TEST(TestForm, ScreenShowsTheFormAndItsModalDialogAsDrawn)
         const testkit::ScreenGrab grab = testkit::GrabScreen("vcl-test-form.png");
         popup->close();
         ASSERT_GT(grab.width, 0);
-        ExpectShownAsDrawn(grab, form->Handle(), {{5, 5}, {200, 18}, {470, 310}, {2, 300}});
-        ExpectShownAsDrawn(grab, stage->Handle(), {{5, 5}, {300, 200}});
-        ExpectShownAsDrawn(grab, tile->Handle(), {{0, 0}, {2, 40}, {45, 30}});
-        ExpectShownAsDrawn(grab, title->Handle(), {{1, 1}, {10, 8}, {170, 15}});
-        ExpectShownAsDrawn(grab, notes->Handle(), {{1, 1}, {20, 6}, {60, 40}});
-        ExpectShownAsDrawn(grab, dialog->Handle(), {{2, 2}, {30, 22}, {150, 70}});
-        ExpectShownAsDrawn(grab, combo->Handle(), {{1, 1}, {10, 10}, {90, 10}});
+        testkit::ExpectShownAsDrawn(grab, form->Handle(), {{5, 5}, {200, 18}, {470, 310}, {2, 300}});
+        testkit::ExpectShownAsDrawn(grab, stage->Handle(), {{5, 5}, {300, 200}});
+        testkit::ExpectShownAsDrawn(grab, tile->Handle(), {{0, 0}, {2, 40}, {45, 30}});
+        testkit::ExpectShownAsDrawn(grab, title->Handle(), {{1, 1}, {10, 8}, {170, 15}});
+        testkit::ExpectShownAsDrawn(grab, notes->Handle(), {{1, 1}, {20, 6}, {60, 40}});
+        testkit::ExpectShownAsDrawn(grab, dialog->Handle(), {{2, 2}, {30, 22}, {150, 70}});
+        testkit::ExpectShownAsDrawn(grab, combo->Handle(), {{1, 1}, {10, 10}, {90, 10}});
         EXPECT_EQ(list_place.bottom - list_place.top, 4 * combo->ItemHeight() + 2) << "DropDownCount rows";
-        ExpectShownAsDrawn(grab, list, {{0, 0}, {10, combo->ItemHeight() / 2}, {10, combo->ItemHeight() * 3 / 2}});
+        testkit::ExpectShownAsDrawn(grab, list,
+                                    {{0, 0}, {10, combo->ItemHeight() / 2}, {10, combo->ItemHeight() * 3 / 2}});
         // The menu is the desktop's, not ours: it shows where the stage would.
         const QRect menu_place = popup->geometry();
         EXPECT_EQ(menu_place.topLeft(), QPoint(menu_at.x, menu_at.y));
