@@ -7,6 +7,7 @@
 // thread-safe by itself.
 #pragma once
 
+#include <filters/common/InputPins.h>
 #include <outside/quorrel/CVideoAllocator.h>
 
 #include <memory>
@@ -15,8 +16,6 @@ class VideoInputAllocators {
 public:
     // `owner` is the input pin (not counted).
     explicit VideoInputAllocators(IPin* owner) : m_pOwner(owner) {}
-    // Releases the allocator in use and deletes the own one.
-    ~VideoInputAllocators();
     VideoInputAllocators(const VideoInputAllocators&) = delete;
     VideoInputAllocators& operator=(const VideoInputAllocators&) = delete;
 
@@ -32,14 +31,13 @@ public:
     // allocator in use.
     HRESULT BreakConnect();
 
-    IMemAllocator* InUse() const { return m_pAllocator; }
+    IMemAllocator* InUse() const { return m_bOwnInUse ? m_pVideoAllocator.get() : m_Held.Get(); }
     // NULL until an RGB connection asked for it, and after the upstream chose another.
     CVideoAllocator* Own() const { return m_pVideoAllocator.get(); }
 
 private:
-    void ReleaseInUse();
-
     IPin* const m_pOwner;
-    IMemAllocator* m_pAllocator = nullptr; // one reference, none when it is the own allocator
     std::unique_ptr<CVideoAllocator> m_pVideoAllocator;
+    HeldAllocator m_Held; // the memory allocator or the upstream's, never the own one
+    bool m_bOwnInUse = false;
 };

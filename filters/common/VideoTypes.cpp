@@ -95,3 +95,9 @@ HRESULT VideoInputFormat::Set(const CMediaType& type)
     yuv2rgb = rgb ? nullptr : GetYuv2RgbFunction(subtype);
     return S_OK;
 }
+
+HRESULT VideoInputFormat::Accept(const CMediaType& type, bool require_format_block)
+{
+    const HRESULT hr = CheckVideoInputType(&type, require_format_block);
+    return FAILED(hr) ? hr : Set(type);
+}

@@ -38,5 +38,7 @@ struct VideoInputFormat {
     // Reads an accepted type (see CheckVideoInputType); E_INVALIDARG when its block holds no bitmap header.
     // `type` must outlive the header pointer (the pin's connection type does, until BreakConnect).
     HRESULT Set(const CMediaType& type);
+    // A pin's new connection type: checked as CheckVideoInputType does, then read.
+    HRESULT Accept(const CMediaType& type, bool require_format_block);
     void Clear() { *this = VideoInputFormat{}; }
 };

@@ -1,5 +1,6 @@
 #include <filters/framesieve/CVideoInput.h>
 
+#include <filters/common/InputPins.h>
 #include <filters/common/LogPrint.h>
 #include <filters/common/VideoTypes.h>
 #include <filters/framesieve/CVideoEditFilter.h>
@@ -20,13 +21,7 @@ CVideoInput::~CVideoInput()
 
 STDMETHODIMP CVideoInput::NonDelegatingQueryInterface(REFIID iid, void** object)
 {
-    if (iid == IID_IFamilyFilter)
-        return S_OK;
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IMemInputPin)
-        return GetInterface(static_cast<IMemInputPin*>(this), object);
-    return CBasePin::NonDelegatingQueryInterface(iid, object);
+    return QueryInputPinInterface(this, this, iid, object);
 }
 
 HRESULT CVideoInput::CheckMediaType(const CMediaType* type)
@@ -37,20 +32,13 @@ HRESULT CVideoInput::CheckMediaType(const CMediaType* type)
 HRESULT CVideoInput::SetMediaType(const CMediaType* type)
 {
     CAutoLock lock(m_pLock);
-    HRESULT hr = CBasePin::SetMediaType(type);
-    if (FAILED(hr))
-        return hr;
-    hr = CheckMediaType(&m_mt);
-    if (FAILED(hr))
-        return hr;
-    return m_Format.Set(m_mt);
+    const HRESULT hr = CBasePin::SetMediaType(type);
+    return FAILED(hr) ? hr : m_Format.Accept(m_mt, false);
 }
 
 HRESULT CVideoInput::GetMediaType(int position, CMediaType* type)
 {
-    if (!type)
-        return E_POINTER;
-    return position < 0 ? E_INVALIDARG : VFW_S_NO_MORE_ITEMS;
+    return OfferNoMediaType(position, type);
 }
 
 HRESULT CVideoInput::Inactive()
@@ -109,15 +97,7 @@ STDMETHODIMP CVideoInput::Receive(IMediaSample* sample)
 
 STDMETHODIMP CVideoInput::ReceiveMultiple(IMediaSample** samples, LONG count, LONG* processed)
 {
-    if (!samples)
-        return E_POINTER;
-    LONG done = 0;
-    HRESULT hr = S_OK;
-    while (done < count && (hr = Receive(samples[done])) == S_OK)
-        ++done;
-    if (processed)
-        *processed = done;
-    return hr;
+    return ReceiveEach(this, samples, count, processed);
 }
 
 template<typename Call>

@@ -1,7 +1,6 @@
 #include <filters/linkvale/CAudioBridgeInputPin.h>
 
 #include <filters/linkvale/CAudioBridge.h>
-#include <filters/linkvale/LinkvaleInternal.h>
 
 #include <filters/common/LogPrint.h>
 #include <platform/win32/Handles.h>
@@ -20,20 +19,13 @@ CAudioBridgeInputPin::CAudioBridgeInputPin(CAudioBridge* filter, CCritSec* lock,
 
 CAudioBridgeInputPin::~CAudioBridgeInputPin()
 {
-    SafeRelease(m_pAllocator);
     if (m_hStartGate)
         CloseHandle(m_hStartGate);
 }
 
 STDMETHODIMP CAudioBridgeInputPin::NonDelegatingQueryInterface(REFIID iid, void** object)
 {
-    if (iid == IID_IFamilyFilter)
-        return S_OK;
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IMemInputPin)
-        return GetInterface(static_cast<IMemInputPin*>(this), object);
-    return CBasePin::NonDelegatingQueryInterface(iid, object);
+    return QueryInputPinInterface(this, this, iid, object);
 }
 
 HRESULT CAudioBridgeInputPin::CheckMediaType(const CMediaType* type)
@@ -84,12 +76,9 @@ HRESULT CAudioBridgeInputPin::GetMediaType(int position, CMediaType* type)
 
 HRESULT CAudioBridgeInputPin::BreakConnect()
 {
-    if (m_pAllocator) {
-        const HRESULT hr = m_pAllocator->Decommit();
-        if (FAILED(hr))
-            return hr;
-        SafeRelease(m_pAllocator);
-    }
+    const HRESULT hr = m_Allocator.BreakConnect();
+    if (FAILED(hr))
+        return hr;
     m_wfxConnected = WAVEFORMATEX{};
     m_nStreamingFlag = kNotStreaming;
     return S_OK;
@@ -98,20 +87,20 @@ HRESULT CAudioBridgeInputPin::BreakConnect()
 HRESULT CAudioBridgeInputPin::Active()
 {
     HRESULT hr = S_OK;
-    if (m_pAllocator)
-        hr = m_pAllocator->Commit();
+    if (m_Allocator)
+        hr = m_Allocator->Commit();
     m_nStreamingFlag = kActive;
     return hr;
 }
 
 HRESULT CAudioBridgeInputPin::Inactive()
 {
-    if (!m_pAllocator)
+    if (!m_Allocator)
         return VFW_E_NO_ALLOCATOR;
     m_nStreamingFlag = kNotStreaming;
     // Stopping the audio graph must never leave its streaming thread blocked at the gate.
     SetEvent(m_hStartGate);
-    return m_pAllocator->Decommit();
+    return m_Allocator->Decommit();
 }
 
 void CAudioBridgeInputPin::OpenStartGate()
@@ -194,9 +183,7 @@ STDMETHODIMP CAudioBridgeInputPin::GetAllocator(IMemAllocator** allocator)
     const HRESULT hr = m_pSink->GetAllocator(allocator);
     if (FAILED(hr))
         return hr;
-    (*allocator)->AddRef();
-    SafeRelease(m_pAllocator);
-    m_pAllocator = *allocator;
+    m_Allocator.Hold(*allocator);
     return S_OK;
 }
 
@@ -205,9 +192,7 @@ STDMETHODIMP CAudioBridgeInputPin::NotifyAllocator(IMemAllocator* allocator, BOO
     if (!allocator)
         return E_POINTER;
     CAutoLock lock(m_pLock);
-    allocator->AddRef();
-    SafeRelease(m_pAllocator);
-    m_pAllocator = allocator;
+    m_Allocator.Hold(allocator);
     return m_pSink ? m_pSink->NotifyAllocator(allocator, readOnly) : VFW_E_NOT_CONNECTED;
 }
 

@@ -10,6 +10,7 @@
 // may block on the gate; Start on the frame source's graph thread. The sink is called without a lock.
 #pragma once
 
+#include <filters/common/InputPins.h>
 #include <outside/quorrel/FamilyInterfaces.h>
 #include <platform/com/ComPtr.h>
 #include <platform/dshow/CBasePin.h>
@@ -68,5 +69,5 @@ private:
     std::atomic<int> m_nStreamingFlag{kNotStreaming};
     HANDLE m_hStartGate = nullptr; // manual reset
     std::atomic<int> m_nReceive{0};
-    IMemAllocator* m_pAllocator = nullptr; // one reference
+    HeldAllocator m_Allocator;
 };

@@ -18,20 +18,9 @@ CNullRenderInputPin::CNullRenderInputPin(CNullRender* filter, CCritSec* lock, HR
 {
 }
 
-CNullRenderInputPin::~CNullRenderInputPin()
-{
-    SafeRelease(m_pAllocator);
-}
-
 STDMETHODIMP CNullRenderInputPin::NonDelegatingQueryInterface(REFIID iid, void** object)
 {
-    if (iid == IID_IFamilyFilter)
-        return S_OK;
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IMemInputPin)
-        return GetInterface(static_cast<IMemInputPin*>(this), object);
-    return CBasePin::NonDelegatingQueryInterface(iid, object);
+    return QueryInputPinInterface(this, this, iid, object);
 }
 
 HRESULT CNullRenderInputPin::CheckMediaType(const CMediaType* type)
@@ -43,32 +32,24 @@ HRESULT CNullRenderInputPin::CheckMediaType(const CMediaType* type)
 
 HRESULT CNullRenderInputPin::GetMediaType(int position, CMediaType* type)
 {
-    if (!type)
-        return E_POINTER;
-    return position < 0 ? E_INVALIDARG : VFW_S_NO_MORE_ITEMS;
+    return OfferNoMediaType(position, type);
 }
 
 HRESULT CNullRenderInputPin::Active()
 {
-    if (m_pAllocator)
-        m_pAllocator->Commit();
+    if (m_Allocator)
+        m_Allocator->Commit();
     return S_OK;
 }
 
 HRESULT CNullRenderInputPin::Inactive()
 {
-    return m_pAllocator ? m_pAllocator->Decommit() : VFW_E_NO_ALLOCATOR;
+    return m_Allocator ? m_Allocator->Decommit() : VFW_E_NO_ALLOCATOR;
 }
 
 HRESULT CNullRenderInputPin::BreakConnect()
 {
-    if (m_pAllocator) {
-        const HRESULT hr = m_pAllocator->Decommit();
-        if (FAILED(hr))
-            return hr;
-        SafeRelease(m_pAllocator);
-    }
-    return S_OK;
+    return m_Allocator.BreakConnect();
 }
 
 STDMETHODIMP CNullRenderInputPin::EndOfStream()
@@ -90,26 +71,14 @@ STDMETHODIMP CNullRenderInputPin::EndFlush()
 
 STDMETHODIMP CNullRenderInputPin::GetAllocator(IMemAllocator** allocator)
 {
-    if (!allocator)
-        return E_POINTER;
-    if (!m_pAllocator) {
-        const HRESULT hr = CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
-                                            reinterpret_cast<void**>(&m_pAllocator));
-        if (FAILED(hr))
-            return hr;
-    }
-    *allocator = m_pAllocator;
-    m_pAllocator->AddRef();
-    return S_OK;
+    return m_Allocator.Share(allocator);
 }
 
 STDMETHODIMP CNullRenderInputPin::NotifyAllocator(IMemAllocator* allocator, BOOL)
 {
     if (!allocator)
         return E_POINTER;
-    allocator->AddRef();
-    SafeRelease(m_pAllocator);
-    m_pAllocator = allocator;
+    m_Allocator.Hold(allocator);
     return S_OK;
 }
 

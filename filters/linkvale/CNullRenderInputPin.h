@@ -5,6 +5,7 @@
 // stream on the upstream streaming thread.
 #pragma once
 
+#include <filters/common/InputPins.h>
 #include <platform/dshow/CBasePin.h>
 
 class CNullRender;
@@ -12,7 +13,6 @@ class CNullRender;
 class CNullRenderInputPin : public CBasePin, public IMemInputPin {
 public:
     CNullRenderInputPin(CNullRender* filter, CCritSec* lock, HRESULT* phr);
-    ~CNullRenderInputPin() override;
 
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID iid, void** object) override;
@@ -39,6 +39,6 @@ public:
 
 private:
     CNullRender* m_pFilter;
-    IMemAllocator* m_pAllocator = nullptr; // one reference
+    HeldAllocator m_Allocator;
     GUID m_majorType = GUID_NULL;
 };

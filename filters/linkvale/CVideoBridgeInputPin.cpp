@@ -1,9 +1,9 @@
 #include <filters/linkvale/CVideoBridgeInputPin.h>
 
+#include <filters/common/InputPins.h>
 #include <filters/common/LogPrint.h>
 #include <filters/common/VideoTypes.h>
 #include <filters/linkvale/CVideoBridge.h>
-#include <filters/linkvale/LinkvaleInternal.h>
 
 #include <algorithm>
 
@@ -21,13 +21,7 @@ CVideoBridgeInputPin::~CVideoBridgeInputPin()
 
 STDMETHODIMP CVideoBridgeInputPin::NonDelegatingQueryInterface(REFIID iid, void** object)
 {
-    if (iid == IID_IFamilyFilter)
-        return S_OK;
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IMemInputPin)
-        return GetInterface(static_cast<IMemInputPin*>(this), object);
-    return CBasePin::NonDelegatingQueryInterface(iid, object);
+    return QueryInputPinInterface(this, this, iid, object);
 }
 
 HRESULT CVideoBridgeInputPin::CheckMediaType(const CMediaType* type)
@@ -38,20 +32,13 @@ HRESULT CVideoBridgeInputPin::CheckMediaType(const CMediaType* type)
 HRESULT CVideoBridgeInputPin::SetMediaType(const CMediaType* type)
 {
     CAutoLock lock(m_pLock);
-    HRESULT hr = CBasePin::SetMediaType(type);
-    if (FAILED(hr))
-        return hr;
-    hr = CheckMediaType(&m_mt);
-    if (FAILED(hr))
-        return hr;
-    return m_Format.Set(m_mt);
+    const HRESULT hr = CBasePin::SetMediaType(type);
+    return FAILED(hr) ? hr : m_Format.Accept(m_mt, true);
 }
 
 HRESULT CVideoBridgeInputPin::GetMediaType(int position, CMediaType* type)
 {
-    if (!type)
-        return E_POINTER;
-    return position < 0 ? E_INVALIDARG : VFW_S_NO_MORE_ITEMS;
+    return OfferNoMediaType(position, type);
 }
 
 HRESULT CVideoBridgeInputPin::Inactive()

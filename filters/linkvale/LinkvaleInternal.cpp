@@ -20,17 +20,3 @@ HRESULT QueryRendererPosition(std::unique_ptr<CRendererPosPassThru>& position, C
     }
     return position->NonDelegatingQueryInterface(iid, object);
 }
-
-HRESULT ReceiveEach(IMemInputPin* pin, IMediaSample** samples, LONG count, LONG* processed)
-{
-    if (!samples || !processed)
-        return E_POINTER;
-    HRESULT hr = S_OK;
-    *processed = 0;
-    for (LONG i = 0; i < count && hr == S_OK; ++i) {
-        hr = pin->Receive(samples[i]);
-        if (hr == S_OK)
-            ++*processed;
-    }
-    return hr;
-}

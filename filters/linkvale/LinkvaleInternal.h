@@ -6,14 +6,8 @@
 
 #include <memory>
 
-struct IMemInputPin;
-
 // Answers IMediaSeeking and IMediaPosition for a renderer through `position`, made over `pin` on the first
 // request (under `lock`) as part of the object `owner`. E_OUTOFMEMORY when it cannot be made, E_NOINTERFACE
 // when its construction fails (it is dropped again), else the pass-through's own answer.
 HRESULT QueryRendererPosition(std::unique_ptr<CRendererPosPassThru>& position, CCritSec* lock, LPUNKNOWN owner,
                               IPin* pin, REFIID iid, void** object);
-
-// IMemInputPin::ReceiveMultiple of the library's pins: `pin`'s Receive for each sample in order until one
-// answers other than S_OK; *processed counts the S_OK answers; that answer (S_OK when all passed).
-HRESULT ReceiveEach(IMemInputPin* pin, IMediaSample** samples, LONG count, LONG* processed);
