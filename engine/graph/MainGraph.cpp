@@ -332,15 +332,10 @@ HRESULT DirectShowWaitForComplete()
     while (g_pMediaEventEx) {
         if (cancelled(__FILE__, __LINE__))
             return E_FAIL;
-        LONG code = 0;
-        LONG_PTR param1 = 0;
-        LONG_PTR param2 = 0;
-        hr = g_pMediaEventEx->GetEvent(&code, &param1, &param2, static_cast<LONG>(INFINITE));
-        if (cancelled(__FILE__, __LINE__)) {
-            if (hr == S_OK)
-                g_pMediaEventEx->FreeEventParams(code, param1, param2);
+        GraphEvent event;
+        hr = TakeGraphEvent(g_pMediaEventEx, static_cast<LONG>(INFINITE), event);
+        if (cancelled(__FILE__, __LINE__))
             return E_FAIL;
-        }
         if (hr == E_ABORT) {
             PRINTF("不可能发生的事情！！E_ABORT ？？");
             continue;
@@ -349,25 +344,24 @@ HRESULT DirectShowWaitForComplete()
             PRINTF("FAILED to WaitForCompletion, 0x%x\n", static_cast<unsigned>(hr));
             return E_FAIL;
         }
-        g_pMediaEventEx->FreeEventParams(code, param1, param2);
-        switch (code) {
+        switch (event.code) {
         case EC_COMPLETE:
             return S_OK;
         case EC_USERABORT:
         case EC_ERRORABORT:
-            PRINTF("FAILED to WaitForCompletion, EvCode = 0x%x\n", static_cast<unsigned>(code));
+            PRINTF("FAILED to WaitForCompletion, EvCode = 0x%x\n", static_cast<unsigned>(event.code));
             g_pMediaControl->Stop();
             return E_FAIL;
         case EC_CLOCK_CHANGED:
         case EC_PAUSED:
             break;
         case EC_VIDEO_BRIDGE_END:
-            DeleteVideoStream(static_cast<int>(param1));
+            DeleteVideoStream(static_cast<int>(event.param1));
             break;
         case EC_FRAME_SOURCE_PROGRESS: {
             if (s_dwTotalFrame == 0)
                 break;
-            const DWORD percent = static_cast<DWORD>(static_cast<DWORD>(param1) * 100ull / s_dwTotalFrame);
+            const DWORD percent = static_cast<DWORD>(static_cast<DWORD>(event.param1) * 100ull / s_dwTotalFrame);
             if (percent != last) {
                 SendMessageW(g_hwndMain, CM_SET_PROGRESS, percent, 0);
                 last = percent;
@@ -375,7 +369,7 @@ HRESULT DirectShowWaitForComplete()
             break;
         }
         default:
-            PRINTF("On WaitForCompletion, Unknow EvCode = 0x%x\n", static_cast<unsigned>(code));
+            PRINTF("On WaitForCompletion, Unknow EvCode = 0x%x\n", static_cast<unsigned>(event.code));
             break;
         }
     }

@@ -3,19 +3,32 @@
 
 #include <platform/dshow/Control.h>
 
-// Takes the events queued on `events` without waiting for more. Each event's parameters are freed first (ours
-// are plain numbers, still readable), then `handle(code, param1, param2)` gets it and returns false to stop: the
-// events after it stay queued. True when the queue was emptied (or `events` is null), false when `handle`
-// stopped. On the calling thread; pumps no messages.
-template<typename Handle>
-bool DrainGraphEvents(IMediaEvent* events, Handle&& handle)
-{
+struct GraphEvent {
     LONG code = 0;
     LONG_PTR param1 = 0;
     LONG_PTR param2 = 0;
-    while (events && events->GetEvent(&code, &param1, &param2, 0) == S_OK) {
-        events->FreeEventParams(code, param1, param2);
-        if (!handle(code, param1, param2))
+};
+
+// Takes the next event of `events`, waiting up to `timeout` milliseconds (INFINITE: until one comes or the
+// wait is aborted), and frees its parameters at once: ours are plain numbers, still readable in `event`.
+// GetEvent's answer.
+inline HRESULT TakeGraphEvent(IMediaEvent* events, LONG timeout, GraphEvent& event)
+{
+    const HRESULT hr = events->GetEvent(&event.code, &event.param1, &event.param2, timeout);
+    if (hr == S_OK)
+        events->FreeEventParams(event.code, event.param1, event.param2);
+    return hr;
+}
+
+// Takes the events queued on `events` without waiting for more; `handle(code, param1, param2)` gets each and
+// returns false to stop: the events after it stay queued. True when the queue was emptied (or `events` is
+// null), false when `handle` stopped. On the calling thread; pumps no messages.
+template<typename Handle>
+bool DrainGraphEvents(IMediaEvent* events, Handle&& handle)
+{
+    GraphEvent event;
+    while (events && TakeGraphEvent(events, 0, event) == S_OK) {
+        if (!handle(event.code, event.param1, event.param2))
             return false;
     }
     return true;

@@ -2,6 +2,7 @@
 #include <filters/stillspring/CBridgeList.h>
 
 #include <platform/dshow/DShow.h>
+#include <platform/dshow/GraphEvents.h>
 
 #include <gtest/gtest.h>
 
@@ -113,16 +114,13 @@ protected:
     std::vector<LONG_PTR> endedClips()
     {
         std::vector<LONG_PTR> ids;
-        LONG code = 0;
-        LONG_PTR param1 = 0;
-        LONG_PTR param2 = 0;
-        while (m_events->GetEvent(&code, &param1, &param2, 0) == S_OK) {
+        DrainGraphEvents(m_events.get(), [&](LONG code, LONG_PTR param1, LONG_PTR param2) {
             if (code == EC_VIDEO_BRIDGE_END) {
                 ids.push_back(param1);
                 EXPECT_EQ(param2, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(m_filter)));
             }
-            m_events->FreeEventParams(code, param1, param2);
-        }
+            return true;
+        });
         return ids;
     }
 

@@ -6,6 +6,7 @@
 #include <platform/base/Diagnostics.h>
 #include <platform/com/Com.h>
 #include <platform/dshow/DShow.h>
+#include <platform/dshow/GraphEvents.h>
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/testing/TempFolder.h>
 #include <platform/win32/Errors.h>
@@ -233,13 +234,10 @@ TEST_F(TunewickTest, PlaysOnTheAudioOutputAndPostsTheEndToTheWindow)
         while (PeekMessageW(&message, window, kNotify, kNotify, PM_REMOVE)) {
             auto* events = reinterpret_cast<IMediaEventEx*>(message.lParam);
             ASSERT_NE(events, nullptr);
-            LONG code = 0;
-            LONG_PTR first = 0;
-            LONG_PTR second = 0;
-            while (events->GetEvent(&code, &first, &second, 0) == S_OK) {
+            DrainGraphEvents(events, [&](LONG code, LONG_PTR, LONG_PTR) {
                 complete = complete || code == EC_COMPLETE;
-                events->FreeEventParams(code, first, second);
-            }
+                return true;
+            });
         }
     }
     EXPECT_TRUE(complete);
