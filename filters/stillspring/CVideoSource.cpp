@@ -3,6 +3,7 @@
 #include <filters/common/LogPrint.h>
 #include <filters/common/VideoTypes.h>
 #include <filters/stillspring/CStreamFormat.h>
+#include <platform/base/Diagnostics.h>
 #include <platform/dshow/Control.h>
 #include <platform/win32/Time.h>
 
@@ -205,7 +206,8 @@ void CVideoSource::Abort(HRESULT hr)
 HRESULT CVideoSource::FrameLoop(bool* aborted)
 {
     if (m_llRate.load() <= 0 || m_llScale.load() <= 0) {
-        LogPrint("Stillspring: no frame rate set, rate=%I64d scale=%I64d", m_llRate.load(), m_llScale.load());
+        Diagnose(DiagnosticLevel::Error, "stillspring", "no frame rate set, rate=%lld scale=%lld",
+                 static_cast<long long>(m_llRate.load()), static_cast<long long>(m_llScale.load()));
         return E_FAIL;
     }
     LONG n = 0;

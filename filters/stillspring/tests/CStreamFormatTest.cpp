@@ -4,9 +4,12 @@
 
 #include <outside/quorrel/FamilyInterfaces.h>
 #include <outside/quorrel/Quorrel.h>
+#include <platform/dshow/GraphEvents.h>
+#include <platform/testing/CapturedDiagnostics.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -129,17 +132,12 @@ protected:
     std::vector<LONG> waitForEnd()
     {
         std::vector<LONG> codes;
-        for (;;) {
-            LONG code = 0;
-            LONG_PTR param1 = 0;
-            LONG_PTR param2 = 0;
-            if (FAILED(m_events->GetEvent(&code, &param1, &param2, INFINITE)))
-                break;
-            m_events->FreeEventParams(code, param1, param2);
-            if (code == EC_CLOCK_CHANGED || code == EC_PAUSED)
+        GraphEvent event;
+        while (SUCCEEDED(TakeGraphEvent(m_events.get(), INFINITE, event))) {
+            if (event.code == EC_CLOCK_CHANGED || event.code == EC_PAUSED)
                 continue;
-            codes.push_back(code);
-            if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
+            codes.push_back(event.code);
+            if (event.code == EC_COMPLETE || event.code == EC_ERRORABORT || event.code == EC_USERABORT)
                 break;
         }
         m_control->Stop();
@@ -147,14 +145,7 @@ protected:
     }
 
     // Events left over from an earlier run.
-    void drainEvents()
-    {
-        LONG code = 0;
-        LONG_PTR param1 = 0;
-        LONG_PTR param2 = 0;
-        while (m_events->GetEvent(&code, &param1, &param2, 0) == S_OK)
-            m_events->FreeEventParams(code, param1, param2);
-    }
+    void drainEvents() { DrainGraphEvents(m_events.get()); }
 
     ComPtr<IFilterGraph2> m_graph;
     ComPtr<IMediaControl> m_control;
@@ -229,6 +220,23 @@ TEST_F(FrameSource, FrameCallbackAnswersEndOrFailTheStream)
         g_log.clear();
     }
     EXPECT_EQ(renderer->endsOfStream(), 4);
+}
+
+TEST_F(FrameSource, WithoutAFrameRateTheRunAbortsAndSaysWhy)
+{
+    FamilyRenderer* renderer = encoderGraph();
+    m_still->SetFrameRate(0, kScale);
+    ASSERT_EQ(m_still->Ready(10, 10), S_OK);
+    CapturedDiagnostics said;
+
+    EXPECT_EQ(runToEnd(), std::vector<LONG>{EC_ERRORABORT});
+
+    EXPECT_TRUE(g_engine.frames.empty());
+    EXPECT_TRUE(renderer->samples().empty());
+    const std::vector<CapturedDiagnostic> lines = said.lines();
+    const CapturedDiagnostic expected{DiagnosticLevel::Error, "stillspring",
+                                      "no frame rate set, rate=0 scale=10010000000"};
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end());
 }
 
 TEST_F(FrameSource, StillSegmentRepeatsThePictureWithoutAskingTheEngine)
