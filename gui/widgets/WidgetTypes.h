@@ -115,3 +115,4 @@ enum TRzAboutInfo { abiAboutInfo };
 constexpr UINT CM_BLINKQUERY = 0xB3E8;
 constexpr UINT CM_BLINK = 0xB3E9;
 constexpr UINT CM_BMPBUTTONPRESSED = 9248;
+constexpr UINT CM_GROUPBUTTONPRESSED = 9249;
