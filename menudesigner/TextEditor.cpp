@@ -2,6 +2,7 @@
 
 #include <menudesigner/CMenuDesignerWnd.h>
 
+#include <platform/gdi/Paint.h>
 #include <platform/win32/Edit.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Messages.h>
@@ -13,6 +14,8 @@
 namespace {
 constexpr DWORD kEditStyle = 0x50800084;
 constexpr int kMaxText = 255;
+// The edit's border and inner margins around its text, in pixels.
+constexpr LONG kFrameRoom = 8;
 } // namespace
 
 CTextEditor::~CTextEditor()
@@ -31,6 +34,7 @@ bool CTextEditor::Open(HWND parent, const RECT& rect, const std::u16string& text
     Attach(box);
     m_font = CreateFontIndirectW(&font);
     m_lineHeight = int(rect.bottom - rect.top);
+    m_openWidth = rect.right - rect.left;
     SendMessageW(box, WM_SETFONT, WPARAM(m_font), TRUE);
     SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     SendMessageW(box, EM_SETSEL, 0, -1);
@@ -47,21 +51,64 @@ std::u16string CTextEditor::Text() const
     return std::u16string(buffer, std::size_t(std::max<LRESULT>(0, length)));
 }
 
+void CTextEditor::GrowOneLine(HWND window) const
+{
+    RECT box = BoxInParent(window);
+    RECT client{};
+    GetClientRect(m_parent, &client);
+    if (box.bottom + m_lineHeight <= client.bottom)
+        MoveWindow(window, box.left, box.top, box.right - box.left, box.bottom - box.top + m_lineHeight, TRUE);
+}
+
+void CTextEditor::FitText(HWND window) const
+{
+    // Measured before the key's character arrives, so room for one more wide character is kept.
+    const std::u16string text = Text() + u"w";
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, m_font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    RECT box = BoxInParent(window);
+    RECT client{};
+    GetClientRect(m_parent, &client);
+    // The border and the edit's margins around the text; never narrower than it opened, never past the designer.
+    const LONG wanted = std::max(m_openWidth, extent.cx + kFrameRoom);
+    const LONG width = std::min(wanted, client.right - box.left);
+    if (width > 0 && width != box.right - box.left)
+        MoveWindow(window, box.left, box.top, width, box.bottom - box.top, TRUE);
+}
+
+RECT CTextEditor::BoxInParent(HWND window) const
+{
+    RECT box{};
+    GetWindowRect(window, &box);
+    MapWindowPoints(nullptr, m_parent, reinterpret_cast<POINT*>(&box), 2);
+    return box;
+}
+
 BOOL CTextEditor::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM, LRESULT*, int reserved)
 {
     if (reserved)
         return FALSE;
     switch (message) {
-    case WM_KEYDOWN:
-        if (wParam == VK_RETURN) {
-            // One line taller, as long as the box stays inside the designer.
-            RECT box{}, client{};
-            GetWindowRect(window, &box);
-            MapWindowPoints(nullptr, m_parent, reinterpret_cast<POINT*>(&box), 2);
-            GetClientRect(m_parent, &client);
-            if (box.bottom + m_lineHeight <= client.bottom)
-                MoveWindow(window, box.left, box.top, box.right - box.left, box.bottom - box.top + m_lineHeight, TRUE);
+    case WM_SHOWWINDOW:
+        if (wParam) {
+            SetFocus(window);
+            SendMessageW(window, EM_SETSEL, 0, -1);
         }
+        return FALSE;
+    case WM_KEYDOWN:
+        // While a key is down the box keeps the mouse, so a click on the page cannot end the edit half-typed.
+        SetCapture(window);
+        if (wParam == VK_RETURN)
+            GrowOneLine(window);
+        else
+            FitText(window);
+        return FALSE;
+    case WM_KEYUP:
+        ReleaseCapture();
         return FALSE;
     case WM_KILLFOCUS:
         ShowWindow(window, SW_HIDE);

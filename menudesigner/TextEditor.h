@@ -20,7 +20,14 @@ public:
     std::u16string Text() const;
 
 private:
+    // Enter: one line taller while the box stays inside the designer.
+    void GrowOneLine(HWND window) const;
+    // Other keys: as wide as the text in the box's font.
+    void FitText(HWND window) const;
+    RECT BoxInParent(HWND window) const;
+
     HFONT m_font = nullptr;
     HWND m_parent = nullptr;
     int m_lineHeight = 0;
+    LONG m_openWidth = 0;
 };

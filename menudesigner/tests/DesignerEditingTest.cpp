@@ -382,6 +382,55 @@ TEST_F(Editing, TextItemsAddedRestyledAndCommitted)
     EXPECT_FALSE(fixture.Of(MDN_ITEMCHANGED).empty());
 }
 
+TEST_F(Editing, TheEditorHoldsTheMouseWhileAKeyIsDownAndGrowsWithItsText)
+{
+    MenuTextRec record{};
+    const std::u16string text = u"Hi";
+    std::copy(text.begin(), text.end(), record.Text);
+    record.FontSize = 24;
+    record.X = 100;
+    record.Y = 100;
+    ASSERT_EQ(EditText(record, 1), 1);
+    const CLayer* item = designer->Items().back().get();
+    SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, At(item->x + 2, item->y + 2));
+    ASSERT_NE(designer->Editor(), nullptr);
+    HWND box = designer->Editor()->GetHwnd();
+    const auto width = [box] {
+        RECT rect{};
+        GetWindowRect(box, &rect);
+        return rect.right - rect.left;
+    };
+    const LONG opened = width();
+
+    SendMessageW(box, WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(GetCapture(), box);
+    SendMessageW(box, WM_KEYUP, 'A', 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_GE(width(), opened) << "the box is never narrower than it opened";
+
+    const std::u16string longer = u"A much longer caption for the menu";
+    SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(longer.c_str()));
+    SendMessageW(box, WM_KEYDOWN, 'B', 0);
+    SendMessageW(box, WM_KEYUP, 'B', 0);
+    EXPECT_GT(width(), 2 * opened);
+    RECT inDesigner{};
+    GetWindowRect(box, &inDesigner);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&inDesigner), 2);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_LE(inDesigner.right, client.right);
+
+    // Far more text than the designer is wide: the box stops at its edge.
+    SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::u16string(200, u'W').c_str()));
+    SendMessageW(box, WM_KEYDOWN, 'C', 0);
+    SendMessageW(box, WM_KEYUP, 'C', 0);
+    GetWindowRect(box, &inDesigner);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&inDesigner), 2);
+    EXPECT_EQ(inDesigner.right, client.right);
+    SetFocus(window);
+    testkit::Pump();
+}
+
 TEST_F(Editing, DropsAndSmallAnswers)
 {
     uint8_t drag[32] = {};
