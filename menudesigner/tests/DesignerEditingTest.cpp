@@ -7,6 +7,7 @@
 #include <platform/gdi/Paint.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/win32/Input.h>
+#include <platform/win32/Modules.h>
 #include <platform/win32/Window.h>
 
 #include <gtest/gtest.h>
@@ -429,6 +430,34 @@ TEST_F(Editing, TheEditorHoldsTheMouseWhileAKeyIsDownAndGrowsWithItsText)
     EXPECT_EQ(inDesigner.right, client.right);
     SetFocus(window);
     testkit::Pump();
+}
+
+TEST_F(Editing, HoveringAnItemsHandlesShowsTheLibrarysResizingCursors)
+{
+    // Window and page pixels are one to one here: the item spans (100, 100) to (300, 200).
+    AddPicture("handles.png", 100, 100, 200, 100);
+    Press(700, 500);
+    Release(700, 500);
+    const HINSTANCE library = ModuleOfAddress(reinterpret_cast<const void*>(&EditText));
+    struct Case {
+        const char* name;
+        POINT point;
+        int cursor; // 0: the hand
+    };
+    const Case cases[] = {
+        {"top-left corner", {101, 101}, 109},    {"bottom-right corner", {299, 199}, 109},
+        {"top-right corner", {299, 101}, 107},   {"bottom-left corner", {101, 199}, 107},
+        {"top edge's middle", {200, 101}, 108},  {"bottom edge's middle", {200, 199}, 108},
+        {"left edge's middle", {101, 150}, 110}, {"right edge's middle", {299, 150}, 110},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SetCursor(nullptr);
+        SendMessageW(window, WM_MOUSEMOVE, 0, At(int(test.point.x), int(test.point.y)));
+        const HCURSOR expected = LoadCursorW(library, MAKEINTRESOURCEW(test.cursor));
+        ASSERT_NE(expected, nullptr) << "the picture of cursor " << test.cursor << " is compiled in";
+        EXPECT_EQ(GetCursor(), expected);
+    }
 }
 
 TEST_F(Editing, DropsAndSmallAnswers)

@@ -50,6 +50,7 @@ TEST(EmbeddedResources, CursorsCarryHotSpotsInsideThemselves)
     const std::map<QString, QString> program = resources("Tovari");
     const std::map<QString, QString> widgets = resources("widgets");
     const std::map<QString, QString> editor = resources("Layerwell");
+    const std::map<QString, QString> designer = resources("Menuvane");
     std::vector<std::pair<const std::map<QString, QString>*, QString>> cursors = {
         {&program, "DragMultiIcon"},    {&program, "AutoScrollUp"},    {&program, "AutoScrollDown"},
         {&program, "AutoScrollLeft"},   {&program, "AutoScrollRight"}, {&widgets, "RZTRKBAR_H_CURSOR"},
@@ -58,6 +59,9 @@ TEST(EmbeddedResources, CursorsCarryHotSpotsInsideThemselves)
     for (int number = 101; number <= 116; ++number)
         if (number != 105 && number != 106)
             cursors.emplace_back(&editor, QString::number(number));
+    // The menu designer's resizing cursors, 107 to 110.
+    for (int number = 107; number <= 110; ++number)
+        cursors.emplace_back(&designer, QString::number(number));
     for (const auto& [list, name] : cursors) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_EQ(list->count(name), 1u);

@@ -182,6 +182,14 @@ Pictures layerwellPictures()
     return pictures;
 }
 
+Pictures menuvanePictures()
+{
+    return {{"Menuvane/107.png", DoubleArrowCursor(135)},
+            {"Menuvane/108.png", DoubleArrowCursor(90)},
+            {"Menuvane/109.png", DoubleArrowCursor(45)},
+            {"Menuvane/110.png", DoubleArrowCursor(0)}};
+}
+
 Pictures programPictures()
 {
     return {{"Tovari/DragMultiIcon.png", dragMulti()},      {"Tovari/AutoScrollUp.png", autoScroll(0)},

@@ -11,6 +11,9 @@ Pictures programPictures();
 // west-east, north-west to south-east, north-east to south-west), 107 panning, 108 moving, 109 to 116 rotating
 // (109 pointing right, then clockwise in steps of 45 degrees).
 Pictures layerwellPictures();
+// The menu designer library's resizing cursors: "Menuvane/<number>.png", 107 north-east to south-west, 108
+// north-south, 109 north-west to south-east, 110 west-east.
+Pictures menuvanePictures();
 
 // A 32 x 32 double-arrow cursor turned `degrees` clockwise from west-east, hot spot in the middle.
 QImage DoubleArrowCursor(double degrees);

@@ -163,7 +163,7 @@ int main(int argc, char** argv)
                                                               {"frames", framePictures()},
                                                               {"templates", templatePictures(templates, error)}};
     Pictures compiledIn = programPictures();
-    for (Pictures group : {layerwellPictures(), trackBarPictures(), glyphPictures()})
+    for (Pictures group : {layerwellPictures(), menuvanePictures(), trackBarPictures(), glyphPictures()})
         for (GeneratedPicture& picture : group)
             compiledIn.push_back(std::move(picture));
     if (!error.isEmpty()) {
@@ -183,6 +183,7 @@ int main(int argc, char** argv)
              writeContactSheets(sheets, root,
                                 {{"cursors", programPictures()},
                                  {"editor-cursors", layerwellPictures()},
+                                 {"designer-cursors", menuvanePictures()},
                                  {"track-bar", trackBarPictures()},
                                  {"glyphs", glyphPictures()}},
                                 96);
