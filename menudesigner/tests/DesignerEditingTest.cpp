@@ -22,6 +22,17 @@ LPARAM At(int x, int y)
     return LPARAM((uint32_t(uint16_t(int16_t(y))) << 16) | uint16_t(int16_t(x)));
 }
 
+// A text item's record: 24-pixel type at (x, y).
+MenuTextRec TextRecord(const std::u16string& text, int x, int y)
+{
+    MenuTextRec record{};
+    std::copy(text.begin(), text.end(), record.Text);
+    record.FontSize = 24;
+    record.X = x;
+    record.Y = y;
+    return record;
+}
+
 class Editing : public ::testing::Test {
 protected:
     void SetUp() override
@@ -350,12 +361,7 @@ TEST_F(Editing, AddingFramesStopsAbove28)
 
 TEST_F(Editing, TextItemsAddedRestyledAndCommitted)
 {
-    MenuTextRec record{};
-    const std::u16string text = u"Menu";
-    std::copy(text.begin(), text.end(), record.Text);
-    record.FontSize = 24;
-    record.X = 200;
-    record.Y = 200;
+    const MenuTextRec record = TextRecord(u"Menu", 200, 200);
     // Restyling without a current item changes nothing.
     EXPECT_EQ(EditText(record, 0), 1);
     EXPECT_TRUE(designer->Items().empty());
@@ -385,13 +391,7 @@ TEST_F(Editing, TextItemsAddedRestyledAndCommitted)
 
 TEST_F(Editing, TheEditorHoldsTheMouseWhileAKeyIsDownAndGrowsWithItsText)
 {
-    MenuTextRec record{};
-    const std::u16string text = u"Hi";
-    std::copy(text.begin(), text.end(), record.Text);
-    record.FontSize = 24;
-    record.X = 100;
-    record.Y = 100;
-    ASSERT_EQ(EditText(record, 1), 1);
+    ASSERT_EQ(EditText(TextRecord(u"Hi", 100, 100), 1), 1);
     const CLayer* item = designer->Items().back().get();
     SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, At(item->x + 2, item->y + 2));
     ASSERT_NE(designer->Editor(), nullptr);
