@@ -187,6 +187,34 @@ TEST_F(Pages, NamesAreRemeasuredAtFiftyPixelsAboutTheirCentre)
     EXPECT_EQ(static_cast<const CTextLayer*>(name)->Text(), u"Summer days at the sea with friends");
 }
 
+TEST_F(Pages, ShippedTemplatesLoadAndBuildPages)
+{
+    AddThumbnails(1, 160, 120);
+    int templates = 0;
+    for (const auto& shipped : std::filesystem::directory_iterator(SHIPPED_TEMPLATES)) {
+        if (!std::filesystem::exists(shipped.path() / "template.ini"))
+            continue;
+        const std::string name = shipped.path().filename().string();
+        SCOPED_TRACE(name);
+        ++templates;
+        const std::filesystem::path folder = fixture.Root() / "Resource/Templates" / name;
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy(shipped.path(), folder,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        const std::u16string path = (folder / "").u16string();
+        ASSERT_EQ(AddTemplate(path.c_str(), 1, 0), 1);
+        EXPECT_GE(GetFrameNumber(), 1);
+        const Picture page = Render(0);
+        // The first frame's thumbnail shows in the middle of its box.
+        RECT frame{};
+        ASSERT_EQ(GetFrameRect(0, &frame), 1);
+        EXPECT_EQ(PixelAt(page.get(), (frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2),
+                  ThumbnailColor(0));
+    }
+    EXPECT_GE(templates, 2);
+}
+
 TEST_F(Pages, NoPageBuilderAnswersZero)
 {
     DestroyMenuDesigner(1);
