@@ -185,7 +185,7 @@ int TRzBitBtn::captionHeight(const TRect& rect)
 {
     // Outside a paint the control's canvas has no DC: measure on a memory one.
     TBitmap scratch;
-    TCanvas* canvas = Canvas()->HandleAllocated() ? Canvas() : scratch.Canvas();
+    TCanvas* canvas = PaintCanvas()->HandleAllocated() ? PaintCanvas() : scratch.Canvas();
     canvas->Font()->Assign(Font());
     RECT measure = rect;
     const String& caption = Caption();
@@ -289,13 +289,13 @@ void TRzBitBtn::PaintCaption()
 void TRzBitBtn::DrawImage(TRect Rect)
 {
     if (m_disabledIndex == -1)
-        m_images->Draw(Canvas(), Rect.Left, Rect.Top, m_imageIndex, Enabled());
+        m_images->Draw(PaintCanvas(), Rect.Left, Rect.Top, m_imageIndex, Enabled());
     else
-        m_images->Draw(Canvas(), Rect.Left, Rect.Top, Enabled() ? m_imageIndex : m_disabledIndex, true);
+        m_images->Draw(PaintCanvas(), Rect.Left, Rect.Top, Enabled() ? m_imageIndex : m_disabledIndex, true);
 }
 
 void TRzBitBtn::DrawGlyph(TRect Rect)
 {
     const int cell = m_numGlyphs > 1 && !Enabled() ? 1 : 0;
-    DrawGlyphCell(Canvas(), m_glyph.get(), m_numGlyphs, cell, Rect, Color());
+    DrawGlyphCell(PaintCanvas(), m_glyph.get(), m_numGlyphs, cell, Rect, Color());
 }

@@ -3,6 +3,7 @@
 #include <gui/widgets/ColorArithmetic.h>
 #include <gui/widgets/FrameDrawing.h>
 #include <gui/widgets/Gradients.h>
+#include <gui/widgets/ParentImage.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/ControlMessages.h>
@@ -153,7 +154,7 @@ void TRzButton::PaintCaption()
     static constexpr UINT kAlignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
     TRect rect;
     GetCaptionRect(rect);
-    DrawCaption(Canvas(), rect, kAlignments[m_alignment] | DT_EXPANDTABS | DT_WORDBREAK);
+    DrawCaption(PaintCanvas(), rect, kAlignments[m_alignment] | DT_EXPANDTABS | DT_WORDBREAK);
 }
 
 void TRzButton::MakeDownPattern(TBitmap* Bitmap)
@@ -174,7 +175,7 @@ void TRzButton::MakeDownPattern(TBitmap* Bitmap)
 
 void TRzButton::faceFill(TRect& r)
 {
-    TCanvas* canvas = Canvas();
+    TCanvas* canvas = PaintCanvas();
     canvas->Pen()->SetColor(DarkerColor(Color(), 20));
     Line(canvas, r.Left, r.Bottom - 2, r.Right, r.Bottom - 2);
     canvas->Pen()->SetColor(DarkerColor(Color(), 30));
@@ -190,7 +191,7 @@ void TRzButton::faceFill(TRect& r)
 
 void TRzButton::paintHotTrack(TRect& r)
 {
-    TCanvas* canvas = Canvas();
+    TCanvas* canvas = PaintCanvas();
     const TColor disabled = Color() == clBtnFace ? LighterColor(clBtnShadow, 30) : DarkerColor(Color(), 80);
     auto innerFrame = [&](TColor color) {
         canvas->Pen()->SetColor(color);
@@ -250,7 +251,7 @@ void TRzButton::paintHotTrack(TRect& r)
 
 void TRzButton::paintClassic(TRect& r)
 {
-    TCanvas* canvas = Canvas();
+    TCanvas* canvas = PaintCanvas();
     const bool grouped = m_groupIndex != 0;
     const bool down = m_state == 2 || m_state == 3 || m_pressed;
     if (!grouped && (((m_active || Focused()) && !m_pressed) || m_clicking))
@@ -271,7 +272,24 @@ void TRzButton::paintClassic(TRect& r)
 
 void TRzButton::Paint()
 {
-    TCanvas* canvas = Canvas();
+    const int width = Width();
+    const int height = Height();
+    if (width <= 0 || height <= 0)
+        return;
+    m_buffer.SetSize(width, height);
+    TCanvas* canvas = m_buffer.Canvas();
+    // What the erase left: the parent's picture when transparent, else the control's colour.
+    if (Transparent()) {
+        DrawParentImage(this, canvas->Handle(), false);
+    } else {
+        canvas->Brush()->SetColor(Color());
+        canvas->FillRect(ClientRect());
+    }
+    m_paintCanvas = canvas;
+    struct Restore {
+        TCanvas*& field;
+        ~Restore() { field = nullptr; }
+    } restore{m_paintCanvas};
     const bool grouped = m_groupIndex != 0;
     TRect focusRect = Shrunk(ClientRect(), HotTrack() || themed() ? 3 : 4);
     if (grouped && (m_pressed || m_state == 2 || m_state == 3))
@@ -294,6 +312,7 @@ void TRzButton::Paint()
     PaintCaption();
     if (Focused() && m_showFocusRect)
         DrawFocusDots(canvas, focusRect);
+    BitBlt(Canvas()->Handle(), 0, 0, width, height, canvas->Handle(), 0, 0, SRCCOPY);
 }
 
 void TRzButton::Dispatch(TMessage& Message)

@@ -57,6 +57,8 @@ protected:
     virtual void PaintCaption();
     // An 8 x 8 checkerboard of Color and a grey that shows on it.
     virtual void MakeDownPattern(TBitmap* Bitmap);
+    // What Paint and its helpers draw on: the off-screen picture during Paint, else Canvas.
+    TCanvas* PaintCanvas() { return m_paintCanvas ? m_paintCanvas : Canvas(); }
 
 private:
     void broadcastGroup();
@@ -80,4 +82,7 @@ private:
     TColor m_frameColor = cl3DDkShadow;
     int m_state = 0;
     bool m_keyClick = false;
+    // The face is composed off screen and copied once: drawing call by call on the window costs far more.
+    TBitmap m_buffer;
+    TCanvas* m_paintCanvas = nullptr;
 };
