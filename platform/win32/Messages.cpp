@@ -244,6 +244,13 @@ LRESULT DispatchMessageW(const MSG* msg)
     }
     if (!msg->hwnd)
         return 0;
+    // A posted key-down passes the hook as typed ones do, as the framework's loop sees every key it takes out of
+    // the queue (a control posts itself VK_TAB to move the focus on).
+    if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) {
+        MSG posted = *msg;
+        if (PreTranslate(posted))
+            return 0;
+    }
     const WindowTarget target = FindWindowTarget(msg->hwnd);
     if (!target.queue || !IsOwnThread(*target.queue)) {
         SetLastError(target.queue ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);

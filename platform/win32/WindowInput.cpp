@@ -90,11 +90,6 @@ bool TakesInput(HWND hwnd)
     return IsWindow(hwnd) != FALSE;
 }
 
-bool PreTranslate(MSG& msg)
-{
-    return t_hook && t_hook(msg);
-}
-
 WPARAM MouseKeys()
 {
     InputState& state = State();
@@ -174,6 +169,11 @@ UINT ButtonKey(MouseButton button)
 }
 
 } // namespace
+
+bool PreTranslate(MSG& msg)
+{
+    return t_hook && t_hook(msg);
+}
 
 void WindowDisabled(HWND hwnd)
 {

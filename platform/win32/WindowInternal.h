@@ -131,4 +131,7 @@ WindowTarget FindWindowTarget(HWND hwnd);
 DWORD ProcessOfWindow(HWND hwnd);
 bool IsWindowOfThisProcess(HWND hwnd);
 
+// The calling thread's pre-translate hook (see SetPreTranslateHook); true when it took the message.
+bool PreTranslate(MSG& msg);
+
 } // namespace win32

@@ -244,6 +244,25 @@ TEST_F(Input, KeyDownTakenByTheHookTypesNothing)
     EXPECT_EQ(seen, 2);
 }
 
+TEST_F(Input, PostedKeyDownsPassTheHookToo)
+{
+    ScriptedWindow window(Popup(RECT{0, 0, 50, 50}, 0, u"Input Posted Hook"), recorder());
+    log.clear();
+    std::vector<WPARAM> seen;
+    SetPreTranslateHook([&](MSG& msg) {
+        seen.push_back(msg.wParam);
+        return msg.message == WM_KEYDOWN && msg.wParam == VK_TAB;
+    });
+    PostMessageW(window.hwnd(), WM_KEYDOWN, VK_TAB, 0);
+    PostMessageW(window.hwnd(), WM_KEYDOWN, 'Q', 0);
+    PostMessageW(window.hwnd(), WM_CHAR, 'q', 0);
+    MSG msg{};
+    while (PeekMessageW(&msg, window.hwnd(), 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    EXPECT_EQ(seen, (std::vector<WPARAM>{VK_TAB, 'Q'})) << "key-downs only";
+    EXPECT_EQ(messages(), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR})) << "the taken Tab never reached the window";
+}
+
 TEST_F(Input, FocusKillsBeforeItSetsAndActivationGivesItBack)
 {
     ScriptedWindow first(Popup(RECT{0, 0, 100, 100}, 0, u"Input Focus"), recorder());
