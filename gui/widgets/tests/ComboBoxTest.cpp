@@ -1,0 +1,232 @@
+// The framed combo box on the offscreen form: type-ahead on the fake clock, Escape and Backspace, read-only,
+// the wheel at both ends, leaving with a text not in the list, completion keeping the typed case, item values,
+// and the frame and flat button over the platform's painting.
+#include "WidgetForm.h"
+
+#include <gui/widgets/TRzCustomComboBox.h>
+#include <gui/widgets/TRzCustomEdit.h>
+
+#include <platform/win32/ComboBox.h>
+
+namespace {
+
+constexpr TColor kBack = TColor(RGB(0xF0, 0xF0, 0xE0));
+
+class ComboBox : public WidgetForm {
+protected:
+    TRzComboBox* make(TComboBoxStyle style, const TRect& bounds = Bounds(10, 10, 120, 21))
+    {
+        auto* combo = New<TRzComboBox>(form);
+        combo->SetParent(form);
+        combo->SetStyle(style);
+        combo->SetBoundsRect(bounds);
+        combo->SetColor(kBack);
+        for (const char16_t* item : {u"Apple", u"Apricot", u"Banana", u"Blueberry", u"Cherry"})
+            combo->Items()->Add(item);
+        combo->OnClick = [this](TObject*) { events += 'k'; };
+        combo->OnChange = [this](TObject*) { events += 'c'; };
+        return combo;
+    }
+    void type(HWND hwnd, const std::u16string& text)
+    {
+        for (char16_t unit : text)
+            SendMessageW(hwnd, WM_CHAR, unit, 0);
+    }
+    std::string events;
+};
+
+TEST_F(ComboBox, TypeAheadFindsTheFirstItemWithAllTypedLetters)
+{
+    testkit::FakeClock clock;
+    testkit::ScriptedDesktop desktop;
+    auto* combo = make(csDropDownList);
+    combo->SetFocus();
+    const HWND hwnd = combo->Handle();
+
+    type(hwnd, u"ap");
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    type(hwnd, u"r");
+    EXPECT_EQ(combo->ItemIndex(), 1) << "\"apr\" typed quickly is Apricot";
+    EXPECT_EQ(combo->SearchText(), u"apr");
+    EXPECT_EQ(events, "kckckc") << "each found letter runs Click and Change";
+
+    clock.advance(1499);
+    type(hwnd, u"i");
+    EXPECT_EQ(combo->ItemIndex(), 1) << "still within 1.5 s of the last letter";
+    clock.advance(1500);
+    EXPECT_EQ(combo->SearchText(), u"") << "1.5 s without typing end the search";
+    type(hwnd, u"bl");
+    EXPECT_EQ(combo->ItemIndex(), 3) << "a new search: Blueberry";
+
+    type(hwnd, u"x");
+    EXPECT_EQ(combo->ItemIndex(), 3) << "no item starts with \"blx\"";
+    EXPECT_EQ(desktop.beeps(), 1);
+    EXPECT_EQ(combo->SearchText(), u"blx") << "the letter stays in the search until the pause";
+}
+
+TEST_F(ComboBox, BackspaceShortensTheSearchAndEscapeGoesToTheFirstItem)
+{
+    testkit::ScriptedDesktop desktop;
+    auto* combo = make(csDropDownList);
+    combo->SetFocus();
+    const HWND hwnd = combo->Handle();
+    type(hwnd, u"bl");
+    ASSERT_EQ(combo->ItemIndex(), 3);
+    type(hwnd, u"\b");
+    EXPECT_EQ(combo->ItemIndex(), 2) << "\"b\" again: Banana";
+    type(hwnd, u"\b");
+    EXPECT_EQ(combo->ItemIndex(), 0) << "an empty search selects the first item";
+    EXPECT_EQ(desktop.beeps(), 0);
+    type(hwnd, u"\b");
+    EXPECT_EQ(desktop.beeps(), 1) << "nothing left to take back";
+
+    combo->SetItemIndex(4);
+    events.clear();
+    type(hwnd, u"\x1b");
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(events, "kc");
+}
+
+TEST_F(ComboBox, ReadOnlyIgnoresClicksKeysAndTheWheelAndShowsNoButton)
+{
+    auto* combo = make(csDropDownList);
+    combo->SetReadOnlyColor(kBack);
+    combo->SetItemIndex(2);
+    combo->SetReadOnly(true);
+    combo->SetFocus();
+    const HWND hwnd = combo->Handle();
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(110, 10));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELONG(110, 10));
+    EXPECT_FALSE(combo->DroppedDown());
+    SendMessageW(hwnd, WM_KEYDOWN, VK_DOWN, 0);
+    type(hwnd, u"c");
+    SendMessageW(hwnd, WM_MOUSEWHEEL, MAKELONG(0, WORD(short(-120))), 0);
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_EQ(events, "");
+    surface = combo;
+    const int h = combo->Height();
+    const TRect button(120 - 16 - 2, 2, 118, h - 2);
+    EXPECT_EQ(inkBoxExcept(button, {ColorToRGB(kBack)}), TRect()) << "the button column is all background";
+}
+
+TEST_F(ComboBox, WheelStopsAtBothEnds)
+{
+    auto* combo = make(csDropDownList);
+    const HWND hwnd = combo->Handle();
+    auto wheel = [&](int delta) { SendMessageW(hwnd, WM_MOUSEWHEEL, MAKELONG(0, WORD(short(delta))), 0); };
+    wheel(120);
+    EXPECT_EQ(combo->ItemIndex(), 0) << "wheel up with nothing selected takes the first item";
+    EXPECT_EQ(events, "") << "quietly";
+    wheel(120);
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    wheel(-120);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(events, "kc");
+    combo->SetItemIndex(4);
+    events.clear();
+    wheel(-120);
+    EXPECT_EQ(combo->ItemIndex(), 4) << "the last item stays";
+    EXPECT_EQ(events, "");
+}
+
+TEST_F(ComboBox, LeavingWithATextNotInTheListTellsSo)
+{
+    auto* combo = make(csDropDown);
+    auto* other = New<TRzEdit>(form);
+    other->SetParent(form);
+    other->SetBounds(10, 60, 80, 21);
+    int notInList = 0;
+    combo->OnNotInList = [&](TObject*) { ++notInList; };
+    struct Case {
+        const char16_t* text;
+        int expected;
+    };
+    for (const Case& c : {Case{u"Cherry", 0}, Case{u"", 0}, Case{u"Zebra", 1}}) {
+        combo->SetFocus();
+        combo->SetText(c.text);
+        other->SetFocus();
+        EXPECT_EQ(notInList, c.expected);
+    }
+}
+
+TEST_F(ComboBox, CompletionShowsTheRestOfTheItemSelected)
+{
+    struct Case {
+        const char* name;
+        bool keepCase;
+        const char16_t* text;
+    };
+    for (const Case& c : {Case{"item's case", false, u"Apricot"}, Case{"typed case", true, u"APricot"}}) {
+        SCOPED_TRACE(c.name);
+        auto* combo = make(csDropDown);
+        combo->SetKeepSearchCase(c.keepCase);
+        combo->SetFocus();
+        const HWND edit = GetFocus();
+        ASSERT_NE(edit, combo->Handle()) << "the focus is in the box's edit";
+        int matches = 0;
+        combo->OnMatch = [&](TObject*) { ++matches; };
+        type(edit, u"APr");
+        EXPECT_EQ(combo->Text(), c.text);
+        EXPECT_EQ(combo->SelStart(), 3);
+        EXPECT_EQ(combo->SelLength(), 4);
+        EXPECT_GE(matches, 1);
+        combo->Free();
+    }
+}
+
+TEST_F(ComboBox, BackspaceInTheEditShortensTheCompletion)
+{
+    auto* combo = make(csDropDown);
+    combo->SetFocus();
+    const HWND edit = GetFocus();
+    type(edit, u"bl");
+    ASSERT_EQ(combo->Text(), u"Blueberry");
+    type(edit, u"\b");
+    EXPECT_EQ(combo->Text(), u"Banana") << "the completion and the letter before it go; \"B\" completes again";
+    EXPECT_EQ(combo->SelStart(), 1);
+}
+
+TEST_F(ComboBox, SelectedValueComesFromValuesOrTheItem)
+{
+    auto* combo = make(csDropDownList);
+    combo->SetItemIndex(2);
+    EXPECT_EQ(combo->SelectedValue(), u"Banana") << "no values: the item's text";
+    TStringList values;
+    values.SetText(u"a\r\n\r\nb\r\nbb\r\nc");
+    combo->SetValues(&values);
+    EXPECT_EQ(combo->SelectedValue(), u"b");
+    EXPECT_EQ(combo->ValueOfItem(1), u"Apricot") << "an empty value falls back to the item";
+    EXPECT_EQ(combo->ValueOfItem(9), u"");
+    combo->SetSelectedValue(u"c");
+    EXPECT_EQ(combo->ItemIndex(), 4);
+    combo->SetSelectedValue(u"B");
+    EXPECT_EQ(combo->ItemIndex(), -1) << "values compare exactly";
+    combo->SetSelectedValue(u"Apricot");
+    EXPECT_EQ(combo->ItemIndex(), 1);
+}
+
+TEST_F(ComboBox, FrameAndFlatButtonDrawOverThePlatformsBox)
+{
+    auto* combo = make(csDropDownList, Bounds(10, 10, 120, 22));
+    combo->SetFramingPreference(fpCustomFraming);
+    combo->SetFrameColor(clRed);
+    combo->SetFrameVisible(true);
+    combo->SetFlatButtons(true);
+    surface = combo;
+    const int h = combo->Height();
+    const COLORREF back = ColorToRGB(kBack);
+    const COLORREF red = RGB(0xFF, 0, 0);
+    EXPECT_EQ(pixel(0, 0), red);
+    EXPECT_EQ(pixel(119, h - 1), red);
+    EXPECT_EQ(pixel(1, 1), back) << "the ring in Color covers the platform's sunken edge";
+    const TRect button(120 - 16 - 2, 2, 118, h - 2);
+    EXPECT_EQ(pixel(button.Left, button.Top), back) << "flat and cold: no button face";
+    EXPECT_EQ(inkBox(button, RGB(0, 0, 0)).Width(), 7) << "the classic drop-down arrow";
+
+    combo->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(pixel(button.Left, button.Top), ColorToRGB(clBtnHighlight)) << "hot: a raised one-pixel bevel";
+    EXPECT_EQ(pixel(button.Right - 1, button.Bottom - 1), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(pixel(button.Left + 2, button.Top + 2), ColorToRGB(clBtnFace));
+}
+
+} // namespace
