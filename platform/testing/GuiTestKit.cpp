@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QTest>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -113,6 +114,16 @@ void Pump()
             QCoreApplication::processEvents();
         if (!any)
             break;
+    }
+}
+
+void TypeText(HWND hwnd, const std::u16string& text)
+{
+    QWidget* widget = WidgetOfWindow(hwnd);
+    ASSERT_NE(widget, nullptr) << "the window has no widget to type into";
+    for (char16_t unit : text) {
+        QTest::keyClicks(widget, QString(QChar(unit)));
+        Pump();
     }
 }
 

@@ -60,6 +60,10 @@ public:
 // Delivers the thread's messages and Qt's events until both are idle.
 void Pump();
 
+// Types `text` as a user would, one key click per character with Qt's test events on the window's widget;
+// the keys go where the focus is. Pumps after each key.
+void TypeText(HWND hwnd, const std::u16string& text);
+
 // The xvfb runner's side: real windows on the test's own X display (see add_xvfb_tests).
 // Waits until the window system shows the window (true), pumping meanwhile; at most `timeout_ms` of real time.
 bool WaitUntilShown(HWND hwnd, int timeout_ms = 5000);
