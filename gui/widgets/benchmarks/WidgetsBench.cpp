@@ -2,6 +2,8 @@
 // gradient panel with 60 borderless bitmap buttons, 60 transparent labels and 20 panels, painted whole and for
 // the one button under the mouse.
 #include <gui/widgets/TRzBmpButton.h>
+#include <gui/widgets/TRzCustomComboBox.h>
+#include <gui/widgets/TRzCustomEdit.h>
 #include <gui/widgets/TRzCustomPanel.h>
 #include <gui/widgets/TRzCustomProgressBar.h>
 #include <gui/widgets/TRzLabel.h>
@@ -191,6 +193,49 @@ void BM_MainWindowHotButton(benchmark::State& state)
     Finish(made.form);
 }
 BENCHMARK(BM_MainWindowHotButton)->Unit(benchmark::kMicrosecond);
+
+// A framed drop-down list as the forms place it (145 x 21), its platform paint and the frame over it; with the
+// flat button hot as well.
+void BM_ComboBox(benchmark::State& state)
+{
+    TForm* form = MakeForm();
+    auto* combo = New<TRzComboBox>(form);
+    combo->SetParent(form);
+    combo->SetStyle(csDropDownList);
+    combo->SetBounds(10, 10, 145, 21);
+    combo->SetFramingPreference(fpCustomFraming);
+    combo->SetFrameVisible(true);
+    combo->SetFrameColor(TColor(RGB(0x50, 0x78, 0xB4)));
+    for (const char16_t* item : {u"Fade", u"Slide left", u"Slide right", u"Zoom in", u"Zoom out"})
+        combo->Items()->Add(item);
+    combo->SetItemIndex(1);
+    if (state.range(0)) {
+        combo->SetFlatButtons(true);
+        combo->Perform(CM_MOUSEENTER, 0, 0);
+    }
+    form->Show();
+    for (auto _ : state)
+        combo->Repaint();
+    Finish(form);
+}
+BENCHMARK(BM_ComboBox)->Arg(0)->Arg(1)->ArgNames({"flat_hot"})->Unit(benchmark::kMicrosecond);
+
+// A framed edit's frame repainted in its non-client area, as the hot look changes it.
+void BM_FramedEditFrame(benchmark::State& state)
+{
+    TForm* form = MakeForm();
+    auto* edit = New<TRzEdit>(form);
+    edit->SetParent(form);
+    edit->SetBounds(10, 10, 145, 21);
+    edit->SetFramingPreference(fpCustomFraming);
+    edit->SetFrameVisible(true);
+    edit->SetText(u"Untitled project");
+    form->Show();
+    for (auto _ : state)
+        edit->RepaintFrame();
+    Finish(form);
+}
+BENCHMARK(BM_FramedEditFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
