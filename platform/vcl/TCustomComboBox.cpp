@@ -1,5 +1,7 @@
 #include <platform/vcl/TCustomComboBox.h>
 
+#include <platform/gdi/Paint.h>
+#include <platform/vcl/Colors.h>
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TCustomForm.h>
 #include <platform/win32/Input.h>
@@ -529,6 +531,20 @@ void TCustomComboBox::Dispatch(TMessage& Message)
     case CN_DRAWITEM:
         drawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam));
         Message.Result = TRUE;
+        return;
+    case CN_CTLCOLOREDIT: {
+        const auto dc = reinterpret_cast<HDC>(Message.WParam);
+        m_brush.SetColor(Color());
+        SetTextColor(dc, ColorToRGB(Font()->Color()));
+        SetBkColor(dc, ColorToRGB(Color()));
+        Message.Result = reinterpret_cast<LRESULT>(m_brush.Handle());
+        return;
+    }
+    case CM_COLORCHANGED:
+        TCustomListControl::Dispatch(Message);
+        // The field and the edit inside it.
+        if (HandleAllocated())
+            RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
         return;
     case WM_ERASEBKGND:
         // The window paints all of itself.

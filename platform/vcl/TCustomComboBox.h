@@ -1,6 +1,7 @@
 // Combo boxes: the standard "combobox" window under a control. Items are the window's list (kept by the
 // control while it has no window, and across a re-made window), ItemIndex its selection and Text its field;
-// the window's notifications come back as CN_COMMAND, owner drawing as CN_DRAWITEM and CN_MEASUREITEM.
+// the window's notifications come back as CN_COMMAND, owner drawing as CN_DRAWITEM and CN_MEASUREITEM. The field
+// shows Color and the Font's colour (CN_CTLCOLOREDIT).
 //
 // A choice the user makes in the list (a click, keys, the wheel) runs Click, then Select: OnSelect when it is
 // assigned, else Change (OnChange). Typing in the field of a csDropDown box runs Change. Setting ItemIndex,
@@ -123,6 +124,8 @@ private:
     TStringList m_saved;
     int m_savedIndex = -1;
     TCanvas m_canvas;
+    // The field's colour, answered to the window's WM_CTLCOLOREDIT; it lives as long as the control.
+    TBrush m_brush;
     TComboBoxStyle m_style = csDropDown;
     int m_dropDownCount = 8;
     int m_itemHeight = 16;

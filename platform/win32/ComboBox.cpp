@@ -162,7 +162,13 @@ void TakeRows(Combo& combo, int asked_height)
         combo.rows = std::max((asked_height - combo.fieldHeight - 2) / combo.itemHeight, 1);
 }
 
-void DrawItem(Combo& combo, HDC hdc, int index, RECT rect, bool selected, bool field)
+// What an unselected item shows on: the system's window colours, or those the parent chose for the field.
+struct ItemColors {
+    HBRUSH back = nullptr;
+    COLORREF text = 0;
+};
+
+void DrawItem(Combo& combo, HDC hdc, int index, RECT rect, bool selected, bool field, ItemColors colors = {})
 {
     if (combo.ownerDraw()) {
         DRAWITEMSTRUCT draw{ODT_COMBOBOX,
@@ -180,13 +186,16 @@ void DrawItem(Combo& combo, HDC hdc, int index, RECT rect, bool selected, bool f
             SendMessageW(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
         return;
     }
-    FillRect(hdc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const HBRUSH back = colors.back ? colors.back : GetSysColorBrush(COLOR_WINDOW);
+    FillRect(hdc, &rect, selected ? GetSysColorBrush(COLOR_HIGHLIGHT) : back);
     if (index < 0 || index >= static_cast<int>(combo.items.size()))
         return;
     const HGDIOBJ old =
         SelectObject(hdc, combo.font ? static_cast<HGDIOBJ>(combo.font) : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    SetTextColor(hdc, selected      ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                      : colors.back ? colors.text
+                                    : GetSysColor(COLOR_WINDOWTEXT));
     RECT text = rect;
     text.left += 2;
     DrawTextW(hdc, combo.items[size_t(index)].text.c_str(), -1, &text,
@@ -204,10 +213,19 @@ void PaintCombo(Combo& combo)
     const bool enabled = IsWindowEnabled(combo.hwnd) != FALSE;
     const RECT field = FieldRect(combo.hwnd);
     if (!combo.edit) {
-        FillRect(hdc, &field, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
+        // The parent chooses the field's colours, as for an edit.
+        ItemColors colors;
+        if (const HWND parent = GetParent(combo.hwnd); parent && enabled) {
+            SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+            colors.back = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(hdc),
+                                                                reinterpret_cast<LPARAM>(combo.hwnd)));
+            colors.text = GetTextColor(hdc);
+        }
+        FillRect(hdc, &field, colors.back ? colors.back : GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
         const bool focused = GetFocus() == combo.hwnd && !combo.list;
         RECT inner{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
-        DrawItem(combo, hdc, combo.selected, inner, focused, true);
+        DrawItem(combo, hdc, combo.selected, inner, focused, true, colors);
         if (focused && !combo.ownerDraw())
             DrawFocusRect(hdc, &inner);
     }
@@ -564,6 +582,11 @@ LRESULT ComboMessage(Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
         if (reinterpret_cast<HWND>(lParam) == combo.edit && HIWORD(wParam) == EN_CHANGE && !combo.settingText)
             Notify(combo, CBN_EDITCHANGE);
         return 0;
+    case WM_CTLCOLOREDIT:
+        // The edit's colours are the box's: its parent answers for the box.
+        if (const HWND parent = GetParent(hwnd); parent && reinterpret_cast<HWND>(lParam) == combo.edit)
+            return SendMessageW(parent, WM_CTLCOLOREDIT, wParam, reinterpret_cast<LPARAM>(hwnd));
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_SETFONT:
         combo.font = reinterpret_cast<HFONT>(wParam);
         if (combo.edit)

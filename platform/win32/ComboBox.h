@@ -5,6 +5,8 @@
 // CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP in that order, Escape or a click elsewhere CBN_SELENDCANCEL and
 // CBN_CLOSEUP. Typing in the edit sends CBN_EDITCHANGE; the box's own changes of the edit's text do not. The
 // focus coming into the box (itself or its edit) sends CBN_SETFOCUS, leaving it CBN_KILLFOCUS.
+// The field's colours are the parent's answer to WM_CTLCOLOREDIT (lParam the box), for the field of a list-style
+// box and for the edit of a CBS_DROPDOWN one; the dropped list keeps the system's.
 // Owner-drawn boxes measure (WM_MEASUREITEM) and draw (WM_DRAWITEM) through the parent; the parent hears of
 // each deleted item that is owner-drawn or carries data (WM_DELETEITEM).
 // The class exists once the Qt bridge runs on the GUI thread.

@@ -186,6 +186,22 @@ TEST_F(ComboBox, BackspaceInTheEditShortensTheCompletion)
     EXPECT_EQ(combo->SelStart(), 1);
 }
 
+TEST_F(ComboBox, EditableFieldShowsTheStateColour)
+{
+    auto* combo = make(csDropDown);
+    combo->SetReadOnlyColor(TColor(RGB(0xC0, 0xE0, 0xFF)));
+    combo->SetReadOnlyColorOnFocus(true);
+    combo->SetReadOnly(true);
+    combo->SetFocus();
+    const HWND edit = GetFocus();
+    ASSERT_NE(edit, combo->Handle());
+    refresh();
+    const auto pixels = CopyWindowClientPixels(edit);
+    ASSERT_TRUE(pixels);
+    const uint32_t at = pixels->pixels[size_t(pixels->height / 2) * size_t(pixels->width) + size_t(pixels->width - 3)];
+    EXPECT_EQ(at & 0xFFFFFF, 0xC0E0FFu) << "the edit in the box takes the box's read-only colour";
+}
+
 TEST_F(ComboBox, SelectedValueComesFromValuesOrTheItem)
 {
     auto* combo = make(csDropDownList);
@@ -219,6 +235,7 @@ TEST_F(ComboBox, FrameAndFlatButtonDrawOverThePlatformsBox)
     EXPECT_EQ(pixel(0, 0), red);
     EXPECT_EQ(pixel(119, h - 1), red);
     EXPECT_EQ(pixel(1, 1), back) << "the ring in Color covers the platform's sunken edge";
+    EXPECT_EQ(pixel(60, h / 2), back) << "the field shows Color";
     const TRect button(120 - 16 - 2, 2, 118, h - 2);
     EXPECT_EQ(pixel(button.Left, button.Top), back) << "flat and cold: no button face";
     EXPECT_EQ(inkBox(button, RGB(0, 0, 0)).Width(), 7) << "the classic drop-down arrow";
