@@ -641,9 +641,26 @@ bool TRzCustomComboBox::editMessage(HWND, UINT message, WPARAM wParam, LPARAM, L
     case WM_CUT:
     case WM_PASTE:
         return !m_allowEdit || m_readOnly;
+    case WM_MOUSEMOVE:
+        // The edit is a window of its own: the mouse over it is over the box.
+        if (!m_hotByMouse)
+            Perform(CM_MOUSEENTER, 0, 0);
+        return false;
+    case WM_MOUSELEAVE:
+        if (!cursorInside())
+            Perform(CM_MOUSELEAVE, 0, 0);
+        return false;
     default:
         return false;
     }
+}
+
+bool TRzCustomComboBox::cursorInside()
+{
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const TPoint at = ScreenToClient(TPoint(cursor));
+    return at.X >= 0 && at.Y >= 0 && at.X < Width() && at.Y < Height();
 }
 
 void TRzCustomComboBox::invalidateFrame()
@@ -793,7 +810,9 @@ void TRzCustomComboBox::Dispatch(TMessage& Message)
         return;
     case CM_MOUSELEAVE:
         TCustomComboBox::Dispatch(Message);
-        SetFrameHot(true, false);
+        // Leaving the box's window for its edit is no leaving.
+        if (!m_editHook || !cursorInside())
+            SetFrameHot(true, false);
         return;
     case CM_ENTER:
         TCustomComboBox::Dispatch(Message);

@@ -128,6 +128,8 @@ private:
     void character(TMessage& Message);
     void searchTick();
     void invalidateFrame();
+    // Whether the mouse is over the box (its edit included).
+    bool cursorInside();
     // The edit window's messages of an editable box; true when taken.
     bool editMessage(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void editCharacter(char16_t key, bool& taken);

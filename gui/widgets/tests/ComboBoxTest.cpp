@@ -202,6 +202,32 @@ TEST_F(ComboBox, EditableFieldShowsTheStateColour)
     EXPECT_EQ(at & 0xFFFFFF, 0xC0E0FFu) << "the edit in the box takes the box's read-only colour";
 }
 
+TEST_F(ComboBox, TheMouseOverTheEditKeepsTheBoxHot)
+{
+    auto* combo = make(csDropDown);
+    combo->SetFrameHotTrack(true);
+    HWND edit = nullptr;
+    EnumChildWindows(
+        combo->Handle(),
+        [](HWND child, LPARAM found) {
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&edit));
+    ASSERT_NE(edit, nullptr);
+    const TPoint inside = combo->ClientToScreen(TPoint(20, 8));
+    const TPoint outside = combo->ClientToScreen(TPoint(20, 60));
+
+    SetCursorPos(inside.X, inside.Y);
+    SendMessageW(edit, WM_MOUSEMOVE, 0, MAKELONG(10, 5));
+    EXPECT_TRUE(combo->FrameHot()) << "entering the edit enters the box";
+    combo->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_TRUE(combo->FrameHot()) << "the box's window left for its edit";
+    SetCursorPos(outside.X, outside.Y);
+    SendMessageW(edit, WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(combo->FrameHot()) << "out of the box altogether";
+}
+
 TEST_F(ComboBox, SelectedValueComesFromValuesOrTheItem)
 {
     auto* combo = make(csDropDownList);

@@ -3,6 +3,7 @@
 #include "WidgetForm.h"
 
 #include <gui/widgets/TRzCustomEdit.h>
+#include <gui/widgets/TRzFrameController.h>
 #include <gui/widgets/TRzMemo.h>
 #include <gui/widgets/TRzRichEdit.h>
 
@@ -254,6 +255,30 @@ TEST_F(FramedEdit, ClipboardChangeReportsSelectionAndText)
     WORD key = VK_SHIFT;
     SendMessageW(memo->Handle(), WM_KEYUP, key, 0);
     EXPECT_EQ(reported.back(), std::make_pair(true, true));
+}
+
+TEST_F(FramedEdit, FrameControllerPushesItsFramingByName)
+{
+    auto* controller = New<TRzFrameController>(form);
+    controller->SetFrameColor(clRed);
+    controller->SetFrameSides(TSides{sdLeft, sdBottom});
+    controller->SetReadOnlyColor(kReadOnly);
+    controller->SetFramingPreference(fpCustomFraming);
+    auto* edit = make(Bounds(10, 10, 80, 21));
+    auto* memo = make<TRzMemo>(Bounds(10, 40, 80, 40));
+    edit->SetFrameController(controller);
+    EXPECT_EQ(edit->FrameColor(), clRed);
+    EXPECT_EQ(edit->FrameSides(), (TSides{sdLeft, sdBottom}));
+    EXPECT_EQ(edit->ReadOnlyColor(), kReadOnly);
+    EXPECT_EQ(edit->FramingPreference(), fpCustomFraming);
+    EXPECT_EQ(edit->Color(), clWindow) << "the controller's colour";
+    memo->SetFrameController(controller);
+    controller->SetFrameVisible(true);
+    EXPECT_TRUE(edit->FrameVisible());
+    EXPECT_TRUE(memo->FrameVisible());
+    edit->Free();
+    controller->SetFrameColor(clBlue);
+    EXPECT_EQ(memo->FrameColor(), clBlue) << "a freed edit left the controller";
 }
 
 class ValidatingEdit : public TRzEdit {
