@@ -86,13 +86,20 @@ TOVARI_EXPORT GpStatus GdipImageRotateFlip(GpImage* image, Gdiplus::RotateFlipTy
 // where it can (JPEG scales while decoding), so fitting a large photo never decodes it whole.
 TOVARI_EXPORT GpStatus GdipGetImageThumbnail(GpImage* image, UINT width, UINT height, GpImage** thumbnail,
                                              GetThumbnailImageAbort callback, void* data);
-// JPEG takes EncoderQuality (0..100, default 75); EncoderTransformation answers NotImplemented. GIF is not
-// written here (NotImplemented).
+// JPEG takes EncoderQuality (0..100, default 75); EncoderTransformation answers NotImplemented. GIF writes one
+// 8-bit image: an indexed bitmap with its palette, anything else reduced to the default 8-bit palette.
 TOVARI_EXPORT GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID* encoder,
                                            const Gdiplus::EncoderParameters* parameters);
+// Palettes of indexed pictures (1, 4 and 8 bits); a new 8-bit bitmap starts with the halftone palette. The size
+// covers the header and every entry; a picture without indices has none and ignores a palette set on it.
+TOVARI_EXPORT GpStatus GdipGetImagePaletteSize(GpImage* image, INT* size);
+TOVARI_EXPORT GpStatus GdipGetImagePalette(GpImage* image, Gdiplus::ColorPalette* palette, INT size);
+TOVARI_EXPORT GpStatus GdipSetImagePalette(GpImage* image, const Gdiplus::ColorPalette* palette);
 TOVARI_EXPORT GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, Gdiplus::ARGB* color);
 TOVARI_EXPORT GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, Gdiplus::ARGB color);
-// Lock modes: ImageLockModeRead / Write; formats 32bppARGB and 32bppRGB hand out the bitmap's own rows.
+// Lock modes: ImageLockModeRead / Write. Formats 32bppARGB and 32bppRGB hand out the bitmap's own rows when it
+// keeps 32-bit pixels, else a converted copy written back on unlock; 8bppIndexed hands out an 8-bit bitmap's
+// own indices.
 TOVARI_EXPORT GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const Gdiplus::Rect* rect, UINT flags,
                                           Gdiplus::PixelFormat format, Gdiplus::BitmapData* locked);
 TOVARI_EXPORT GpStatus GdipBitmapUnlockBits(GpBitmap* bitmap, Gdiplus::BitmapData* locked);

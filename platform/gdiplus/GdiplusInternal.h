@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QIODevice>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -34,6 +36,12 @@ struct GpImage {
     int graphicsCount = 0;
     // The ImageLockMode flags of the current LockBits; 0 when unlocked.
     int lockFlags = 0;
+    // A lock in a layout other than the picture's own hands out this converted copy, written back on unlock.
+    QImage lockCopy;
+    QRect lockArea;
+    // A format Qt keeps in a wider layout (4-bit indices live in 8-bit ones); undefined: the pixels' own.
+    PixelFormat declaredFormat = PixelFormatUndefined;
+    UINT paletteFlags = 0;
 
     // Decodes the active frame when only the header has been read.
     Status ensureDecoded();
@@ -172,11 +180,17 @@ struct GpGraphics {
     void prepare(const QTransform& transform, const QRect& area = QRect());
 };
 
-// Pixel formats.
+// Pixel formats: the Qt layout a format is kept in, Invalid for one not made here.
 QImage::Format QtFormatOf(PixelFormat format);
 PixelFormat PixelFormatOf(QImage::Format format);
 // A picture in one of the two formats the drawing code works on (ARGB or RGB, 32-bit), converting if needed.
 QImage::Format WorkingFormatOf(const QImage& image);
+
+// The palette of a new 8-bit picture: the 16 system colours, 24 empty entries, then the 6 x 6 x 6 colour cube.
+const QList<QRgb>& DefaultPalette();
+// Writes the picture as a single-image GIF: an 8-bit picture with its own palette, anything else reduced to the
+// default palette first.
+Status WriteGif(const QImage& image, QIODevice& device);
 
 // Unscaled draw of `source_rect` of `source` with its top-left corner at `destination`, in device pixels,
 // limited to `clip` when given. Source-over with straight alpha, in integers:

@@ -41,6 +41,14 @@ enum Status {
 };
 
 constexpr PixelFormat PixelFormatUndefined = 0;
+constexpr PixelFormat PixelFormat1bppIndexed = 0x30101;
+constexpr PixelFormat PixelFormat4bppIndexed = 0x30402;
+constexpr PixelFormat PixelFormat8bppIndexed = 0x30803;
+constexpr PixelFormat PixelFormat16bppGrayScale = 0x101004;
+constexpr PixelFormat PixelFormat16bppARGB1555 = 0x61007;
+constexpr PixelFormat PixelFormat48bppRGB = 0x10300C;
+constexpr PixelFormat PixelFormat64bppARGB = 0x3400D;
+constexpr PixelFormat PixelFormat64bppPARGB = 0x1C400E;
 constexpr PixelFormat PixelFormat16bppRGB555 = 0x21005;
 constexpr PixelFormat PixelFormat16bppRGB565 = 0x21006;
 constexpr PixelFormat PixelFormat24bppRGB = 0x21808;
@@ -227,6 +235,18 @@ struct BitmapData {
     void* Scan0;
     UINT_PTR Reserved;
 };
+
+// The palette of an indexed picture: flags, the number of entries, then the entries. Callers allocate the
+// size GdipGetImagePaletteSize reports, which covers every entry.
+struct ColorPalette {
+    UINT Flags;
+    UINT Count;
+    ARGB Entries[1];
+};
+constexpr UINT PaletteFlagsHasAlpha = 1;
+constexpr UINT PaletteFlagsGrayScale = 2;
+constexpr UINT PaletteFlagsHalftone = 4;
+constexpr INT ColorPaletteHeaderSize = 2 * sizeof(UINT);
 
 struct GdiplusStartupInput {
     UINT32 GdiplusVersion = 1;

@@ -278,6 +278,9 @@ GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics)
         return InvalidParameter;
     if (const Status status = image->ensureDecoded(); status != Ok)
         return status;
+    // Nothing draws into indices.
+    if (image->image.colorCount() > 0)
+        return OutOfMemory;
     auto created = std::make_unique<GpGraphics>();
     created->bitmap = image;
     return BeginGraphics(std::move(created), graphics);

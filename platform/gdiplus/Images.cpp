@@ -6,6 +6,7 @@
 #include <platform/gdi/DeviceContext.h>
 #include <platform/win32/Errors.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -29,11 +30,11 @@ constexpr Codec kCodecs[] = {
 struct Encoder {
     CLSID clsid;
     GUID format;
-    const char* name; // Qt's writer; none for a format not written here
+    const char* name; // Qt's writer; none for GIF, written by our own code
 };
 constexpr Encoder kEncoders[] = {{EncoderBmpClsid, ImageFormatBMP, "bmp"},
                                  {EncoderJpegClsid, ImageFormatJPEG, "jpeg"},
-                                 {EncoderGifClsid, ImageFormatGIF, nullptr},
+                                 {EncoderGifClsid, ImageFormatGIF, nullptr}, // giflib, see WriteGif
                                  {EncoderTiffClsid, ImageFormatTIFF, "tiff"},
                                  {EncoderPngClsid, ImageFormatPNG, "png"}};
 
@@ -113,6 +114,45 @@ bool IsDirectLockFormat(PixelFormat format)
     return format == PixelFormat32bppARGB || format == PixelFormat32bppRGB;
 }
 
+// The encoded bytes of the picture: Qt's writer, or ours for GIF.
+Status Encode(GpImage* image, const Encoder& encoder, int quality, QIODevice& device)
+{
+    if (const Status status = image->ensureDecoded(); status != Ok)
+        return status;
+    if (!encoder.name)
+        return WriteGif(image->image, device);
+    QImageWriter writer(&device, encoder.name);
+    if (quality >= 0)
+        writer.setQuality(quality);
+    if (writer.write(image->image))
+        return Ok;
+    return writer.error() == QImageWriter::DeviceError ? Win32Error : GenericError;
+}
+
+// The encoder of a class identifier and the JPEG quality of the parameters (-1: the writer's default).
+Status ChooseEncoder(const CLSID* clsid, const EncoderParameters* parameters, const Encoder*& chosen, int& quality)
+{
+    chosen = nullptr;
+    for (const Encoder& candidate : kEncoders) {
+        if (candidate.clsid == *clsid)
+            chosen = &candidate;
+    }
+    if (!chosen)
+        return UnknownImageFormat;
+    quality = -1;
+    for (UINT index = 0; parameters && index < parameters->Count; ++index) {
+        const EncoderParameter& parameter = parameters->Parameter[index];
+        if (parameter.Guid == EncoderTransformation)
+            return NotImplemented;
+        if (parameter.Guid != EncoderQuality)
+            return InvalidParameter;
+        if (parameter.Type != EncoderParameterValueTypeLong || parameter.NumberOfValues != 1 || !parameter.Value)
+            return InvalidParameter;
+        quality = int(std::clamp<ULONG>(*static_cast<const ULONG*>(parameter.Value), 0, 100));
+    }
+    return Ok;
+}
+
 } // namespace
 
 Status GpImage::ensureDecoded()
@@ -129,20 +169,37 @@ PixelFormat GpImage::pixelFormat() const
 {
     if (!decoded)
         return fileHasAlpha ? PixelFormat32bppARGB : PixelFormat32bppRGB;
+    if (declaredFormat != PixelFormatUndefined)
+        return declaredFormat;
     return PixelFormatOf(image.format());
 }
 
 QImage::Format QtFormatOf(PixelFormat format)
 {
     switch (format) {
-    case PixelFormat32bppARGB:
-        return QImage::Format_ARGB32;
-    case PixelFormat32bppRGB:
-        return QImage::Format_RGB32;
-    case PixelFormat32bppPARGB:
-        return QImage::Format_ARGB32_Premultiplied;
+    case PixelFormat1bppIndexed:
+        return QImage::Format_Mono;
+    case PixelFormat4bppIndexed:
+    case PixelFormat8bppIndexed:
+        return QImage::Format_Indexed8;
+    case PixelFormat16bppRGB555:
+        return QImage::Format_RGB555;
+    case PixelFormat16bppRGB565:
+        return QImage::Format_RGB16;
     case PixelFormat24bppRGB:
         return QImage::Format_BGR888;
+    case PixelFormat32bppRGB:
+        return QImage::Format_RGB32;
+    case PixelFormat32bppARGB:
+        return QImage::Format_ARGB32;
+    case PixelFormat32bppPARGB:
+        return QImage::Format_ARGB32_Premultiplied;
+    case PixelFormat48bppRGB:
+        return QImage::Format_RGBX64;
+    case PixelFormat64bppARGB:
+        return QImage::Format_RGBA64;
+    case PixelFormat64bppPARGB:
+        return QImage::Format_RGBA64_Premultiplied;
     default:
         return QImage::Format_Invalid;
     }
@@ -151,14 +208,28 @@ QImage::Format QtFormatOf(PixelFormat format)
 PixelFormat PixelFormatOf(QImage::Format format)
 {
     switch (format) {
-    case QImage::Format_ARGB32:
-        return PixelFormat32bppARGB;
-    case QImage::Format_RGB32:
-        return PixelFormat32bppRGB;
-    case QImage::Format_ARGB32_Premultiplied:
-        return PixelFormat32bppPARGB;
+    case QImage::Format_Mono:
+        return PixelFormat1bppIndexed;
+    case QImage::Format_Indexed8:
+        return PixelFormat8bppIndexed;
+    case QImage::Format_RGB555:
+        return PixelFormat16bppRGB555;
+    case QImage::Format_RGB16:
+        return PixelFormat16bppRGB565;
     case QImage::Format_BGR888:
         return PixelFormat24bppRGB;
+    case QImage::Format_RGB32:
+        return PixelFormat32bppRGB;
+    case QImage::Format_ARGB32:
+        return PixelFormat32bppARGB;
+    case QImage::Format_ARGB32_Premultiplied:
+        return PixelFormat32bppPARGB;
+    case QImage::Format_RGBX64:
+        return PixelFormat48bppRGB;
+    case QImage::Format_RGBA64:
+        return PixelFormat64bppARGB;
+    case QImage::Format_RGBA64_Premultiplied:
+        return PixelFormat64bppPARGB;
     default:
         return PixelFormatUndefined;
     }
@@ -229,11 +300,11 @@ GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelForma
     const QImage::Format qt_format = QtFormatOf(format);
     if (!bitmap || width <= 0 || height <= 0 || qt_format == QImage::Format_Invalid)
         return InvalidParameter;
-    const qsizetype min_stride = qsizetype(width) * GetPixelFormatSize(format) / 8;
+    const qsizetype min_stride = (qsizetype(width) * GetPixelFormatSize(format) + 7) / 8;
     auto image = std::make_unique<GpImage>();
     if (scan0) {
-        // Qt needs whole 32-bit words per row; the callers' rows always are.
-        if (stride < min_stride || stride % 4 != 0)
+        // Qt needs whole 32-bit words per row (the callers' rows always are) and the exact layout of the format.
+        if (stride < min_stride || stride % 4 != 0 || PixelFormatOf(qt_format) != format)
             return InvalidParameter;
         image->image = QImage(scan0, width, height, stride, qt_format);
     } else {
@@ -241,6 +312,16 @@ GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelForma
         if (image->image.isNull())
             return OutOfMemory;
         image->image.fill(format == PixelFormat32bppRGB ? 0xFF000000u : 0u);
+    }
+    if (PixelFormatOf(qt_format) != format)
+        image->declaredFormat = format;
+    if (format == PixelFormat1bppIndexed)
+        image->image.setColorTable({0xFF000000u, 0xFFFFFFFFu});
+    if (format == PixelFormat4bppIndexed)
+        image->image.setColorTable(DefaultPalette().mid(0, 16));
+    if (format == PixelFormat8bppIndexed) {
+        image->image.setColorTable(DefaultPalette());
+        image->paletteFlags = PaletteFlagsHalftone;
     }
     *bitmap = image.release();
     return Ok;
@@ -253,6 +334,7 @@ GpStatus GdipCloneImage(GpImage* image, GpImage** clone)
     auto copy = std::make_unique<GpImage>(*image);
     copy->graphicsCount = 0;
     copy->lockFlags = 0;
+    copy->lockCopy = QImage();
     if (copy->decoded)
         copy->image = image->image.copy();
     *clone = copy.release();
@@ -386,33 +468,19 @@ GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID*
     if (!image || !filename || !encoder)
         return InvalidParameter;
     const Encoder* chosen = nullptr;
-    for (const Encoder& candidate : kEncoders) {
-        if (candidate.clsid == *encoder)
-            chosen = &candidate;
-    }
-    if (!chosen)
-        return UnknownImageFormat;
-    if (!chosen->name)
-        return NotImplemented;
     int quality = -1;
-    for (UINT index = 0; parameters && index < parameters->Count; ++index) {
-        const EncoderParameter& parameter = parameters->Parameter[index];
-        if (parameter.Guid == EncoderTransformation)
-            return NotImplemented;
-        if (parameter.Guid != EncoderQuality)
-            return InvalidParameter;
-        if (parameter.Type != EncoderParameterValueTypeLong || parameter.NumberOfValues != 1 || !parameter.Value)
-            return InvalidParameter;
-        quality = int(std::clamp<ULONG>(*static_cast<const ULONG*>(parameter.Value), 0, 100));
-    }
+    if (const Status status = ChooseEncoder(encoder, parameters, chosen, quality); status != Ok)
+        return status;
     if (const Status status = image->ensureDecoded(); status != Ok)
         return status;
-    QImageWriter writer(QStringOf(filename), chosen->name);
-    if (quality >= 0)
-        writer.setQuality(quality);
-    if (writer.write(image->image))
-        return Ok;
-    return writer.error() == QImageWriter::DeviceError ? Win32Error : GenericError;
+    QFile file(QStringOf(filename));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return file.error() == QFileDevice::PermissionsError ? AccessDenied : Win32Error;
+    const Status status = Encode(image, *chosen, quality, file);
+    file.close();
+    if (status != Ok)
+        file.remove();
+    return status;
 }
 
 GpStatus GdipGetImageFlags(GpImage* image, UINT* flags)
@@ -464,7 +532,8 @@ GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color)
         return InvalidParameter;
     if (const Status status = bitmap->ensureDecoded(); status != Ok)
         return status;
-    if (!bitmap->image.valid(x, y))
+    // An indexed picture is written through its indices only.
+    if (!bitmap->image.valid(x, y) || bitmap->image.colorCount() > 0)
         return InvalidParameter;
     bitmap->image.setPixel(x, y, bitmap->image.format() == QImage::Format_RGB32 ? (color | 0xFF000000u) : color);
     return Ok;
@@ -476,7 +545,8 @@ GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const Rect* rect, UINT flags, Pixe
         return InvalidParameter;
     if (flags & ImageLockModeUserInputBuf)
         return NotImplemented;
-    if (!IsDirectLockFormat(format))
+    const bool indexed_lock = format == PixelFormat8bppIndexed;
+    if (!IsDirectLockFormat(format) && !indexed_lock)
         return NotImplemented;
     if (bitmap->lockFlags != 0)
         return WrongState;
@@ -487,18 +557,34 @@ GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const Rect* rect, UINT flags, Pixe
     const QRect area = rect ? QRect(rect->X, rect->Y, rect->Width, rect->Height) : whole;
     if (area.isEmpty() || !whole.contains(area))
         return InvalidParameter;
-    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
-        image = image.convertToFormat(WorkingFormatOf(image));
-    // Both 32-bit layouts are B, G, R, A rows, so the bitmap's own rows are handed out; an RGB bitmap's alpha
-    // bytes read as 0xFF and are set back to 0xFF on unlock.
-    uchar* bits = image.bits();
+    // Indices are handed out only by a picture that keeps 8-bit indices of its own.
+    if (indexed_lock && bitmap->pixelFormat() != PixelFormat8bppIndexed)
+        return InvalidParameter;
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    int bytes_per_pixel = indexed_lock ? 1 : 4;
+    if (indexed_lock || image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32) {
+        // Both 32-bit layouts are B, G, R, A rows, so the bitmap's own rows are handed out; an RGB bitmap's
+        // alpha bytes read as 0xFF and are set back to 0xFF on unlock.
+        bits = image.bits();
+        stride = image.bytesPerLine();
+        bitmap->lockCopy = QImage();
+    } else {
+        bitmap->lockCopy = image.copy(area).convertToFormat(QtFormatOf(format));
+        if (bitmap->lockCopy.isNull())
+            return OutOfMemory;
+        bits = bitmap->lockCopy.bits();
+        stride = bitmap->lockCopy.bytesPerLine();
+        bytes_per_pixel = 0; // the copy starts at the area's corner
+    }
     locked->Width = area.width();
     locked->Height = area.height();
-    locked->Stride = int(image.bytesPerLine());
+    locked->Stride = int(stride);
     locked->PixelFormat = format;
-    locked->Scan0 = bits + area.y() * image.bytesPerLine() + area.x() * 4;
+    locked->Scan0 = bits + (bytes_per_pixel ? area.y() * stride + area.x() * bytes_per_pixel : 0);
     locked->Reserved = 0;
     bitmap->lockFlags = int(flags);
+    bitmap->lockArea = area;
     return Ok;
 }
 
@@ -509,13 +595,40 @@ GpStatus GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* locked)
     if (bitmap->lockFlags == 0)
         return WrongState;
     QImage& image = bitmap->image;
-    if ((bitmap->lockFlags & ImageLockModeWrite) && image.format() == QImage::Format_RGB32) {
+    const bool written = bitmap->lockFlags & ImageLockModeWrite;
+    if (written && !bitmap->lockCopy.isNull()) {
+        // Back into the picture's own layout (an indexed one by its nearest palette colours), row by row, so a
+        // bitmap over a caller's memory keeps that memory.
+        const QImage converted = image.colorCount() > 0
+                                     ? bitmap->lockCopy.convertToFormat(image.format(), image.colorTable())
+                                     : bitmap->lockCopy.convertToFormat(image.format());
+        const QRect area = bitmap->lockArea;
+        const qsizetype row_bytes = qsizetype(area.width()) * image.depth() / 8;
+        if (image.depth() % 8 == 0) {
+            for (int y = 0; y < area.height(); ++y) {
+                std::memcpy(image.scanLine(area.y() + y) + qsizetype(area.x()) * image.depth() / 8,
+                            converted.constScanLine(y), size_t(row_bytes));
+            }
+        } else {
+            // Pixels narrower than a byte: the whole picture goes through 32 bits and back.
+            QImage full = image.convertToFormat(QImage::Format_ARGB32);
+            const QImage part = bitmap->lockCopy.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < area.height(); ++y) {
+                std::memcpy(full.scanLine(area.y() + y) + qsizetype(area.x()) * 4, part.constScanLine(y),
+                            size_t(area.width()) * 4);
+            }
+            const QImage back = full.convertToFormat(image.format(), image.colorTable());
+            for (int y = 0; y < image.height(); ++y)
+                std::memcpy(image.scanLine(y), back.constScanLine(y), size_t(image.bytesPerLine()));
+        }
+    } else if (written && image.format() == QImage::Format_RGB32) {
         auto* row = static_cast<uchar*>(locked->Scan0);
         for (UINT y = 0; y < locked->Height; ++y, row += locked->Stride) {
             for (UINT x = 0; x < locked->Width; ++x)
                 row[x * 4 + 3] = 0xFF;
         }
     }
+    bitmap->lockCopy = QImage();
     bitmap->lockFlags = 0;
     return Ok;
 }
