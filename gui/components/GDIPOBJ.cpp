@@ -223,6 +223,23 @@ void TGPImage::SelectActiveFrame(const GUID& dimension, UINT index)
     SetStatus(GdipImageSelectActiveFrame(m_nativeImage, &dimension, index));
 }
 
+INT TGPImage::GetPaletteSize()
+{
+    INT size = 0;
+    SetStatus(GdipGetImagePaletteSize(m_nativeImage, &size));
+    return size;
+}
+
+void TGPImage::GetPalette(ColorPalette* palette, INT size)
+{
+    SetStatus(GdipGetImagePalette(m_nativeImage, palette, size));
+}
+
+void TGPImage::SetPalette(const ColorPalette* palette)
+{
+    SetStatus(GdipSetImagePalette(m_nativeImage, palette));
+}
+
 TGPBitmap::TGPBitmap(INT width, INT height, PixelFormat format)
 {
     SetStatus(GdipCreateBitmapFromScan0(width, height, 0, format, nullptr, &m_nativeImage));
@@ -243,6 +260,16 @@ std::unique_ptr<TGPBitmap> TGPBitmap::CreateFromHBITMAP(HBITMAP bitmap, HPALETTE
     GpBitmap* native = nullptr;
     Check(GdipCreateBitmapFromHBITMAP(bitmap, palette, &native));
     return std::unique_ptr<TGPBitmap>(new TGPBitmap(native));
+}
+
+void TGPBitmap::LockBits(const Gdiplus::Rect& rect, UINT flags, PixelFormat format, BitmapData& locked)
+{
+    SetStatus(GdipBitmapLockBits(m_nativeImage, &rect, flags, format, &locked));
+}
+
+void TGPBitmap::UnlockBits(BitmapData& locked)
+{
+    SetStatus(GdipBitmapUnlockBits(m_nativeImage, &locked));
 }
 
 void TGPBitmap::MakeTransparent(ARGB color)
@@ -322,6 +349,11 @@ void TGPGraphics::Clear(ARGB color)
 void TGPGraphics::SetInterpolationMode(InterpolationMode mode)
 {
     SetStatus(GdipSetInterpolationMode(m_nativeGraphics, mode));
+}
+
+void TGPGraphics::SetPageUnit(Unit unit)
+{
+    SetStatus(GdipSetPageUnit(m_nativeGraphics, unit));
 }
 
 void TGPGraphics::DrawImage(TGPImage* image, INT x, INT y, INT width, INT height)

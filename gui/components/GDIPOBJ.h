@@ -78,6 +78,10 @@ public:
     std::unique_ptr<TGPImage> GetThumbnailImage(UINT width, UINT height);
     UINT GetFrameCount(const GUID& dimension);
     void SelectActiveFrame(const GUID& dimension, UINT index);
+    // The palette block: its size in bytes, then the block itself into memory of that size.
+    INT GetPaletteSize();
+    void GetPalette(Gdiplus::ColorPalette* palette, INT size);
+    void SetPalette(const Gdiplus::ColorPalette* palette);
     bool KeepsSourceBytes() const { return !m_source.empty(); }
     GpImage* NativeImage() const { return m_nativeImage; }
 
@@ -94,6 +98,9 @@ public:
     TGPBitmap(INT width, INT height, Gdiplus::PixelFormat format = Gdiplus::PixelFormat32bppARGB);
     static std::unique_ptr<TGPBitmap> CreateFromFile(const std::u16string& file_name, bool use_icm = false);
     static std::unique_ptr<TGPBitmap> CreateFromHBITMAP(HBITMAP bitmap, HPALETTE palette);
+
+    void LockBits(const Gdiplus::Rect& rect, UINT flags, Gdiplus::PixelFormat format, Gdiplus::BitmapData& locked);
+    void UnlockBits(Gdiplus::BitmapData& locked);
 
     // Pixels of `color` become transparent (a 32-bit ARGB copy replaces the native image). Raises
     // InvalidOperationException "CantMakeIconTransparent" for an icon.
@@ -140,6 +147,7 @@ public:
 
     void Clear(ARGB color);
     void SetInterpolationMode(Gdiplus::InterpolationMode mode);
+    void SetPageUnit(Gdiplus::Unit unit);
     void DrawImage(TGPImage* image, INT x, INT y, INT width, INT height);
     void DrawImage(TGPImage* image, const Gdiplus::Rect& destination, INT source_x, INT source_y, INT source_width,
                    INT source_height, Gdiplus::Unit source_unit, const TGPImageAttributes* attributes = nullptr);

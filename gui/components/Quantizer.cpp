@@ -4,6 +4,9 @@
 
 #include <platform/vcl/Exception.h>
 
+#include <algorithm>
+#include <cstddef>
+
 namespace {
 
 class TOctreeColorLookup : public TColorLookup {
@@ -91,6 +94,40 @@ void TOctreeQuantizer::Quantize(const uint32_t* pixels, int width, int height, i
     FirstPass(pixels, width, height, stride_pixels);
     GetPalette(palette);
     SecondPass(pixels, width, height, stride_pixels, indices, index_stride);
+}
+
+std::unique_ptr<GDIPOBJ::TGPBitmap> TOctreeQuantizer::Quantize(GDIPOBJ::TGPImage& image)
+{
+    using namespace Gdiplus;
+    const INT width = static_cast<INT>(image.GetWidth());
+    const INT height = static_cast<INT>(image.GetHeight());
+    const Gdiplus::Rect bounds(0, 0, width, height);
+    GDIPOBJ::TGPBitmap copy(width, height, PixelFormat32bppARGB);
+    auto output = std::make_unique<GDIPOBJ::TGPBitmap>(width, height, PixelFormat8bppIndexed);
+    {
+        GDIPOBJ::TGPGraphics graphics(&copy);
+        graphics.SetPageUnit(UnitPixel);
+        graphics.DrawImage(&image, 0, 0, width, height);
+    }
+    BitmapData source{};
+    copy.LockBits(bounds, ImageLockModeRead, PixelFormat32bppARGB, source);
+    const auto* pixels = static_cast<const uint32_t*>(source.Scan0);
+    const int stride_pixels = source.Stride / 4;
+    FirstPass(pixels, width, height, stride_pixels);
+
+    const INT size = output->GetPaletteSize();
+    std::vector<std::byte> block(std::max(static_cast<size_t>(size), sizeof(ColorPalette)));
+    auto* palette = reinterpret_cast<ColorPalette*>(block.data());
+    output->GetPalette(palette, size);
+    GetPalette(std::span<uint32_t>(palette->Entries, palette->Count));
+    output->SetPalette(palette);
+
+    BitmapData target{};
+    output->LockBits(bounds, ImageLockModeWrite, PixelFormat8bppIndexed, target);
+    SecondPass(pixels, width, height, stride_pixels, static_cast<uint8_t*>(target.Scan0), target.Stride);
+    output->UnlockBits(target);
+    copy.UnlockBits(source);
+    return output;
 }
 
 QuantizedPicture QuantizeArgb(const uint32_t* pixels, int width, int height, int stride_pixels, int max_colors,

@@ -6,10 +6,12 @@
 // of colours of the picture.
 #pragma once
 
+#include "GDIPOBJ.h"
 #include "Octree.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -25,6 +27,11 @@ public:
     // The palette index of an ARGB pixel and its palette colour (left as is for a transparent pixel, which
     // takes the index max colours).
     int QuantizePixel(uint32_t pixel, uint32_t& color) const;
+
+    // The picture as a new 8-bit indexed bitmap with its palette: the picture is drawn onto a 32-bit copy, both
+    // passes run over its locked rows and the palette starts as the one GDI+ gives the new bitmap. Raises the
+    // GDI+ exceptions of a failed call.
+    std::unique_ptr<GDIPOBJ::TGPBitmap> Quantize(GDIPOBJ::TGPImage& image);
 
     // Both passes over 32-bit ARGB rows (`stride_pixels` apart); `palette` comes in with the entries the
     // destination starts with and leaves filled; `indices` gets `index_stride` bytes per row.

@@ -3,10 +3,13 @@
 #include <gui/components/Ditherer.h>
 #include <gui/components/Quantizer.h>
 
+#include <platform/testing/TempFolder.h>
 #include <platform/vcl/Exception.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -187,3 +190,57 @@ TEST(QuantizerTest, StuckiKernelCarriesErrorAheadAndReversesEachRow)
 }
 
 } // namespace
+
+// The quantizer over a GDI+ picture gives the same indices and colours as over memory, as an 8-bit bitmap whose
+// GIF decodes to those colours.
+TEST(QuantizerTest, AGdiplusPictureBecomesAnEightBitBitmapThatSavesAsGif)
+{
+    using namespace Gdiplus;
+    constexpr int kWidth = 20;
+    constexpr int kHeight = 15;
+    const std::vector<uint32_t> pixels = DistinctColors(kWidth * kHeight);
+    GDIPOBJ::TGPBitmap picture(kWidth, kHeight, PixelFormat32bppARGB);
+    BitmapData data{};
+    picture.LockBits(Gdiplus::Rect(0, 0, kWidth, kHeight), ImageLockModeWrite, PixelFormat32bppARGB, data);
+    for (int y = 0; y < kHeight; ++y) {
+        std::memcpy(static_cast<BYTE*>(data.Scan0) + y * data.Stride, pixels.data() + y * kWidth,
+                    kWidth * sizeof(uint32_t));
+    }
+    picture.UnlockBits(data);
+
+    TOctreeQuantizer quantizer(255, 8);
+    const std::unique_ptr<GDIPOBJ::TGPBitmap> output = quantizer.Quantize(picture);
+    ASSERT_EQ(output->GetPixelFormat(), PixelFormat8bppIndexed);
+    ASSERT_EQ(output->GetWidth(), UINT(kWidth));
+    const QuantizedPicture expected = QuantizeArgb(pixels.data(), kWidth, kHeight, kWidth, 255, 8);
+
+    const INT size = output->GetPaletteSize();
+    std::vector<BYTE> block(static_cast<size_t>(size));
+    auto* palette = reinterpret_cast<ColorPalette*>(block.data());
+    output->GetPalette(palette, size);
+    ASSERT_EQ(palette->Count, 256u);
+    EXPECT_EQ(palette->Entries[255], kOpaqueBlack);
+    output->LockBits(Gdiplus::Rect(0, 0, kWidth, kHeight), ImageLockModeRead, PixelFormat8bppIndexed, data);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t index = static_cast<const uint8_t*>(data.Scan0)[y * data.Stride + x];
+            const uint8_t wanted = expected.indices[static_cast<size_t>(y * kWidth + x)];
+            ASSERT_EQ(index, wanted) << x << "," << y;
+            ASSERT_EQ(palette->Entries[index], expected.palette[wanted]);
+        }
+    }
+    output->UnlockBits(data);
+
+    TempFolder folder;
+    const std::u16string file = folder.path("quantized.gif");
+    ASSERT_EQ(GdipSaveImageToFile(output->NativeImage(), file.c_str(), &EncoderGifClsid, nullptr), Ok);
+    const std::unique_ptr<GDIPOBJ::TGPImage> decoded = GDIPOBJ::TGPImage::FromFile(file);
+    EXPECT_EQ(decoded->GetRawFormat(), ImageFormatGIF);
+    for (int y = 0; y < kHeight; y += 7) {
+        for (int x = 0; x < kWidth; x += 3) {
+            ARGB color = 0;
+            ASSERT_EQ(GdipBitmapGetPixel(decoded->NativeImage(), x, y, &color), Ok);
+            EXPECT_EQ(color, expected.palette[expected.indices[static_cast<size_t>(y * kWidth + x)]]) << x << "," << y;
+        }
+    }
+}
