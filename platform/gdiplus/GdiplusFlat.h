@@ -10,6 +10,7 @@
 // Nothing here blocks on or pumps messages.
 #pragma once
 
+#include <platform/com/Stream.h>
 #include <platform/gdiplus/GdiplusTypes.h>
 
 struct GpImage;
@@ -62,6 +63,11 @@ TOVARI_EXPORT GpStatus GdipLoadImageFromFileICM(const WCHAR* filename, GpImage**
 TOVARI_EXPORT GpStatus GdipCreateBitmapFromFileICM(const WCHAR* filename, GpBitmap** bitmap);
 // An opaque 32-bit copy of a GDI bitmap (the palette is not needed: GDI bitmaps here are 32-bit). The bitmap
 // must not be selected into a device context.
+// From a stream: the bytes from its position to its end, copied, so the stream may go after the call.
+TOVARI_EXPORT GpStatus GdipLoadImageFromStream(IStream* stream, GpImage** image);
+TOVARI_EXPORT GpStatus GdipLoadImageFromStreamICM(IStream* stream, GpImage** image);
+TOVARI_EXPORT GpStatus GdipCreateBitmapFromStream(IStream* stream, GpBitmap** bitmap);
+TOVARI_EXPORT GpStatus GdipCreateBitmapFromStreamICM(IStream* stream, GpBitmap** bitmap);
 TOVARI_EXPORT GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP hbm, HPALETTE palette, GpBitmap** bitmap);
 TOVARI_EXPORT GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, Gdiplus::PixelFormat format,
                                                  BYTE* scan0, GpBitmap** bitmap);
@@ -90,6 +96,19 @@ TOVARI_EXPORT GpStatus GdipGetImageThumbnail(GpImage* image, UINT width, UINT he
 // 8-bit image: an indexed bitmap with its palette, anything else reduced to the default 8-bit palette.
 TOVARI_EXPORT GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* filename, const CLSID* encoder,
                                            const Gdiplus::EncoderParameters* parameters);
+TOVARI_EXPORT GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* encoder,
+                                             const Gdiplus::EncoderParameters* parameters);
+// The resolution the file declares (ImageFlagsHasRealDPI), else 96 dots per inch.
+TOVARI_EXPORT GpStatus GdipGetImageHorizontalResolution(GpImage* image, Gdiplus::REAL* resolution);
+TOVARI_EXPORT GpStatus GdipGetImageVerticalResolution(GpImage* image, Gdiplus::REAL* resolution);
+// One frame dimension: FrameDimensionTime for a GIF, FrameDimensionPage for every other picture.
+TOVARI_EXPORT GpStatus GdipImageGetFrameDimensionsCount(GpImage* image, UINT* count);
+TOVARI_EXPORT GpStatus GdipImageGetFrameDimensionsList(GpImage* image, GUID* dimensions, UINT count);
+// Properties: a GIF's frame delays (PropertyTagFrameDelay, one long per frame in hundredths of a second); any
+// other property answers PropertyNotFound. The item's value points into the caller's block, after the record.
+TOVARI_EXPORT GpStatus GdipGetPropertyItemSize(GpImage* image, Gdiplus::PROPID id, UINT* size);
+TOVARI_EXPORT GpStatus GdipGetPropertyItem(GpImage* image, Gdiplus::PROPID id, UINT size,
+                                           Gdiplus::PropertyItem* buffer);
 // Palettes of indexed pictures (1, 4 and 8 bits); a new 8-bit bitmap starts with the halftone palette. The size
 // covers the header and every entry; a picture without indices has none and ignores a palette set on it.
 TOVARI_EXPORT GpStatus GdipGetImagePaletteSize(GpImage* image, INT* size);

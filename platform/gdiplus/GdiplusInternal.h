@@ -26,8 +26,10 @@ struct GpImage {
     // The pixels: the decoded active frame, or a view of the caller's memory for a bitmap made over scan0.
     QImage image;
     bool decoded = true;
-    // File-backed pictures: where to decode from, the codec's name and the frame count.
+    // Pictures read from a file or a stream: where to decode from (the file, else the stream's bytes), the
+    // codec's name and the frame count.
     QString path;
+    QByteArray bytes;
     QByteArray codec;
     QSize fileSize;
     bool fileHasAlpha = true;
@@ -43,6 +45,14 @@ struct GpImage {
     PixelFormat declaredFormat = PixelFormatUndefined;
     UINT paletteFlags = 0;
 
+    // Facts of the file's header: the resolution (96 dpi unless the file says) and the frame delays in
+    // hundredths of a second (GIF only).
+    double dpiX = 96;
+    double dpiY = 96;
+    bool hasRealDpi = false;
+    std::vector<UINT> frameDelays;
+
+    bool hasSource() const { return !path.isEmpty() || !bytes.isEmpty(); }
     // Decodes the active frame when only the header has been read.
     Status ensureDecoded();
     PixelFormat pixelFormat() const;
@@ -185,6 +195,13 @@ QImage::Format QtFormatOf(PixelFormat format);
 PixelFormat PixelFormatOf(QImage::Format format);
 // A picture in one of the two formats the drawing code works on (ARGB or RGB, 32-bit), converting if needed.
 QImage::Format WorkingFormatOf(const QImage& image);
+
+// Reads the header of a picture whose path or bytes are set; the pixels are decoded when first needed.
+Status LoadPicture(std::unique_ptr<GpImage> image, GpImage** result);
+// The header facts that Qt's readers do not give without decoding (see GpImage).
+void ReadHeaderFacts(GpImage& image);
+// The picture encoded by the encoder of `encoder` into `device`.
+Status EncodePicture(GpImage* image, const CLSID* encoder, const EncoderParameters* parameters, QIODevice& device);
 
 // The palette of a new 8-bit picture: the 16 system colours, 24 empty entries, then the 6 x 6 x 6 colour cube.
 const QList<QRgb>& DefaultPalette();

@@ -309,7 +309,8 @@ struct PropertyItem {
     WORD type;
     void* value;
 };
-constexpr ULONG PropertyTagFrameDelay = 0x5100;
+typedef ULONG PROPID;
+constexpr PROPID PropertyTagFrameDelay = 0x5100;
 constexpr WORD PropertyTagTypeByte = 1;
 constexpr WORD PropertyTagTypeASCII = 2;
 constexpr WORD PropertyTagTypeShort = 3;

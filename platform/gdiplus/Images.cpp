@@ -6,6 +6,7 @@
 #include <platform/gdi/DeviceContext.h>
 #include <platform/win32/Errors.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -53,18 +54,26 @@ Status StatusOfReader(const QImageReader& reader)
     }
 }
 
-void OpenReader(QImageReader& reader, const QString& path)
+// The reader of a picture's file, or of its bytes through `buffer`, which must outlive the reader.
+void OpenReader(QImageReader& reader, QBuffer& buffer, const GpImage& source)
 {
-    reader.setFileName(path);
+    if (!source.path.isEmpty()) {
+        reader.setFileName(source.path);
+    } else {
+        buffer.setData(source.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+    }
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
 }
 
 // Frames are decoded in order for formats that cannot jump (animations compose each frame on the last).
-Status DecodeFrame(const QString& path, int frame, QSize scaled_size, QImage& out)
+Status DecodeFrame(const GpImage& source, int frame, QSize scaled_size, QImage& out)
 {
+    QBuffer buffer;
     QImageReader reader;
-    OpenReader(reader, path);
+    OpenReader(reader, buffer, source);
     if (scaled_size.isValid())
         reader.setScaledSize(scaled_size);
     if (frame > 0 && !reader.jumpToImage(frame)) {
@@ -84,29 +93,11 @@ Status LoadHeader(const WCHAR* filename, GpImage** result)
 {
     if (!filename || !result)
         return InvalidParameter;
-    const QString path = QStringOf(filename);
-    if (!QFileInfo(path).isFile())
-        return FileNotFound;
-    QImageReader reader;
-    OpenReader(reader, path);
-    if (!reader.canRead())
-        return StatusOfReader(reader);
     auto image = std::make_unique<GpImage>();
-    image->path = path;
-    image->codec = reader.format();
-    // The count first: asking a TIFF reader for the size first makes it count one page only.
-    image->frameCount = std::max(1, reader.imageCount());
-    image->fileSize = reader.size();
-    image->fileHasAlpha = QImage::toPixelFormat(reader.imageFormat()).alphaUsage() == QPixelFormat::UsesAlpha ||
-                          reader.imageFormat() == QImage::Format_Invalid;
-    image->decoded = false;
-    if (!image->fileSize.isValid()) {
-        const Status status = image->ensureDecoded();
-        if (status != Ok)
-            return status;
-    }
-    *result = image.release();
-    return Ok;
+    image->path = QStringOf(filename);
+    if (!QFileInfo(image->path).isFile())
+        return FileNotFound;
+    return LoadPicture(std::move(image), result);
 }
 
 bool IsDirectLockFormat(PixelFormat format)
@@ -155,11 +146,49 @@ Status ChooseEncoder(const CLSID* clsid, const EncoderParameters* parameters, co
 
 } // namespace
 
+Status LoadPicture(std::unique_ptr<GpImage> image, GpImage** result)
+{
+    if (!result)
+        return InvalidParameter;
+    QBuffer buffer;
+    QImageReader reader;
+    OpenReader(reader, buffer, *image);
+    if (!reader.canRead())
+        return StatusOfReader(reader);
+    image->codec = reader.format();
+    // The count first: asking a TIFF reader for the size first makes it count one page only.
+    image->frameCount = std::max(1, reader.imageCount());
+    image->fileSize = reader.size();
+    // A reader that cannot tell the layout from a broken header answers Invalid, or with the JPEG reader a value
+    // outside the formats, neither of which has a pixel format to ask.
+    const QImage::Format layout = reader.imageFormat();
+    const bool known = layout > QImage::Format_Invalid && layout < QImage::NImageFormats;
+    image->fileHasAlpha = !known || QImage::toPixelFormat(layout).alphaUsage() == QPixelFormat::UsesAlpha;
+    image->decoded = false;
+    ReadHeaderFacts(*image);
+    if (!image->fileSize.isValid()) {
+        const Status status = image->ensureDecoded();
+        if (status != Ok)
+            return status;
+    }
+    *result = image.release();
+    return Ok;
+}
+
+Status EncodePicture(GpImage* image, const CLSID* encoder, const EncoderParameters* parameters, QIODevice& device)
+{
+    const Encoder* chosen = nullptr;
+    int quality = -1;
+    if (const Status status = ChooseEncoder(encoder, parameters, chosen, quality); status != Ok)
+        return status;
+    return Encode(image, *chosen, quality, device);
+}
+
 Status GpImage::ensureDecoded()
 {
     if (decoded)
         return Ok;
-    const Status status = DecodeFrame(path, activeFrame, QSize(), image);
+    const Status status = DecodeFrame(*this, activeFrame, QSize(), image);
     if (status == Ok)
         decoded = true;
     return status;
@@ -408,10 +437,10 @@ GpStatus GdipImageSelectActiveFrame(GpImage* image, const GUID* /*dimension*/, U
         return InvalidParameter;
     if (image->graphicsCount > 0 || image->lockFlags != 0)
         return ObjectBusy;
-    if (image->path.isEmpty() || int(index) == image->activeFrame)
+    if (!image->hasSource() || int(index) == image->activeFrame)
         return Ok;
     QImage frame;
-    const Status status = DecodeFrame(image->path, int(index), QSize(), frame);
+    const Status status = DecodeFrame(*image, int(index), QSize(), frame);
     if (status != Ok)
         return status;
     image->image = frame;
@@ -448,7 +477,7 @@ GpStatus GdipGetImageThumbnail(GpImage* image, UINT width, UINT height, GpImage*
     const QSize size{int(width), int(height)};
     if (!image->decoded) {
         // Scaled decoding: the JPEG decoder reduces while decoding, so a large photo is never decoded whole.
-        const Status status = DecodeFrame(image->path, image->activeFrame, size, result->image);
+        const Status status = DecodeFrame(*image, image->activeFrame, size, result->image);
         if (status != Ok)
             return status;
         if (result->image.size() != size)
@@ -489,7 +518,8 @@ GpStatus GdipGetImageFlags(GpImage* image, UINT* flags)
         return InvalidParameter;
     constexpr UINT kHasAlpha = 2;
     const bool alpha = image->pixelFormat() == PixelFormat32bppARGB || image->pixelFormat() == PixelFormat32bppPARGB;
-    *flags = (image->path.isEmpty() ? 0 : ImageFlagsHasRealPixelSize) | (alpha ? kHasAlpha : 0);
+    *flags = (image->hasSource() ? ImageFlagsHasRealPixelSize : 0) | (image->hasRealDpi ? ImageFlagsHasRealDPI : 0) |
+             (alpha ? kHasAlpha : 0);
     return Ok;
 }
 
