@@ -1,5 +1,6 @@
 #include "GDIPOBJ.h"
 
+#include <platform/com/ComPtr.h>
 #include <platform/com/Guid.h>
 #include <platform/win32/DebugOutput.h>
 #include <platform/win32/Format.h>
@@ -67,6 +68,17 @@ std::vector<BYTE> ReadWhole(const std::u16string& file_name)
 {
     std::ifstream file(ToUtf8(file_name), std::ios::binary);
     return std::vector<BYTE>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// `count` bytes of the stream from its position (0: to its end) in memory, behind an adapter that owns them.
+ComPtr<IStream> InMemory(TStream* stream, int64_t count)
+{
+    auto copy = std::make_unique<TMemoryStream>();
+    if (count == 0)
+        count = stream->Size() - stream->Position();
+    copy->CopyFrom(stream, count);
+    copy->SetPosition(0);
+    return ComPtr<IStream>::adopt(new TGPStreamAdapter(copy.release(), true));
 }
 
 } // namespace
@@ -137,6 +149,25 @@ std::unique_ptr<TGPImage> TGPImage::FromFile(const std::u16string& file_name, bo
     return image;
 }
 
+std::unique_ptr<TGPImage> TGPImage::FromStream(IStream* stream, bool use_icm)
+{
+    GpImage* native = nullptr;
+    Check(use_icm ? GdipLoadImageFromStreamICM(stream, &native) : GdipLoadImageFromStream(stream, &native));
+    std::unique_ptr<TGPImage> image(new TGPImage(native));
+    ImageType type = ImageTypeUnknown;
+    GdipGetImageType(native, &type);
+    if (type != ImageTypeBitmap)
+        throw ArgumentException(u"InvalidImage");
+    image->KeepSourceOf(stream);
+    return image;
+}
+
+std::unique_ptr<TGPImage> TGPImage::FromStream(TStream* stream, int64_t count, bool use_icm)
+{
+    ComPtr<IStream> adapter = InMemory(stream, count);
+    return FromStream(adapter.get(), use_icm);
+}
+
 TGPImage::~TGPImage()
 {
     if (m_nativeImage)
@@ -149,6 +180,38 @@ void TGPImage::KeepSourceOf(const std::u16string& file_name)
     const GUID format = GetRawFormat();
     if (format == ImageFormatGIF || format == ImageFormatWMF || format == ImageFormatEMF)
         m_source = ReadWhole(file_name);
+}
+
+void TGPImage::KeepSourceOf(IStream* stream)
+{
+    m_source.clear();
+    const GUID format = GetRawFormat();
+    if (format != ImageFormatGIF && format != ImageFormatWMF && format != ImageFormatEMF)
+        return;
+    ULARGE_INTEGER position{};
+    stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &position);
+    stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+    std::array<BYTE, 64 * 1024> chunk{};
+    for (ULONG done = 0; SUCCEEDED(stream->Read(chunk.data(), chunk.size(), &done)) && done > 0;)
+        m_source.insert(m_source.end(), chunk.begin(), chunk.begin() + done);
+    LARGE_INTEGER back{};
+    back.QuadPart = static_cast<LONGLONG>(position.QuadPart);
+    stream->Seek(back, STREAM_SEEK_SET, nullptr);
+}
+
+void TGPImage::SaveToStream(TStream* stream, const ImageCodecInfo& codec, const EncoderParameters* parameters)
+{
+    if (!m_source.empty() && (codec.FormatID == GUID_NULL || codec.FormatID == GetRawFormat())) {
+        stream->WriteBuffer(m_source.data(), static_cast<int>(m_source.size()));
+        return;
+    }
+    ComPtr<IStream> adapter = ComPtr<IStream>::adopt(new TGPStreamAdapter(stream, false));
+    SetStatus(GdipSaveImageToStream(m_nativeImage, adapter.get(), &codec.Clsid, parameters));
+}
+
+void TGPImage::SaveToStream(TStream* stream, const GUID& format, const EncoderParameters* parameters)
+{
+    SaveToStream(stream, GetEncoderByFormat(format), parameters);
 }
 
 void TGPImage::Save(const std::u16string& file_name, const ImageCodecInfo& codec, const EncoderParameters* parameters)
@@ -252,6 +315,17 @@ std::unique_ptr<TGPBitmap> TGPBitmap::CreateFromFile(const std::u16string& file_
                   : GdipCreateBitmapFromFile(file_name.c_str(), &native));
     std::unique_ptr<TGPBitmap> bitmap(new TGPBitmap(native));
     bitmap->KeepSourceOf(file_name);
+    return bitmap;
+}
+
+std::unique_ptr<TGPBitmap> TGPBitmap::CreateFromStream(TStream* stream, bool use_icm, int64_t count)
+{
+    ComPtr<IStream> adapter = InMemory(stream, count);
+    GpBitmap* native = nullptr;
+    Check(use_icm ? GdipCreateBitmapFromStreamICM(adapter.get(), &native)
+                  : GdipCreateBitmapFromStream(adapter.get(), &native));
+    std::unique_ptr<TGPBitmap> bitmap(new TGPBitmap(native));
+    bitmap->KeepSourceOf(adapter.get());
     return bitmap;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "GDIPAPI.h"
+#include "GPStreams.h"
 
 #include <platform/vcl/Exception.h>
 
@@ -63,12 +64,20 @@ class TOVARI_EXPORT TGPImage : public TGdiplusBase {
 public:
     // Raise on failure without keeping a status.
     static std::unique_ptr<TGPImage> FromFile(const std::u16string& file_name, bool use_icm = false);
+    // From the IStream's position to its end; or `count` bytes of the stream object from its position (0: to
+    // its end), copied into memory first.
+    static std::unique_ptr<TGPImage> FromStream(IStream* stream, bool use_icm = false);
+    static std::unique_ptr<TGPImage> FromStream(TStream* stream, int64_t count = 0, bool use_icm = false);
     ~TGPImage() override;
 
     // A codec record whose FormatID is GUID_NULL or the picture's raw format writes kept source bytes unchanged;
     // otherwise the encoder of the record's class with the parameters.
     void Save(const std::u16string& file_name, const Gdiplus::ImageCodecInfo& codec,
               const Gdiplus::EncoderParameters* parameters = nullptr);
+    // As Save, into the stream object from its position; the format form looks the encoder up by format.
+    void SaveToStream(TStream* stream, const Gdiplus::ImageCodecInfo& codec,
+                      const Gdiplus::EncoderParameters* parameters = nullptr);
+    void SaveToStream(TStream* stream, const GUID& format, const Gdiplus::EncoderParameters* parameters = nullptr);
     GUID GetRawFormat();
     UINT GetFlags();
     UINT GetWidth();
@@ -88,6 +97,7 @@ public:
 protected:
     explicit TGPImage(GpImage* native = nullptr) : m_nativeImage(native) {}
     void KeepSourceOf(const std::u16string& file_name);
+    void KeepSourceOf(IStream* stream);
 
     std::vector<BYTE> m_source;
     GpImage* m_nativeImage = nullptr;
@@ -97,6 +107,7 @@ class TOVARI_EXPORT TGPBitmap : public TGPImage {
 public:
     TGPBitmap(INT width, INT height, Gdiplus::PixelFormat format = Gdiplus::PixelFormat32bppARGB);
     static std::unique_ptr<TGPBitmap> CreateFromFile(const std::u16string& file_name, bool use_icm = false);
+    static std::unique_ptr<TGPBitmap> CreateFromStream(TStream* stream, bool use_icm = false, int64_t count = 0);
     static std::unique_ptr<TGPBitmap> CreateFromHBITMAP(HBITMAP bitmap, HPALETTE palette);
 
     void LockBits(const Gdiplus::Rect& rect, UINT flags, Gdiplus::PixelFormat format, Gdiplus::BitmapData& locked);
