@@ -135,16 +135,22 @@ Status TGdiplusBase::SetStatus(Status status)
     Raise(status);
 }
 
-std::unique_ptr<TGPImage> TGPImage::FromFile(const std::u16string& file_name, bool use_icm)
+std::unique_ptr<TGPImage> TGPImage::Loaded(GpImage* native)
 {
-    GpImage* native = nullptr;
-    Check(use_icm ? GdipLoadImageFromFileICM(file_name.c_str(), &native)
-                  : GdipLoadImageFromFile(file_name.c_str(), &native));
     std::unique_ptr<TGPImage> image(new TGPImage(native));
     ImageType type = ImageTypeUnknown;
     GdipGetImageType(native, &type);
     if (type != ImageTypeBitmap)
         throw ArgumentException(u"InvalidImage");
+    return image;
+}
+
+std::unique_ptr<TGPImage> TGPImage::FromFile(const std::u16string& file_name, bool use_icm)
+{
+    GpImage* native = nullptr;
+    Check(use_icm ? GdipLoadImageFromFileICM(file_name.c_str(), &native)
+                  : GdipLoadImageFromFile(file_name.c_str(), &native));
+    std::unique_ptr<TGPImage> image = Loaded(native);
     image->KeepSourceOf(file_name);
     return image;
 }
@@ -153,11 +159,7 @@ std::unique_ptr<TGPImage> TGPImage::FromStream(IStream* stream, bool use_icm)
 {
     GpImage* native = nullptr;
     Check(use_icm ? GdipLoadImageFromStreamICM(stream, &native) : GdipLoadImageFromStream(stream, &native));
-    std::unique_ptr<TGPImage> image(new TGPImage(native));
-    ImageType type = ImageTypeUnknown;
-    GdipGetImageType(native, &type);
-    if (type != ImageTypeBitmap)
-        throw ArgumentException(u"InvalidImage");
+    std::unique_ptr<TGPImage> image = Loaded(native);
     image->KeepSourceOf(stream);
     return image;
 }

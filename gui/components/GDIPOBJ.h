@@ -96,6 +96,8 @@ public:
 
 protected:
     explicit TGPImage(GpImage* native = nullptr) : m_nativeImage(native) {}
+    // A freshly loaded native image as an object; ArgumentException "InvalidImage" for a type other than bitmap.
+    static std::unique_ptr<TGPImage> Loaded(GpImage* native);
     void KeepSourceOf(const std::u16string& file_name);
     void KeepSourceOf(IStream* stream);
 
