@@ -1,5 +1,7 @@
 #include "CommUnt.h"
 
+#include "GDIPOBJ.h"
+
 #include <platform/com/Com.h>
 #include <platform/com/Guid.h>
 #include <platform/vcl/SysUtils.h>
@@ -18,6 +20,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -267,4 +270,27 @@ bool CheckDirectX()
     UnmapViewOfFile(view);
     CloseHandle(mapping);
     return exit_code == 0;
+}
+
+UINT GetImageFrameCount(const std::u16string& file)
+{
+    const std::unique_ptr<GDIPOBJ::TGPImage> image = GDIPOBJ::TGPImage::FromFile(file);
+    const bool gif = LowerCase(ExtractFileExt(file)) == u".gif";
+    return image->GetFrameCount(gif ? Gdiplus::FrameDimensionTime : Gdiplus::FrameDimensionPage);
+}
+
+void GetImageFrameSize(UINT& width, UINT& height, const std::u16string& file, UINT frame)
+{
+    const std::unique_ptr<GDIPOBJ::TGPImage> image = GDIPOBJ::TGPImage::FromFile(file);
+    // The page dimension for every picture: the layer takes either dimension for any frame below the count.
+    image->SelectActiveFrame(Gdiplus::FrameDimensionPage, frame);
+    width = image->GetWidth();
+    height = image->GetHeight();
+}
+
+void SaveImageFrame(const std::u16string& source, const std::u16string& destination, UINT frame, bool time_dimension)
+{
+    const std::unique_ptr<GDIPOBJ::TGPImage> image = GDIPOBJ::TGPImage::FromFile(source);
+    image->SelectActiveFrame(time_dimension ? Gdiplus::FrameDimensionTime : Gdiplus::FrameDimensionPage, frame);
+    image->Save(destination, GetEncoderByFormat(Gdiplus::ImageFormatJPEG));
 }

@@ -49,6 +49,14 @@ TOVARI_EXPORT uint32_t SwapRedBlue(uint32_t color);
 // The opaque ARGB colour of a COLORREF.
 TOVARI_EXPORT uint32_t ColorToARGB(COLORREF color);
 
+// Frames of a picture file, opened for the call: the count in the time dimension for a ".gif" (any case),
+// pages otherwise; the size of a frame or page; a frame or page saved as JPEG. A failure raises the GDI+
+// exception of its status.
+TOVARI_EXPORT UINT GetImageFrameCount(const std::u16string& file);
+TOVARI_EXPORT void GetImageFrameSize(UINT& width, UINT& height, const std::u16string& file, UINT frame);
+TOVARI_EXPORT void SaveImageFrame(const std::u16string& source, const std::u16string& destination, UINT frame,
+                                  bool time_dimension);
+
 // Creates (or opens) the 0x10080-byte shared block "GetDirectxInfomation" and maps it; false when either
 // step fails (nothing is left open then).
 TOVARI_EXPORT bool OpenDirectXInfoMapping(HANDLE& mapping, void*& view);

@@ -43,6 +43,14 @@ COLORREF ARGBToColorRef(ARGB color)
     return ((color >> 16) & 0xFF) | (color & 0xFF00) | ((color & 0xFF) << 16);
 }
 
+std::vector<BYTE> NewColorPalette(INT size)
+{
+    std::vector<BYTE> block(std::max(static_cast<size_t>(std::max(size, 0)), sizeof(ColorPalette)));
+    auto* palette = reinterpret_cast<ColorPalette*>(block.data());
+    palette->Count = static_cast<UINT>(std::max(size - ColorPaletteHeaderSize, 0) / 4);
+    return block;
+}
+
 std::vector<ImageCodecInfo> GetImageEncoders()
 {
     UINT count = 0;

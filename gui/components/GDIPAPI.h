@@ -19,6 +19,9 @@ TOVARI_EXPORT void SetGPColor(ARGB& color, ARGB value);
 TOVARI_EXPORT ARGB ColorRefToARGB(COLORREF color);
 TOVARI_EXPORT COLORREF ARGBToColorRef(ARGB color);
 
+// A zeroed palette block of `size` bytes (never less than one entry's worth) whose count is (size - 8) / 4.
+TOVARI_EXPORT std::vector<BYTE> NewColorPalette(INT size);
+
 // Every image encoder; empty when GDI+ reports none or fails.
 TOVARI_EXPORT std::vector<Gdiplus::ImageCodecInfo> GetImageEncoders();
 // The first encoder of `format`, or an all-zero record (whose save then fails in GDI+).

@@ -288,6 +288,30 @@ void TGPImage::SelectActiveFrame(const GUID& dimension, UINT index)
     SetStatus(GdipImageSelectActiveFrame(m_nativeImage, &dimension, index));
 }
 
+UINT TGPImage::GetFrameDimensionsCount()
+{
+    UINT count = 0;
+    SetStatus(GdipImageGetFrameDimensionsCount(m_nativeImage, &count));
+    return count;
+}
+
+void TGPImage::GetFrameDimensionsList(GUID* dimensions, UINT count)
+{
+    SetStatus(GdipImageGetFrameDimensionsList(m_nativeImage, dimensions, count));
+}
+
+UINT TGPImage::GetPropertyItemSize(PROPID id)
+{
+    UINT size = 0;
+    SetStatus(GdipGetPropertyItemSize(m_nativeImage, id, &size));
+    return size;
+}
+
+void TGPImage::GetPropertyItem(PROPID id, UINT size, PropertyItem* buffer)
+{
+    SetStatus(GdipGetPropertyItem(m_nativeImage, id, size, buffer));
+}
+
 INT TGPImage::GetPaletteSize()
 {
     INT size = 0;

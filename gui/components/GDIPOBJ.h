@@ -16,6 +16,7 @@
 
 namespace GDIPOBJ {
 
+using Gdiplus::PROPID;
 using Gdiplus::Status;
 
 class TOVARI_EXPORT GDIPlusException : public Exception {
@@ -87,6 +88,12 @@ public:
     std::unique_ptr<TGPImage> GetThumbnailImage(UINT width, UINT height);
     UINT GetFrameCount(const GUID& dimension);
     void SelectActiveFrame(const GUID& dimension, UINT index);
+    // The frame dimensions (one here: time for a GIF, page otherwise).
+    UINT GetFrameDimensionsCount();
+    void GetFrameDimensionsList(GUID* dimensions, UINT count);
+    // A property item: the size of its block, then the block (the value follows the record in it).
+    UINT GetPropertyItemSize(PROPID id);
+    void GetPropertyItem(PROPID id, UINT size, Gdiplus::PropertyItem* buffer);
     // The palette block: its size in bytes, then the block itself into memory of that size.
     INT GetPaletteSize();
     void GetPalette(Gdiplus::ColorPalette* palette, INT size);

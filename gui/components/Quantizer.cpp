@@ -116,7 +116,7 @@ std::unique_ptr<GDIPOBJ::TGPBitmap> TOctreeQuantizer::Quantize(GDIPOBJ::TGPImage
     FirstPass(pixels, width, height, stride_pixels);
 
     const INT size = output->GetPaletteSize();
-    std::vector<std::byte> block(std::max(static_cast<size_t>(size), sizeof(ColorPalette)));
+    std::vector<BYTE> block = NewColorPalette(size);
     auto* palette = reinterpret_cast<ColorPalette*>(block.data());
     output->GetPalette(palette, size);
     GetPalette(std::span<uint32_t>(palette->Entries, palette->Count));

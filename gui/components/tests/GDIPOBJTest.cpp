@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <typeinfo>
@@ -224,3 +225,21 @@ TEST_F(GDIPOBJTest, ThumbnailsAndFailedDraws)
 }
 
 } // namespace
+
+TEST(GDIPAPITest, NewColorPaletteIsZeroedWithTheEntriesItsSizeHolds)
+{
+    struct Case {
+        INT size;
+        size_t bytes;
+        UINT count;
+    };
+    const Case cases[] = {{1032, 1032, 256}, {13, 13, 1}, {8, sizeof(ColorPalette), 0}, {-4, sizeof(ColorPalette), 0}};
+    for (const Case& c : cases) {
+        const std::vector<BYTE> block = NewColorPalette(c.size);
+        ASSERT_EQ(block.size(), c.bytes) << c.size;
+        const auto* palette = reinterpret_cast<const ColorPalette*>(block.data());
+        EXPECT_EQ(palette->Count, c.count) << c.size;
+        EXPECT_EQ(palette->Flags, 0u);
+        EXPECT_TRUE(std::all_of(block.begin() + 8, block.end(), [](BYTE b) { return b == 0; }));
+    }
+}
