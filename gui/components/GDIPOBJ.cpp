@@ -242,6 +242,20 @@ UINT TGPImage::GetFlags()
     return flags;
 }
 
+REAL TGPImage::GetHorizontalResolution()
+{
+    REAL resolution = 0;
+    SetStatus(GdipGetImageHorizontalResolution(m_nativeImage, &resolution));
+    return resolution;
+}
+
+REAL TGPImage::GetVerticalResolution()
+{
+    REAL resolution = 0;
+    SetStatus(GdipGetImageVerticalResolution(m_nativeImage, &resolution));
+    return resolution;
+}
+
 UINT TGPImage::GetWidth()
 {
     UINT width = 0;

@@ -17,6 +17,7 @@
 namespace GDIPOBJ {
 
 using Gdiplus::PROPID;
+using Gdiplus::REAL;
 using Gdiplus::Status;
 
 class TOVARI_EXPORT GDIPlusException : public Exception {
@@ -81,6 +82,8 @@ public:
     void SaveToStream(TStream* stream, const GUID& format, const Gdiplus::EncoderParameters* parameters = nullptr);
     GUID GetRawFormat();
     UINT GetFlags();
+    REAL GetHorizontalResolution();
+    REAL GetVerticalResolution();
     UINT GetWidth();
     UINT GetHeight();
     Gdiplus::PixelFormat GetPixelFormat();

@@ -4,6 +4,7 @@
 #include <platform/gdiplus/GdiplusInternal.h>
 
 #include <platform/gdi/DeviceContext.h>
+#include <platform/gdi/Gdi.h>
 #include <platform/win32/Errors.h>
 
 #include <QBuffer>
@@ -300,6 +301,19 @@ GpStatus GdipCreateBitmapFromHBITMAP(HBITMAP hbm, HPALETTE /*palette*/, GpBitmap
 {
     if (!hbm || !bitmap)
         return InvalidParameter;
+    // A 32-bit bitmap is read where it lies, so one still selected into a DC (a canvas's) can be copied too.
+    BITMAP info{};
+    if (GetObjectW(hbm, sizeof info, &info) == int(sizeof info) && info.bmBitsPixel == 32 && info.bmBits) {
+        auto image = std::make_unique<GpImage>();
+        // GDI leaves the alpha byte unused: the copy is opaque.
+        image->image = QImage(static_cast<const uchar*>(info.bmBits), info.bmWidth, info.bmHeight, info.bmWidthBytes,
+                              QImage::Format_RGB32)
+                           .copy();
+        if (image->image.isNull())
+            return OutOfMemory;
+        *bitmap = image.release();
+        return Ok;
+    }
     HDC dc = CreateCompatibleDC(nullptr);
     if (!dc)
         return OutOfMemory;
