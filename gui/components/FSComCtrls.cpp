@@ -1,0 +1,951 @@
+// The list view control: its window, notifications, custom draw, window rebuild and drag helpers.
+#include <gui/components/FSComCtrls.h>
+
+#include <platform/vcl/Colors.h>
+#include <platform/vcl/ControlMessages.h>
+#include <platform/win32/Input.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT_PTR kScrollTimer = 11;
+constexpr UINT kScrollTickMs = 25;
+constexpr int kScrollZone = 40;
+
+TFSListItem* ItemOf(LPARAM param)
+{
+    return reinterpret_cast<TFSListItem*>(param);
+}
+
+TCustomDrawState DrawStateOf(UINT state)
+{
+    TCustomDrawState result;
+    if (state & CDIS_SELECTED)
+        result.Include(cdsSelected);
+    if (state & CDIS_GRAYED)
+        result.Include(cdsGrayed);
+    if (state & CDIS_DISABLED)
+        result.Include(cdsDisabled);
+    if (state & CDIS_CHECKED)
+        result.Include(cdsChecked);
+    if (state & CDIS_FOCUS)
+        result.Include(cdsFocused);
+    if (state & CDIS_HOT)
+        result.Include(cdsHot);
+    return result;
+}
+
+TCustomDrawStage StageOf(DWORD stage)
+{
+    switch (stage & 0xFFFF) {
+    case CDDS_POSTPAINT:
+        return cdPostPaint;
+    case CDDS_PREERASE:
+        return cdPreErase;
+    case CDDS_POSTERASE:
+        return cdPostErase;
+    default:
+        return cdPrePaint;
+    }
+}
+
+} // namespace
+
+TFSCustomListView::TFSCustomListView(TComponent* AOwner)
+    : TCustomMultiSelectListControl(AOwner),
+      m_columns(std::make_unique<TFSListColumns>(this)),
+      m_groups(std::make_unique<TFSListGroups>(this)),
+      m_dragImages(std::make_unique<TDragImageList>(32, 32))
+{
+    m_items = std::make_unique<TFSListItems>(this);
+    SetBounds(0, 0, 250, 150);
+    SetTabStop(true);
+    SetParentColor(false);
+    SetColor(clWindow);
+}
+
+TFSCustomListView::~TFSCustomListView()
+{
+    // The window's last notices must not free the items twice: take them out first and free them here.
+    std::vector<TFSListItem*> items;
+    if (HandleAllocated()) {
+        for (int i = 0; i < m_items->Count(); ++i)
+            items.push_back(m_items->Item(i));
+    }
+    items.insert(items.end(), m_keptItems.begin(), m_keptItems.end());
+    m_keptItems.clear();
+    m_rebuilding = true;
+    DestroyHandle();
+    for (TFSListItem* item : items) {
+        if (item) {
+            item->m_deleting = true;
+            item->m_owner = nullptr;
+            delete item;
+        }
+    }
+}
+
+void TFSCustomListView::MakeItems()
+{
+    m_items = CreateListItems();
+}
+
+TFSListItem* TFSCustomListView::CreateListItem()
+{
+    std::function<TFSListItem*(TFSListItems*)> item_class = [](TFSListItems* owner) { return new TFSListItem(owner); };
+    if (OnCreateItemClass)
+        OnCreateItemClass(this, item_class);
+    return item_class(m_items.get());
+}
+
+std::unique_ptr<TFSListItems> TFSCustomListView::CreateListItems()
+{
+    return std::make_unique<TFSListItems>(this);
+}
+
+void TFSCustomListView::CreateParams(TCreateParams& Params)
+{
+    InitCommonControls();
+    TCustomMultiSelectListControl::CreateParams(Params);
+    CreateSubClass(Params, WC_LISTVIEWW);
+    static constexpr DWORD kViewBits[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
+    Params.Style |= WS_CLIPCHILDREN | LVS_SHAREIMAGELISTS | kViewBits[m_viewStyle];
+    Params.ExStyle |= WS_EX_CLIENTEDGE;
+    if (m_arrangement == iaLeft)
+        Params.Style |= LVS_ALIGNLEFT;
+    if (!m_readOnly)
+        Params.Style |= LVS_EDITLABELS;
+    if (!m_multiSelect)
+        Params.Style |= LVS_SINGLESEL;
+    if (!m_hideSelection)
+        Params.Style |= LVS_SHOWSELALWAYS;
+    if (!m_showColumnHeaders)
+        Params.Style |= LVS_NOCOLUMNHEADER;
+    if (m_noScroll)
+        Params.Style |= LVS_NOSCROLL;
+    Params.WindowClassStyle &= ~UINT(CS_HREDRAW | CS_VREDRAW);
+}
+
+void TFSCustomListView::sendExtendedStyles()
+{
+    if (!HandleAllocated())
+        return;
+    DWORD styles = m_checkboxes ? LVS_EX_CHECKBOXES : LVS_EX_SUBITEMIMAGES | LVS_EX_INFOTIP;
+    if (m_gridLines)
+        styles |= LVS_EX_GRIDLINES;
+    if (m_rowSelect)
+        styles |= LVS_EX_FULLROWSELECT;
+    if (m_fullDrag)
+        styles |= LVS_EX_HEADERDRAGDROP;
+    if (m_borderSelect)
+        styles |= LVS_EX_BORDERSELECT;
+    SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LPARAM(styles));
+}
+
+void TFSCustomListView::CreateWnd()
+{
+    TCustomMultiSelectListControl::CreateWnd();
+    const HWND hwnd = Handle();
+    sendExtendedStyles();
+    SendMessageW(hwnd, LVM_SETTEXTBKCOLOR, 0, LPARAM(ColorToRGB(Color())));
+    SendMessageW(hwnd, LVM_SETBKCOLOR, 0, LPARAM(ColorToRGB(Color())));
+    SendMessageW(hwnd, LVM_SETTEXTCOLOR, 0, LPARAM(ColorToRGB(Font()->Color())));
+    SendMessageW(hwnd, WM_SETFONT, WPARAM(Font()->Handle()), 0);
+    if (!m_keptItems.empty()) {
+        m_items->BeginUpdate();
+        std::vector<TFSListItem*> kept;
+        kept.swap(m_keptItems);
+        for (TFSListItem* item : kept)
+            m_items->takeIn(item, -1);
+        for (TFSListItem* item : kept)
+            item->SetChecked(item->m_checked);
+        m_items->EndUpdate();
+        if (m_keptSelection >= 0 && m_keptSelection < int(kept.size())) {
+            kept[size_t(m_keptSelection)]->SetSelected(true);
+            kept[size_t(m_keptSelection)]->MakeVisible(false);
+        }
+        m_keptSelection = -1;
+    }
+    updateColumns();
+    if (m_largeImages)
+        SendMessageW(hwnd, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_largeImages->Handle()));
+    applyAutoWidths();
+    SendMessageW(hwnd, LVM_ENABLEGROUPVIEW, m_groupView ? TRUE : FALSE, 0);
+}
+
+void TFSCustomListView::DestroyWnd()
+{
+    if (HandleAllocated() && !ComponentState().Contains(csDestroying)) {
+        // A rebuilt window gets the same item objects back, with their check marks and the selected one.
+        m_keptSelection = GetItemIndex();
+        for (int i = 0; i < m_items->Count(); ++i) {
+            TFSListItem* item = m_items->Item(i);
+            if (m_checkboxes)
+                item->m_checked = item->Checked();
+            m_keptItems.push_back(item);
+        }
+        m_rebuilding = true;
+        TCustomMultiSelectListControl::DestroyWnd();
+        m_rebuilding = false;
+        return;
+    }
+    TCustomMultiSelectListControl::DestroyWnd();
+}
+
+void TFSCustomListView::rebuild()
+{
+    if (HandleAllocated())
+        RecreateWnd();
+}
+
+void TFSCustomListView::updateColumns()
+{
+    if (!HandleAllocated())
+        return;
+    const HWND hwnd = Handle();
+    while (SendMessageW(hwnd, LVM_DELETECOLUMN, 0, 0)) {
+    }
+    for (int i = 0; i < m_columns->Count(); ++i) {
+        TFSListColumn* column = m_columns->Items(i);
+        LVCOLUMNW entry{};
+        entry.mask = LVCF_FMT | LVCF_WIDTH;
+        entry.cx = std::max(column->m_width, 0);
+        SendMessageW(hwnd, LVM_INSERTCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&entry));
+        column->m_orderTag = i;
+    }
+    for (int i = 0; i < m_columns->Count(); ++i)
+        updateColumn(i);
+}
+
+void TFSCustomListView::updateColumn(int index)
+{
+    if (!HandleAllocated() || index < 0 || index >= m_columns->Count())
+        return;
+    TFSListColumn* column = m_columns->Items(index);
+    static constexpr int kAlign[] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_CENTER};
+    LVCOLUMNW entry{};
+    entry.mask = LVCF_FMT | LVCF_TEXT | LVCF_IMAGE;
+    entry.fmt = index == 0 ? LVCFMT_LEFT : kAlign[column->m_alignment];
+    if (column->m_imageIndex != -1)
+        entry.fmt |= LVCFMT_IMAGE | LVCFMT_COL_HAS_IMAGES;
+    else
+        entry.mask &= ~LVCF_IMAGE;
+    entry.iImage = column->m_imageIndex;
+    entry.pszText = column->m_caption.data();
+    if (column->m_width >= 0) {
+        entry.mask |= LVCF_WIDTH;
+        entry.cx = column->m_width;
+    }
+    const HWND hwnd = Handle();
+    SendMessageW(hwnd, LVM_SETCOLUMNW, WPARAM(column->m_orderTag), reinterpret_cast<LPARAM>(&entry));
+    if (column->m_width < 0)
+        SendMessageW(hwnd, LVM_SETCOLUMNWIDTH, m_viewStyle == vsList ? WPARAM(-1) : WPARAM(column->m_orderTag),
+                     MAKELONG(column->m_width, 0));
+}
+
+void TFSCustomListView::applyAutoWidths()
+{
+    if (!HandleAllocated() || m_columns->Count() == 0)
+        return;
+    std::vector<AutoWidthColumn> columns;
+    for (int i = 0; i < m_columns->Count(); ++i) {
+        TFSListColumn* column = m_columns->Items(i);
+        columns.push_back({column->m_autoSize, column->m_width, column->m_minWidth, column->m_maxWidth});
+    }
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const std::vector<int> widths = AutomaticColumnWidths(columns, client.right - client.left);
+    m_columns->BeginUpdate();
+    for (int i = 0; i < m_columns->Count(); ++i) {
+        if (columns[size_t(i)].autoSize)
+            m_columns->Items(i)->m_width = widths[size_t(i)];
+    }
+    m_columns->EndUpdate();
+}
+
+void TFSCustomListView::SetViewStyle(TViewStyle value)
+{
+    m_viewStyle = value;
+    if (!HandleAllocated())
+        return;
+    static constexpr DWORD kViewBits[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
+    const HWND hwnd = Handle();
+    const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+    SetWindowLongPtrW(hwnd, GWL_STYLE, (style & ~LONG_PTR(LVS_TYPEMASK)) | LONG_PTR(kViewBits[value]));
+    updateColumns();
+    if (value == vsIcon || value == vsSmallIcon)
+        SendMessageW(hwnd, LVM_ARRANGE, m_arrangement == iaLeft ? LVA_ALIGNLEFT : LVA_ALIGNTOP, 0);
+}
+
+void TFSCustomListView::SetSortType(TSortType value)
+{
+    m_sortType = value;
+    if (value != stNone && HandleAllocated())
+        AlphaSort();
+}
+
+void TFSCustomListView::SetCheckboxes(bool value)
+{
+    if (value == m_checkboxes)
+        return;
+    if (!value) {
+        for (int i = 0; i < m_items->Count(); ++i)
+            m_items->Item(i)->m_checked = m_items->Item(i)->Checked();
+    }
+    m_checkboxes = value;
+    sendExtendedStyles();
+    if (value) {
+        for (int i = 0; i < m_items->Count(); ++i)
+            m_items->Item(i)->SetChecked(m_items->Item(i)->m_checked);
+    }
+}
+
+void TFSCustomListView::SetBorderSelect(bool value)
+{
+    m_borderSelect = value;
+    sendExtendedStyles();
+    Invalidate();
+}
+
+void TFSCustomListView::SetFullDrag(bool value)
+{
+    m_fullDrag = value;
+    sendExtendedStyles();
+}
+
+void TFSCustomListView::SetRowSelect(bool value)
+{
+    m_rowSelect = value;
+    sendExtendedStyles();
+}
+
+void TFSCustomListView::SetGridLines(bool value)
+{
+    m_gridLines = value;
+    sendExtendedStyles();
+}
+
+void TFSCustomListView::SetReadOnly(bool value)
+{
+    if (value != m_readOnly) {
+        m_readOnly = value;
+        rebuild();
+    }
+}
+
+void TFSCustomListView::SetHideSelection(bool value)
+{
+    if (value != m_hideSelection) {
+        m_hideSelection = value;
+        rebuild();
+    }
+}
+
+void TFSCustomListView::SetNoScroll(bool value)
+{
+    if (value != m_noScroll) {
+        m_noScroll = value;
+        rebuild();
+    }
+}
+
+void TFSCustomListView::SetShowColumnHeaders(bool value)
+{
+    if (value != m_showColumnHeaders) {
+        m_showColumnHeaders = value;
+        rebuild();
+    }
+}
+
+void TFSCustomListView::SetArrangement(TIconArrangement value)
+{
+    if (value != m_arrangement) {
+        m_arrangement = value;
+        rebuild();
+    }
+}
+
+void TFSCustomListView::SetMultiSelect(bool value)
+{
+    if (value != m_multiSelect) {
+        m_multiSelect = value;
+        rebuild();
+    }
+}
+
+void TFSCustomListView::SetGroupView(bool value)
+{
+    m_groupView = value;
+    if (HandleAllocated())
+        SendMessageW(Handle(), LVM_ENABLEGROUPVIEW, value ? TRUE : FALSE, 0);
+}
+
+void TFSCustomListView::SetLargeImages(TCustomImageList* value)
+{
+    m_largeImages = value;
+    if (HandleAllocated())
+        SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_NORMAL,
+                     reinterpret_cast<LPARAM>(value ? value->Handle() : nullptr));
+}
+
+int TFSCustomListView::GetCount()
+{
+    return m_items->Count();
+}
+
+int TFSCustomListView::GetItemIndex()
+{
+    TFSListItem* item = Selected();
+    return item ? item->Index() : -1;
+}
+
+void TFSCustomListView::SetItemIndex(int value)
+{
+    if (value == -1) {
+        if (TFSListItem* item = Selected())
+            item->SetSelected(false);
+    } else if (TFSListItem* item = m_items->Item(value)) {
+        item->SetSelected(true);
+    }
+}
+
+int TFSCustomListView::GetSelCount()
+{
+    return HandleAllocated() ? static_cast<int>(SendMessageW(Handle(), LVM_GETSELECTEDCOUNT, 0, 0)) : 0;
+}
+
+void TFSCustomListView::AddItem(const String& Item, TObject* AObject)
+{
+    TFSListItem* item = m_items->Add();
+    item->SetCaption(Item);
+    item->SetData(AObject);
+}
+
+void TFSCustomListView::Clear()
+{
+    m_items->BeginUpdate();
+    m_items->Clear();
+    m_items->EndUpdate();
+}
+
+void TFSCustomListView::ClearSelection()
+{
+    for (int i = 0; i < m_items->Count(); ++i)
+        m_items->Item(i)->SetSelected(false);
+}
+
+void TFSCustomListView::CopySelection(TCustomListControl* Destination)
+{
+    for (int i = 0; i < m_items->Count(); ++i) {
+        TFSListItem* item = m_items->Item(i);
+        if (item->Selected())
+            Destination->AddItem(item->Caption(), static_cast<TObject*>(item->Data()));
+    }
+}
+
+void TFSCustomListView::DeleteSelected()
+{
+    m_items->BeginUpdate();
+    for (int i = m_items->Count() - 1; i >= 0; --i) {
+        if (m_items->Item(i)->Selected())
+            m_items->Delete(i);
+    }
+    m_items->EndUpdate();
+}
+
+void TFSCustomListView::SelectAll()
+{
+    for (int i = 0; i < m_items->Count(); ++i)
+        m_items->Item(i)->SetSelected(true);
+}
+
+TFSListItem* TFSCustomListView::Selected()
+{
+    return GetNextItem(nullptr, sdAll, Set<TItemStateItem>{isSelected});
+}
+
+void TFSCustomListView::SetSelected(TFSListItem* item)
+{
+    if (item)
+        item->SetSelected(true);
+    else
+        ClearSelection();
+}
+
+TFSListItem* TFSCustomListView::ItemFocused()
+{
+    return GetNextItem(nullptr, sdAll, Set<TItemStateItem>{isFocused});
+}
+
+TFSListItem* TFSCustomListView::GetItemAt(int X, int Y)
+{
+    if (!HandleAllocated())
+        return nullptr;
+    LVHITTESTINFO hit{POINT{X, Y}, 0, -1, 0};
+    const int index = static_cast<int>(SendMessageW(Handle(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    return index >= 0 ? m_items->Item(index) : nullptr;
+}
+
+TFSListItem* TFSCustomListView::GetNextItem(TFSListItem* start, TSearchDirection direction, Set<TItemStateItem> states)
+{
+    if (!HandleAllocated())
+        return nullptr;
+    static constexpr UINT kDirections[] = {LVNI_TOLEFT, LVNI_TORIGHT, LVNI_ABOVE, LVNI_BELOW, 0};
+    UINT flags = kDirections[direction];
+    if (states.Contains(isCut))
+        flags |= LVNI_CUT;
+    if (states.Contains(isDropHilited))
+        flags |= LVNI_DROPHILITED;
+    if (states.Contains(isFocused))
+        flags |= LVNI_FOCUSED;
+    if (states.Contains(isSelected))
+        flags |= LVNI_SELECTED;
+    const int from = start ? start->Index() : -1;
+    const int index =
+        static_cast<int>(SendMessageW(Handle(), LVM_GETNEXTITEM, WPARAM(static_cast<LONG_PTR>(from)), flags));
+    return index >= 0 ? m_items->Item(index) : nullptr;
+}
+
+TFSListItem* TFSCustomListView::GetNearestItem(TPoint point, TSearchDirection direction)
+{
+    if (!HandleAllocated())
+        return nullptr;
+    static constexpr UINT kKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, 0};
+    LVFINDINFOW find{};
+    find.flags = LVFI_NEARESTXY;
+    find.pt = point;
+    find.vkDirection = kKeys[direction];
+    const int index =
+        static_cast<int>(SendMessageW(Handle(), LVM_FINDITEMW, WPARAM(-1), reinterpret_cast<LPARAM>(&find)));
+    return index >= 0 ? m_items->Item(index) : nullptr;
+}
+
+namespace {
+
+struct SortContext {
+    TFSCustomListView* view;
+    TFSLVCompareEvent* compare;
+};
+
+int CompareItems(LPARAM first, LPARAM second, LPARAM context)
+{
+    const auto* sort = reinterpret_cast<SortContext*>(context);
+    TFSListItem* a = ItemOf(first);
+    TFSListItem* b = ItemOf(second);
+    if (*sort->compare) {
+        int result = 0;
+        (*sort->compare)(sort->view, a, b, 0, result);
+        return result;
+    }
+    return a->Caption().compare(b->Caption());
+}
+
+} // namespace
+
+bool TFSCustomListView::AlphaSort()
+{
+    if (!HandleAllocated())
+        return false;
+    SortContext context{this, &OnCompare};
+    return SendMessageW(Handle(), LVM_SORTITEMS, reinterpret_cast<WPARAM>(&context),
+                        reinterpret_cast<LPARAM>(&CompareItems)) != 0;
+}
+
+void TFSCustomListView::UpdateItems(int first, int last)
+{
+    if (HandleAllocated())
+        SendMessageW(Handle(), LVM_REDRAWITEMS, WPARAM(first), last);
+}
+
+int TFSCustomListView::GetDropIndex(int X, int Y, bool& After)
+{
+    After = false;
+    if (!HandleAllocated())
+        return -1;
+    const HWND hwnd = Handle();
+    int index = -1;
+    if (!m_groupView) {
+        const POINT point{X, Y};
+        LVINSERTMARK mark{sizeof(LVINSERTMARK), 0, -1, 0};
+        if (!SendMessageW(hwnd, LVM_INSERTMARKHITTEST, reinterpret_cast<WPARAM>(&point),
+                          reinterpret_cast<LPARAM>(&mark)))
+            return -1;
+        index = mark.iItem;
+        After = (mark.dwFlags & LVIM_AFTER) != 0;
+    } else {
+        TFSListItem* under = GetItemAt(X, Y);
+        const int under_index = under ? under->Index() : -1;
+        TFSListItem* nearest = GetNearestItem(TPoint(X, Y), sdAll);
+        const int nearest_index = nearest ? nearest->Index() : -1;
+        if (nearest_index >= 0 && (under_index < 0 || under_index > nearest_index)) {
+            index = nearest_index;
+            After = true;
+        } else {
+            index = under_index;
+        }
+    }
+    return index >= m_items->Count() ? -1 : index;
+}
+
+void TFSCustomListView::ShowInsertMark(int Index, DWORD Flags)
+{
+    if (!HandleAllocated())
+        return;
+    LVINSERTMARK mark{sizeof(LVINSERTMARK), Flags, Index, 0};
+    SendMessageW(Handle(), LVM_SETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+}
+
+TDragImageList* TFSCustomListView::GetDragImages()
+{
+    return GetSelCount() == 1 ? m_dragImages.get() : nullptr;
+}
+
+TPoint TFSCustomListView::AutoScrollStep(int X, int Y)
+{
+    if (!HandleAllocated())
+        return TPoint(0, 0);
+    const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    if (m_arrangement == iaTop && (style & WS_VSCROLL)) {
+        if (Y < kScrollZone)
+            return TPoint(0, Y - kScrollZone);
+        if (Y > client.bottom - kScrollZone)
+            return TPoint(0, Y - client.bottom + kScrollZone);
+    }
+    if (m_arrangement == iaLeft && (style & WS_HSCROLL)) {
+        if (X < kScrollZone)
+            return TPoint(X - kScrollZone, 0);
+        if (X > client.right - kScrollZone)
+            return TPoint(X - client.right + kScrollZone, 0);
+    }
+    return TPoint(0, 0);
+}
+
+bool TFSCustomListView::IsCustomDrawn(TCustomDrawTarget Target, TCustomDrawStage Stage) const
+{
+    switch (Target) {
+    case dtControl:
+        if (Stage == cdPrePaint)
+            return OnCustomDraw || OnCustomDrawItem || OnCustomDrawSubItem || OnAdvancedCustomDraw ||
+                   OnAdvancedCustomDrawItem || OnAdvancedCustomDrawSubItem;
+        return OnAdvancedCustomDraw || OnAdvancedCustomDrawItem || OnAdvancedCustomDrawSubItem;
+    case dtItem:
+        if (Stage == cdPrePaint)
+            return OnCustomDrawItem || OnCustomDrawSubItem || OnAdvancedCustomDrawItem || OnAdvancedCustomDrawSubItem;
+        return OnCustomDrawItem || OnAdvancedCustomDrawItem;
+    default:
+        return OnCustomDrawSubItem || OnAdvancedCustomDrawSubItem;
+    }
+}
+
+bool TFSCustomListView::CustomDraw(const TRect& ARect, TCustomDrawStage Stage)
+{
+    bool result = true;
+    if (Stage == cdPrePaint && OnCustomDraw)
+        OnCustomDraw(this, ARect, result);
+    if (OnAdvancedCustomDraw)
+        OnAdvancedCustomDraw(this, ARect, Stage, result);
+    return result;
+}
+
+bool TFSCustomListView::CustomDrawItem(TFSListItem* Item, TCustomDrawState State, TCustomDrawStage Stage)
+{
+    bool result = true;
+    if (Stage == cdPrePaint && OnCustomDrawItem)
+        OnCustomDrawItem(this, Item, State, result);
+    if (OnAdvancedCustomDrawItem)
+        OnAdvancedCustomDrawItem(this, Item, State, Stage, result);
+    return result;
+}
+
+bool TFSCustomListView::CustomDrawSubItem(TFSListItem* Item, int SubItem, TCustomDrawState State,
+                                          TCustomDrawStage Stage)
+{
+    bool result = true;
+    if (Stage == cdPrePaint && OnCustomDrawSubItem)
+        OnCustomDrawSubItem(this, Item, SubItem, State, result);
+    if (OnAdvancedCustomDrawSubItem)
+        OnAdvancedCustomDrawSubItem(this, Item, SubItem, State, Stage, result);
+    return result;
+}
+
+LRESULT TFSCustomListView::customDraw(NMLVCUSTOMDRAW& draw)
+{
+    const DWORD stage = draw.nmcd.dwDrawStage;
+    const TCustomDrawStage which = StageOf(stage);
+    const TRect rect(draw.nmcd.rc.left, draw.nmcd.rc.top, draw.nmcd.rc.right, draw.nmcd.rc.bottom);
+    if (!(stage & CDDS_ITEM)) {
+        if (which != cdPrePaint) {
+            if (IsCustomDrawn(dtControl, which))
+                CustomDraw(rect, which);
+            return CDRF_DODEFAULT;
+        }
+        if (IsCustomDrawn(dtControl, cdPrePaint) && !CustomDraw(rect, cdPrePaint))
+            return CDRF_SKIPDEFAULT;
+        LRESULT answer = CDRF_DODEFAULT;
+        if (IsCustomDrawn(dtItem, cdPrePaint) || IsCustomDrawn(dtItem, cdPreErase))
+            answer |= CDRF_NOTIFYITEMDRAW;
+        if (IsCustomDrawn(dtItem, cdPostPaint))
+            answer |= CDRF_NOTIFYPOSTPAINT;
+        if (IsCustomDrawn(dtItem, cdPostErase))
+            answer |= CDRF_NOTIFYPOSTERASE;
+        if (IsCustomDrawn(dtSubItem, cdPrePaint) || IsCustomDrawn(dtSubItem, cdPostPaint))
+            answer |= CDRF_NOTIFYITEMDRAW;
+        return answer;
+    }
+    const bool sub_item = (stage & CDDS_SUBITEM) != 0;
+    if (sub_item && draw.iSubItem == 0)
+        return CDRF_DODEFAULT;
+    TFSListItem* item = ItemOf(draw.nmcd.lItemlParam);
+    const TCustomDrawState state = DrawStateOf(draw.nmcd.uItemState);
+    const bool go_on =
+        sub_item ? CustomDrawSubItem(item, draw.iSubItem, state, which) : CustomDrawItem(item, state, which);
+    if (which != cdPrePaint)
+        return CDRF_DODEFAULT;
+    if (!go_on)
+        return CDRF_SKIPDEFAULT;
+    LRESULT answer = CDRF_DODEFAULT;
+    const TCustomDrawTarget target = sub_item ? dtSubItem : dtItem;
+    if (!sub_item && IsCustomDrawn(dtSubItem, cdPrePaint))
+        answer |= CDRF_NOTIFYSUBITEMDRAW;
+    if (IsCustomDrawn(target, cdPostPaint))
+        answer |= CDRF_NOTIFYPOSTPAINT;
+    if (IsCustomDrawn(target, cdPostErase))
+        answer |= CDRF_NOTIFYPOSTERASE;
+    return answer;
+}
+
+void TFSCustomListView::GetImageIndex(TFSListItem* Item)
+{
+    if (OnGetImageIndex)
+        OnGetImageIndex(this, Item);
+}
+
+bool TFSCustomListView::CanChange(TFSListItem* Item, int Change)
+{
+    bool allow = true;
+    if (OnChanging)
+        OnChanging(this, Item, TItemChange(Change), allow);
+    return allow;
+}
+
+void TFSCustomListView::Change(TFSListItem* Item, int Change)
+{
+    if (OnChange)
+        OnChange(this, Item, TItemChange(Change));
+}
+
+void TFSCustomListView::Delete(TFSListItem* Item)
+{
+    // A rebuilt window gives its items back: they are neither told nor freed.
+    if (!Item || m_rebuilding)
+        return;
+    if (!Item->m_notified) {
+        Item->m_notified = true;
+        if (OnDeletion)
+            OnDeletion(this, Item);
+    }
+    if (!Item->m_deleting) {
+        Item->m_deleting = true;
+        delete Item;
+    }
+}
+
+void TFSCustomListView::InsertItem(TFSListItem* Item)
+{
+    if (OnInsert)
+        OnInsert(this, Item);
+}
+
+bool TFSCustomListView::CanEdit(TFSListItem* Item)
+{
+    bool allow = true;
+    if (OnEditing)
+        OnEditing(this, Item, allow);
+    return allow;
+}
+
+void TFSCustomListView::Edit(const LVITEMW& Item)
+{
+    TFSListItem* item = m_items->Item(Item.iItem);
+    if (!item)
+        return;
+    String text = Item.pszText;
+    if (OnEdited)
+        OnEdited(this, item, text);
+    item->SetCaption(text);
+}
+
+LRESULT TFSCustomListView::notify(NMHDR* header)
+{
+    switch (header->code) {
+    case NM_CUSTOMDRAW:
+        return customDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+    case LVN_ITEMCHANGING: {
+        const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+        const int what = change->uChanged == LVIF_TEXT ? ctText : change->uChanged == LVIF_IMAGE ? ctImage : ctState;
+        return CanChange(ItemOf(change->lParam), what) ? FALSE : TRUE;
+    }
+    case LVN_ITEMCHANGED: {
+        const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+        TFSListItem* item = ItemOf(change->lParam);
+        const int what = change->uChanged == LVIF_TEXT ? ctText : change->uChanged == LVIF_IMAGE ? ctImage : ctState;
+        Change(item, what);
+        if (OnSelectItem && change->uChanged == LVIF_STATE && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED))
+            OnSelectItem(this, item, (change->uNewState & LVIS_SELECTED) != 0);
+        return 0;
+    }
+    case LVN_INSERTITEM:
+        InsertItem(ItemOf(reinterpret_cast<NMLISTVIEW*>(header)->lParam));
+        return 0;
+    case LVN_DELETEITEM:
+        Delete(ItemOf(reinterpret_cast<NMLISTVIEW*>(header)->lParam));
+        return 0;
+    case LVN_DELETEALLITEMS:
+        for (int i = m_items->Count() - 1; i >= 0; --i)
+            Delete(m_items->Item(i));
+        return TRUE;
+    case LVN_BEGINLABELEDITW: {
+        const auto* info = reinterpret_cast<NMLVDISPINFOW*>(header);
+        return CanEdit(ItemOf(info->item.lParam)) ? FALSE : TRUE;
+    }
+    case LVN_ENDLABELEDITW: {
+        const auto* info = reinterpret_cast<NMLVDISPINFOW*>(header);
+        if (info->item.pszText && info->item.iItem >= 0)
+            Edit(info->item);
+        return 0;
+    }
+    case LVN_COLUMNCLICK: {
+        const int tag = reinterpret_cast<NMLISTVIEW*>(header)->iSubItem;
+        for (int i = 0; i < m_columns->Count(); ++i) {
+            if (m_columns->Items(i)->m_orderTag == tag && OnColumnClick)
+                OnColumnClick(this, m_columns->Items(i));
+        }
+        return 0;
+    }
+    case LVN_BEGINDRAG:
+        m_beginDragIndex = reinterpret_cast<NMLISTVIEW*>(header)->iItem;
+        return 0;
+    case LVN_GETDISPINFOW: {
+        auto& asked = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
+        TFSListItem* item = ItemOf(asked.lParam);
+        if (!item)
+            return 0;
+        if ((asked.mask & LVIF_TEXT) && asked.pszText && asked.cchTextMax > 0) {
+            const String text = asked.iSubItem == 0 ? item->Caption()
+                                : asked.iSubItem - 1 < item->SubItems()->Count()
+                                    ? item->SubItems()->Strings(asked.iSubItem - 1)
+                                    : String();
+            const size_t count = std::min(text.size(), size_t(asked.cchTextMax - 1));
+            std::copy_n(text.begin(), count, asked.pszText);
+            asked.pszText[count] = 0;
+        }
+        if (asked.mask & LVIF_IMAGE) {
+            if (asked.iSubItem == 0) {
+                GetImageIndex(item);
+                asked.iImage = item->ImageIndex();
+            } else if (asked.iSubItem - 1 < item->SubItems()->Count()) {
+                asked.iImage = item->SubItems()->ImageIndex(asked.iSubItem - 1);
+            }
+        }
+        if (asked.mask & LVIF_INDENT)
+            asked.iIndent = item->Indent();
+        if (asked.mask & LVIF_GROUPID)
+            asked.iGroupId = item->GroupID();
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+void TFSCustomListView::headerNotify(NMHDR* header)
+{
+    if (header->code == HDN_ENDDRAG) {
+        m_columnsReordering = true;
+        return;
+    }
+    if (header->code == HDN_ENDTRACKW || header->code == HDN_TRACKW) {
+        auto* notice = reinterpret_cast<NMHEADERW*>(header);
+        if (notice->pitem && (notice->pitem->mask & HDI_WIDTH) && notice->iItem >= 0 &&
+            notice->iItem < m_columns->Count()) {
+            TFSListColumn* column = m_columns->Items(notice->iItem);
+            int width = notice->pitem->cxy;
+            if (column->m_minWidth > 0)
+                width = std::max(width, column->m_minWidth);
+            if (column->m_maxWidth > 0)
+                width = std::min(width, column->m_maxWidth);
+            notice->pitem->cxy = width;
+            if (header->code == HDN_ENDTRACKW)
+                column->m_width = width;
+        }
+    }
+}
+
+void TFSCustomListView::Dispatch(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case CN_NOTIFY:
+        Message.Result = notify(reinterpret_cast<NMHDR*>(Message.LParam));
+        return;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
+        headerNotify(header);
+        TCustomMultiSelectListControl::Dispatch(Message);
+        if (header->code == HDN_ITEMCHANGEDW && m_columnsReordering) {
+            // The header's new order gives the columns their new places in the collection.
+            m_columnsReordering = false;
+            std::vector<int> order(size_t(m_columns->Count()));
+            SendMessageW(Handle(), LVM_GETCOLUMNORDERARRAY, WPARAM(order.size()),
+                         reinterpret_cast<LPARAM>(order.data()));
+            std::vector<TFSListColumn*> by_tag(order.size());
+            for (int i = 0; i < m_columns->Count(); ++i)
+                by_tag[size_t(m_columns->Items(i)->m_orderTag)] = m_columns->Items(i);
+            m_columns->BeginUpdate();
+            for (size_t place = 0; place < order.size(); ++place)
+                by_tag[size_t(order[place])]->SetIndex(int(place));
+            m_columns->EndUpdate();
+            if (OnColumnDragged)
+                OnColumnDragged(this);
+        }
+        return;
+    }
+    case WM_TIMER:
+        if (Message.WParam == kScrollTimer) {
+            if (!SendMessageW(Handle(), LVM_SCROLL, WPARAM(m_autoScroll.X), m_autoScroll.Y))
+                stopAutoScroll();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    TCustomMultiSelectListControl::Dispatch(Message);
+}
+
+void TFSCustomListView::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept)
+{
+    TCustomMultiSelectListControl::DragOver(Source, X, Y, State, Accept);
+    m_autoScroll = State == dsDragLeave ? TPoint(0, 0) : AutoScrollStep(X, Y);
+    if (m_autoScroll.X == 0 && m_autoScroll.Y == 0) {
+        stopAutoScroll();
+        return;
+    }
+    if (!m_scrollTimer)
+        m_scrollTimer = SetTimer(Handle(), kScrollTimer, kScrollTickMs, nullptr) != 0;
+}
+
+void TFSCustomListView::stopAutoScroll()
+{
+    if (m_scrollTimer && HandleAllocated())
+        KillTimer(Handle(), kScrollTimer);
+    m_scrollTimer = false;
+}
+
+void TFSCustomListView::DoEndDrag(TObject* Target, int X, int Y)
+{
+    TCustomMultiSelectListControl::DoEndDrag(Target, X, Y);
+    stopAutoScroll();
+}

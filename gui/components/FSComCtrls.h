@@ -1,0 +1,444 @@
+// The program's list view control over "SysListView32" with its items, sub-items, columns and groups.
+//
+// An item collection lives either inside the control (each control item carries its TFSListItem object as
+// lParam; the control asks for texts and images by callback) or, without a control, in a list of its own.
+// The item objects outlive a rebuilt window: their Data is a pointer and never passes through the stored form.
+//
+// GUI thread only; another thread reaches the control by SendMessageW.
+#pragma once
+
+#include <platform/listview/ListView.h>
+#include <platform/vcl/TCollection.h>
+#include <platform/vcl/TCustomImageList.h>
+#include <platform/vcl/TCustomListControl.h>
+#include <platform/vcl/TDragImageList.h>
+#include <platform/vcl/TStream.h>
+#include <platform/vcl/TStrings.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TFSCustomListView;
+class TFSListItems;
+class TFSListItem;
+
+enum TItemChange { ctText, ctImage, ctState };
+enum TItemStateItem { isNone, isCut, isDropHilited, isFocused, isSelected, isActivating };
+enum TSortType { stNone, stData, stText, stBoth };
+enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+enum TIconArrangement { iaTop, iaLeft };
+enum TDisplayCode { drBounds, drIcon, drLabel, drSelectBounds };
+enum TSearchDirection { sdLeft, sdRight, sdAbove, sdBelow, sdAll };
+enum TCustomDrawTarget { dtControl, dtItem, dtSubItem };
+enum TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
+enum TCustomDrawStateItem { cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused, cdsDefault, cdsHot };
+using TCustomDrawState = Set<TCustomDrawStateItem>;
+enum TImageWhich { iwImage, iwOverlay, iwState };
+
+// The column widths a client width gives the AutoSize columns: what is left after the fixed columns is shared
+// equally (the first also takes the remainder); a column whose clamped share differs leaves the share with its
+// clamped width, and the rest share again.
+struct AutoWidthColumn {
+    bool autoSize = false;
+    int width = 0;
+    int minWidth = 0; // 0: none
+    int maxWidth = 0; // 0: none
+};
+TOVARI_EXPORT std::vector<int> AutomaticColumnWidths(const std::vector<AutoWidthColumn>& columns, int client_width);
+
+class TOVARI_EXPORT TFSListColumn : public TCollectionItem {
+public:
+    explicit TFSListColumn(TCollection* collection);
+
+    String Caption() const { return m_caption; }
+    void SetCaption(const String& value);
+    TAlignment Alignment() const { return m_alignment; }
+    void SetAlignment(TAlignment value);
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool value);
+    int MinWidth() const { return m_minWidth; }
+    void SetMinWidth(int value);
+    int MaxWidth() const { return m_maxWidth; }
+    void SetMaxWidth(int value);
+    int ImageIndex() const { return m_imageIndex; }
+    void SetImageIndex(int value);
+    // Negative widths are the control's automatic ones (LVSCW_AUTOSIZE, LVSCW_AUTOSIZE_USEHEADER) and pass
+    // unclamped; others are kept between MinWidth and MaxWidth (0: no bound).
+    int Width();
+    void SetWidth(int value);
+    int Tag = 0;
+    // The column number the control knows the column by.
+    int OrderTag() const { return m_orderTag; }
+    void Assign(TPersistent* source) override;
+
+private:
+    friend class TFSListColumns;
+    friend class TFSListItems;
+    friend class TFSCustomListView;
+    friend class TFSListItem;
+    friend class TSubItems;
+    TFSCustomListView* listView() const;
+    void doChange();
+
+    TAlignment m_alignment = taLeftJustify;
+    bool m_autoSize = false;
+    String m_caption;
+    int m_maxWidth = 0;
+    int m_minWidth = 0;
+    int m_imageIndex = -1;
+    int m_savedWidth = 0;
+    int m_width = 50;
+    int m_orderTag = 0;
+};
+
+class TOVARI_EXPORT TFSListColumns : public TCollection {
+public:
+    explicit TFSListColumns(TFSCustomListView* owner);
+    TFSListColumn* Add() { return static_cast<TFSListColumn*>(TCollection::Add()); }
+    TFSListColumn* Items(int index) const { return static_cast<TFSListColumn*>(TCollection::Items(index)); }
+    TFSCustomListView* Owner() const { return m_owner; }
+
+protected:
+    void Update(TCollectionItem* item) override;
+    TPersistent* GetOwner() const override;
+
+private:
+    TFSCustomListView* m_owner;
+};
+
+class TOVARI_EXPORT TSubItems : public TStringList {
+public:
+    explicit TSubItems(TFSListItem* owner) : m_owner(owner) {}
+    void SetStrings(int index, const String& text) override;
+    void Insert(int index, const String& text) override;
+    void Delete(int index) override;
+    void Clear() override;
+    int Add(const String& text) override;
+    int ImageIndex(int index) const { return m_images.at(size_t(index)); }
+    void SetImageIndex(int index, int value);
+
+private:
+    friend class TFSListItems;
+    void refresh(int index);
+    TFSListItem* m_owner;
+    std::vector<int> m_images;
+};
+
+class TOVARI_EXPORT TFSListItem : public TPersistent {
+public:
+    explicit TFSListItem(TFSListItems* owner);
+    // An item of a control leaves it (LVM_DELETEITEM) as it goes.
+    ~TFSListItem() override;
+
+    TFSListItems* Owner() const { return m_owner; }
+    TFSCustomListView* ListView() const;
+    TSubItems* SubItems() { return m_subItems.get(); }
+    String Caption() const { return m_caption; }
+    void SetCaption(const String& value);
+    void* Data() const { return m_data; }
+    void SetData(void* value);
+    int ImageIndex() const { return m_imageIndex; }
+    void SetImageIndex(int value) { SetImage(iwImage, value); }
+    int OverlayIndex() const { return m_overlayIndex; }
+    void SetOverlayIndex(int value) { SetImage(iwOverlay, value); }
+    int StateIndex() const { return m_stateIndex; }
+    void SetStateIndex(int value) { SetImage(iwState, value); }
+    void SetImage(TImageWhich which, int value);
+    int Indent() const { return m_indent; }
+    void SetIndent(int value);
+    int GroupID() const { return m_groupId; }
+    void SetGroupID(int value);
+    int Index() const;
+    bool GetState(TItemStateItem state) const;
+    void SetState(TItemStateItem state, bool value);
+    bool Selected() const { return GetState(isSelected); }
+    void SetSelected(bool value) { SetState(isSelected, value); }
+    bool Focused() const { return GetState(isFocused); }
+    void SetFocused(bool value) { SetState(isFocused, value); }
+    bool Checked() const;
+    void SetChecked(bool value);
+    void MakeVisible(bool PartialOK);
+    TRect DisplayRect(TDisplayCode code) const;
+    void Update();
+    void Delete();
+    void Assign(TPersistent* source) override;
+    bool Deleting() const { return m_deleting; }
+
+private:
+    friend class TFSListItems;
+    friend class TFSCustomListView;
+    friend class TSubItems;
+    HWND handle() const;
+    void sendField(UINT mask, int value);
+
+    TFSListItems* m_owner;
+    std::unique_ptr<TSubItems> m_subItems;
+    void* m_data = nullptr;
+    int m_imageIndex = -1;
+    int m_indent = 0;
+    int m_index = -1;
+    int m_overlayIndex = -1;
+    int m_stateIndex = -1;
+    String m_caption;
+    bool m_deleting = false;
+    bool m_notified = false;
+    bool m_checked = false;
+    int m_groupId = 0;
+};
+
+class TOVARI_EXPORT TFSListItems : public TPersistent {
+public:
+    // Without a control the items live in a list of their own, owned when `owns_objects` is set.
+    explicit TFSListItems(TFSCustomListView* owner, bool owns_objects = true);
+    ~TFSListItems() override;
+
+    TFSCustomListView* Owner() const { return m_owner; }
+    int Count() const;
+    TFSListItem* Item(int index) const;
+    int IndexOf(const TFSListItem* item) const;
+    TFSListItem* Add() { return AddItem(nullptr, -1); }
+    // Inserts `item` (a new one for null) at `index` (-1: the end); the collection takes it.
+    TFSListItem* AddItem(TFSListItem* item, int index);
+    TFSListItem* Insert(int index, TFSListItem* item = nullptr);
+    void Delete(int index);
+    // Takes the item out without freeing it.
+    TFSListItem* Extract(TFSListItem* item);
+    void Move(int from, int to);
+    void MoveSelected(int index);
+    void Clear();
+    void BeginUpdate();
+    void EndUpdate();
+    bool NoRedraw() const { return m_noRedraw; }
+    void Assign(TPersistent* source) override;
+
+    // The stored forms: "ItemData" (written and read) and the older "Data" (read).
+    void WriteItemData(TStream* stream) const;
+    void ReadItemData(TStream* stream);
+    void ReadData(TStream* stream);
+
+private:
+    friend class TFSListItem;
+    friend class TFSCustomListView;
+    HWND handle() const;
+    bool inControl() const { return m_owner != nullptr; }
+    void resortByIndex();
+    void takeIn(TFSListItem* item, int index);
+    void readItems(TStream* stream, bool wide);
+
+    std::vector<TFSListItem*> m_list;
+    bool m_ownsObjects = true;
+    TFSCustomListView* m_owner;
+    int m_updateCount = 0;
+    bool m_noRedraw = false;
+    TSortType m_savedSort = stNone;
+};
+
+class TFSListGroups;
+
+class TOVARI_EXPORT TFSListGroup : public TObject {
+public:
+    int GroupID = 0;
+    String Header;
+    String Footer;
+    TAlignment HeaderAlign = taLeftJustify;
+    TAlignment FooterAlign = taLeftJustify;
+};
+
+class TOVARI_EXPORT TFSListGroups : public TObject {
+public:
+    explicit TFSListGroups(TFSCustomListView* owner) : m_owner(owner) {}
+    TFSListGroup* Add(int group_id, const String& header, const String& footer = {});
+    // An id the control or the kept list already has gives the kept group and inserts nothing.
+    TFSListGroup* Insert(int index, int group_id, const String& header, const String& footer = {});
+    int Count() const;
+    int GetGroupID(int index) const;
+    int IndexOf(int group_id) const;
+    TFSListGroup* Items(int index) const { return m_groups.at(size_t(index)).get(); }
+
+private:
+    TFSCustomListView* m_owner;
+    std::vector<std::unique_ptr<TFSListGroup>> m_groups;
+};
+
+using TFSLVChangingEvent =
+    std::function<void(TObject* Sender, TFSListItem* Item, TItemChange Change, bool& AllowChange)>;
+using TFSLVChangeEvent = std::function<void(TObject* Sender, TFSListItem* Item, TItemChange Change)>;
+using TFSLVSelectItemEvent = std::function<void(TObject* Sender, TFSListItem* Item, bool Selected)>;
+using TFSLVItemEvent = std::function<void(TObject* Sender, TFSListItem* Item)>;
+using TFSLVColumnEvent = std::function<void(TObject* Sender, TFSListColumn* Column)>;
+using TFSLVCompareEvent =
+    std::function<void(TObject* Sender, TFSListItem* Item1, TFSListItem* Item2, int Data, int& Compare)>;
+using TFSLVEditingEvent = std::function<void(TObject* Sender, TFSListItem* Item, bool& AllowEdit)>;
+using TFSLVEditedEvent = std::function<void(TObject* Sender, TFSListItem* Item, String& S)>;
+using TFSLVCustomDrawEvent = std::function<void(TFSCustomListView* Sender, const TRect& ARect, bool& DefaultDraw)>;
+using TFSLVAdvancedCustomDrawEvent =
+    std::function<void(TFSCustomListView* Sender, const TRect& ARect, TCustomDrawStage Stage, bool& DefaultDraw)>;
+using TFSLVCustomDrawItemEvent =
+    std::function<void(TFSCustomListView* Sender, TFSListItem* Item, TCustomDrawState State, bool& DefaultDraw)>;
+using TFSLVAdvancedCustomDrawItemEvent = std::function<void(
+    TFSCustomListView* Sender, TFSListItem* Item, TCustomDrawState State, TCustomDrawStage Stage, bool& DefaultDraw)>;
+using TFSLVCustomDrawSubItemEvent = std::function<void(TFSCustomListView* Sender, TFSListItem* Item, int SubItem,
+                                                       TCustomDrawState State, bool& DefaultDraw)>;
+using TFSLVAdvancedCustomDrawSubItemEvent =
+    std::function<void(TFSCustomListView* Sender, TFSListItem* Item, int SubItem, TCustomDrawState State,
+                       TCustomDrawStage Stage, bool& DefaultDraw)>;
+using TFSLVCreateItemClassEvent =
+    std::function<void(TFSCustomListView* Sender, std::function<TFSListItem*(TFSListItems*)>& ItemClass)>;
+
+class TOVARI_EXPORT TFSCustomListView : public TCustomMultiSelectListControl {
+public:
+    explicit TFSCustomListView(TComponent* AOwner);
+    ~TFSCustomListView() override;
+
+    TFSListItems* Items() { return m_items.get(); }
+    TFSListColumns* Columns() { return m_columns.get(); }
+    TFSListGroups* Groups() { return m_groups.get(); }
+
+    TViewStyle ViewStyle() const { return m_viewStyle; }
+    virtual void SetViewStyle(TViewStyle value);
+    TSortType SortType() const { return m_sortType; }
+    void SetSortType(TSortType value);
+    bool Checkboxes() const { return m_checkboxes; }
+    void SetCheckboxes(bool value);
+    bool BorderSelect() const { return m_borderSelect; }
+    void SetBorderSelect(bool value);
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool value);
+    bool HideSelection() const { return m_hideSelection; }
+    void SetHideSelection(bool value);
+    bool FullDrag() const { return m_fullDrag; }
+    void SetFullDrag(bool value);
+    bool RowSelect() const { return m_rowSelect; }
+    void SetRowSelect(bool value);
+    bool GridLines() const { return m_gridLines; }
+    void SetGridLines(bool value);
+    bool NoScroll() const { return m_noScroll; }
+    void SetNoScroll(bool value);
+    bool ShowColumnHeaders() const { return m_showColumnHeaders; }
+    void SetShowColumnHeaders(bool value);
+    TIconArrangement Arrangement() const { return m_arrangement; }
+    void SetArrangement(TIconArrangement value);
+    void SetGroupView(bool value);
+    bool GroupView() const { return m_groupView; }
+    TCustomImageList* LargeImages() const { return m_largeImages; }
+    void SetLargeImages(TCustomImageList* value);
+
+    TFSListItem* Selected();
+    void SetSelected(TFSListItem* item);
+    TFSListItem* ItemFocused();
+    TFSListItem* GetItemAt(int X, int Y);
+    TFSListItem* GetNextItem(TFSListItem* start, TSearchDirection direction, Set<TItemStateItem> states);
+    TFSListItem* GetNearestItem(TPoint point, TSearchDirection direction);
+    bool AlphaSort();
+    void UpdateItems(int first, int last);
+    // The insertion point under a client point: the index and whether it is after that item.
+    int GetDropIndex(int X, int Y, bool& After);
+    void ShowInsertMark(int Index, DWORD Flags);
+    TDragImageList* GetDragImages();
+    // The automatic scroll a drag point calls for (see DragOver): the step, zero outside the 40-pixel edges.
+    TPoint AutoScrollStep(int X, int Y);
+
+    void SetItemIndex(int value) override;
+    int GetCount() override;
+    void AddItem(const String& Item, TObject* AObject) override;
+    void Clear() override;
+    void ClearSelection() override;
+    void CopySelection(TCustomListControl* Destination) override;
+    void DeleteSelected() override;
+    void SelectAll() override;
+    void SetMultiSelect(bool value) override;
+
+    // The custom draw wanted for a target and stage, from the assigned events.
+    bool IsCustomDrawn(TCustomDrawTarget Target, TCustomDrawStage Stage) const;
+
+    TFSLVChangingEvent OnChanging;
+    TFSLVChangeEvent OnChange;
+    TFSLVSelectItemEvent OnSelectItem;
+    TFSLVItemEvent OnDeletion;
+    TFSLVItemEvent OnInsert;
+    TFSLVItemEvent OnGetImageIndex;
+    TFSLVColumnEvent OnColumnClick;
+    TNotifyEvent OnColumnDragged;
+    TFSLVCompareEvent OnCompare;
+    TFSLVEditingEvent OnEditing;
+    TFSLVEditedEvent OnEdited;
+    TFSLVCustomDrawEvent OnCustomDraw;
+    TFSLVAdvancedCustomDrawEvent OnAdvancedCustomDraw;
+    TFSLVCustomDrawItemEvent OnCustomDrawItem;
+    TFSLVAdvancedCustomDrawItemEvent OnAdvancedCustomDrawItem;
+    TFSLVCustomDrawSubItemEvent OnCustomDrawSubItem;
+    TFSLVAdvancedCustomDrawSubItemEvent OnAdvancedCustomDrawSubItem;
+    TFSLVCreateItemClassEvent OnCreateItemClass;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void Dispatch(TMessage& Message) override;
+    int GetItemIndex() override;
+    int GetSelCount() override;
+
+    virtual void GetImageIndex(TFSListItem* Item);
+    virtual TFSListItem* CreateListItem();
+    virtual std::unique_ptr<TFSListItems> CreateListItems();
+    virtual bool CustomDraw(const TRect& ARect, TCustomDrawStage Stage);
+    virtual bool CustomDrawItem(TFSListItem* Item, TCustomDrawState State, TCustomDrawStage Stage);
+    virtual bool CustomDrawSubItem(TFSListItem* Item, int SubItem, TCustomDrawState State, TCustomDrawStage Stage);
+    virtual bool CanChange(TFSListItem* Item, int Change);
+    virtual void Change(TFSListItem* Item, int Change);
+    virtual void Delete(TFSListItem* Item);
+    virtual void InsertItem(TFSListItem* Item);
+    virtual bool CanEdit(TFSListItem* Item);
+    virtual void Edit(const LVITEMW& Item);
+    // While a drag lies within 40 pixels of an edge the items scroll by the step every 25 ms (timer 11).
+    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+    void DoEndDrag(TObject* Target, int X, int Y) override;
+
+    // For the photo view: the items' collection, made by CreateListItems after construction.
+    void MakeItems();
+
+private:
+    friend class TFSListItem;
+    friend class TFSListItems;
+    friend class TFSListColumn;
+    friend class TFSListColumns;
+    friend class TFSListGroups;
+    friend class TSubItems;
+    void sendExtendedStyles();
+    void updateColumns();
+    void updateColumn(int index);
+    void applyAutoWidths();
+    LRESULT notify(NMHDR* header);
+    LRESULT customDraw(NMLVCUSTOMDRAW& draw);
+    void headerNotify(NMHDR* header);
+    void rebuild();
+    void stopAutoScroll();
+
+    std::unique_ptr<TFSListItems> m_items;
+    std::unique_ptr<TFSListColumns> m_columns;
+    std::unique_ptr<TFSListGroups> m_groups;
+    std::unique_ptr<TDragImageList> m_dragImages;
+    TCustomImageList* m_largeImages = nullptr;
+    TViewStyle m_viewStyle = vsIcon;
+    TSortType m_sortType = stNone;
+    TIconArrangement m_arrangement = iaTop;
+    bool m_checkboxes = false;
+    bool m_borderSelect = false;
+    bool m_readOnly = false;
+    bool m_hideSelection = true;
+    bool m_fullDrag = false;
+    bool m_rowSelect = false;
+    bool m_gridLines = false;
+    bool m_noScroll = false;
+    bool m_showColumnHeaders = true;
+    bool m_groupView = false;
+    bool m_columnsReordering = false;
+    // The window rebuild keeps the item objects, their check marks and the selected index.
+    bool m_rebuilding = false;
+    std::vector<TFSListItem*> m_keptItems;
+    int m_keptSelection = -1;
+    int m_beginDragIndex = -1;
+    TPoint m_autoScroll;
+    bool m_scrollTimer = false;
+};

@@ -1,0 +1,363 @@
+// The list view control and its items, columns and groups on a shown test form: moves, automatic widths,
+// messages saved by unchanged values, the stored item forms, the parent's veto, custom-draw answers, the window
+// rebuild, drag images and the automatic scroll.
+#include <gui/components/FSComCtrls.h>
+
+#include <platform/testing/GuiTestKit.h>
+#include <platform/vcl/TCustomForm.h>
+#include <platform/win32/Input.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Opens DragOver for the tests.
+class TestListView : public TFSCustomListView {
+public:
+    using TFSCustomListView::DragOver;
+    using TFSCustomListView::TFSCustomListView;
+};
+
+// Counts the messages the control's window gets, by number.
+std::map<UINT, int>* g_counted = nullptr;
+WNDPROC g_previous = nullptr;
+
+LRESULT CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (g_counted)
+        ++(*g_counted)[message];
+    return CallWindowProcW(g_previous, hwnd, message, wParam, lParam);
+}
+
+class ListViewControl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testkit::EnsureGuiApplication();
+        ResetInputState();
+        form = New<TForm>(nullptr);
+        form->SetBorderStyle(bsNone);
+        form->SetBounds(20, 20, 500, 400);
+        form->Show();
+        view = New<TestListView>(form);
+        view->SetParent(form);
+        view->SetBounds(0, 0, 416, 300);
+        view->SetMultiSelect(true);
+    }
+    void TearDown() override
+    {
+        g_counted = nullptr;
+        delete form;
+        ResetInputState();
+    }
+    void addItems(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            view->Items()->Add()->SetCaption(std::u16string(1, char16_t(u'0' + i)));
+    }
+    String captions()
+    {
+        String result;
+        for (int i = 0; i < view->Items()->Count(); ++i)
+            result += view->Items()->Item(i)->Caption();
+        return result;
+    }
+    void count()
+    {
+        g_counted = &counted;
+        g_previous = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(view->Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));
+    }
+
+    TForm* form = nullptr;
+    TestListView* view = nullptr;
+    std::map<UINT, int> counted;
+};
+
+TEST(AutomaticColumnWidths, ShareTheFreeWidthWithClamps)
+{
+    struct Case {
+        const char* name;
+        std::vector<AutoWidthColumn> columns;
+        int client;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"three shares, the first with the remainder", {{true}, {true}, {true}}, 100, {34, 33, 33}},
+        {"fixed columns first", {{false, 50}, {true}, {true}}, 151, {50, 51, 50}},
+        {"a maximum leaves the share", {{true, 0, 0, 20}, {true}, {true}}, 100, {20, 40, 40}},
+        {"a minimum leaves the share", {{true}, {true, 0, 60}, {true}}, 100, {20, 60, 20}},
+        {"no room", {{false, 120}, {true}}, 100, {120, -20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AutomaticColumnWidths(c.columns, c.client), c.expected);
+    }
+}
+
+TEST_F(ListViewControl, MoveSelectedKeepsTheOrderAndSelection)
+{
+    addItems(5);
+    view->Items()->Item(1)->SetSelected(true);
+    view->Items()->Item(3)->SetSelected(true);
+    view->Items()->MoveSelected(4);
+    EXPECT_EQ(captions(), u"02134");
+    EXPECT_EQ(view->SelCount(), 2);
+    EXPECT_TRUE(view->Items()->Item(2)->Selected());
+    EXPECT_TRUE(view->Items()->Item(3)->Selected());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(view->Items()->Item(i)->Index(), i);
+}
+
+TEST_F(ListViewControl, MoveTable)
+{
+    struct Case {
+        int from;
+        int to;
+        const char16_t* expected;
+    };
+    const Case cases[] = {{0, 4, u"12340"}, {4, 0, u"40123"}, {2, 2, u"01234"}, {1, 3, u"02314"}, {3, 9, u"01243"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from * 10 + c.to);
+        view->Items()->Clear();
+        addItems(5);
+        view->Items()->Move(c.from, c.to);
+        EXPECT_EQ(captions(), c.expected);
+    }
+    TFSListItems free_list(nullptr);
+    for (int i = 0; i < 3; ++i)
+        free_list.Add()->SetCaption(std::u16string(1, char16_t(u'a' + i)));
+    free_list.Move(0, -1);
+    EXPECT_EQ(free_list.Item(2)->Caption(), u"a") << "-1 is the last place in a free-standing list";
+}
+
+TEST_F(ListViewControl, UnchangedValuesSendNothing)
+{
+    addItems(2);
+    count();
+    view->Items()->Item(0)->SetCaption(u"0");
+    view->Items()->Item(0)->SetImageIndex(-1);
+    EXPECT_EQ(counted[LVM_SETITEMTEXTW], 0);
+    EXPECT_EQ(counted[LVM_SETITEMW], 0);
+    view->Items()->Item(0)->SetCaption(u"zero");
+    EXPECT_EQ(counted[LVM_SETITEMTEXTW], 1);
+    TFSListGroup* first = view->Groups()->Add(7, u"Wipes");
+    EXPECT_EQ(counted[LVM_INSERTGROUP], 1);
+    EXPECT_EQ(view->Groups()->Add(7, u"Again"), first) << "the kept group";
+    EXPECT_EQ(counted[LVM_INSERTGROUP], 1);
+    EXPECT_EQ(view->Groups()->Count(), 1);
+    EXPECT_EQ(view->Groups()->GetGroupID(0), 7);
+}
+
+TEST(ListItemsStored, ItemDataRoundTripCutsLongTexts)
+{
+    TFSListItems source(nullptr);
+    const String long_caption(300, u'x');
+    String pair_at_end(254, u'y');
+    pair_at_end += u"\U0001F600tail";
+    source.Add()->SetCaption(long_caption);
+    TFSListItem* second = source.Add();
+    second->SetCaption(pair_at_end);
+    second->SetImageIndex(4);
+    second->SubItems()->Add(u"sub");
+    second->SubItems()->SetImageIndex(0, 9);
+    TMemoryStream stream;
+    source.WriteItemData(&stream);
+    stream.SetPosition(0);
+    TFSListItems read(nullptr);
+    read.ReadItemData(&stream);
+    ASSERT_EQ(read.Count(), 2);
+    EXPECT_EQ(read.Item(0)->Caption(), String(255, u'x'));
+    EXPECT_EQ(read.Item(1)->Caption(), String(254, u'y')) << "a surrogate pair is never split";
+    EXPECT_EQ(read.Item(1)->ImageIndex(), 4);
+    ASSERT_EQ(read.Item(1)->SubItems()->Count(), 1);
+    EXPECT_EQ(read.Item(1)->SubItems()->Strings(0), u"sub");
+    EXPECT_EQ(read.Item(1)->SubItems()->ImageIndex(0), 9);
+    EXPECT_EQ(stream.Position(), stream.Size());
+}
+
+TEST(ListItemsStored, LegacyDataReads)
+{
+    // Size, count, then ImageIndex 2, StateIndex -1, OverlayIndex -1, one sub-item, Data 5, "Hi", "s", and the
+    // sub-item's image 3.
+    const uint8_t bytes[] = {0x20, 0,    0, 0, 1, 0, 0, 0, 2, 0, 0, 0,   0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                             0xFF, 0xFF, 1, 0, 0, 0, 5, 0, 0, 0, 2, 'H', 'i',  1,    's',  3,    0};
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes, int(sizeof bytes));
+    stream.SetPosition(0);
+    TFSListItems read(nullptr);
+    read.ReadData(&stream);
+    ASSERT_EQ(read.Count(), 1);
+    EXPECT_EQ(read.Item(0)->Caption(), u"Hi");
+    EXPECT_EQ(read.Item(0)->ImageIndex(), 2);
+    EXPECT_EQ(read.Item(0)->Data(), reinterpret_cast<void*>(5));
+    EXPECT_EQ(read.Item(0)->SubItems()->Strings(0), u"s");
+    EXPECT_EQ(read.Item(0)->SubItems()->ImageIndex(0), 3);
+}
+
+TEST_F(ListViewControl, ChangingVetoKeepsTheSelection)
+{
+    addItems(3);
+    std::vector<TItemChange> seen;
+    view->OnChanging = [&](TObject*, TFSListItem* item, TItemChange change, bool& allow) {
+        seen.push_back(change);
+        allow = item->Caption() != u"1";
+    };
+    std::vector<std::pair<String, bool>> selections;
+    view->OnSelectItem = [&](TObject*, TFSListItem* item, bool selected) {
+        selections.emplace_back(item->Caption(), selected);
+    };
+    view->Items()->Item(1)->SetSelected(true);
+    view->Items()->Item(2)->SetSelected(true);
+    EXPECT_FALSE(view->Items()->Item(1)->Selected());
+    EXPECT_TRUE(view->Items()->Item(2)->Selected());
+    EXPECT_EQ(selections, (std::vector<std::pair<String, bool>>{{u"2", true}}));
+    EXPECT_EQ(seen.front(), ctState);
+}
+
+TEST_F(ListViewControl, RebuildKeepsItemsDataChecksAndSelection)
+{
+    addItems(4);
+    view->SetCheckboxes(true);
+    int payloads[4] = {};
+    std::vector<TFSListItem*> objects;
+    for (int i = 0; i < 4; ++i) {
+        TFSListItem* item = view->Items()->Item(i);
+        item->SetData(&payloads[i]);
+        objects.push_back(item);
+    }
+    view->Items()->Item(1)->SetChecked(true);
+    view->Items()->Item(2)->SetSelected(true);
+    int deletions = 0;
+    view->OnDeletion = [&](TObject*, TFSListItem*) { ++deletions; };
+    const HWND before = view->Handle();
+    view->SetMultiSelect(false);
+    ASSERT_NE(view->Handle(), before) << "a new window";
+    EXPECT_EQ(deletions, 0);
+    ASSERT_EQ(view->Items()->Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(view->Items()->Item(i), objects[size_t(i)]);
+        EXPECT_EQ(view->Items()->Item(i)->Data(), &payloads[i]) << "the whole pointer";
+        EXPECT_EQ(view->Items()->Item(i)->Checked(), i == 1);
+    }
+    EXPECT_EQ(view->ItemIndex(), 2);
+    EXPECT_NE(GetWindowLongPtrW(view->Handle(), GWL_STYLE) & LVS_SINGLESEL, 0);
+}
+
+TEST_F(ListViewControl, CustomDrawAnswersFollowTheEvents)
+{
+    addItems(2);
+    struct Case {
+        const char* name;
+        std::function<void(TestListView*)> assign;
+        std::vector<TCustomDrawStage> itemStages;
+        int controlCalls;
+    };
+    std::vector<TCustomDrawStage> item_stages;
+    int control_calls = 0;
+    const auto advanced_item = [&](TFSCustomListView*, TFSListItem*, TCustomDrawState, TCustomDrawStage stage, bool&) {
+        item_stages.push_back(stage);
+    };
+    const Case cases[] = {
+        {"none", [](TestListView*) {}, {}, 0},
+        {"control pre-paint",
+         [&](TestListView* v) { v->OnCustomDraw = [&](TFSCustomListView*, const TRect&, bool&) { ++control_calls; }; },
+         {},
+         1},
+        {"item pre-paint only",
+         [&](TestListView* v) {
+             v->OnCustomDrawItem = [&](TFSCustomListView*, TFSListItem*, TCustomDrawState, bool&) {
+                 item_stages.push_back(cdPrePaint);
+             };
+         },
+         {cdPrePaint, cdPrePaint},
+         0},
+        {"advanced item, every stage",
+         [&](TestListView* v) { v->OnAdvancedCustomDrawItem = advanced_item; },
+         {cdPrePaint, cdPostErase, cdPostPaint, cdPrePaint, cdPostErase, cdPostPaint},
+         0},
+        {"control refuses",
+         [&](TestListView* v) {
+             v->OnAdvancedCustomDrawItem = advanced_item;
+             v->OnCustomDraw = [&](TFSCustomListView*, const TRect&, bool& draw) {
+                 ++control_calls;
+                 draw = false;
+             };
+         },
+         {},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->OnCustomDraw = nullptr;
+        view->OnCustomDrawItem = nullptr;
+        view->OnAdvancedCustomDrawItem = nullptr;
+        c.assign(view);
+        item_stages.clear();
+        control_calls = 0;
+        InvalidateRect(view->Handle(), nullptr, TRUE);
+        UpdateWindow(view->Handle());
+        EXPECT_EQ(item_stages, c.itemStages);
+        EXPECT_EQ(control_calls, c.controlCalls);
+    }
+    view->OnCustomDraw = nullptr;
+    view->OnAdvancedCustomDrawItem = nullptr;
+    EXPECT_FALSE(view->IsCustomDrawn(dtControl, cdPostPaint));
+    view->OnAdvancedCustomDrawSubItem = [](TFSCustomListView*, TFSListItem*, int, TCustomDrawState, TCustomDrawStage,
+                                           bool&) {};
+    EXPECT_TRUE(view->IsCustomDrawn(dtControl, cdPostPaint));
+    EXPECT_TRUE(view->IsCustomDrawn(dtItem, cdPrePaint));
+    EXPECT_FALSE(view->IsCustomDrawn(dtItem, cdPostPaint));
+    EXPECT_TRUE(view->IsCustomDrawn(dtSubItem, cdPostErase));
+}
+
+TEST_F(ListViewControl, DragImagesOnlyForOneSelectedItem)
+{
+    addItems(3);
+    EXPECT_EQ(view->GetDragImages(), nullptr);
+    view->Items()->Item(0)->SetSelected(true);
+    EXPECT_NE(view->GetDragImages(), nullptr);
+    view->Items()->Item(2)->SetSelected(true);
+    EXPECT_EQ(view->GetDragImages(), nullptr);
+}
+
+TEST_F(ListViewControl, AutoScrollStepsEveryTickNearTheTop)
+{
+    testkit::FakeClock clock;
+    addItems(60);
+    ASSERT_NE(GetWindowLongPtrW(view->Handle(), GWL_STYLE) & WS_VSCROLL, 0) << "more rows than fit";
+    struct Case {
+        int y;
+        TPoint step;
+    };
+    RECT client{};
+    GetClientRect(view->Handle(), &client);
+    for (const Case& c : {Case{10, {0, -30}}, Case{40, {0, 0}}, Case{39, {0, -1}}, Case{client.bottom - 10, {0, 30}}}) {
+        SCOPED_TRACE(c.y);
+        EXPECT_EQ(view->AutoScrollStep(100, c.y).Y, c.step.Y);
+    }
+    SendMessageW(view->Handle(), LVM_SCROLL, 0, 200);
+    const auto origin = [&] {
+        POINT point{};
+        SendMessageW(view->Handle(), LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&point));
+        return point.y;
+    };
+    ASSERT_EQ(origin(), 200);
+    bool accept = true;
+    view->DragOver(nullptr, 100, 10, dsDragMove, accept);
+    clock.advance(25);
+    EXPECT_EQ(origin(), 170);
+    clock.advance(25);
+    EXPECT_EQ(origin(), 140);
+    view->DragOver(nullptr, 100, 40, dsDragMove, accept);
+    clock.advance(100);
+    EXPECT_EQ(origin(), 140) << "no scroll outside the zone";
+}
+
+} // namespace
