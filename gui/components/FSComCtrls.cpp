@@ -1,6 +1,8 @@
 // The list view control: its window, notifications, custom draw, window rebuild and drag helpers.
 #include <gui/components/FSComCtrls.h>
 
+#include <gui/components/FSCommon.h>
+
 #include <platform/vcl/Colors.h>
 #include <platform/vcl/ControlMessages.h>
 #include <platform/win32/Input.h>
@@ -948,4 +950,11 @@ void TFSCustomListView::DoEndDrag(TObject* Target, int X, int Y)
 {
     TCustomMultiSelectListControl::DoEndDrag(Target, X, Y);
     stopAutoScroll();
+}
+
+void TFSCustomListView::DoStartDrag()
+{
+    RegisterCursors();
+    SetDragCursor(GetSelCount() >= 2 ? crDragMulti : crDrag);
+    TCustomMultiSelectListControl::DoStartDrag();
 }

@@ -2,6 +2,7 @@
 // messages saved by unchanged values, the stored item forms, the parent's veto, custom-draw answers, the window
 // rebuild, drag images and the automatic scroll.
 #include <gui/components/FSComCtrls.h>
+#include <gui/components/FSCommon.h>
 
 #include <platform/testing/GuiTestKit.h>
 #include <platform/vcl/TCustomForm.h>
@@ -19,6 +20,7 @@ namespace {
 // Opens DragOver for the tests.
 class TestListView : public TFSCustomListView {
 public:
+    using TFSCustomListView::DoStartDrag;
     using TFSCustomListView::DragOver;
     using TFSCustomListView::TFSCustomListView;
 };
@@ -358,6 +360,64 @@ TEST_F(ListViewControl, AutoScrollStepsEveryTickNearTheTop)
     view->DragOver(nullptr, 100, 40, dsDragMove, accept);
     clock.advance(100);
     EXPECT_EQ(origin(), 140) << "no scroll outside the zone";
+}
+
+TEST_F(ListViewControl, DragCursorShowsHowManyItemsMove)
+{
+    addItems(3);
+    view->Items()->Item(0)->SetSelected(true);
+    view->DoStartDrag();
+    EXPECT_EQ(view->DragCursor(), crDrag);
+    view->Items()->Item(1)->SetSelected(true);
+    view->DoStartDrag();
+    EXPECT_EQ(view->DragCursor(), crDragMulti);
+}
+
+TEST_F(ListViewControl, HeaderReorderMovesColumnsAndTells)
+{
+    view->SetViewStyle(vsReport);
+    view->SetFullDrag(true);
+    for (const char16_t* caption : {u"Name", u"Size", u"Date"}) {
+        TFSListColumn* column = view->Columns()->Add();
+        column->SetCaption(caption);
+        column->SetWidth(100);
+    }
+    addItems(1);
+    int dragged = 0;
+    view->OnColumnDragged = [&](TObject*) { ++dragged; };
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(view->Handle(), LVM_GETHEADER, 0, 0));
+    ASSERT_NE(header, nullptr);
+    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(50, 5));
+    SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(290, 5));
+    SendMessageW(header, WM_LBUTTONUP, 0, MAKELONG(290, 5));
+    EXPECT_EQ(dragged, 1);
+    ASSERT_EQ(view->Columns()->Count(), 3);
+    EXPECT_EQ(view->Columns()->Items(0)->Caption(), u"Size");
+    EXPECT_EQ(view->Columns()->Items(2)->Caption(), u"Name");
+}
+
+TEST_F(ListViewControl, LabelEditCommitsThroughOnEdited)
+{
+    addItems(2);
+    int editing = 0;
+    view->OnEditing = [&](TObject*, TFSListItem*, bool& allow) {
+        ++editing;
+        allow = editing < 3;
+    };
+    view->OnEdited = [](TObject*, TFSListItem*, String& text) { text += u"!"; };
+    struct Case {
+        UINT key;
+        const char16_t* caption;
+    };
+    for (const Case& c : {Case{VK_ESCAPE, u"1"}, Case{VK_RETURN, u"Dusk!"}}) {
+        SCOPED_TRACE(c.key);
+        const HWND edit = reinterpret_cast<HWND>(SendMessageW(view->Handle(), LVM_EDITLABELW, 1, 0));
+        ASSERT_NE(edit, nullptr);
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"Dusk"));
+        SendMessageW(edit, WM_KEYDOWN, c.key, 0);
+        EXPECT_EQ(view->Items()->Item(1)->Caption(), c.caption);
+    }
+    EXPECT_EQ(SendMessageW(view->Handle(), LVM_EDITLABELW, 1, 0), 0) << "OnEditing refused";
 }
 
 } // namespace
