@@ -3,8 +3,11 @@
 
 #include <gui/components/FSCommon.h>
 
+#include <platform/gdi/Gdi.h>
+#include <platform/gdi/Paint.h>
 #include <platform/vcl/Colors.h>
 #include <platform/vcl/ControlMessages.h>
+#include <platform/vcl/Exception.h>
 #include <platform/win32/Input.h>
 
 #include <algorithm>
@@ -58,7 +61,9 @@ TFSCustomListView::TFSCustomListView(TComponent* AOwner)
     : TCustomMultiSelectListControl(AOwner),
       m_columns(std::make_unique<TFSListColumns>(this)),
       m_groups(std::make_unique<TFSListGroups>(this)),
-      m_dragImages(std::make_unique<TDragImageList>(32, 32))
+      m_dragImages(std::make_unique<TDragImageList>(32, 32)),
+      m_iconOptions(std::make_unique<TFSIconOptions>(this)),
+      m_workAreas(std::make_unique<TFSWorkAreas>(this))
 {
     m_items = std::make_unique<TFSListItems>(this);
     SetBounds(0, 0, 250, 150);
@@ -79,6 +84,8 @@ TFSCustomListView::~TFSCustomListView()
     m_keptItems.clear();
     m_rebuilding = true;
     DestroyHandle();
+    if (m_caretBitmap)
+        DeleteObject(m_caretBitmap);
     for (TFSListItem* item : items) {
         if (item) {
             item->m_deleting = true;
@@ -114,8 +121,14 @@ void TFSCustomListView::CreateParams(TCreateParams& Params)
     static constexpr DWORD kViewBits[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
     Params.Style |= WS_CLIPCHILDREN | LVS_SHAREIMAGELISTS | kViewBits[m_viewStyle];
     Params.ExStyle |= WS_EX_CLIENTEDGE;
-    if (m_arrangement == iaLeft)
+    if (m_iconOptions->Arrangement() == iaLeft)
         Params.Style |= LVS_ALIGNLEFT;
+    if (m_iconOptions->AutoArrange())
+        Params.Style |= LVS_AUTOARRANGE;
+    if (!m_iconOptions->WrapText())
+        Params.Style |= LVS_NOLABELWRAP;
+    if (!m_columnClick)
+        Params.Style |= LVS_NOSORTHEADER;
     if (!m_readOnly)
         Params.Style |= LVS_EDITLABELS;
     if (!m_multiSelect)
@@ -140,9 +153,20 @@ void TFSCustomListView::sendExtendedStyles()
         styles |= LVS_EX_FULLROWSELECT;
     if (m_fullDrag)
         styles |= LVS_EX_HEADERDRAGDROP;
+    if (m_hotTrack)
+        styles |= LVS_EX_TRACKSELECT;
+    if (m_flatScrollBars)
+        styles |= LVS_EX_FLATSB;
+    if (m_showWorkAreas)
+        styles |= LVS_EX_MULTIWORKAREAS;
     if (m_borderSelect)
         styles |= LVS_EX_BORDERSELECT;
+    // The state images leave the control while the styles change, as the check boxes would replace them.
+    if (m_stateImages)
+        SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_STATE, 0);
     SendMessageW(Handle(), LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LPARAM(styles));
+    if (m_stateImages)
+        SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(m_stateImages->Handle()));
 }
 
 void TFSCustomListView::CreateWnd()
@@ -154,6 +178,8 @@ void TFSCustomListView::CreateWnd()
     SendMessageW(hwnd, LVM_SETBKCOLOR, 0, LPARAM(ColorToRGB(Color())));
     SendMessageW(hwnd, LVM_SETTEXTCOLOR, 0, LPARAM(ColorToRGB(Font()->Color())));
     SendMessageW(hwnd, WM_SETFONT, WPARAM(Font()->Handle()), 0);
+    SendMessageW(hwnd, LVM_SETITEMCOUNT, WPARAM(m_allocBy), 0);
+    SendMessageW(hwnd, LVM_SETHOVERTIME, 0, m_hoverTime);
     if (!m_keptItems.empty()) {
         m_items->BeginUpdate();
         std::vector<TFSListItem*> kept;
@@ -172,6 +198,11 @@ void TFSCustomListView::CreateWnd()
     updateColumns();
     if (m_largeImages)
         SendMessageW(hwnd, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_largeImages->Handle()));
+    if (m_smallImages)
+        SendMessageW(hwnd, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_smallImages->Handle()));
+    if (m_stateImages)
+        SendMessageW(hwnd, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(m_stateImages->Handle()));
+    sendWorkAreas();
     applyAutoWidths();
     SendMessageW(hwnd, LVM_ENABLEGROUPVIEW, m_groupView ? TRUE : FALSE, 0);
 }
@@ -277,7 +308,7 @@ void TFSCustomListView::SetViewStyle(TViewStyle value)
     SetWindowLongPtrW(hwnd, GWL_STYLE, (style & ~LONG_PTR(LVS_TYPEMASK)) | LONG_PTR(kViewBits[value]));
     updateColumns();
     if (value == vsIcon || value == vsSmallIcon)
-        SendMessageW(hwnd, LVM_ARRANGE, m_arrangement == iaLeft ? LVA_ALIGNLEFT : LVA_ALIGNTOP, 0);
+        SendMessageW(hwnd, LVM_ARRANGE, Arrangement() == iaLeft ? LVA_ALIGNLEFT : LVA_ALIGNTOP, 0);
 }
 
 void TFSCustomListView::SetSortType(TSortType value)
@@ -360,12 +391,194 @@ void TFSCustomListView::SetShowColumnHeaders(bool value)
     }
 }
 
-void TFSCustomListView::SetArrangement(TIconArrangement value)
+void TFSCustomListView::SetShowWorkAreas(bool value)
+{
+    m_showWorkAreas = value;
+    sendExtendedStyles();
+    Invalidate();
+}
+
+void TFSCustomListView::SetHotTrack(bool value)
+{
+    m_hotTrack = value;
+    sendExtendedStyles();
+}
+
+void TFSCustomListView::SetFlatScrollBars(bool value)
+{
+    m_flatScrollBars = value;
+    sendExtendedStyles();
+}
+
+void TFSCustomListView::SetColumnClick(bool value)
+{
+    if (value != m_columnClick) {
+        m_columnClick = value;
+        rebuild();
+    }
+}
+
+int TFSCustomListView::HoverTime()
+{
+    if (HandleAllocated())
+        m_hoverTime = static_cast<int>(SendMessageW(Handle(), LVM_GETHOVERTIME, 0, 0));
+    return m_hoverTime;
+}
+
+void TFSCustomListView::SetHoverTime(int value)
+{
+    m_hoverTime = value;
+    if (HandleAllocated())
+        SendMessageW(Handle(), LVM_SETHOVERTIME, 0, value);
+}
+
+void TFSCustomListView::SetAllocBy(int value)
+{
+    m_allocBy = value;
+    if (HandleAllocated())
+        SendMessageW(Handle(), LVM_SETITEMCOUNT, WPARAM(value), 0);
+}
+
+void TFSCustomListView::SetSmallImages(TCustomImageList* value)
+{
+    m_smallImages = value;
+    if (HandleAllocated())
+        SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL,
+                     reinterpret_cast<LPARAM>(value ? value->Handle() : nullptr));
+}
+
+void TFSCustomListView::SetStateImages(TCustomImageList* value)
+{
+    m_stateImages = value;
+    if (HandleAllocated())
+        SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_STATE,
+                     reinterpret_cast<LPARAM>(value ? value->Handle() : nullptr));
+}
+
+void TFSCustomListView::sendWorkAreas()
+{
+    if (!HandleAllocated())
+        return;
+    std::vector<RECT> rects;
+    for (int i = 0; i < m_workAreas->Count(); ++i) {
+        const TRect area = m_workAreas->Items(i)->Rect();
+        rects.push_back(RECT{area.Left, area.Top, area.Right, area.Bottom});
+    }
+    SendMessageW(Handle(), LVM_SETWORKAREAS, WPARAM(rects.size()), reinterpret_cast<LPARAM>(rects.data()));
+}
+
+void TFSCustomListView::drawWorkAreas()
+{
+    if (!m_showWorkAreas || (m_viewStyle != vsIcon && m_viewStyle != vsSmallIcon) || !HandleAllocated())
+        return;
+    const HWND hwnd = Handle();
+    POINT origin{};
+    SendMessageW(hwnd, LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&origin));
+    const HDC dc = GetDC(hwnd);
+    const HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    for (int i = 0; i < m_workAreas->Count(); ++i) {
+        const TFSWorkArea* area = m_workAreas->Items(i);
+        const TRect rect = area->Rect();
+        const HPEN pen = CreatePen(PS_DOT, 1, ColorToRGB(area->Color));
+        const HGDIOBJ old_pen = SelectObject(dc, pen);
+        Rectangle(dc, rect.Left - origin.x, rect.Top - origin.y, rect.Right - origin.x, rect.Bottom - origin.y);
+        SelectObject(dc, old_pen);
+        DeleteObject(pen);
+        if (!area->DisplayName.empty()) {
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, ColorToRGB(area->Color));
+            RECT text{rect.Left - origin.x, rect.Bottom - origin.y, rect.Right - origin.x, rect.Bottom - origin.y + 20};
+            DrawTextW(dc, area->DisplayName.c_str(), int(area->DisplayName.size()), &text, DT_SINGLELINE | DT_NOPREFIX);
+        }
+    }
+    SelectObject(dc, old_brush);
+    ReleaseDC(hwnd, dc);
+}
+
+TFSIconOptions::TFSIconOptions(TFSCustomListView* owner) : m_owner(owner)
+{
+    if (!owner)
+        throw Exception(u"Invalid owner");
+}
+
+void TFSIconOptions::SetArrangement(TIconArrangement value)
 {
     if (value != m_arrangement) {
         m_arrangement = value;
-        rebuild();
+        m_owner->rebuild();
     }
+}
+
+void TFSIconOptions::SetAutoArrange(bool value)
+{
+    if (value != m_autoArrange) {
+        m_autoArrange = value;
+        m_owner->rebuild();
+    }
+}
+
+void TFSIconOptions::SetWrapText(bool value)
+{
+    if (value != m_wrapText) {
+        m_wrapText = value;
+        m_owner->rebuild();
+    }
+}
+
+void TFSIconOptions::Assign(TPersistent* source)
+{
+    auto* other = dynamic_cast<TFSIconOptions*>(source);
+    if (!other) {
+        TPersistent::Assign(source);
+        return;
+    }
+    SetArrangement(other->m_arrangement);
+    SetAutoArrange(other->m_autoArrange);
+    SetWrapText(other->m_wrapText);
+}
+
+void TFSWorkArea::SetRect(const TRect& value)
+{
+    m_rect = value;
+    Changed(false);
+}
+
+TFSWorkAreas::TFSWorkAreas(TFSCustomListView* owner)
+    : TOwnedCollection(owner, TCollection::ItemClassOf<TFSWorkArea>()), m_view(owner)
+{
+}
+
+void TFSWorkAreas::Update(TCollectionItem*)
+{
+    m_view->sendWorkAreas();
+}
+
+CaretPicture InsertCaretPicture(TIconArrangement arrangement, int length)
+{
+    constexpr uint32_t kCyan = 0xFF00FFFFu;
+    CaretPicture picture;
+    const bool across = arrangement == iaLeft;
+    picture.width = across ? length : 8;
+    picture.height = across ? 8 : length;
+    picture.pixels.assign(size_t(std::max(picture.width * picture.height, 0)), 0);
+    // Along the flow `a`, across it `b` (0..7).
+    const auto set = [&](int a, int b) {
+        const int x = across ? a : b;
+        const int y = across ? b : a;
+        if (x >= 0 && x < picture.width && y >= 0 && y < picture.height)
+            picture.pixels[size_t(y * picture.width + x)] = kCyan;
+    };
+    for (int i = 0; i < 3; ++i) {
+        for (int b = i; b <= 8 - i; ++b) {
+            set(i, b);
+            set(length - 1 - i, b);
+        }
+    }
+    for (int a = 3; a < length - 3; ++a) {
+        set(a, 3);
+        set(a, 4);
+    }
+    return picture;
 }
 
 void TFSCustomListView::SetMultiSelect(bool value)
@@ -594,8 +807,60 @@ void TFSCustomListView::ShowInsertMark(int Index, DWORD Flags)
 {
     if (!HandleAllocated())
         return;
-    LVINSERTMARK mark{sizeof(LVINSERTMARK), Flags, Index, 0};
-    SendMessageW(Handle(), LVM_SETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+    const HWND hwnd = Handle();
+    if (!m_groupView && !CaretInsertMark) {
+        LVINSERTMARK mark{sizeof(LVINSERTMARK), Flags, Index, 0};
+        SendMessageW(hwnd, LVM_SETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+        m_insertMarkIndex = Index;
+        return;
+    }
+    if (Index < 0) {
+        hideCaretMark();
+        return;
+    }
+    const bool left = Arrangement() == iaLeft;
+    if (!m_caretMade) {
+        RECT first{LVIR_SELECTBOUNDS, 0, 0, 0};
+        SendMessageW(hwnd, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+        const CaretPicture picture =
+            InsertCaretPicture(Arrangement(), left ? first.right - first.left : first.bottom - first.top);
+        m_caretBitmap = CreateBitmap(picture.width, picture.height, 1, 32, picture.pixels.data());
+        CreateCaret(hwnd, m_caretBitmap, 0, 0);
+        m_caretMade = true;
+    }
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(hwnd, LVM_GETITEMRECT, WPARAM(Index), reinterpret_cast<LPARAM>(&bounds));
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    POINT at{};
+    if (!(Flags & LVIM_AFTER)) {
+        at = left ? POINT{bounds.left, bounds.top >= 5 ? bounds.top - 5 : bounds.top}
+                  : POINT{bounds.left >= 5 ? bounds.left - 5 : bounds.left, bounds.top};
+    } else if (left) {
+        at = bounds.bottom + 5 < client.bottom ? POINT{bounds.left, bounds.bottom + 5}
+                                               : POINT{bounds.left, bounds.bottom};
+    } else {
+        at = bounds.right + 5 < client.right ? POINT{bounds.right + 5, bounds.top} : POINT{bounds.right, bounds.top};
+    }
+    const bool moved = Index != m_insertMarkIndex;
+    if (moved)
+        HideCaret(hwnd);
+    SetCaretPos(at.x, at.y);
+    ShowCaret(hwnd);
+    m_insertMarkIndex = Index;
+    if (moved)
+        UpdateWindow(hwnd);
+}
+
+void TFSCustomListView::hideCaretMark()
+{
+    m_insertMarkIndex = -1;
+    if (!m_caretMade || !HandleAllocated())
+        return;
+    HideCaret(Handle());
+    DestroyCaret();
+    m_caretMade = false;
+    UpdateWindow(Handle());
 }
 
 TDragImageList* TFSCustomListView::GetDragImages()
@@ -610,13 +875,13 @@ TPoint TFSCustomListView::AutoScrollStep(int X, int Y)
     const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
     RECT client{};
     GetClientRect(Handle(), &client);
-    if (m_arrangement == iaTop && (style & WS_VSCROLL)) {
+    if (Arrangement() == iaTop && (style & WS_VSCROLL)) {
         if (Y < kScrollZone)
             return TPoint(0, Y - kScrollZone);
         if (Y > client.bottom - kScrollZone)
             return TPoint(0, Y - client.bottom + kScrollZone);
     }
-    if (m_arrangement == iaLeft && (style & WS_HSCROLL)) {
+    if (Arrangement() == iaLeft && (style & WS_HSCROLL)) {
         if (X < kScrollZone)
             return TPoint(X - kScrollZone, 0);
         if (X > client.right - kScrollZone)
@@ -914,6 +1179,10 @@ void TFSCustomListView::Dispatch(TMessage& Message)
         }
         return;
     }
+    case WM_PAINT:
+        TCustomMultiSelectListControl::Dispatch(Message);
+        drawWorkAreas();
+        return;
     case WM_TIMER:
         if (Message.WParam == kScrollTimer) {
             if (!SendMessageW(Handle(), LVM_SCROLL, WPARAM(m_autoScroll.X), m_autoScroll.Y))

@@ -261,6 +261,61 @@ private:
     std::vector<std::unique_ptr<TFSListGroup>> m_groups;
 };
 
+// Arrangement of the icon layouts; any change rebuilds the control's window.
+class TOVARI_EXPORT TFSIconOptions : public TPersistent {
+public:
+    // Exception "Invalid owner" without a control.
+    explicit TFSIconOptions(TFSCustomListView* owner);
+    TIconArrangement Arrangement() const { return m_arrangement; }
+    void SetArrangement(TIconArrangement value);
+    bool AutoArrange() const { return m_autoArrange; }
+    void SetAutoArrange(bool value);
+    bool WrapText() const { return m_wrapText; }
+    void SetWrapText(bool value);
+    void Assign(TPersistent* source) override;
+
+private:
+    TFSCustomListView* m_owner;
+    TIconArrangement m_arrangement = iaTop;
+    bool m_autoArrange = false;
+    bool m_wrapText = true;
+};
+
+class TOVARI_EXPORT TFSWorkArea : public TCollectionItem {
+public:
+    explicit TFSWorkArea(TCollection* collection) : TCollectionItem(collection) {}
+    TRect Rect() const { return m_rect; }
+    void SetRect(const TRect& value);
+    String DisplayName;
+    TColor Color = clWindowText;
+
+private:
+    TRect m_rect;
+};
+
+class TOVARI_EXPORT TFSWorkAreas : public TOwnedCollection {
+public:
+    explicit TFSWorkAreas(TFSCustomListView* owner);
+    TFSWorkArea* Add() { return static_cast<TFSWorkArea*>(TCollection::Add()); }
+    TFSWorkArea* Items(int index) const { return static_cast<TFSWorkArea*>(TCollection::Items(index)); }
+
+protected:
+    void Update(TCollectionItem* item) override;
+
+private:
+    TFSCustomListView* m_view;
+};
+
+// The cyan I-beam of the caret insertion mark, `length` pixels along the items' flow: rows of 0xFF00FFFF
+// (cyan) and 0 (clear), width x height with the flow across (iaLeft: `length` wide and 8 high; iaTop turned
+// upright).
+struct CaretPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+TOVARI_EXPORT CaretPicture InsertCaretPicture(TIconArrangement arrangement, int length);
+
 using TFSLVChangingEvent =
     std::function<void(TObject* Sender, TFSListItem* Item, TItemChange Change, bool& AllowChange)>;
 using TFSLVChangeEvent = std::function<void(TObject* Sender, TFSListItem* Item, TItemChange Change)>;
@@ -317,8 +372,30 @@ public:
     void SetNoScroll(bool value);
     bool ShowColumnHeaders() const { return m_showColumnHeaders; }
     void SetShowColumnHeaders(bool value);
-    TIconArrangement Arrangement() const { return m_arrangement; }
-    void SetArrangement(TIconArrangement value);
+    TIconArrangement Arrangement() const { return m_iconOptions->Arrangement(); }
+    void SetArrangement(TIconArrangement value) { m_iconOptions->SetArrangement(value); }
+    TFSIconOptions* IconOptions() { return m_iconOptions.get(); }
+    TFSWorkAreas* WorkAreas() { return m_workAreas.get(); }
+    bool ShowWorkAreas() const { return m_showWorkAreas; }
+    void SetShowWorkAreas(bool value);
+    bool HotTrack() const { return m_hotTrack; }
+    void SetHotTrack(bool value);
+    bool FlatScrollBars() const { return m_flatScrollBars; }
+    void SetFlatScrollBars(bool value);
+    bool ColumnClick() const { return m_columnClick; }
+    void SetColumnClick(bool value);
+    int HoverTime();
+    void SetHoverTime(int value);
+    int AllocBy() const { return m_allocBy; }
+    void SetAllocBy(int value);
+    TCustomImageList* SmallImages() const { return m_smallImages; }
+    void SetSmallImages(TCustomImageList* value);
+    TCustomImageList* StateImages() const { return m_stateImages; }
+    void SetStateImages(TCustomImageList* value);
+    // Where the control cannot show an insertion mark itself (group view on), the mark is the window's caret;
+    // set to use the caret always.
+    bool CaretInsertMark = false;
+    int InsertMarkIndex() const { return m_insertMarkIndex; }
     void SetGroupView(bool value);
     bool GroupView() const { return m_groupView; }
     TCustomImageList* LargeImages() const { return m_largeImages; }
@@ -407,6 +484,8 @@ private:
     friend class TFSListColumns;
     friend class TFSListGroups;
     friend class TSubItems;
+    friend class TFSIconOptions;
+    friend class TFSWorkAreas;
     void sendExtendedStyles();
     void updateColumns();
     void updateColumn(int index);
@@ -416,15 +495,30 @@ private:
     void headerNotify(NMHDR* header);
     void rebuild();
     void stopAutoScroll();
+    void sendWorkAreas();
+    void drawWorkAreas();
+    void hideCaretMark();
 
     std::unique_ptr<TFSListItems> m_items;
     std::unique_ptr<TFSListColumns> m_columns;
     std::unique_ptr<TFSListGroups> m_groups;
     std::unique_ptr<TDragImageList> m_dragImages;
+    std::unique_ptr<TFSIconOptions> m_iconOptions;
+    std::unique_ptr<TFSWorkAreas> m_workAreas;
+    TCustomImageList* m_smallImages = nullptr;
+    TCustomImageList* m_stateImages = nullptr;
+    bool m_showWorkAreas = false;
+    bool m_hotTrack = false;
+    bool m_flatScrollBars = false;
+    bool m_columnClick = true;
+    int m_hoverTime = -1;
+    int m_allocBy = 0;
+    int m_insertMarkIndex = -1;
+    bool m_caretMade = false;
+    HBITMAP m_caretBitmap = nullptr;
     TCustomImageList* m_largeImages = nullptr;
     TViewStyle m_viewStyle = vsIcon;
     TSortType m_sortType = stNone;
-    TIconArrangement m_arrangement = iaTop;
     bool m_checkboxes = false;
     bool m_borderSelect = false;
     bool m_readOnly = false;

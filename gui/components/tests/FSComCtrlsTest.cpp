@@ -5,6 +5,7 @@
 #include <gui/components/FSCommon.h>
 
 #include <platform/testing/GuiTestKit.h>
+#include <platform/vcl/Exception.h>
 #include <platform/vcl/TCustomForm.h>
 #include <platform/win32/Input.h>
 
@@ -418,6 +419,82 @@ TEST_F(ListViewControl, LabelEditCommitsThroughOnEdited)
         EXPECT_EQ(view->Items()->Item(1)->Caption(), c.caption);
     }
     EXPECT_EQ(SendMessageW(view->Handle(), LVM_EDITLABELW, 1, 0), 0) << "OnEditing refused";
+}
+
+TEST_F(ListViewControl, IconOptionsRebuildWithTheirStyles)
+{
+    EXPECT_THROW(TFSIconOptions(nullptr), Exception);
+    addItems(2);
+    const HWND before = view->Handle();
+    view->IconOptions()->SetArrangement(iaLeft);
+    view->IconOptions()->SetWrapText(false);
+    view->IconOptions()->SetAutoArrange(true);
+    const LONG_PTR style = GetWindowLongPtrW(view->Handle(), GWL_STYLE);
+    EXPECT_NE(view->Handle(), before);
+    EXPECT_NE(style & LVS_ALIGNLEFT, 0);
+    EXPECT_NE(style & LVS_NOLABELWRAP, 0);
+    EXPECT_NE(style & LVS_AUTOARRANGE, 0);
+    EXPECT_EQ(view->Items()->Count(), 2);
+}
+
+TEST_F(ListViewControl, WorkAreasReachTheControl)
+{
+    TFSWorkArea* area = view->WorkAreas()->Add();
+    area->SetRect(TRect(10, 10, 200, 150));
+    view->SetShowWorkAreas(true);
+    UINT count = 0;
+    SendMessageW(view->Handle(), LVM_GETNUMBEROFWORKAREAS, 0, reinterpret_cast<LPARAM>(&count));
+    EXPECT_EQ(count, 1u);
+    EXPECT_NE(SendMessageW(view->Handle(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_MULTIWORKAREAS, 0);
+    addItems(1);
+    EXPECT_EQ(view->Items()->Item(0)->DisplayRect(drBounds).Left, 10) << "items flow inside the work area";
+}
+
+TEST(InsertCaret, IBeamPicture)
+{
+    const CaretPicture across = InsertCaretPicture(iaLeft, 20);
+    ASSERT_EQ(across.width, 20);
+    ASSERT_EQ(across.height, 8);
+    const auto at = [&](const CaretPicture& picture, int x, int y) {
+        return picture.pixels[size_t(y * picture.width + x)];
+    };
+    struct Case {
+        int x;
+        int y;
+        bool cyan;
+    };
+    for (const Case& c : {Case{0, 0, true}, Case{0, 7, true}, Case{1, 0, false}, Case{1, 1, true}, Case{2, 6, true},
+                          Case{2, 7, false}, Case{19, 0, true}, Case{17, 2, true}, Case{10, 3, true}, Case{10, 4, true},
+                          Case{10, 2, false}, Case{10, 5, false}}) {
+        SCOPED_TRACE(c.x * 100 + c.y);
+        EXPECT_EQ(at(across, c.x, c.y), c.cyan ? 0xFF00FFFFu : 0u);
+    }
+    const CaretPicture upright = InsertCaretPicture(iaTop, 20);
+    ASSERT_EQ(upright.width, 8);
+    ASSERT_EQ(upright.height, 20);
+    EXPECT_EQ(at(upright, 3, 10), 0xFF00FFFFu);
+    EXPECT_EQ(at(upright, 2, 10), 0u);
+}
+
+TEST_F(ListViewControl, CaretInsertMarkStandsBesideTheItem)
+{
+    addItems(3);
+    view->CaretInsertMark = true;
+    const TRect bounds = view->Items()->Item(1)->DisplayRect(drBounds);
+    view->ShowInsertMark(1, 0);
+    POINT caret{};
+    ASSERT_TRUE(GetCaretPos(&caret));
+    EXPECT_EQ(caret.x, bounds.Left - 5);
+    EXPECT_EQ(caret.y, bounds.Top);
+    view->ShowInsertMark(1, LVIM_AFTER);
+    ASSERT_TRUE(GetCaretPos(&caret));
+    EXPECT_EQ(caret.x, bounds.Right + 5);
+    EXPECT_EQ(view->InsertMarkIndex(), 1);
+    view->ShowInsertMark(-1, 0);
+    EXPECT_EQ(view->InsertMarkIndex(), -1);
+    LVINSERTMARK mark{sizeof(LVINSERTMARK), 0, -1, 0};
+    SendMessageW(view->Handle(), LVM_GETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+    EXPECT_EQ(mark.iItem, -1) << "the control's own mark stayed unused";
 }
 
 } // namespace
