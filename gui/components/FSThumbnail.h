@@ -1,0 +1,38 @@
+// The photo view's thumbnail cells: their size by ThumbnailSize, and drawing one picture file into a cell.
+// Drawing reads only the file and the style it is given, so a worker thread may do it while the GUI goes on.
+#pragma once
+
+#include <platform/vcl/VclTypes.h>
+
+#include <cstdint>
+#include <vector>
+
+enum TThumbnailSize { ts40x30, ts80x60, ts120x90, ts160x120, ts320x240, tsCustom };
+
+// The cell of a size (square, whatever the names say; tsCustom takes the custom width and height); a border
+// adds a pixel on every side.
+TOVARI_EXPORT TPoint GetThumbSize(TThumbnailSize size, bool border, int custom_width = 0, int custom_height = 0);
+
+struct ThumbCellStyle {
+    TThumbnailSize size = ts40x30;
+    int width = 42; // the cell, border included
+    int height = 42;
+    bool border = true;
+    COLORREF borderColor = 15652042;
+    TRect margins;   // inside the border: Left and Top added, Right and Bottom taken off
+    int quality = 0; // the interpolation mode, 0 to 7
+};
+
+struct ThumbCell {
+    bool loadFailed = false; // missing, unreadable or no picture
+    bool drawn = false;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels; // 0xAARRGGBB rows, top first
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// The cell's background (white, inside a border in borderColor) with the picture of `file_name` fitted into
+// it, keeping its shape; cells up to 160 pixels draw a scaled decode of the picture. A file that cannot be
+// read or decoded gives the background alone with loadFailed set. `file_name` empty: the empty cell.
+TOVARI_EXPORT ThumbCell BuildThumbnailCell(const String& file_name, const ThumbCellStyle& style);
