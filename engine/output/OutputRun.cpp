@@ -19,6 +19,7 @@
 #include <engine/records/ProjectRecordOps.h>
 #include <engine/render/GlobalParam.h>
 #include <outside/tarnix/Tarnix.h>
+#include <platform/base/MediaInterrupt.h>
 #include <platform/com/Com.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Files.h>
@@ -696,6 +697,8 @@ BOOL CancelProgress()
             g_pStillspring->Abort();
         if (g_pEncodrift)
             g_pEncodrift->AbortJob();
+        // A clip or music file being opened or read on the run's thread gives up at once.
+        InterruptMediaReads();
     }
     // The run may be waiting for the answer to a message it sent here: deliver those until it has stopped its
     // work and waits for the cancel to finish, or has ended.

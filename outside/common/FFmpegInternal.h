@@ -17,6 +17,7 @@ extern "C" {
 
 #include <outside/common/FFmpegOwners.h>
 #include <platform/base/Diagnostics.h>
+#include <platform/base/Result.h>
 
 #include <cstdarg>
 #include <cstring>
@@ -56,6 +57,13 @@ inline void QuietFFmpegLog()
         av_log_set_callback(FFmpegLogLine);
     });
 }
+
+// Opens `path` (UTF-8) for demuxing, with `interrupt` polled by every blocking step of the open and of later reads.
+// Only a regular local file is opened: a pipe or a device would block in open() itself, where no interrupt
+// reaches, and a name FFmpeg would take as an address ("tcp://...", "pipe:0") would reach the network or standard
+// input. The name is always read as a path and FFmpeg may open nothing but files, also for the files a playlist
+// names. An Error names the file; its code is the AVERROR of the failure (AVERROR(ENOENT) for a missing file).
+Result<FFmpegInput> OpenLocalInput(const std::string& path, AVIOInterruptCB interrupt);
 
 // A media file's length in 100-ns units: the container's duration, else the stream's own; 0 when neither is known.
 // The probe that measures an item at import and the file source that decodes it both take this, so the two agree.

@@ -1,6 +1,7 @@
 #include <outside/common/MediaDecoder.h>
 
 #include <outside/common/FFmpegInternal.h>
+#include <platform/base/MediaInterrupt.h>
 #include <platform/dshow/VfwErrors.h>
 
 #include <cerrno>
@@ -31,6 +32,7 @@ Result<std::unique_ptr<MediaDecoder>> MediaDecoder::open(const std::string& path
     QuietFFmpegLog();
     std::unique_ptr<MediaDecoder> decoder(new MediaDecoder);
     decoder->m_path = path;
+    decoder->m_generation = MediaReadGeneration();
     decoder->m_state = std::make_unique<State>();
     State& state = *decoder->m_state;
     state.frame.reset(av_frame_alloc());
@@ -70,20 +72,15 @@ Result<void> MediaDecoder::openFile()
 {
     State& state = *m_state;
     state.format.reset();
-    AVFormatContext* format = avformat_alloc_context();
-    if (!format)
-        return Error("open", m_path, "out of memory", AVERROR(ENOMEM));
-    // A cancel reaches a read that waits on the file.
-    format->interrupt_callback.callback = [](void* decoder) -> int {
-        return static_cast<const MediaDecoder*>(decoder)->m_cancelled ? 1 : 0;
+    // A cancel, the decoder's own or the run's, reaches an open or a read that waits on the file.
+    AVIOInterruptCB interrupt{};
+    interrupt.callback = [](void* decoder) -> int {
+        return static_cast<const MediaDecoder*>(decoder)->interrupted() ? 1 : 0;
     };
-    format->interrupt_callback.opaque = this;
-    // On failure avformat_open_input frees the context itself.
-    int rc = avformat_open_input(&format, m_path.c_str(), nullptr, nullptr);
-    if (rc < 0)
-        return Error("open", m_path, FFmpegErrorText(rc), rc);
-    state.format.reset(format);
-    rc = avformat_find_stream_info(format, nullptr);
+    interrupt.opaque = this;
+    state.format = TRY(OpenLocalInput(m_path, interrupt));
+    AVFormatContext* format = state.format.get();
+    int rc = avformat_find_stream_info(format, nullptr);
     if (rc < 0)
         return Error("read the streams of", m_path, FFmpegErrorText(rc), rc);
     // Only the chosen stream is demuxed (once it is chosen, the others are left out).
@@ -123,7 +120,7 @@ Result<AVFrame*> MediaDecoder::next()
 {
     State& state = *m_state;
     int damaged_in_a_row = 0;
-    while (!m_cancelled) {
+    while (!interrupted()) {
         int rc = avcodec_receive_frame(state.codec.get(), state.frame.get());
         if (rc == 0)
             return state.frame.get();
@@ -142,7 +139,7 @@ Result<AVFrame*> MediaDecoder::next()
         rc = av_read_frame(state.format.get(), state.packet.get());
         if (rc < 0) {
             // The end of the file, or a read error that would only repeat: the decoder gives out what it holds.
-            if (rc != AVERROR_EOF && !m_cancelled)
+            if (rc != AVERROR_EOF && !interrupted())
                 m_readError = rc;
             state.draining = true;
             avcodec_send_packet(state.codec.get(), nullptr);
@@ -163,6 +160,11 @@ Result<AVFrame*> MediaDecoder::next()
         }
     }
     return static_cast<AVFrame*>(nullptr);
+}
+
+bool MediaDecoder::interrupted() const
+{
+    return m_cancelled || MediaReadGeneration() != m_generation;
 }
 
 bool MediaDecoder::seek(int64_t timestamp)

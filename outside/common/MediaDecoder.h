@@ -22,10 +22,10 @@ enum class StreamKind { Invalid, Video, Audio };
 
 class MediaDecoder {
 public:
-    // Opens `path` (UTF-8), picks its best stream of `kind` (a cover picture is no video) and opens its decoder;
-    // no frame is decoded yet. Every other stream is left out of the demuxing. An Error names the file; its code
-    // is the AVERROR of a file that cannot be opened or read, VFW_E_NOT_FOUND for a file without a stream of that
-    // kind, VFW_E_UNSUPPORTED_STREAM for one without a decoder.
+    // Opens `path` (UTF-8; only a regular local file, see OpenLocalInput), picks its best stream of `kind` (a cover
+    // picture is no video) and opens its decoder; no frame is decoded yet. Every other stream is left out of the
+    // demuxing. An Error names the file; its code is the AVERROR of a file that cannot be opened or read,
+    // VFW_E_NOT_FOUND for a file without a stream of that kind, VFW_E_UNSUPPORTED_STREAM for one without a decoder.
     static Result<std::unique_ptr<MediaDecoder>> open(const std::string& path, StreamKind kind);
     ~MediaDecoder();
     MediaDecoder(const MediaDecoder&) = delete;
@@ -45,6 +45,8 @@ public:
     // Makes a read in progress and every later next() give up (null) until the cancel is withdrawn. Any thread.
     void cancel(bool cancelled) { m_cancelled = cancelled; }
     bool cancelled() const { return m_cancelled; }
+    // Cancelled, or interrupted for good by InterruptMediaReads() after the decoder was opened: reads give up.
+    bool interrupted() const;
 
     // Packets or frames the decoder refused as damaged since the file was opened.
     int damagedPackets() const { return m_damagedPackets; }
@@ -68,4 +70,5 @@ private:
     int m_damagedPackets = 0;
     int m_readError = 0;
     std::atomic<bool> m_cancelled{false};
+    uint64_t m_generation = 0; // the media read generation at open
 };

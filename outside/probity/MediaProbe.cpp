@@ -9,8 +9,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -85,30 +83,13 @@ int ProbeInterrupt(void* opaque)
 Result<std::unique_ptr<MediaProbe>> MediaProbe::open(const std::string& native_path, int timeout_ms)
 {
     QuietFFmpegLog();
-    struct stat status {};
-    if (stat(native_path.c_str(), &status) != 0)
-        return Error::fromErrno("open", native_path, errno);
-    if (S_ISDIR(status.st_mode))
-        return Error("open", native_path, "it is a folder");
-    // A FIFO or device would block in open() itself, where no time limit reaches.
-    if (!S_ISREG(status.st_mode))
-        return Error("open", native_path, "it is not a regular file");
-
     std::unique_ptr<MediaProbe> probe(new MediaProbe);
     probe->m_path = native_path;
     probe->m_timeoutMs = timeout_ms;
     probe->m_deadlineUs = av_gettime_relative() + int64_t(timeout_ms) * 1000;
-    AVFormatContext* format = avformat_alloc_context();
-    if (!format)
-        return Error("open", native_path, "out of memory");
-    format->interrupt_callback.callback = ProbeInterrupt;
-    format->interrupt_callback.opaque = probe.get();
-    // The "file:" protocol keeps a name such as "x:y.avi" from being read as a protocol of its own.
-    int rc = avformat_open_input(&format, ("file:" + native_path).c_str(), nullptr, nullptr);
-    if (rc < 0)
-        return Error("open", native_path, FFmpegErrorText(rc), rc);
-    probe->m_format.reset(format);
-    rc = avformat_find_stream_info(format, nullptr);
+    probe->m_format = TRY(OpenLocalInput(native_path, AVIOInterruptCB{ProbeInterrupt, probe.get()}));
+    AVFormatContext* format = probe->m_format.get();
+    int rc = avformat_find_stream_info(format, nullptr);
     if (rc < 0)
         return Error("read the streams of", native_path, FFmpegErrorText(rc), rc);
     if (ProbeInterrupt(probe.get()))

@@ -509,6 +509,55 @@ TEST_F(OutputClips, AClipThatCannotBePlayedFailsItsAlbum)
     runWithSecondAlbumFailing("broken.avi");
 }
 
+// A pipe or a network address as a clip or as music is never opened: the album fails at once with the name in
+// the log, as a missing file fails it. Cancelled while its only album would open one, the run completes and leaves
+// no movie.
+TEST_F(OutputClips, APipeOrAnAddressAsClipOrMusicFailsItsAlbumAtOnce)
+{
+    const std::string pipe = m_folder.root() + "/pipe.avi";
+    ASSERT_EQ(CommandOutput("mkfifo '" + pipe + "' && echo ok"), "ok\n");
+    const std::string address = "tcp://127.0.0.1:9/tune.mp3";
+    struct Case {
+        const char* what;
+        std::string file;
+        bool music;
+        bool cancel;
+    };
+    const Case cases[] = {
+        {"pipe as clip", pipe, false, false},           {"address as clip", address, false, false},
+        {"pipe as music", pipe, true, false},           {"address as music", address, true, false},
+        {"pipe as clip, cancelled", pipe, false, true}, {"pipe as music, cancelled", pipe, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_received.clear();
+        ReleaseCurrentProject();
+        FreeRec(m_disk);
+        std::vector<std::pair<std::u16string, INT64>> albums;
+        if (!c.cancel)
+            albums.emplace_back(u"Fine", 10);
+        if (c.music) {
+            makeAlbumOfThree(albums);
+            addMusic(c.file, 6);
+        } else {
+            albums.emplace_back(u"Hostile", 10);
+            makeProject(kOutMp4, albums);
+            addClip(c.file, 2, 0.0, 2.0, false);
+        }
+        if (!c.cancel) {
+            runWithSecondAlbumFailing(c.file);
+            continue;
+        }
+        LogCapture log;
+        ASSERT_EQ(CreateDiskImage(), 1);
+        EXPECT_TRUE(CancelProgress());
+        pumpUntilComplete();
+        EXPECT_EQ(of(CM_JOB_COMPLETE).size(), 1u);
+        EXPECT_FALSE(g_JobState.m_bRunning.load());
+        EXPECT_FALSE(std::filesystem::exists(out(c.music ? "Tune.MP4" : "Hostile.MP4")));
+    }
+}
+
 // One decoding graph per clip in media order, each item's VideoIndex its place; a clip without sound keeps no
 // null renderer; a clip trimmed at its end only is seeked to that end, an untrimmed one not at all, one trimmed
 // at its start to that start; each graph's events reach the hidden window with the clip's index.

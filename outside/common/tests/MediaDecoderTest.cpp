@@ -1,9 +1,12 @@
 #include <outside/common/FFmpegInternal.h>
 #include <outside/common/MediaDecoder.h>
+#include <platform/base/MediaInterrupt.h>
 #include <platform/dshow/VfwErrors.h>
 #include <platform/testing/TempFolder.h>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -58,10 +61,17 @@ TEST_F(MediaDecoderTest, RefusesWhatItCannotDecodeWithTheFileAndTheCause)
         StreamKind kind;
         long code; // 0: any failure code
     };
+    // A pipe would block the open until a writer comes; addresses would reach the network or standard input.
+    const std::string pipe = m_folder.root() + "/pipe.avi";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const Case cases[] = {
         {"missing", missing, StreamKind::Audio, AVERROR(ENOENT)},
         {"not media", garbage, StreamKind::Video, 0},
         {"no picture in a tone", tone, StreamKind::Video, VFW_E_NOT_FOUND},
+        {"pipe", pipe, StreamKind::Video, AVERROR(EINVAL)},
+        {"folder", m_folder.root(), StreamKind::Audio, AVERROR(EISDIR)},
+        {"network address", "tcp://127.0.0.1:9/clip.avi", StreamKind::Video, AVERROR(ENOENT)},
+        {"standard input", "pipe:0", StreamKind::Audio, AVERROR(ENOENT)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +146,26 @@ TEST_F(MediaDecoderTest, ACancelEndsTheStreamUntilItIsWithdrawn)
     ASSERT_TRUE(decoder->seek(0));
     int frames = 0;
     while (decoder->next().value())
+        ++frames;
+    EXPECT_EQ(frames, 50);
+}
+
+// The run's cancel interrupts every decoder opened before it, for good; one opened afterwards reads normally.
+TEST_F(MediaDecoderTest, AnInterruptOfMediaReadsEndsTheDecodersOpenedBeforeIt)
+{
+    std::unique_ptr<MediaDecoder> before = open(StreamKind::Video);
+    ASSERT_TRUE(before);
+    ASSERT_NE(before->next().value(), nullptr);
+    InterruptMediaReads();
+    EXPECT_TRUE(before->interrupted());
+    EXPECT_EQ(before->next().value(), nullptr);
+    EXPECT_EQ(before->readError(), 0) << "an interrupt is no read error";
+
+    std::unique_ptr<MediaDecoder> after = open(StreamKind::Video);
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(after->interrupted());
+    int frames = 0;
+    while (after->next().value())
         ++frames;
     EXPECT_EQ(frames, 50);
 }
