@@ -3,6 +3,7 @@
 
 #include <engine/base/AccessRights.h>
 #include <engine/base/CreatePath.h>
+#include <engine/base/JobFailure.h>
 #include <engine/base/ProcessFacts.h>
 #include <platform/win32/Files.h>
 #include <platform/win32/Folders.h>
@@ -112,6 +113,9 @@ const std::u16string& EngineLogFolder()
 void LogDiagnostic(DiagnosticLevel level, std::string_view module, std::string_view text)
 {
     PRINTF("%s", DiagnosticLine(level, module, text).c_str());
+    // A library's error (a file it cannot open, a disk that is full) is what the user needs to see of a failed job.
+    if (level == DiagnosticLevel::Error)
+        NoteJobFailure(std::string(text));
 }
 
 void LogMemoryStatus(int tag)

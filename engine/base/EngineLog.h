@@ -31,7 +31,8 @@ BOOL CloseEngineLog();
 const std::u16string& EngineLogFolder();
 
 // The house diagnostics' sink while the engine runs (start-up to shut-down): each line goes into the log as
-// "module: level: text", debug lines included, so a run keeps all its lines in one file. Any thread.
+// "module: level: text", debug lines included, so a run keeps all its lines in one file. An error line is also
+// noted as the running job's failure (JobFailure.h). Any thread.
 void LogDiagnostic(DiagnosticLevel level, std::string_view module, std::string_view text);
 
 // The memory figures between two star lines tagged with `tag`.

@@ -3,6 +3,7 @@
 
 #include <engine/base/CreatePath.h>
 #include <engine/base/EngineLog.h>
+#include <engine/base/JobFailure.h>
 #include <engine/base/MainWindow.h>
 #include <engine/compose/AlbumSelection.h>
 #include <engine/compose/FrameComposition.h>
@@ -116,6 +117,7 @@ void sendJob(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 
 void beginJob()
 {
+    ClearJobFailure();
     sendJob(CM_JOB_BEGIN, static_cast<WPARAM>(g_JobState.m_nCurrentJob));
 }
 
@@ -403,6 +405,12 @@ DWORD ThreadProcCreateDvdImage(LPVOID)
         WaitForSingleObject(g_JobState.m_hCancelEvent, INFINITE);
         s_waitingForCancel = 0;
     }
+    if (!cancelled && !ok) {
+        // The log holds every line, the GUI shows only job messages: the failed job says why it failed.
+        const std::string cause = TakeJobFailure();
+        if (!cause.empty())
+            SendJobMessage(u"%hs", cause.c_str());
+    }
     const char* state = cancelled ? "Canceled" : ok ? "Success" : "Error";
     if (!cancelled && ok && IsDisk(*g_Project.m_Setting)) {
         try {
@@ -657,6 +665,7 @@ int CreateDiskImage()
         return 0;
     }
     PRINTF("Now to CreateDvdImage ...");
+    ClearJobFailure();
     g_JobState.m_bCancel = 0;
     // A run that fails before it lists its jobs must not report the previous run's current job as failed.
     g_JobState.m_nCurrentJob = 0;

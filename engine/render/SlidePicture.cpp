@@ -1,6 +1,7 @@
 // Loading media items into work bitmaps, the stretch rectangles and the blank placeholder.
 #include <engine/render/SlidePicture.h>
 
+#include <engine/base/JobFailure.h>
 #include <engine/base/LogOnce.h>
 #include <engine/project/CurrentProject.h>
 #include <engine/records/ProjectRecordOps.h>
@@ -9,6 +10,7 @@
 #include <engine/render/FrameSize.h>
 #include <engine/render/GlobalParam.h>
 #include <outside/kxlog/KxLog.h>
+#include <platform/win32/Text.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -74,6 +76,7 @@ int LoadFitted(MediaRec* media, CBitMapEx* target, int bound_width, int bound_he
         if (status != Ok) {
             PRINTF("FAILED on Source.LoadFileEx(t, newWidth, newHeight) (Status=%d) FILE:%s, LINE:%d", status, __FILE__,
                    __LINE__);
+            ReportUnreadablePicture(path.c_str(), status);
             return 0;
         }
         return 1;
@@ -91,12 +94,22 @@ int LoadFitted(MediaRec* media, CBitMapEx* target, int bound_width, int bound_he
         PRINTF("FAILED on Source.LoadFileEx(pMedia->m_pPictureParameter->m_OldFile, newWidth, newHeight, "
                "pMedia->m_pPictureParameter->m_IndexFrame) (Status=%d) FILE:%s, LINE:%d",
                status, __FILE__, __LINE__);
+        ReportUnreadablePicture(parameter->m_OldFile, status);
         return 0;
     }
     return 1;
 }
 
 } // namespace
+
+void ReportUnreadablePicture(const WCHAR* path, Status status)
+{
+    const char* reason = status == FileNotFound   ? "it is missing"
+                         : status == AccessDenied ? "it may not be read"
+                                                  : "it is damaged or no picture";
+    PRINTF("The picture %ls cannot be read: %s", path, reason);
+    NoteJobFailure("Cannot read the picture '" + ToUtf8(path) + "': " + reason);
+}
 
 FittedSize FitIntoBound(int width, int height, int bound_width, int bound_height)
 {
@@ -175,6 +188,7 @@ int LoadSourceBitmap(MediaRec* media, CBitMapEx* target)
         status = target->LoadFile(path.c_str(), 0);
         if (status != Ok) {
             PRINTF("FAILED on Source.LoadFile(t) (Status=%d) FILE:%s, LINE:%d", status, __FILE__, __LINE__);
+            ReportUnreadablePicture(path.c_str(), status);
             return 0;
         }
     } else {
@@ -186,6 +200,7 @@ int LoadSourceBitmap(MediaRec* media, CBitMapEx* target)
             PRINTF("FAILED on Source.LoadFile(pMedia->m_pPictureParameter->m_OldFile, "
                    "pMedia->m_pPictureParameter->m_IndexFrame) (Status=%d) FILE:%s, LINE:%d",
                    status, __FILE__, __LINE__);
+            ReportUnreadablePicture(parameter->m_OldFile, status);
             return 0;
         }
     }

@@ -2,9 +2,9 @@
 // for a picture that moves), the part of it that the item's stretch selects, the blank-item placeholder, and
 // the stretch rectangles.
 //
-// Every failed load or draw writes one log line and gives 0; the bitmap keeps what the failed call left.
-// LoadMedia runs on the loader thread and on the streaming thread, each on its own target; the exports on the
-// caller's thread.
+// Every failed load or draw writes its log line and gives 0 (a picture file that cannot be read is also named); the
+// bitmap keeps what the failed call left. LoadMedia runs on the loader thread and on the streaming thread, each on its
+// own target; the exports on the caller's thread.
 #pragma once
 
 #include <engine/Pictrelle.h>
@@ -25,6 +25,10 @@ FittedSize FitIntoBound(int width, int height, int bound_width, int bound_height
 // file (OldFile) and its page in *frame. Empty when the item names none (also for a picture without its
 // parameter record).
 std::u16string MediaPictureFile(const MediaRec& media, UINT* frame);
+
+// Names a picture file that cannot be read, with the reason `status` gives, in the log and as the running job's
+// failure (JobFailure.h): the fixed failure lines say only which call failed. Any thread.
+void ReportUnreadablePicture(const WCHAR* path, Gdiplus::Status status);
 
 // Prepares the item's picture in `target` by its type: blank and colour items without a file release the
 // target's pixels (they are drawn later); pictures, clips and colour items with a file are loaded fitted to

@@ -22,9 +22,11 @@ extern "C" {
 #include <cstdarg>
 #include <cstring>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 // The library's text for an AVERROR code ("No such file or directory", "Invalid data found ...").
 inline std::string FFmpegErrorText(int code)
@@ -34,8 +36,17 @@ inline std::string FFmpegErrorText(int code)
     return text;
 }
 
+// The last line of error level the libraries logged on this thread, "component: text"; cleared when taken. A
+// library often says why only in its log (an encoder that refuses an odd frame size) and returns "Invalid argument".
+inline std::string& FFmpegComplaint()
+{
+    thread_local std::string complaint;
+    return complaint;
+}
+
 // The libraries' own lines, as debug diagnostics: our callers report every failure that matters with its cause,
-// so the library's account of a damaged frame or a refused setting is detail for whoever asks for it.
+// so the library's account of a damaged frame or a refused setting is detail for whoever asks for it. An error
+// line is also kept as this thread's complaint, for the failure that follows it to carry.
 inline void FFmpegLogLine(void* object, int level, const char* format, va_list arguments)
 {
     if (level > av_log_get_level())
@@ -43,8 +54,31 @@ inline void FFmpegLogLine(void* object, int level, const char* format, va_list a
     thread_local int print_prefix = 1;
     char line[1024];
     av_log_format_line2(object, level, format, arguments, line, sizeof(line), &print_prefix);
-    if (line[0] != '\0' && std::strcmp(line, "\n") != 0)
-        Diagnose(DiagnosticLevel::Debug, "ffmpeg", "%s", line);
+    if (line[0] == '\0' || std::strcmp(line, "\n") == 0)
+        return;
+    Diagnose(DiagnosticLevel::Debug, "ffmpeg", "%s", line);
+    if (level > AV_LOG_ERROR)
+        return;
+    std::string text = line;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    // "[libx264 @ 0x55d0c0] width not divisible by 2" becomes "libx264: width not divisible by 2".
+    const size_t close = text.find("] ");
+    if (!text.empty() && text[0] == '[' && close != std::string::npos) {
+        const size_t name_end = std::min(text.find(" @ "), close);
+        text = text.substr(1, name_end - 1) + ": " + text.substr(close + 2);
+    }
+    FFmpegComplaint() = std::move(text);
+}
+
+// The text of `code` with the complaint the libraries logged on this thread before returning it, if any.
+inline std::string FFmpegFailureText(int code)
+{
+    std::string text = FFmpegErrorText(code);
+    std::string complaint = std::exchange(FFmpegComplaint(), {});
+    if (!complaint.empty())
+        text += " (" + complaint + ")";
+    return text;
 }
 
 // The libraries' own chatter (encoder banners, statistics, decoder notes) stays out of the program's output;

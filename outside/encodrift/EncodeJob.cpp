@@ -84,6 +84,8 @@ Result<std::unique_ptr<EncodeJob>> EncodeJob::create(const std::u16string& path,
                                                      const WAVEFORMATEX* input, int threads)
 {
     QuietFFmpegLog();
+    // A complaint left on this thread by earlier work is not this job's.
+    FFmpegComplaint().clear();
     std::unique_ptr<EncodeJob> job(new EncodeJob);
     job->m_path = ToUtf8(path);
     job->m_partPath = job->m_path + ".part";
@@ -104,7 +106,7 @@ EncodeJob::~EncodeJob()
 
 Error EncodeJob::ffmpegError(const std::string& operation, int code) const
 {
-    return Error(operation, m_path, FFmpegErrorText(code), code);
+    return Error(operation, m_path, FFmpegFailureText(code), code);
 }
 
 Result<void> EncodeJob::open(const EncoderPlan& plan, const WAVEFORMATEX* input, int threads)
@@ -113,7 +115,7 @@ Result<void> EncodeJob::open(const EncoderPlan& plan, const WAVEFORMATEX* input,
     int rc = avformat_alloc_output_context2(&format, nullptr, plan.container.muxer.c_str(), m_partPath.c_str());
     m_format.reset(format);
     if (rc < 0 || !m_format)
-        return Error("open the " + plan.container.muxer + " muxer for", m_path, FFmpegErrorText(rc), rc);
+        return Error("open the " + plan.container.muxer + " muxer for", m_path, FFmpegFailureText(rc), rc);
     if (plan.container.packet_size > 0)
         m_format->packet_size = static_cast<unsigned>(plan.container.packet_size);
     if (plan.container.mux_rate > 0)
@@ -130,7 +132,7 @@ Result<void> EncodeJob::open(const EncoderPlan& plan, const WAVEFORMATEX* input,
 
     rc = avio_open(&m_format->pb, m_partPath.c_str(), AVIO_FLAG_WRITE);
     if (rc < 0)
-        return Error("create", m_partPath, FFmpegErrorText(rc), rc);
+        return Error("create", m_partPath, FFmpegFailureText(rc), rc);
     rc = avformat_write_header(m_format.get(), nullptr);
     if (rc < 0)
         return ffmpegError("write the header of", rc);
@@ -158,7 +160,7 @@ Result<void> EncodeJob::openStream(Stream& stream, const AVCodec* codec)
 {
     int rc = avcodec_open2(stream.codec.get(), codec, nullptr);
     if (rc < 0)
-        return Error("open the " + std::string(codec->name) + " encoder for", m_path, FFmpegErrorText(rc), rc);
+        return Error("open the " + std::string(codec->name) + " encoder for", m_path, FFmpegFailureText(rc), rc);
     stream.stream = avformat_new_stream(m_format.get(), nullptr);
     if (!stream.stream)
         return Error("encode", m_path, "out of memory");

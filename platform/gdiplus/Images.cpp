@@ -3,6 +3,7 @@
 // their size, encoders, pixel access and locking.
 #include <platform/gdiplus/GdiplusInternal.h>
 
+#include <platform/base/Diagnostics.h>
 #include <platform/gdi/DeviceContext.h>
 #include <platform/gdi/Gdi.h>
 #include <platform/win32/Errors.h>
@@ -69,6 +70,21 @@ void OpenReader(QImageReader& reader, QBuffer& buffer, const GpImage& source)
     reader.setAutoTransform(false);
 }
 
+// A JPEG file without its closing marker was cut short (a copy or a download that stopped). Qt's reader decodes
+// what is there and fills the rest, so the picture is used; the user is told which one looks wrong. (A PNG cut
+// short does not decode at all.) The marker is looked for near the end rather than at it, since cameras may
+// append data after it; it cannot occur inside the coded data, where a 0xFF byte is always followed by 0.
+bool EndsEarly(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(2) != QByteArray("\xFF\xD8", 2))
+        return false;
+    constexpr qint64 kTailBytes = 4096;
+    if (file.size() > kTailBytes)
+        file.seek(file.size() - kTailBytes);
+    return !file.read(kTailBytes).contains(QByteArray("\xFF\xD9", 2));
+}
+
 // Frames are decoded in order for formats that cannot jump (animations compose each frame on the last).
 Status DecodeFrame(const GpImage& source, int frame, QSize scaled_size, QImage& out)
 {
@@ -86,6 +102,9 @@ Status DecodeFrame(const GpImage& source, int frame, QSize scaled_size, QImage& 
     QImage decoded = reader.read();
     if (decoded.isNull())
         return StatusOfReader(reader);
+    if (!source.path.isEmpty() && EndsEarly(source.path))
+        Diagnose(DiagnosticLevel::Warning, "gdiplus", "The picture '%s' is cut short: only its first part is shown",
+                 source.path.toUtf8().constData());
     out = decoded.convertToFormat(WorkingFormatOf(decoded));
     return Ok;
 }

@@ -163,8 +163,8 @@ protected:
     std::string out(const std::string& name) const { return m_folder.root() + "/out/" + name; }
 
     // Runs a project of two albums whose second fails on `file`: the first is done, the second ends the run
-    // with its job failure and the file named in the log.
-    void runWithSecondAlbumFailing(const std::string& file)
+    // with its job failure and the file named in the log (with a failed call's HRESULT when `failed_call` is set).
+    void runWithSecondAlbumFailing(const std::string& file, bool failed_call = true)
     {
         LogCapture log;
         ASSERT_EQ(CreateDiskImage(), 1);
@@ -177,7 +177,9 @@ protected:
         EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, 0);
         EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Error]"));
         EXPECT_TRUE(mentions(log, file));
-        EXPECT_TRUE(mentions(log, "FAILED(hr=0x"));
+        if (failed_call) {
+            EXPECT_TRUE(mentions(log, "FAILED(hr=0x"));
+        }
     }
     // Cancels the run once a job has reported more than `percent`, then waits for its completion, which must
     // carry the cancelled bit and follow no job failure.

@@ -3,7 +3,10 @@
 #include <engine/output/tests/OutputRunFixture.h>
 #include <engine/tests/DeviceDatabaseReader.h>
 
+#include <platform/testing/FileSizeLimit.h>
 #include <platform/testing/ScopedEnvironment.h>
+
+#include <iterator>
 
 namespace {
 
@@ -556,6 +559,100 @@ TEST_F(OutputClips, APipeOrAnAddressAsClipOrMusicFailsItsAlbumAtOnce)
         EXPECT_FALSE(g_JobState.m_bRunning.load());
         EXPECT_FALSE(std::filesystem::exists(out(c.music ? "Tune.MP4" : "Hostile.MP4")));
     }
+}
+
+// A movie the system refuses to write (a full disk, an output folder that is a file) fails its job with the
+// system's reason in the log and in the job's message, and leaves nothing under the movie's name.
+TEST_F(OutputRun, AnUnwritableMovieFailsItsJobWithTheSystemsReason)
+{
+    struct Case {
+        const char* what;
+        uint64_t file_size_limit;
+        bool folder_is_a_file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"full disk", 1024, false, "File too large"},
+        {"output folder that is a file", UINT64_MAX / 2, true, "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_received.clear();
+        ReleaseCurrentProject();
+        FreeRec(m_disk);
+        std::filesystem::remove_all(m_folder.root() + "/out");
+        if (c.folder_is_a_file)
+            std::ofstream(m_folder.root() + "/out") << "a file";
+        makeProject(kOutMp4, {{u"Unwritable", 20}});
+        LogCapture log;
+        {
+            const ScopedFileSizeLimit limit(c.file_size_limit);
+            ASSERT_EQ(CreateDiskImage(), 1);
+            pumpUntilComplete();
+        }
+        EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Error]"));
+        EXPECT_TRUE(mentions(log, c.reason));
+        const std::vector<Received> messages = of(CM_JOB_MESSAGE);
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const Received& r) {
+            return r.text.find(c.reason) != std::string::npos;
+        })) << "the failed job's message says why";
+        EXPECT_FALSE(std::filesystem::exists(out("Unwritable.MP4")));
+        std::filesystem::remove_all(m_folder.root() + "/out");
+    }
+}
+
+// A picture that cannot be decoded fails its album, named in the log and in the job's message; a picture cut short
+// is shown as far as it goes, with a warning naming it, and its album is done.
+TEST_F(OutputRun, ADamagedPictureIsNamedAndOneCutShortIsShownWithAWarning)
+{
+    const std::string whole = m_folder.root() + "/whole.jpg";
+    ASSERT_EQ(CommandOutput("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=320x240 -frames:v 1 '" + whole +
+                            "' && echo ok"),
+              "ok\n");
+    std::string bytes;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string damaged = m_folder.root() + "/damaged.jpg";
+    std::ofstream(damaged, std::ios::binary) << std::string(4000, '\x5A');
+    const std::string cut = m_folder.root() + "/cut.jpg";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() * 2 / 3);
+    auto addPicture = [this](const std::string& file) {
+        SlideRec& slide = *m_disk->m_Slides.m_Items[m_disk->m_Slides.m_Count - 1];
+        MediaRec* item = AddItem(slide.m_Body.m_Video.m_Media);
+        item->m_Type = kMediaPicture;
+        item->m_Width = 320;
+        item->m_Height = 240;
+        item->m_Length = 10000000;
+        auto* picture = NewRec<PictureParameterRec>();
+        CopyText(picture->m_OldFile, ToUtf16(file));
+        picture->m_Width = 320;
+        picture->m_Height = 240;
+        item->m_Parameter = picture;
+    };
+
+    makeProject(kOutMp4, {{u"Fine", 10}, {u"Damaged", 10}});
+    addPicture(damaged);
+    // A picture is loaded, not called through an interface: its failure line carries no HRESULT.
+    runWithSecondAlbumFailing("The picture " + damaged + " cannot be read: it is damaged or no picture", false);
+    const std::vector<Received> messages = of(CM_JOB_MESSAGE);
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const Received& r) {
+        return r.text.find("damaged.jpg") != std::string::npos;
+    })) << "the failed job's message names the picture";
+
+    s_received.clear();
+    ReleaseCurrentProject();
+    FreeRec(m_disk);
+    makeProject(kOutMp4, {{u"Cut", 10}});
+    addPicture(cut);
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+    EXPECT_EQ(of(CM_JOB_OK).size(), 1u);
+    EXPECT_TRUE(of(CM_JOB_FAIL).empty());
+    EXPECT_TRUE(mentions(log, "The picture '" + cut + "' is cut short"));
+    EXPECT_TRUE(std::filesystem::exists(out("Cut.MP4")));
 }
 
 // One decoding graph per clip in media order, each item's VideoIndex its place; a clip without sound keeps no

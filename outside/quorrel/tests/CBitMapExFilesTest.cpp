@@ -1,9 +1,11 @@
 // CBitMapEx with real picture files: frames and pages, content-decided formats, saves checked by ffprobe.
 #include <outside/quorrel/Quorrel.h>
+#include <platform/testing/CapturedDiagnostics.h>
 #include <platform/testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -249,6 +251,49 @@ TEST_F(CBitMapExFiles, MissingAndBrokenFilesFailCleanly)
         EXPECT_EQ(bitmap.LoadFile(Path(c.file).c_str()), c.expected);
         EXPECT_EQ(bitmap.LoadFileEx(Path(c.file).c_str(), 10, 10), c.expected);
         EXPECT_EQ(bitmap.Bits(), nullptr);
+    }
+}
+
+// A JPEG cut short (a copy or a download that stopped) loads as far as it goes, with a warning naming it; a PNG
+// cut short does not load; whole pictures load without a word.
+TEST_F(CBitMapExFiles, AJpegCutShortLoadsWithAWarningNamingIt)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        Status loads;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"whole JPEG", "whole.jpg", Ok, false},
+        {"JPEG cut short", "cut.jpg", Ok, true},
+        {"whole PNG", "whole.png", Ok, false},
+        {"PNG cut short", "cut.png", UnknownImageFormat, false},
+    };
+    for (const char* whole : {"whole.jpg", "whole.png"}) {
+        ASSERT_EQ(RunCommand("ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=320x240 -frames:v 1 '" +
+                             Utf8Path(whole) + "' && echo ok"),
+                  "ok\n");
+        std::ifstream in(Utf8Path(whole), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string cut = whole;
+        cut.replace(0, 5, "cut");
+        std::ofstream(Utf8Path(cut), std::ios::binary) << bytes.substr(0, bytes.size() * 2 / 3);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturedDiagnostics captured;
+        CBitMapEx bitmap;
+        ASSERT_EQ(bitmap.LoadFileEx(Path(c.file).c_str(), 160, 120), c.loads);
+        if (c.loads == Ok) {
+            EXPECT_EQ(bitmap.Width(), 160);
+        }
+        const std::vector<CapturedDiagnostic> lines = captured.lines();
+        const bool warned = std::any_of(lines.begin(), lines.end(), [&](const CapturedDiagnostic& line) {
+            return line.m_level == DiagnosticLevel::Warning &&
+                   line.m_text == "The picture '" + Utf8Path(c.file) + "' is cut short: only its first part is shown";
+        });
+        EXPECT_EQ(warned, c.warned);
     }
 }
 
