@@ -11,9 +11,11 @@
 #include <engine/project/Timeline.h>
 #include <engine/records/FrameTime.h>
 #include <engine/records/ProjectRecordOps.h>
+#include <outside/encodrift/IEncodrift.h>
 #include <outside/kxlog/KxLog.h>
 #include <platform/win32/Path.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -415,11 +417,67 @@ bool checkOutputKind(const SettingRec& setting, bool& movie)
     return false;
 }
 
+// 1 to 120 frames a second: a rate of 2147483647/1 would make an empty movie reported as done, and the frame
+// arithmetic of a rate beyond that is no longer exact.
+constexpr int64_t kMaxFramesPerSecond = 120;
+
+// A caption of size 0, below or not a number cannot be drawn: it would fail on every frame it shows.
+bool fontSizeUsable(FLOAT size)
+{
+    return std::isfinite(size) && size > 0;
+}
+
+template<typename List>
+bool fontSizesUsable(const List* texts)
+{
+    if (!texts)
+        return true;
+    for (UINT i = 0; i < texts->m_Count; ++i) {
+        if (!fontSizeUsable(texts->m_Items[i]->m_Font.m_Size))
+            return false;
+    }
+    return true;
+}
+
+// Every caption of a body, the album's own and its items' (text and caption layers), has a size it can be drawn at.
+bool captionSizesUsable(const MpegRec& body)
+{
+    if (!fontSizesUsable(body.m_Texts))
+        return false;
+    const MediaList& media = body.m_Video.m_Media;
+    for (UINT i = 0; i < media.m_Count; ++i) {
+        const MediaRec& item = *media.m_Items[i];
+        if (!fontSizesUsable(item.m_Texts) || (item.m_FrameInfo && !fontSizesUsable(item.m_FrameInfo->m_Texts)))
+            return false;
+    }
+    return true;
+}
+
 bool frameRateUsable(const SettingRec& setting)
 {
-    if (setting.m_FrameRateA > 0 && setting.m_FrameRateB > 0)
+    const int64_t rate_a = setting.m_FrameRateA;
+    const int64_t rate_b = setting.m_FrameRateB;
+    if (rate_a <= 0 || rate_b <= 0) {
+        PRINTF("ERROR: FrameRate=%d/%d", setting.m_FrameRateA, setting.m_FrameRateB);
+        return false;
+    }
+    if (rate_a < rate_b || rate_a > kMaxFramesPerSecond * rate_b) {
+        PRINTF("ERROR: FrameRate=%d/%d is not 1 to %d frames per second", setting.m_FrameRateA, setting.m_FrameRateB,
+               static_cast<int>(kMaxFramesPerSecond));
+        return false;
+    }
+    return true;
+}
+
+// The encoder takes only even frame sides up to its limit; refused here, before the output run allocates frames
+// of that size (four work pictures of 16384 x 8192 are 2 GB).
+bool encodeSizeUsable(int width, int height)
+{
+    if (width > 0 && height > 0 && width <= kEncodriftMaxFrameSide && height <= kEncodriftMaxFrameSide &&
+        width % 2 == 0 && height % 2 == 0)
         return true;
-    PRINTF("ERROR: FrameRate=%d/%d", setting.m_FrameRateA, setting.m_FrameRateB);
+    PRINTF("ERROR: Encode SIZE:%d * %d, the encoder takes even sizes up to %d * %d", width, height,
+           kEncodriftMaxFrameSide, kEncodriftMaxFrameSide);
     return false;
 }
 
@@ -443,7 +501,9 @@ int CheckSetting(DiskRec* disk)
             PRINTF("ERROR Video SIZE:%d * %d", setting.m_Width, setting.m_Height);
             return 0;
         }
-        return frameRateUsable(setting) ? 1 : 0;
+        const bool rate_usable = frameRateUsable(setting);
+        const bool size_usable = encodeSizeUsable(g_MpegEncWidth, g_MpegEncHeight);
+        return rate_usable && size_usable ? 1 : 0;
     }
     const int norm = setting.m_DefaultNorm;
     const int aspect = setting.m_DefaultAspect;
@@ -502,6 +562,8 @@ int CheckSetting(DiskRec* disk)
     }
     if (!frameRateUsable(setting))
         usable = false;
+    if (usable && !encodeSizeUsable(g_MpegEncWidth, g_MpegEncHeight))
+        usable = false;
     return usable ? 1 : 0;
 }
 
@@ -558,6 +620,11 @@ int CheckDisk(DiskRec* disk, int checkFiles)
             PRINTF("Succeed to check slide %d mpeg", j);
         else
             PRINTF("FAILED Setting in Slide%d's Video", j);
+        // The font check logged the size; an album with a caption that cannot be drawn is not made.
+        if (!captionSizesUsable(disk->m_Slides.m_Items[j]->m_Body)) {
+            PRINTF("ERROR: Caption Font Size in Slide%d", j);
+            failed = true;
+        }
     }
     // Whether these findings make a project with albums unusable is our choice: a project whose output kind,
     // settings, menu bodies or buttons failed cannot be made, so it is refused here rather than later.
@@ -701,6 +768,10 @@ int CheckFont(FontRec font)
     bool usable = true;
     if (!font.m_Name[0]) {
         PRINTF("ERROR: Font Name could not be empty");
+        usable = false;
+    }
+    if (!fontSizeUsable(font.m_Size)) {
+        PRINTF("ERROR: Font Size=\"%f\"", static_cast<double>(font.m_Size));
         usable = false;
     }
     if (font.m_Color <= 0xFFFFFFu) {

@@ -179,8 +179,8 @@ Result<VideoPlan> planVideo(const FileOptionRec& option, const ContainerPlan& co
 {
     VideoPlan plan;
     const std::string fourcc = FourCCText(video.m_FourCC);
-    if (video.m_Width <= 0 || video.m_Height <= 0 || video.m_Width > 4096 || video.m_Height > 4096 ||
-        video.m_Width % 2 != 0 || video.m_Height % 2 != 0)
+    if (video.m_Width <= 0 || video.m_Height <= 0 || video.m_Width > kEncodriftMaxFrameSide ||
+        video.m_Height > kEncodriftMaxFrameSide || video.m_Width % 2 != 0 || video.m_Height % 2 != 0)
         return Error("encode", "video",
                      "the frame size " + std::to_string(video.m_Width) + " x " + std::to_string(video.m_Height) +
                          " is not an even size up to 4096 x 4096");

@@ -19,6 +19,10 @@ inline constexpr IID IID_IEncodrift = {0x73F3DCB7, 0x8402, 0x4BD9, {0xA5, 0x82, 
 // Version answered by IEncodrift::GetVersion.
 constexpr DWORD kEncodriftVersion = 0x01000001;
 
+// The frame sizes every encoder of a job takes: even sides (4:2:0 pictures) of at most this many pixels. A job
+// refuses any other, so callers check before they make frames of that size.
+constexpr int kEncodriftMaxFrameSide = 4096;
+
 // Four ASCII letters, the first in the lowest byte: MakeFourCC('M', 'P', 'G', '1') == 0x3147504D.
 constexpr UINT MakeFourCC(char a, char b, char c, char d)
 {

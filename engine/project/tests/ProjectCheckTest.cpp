@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(ProjectCheck, SettingsGiveSizesAndFrameRates)
 {
     struct Case {
@@ -27,13 +29,29 @@ TEST(ProjectCheck, SettingsGiveSizesAndFrameRates)
          480, 480, 0, 0, 30000, 1001},
         {"no such row", 0, 11, 1, 2, 320, 240, 0, 0, 0, "Not support format, Format:11, Norm:1, Aspect:2", 320, 240, 0,
          0, 768, 720, 25, 1},
-        {"movie of odd width", 7, 0, 0, 0, 321, 240, 25, 1, 1, "ERROR Video SIZE:321 * 240", 321, 240, 321, 240, 0, 0,
-         25, 1},
+        {"movie of a width no multiple of 8", 7, 0, 0, 0, 322, 240, 25, 1, 1, "ERROR Video SIZE:322 * 240", 322, 240,
+         322, 240, 0, 0, 25, 1},
+        {"movie of odd width, which no encoder takes", 7, 0, 0, 0, 321, 240, 25, 1, 0,
+         "ERROR: Encode SIZE:321 * 240, the encoder takes even sizes up to 4096 * 4096", 321, 240, 321, 240, 0, 0, 25,
+         1},
+        {"movie larger than the encoder takes", 5, 0, 0, 0, 16384, 8192, 25, 1, 0,
+         "ERROR: Encode SIZE:16384 * 8192, the encoder takes even sizes up to 4096 * 4096", 16384, 8192, 16384, 8192, 0,
+         0, 25, 1},
+        {"movie at the largest size", 5, 0, 0, 0, 4096, 4096, 25, 1, 1, "", 4096, 4096, 4096, 4096, 0, 0, 25, 1},
+        {"movie of 2147483647 frames a second", 5, 0, 0, 0, 320, 240, 2147483647, 1, 0,
+         "ERROR: FrameRate=2147483647/1 is not 1 to 120 frames per second", 320, 240, 320, 240, 0, 0, 2147483647, 1},
+        {"movie of half a frame a second", 5, 0, 0, 0, 320, 240, 1, 2, 0,
+         "ERROR: FrameRate=1/2 is not 1 to 120 frames per second", 320, 240, 320, 240, 0, 0, 1, 2},
+        {"movie at the fastest rate", 5, 0, 0, 0, 320, 240, 120, 1, 1, "", 320, 240, 320, 240, 0, 0, 120, 1},
+        {"movie at the slowest rate", 5, 0, 0, 0, 320, 240, 1, 1, 1, "", 320, 240, 320, 240, 0, 0, 1, 1},
         {"movie of width 0", 7, 0, 0, 0, 0, 240, 25, 1, 0, "ERROR Video SIZE:0 * 240", 0, 240, 0, 240, 0, 0, 25, 1},
         {"movie of frame rate 25/0", 5, 0, 0, 0, 320, 240, 25, 0, 0, "ERROR: FrameRate=25/0", 320, 240, 320, 240, 0, 0,
          25, 0},
         {"free size of 0", 3, 0, 1, 2, 0, 0, 0, 0, 0, "ERROR MPEG SIZE:0 * 0", 0, 0, 0, 0, 0, 0, 25, 1},
         {"free size, bad norm", 3, 0, 7, 2, 320, 240, 0, 0, 0, "ERROR NORM:7", 320, 240, 320, 240, 0, 0, 0, 0},
+        {"free size larger than the encoder takes", 3, 0, 1, 2, 8192, 4096, 0, 0, 0,
+         "ERROR: Encode SIZE:8192 * 4096, the encoder takes even sizes up to 4096 * 4096", 8192, 4096, 8192, 4096, 0, 0,
+         25, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +220,7 @@ TEST(ProjectCheck, TextEffectsAskTheCatalogue)
         text->m_Stop = 10000000;
         CopyText(text->m_Caption, u"Caption");
         CopyText(text->m_Font.m_Name, u"DejaVu Sans");
+        text->m_Font.m_Size = 20.0f;
         text->m_Font.m_Color = 0xFF000000u;
         text->m_Entrance = c.entrance;
         text->m_Exit = c.exit;
@@ -316,6 +335,54 @@ TEST(ProjectCheck, DiskResult)
         EXPECT_TRUE(log.has("FAILED: Error Setting !!"));
     }
     FreeRec(disk);
+}
+
+// A caption whose font size is 0, below 0 or not a number fails the font check, and an album holding one makes the
+// project unusable: the caption could not be drawn on any of its frames.
+TEST(ProjectCheck, CaptionFontSizesThatCannotBeDrawnAreRefused)
+{
+    struct Case {
+        const char* name;
+        float size;
+        int result;
+    };
+    const Case cases[] = {
+        {"usable", 12.5f, 1},      {"zero", 0.0f, 0}, {"negative", -3.0f, 0}, {"not a number", std::nanf(""), 0},
+        {"infinite", INFINITY, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FontRec font{};
+        CopyText(font.m_Name, u"DejaVu Sans");
+        font.m_Color = 0xFF000000u;
+        font.m_Size = c.size;
+        {
+            LogCapture log;
+            EXPECT_EQ(CheckFont(font), c.result);
+            if (c.size == 0.0f) {
+                EXPECT_TRUE(log.has("ERROR: Font Size=\"0.000000\""));
+            }
+        }
+
+        DiskRec* disk = NewRec<DiskRec>();
+        disk->m_Setting.m_OutFormat = kOutMp4;
+        disk->m_Setting.m_Width = 320;
+        disk->m_Setting.m_Height = 240;
+        disk->m_Setting.m_FrameRateA = 25;
+        disk->m_Setting.m_FrameRateB = 1;
+        SlideRec* slide = AddItem(disk->m_Slides);
+        MediaRec* item = AddItem(slide->m_Body.m_Video.m_Media);
+        item->m_Type = kMediaBlank;
+        item->m_Length = 10000000;
+        TextRec* text = AddItem(EnsureList(item->m_Texts));
+        text->m_Stop = 10000000;
+        CopyText(text->m_Caption, u"Caption");
+        text->m_Font = font;
+        LogCapture log;
+        EXPECT_EQ(CheckDisk(disk, 0), c.result);
+        EXPECT_EQ(log.has("ERROR: Caption Font Size in Slide0"), c.result == 0);
+        FreeRec(disk);
+    }
 }
 
 TEST(ProjectCheck, SmallChecks)
