@@ -6,6 +6,7 @@
 #include <engine/base/MainWindow.h>
 #include <engine/compose/MakerState.h>
 #include <engine/graph/MainGraph.h>
+#include <engine/records/FrameTime.h>
 #include <engine/records/ProjectRecordOps.h>
 #include <engine/render/ClipFrames.h>
 #include <engine/render/PictureFilters.h>
@@ -131,9 +132,11 @@ HRESULT AddVideoFileToGraph(int clip_index, MediaRec& media, ClipStream& entry)
         return hr;
     }
 
+    // Times from the file are only logged by the check: a hostile stop of 2^63-1 saturates rather than overflows.
     const INT64 start = media.m_StartTime;
-    const INT64 span = clip.m_MediaStop - clip.m_MediaStart;
-    bridge->SetTimeRange(start, start + span);
+    const INT64 span = SubtractTimes(clip.m_MediaStop, clip.m_MediaStart);
+    const INT64 stop = AddTimes(start, span);
+    bridge->SetTimeRange(start, stop);
     if (span != clip.m_Length) {
         const DWORD start_flags = clip.m_MediaStart != 0 ? AM_SEEKING_AbsolutePositioning : AM_SEEKING_NoPositioning;
         DWORD stop_flags = clip.m_MediaStop != 0 ? AM_SEEKING_AbsolutePositioning : AM_SEEKING_NoPositioning;
@@ -158,7 +161,7 @@ HRESULT AddVideoFileToGraph(int clip_index, MediaRec& media, ClipStream& entry)
     }
     bridge->SetEndNotify(clip_index, g_pVideoComplex);
     if (g_pVideoComplex)
-        g_pVideoComplex->AddBridge(clip_index, bridge.get(), start, start + span);
+        g_pVideoComplex->AddBridge(clip_index, bridge.get(), start, stop);
 
     entry.graph = std::move(graph);
     entry.bridge = std::move(bridge);

@@ -1,7 +1,7 @@
 // The frame-time base.
 #include <engine/records/FrameTime.h>
 
-#include <limits>
+#include <platform/dshow/ReferenceTimes.h>
 
 INT64 PLAYER_RATE_A = 10;
 INT64 PLAYER_RATE_B = 10000000;
@@ -20,10 +20,10 @@ INT64 TimeToFrame(INT64 time)
 
 INT64 AddTimes(INT64 a, INT64 b)
 {
-    return static_cast<INT64>(static_cast<UINT64>(a) + static_cast<UINT64>(b));
+    return AddReferenceTimes(a, b);
 }
 
 INT64 SubtractTimes(INT64 a, INT64 b)
 {
-    return static_cast<INT64>(static_cast<UINT64>(a) - static_cast<UINT64>(b));
+    return SubtractReferenceTimes(a, b);
 }

@@ -15,6 +15,7 @@ extern int g_MotionSpan;
 // wrapping (times are checked only by logging, so a hostile file may hold any value).
 INT64 TimeToFrame(INT64 time);
 
-// Sums and differences of times from files wrap instead of overflowing (such times are only logged).
+// Sums and differences of times from files saturate at the ends of the 64-bit range instead of overflowing (such
+// times are only logged, so a hostile file may hold any value).
 INT64 AddTimes(INT64 a, INT64 b);
 INT64 SubtractTimes(INT64 a, INT64 b);

@@ -4,6 +4,7 @@
 #include <filters/common/LogPrint.h>
 #include <filters/common/VideoTypes.h>
 #include <filters/linkvale/CVideoBridge.h>
+#include <platform/dshow/ReferenceTimes.h>
 
 #include <algorithm>
 
@@ -104,19 +105,20 @@ void CVideoBridgeInputPin::SetEndNotify(int id, IUnknown* sink)
 
 void CVideoBridgeInputPin::SetTimeRange(REFERENCE_TIME start, REFERENCE_TIME stop)
 {
-    m_rtOffset = -start;
+    // Times come from the project file and the decoder and may hold any value: they saturate, never overflow.
+    m_rtOffset = SubtractReferenceTimes(0, start);
     m_rtSkipBefore = 0;
-    m_rtLimit = stop - start;
+    m_rtLimit = SubtractReferenceTimes(stop, start);
 }
 
 void CVideoBridgeInputPin::Advance(REFERENCE_TIME delta, REFERENCE_TIME until)
 {
     m_rtSkipBefore = delta;
-    m_rtOffset += delta;
-    if (until != 0 && m_rtLimit > until - delta)
+    m_rtOffset = AddReferenceTimes(m_rtOffset, delta);
+    if (until != 0 && m_rtLimit > SubtractReferenceTimes(until, delta))
         m_rtLimit = until;
     else
-        m_rtLimit += delta;
+        m_rtLimit = AddReferenceTimes(m_rtLimit, delta);
 }
 
 void CVideoBridgeInputPin::SetFrameCallback(BridgeFrameCallback callback, intptr_t user1, intptr_t user2)
@@ -139,8 +141,8 @@ STDMETHODIMP CVideoBridgeInputPin::Receive(IMediaSample* sample)
     // A frame without a time cannot be placed in the album: it is not shown.
     if (FAILED(sample->GetTime(&start, &stop)))
         return S_OK;
-    start += m_rtSegmentStart;
-    stop += m_rtSegmentStart;
+    start = AddReferenceTimes(start, m_rtSegmentStart);
+    stop = AddReferenceTimes(stop, m_rtSegmentStart);
     if (start < m_rtSkipBefore)
         return S_OK;
 
@@ -199,7 +201,7 @@ HRESULT CVideoBridgeInputPin::SetTime(REFERENCE_TIME time)
     {
         std::lock_guard lock(m_TimeLock);
         m_bReading = false;
-        m_rtRequested = time + m_rtOffset;
+        m_rtRequested = AddReferenceTimes(time, m_rtOffset);
         if (m_rtRequested > m_rtReceived)
             m_bFrameTurn = true;
     }
@@ -214,7 +216,7 @@ HRESULT CVideoBridgeInputPin::WaitForTime(REFERENCE_TIME time)
     std::unique_lock lock(m_TimeLock);
     // While the frame source waits it reads nothing: a frame may be converted.
     m_bReading = false;
-    const REFERENCE_TIME wanted = time + m_rtOffset;
+    const REFERENCE_TIME wanted = AddReferenceTimes(time, m_rtOffset);
     if (m_rtReceived < wanted) {
         m_bFrameConverted = false;
         m_TimeChanged.notify_all();

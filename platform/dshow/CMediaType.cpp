@@ -150,7 +150,9 @@ BOOL CMediaType::SetFormat(const BYTE* format, ULONG length)
 {
     if (!AllocFormatBuffer(length))
         return FALSE;
-    std::memcpy(pbFormat, format, length);
+    // No format block at all (null, 0) is a valid request with nothing to copy.
+    if (length > 0)
+        std::memcpy(pbFormat, format, length);
     return TRUE;
 }
 

@@ -156,7 +156,8 @@ LSTATUS CopyValue(const RegistryValue& value, LPDWORD type, LPBYTE data, LPDWORD
         *data_size = size;
         return ERROR_MORE_DATA;
     }
-    if (data)
+    // An empty value has no bytes to copy from: its vector's data() may be null.
+    if (data && size > 0)
         std::memcpy(data, value.data.data(), size);
     if (data_size)
         *data_size = size;

@@ -6,12 +6,14 @@
 #include <filters/linkvale/tests/LogLines.h>
 #include <filters/linkvale/tests/TestSource.h>
 #include <platform/dshow/DShow.h>
+#include <platform/dshow/ReferenceTimes.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -242,6 +244,44 @@ TEST_F(VideoBridge, MapsAlbumTimesIntoTheClipWindowAndStopsAtItsEnd)
         EXPECT_EQ(shownFrame(), c.last_shown);
         EXPECT_EQ(m_bridge->WaitForTime(8 * kSecond), E_ABORT);
         EXPECT_EQ(m_end->ends(), std::vector<int>{7});
+        restart();
+    }
+}
+
+// Times of a hostile project file (a clip window from a start before the clip, -5, to 2^63-1) saturate instead of
+// overflowing, and the clip shows in turn from its first frame.
+TEST_F(VideoBridge, ExtremeWindowTimesSaturateAndTheClipStillShows)
+{
+    constexpr REFERENCE_TIME kLatest = std::numeric_limits<REFERENCE_TIME>::max();
+    constexpr REFERENCE_TIME kEarliest = std::numeric_limits<REFERENCE_TIME>::min();
+    struct Case {
+        const char* name;
+        REFERENCE_TIME start, stop, advance, until;
+    };
+    const Case cases[] = {
+        {"media start -5, stop 2^63-1", 0, kLatest, -5, kLatest},
+        {"window from the earliest time", kEarliest, kLatest, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        connect(VideoType(MEDIASUBTYPE_RGB32, 32, kWidth, -kHeight));
+        ASSERT_EQ(m_bridge->SetTimeRange(c.start, c.stop), S_OK);
+        ASSERT_EQ(m_bridge->Advance(c.advance, c.until), S_OK);
+        ASSERT_EQ(m_bridge->ConnectCompleted(), S_OK);
+        run();
+        std::thread decoder([&] {
+            for (int k = 0; k < 3; ++k) {
+                if (m_source->pin().send(k * kFrame, (k + 1) * kFrame, static_cast<BYTE>(k)) != S_OK)
+                    return;
+            }
+        });
+        const REFERENCE_TIME album = AddReferenceTimes(c.start, kFrame);
+        ASSERT_EQ(m_bridge->SetTime(album), S_OK);
+        ASSERT_EQ(m_bridge->WaitForTime(album), S_OK);
+        EXPECT_EQ(shownFrame(), 0);
+        EXPECT_TRUE(m_end->ends().empty()) << "the window does not end at its first frame";
+        m_bridge->StopBridge();
+        decoder.join();
         restart();
     }
 }
