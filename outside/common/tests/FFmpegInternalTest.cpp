@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -29,6 +30,22 @@ TEST(FFmpegInternal, TheLibrariesOwnLinesAreDebugDiagnostics)
     EXPECT_EQ(lines[0].level, DiagnosticLevel::Debug);
     EXPECT_EQ(lines[0].module, "ffmpeg");
     EXPECT_EQ(lines[0].text, "cannot read packet 7");
+}
+
+// An error line the libraries logged on this thread says why the call after it failed; it goes with that failure
+// once, named by its component, and another thread's line never does.
+TEST(FFmpegInternal, AFailureCarriesTheErrorLineLoggedBeforeItOnItsThread)
+{
+    QuietFFmpegLog();
+    FFmpegComplaint().clear();
+    AVCodecContext* codec = avcodec_alloc_context3(nullptr);
+    ASSERT_NE(codec, nullptr);
+    av_log(codec, AV_LOG_ERROR, "width not divisible by 2 (%dx%d)\n", 161, 120);
+    std::thread([] { av_log(nullptr, AV_LOG_ERROR, "another thread's trouble\n"); }).join();
+    avcodec_free_context(&codec);
+
+    EXPECT_EQ(FFmpegFailureText(AVERROR(EINVAL)), "Invalid argument (NULL: width not divisible by 2 (161x120))");
+    EXPECT_EQ(FFmpegFailureText(AVERROR(EINVAL)), "Invalid argument") << "a complaint is taken once";
 }
 
 } // namespace
