@@ -26,10 +26,6 @@ namespace {
 constexpr int kPictureAlign = 64;
 // Long PCM buffers (a whole album of silence comes as one sample) are converted in slices of this many frames.
 constexpr int kAudioSliceFrames = 16384;
-// x264 encodes one picture per thread, each thread with its own set of pictures (about 9 MB at 1280 x 720).
-// Composition, not the encoder, sets the pace of an output run, and four threads keep ahead of it: more only
-// cost memory.
-constexpr int kMaxX264Threads = 4;
 // Pictures waiting for the video thread: enough to ride out an uneven frame, few enough to bound the memory
 // (about 3.7 MB each at 1280 x 720).
 constexpr size_t kQueuedPictures = 2;
@@ -193,8 +189,11 @@ Result<void> EncodeJob::openVideo(const VideoPlan& plan, int threads)
     ctx->colorspace = plan.hd_colours ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
     ctx->color_primaries = plan.hd_colours ? AVCOL_PRI_BT709 : AVCOL_PRI_SMPTE170M;
     ctx->color_trc = plan.hd_colours ? AVCOL_TRC_BT709 : AVCOL_TRC_SMPTE170M;
-    const bool x264 = plan.encoder == "libx264";
-    ctx->thread_count = x264 && (threads <= 0 || threads > kMaxX264Threads) ? kMaxX264Threads : threads;
+    // One encoder thread per core the process may run on: x264 keeps about 9 MB of pictures per frame thread
+    // at 1280 x 720 besides the pictures of its preset's lookahead, so its memory is bounded by the cores and
+    // the preset, not by the movie's length; its own choice (one and a half threads per core) costs memory
+    // without speed when composition keeps the other cores busy.
+    ctx->thread_count = threads;
     ctx->codec_tag = plan.codec_tag;
     if (plan.qscale >= 0) {
         ctx->flags |= AV_CODEC_FLAG_QSCALE;

@@ -129,7 +129,8 @@ void planMovieVideo(const FileOptionRec& option, const MovieVideoRec& video, Vid
     const int64_t rate = scaledBitRate(kRates[q], video);
     plan.gop_frames = std::max(1, 5 * video.m_FrameRateA / video.m_FrameRateB);
     if (plan.encoder == "libx264") {
-        constexpr const char* kPresets[] = {"veryfast", "faster", "medium"};
+        // Draft, the common default (what x264 itself and most tools pick), and finer detail at the same speed.
+        constexpr const char* kPresets[] = {"veryfast", "medium", "medium"};
         constexpr int kCrf[] = {26, 23, 20};
         plan.preset = kPresets[q];
         plan.max_b_frames = 3;

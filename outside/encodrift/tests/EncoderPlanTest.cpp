@@ -123,6 +123,39 @@ TEST(EncoderPlan, KeepsDiscStreamsWithinTheirStandards)
     EXPECT_FALSE(plan->video.interlaced);
 }
 
+// The quality levels as the README gives them: the middle level is x264's own default (preset medium, CRF
+// 23), the high one a lower CRF at the same speed; a DVD's average rate rises under its fixed peak.
+TEST(EncoderPlan, QualityLevelsMapToDocumentedEncoderSettings)
+{
+    struct Case {
+        int quality;
+        const char* preset;
+        int crf;
+        int64_t dvd_rate;
+    };
+    const Case cases[] = {
+        {-1, "veryfast", 26, 4500000}, {0, "veryfast", 26, 4500000}, {1, "medium", 23, 6000000},
+        {2, "medium", 20, 8000000},    {7, "medium", 20, 8000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quality);
+        MovieVideoRec h264 = Video(kH264, 1280, 720, 30, 1);
+        h264.m_Quality = c.quality;
+        Result<EncoderPlan> plan = PlanEncoding({kOutMp4, 0}, h264, nullptr, nullptr);
+        ASSERT_TRUE(plan.ok());
+        EXPECT_EQ(plan->video.preset, c.preset);
+        EXPECT_EQ(plan->video.crf, c.crf);
+        EXPECT_EQ(plan->video.bit_rate, 0);
+
+        MovieVideoRec dvd = Video(kMpg2, 720, 480, 30000, 1001);
+        dvd.m_Quality = c.quality;
+        plan = PlanEncoding({kOutDvd, 0}, dvd, nullptr, nullptr);
+        ASSERT_TRUE(plan.ok());
+        EXPECT_EQ(plan->video.bit_rate, c.dvd_rate);
+        EXPECT_EQ(plan->video.max_rate, 9000000);
+    }
+}
+
 TEST(EncoderPlan, NamesEverySubstitution)
 {
     const WAVEFORMATEX radio = PcmFormat(16000, 1);
