@@ -73,6 +73,8 @@ struct EncodeJob::AudioInput {
     std::vector<uint8_t> pending; // a sample frame split between two buffers
     FFmpegSamples slice;          // converted samples on their way into the FIFO
     int slice_capacity = 0;
+    FFmpegSamples silence; // kAudioSliceFrames of silence once the sound ended before the pictures
+    int silence_capacity = 0;
     int64_t next_pts = 0;
 };
 
@@ -387,6 +389,8 @@ void EncodeJob::encodeQueuedVideo()
         m_queueChanged.notify_all();
         const bool end = frame == nullptr;
         Result<void> encoded = frame ? encodePicture(*frame) : encode(*m_video, nullptr);
+        if (encoded && frame && m_audio)
+            encoded = keepAudioGoing(frame->pts + 1);
         frame.reset();
         {
             std::lock_guard lock(m_queueLock);
@@ -417,6 +421,7 @@ Result<void> EncodeJob::addAudio(const BYTE* pcm, size_t num_bytes)
 {
     if (!m_audio || num_bytes == 0)
         return {};
+    std::lock_guard lock(m_audioLock);
     AudioInput& in = *m_audioInput;
     const size_t block = static_cast<size_t>(in.block_align);
     const auto convert = [&](const uint8_t* source, int frames) -> Result<void> {
@@ -491,13 +496,61 @@ Result<void> EncodeJob::endVideo()
     m_queueChanged.wait(lock, [&] { return m_videoEnded || m_videoError; });
     if (m_videoError)
         return *m_videoError;
+    lock.unlock();
+    if (!m_audio)
+        return {};
+    std::lock_guard sound(m_audioLock);
+    m_videoDone = true;
+    if (!m_audioHeld)
+        return {};
+    TRY_VOID(padAudioWithSilence(audioSamplesUntilVideoFrame(m_videoFrames)));
+    return flushAudio();
+}
+
+Result<void> EncodeJob::padAudioWithSilence(int64_t until_samples)
+{
+    AudioInput& in = *m_audioInput;
+    const AVCodecContext* ctx = m_audio->codec.get();
+    int64_t missing = until_samples - in.next_pts - av_audio_fifo_size(in.fifo.get());
+    while (missing > 0) {
+        const int chunk = static_cast<int>(std::min<int64_t>(missing, kAudioSliceFrames));
+        if (chunk > in.silence_capacity) {
+            in.silence.reset();
+            in.silence_capacity = 0;
+            uint8_t** silence = nullptr;
+            if (av_samples_alloc_array_and_samples(&silence, nullptr, ctx->ch_layout.nb_channels, kAudioSliceFrames,
+                                                   ctx->sample_fmt, 0) < 0)
+                return Error("encode", m_path, "out of memory");
+            av_samples_set_silence(silence, 0, kAudioSliceFrames, ctx->ch_layout.nb_channels, ctx->sample_fmt);
+            in.silence.reset(silence);
+            in.silence_capacity = kAudioSliceFrames;
+        }
+        if (av_audio_fifo_write(in.fifo.get(), reinterpret_cast<void**>(in.silence.get()), chunk) < chunk)
+            return Error("encode", m_path, "out of memory");
+        missing -= chunk;
+    }
     return {};
+}
+
+int64_t EncodeJob::audioSamplesUntilVideoFrame(int64_t frames) const
+{
+    return av_rescale_q(frames, m_video->codec->time_base, AVRational{1, m_audio->codec->sample_rate});
+}
+
+Result<void> EncodeJob::keepAudioGoing(int64_t video_frames)
+{
+    std::lock_guard lock(m_audioLock);
+    if (!m_audioHeld)
+        return {};
+    TRY_VOID(padAudioWithSilence(audioSamplesUntilVideoFrame(video_frames)));
+    return encodeAudioFrames(false);
 }
 
 Result<void> EncodeJob::endAudio()
 {
     if (!m_audio)
         return {};
+    std::lock_guard lock(m_audioLock);
     AudioInput& in = *m_audioInput;
     // What the resampler still holds, then the last partial frame, then what the encoder holds.
     for (;;) {
@@ -511,6 +564,19 @@ Result<void> EncodeJob::endAudio()
         if (av_audio_fifo_write(in.fifo.get(), reinterpret_cast<void**>(in.slice.get()), converted) < converted)
             return Error("encode", m_path, "out of memory");
     }
+    // Music shorter than the album: a program stream muxer writes nothing while one of its streams has no
+    // data, so without sound every later picture would wait in memory until the file is finished. Silence
+    // follows the pictures as they are encoded, up to the album's end.
+    if (!m_videoDone) {
+        m_audioHeld = true;
+        return encodeAudioFrames(false);
+    }
+    return flushAudio();
+}
+
+Result<void> EncodeJob::flushAudio()
+{
+    m_audioHeld = false;
     TRY_VOID(encodeAudioFrames(true));
     return encode(*m_audio, nullptr);
 }

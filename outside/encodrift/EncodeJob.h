@@ -69,6 +69,14 @@ private:
     Result<void> openAudio(const AudioPlan& plan, const WAVEFORMATEX& input);
     Result<void> encode(Stream& stream, AVFrame* frame);
     Result<void> encodeAudioFrames(bool flush);
+    // With m_audioLock held: silence into the sound FIFO until `until_samples` samples have come in.
+    Result<void> padAudioWithSilence(int64_t until_samples);
+    // The sound samples up to the start of picture `frames`.
+    int64_t audioSamplesUntilVideoFrame(int64_t frames) const;
+    // On the video thread: once the sound ended, silence up to the end of picture `video_frames` - 1.
+    Result<void> keepAudioGoing(int64_t video_frames);
+    // With m_audioLock held: the last frames of sound and what the encoder still holds.
+    Result<void> flushAudio();
     Error ffmpegError(const std::string& operation, int code) const;
     // The video thread: encodes the queued pictures in order; a null picture ends the stream.
     void encodeQueuedVideo();
@@ -93,6 +101,11 @@ private:
     int m_pictureBytes = 0;
     int64_t m_videoFrames = 0;
     std::unique_ptr<AudioInput> m_audioInput;
+    // The sound's encoder and FIFO: the audio streaming thread feeds them, the video thread pads them with
+    // silence once the sound ended before the pictures.
+    std::mutex m_audioLock;
+    bool m_audioHeld = false; // the sound ended; the video thread keeps it going with silence
+    bool m_videoDone = false; // every picture is encoded
 
     std::thread m_videoThread;
     std::mutex m_queueLock; // guards the four members below

@@ -306,3 +306,73 @@ TEST_F(EncodriftEncode, LeavesNoFileWhenAbortedOrStoppedEarly)
         EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
     }
 }
+
+namespace {
+
+// Frame k of noise that costs the encoder many bits, so the video outweighs the muxer's buffers.
+std::vector<BYTE> NoisyFrame(int width, int height, int k)
+{
+    std::vector<BYTE> pixels(size_t(width) * height * 4);
+    uint32_t state = 2654435761u * uint32_t(k + 1);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        pixels[i] = i % 4 == 3 ? 0xFF : static_cast<BYTE>(state >> 24);
+    }
+    return pixels;
+}
+
+} // namespace
+
+// Music shorter than the album: the sound goes on as silence to the last picture, so a program stream muxer
+// (which writes nothing while one stream has no data) keeps writing instead of holding every later picture
+// in memory until the end.
+TEST_F(EncodriftEncode, SoundEndingBeforeThePicturesGoesOnAsSilence)
+{
+    constexpr int kPictures = 125; // 5 s at 25 frames/s
+    constexpr double kSoundSeconds = 0.5;
+    struct Case {
+        const char* name;
+        FileOptionRec option;
+        MovieVideoRec video;
+        const MovieAudioRec* audio;
+    };
+    const MovieAudioRec ac3{MakeFourCC('A', 'C', '3', ' '), 1, 1, 0};
+    const Case cases[] = {
+        {"MPEG-2 program stream", {kOutMpeg2, 0}, Video("MPG2", 352, 288, 25, 1), &ac3},
+        {"MP4", {kOutMp4, 0}, Video("H264", 352, 288, 25, 1), &kAac},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = m_folder / (std::string(c.name) + ".out");
+        const WAVEFORMATEX wave = PcmFormat(48000, 2);
+        EncoderGraph graph;
+        ASSERT_EQ(graph.build(wave, 352, 288), S_OK);
+        ASSERT_EQ(graph.encoder->NewJob(ToUtf16(file.string()).c_str(), &c.option, &c.video, c.audio), S_OK);
+        ASSERT_EQ(graph.control->Run(), S_OK);
+        const std::vector<BYTE> tone = TestTone(wave, kSoundSeconds);
+        ASSERT_EQ(graph.source->audio()->push(tone.data(), tone.size()), S_OK);
+        ASSERT_EQ(graph.source->audio()->end(), S_OK);
+        for (int k = 0; k < kPictures; ++k) {
+            const std::vector<BYTE> frame = NoisyFrame(352, 288, k);
+            ASSERT_EQ(graph.source->video()->push(frame.data(), frame.size()), S_OK);
+        }
+        const uintmax_t written_before_end = std::filesystem::file_size(file.string() + ".part");
+        ASSERT_EQ(graph.source->video()->end(), S_OK);
+        EXPECT_TRUE(HasEvent(graph.drainEvents(), EC_COMPLETE));
+        ASSERT_EQ(graph.control->Stop(), S_OK);
+        ASSERT_EQ(graph.encoder->StopJob(), S_OK);
+
+        if (c.option.m_Format == kOutMpeg2) {
+            // All but the last few pictures (the encoder's queue and delay) are in the file before the end.
+            EXPECT_GT(written_before_end, std::filesystem::file_size(file) / 2);
+        }
+        // The sound's packets span the pictures' 5 s (from the first packet's time to the last one's).
+        const std::string times = ::Run("ffprobe -v error -select_streams a:0 -show_entries packet=pts_time -of "
+                                        "csv=p=0 '" +
+                                        file.string() + "' | sed -n '1p;$p'");
+        const size_t newline = times.find('\n');
+        ASSERT_NE(newline, std::string::npos) << times;
+        EXPECT_GT(std::atof(times.c_str() + newline + 1) - std::atof(times.c_str()), 4.8) << times;
+        EXPECT_EQ(StreamOf(Probe(file), "video")["nb_read_frames"], std::to_string(kPictures));
+    }
+}
