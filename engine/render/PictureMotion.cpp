@@ -108,7 +108,9 @@ HRESULT MotionOffsetRect(UINT n, const MotionRec& motion, UINT total, EffectRect
     }
 }
 
-RectF FitMotionDestination(REAL sw, REAL sh, REAL tw, REAL th)
+namespace {
+
+RectF FitByAspect(REAL sw, REAL sh, REAL tw, REAL th)
 {
     if (sw <= tw && sh <= th)
         return RectF((tw - sw) / 2, (th - sh) / 2, sw, sh);
@@ -118,6 +120,19 @@ RectF FitMotionDestination(REAL sw, REAL sh, REAL tw, REAL th)
     }
     const REAL height = tw * sh / sw;
     return RectF(0, (th - height) / 2, tw, height);
+}
+
+} // namespace
+
+RectF FitMotionDestination(REAL sw, REAL sh, REAL tw, REAL th)
+{
+    const RectF fitted = FitByAspect(sw, sh, tw, th);
+    // A 16:9 picture fitted into a frame of nearly its aspect (852 x 480) leaves bands of a fraction of a pixel,
+    // which the edge rows blend with what lies under them: a dark line along the frame. Within a pixel the
+    // picture covers the frame.
+    if (fitted.Width >= tw - 1 && fitted.Height >= th - 1)
+        return RectF(0, 0, tw, th);
+    return fitted;
 }
 
 HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total)

@@ -27,7 +27,8 @@ EffectRect ScaleMotionFrom(const MotionRec& motion, double scale);
 HRESULT MotionOffsetRect(UINT n, const MotionRec& motion, UINT total, EffectRect* rect);
 
 // The destination of a source_width x source_height picture in the target: its own size centred when it
-// fits, else the largest rectangle of its aspect, centred.
+// fits, else the largest rectangle of its aspect, centred; the whole target when that leaves less than a
+// pixel uncovered on either axis.
 Gdiplus::RectF FitMotionDestination(Gdiplus::REAL source_width, Gdiplus::REAL source_height, Gdiplus::REAL target_width,
                                     Gdiplus::REAL target_height);
 

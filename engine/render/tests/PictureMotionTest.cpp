@@ -156,6 +156,40 @@ TEST(PictureMotion, SourceFittedIntoTheTarget)
     }
 }
 
+// A picture within a pixel of the frame's aspect covers it whole (no edge row blended with what lies under it);
+// one further off keeps its bands.
+TEST(PictureMotion, NearlyFittingSourceCoversTheWholeTarget)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        int target_width, target_height;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"16:9 into 852 x 480: bands of 0.375 pixel", 1920, 1080, 852, 480, true},
+        {"16:9 into 854 x 480: columns of 0.33 pixel", 1920, 1080, 854, 480, true},
+        {"a picture one pixel smaller than the frame", 851, 479, 852, 480, true},
+        {"wider by more than a pixel keeps its bands", 1920, 1040, 852, 480, false},
+        {"two pixels smaller keeps its border", 850, 478, 852, 480, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx source, target;
+        ASSERT_EQ(source.Instance(c.width, c.height, PixelFormat32bppRGB), Ok);
+        source.ClearImage(kRed);
+        ASSERT_EQ(target.Instance(c.target_width, c.target_height, PixelFormat32bppRGB), Ok);
+        target.ClearImage(kGreen);
+        ASSERT_EQ(DrawMotionFrame(7, Motion(0, 0), target, source, 100), S_OK);
+        EXPECT_EQ(IsFlat(target, kRed), c.covers);
+        const RectF fitted =
+            FitMotionDestination(REAL(c.width), REAL(c.height), REAL(c.target_width), REAL(c.target_height));
+        EXPECT_EQ(fitted.X == 0 && fitted.Y == 0 && fitted.Width == REAL(c.target_width) &&
+                      fitted.Height == REAL(c.target_height),
+                  c.covers);
+    }
+}
+
 TEST(PictureMotion, UnknownTypeLeavesTheTargetAndFailedStretchIsLogged)
 {
     CBitMapEx source, target;
