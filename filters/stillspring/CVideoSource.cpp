@@ -283,12 +283,31 @@ HRESULT CVideoSource::FrameLoop(bool* aborted)
     }
 }
 
+namespace {
+
+// Same size and the same 32-bit pixels without alpha, so a row copy is the whole draw.
+bool SameLayout(const CBitMapEx& target, const CBitMapEx& source)
+{
+    return source.Bits() && target.Width() == source.Width() && target.Height() == source.Height() &&
+           target.Format() == Gdiplus::PixelFormat32bppRGB && source.Format() == Gdiplus::PixelFormat32bppRGB;
+}
+
+} // namespace
+
 HRESULT CVideoSource::DrawEncoderBitmap()
 {
     if (!m_pBitmap)
         return E_FAIL;
     Gdiplus::Status status;
-    if (m_pFilter->m_bFullFrame) {
+    if (m_pFilter->m_bFullFrame && SameLayout(m_EncoderBitmap, *m_pBitmap)) {
+        // A movie kind whose frame is composed at the encoder's size: the picture moves as it is, row by row,
+        // instead of through a scaling draw that changes nothing.
+        const size_t row = size_t(m_pBitmap->Width()) * 4;
+        for (INT y = 0; y < m_pBitmap->Height(); ++y)
+            std::memcpy(m_EncoderBitmap.Bits() + size_t(y) * size_t(m_EncoderBitmap.Stride()),
+                        m_pBitmap->Bits() + size_t(y) * size_t(m_pBitmap->Stride()), row);
+        status = Gdiplus::Ok;
+    } else if (m_pFilter->m_bFullFrame) {
         status = m_EncoderBitmap.Stretch(*m_pBitmap);
     } else {
         const INT width = m_EncoderBitmap.Width();

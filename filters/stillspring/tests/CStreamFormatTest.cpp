@@ -252,6 +252,42 @@ TEST_F(FrameSource, StillSegmentRepeatsThePictureWithoutAskingTheEngine)
     EXPECT_EQ(samples.back().stop, FrameStart(90));
 }
 
+// An encoder of the picture's own size takes the picture as it is; a smaller one gets it scaled. Both carry the
+// engine's newest picture and repeat it over a still segment.
+TEST_F(FrameSource, EncoderBitmapOfAnySizeCarriesTheEnginePicture)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = {{"scaled", 32, 24}, {"same size", 64, 48}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_still->SetEncoderMode();
+        FamilyRenderer* renderer = addRenderer(MEDIATYPE_Video);
+        ASSERT_EQ(m_graph->ConnectDirect(m_still->GetFilterPin(VIDEO_PIN), renderer->pin(), nullptr), S_OK);
+        m_still->SetBitmap(&m_picture, TRUE);
+        ASSERT_EQ(m_still->SetEncoderSize(c.width, c.height), S_OK);
+        ASSERT_EQ(m_still->Ready(5, 5), S_OK);
+        EXPECT_EQ(runToEnd(), std::vector<LONG>{EC_COMPLETE});
+        m_picture.ClearImage(0xFF123456u);
+        ASSERT_EQ(m_still->NewStillSegment(3), S_OK);
+        EXPECT_EQ(runToEnd(), std::vector<LONG>{EC_COMPLETE});
+
+        const std::vector<ReceivedSample> samples = renderer->samples();
+        ASSERT_EQ(samples.size(), 10u);
+        for (size_t n = 0; n < samples.size(); ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(samples[n].length, c.width * c.height * 4);
+            EXPECT_EQ(samples[n].middle_pixel, n < 6 ? 0xFF000000u | static_cast<DWORD>(n) : 0xFF123456u);
+        }
+        ASSERT_EQ(m_still->ResetStream(), S_OK);
+        m_graph->Disconnect(m_still->GetFilterPin(VIDEO_PIN));
+        m_graph->Disconnect(renderer->pin());
+        m_graph->RemoveFilter(renderer);
+    }
+}
+
 TEST_F(FrameSource, EncoderModeRefusesAPinOutsideTheFamilyAndOffersItsOwnAllocatorOtherwise)
 {
     m_still->SetEncoderMode();
