@@ -271,8 +271,14 @@ TOVARI_EXPORT int CanShutDown();
 
 // ---- Disc drives ----
 
-// The drive's name, or NULL for an index outside the drive list.
+// The drive list comes from the burner tool that start-up asks (it arrives as the tool reports it). The drive's
+// name, or NULL for an index outside the drive list.
 TOVARI_EXPORT const WCHAR* GetBurnDriveName(int index);
+// Starts the burner tool that reads the drive's disc into the log: 1 when it started, 0 for an index outside the
+// drive list or a tool that did not start.
+TOVARI_EXPORT int GetDiskInfo(int index);
+// 1 once the Nero tool has reported a major version above 5, else 0.
+TOVARI_EXPORT int NeroIsVaild();
 
 // ---- The album preview: transport and windows ----
 

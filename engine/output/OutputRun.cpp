@@ -193,27 +193,23 @@ void albumStreamPath(const SettingRec& setting, SlideRec& slide, int index)
              SlideOutputName(setting, FieldText(slide.m_Name), index, AlbumFileExtension(setting.m_OutFormat)));
 }
 
-// The burner's label in the burn job's message.
-const WCHAR* burnerLabel(int burner)
-{
-    return burner == 1 ? u"NERO" : u"Built-in";
-}
-
 const WCHAR* driveName(int drive)
 {
     const WCHAR* name = GetBurnDriveName(drive);
     return name ? name : u"";
 }
 
-// The end of an image or burn job whose tool was started (`started`) or not: the job ends well or fails and
-// the run goes on. 0 when the run was cancelled meanwhile.
-int endToolJob(BOOL started, const char* not_started_line, DWORD result_bit)
+// The end of an image or burn job whose tool was started (`started`) or not: the job ends well only when its
+// tool reported success, and the run goes on either way. 0 when the run was cancelled meanwhile.
+int endToolJob(BOOL started, const char* failed_line, DWORD result_bit)
 {
     bool done = false;
     if (!started)
-        PRINTF("%s", not_started_line);
+        PRINTF("%s", failed_line);
     else if (!WaitBurn())
         PRINTF("FAILED to Wait Burn !!");
+    else if (!BurnOperationSucceeded())
+        PRINTF("%s", failed_line);
     else
         done = true;
     if (CANCEL_CHECK())
@@ -261,7 +257,7 @@ int makeDvd(DiskRec& disk)
         if (CANCEL_CHECK())
             return 0;
         beginJob();
-        SendJobMessage(hint(kHintBurning), burnerLabel(setting.m_Burner), driveName(setting.m_Burn));
+        SendJobMessage(hint(kHintBurning), GetBurnToolLabel(setting.m_Burner), driveName(setting.m_Burn));
         setProgressZero();
         if (!endToolJob(BurnDisc(setting.m_Burn, setting.m_OutPath, setting.m_Burner, setting.m_Volume),
                         "FAILED to Burn DVD Disk !!!", kResultBurnOrCopy))
@@ -312,7 +308,7 @@ int makeVcd(DiskRec& disk)
         if (CANCEL_CHECK())
             return 0;
         beginJob();
-        SendJobMessage(hint(kHintBurning), u"FOX", driveName(setting.m_Burn));
+        SendJobMessage(hint(kHintBurning), GetBurnToolLabel(kBurnToolFox), driveName(setting.m_Burn));
         setProgressZero();
         if (!endToolJob(BurnVcdDisc(setting.m_Burn, cue), "FAILED to Burn VCD Disk !!!", kResultBurnOrCopy))
             return 0;

@@ -89,7 +89,7 @@ LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             SetBurnEvent();
             return 0;
         }
-        return OnBurnerReply(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+        return OnBurnerReport(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_DESTROY:
         PRINTF("Destroy MAIN window .");
         return 0;

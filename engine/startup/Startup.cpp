@@ -6,6 +6,7 @@
 #include <engine/graph/AudioTracks.h>
 #include <engine/graph/ClipGraphs.h>
 #include <engine/graph/MainGraph.h>
+#include <engine/output/BurnerTools.h>
 #include <engine/output/ShareBuffer.h>
 #include <engine/preview/ClipPlayer.h>
 #include <engine/preview/EffectPreview.h>
@@ -193,8 +194,14 @@ BOOL probeRenderers()
     return TRUE;
 }
 
-// Start-up and shut-down, in order. A step whose part is not built yet (the burner tools' link) has no function
-// and is passed over; its name keeps its place.
+BOOL startBurnerTools()
+{
+    QueryNeroVersion();
+    QueryBurnDrives();
+    return TRUE;
+}
+
+// Start-up and shut-down, in order.
 struct StartupStep {
     const char* m_call;
     BOOL (*m_run)();
@@ -207,12 +214,12 @@ constexpr StartupStep kStartupSteps[] = {
     {"InitGdiPlusFunctions()", InitGdiPlusFunctions},
     {"InitInstance()", InitInstance},
     {"InitFilter()", InitFilter},
-    {"InitBurn()", nullptr},
+    {"InitBurn()", InitBurn},
     {"InitEffect()", InitEffect},
     {"InitVideoPlayer()", InitVideoPlayer},
     {"InitPreviewEffect()", InitPreviewEffect},
-    // The burner tools' first commands ("Nero\kxnero.exe V", then "StarBurn\kx_burn.exe D").
-    {"StartBurnerTools()", nullptr},
+    // The burner tools are asked once more once everything else has started.
+    {"StartBurnerTools()", startBurnerTools},
 };
 
 struct ShutdownStep {
@@ -229,7 +236,7 @@ constexpr ShutdownStep kShutdownSteps[] = {
     {"CloseVideoPlayer()", CloseVideoPlayer},
     {"UnInitEffect()", UnInitEffect},
     {"g_para.UnInstanceAll()", [] { g_para.UnInstanceAll(); }},
-    {"CloseBurnEvent()", nullptr},
+    {"CloseBurnEvent()", CloseBurnEvent},
     {"UnInitGdiPlusFunctions()", UnInitGdiPlusFunctions},
     {"CloseEngineLog()", [] { CloseEngineLog(); }},
     {"ReleaseCurrentProject()", ReleaseCurrentProject},
