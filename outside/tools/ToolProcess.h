@@ -19,7 +19,8 @@ struct ChildEnd {
     bool m_Started;      // false: the program could not be started
     std::string m_Error; // why it did not start
     bool m_Stopped;      // true: stopped because a callback said so
-    int m_ExitCode;      // its exit code, or 128 + signal
+    int m_ExitCode;      // its exit code, or 128 + signal; of a pipeline, the first program's that is not 0
+    std::vector<int> m_ExitCodes = {}; // of a pipeline, each program's in order
 };
 
 // Runs the program until it ends. Each output line (ended by LF or CR; blank lines dropped) goes to `on_line`;
@@ -27,3 +28,9 @@ struct ChildEnd {
 // the program is killed and the run ends stopped.
 ChildEnd RunChild(const ChildCommand& command, const std::function<bool(std::string_view)>& on_line,
                   const std::function<bool()>& on_tick);
+
+// Runs the programs as a pipeline, each one's standard output feeding the next one's standard input (the first
+// reads its m_Input, the last writes its m_Output or to the lines); the standard errors of all go to `on_line`.
+// As RunChild otherwise: a false callback kills every program. When one cannot start, none runs.
+ChildEnd RunPipeline(const std::vector<ChildCommand>& commands, const std::function<bool(std::string_view)>& on_line,
+                     const std::function<bool()>& on_tick);

@@ -1,4 +1,4 @@
-// The progress lines of spumux, dvdauthor and vcdxbuild.
+// The progress lines of spumux, dvdauthor, vcdxbuild, genisoimage, xorriso and cdrdao.
 #include <outside/tools/ToolProgress.h>
 
 #include <algorithm>
@@ -45,6 +45,30 @@ std::optional<int> parenthesisedPercent(std::string_view line)
     if (!value || !startsWith(rest, "%)"))
         return std::nullopt;
     return static_cast<int>(std::min<uint64_t>(*value, 100));
+}
+
+void skipBlanks(std::string_view& text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+}
+
+// "n of m MB written" or "n of m MB" after `prefix`, as a percent.
+std::optional<int> megabytesOf(std::string_view line, std::string_view prefix, std::string_view after)
+{
+    if (!startsWith(line, prefix))
+        return std::nullopt;
+    line.remove_prefix(prefix.size());
+    skipBlanks(line);
+    const std::optional<uint64_t> done = leadingNumber(line);
+    if (!done || !startsWith(line, " of "))
+        return std::nullopt;
+    line.remove_prefix(4);
+    skipBlanks(line);
+    const std::optional<uint64_t> whole = leadingNumber(line);
+    if (!whole || !startsWith(line, after))
+        return std::nullopt;
+    return *whole == 0 ? 100 : percentOf(*done, *whole);
 }
 
 } // namespace
@@ -108,4 +132,26 @@ std::optional<int> VcdxbuildPercent(std::string_view line)
         return value ? std::optional<int>(kScanShare + *value * (100 - kScanShare) / 100) : std::nullopt;
     }
     return std::nullopt;
+}
+
+std::optional<int> GenisoimagePercent(std::string_view line)
+{
+    skipBlanks(line);
+    const std::optional<uint64_t> whole = leadingNumber(line);
+    if (!whole || line.empty() || line.front() != '.')
+        return std::nullopt;
+    line.remove_prefix(1);
+    if (!leadingNumber(line) || !startsWith(line, "% done"))
+        return std::nullopt;
+    return static_cast<int>(std::min<uint64_t>(*whole, 100));
+}
+
+std::optional<int> XorrisoWrittenPercent(std::string_view line)
+{
+    return megabytesOf(line, "xorriso : UPDATE :", " MB written");
+}
+
+std::optional<int> CdrdaoPercent(std::string_view line)
+{
+    return megabytesOf(line, "Wrote", " MB");
 }

@@ -1,4 +1,5 @@
-// Reading the progress lines of the authoring programs. Every other line of a program goes to the engine's log.
+// Reading the progress lines of the authoring and burning programs. Every other line of a program goes to the
+// engine's log.
 #pragma once
 
 #include <cstdint>
@@ -31,3 +32,10 @@ private:
 // vcdxbuild: "#scan[ITEM]: a/b (p%)" (the first fifth) and "#write[i/n]: a/b (p%)" (the rest; p passes 100
 // near the end and is clamped). Null for any other line.
 std::optional<int> VcdxbuildPercent(std::string_view line);
+
+// genisoimage: " 33.73% done, estimate finish ...", the whole percent. Null for any other line.
+std::optional<int> GenisoimagePercent(std::string_view line);
+// xorriso: "xorriso : UPDATE :   12 of   34 MB written ..." as n of m. Null for any other line.
+std::optional<int> XorrisoWrittenPercent(std::string_view line);
+// cdrdao: "Wrote 12 of 345 MB (Buffers 100%  98%)." as n of m. Null for any other line.
+std::optional<int> CdrdaoPercent(std::string_view line);

@@ -53,6 +53,36 @@ TEST(ToolProgress, SingleLines)
     }
 }
 
+// The burning programs' progress lines, and their other lines (which go to the log) with numbers that look alike.
+TEST(ToolProgress, BurningProgramLines)
+{
+    using Reader = std::optional<int> (*)(std::string_view);
+    const struct {
+        const char* line;
+        Reader reader;
+        std::optional<int> percent;
+    } cases[] = {
+        {" 33.73% done, estimate finish Sun Dec 13 08:49:36 2026", GenisoimagePercent, 33},
+        {"100.00% done, estimate finish Sun Dec 13 08:49:36 2026", GenisoimagePercent, 100},
+        {"Total extents scheduled to be written = 1441", GenisoimagePercent, std::nullopt},
+        {"720 extents written (1 MB)", GenisoimagePercent, std::nullopt},
+        {"The pad was 26 for file VIDEO_TS.IFO", GenisoimagePercent, std::nullopt},
+        {"xorriso : UPDATE :   12 of   48 MB written (fifo 50%) [buf  99%]   4.0x.", XorrisoWrittenPercent, 25},
+        {"xorriso : UPDATE :    0 of    1 MB written [buf  50%]", XorrisoWrittenPercent, 0},
+        {"xorriso : UPDATE :    0 of    0 MB written [buf  50%]", XorrisoWrittenPercent, 100},
+        {"xorriso : UPDATE : Blanking  ( 51.2% done in 12 seconds )", XorrisoWrittenPercent, std::nullopt},
+        {"xorriso : NOTE : -blank as_needed: no need for action detected", XorrisoWrittenPercent, std::nullopt},
+        {"Wrote 12 of 345 MB (Buffers 100%  98%).", CdrdaoPercent, 3},
+        {"Wrote 345 of 345 MB (Buffers 100%  98%).", CdrdaoPercent, 100},
+        {"Writing track 01 (mode MODE2_RAW/MODE2_RAW)...", CdrdaoPercent, std::nullopt},
+        {"Wrote 5 blocks. Buffer fill min 100%/max 100%.", CdrdaoPercent, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(c.reader(c.line), c.percent);
+    }
+}
+
 TEST(ToolProgress, RecordedSpumuxRisesToTheEndAndLeavesItsMessagesForTheLog)
 {
     std::vector<int> percents;

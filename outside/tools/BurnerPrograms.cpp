@@ -1,0 +1,130 @@
+// The burner tools' programs and their command lines.
+#include <outside/tools/BurnerPrograms.h>
+
+#include <platform/win32/Text.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace {
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool isDiscImage(const std::filesystem::path& file)
+{
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".iso";
+}
+
+} // namespace
+
+std::optional<std::string> XorrisoDeviceName(std::string_view line)
+{
+    constexpr std::string_view kMark = "-dev '";
+    const size_t at = line.find(kMark);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view rest = line.substr(at + kMark.size());
+    const size_t close = rest.find('\'');
+    if (close == std::string_view::npos || close == 0)
+        return std::nullopt;
+    return std::string(rest.substr(0, close));
+}
+
+std::vector<std::string> ConfiguredDrives(const char* list)
+{
+    std::vector<std::string> drives;
+    if (!list)
+        return drives;
+    std::string_view rest(list);
+    while (!rest.empty()) {
+        const size_t end = rest.find(';');
+        const std::string_view entry = trimmed(rest.substr(0, end));
+        if (!entry.empty())
+            drives.emplace_back(entry);
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    return drives;
+}
+
+std::string VolumeLabel(std::string_view label)
+{
+    return std::string(label.substr(0, CodePointCut(label, kVolumeLabelBytes)));
+}
+
+bool IsPseudoDrive(std::string_view drive)
+{
+    return drive.substr(0, 6) == "stdio:";
+}
+
+std::vector<std::string> IsoImageArguments(const std::string& folder, const std::string& label)
+{
+    std::vector<std::string> arguments{"genisoimage", "-dvd-video", "-V", VolumeLabel(label)};
+    std::error_code error;
+    std::vector<std::string> images;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file(error) && isDiscImage(entry.path()))
+            images.push_back(entry.path().string());
+    // Listed in a fixed order, so the same folder always gives the same command.
+    std::sort(images.begin(), images.end());
+    for (const std::string& image : images) {
+        arguments.push_back("-x");
+        arguments.push_back(image);
+    }
+    return arguments;
+}
+
+ChildCommand ListDrivesCommand()
+{
+    return {{"xorriso", "-devices"}, {}, {}, {}, {}};
+}
+
+ChildCommand DiscInfoCommand(const std::string& drive)
+{
+    return {{"xorriso", "-outdev", drive, "-toc"}, {}, {}, {}, {}};
+}
+
+ChildCommand IsoImageCommand(const std::string& iso, const std::string& folder, const std::string& label)
+{
+    ChildCommand command{IsoImageArguments(folder, label), {}, {}, {}, {}};
+    command.m_Arguments.insert(command.m_Arguments.end(), {"-o", iso, folder});
+    return command;
+}
+
+ChildCommand IsoImageSizeCommand(const std::string& folder, const std::string& label)
+{
+    ChildCommand command{IsoImageArguments(folder, label), {}, {}, {}, {}};
+    command.m_Arguments.insert(command.m_Arguments.end(), {"-print-size", "-quiet", folder});
+    return command;
+}
+
+std::vector<ChildCommand> BurnDvdCommands(const std::string& drive, const std::string& folder, const std::string& label,
+                                          unsigned long long image_bytes)
+{
+    ChildCommand image{IsoImageArguments(folder, label), {}, {}, {}, {}};
+    image.m_Arguments.push_back(folder);
+    ChildCommand burn{{"xorriso", "-as", "cdrecord", "-v", "dev=" + drive, "blank=as_needed",
+                       "tsize=" + std::to_string(image_bytes), "-"},
+                      {},
+                      {},
+                      {},
+                      {}};
+    return {image, burn};
+}
+
+ChildCommand BurnCueCommand(const std::string& drive, const std::string& cue)
+{
+    return {{"cdrdao", "write", "--device", drive, cue}, {}, {}, {}, {}};
+}

@@ -1,0 +1,264 @@
+// kx_burn, kxnero and KX_Burner: the engine's burner tools, one program under the three names the engine starts.
+//
+//   kx_burn   <window> D                      the drives: xorriso's, then those of TOVARI_BURN_DRIVES
+//   kx_burn   <window> C DRIVE                the disc's table of contents, into the engine's log
+//   kx_burn   <window> I ISO FOLDER LABEL     the DVD folder's image (genisoimage, with the UDF bridge)
+//   kx_burn   <window> B DRIVE FOLDER LABEL   the DVD folder's image burned onto the drive (xorriso)
+//   kxnero    <window> V | B DRIVE FOLDER LABEL   no Nero here: V reports no version, B burns as kx_burn does
+//   KX_Burner <window> B DRIVE CUE            the VCD image burned onto a real drive (cdrdao)
+//
+// Each reports to the window: its start, the programs' lines, percents (at least once a second while a program
+// works, so a cancel reaches it), erase start and end, success or failure, then always its end. A 0 answer to a
+// percent ends the programs and the tool. Exit 0 when the operation succeeded.
+#include <outside/tools/BurnerLink.h>
+#include <outside/tools/BurnerPrograms.h>
+#include <outside/tools/BurnerProtocol.h>
+#include <outside/tools/ToolProgress.h>
+#include <outside/tools/ToolRun.h>
+
+#include <platform/win32/WindowMessageClient.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kToolName = TOVARI_BURNER_TOOL;
+constexpr int kXorrisoNoDrives = 32;
+
+// How a program run ended, as the tool reports it.
+enum class Outcome {
+    Invalid,
+    Done,
+    Failed,
+    Cancelled,
+};
+
+int exitCodeOf(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Done:
+        return kToolDone;
+    case Outcome::Cancelled:
+        return kToolCancelled;
+    default:
+        return kToolProgramFailed;
+    }
+}
+
+// Runs the programs, their lines going to the log unless `read_line` takes them (returning false to stop).
+// With `percent` the last percent is reported at every tick; a 0 answer stops the programs.
+Outcome runPrograms(const BurnerLink& link, const std::vector<ChildCommand>& commands,
+                    const std::function<bool(std::string_view)>& read_line, const int* percent,
+                    std::vector<int>* exit_codes = nullptr)
+{
+    const ChildEnd end = RunPipeline(commands, read_line, [&] { return !percent || link.percent(*percent); });
+    if (!end.m_Started) {
+        link.text(std::string(kToolName) + ": cannot start " + end.m_Error);
+        return Outcome::Failed;
+    }
+    if (exit_codes)
+        *exit_codes = end.m_ExitCodes;
+    if (end.m_Stopped) {
+        link.text(std::string(kToolName) + ": stopped, the run was cancelled");
+        return Outcome::Cancelled;
+    }
+    Outcome outcome = Outcome::Done;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (end.m_ExitCodes[i] == 0)
+            continue;
+        if (!exit_codes)
+            link.text(commands[i].m_Arguments[0] + " failed with exit code " + std::to_string(end.m_ExitCodes[i]));
+        outcome = Outcome::Failed;
+    }
+    return outcome;
+}
+
+// Every line to the log.
+std::function<bool(std::string_view)> logLines(const BurnerLink& link)
+{
+    return [&link](std::string_view line) {
+        link.text(line);
+        return true;
+    };
+}
+
+Outcome listDrives(const BurnerLink& link)
+{
+    std::vector<std::string> drives;
+    std::vector<int> exitCodes;
+    Outcome outcome = runPrograms(
+        link, {ListDrivesCommand()},
+        [&](std::string_view line) {
+            link.text(line);
+            if (std::optional<std::string> name = XorrisoDeviceName(line))
+                drives.push_back(std::move(*name));
+            return true;
+        },
+        nullptr, &exitCodes);
+    // xorriso ends with 32 when it finds no drive: an empty list, not a failure.
+    if (outcome == Outcome::Failed && exitCodes.size() == 1 && exitCodes[0] == kXorrisoNoDrives && drives.empty())
+        outcome = Outcome::Done;
+    else if (outcome == Outcome::Failed && !exitCodes.empty())
+        link.text("xorriso failed with exit code " + std::to_string(exitCodes[0]));
+    for (const std::string& drive : ConfiguredDrives(std::getenv("TOVARI_BURN_DRIVES")))
+        drives.push_back(drive);
+    for (const std::string& drive : drives) {
+        if (drive.size() > kBurnerDriveNameBytes)
+            link.text(std::string(kToolName) + ": drive name longer than 31 characters left out: " + drive);
+        else
+            link.driveName(drive);
+    }
+    return outcome;
+}
+
+// Runs the programs, reporting the percents `read_percent` finds in their lines and 100 at their end; every other
+// line goes to `other`, or to the log.
+Outcome runWithPercent(const BurnerLink& link, const std::vector<ChildCommand>& commands,
+                       std::optional<int> (*read_percent)(std::string_view),
+                       const std::function<void(std::string_view)>& other = nullptr)
+{
+    int percent = 0;
+    const Outcome outcome = runPrograms(
+        link, commands,
+        [&](std::string_view line) {
+            if (const std::optional<int> done = read_percent(line)) {
+                percent = std::max(percent, *done);
+                return link.percent(percent);
+            }
+            if (other)
+                other(line);
+            else
+                link.text(line);
+            return true;
+        },
+        &percent);
+    if (outcome != Outcome::Done)
+        return outcome;
+    return link.percent(100) ? Outcome::Done : Outcome::Cancelled;
+}
+
+Outcome makeImage(const BurnerLink& link, const std::string& iso, const std::string& folder, const std::string& label)
+{
+    const Outcome outcome = runWithPercent(link, {IsoImageCommand(iso, folder, label)}, GenisoimagePercent);
+    if (outcome != Outcome::Done) {
+        // What was written is no finished image: nothing is left under its name.
+        std::error_code ignored;
+        std::filesystem::remove(iso, ignored);
+    }
+    return outcome;
+}
+
+// The image's size in bytes, 0 when genisoimage cannot tell (its lines logged).
+unsigned long long imageBytes(const BurnerLink& link, const std::string& folder, const std::string& label,
+                              Outcome& outcome)
+{
+    constexpr unsigned long long kSectorBytes = 2048;
+    unsigned long long sectors = 0;
+    const int percent = 0;
+    outcome = runPrograms(
+        link, {IsoImageSizeCommand(folder, label)},
+        [&](std::string_view line) {
+            const std::string text(line);
+            if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos)
+                sectors = std::strtoull(text.c_str(), nullptr, 10);
+            else
+                link.text(line);
+            return true;
+        },
+        &percent);
+    return sectors * kSectorBytes;
+}
+
+Outcome burnDvd(const BurnerLink& link, const std::string& drive, const std::string& folder, const std::string& label)
+{
+    Outcome outcome = Outcome::Invalid;
+    const unsigned long long bytes = imageBytes(link, folder, label, outcome);
+    if (outcome != Outcome::Done)
+        return outcome;
+    if (bytes == 0) {
+        link.text(std::string(kToolName) + ": genisoimage gave no image size for " + folder);
+        return Outcome::Failed;
+    }
+    return runWithPercent(link, BurnDvdCommands(drive, folder, label, bytes), XorrisoWrittenPercent,
+                          [&](std::string_view line) {
+                              // genisoimage's own progress runs ahead of the burn; the burn's is the one reported.
+                              if (GenisoimagePercent(line))
+                                  return;
+                              link.text(line);
+                              if (line.find("Beginning to blank") != std::string_view::npos)
+                                  link.eraseStart();
+                              else if (line.find("Blanking done") != std::string_view::npos)
+                                  link.eraseEnd();
+                          });
+}
+
+Outcome burnCue(const BurnerLink& link, const std::string& drive, const std::string& cue)
+{
+    if (IsPseudoDrive(drive)) {
+        link.text(std::string(kToolName) + ": a VCD is burned onto a real drive only; " + drive + " is a pseudo-drive");
+        return Outcome::Failed;
+    }
+    return runWithPercent(link, {BurnCueCommand(drive, cue)}, CdrdaoPercent);
+}
+
+// One operation between its start and end reports.
+int operation(const BurnerLink& link, int32_t code, const std::function<Outcome()>& work)
+{
+    link.start(code);
+    const Outcome outcome = work();
+    if (outcome == Outcome::Done)
+        link.success(code);
+    else
+        link.failure(code);
+    link.end(code);
+    return exitCodeOf(outcome);
+}
+
+int usage(const char* message)
+{
+    std::fprintf(stderr, "%s: %s\n", kToolName, message);
+    return kToolBadCommandLine;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return usage("usage: <window> <command> [arguments]");
+    const HWND window = WindowFromNumber(argv[1]);
+    if (!window)
+        return usage("the window is not a number");
+    const BurnerLink link(window);
+    const std::string command = argv[2];
+    const std::vector<std::string> arguments(argv + 3, argv + argc);
+    const std::string tool = kToolName;
+    const bool starBurn = tool == "kx_burn";
+    const bool nero = tool == "kxnero";
+
+    if (nero && command == "V" && arguments.empty()) {
+        // There is no Nero here: the version operation ends without a version, so the engine never takes it.
+        link.end(kBurnOperationVersion);
+        return kToolDone;
+    }
+    if (starBurn && command == "D" && arguments.empty())
+        return operation(link, kBurnOperationDriveList, [&] { return listDrives(link); });
+    if (starBurn && command == "C" && arguments.size() == 1)
+        return operation(link, kBurnOperationDiscInfo,
+                         [&] { return runPrograms(link, {DiscInfoCommand(arguments[0])}, logLines(link), nullptr); });
+    if (starBurn && command == "I" && arguments.size() == 3)
+        return operation(link, kBurnOperationIsoImage,
+                         [&] { return makeImage(link, arguments[0], arguments[1], arguments[2]); });
+    if ((starBurn || nero) && command == "B" && arguments.size() == 3)
+        return operation(link, kBurnOperationBurn,
+                         [&] { return burnDvd(link, arguments[0], arguments[1], arguments[2]); });
+    if (!starBurn && !nero && command == "B" && arguments.size() == 2)
+        return operation(link, kBurnOperationBurn, [&] { return burnCue(link, arguments[0], arguments[1]); });
+    return usage(("unknown command or wrong arguments: " + command).c_str());
+}

@@ -1,0 +1,274 @@
+// The burner tools with the real programs: a drive list with a pseudo-drive, an ISO image of a DVD folder made by
+// dvdauthor, a burn onto a pseudo-drive read back with xorriso, the disc information of that drive, and the VCD
+// burner's command to cdrdao (a stand-in first on PATH, since a VCD needs a real drive). The reports arrive at a
+// window of this process, as they arrive at the engine's.
+#include <outside/tools/BurnerProtocol.h>
+#include <platform/testing/CommandOutput.h>
+#include <platform/testing/PeerProcess.h>
+#include <platform/testing/ScopedEnvironment.h>
+#include <platform/testing/TempFolder.h>
+#include <platform/win32/Handles.h>
+#include <platform/win32/Messages.h>
+#include <platform/win32/Processes.h>
+#include <platform/win32/Text.h>
+#include <platform/win32/Window.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Report {
+    uintptr_t kind;
+    std::vector<int32_t> values; // the int32 kinds
+    std::string text;            // the text kinds
+};
+
+std::vector<Report> s_reports;
+LRESULT s_percentAnswer = 1;
+
+LRESULT reportProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_COPYDATA)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+    Report report{data->dwData, {}, {}};
+    const auto* bytes = static_cast<const char*>(data->lpData);
+    if (report.kind == kBurnReportText || report.kind == kBurnReportDriveName) {
+        report.text.assign(bytes, strnlen(bytes, data->cbData));
+    } else {
+        report.values.resize(data->cbData / sizeof(int32_t));
+        if (!report.values.empty())
+            std::memcpy(report.values.data(), bytes, report.values.size() * sizeof(int32_t));
+    }
+    s_reports.push_back(report);
+    return report.kind == kBurnReportPercent ? s_percentAnswer : 1;
+}
+
+std::string readFile(const std::string& file)
+{
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A short folder of its own: a pseudo-drive's name ("stdio:" and the path) must stay within 31 characters.
+class ShortFolder {
+public:
+    ShortFolder()
+    {
+        char pattern[] = "/tmp/tvb-XXXXXX";
+        if (mkdtemp(pattern))
+            m_path = pattern;
+    }
+    ~ShortFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+class BurnerTool : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = reportProc;
+        windowClass.lpszClassName = u"BurnerToolTestWindow";
+        RegisterClassExW(&windowClass);
+        s_window = CreateWindowExW(0, u"BurnerToolTestWindow", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                   nullptr, nullptr);
+        ASSERT_NE(s_window, nullptr);
+        // A small PAL DVD folder, authored by dvdauthor as DvdAuthor2 does.
+        s_dvd = new TempFolder();
+        const std::string root = s_dvd->root();
+        ASSERT_EQ(
+            std::system(("cd '" + root + "' && ffmpeg -v error -f lavfi -i testsrc=size=720x576:rate=25 -f lavfi " +
+                         "-i sine -t 2 -target pal-dvd a.mpg && mkdir dvd && VIDEO_FORMAT=PAL dvdauthor -o dvd " +
+                         "-t a.mpg >/dev/null 2>&1 && VIDEO_FORMAT=PAL dvdauthor -o dvd -T >/dev/null 2>&1")
+                            .c_str()),
+            0);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dvd;
+        s_dvd = nullptr;
+    }
+    void SetUp() override
+    {
+        s_reports.clear();
+        s_percentAnswer = 1;
+    }
+
+    static std::string dvd() { return s_dvd->root() + "/dvd"; }
+
+    // Runs the tool with the window and `command`, delivering its reports until it ends; its exit code.
+    static DWORD run(const char* tool, const std::string& command)
+    {
+        return RunDelivering(ToUtf16("\"" + std::string(tool) + "\" " +
+                                     std::to_string(static_cast<int>(reinterpret_cast<intptr_t>(s_window))) + " " +
+                                     command));
+    }
+    // The int32 reports as "kind:op" words, the text reports left out: "8:2 3:2 9:2".
+    static std::string operations()
+    {
+        std::string words;
+        for (const Report& r : s_reports) {
+            if (r.kind == kBurnReportText || r.kind == kBurnReportDriveName || r.kind == kBurnReportPercent)
+                continue;
+            words += (words.empty() ? "" : " ") + std::to_string(r.kind) +
+                     (r.values.empty() ? "" : ":" + std::to_string(r.values[0]));
+        }
+        return words;
+    }
+    static std::vector<std::string> texts(uintptr_t kind)
+    {
+        std::vector<std::string> found;
+        for (const Report& r : s_reports)
+            if (r.kind == kind)
+                found.push_back(r.text);
+        return found;
+    }
+    static std::string allTexts()
+    {
+        std::string text;
+        for (const std::string& line : texts(kBurnReportText))
+            text += line + "\n";
+        return text;
+    }
+    static std::vector<int> percents()
+    {
+        std::vector<int> found;
+        for (const Report& r : s_reports)
+            if (r.kind == kBurnReportPercent)
+                found.push_back(r.values.at(0));
+        return found;
+    }
+    // What xorriso finds in an image or on a pseudo-drive: its volume id line and its files.
+    static std::string readBack(const std::string& image)
+    {
+        return CommandOutput("xorriso -indev '" + image + "' -find / 2>&1");
+    }
+
+    static inline HWND s_window = nullptr;
+    static inline TempFolder* s_dvd = nullptr;
+};
+
+// No real drive here: the list is the pseudo-drives of the variable, a name too long to keep left out.
+TEST_F(BurnerTool, DriveListHasThePseudoDrives)
+{
+    ShortFolder folder;
+    const std::string drive = "stdio:" + folder.path() + "/d.img";
+    const std::string tooLong = "stdio:/" + std::string(40, 'x');
+    ScopedEnvironment drives("TOVARI_BURN_DRIVES", drive + ";" + tooLong);
+    EXPECT_EQ(run(KX_BURN_FILE, "D"), 0u) << allTexts();
+    EXPECT_EQ(operations(), "8:0 3:0 9:0");
+    const std::vector<std::string> names = texts(kBurnReportDriveName);
+    EXPECT_NE(std::find(names.begin(), names.end(), drive), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), tooLong), names.end());
+    EXPECT_NE(allTexts().find("drive name longer than 31 characters left out: " + tooLong), std::string::npos);
+}
+
+// The image holds the DVD folder with the label, the UDF descriptors players need, and no older image lying in
+// the folder; a label longer than 32 characters is cut.
+TEST_F(BurnerTool, ImageOfADvdFolder)
+{
+    std::ofstream(dvd() + "/old.iso") << "an older image";
+    const std::string iso = dvd() + "/show.iso";
+    const std::string label = "A_VERY_LONG_LABEL_FOR_A_SHOW_ON_DVD";
+    EXPECT_EQ(run(KX_BURN_FILE, "I \"" + iso + "\" \"" + dvd() + "/\" \"" + label + "\""), 0u) << allTexts();
+    fs::remove(dvd() + "/old.iso");
+    EXPECT_EQ(operations(), "8:2 3:2 9:2");
+    ASSERT_FALSE(percents().empty());
+    EXPECT_EQ(percents().back(), 100);
+
+    const std::string found = readBack(iso);
+    EXPECT_NE(found.find("'/VIDEO_TS/VIDEO_TS.IFO'"), std::string::npos) << found;
+    EXPECT_NE(found.find("Volume id    : '" + label.substr(0, 32) + "'"), std::string::npos) << found;
+    EXPECT_EQ(found.find("'/old.iso'"), std::string::npos) << found;
+    EXPECT_EQ(found.find("'/show.iso'"), std::string::npos) << found;
+    // The volume recognition area from sector 16: the ISO 9660 descriptors, then UDF's.
+    std::ifstream image(iso, std::ios::binary);
+    std::string area(8 * 2048, '\0');
+    image.seekg(16 * 2048);
+    image.read(area.data(), static_cast<std::streamsize>(area.size()));
+    EXPECT_NE(area.find("BEA01"), std::string::npos);
+    EXPECT_NE(area.find("NSR02"), std::string::npos);
+    fs::remove(iso);
+}
+
+// Burning onto a pseudo-drive, by the built-in tool and by the Nero tool alike, leaves the DVD's file system in
+// the drive's file; the disc information of that drive lists its session.
+TEST_F(BurnerTool, BurnOntoAPseudoDriveAndReadItsSession)
+{
+    for (const char* tool : {KX_BURN_FILE, KXNERO_FILE}) {
+        SCOPED_TRACE(tool);
+        s_reports.clear();
+        ShortFolder folder;
+        const std::string drive = "stdio:" + folder.path() + "/d.img";
+        EXPECT_EQ(run(tool, "B \"" + drive + "\" \"" + dvd() + "\" \"MY_SHOW\""), 0u) << allTexts();
+        EXPECT_EQ(operations(), "8:3 3:3 9:3");
+        ASSERT_FALSE(percents().empty());
+        EXPECT_EQ(percents().back(), 100);
+        const std::string found = readBack(drive);
+        EXPECT_NE(found.find("'/VIDEO_TS/VTS_01_1.VOB'"), std::string::npos) << found;
+        EXPECT_NE(found.find("Volume id    : 'MY_SHOW'"), std::string::npos) << found;
+
+        s_reports.clear();
+        EXPECT_EQ(run(KX_BURN_FILE, "C \"" + drive + "\""), 0u) << allTexts();
+        EXPECT_EQ(operations(), "8:1 3:1 9:1");
+        EXPECT_NE(allTexts().find("ISO session  :   1 ,"), std::string::npos) << allTexts();
+    }
+}
+
+// A 0 answer to a percent stops the tool: failure, end, and the cancelled exit code.
+TEST_F(BurnerTool, ACancelledRunReportsFailureAndEnd)
+{
+    ShortFolder folder;
+    s_percentAnswer = 0;
+    EXPECT_EQ(run(KX_BURN_FILE, "B \"stdio:" + folder.path() + "/d.img\" \"" + dvd() + "\" \"SHOW\""), 5u);
+    EXPECT_EQ(operations(), "8:3 4:3 9:3");
+}
+
+// The VCD burner hands cdrdao the drive and the cue, and refuses a pseudo-drive clearly; Nero has no version.
+TEST_F(BurnerTool, VcdBurnerAndNeroVersion)
+{
+    TempFolder bin;
+    const std::string recorded = bin.root() + "/arguments";
+    const std::string fake = bin.root() + "/cdrdao";
+    std::ofstream(fake) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << recorded
+                        << "'\necho 'Wrote 1 of 2 MB (Buffers 100%  98%).'\n";
+    fs::permissions(fake, fs::perms::owner_all);
+    ScopedEnvironment path("PATH", bin.root() + ":" + std::getenv("PATH"));
+
+    EXPECT_EQ(run(KX_BURNER_FILE, "B \"/dev/sr9\" \"/discs/show.cue\""), 0u) << allTexts();
+    EXPECT_EQ(operations(), "8:3 3:3 9:3");
+    EXPECT_EQ(readFile(recorded), "write\n--device\n/dev/sr9\n/discs/show.cue\n");
+    EXPECT_EQ(percents(), (std::vector<int>{50, 100}));
+
+    s_reports.clear();
+    fs::remove(recorded);
+    EXPECT_EQ(run(KX_BURNER_FILE, "B \"stdio:/tmp/d.img\" \"/discs/show.cue\""), 4u);
+    EXPECT_EQ(operations(), "8:3 4:3 9:3");
+    EXPECT_NE(allTexts().find("stdio:/tmp/d.img is a pseudo-drive"), std::string::npos) << allTexts();
+    EXPECT_FALSE(fs::exists(recorded));
+
+    s_reports.clear();
+    EXPECT_EQ(run(KXNERO_FILE, "V"), 0u);
+    EXPECT_EQ(operations(), "9:100");
+}
+
+} // namespace
