@@ -63,4 +63,35 @@ TEST(ToolProcess, ALineAnsweredWithStopKillsTheProgram)
     EXPECT_EQ(lines, 3);
 }
 
+// A pipeline feeds each program's output to the next; every exit code is kept, the first failure is the run's,
+// a stop kills them all, and when one program cannot start none runs.
+TEST(ToolProcess, PipelineFeedsTheNextProgramAndKeepsEveryExitCode)
+{
+    std::vector<std::string> lines;
+    const auto keep = [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    };
+    const auto go = [] { return true; };
+    ChildEnd end = RunPipeline({{{"printf", "a\nb\nc\n"}, {}, {}, {}, {}}, {{"wc", "-l"}, {}, {}, {}, {}}}, keep, go);
+    EXPECT_TRUE(end.m_Started);
+    EXPECT_EQ(end.m_ExitCode, 0);
+    EXPECT_EQ(end.m_ExitCodes, (std::vector<int>{0, 0}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"3"}));
+
+    end = RunPipeline({{{"sh", "-c", "echo oops >&2; exit 3"}, {}, {}, {}, {}}, {{"cat"}, {}, {}, {}, {}}}, keep, go);
+    EXPECT_EQ(end.m_ExitCode, 3);
+    EXPECT_EQ(end.m_ExitCodes, (std::vector<int>{3, 0}));
+    EXPECT_EQ(lines.back(), "oops");
+
+    end = RunPipeline(
+        {{{"sh", "-c", "echo started; exec sleep 60"}, {}, {}, {}, {}}, {{"cat"}, {}, {}, {}, {}}},
+        [](std::string_view) { return false; }, go);
+    EXPECT_TRUE(end.m_Stopped);
+
+    end = RunPipeline({{{"cat"}, {}, {}, {}, {}}, {{"no-such-burning-program"}, {}, {}, {}, {}}}, keep, go);
+    EXPECT_FALSE(end.m_Started);
+    EXPECT_NE(end.m_Error.find("no-such-burning-program"), std::string::npos);
+}
+
 } // namespace
