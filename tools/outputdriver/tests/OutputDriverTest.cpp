@@ -7,6 +7,7 @@
 #include <outside/quorrel/Quorrel.h>
 #include <platform/testing/CommandOutput.h>
 #include <platform/testing/ScopedEnvironment.h>
+#include <platform/win32/Folders.h>
 #include <platform/win32/Text.h>
 #include <tools/common/tests/ToolRun.h>
 
@@ -239,6 +240,77 @@ TEST_F(OutputDriverTool, DiscKindsStreamTheirAlbumThenFailClearlyWhenTheDiscCann
         ASSERT_EQ(std::system(render.c_str()), 0);
         EXPECT_GE(psnrOfFrame(stream, 25, frames + "/frame_00025.png"), 30.0);
     }
+}
+
+// A copy of the program folder in `copy`: links to what the program folder holds, with its own registry and log,
+// and without the tool folder `left_out`.
+void copyProgramFolder(const fs::path& copy, const std::string& left_out)
+{
+    fs::create_directories(copy);
+    for (const fs::directory_entry& entry : fs::directory_iterator(ToUtf8(ProgramFolder()))) {
+        const std::string name = entry.path().filename().string();
+        if (name == "log" || name == left_out)
+            continue;
+        if (name == "registry")
+            fs::copy(entry.path(), copy / name, fs::copy_options::recursive);
+        else
+            fs::create_symlink(entry.path(), copy / name);
+    }
+}
+
+// A DVD with its disc image and its burn onto a pseudo-drive (drive 0, the one the drive list names): every job
+// done, the image at ImageFile with ".iso", and the drive's file holding the DVD's file system without that image.
+// With the burner tool missing, only the burn job fails, and the run itself still ends as a success.
+TEST_F(OutputDriverTool, DvdWithItsImageAndItsBurnOntoAPseudoDrive)
+{
+    char drive_folder[] = "/tmp/tvo-XXXXXX";
+    ASSERT_NE(mkdtemp(drive_folder), nullptr);
+    const std::string drive = std::string("stdio:") + drive_folder + "/d.img";
+    ScopedEnvironment drives("TOVARI_BURN_DRIVES", drive);
+    const fs::path project =
+        saveProject(kOutDvd, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 576);
+    SettingRec& setting = m_disk->m_Setting;
+    setting.m_DefaultFormat = 8;
+    setting.m_NoMenu = 1;
+    setting.m_CreateImage = 1;
+    setting.m_BurnToDisk = 1;
+    setting.m_Burn = 0;
+    setting.m_Burner = 1;
+    CopyText(setting.m_Volume, u"SHOW_DISC");
+    CopyText(setting.m_ImageFile, ToUtf16(out("Fixture")));
+    resave();
+
+    const std::string whole = m_root.root() + "/whole";
+    copyProgramFolder(whole, "");
+    {
+        ScopedEnvironment folder("TOVARI_PROGRAM_DIR", whole);
+        const ToolRun result = run("--project '" + project.string() + "'");
+        EXPECT_EQ(result.exit_code, 0) << result.output << result.errors;
+        EXPECT_EQ(result.output.find("FAILED"), std::string::npos) << result.output;
+    }
+    const std::string image = CommandOutput("xorriso -indev '" + out("Fixture.iso") + "' -find / 2>&1");
+    EXPECT_NE(image.find("'/VIDEO_TS/VIDEO_TS.IFO'"), std::string::npos) << image;
+    EXPECT_NE(image.find("Volume id    : 'SHOW_DISC'"), std::string::npos) << image;
+    const std::string disc = CommandOutput("xorriso -indev '" + drive + "' -find / 2>&1");
+    EXPECT_NE(disc.find("'/VIDEO_TS/VTS_01_1.VOB'"), std::string::npos) << disc;
+    EXPECT_NE(disc.find("Volume id    : 'SHOW_DISC'"), std::string::npos) << disc;
+    EXPECT_EQ(disc.find("'/Fixture.iso'"), std::string::npos) << disc;
+
+    const std::string withoutNero = m_root.root() + "/without-nero";
+    copyProgramFolder(withoutNero, "Nero");
+    fs::remove(out("Fixture.iso"));
+    {
+        ScopedEnvironment folder("TOVARI_PROGRAM_DIR", withoutNero);
+        const ToolRun result = run("--project '" + project.string() + "'");
+        EXPECT_EQ(result.exit_code, 7) << result.output << result.errors;
+        EXPECT_NE(result.output.find("done: Disc image"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("FAILED: Burning the DVD disc"), std::string::npos) << result.output;
+    }
+    EXPECT_TRUE(fs::exists(out("Fixture.iso")));
+    const std::string log = ToolFileContent(withoutNero + "/log/Log_0.log");
+    EXPECT_NE(log.find("FAILED to Burn DVD Disk !!!"), std::string::npos);
+    EXPECT_NE(log.find("Exit CreateDvdImage [Success]"), std::string::npos);
+    fs::remove_all(drive_folder);
 }
 
 // Ctrl-C in the middle of a long album cancels the run: exit 130, no movie left under the album's name.
