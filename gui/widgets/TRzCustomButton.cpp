@@ -168,3 +168,8 @@ void TRzCustomButton::Dispatch(TMessage& Message)
         TCustomControl::Dispatch(Message);
     }
 }
+
+const TPropertyTable* TRzCustomButton::PublishedProperties() const
+{
+    return TransparentPropertyTable<TRzCustomButton>();
+}

@@ -40,6 +40,8 @@ public:
     bool Pressed() const { return m_pressed; }
     bool MouseOver() const { return m_mouseOver; }
 
+    // "Transparent" by name, for the parent's repaint of its transparent children.
+    const TPropertyTable* PublishedProperties() const override;
     void Dispatch(TMessage& Message) override;
 
 protected:

@@ -3,6 +3,7 @@
 #include <gui/widgets/ColorArithmetic.h>
 #include <gui/widgets/FrameDrawing.h>
 #include <gui/widgets/Gradients.h>
+#include <gui/widgets/ParentImage.h>
 #include <gui/widgets/TRzControlButton.h>
 #include <gui/widgets/TextRoutines.h>
 
@@ -751,4 +752,9 @@ void TRzToolButton::Dispatch(TMessage& Message)
     default:
         TGraphicControl::Dispatch(Message);
     }
+}
+
+const TPropertyTable* TRzToolButton::PublishedProperties() const
+{
+    return TransparentPropertyTable<TRzToolButton>();
 }

@@ -84,6 +84,8 @@ public:
     void Click() override;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void SetParent(TWinControl* parent) override;
+    // "Transparent" by name, for the parent's repaint of its transparent children.
+    const TPropertyTable* PublishedProperties() const override;
     void Dispatch(TMessage& Message) override;
     virtual void DropDown();
 

@@ -663,3 +663,8 @@ void TRzTrackBar::Dispatch(TMessage& Message)
         TCustomControl::Dispatch(Message);
     }
 }
+
+const TPropertyTable* TRzTrackBar::PublishedProperties() const
+{
+    return TransparentPropertyTable<TRzTrackBar>();
+}

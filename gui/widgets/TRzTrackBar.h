@@ -93,6 +93,8 @@ public:
     TPositionChangingEvent OnChanging;
     TDrawTickEvent OnDrawTick;
 
+    // "Transparent" by name, for the parent's repaint of its transparent children.
+    const TPropertyTable* PublishedProperties() const override;
     void Dispatch(TMessage& Message) override;
 
     // The end margin at both ends of the track.

@@ -235,6 +235,7 @@ TEST_F(CheckBox, TransparentOverAPicture)
     surface = box;
     EXPECT_EQ(pixel(30, 8), ColorToRGB(box->Color())) << "opaque: the control's colour";
     box->SetTransparent(true);
+    EXPECT_EQ(GetPropValue(*box, u"Transparent"), TPropValue{int64_t{1}}) << "published for the parent's repaints";
     EXPECT_EQ(pixel(30, 8), kRed) << "left of the middle";
     EXPECT_EQ(pixel(80, 8), kBlue) << "right of the middle";
     EXPECT_EQ(pixel(6, 8), kRed) << "through the glyph's transparent pixels";

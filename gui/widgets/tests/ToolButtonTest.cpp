@@ -226,6 +226,7 @@ TEST_F(ToolButton, ToolStyleWidthAndGroup)
     EXPECT_EQ(button->Width(), 25);
     button->SetGroupIndex(2);
     EXPECT_EQ(button->GroupIndex(), 2);
+    EXPECT_EQ(GetPropValue(*button, u"Transparent"), TPropValue{int64_t{1}}) << "transparent by default";
 }
 
 TEST_F(ToolButton, GrowsToTheImageSize)

@@ -111,6 +111,7 @@ TEST_F(TrackBar, Defaults)
     EXPECT_TRUE(bar->TabStop());
     EXPECT_EQ(bar->ThumbImage()->Width(), 11);
     EXPECT_EQ(bar->ThumbImage()->Height(), 21);
+    EXPECT_EQ(GetPropValue(*bar, u"Transparent"), TPropValue{int64_t{0}});
     bar->SetTrackWidth(2);
     EXPECT_EQ(bar->TrackWidth(), 4) << "never below 4";
     bar->SetTickStep(0);
