@@ -181,7 +181,7 @@ void TRzControlButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     if (!m_repeatClicks)
         return;
     if (!m_repeatTimer) {
-        m_repeatTimer = new TTimer(this);
+        m_repeatTimer = New<TTimer>(this);
         m_repeatTimer->SetEnabled(false);
         m_repeatTimer->SetOnTimer([this](TObject*) { timerTick(); });
     }
