@@ -221,6 +221,34 @@ TEST_F(CheckBox, CustomGlyphStrip)
     EXPECT_EQ(box->GlyphWidth(), 13);
 }
 
+TEST_F(CheckBox, FramingFromAController)
+{
+    auto* controller = New<TRzFrameController>(form);
+    controller->SetColor(clYellow);
+    controller->SetFrameColor(clMaroon);
+    controller->SetFrameHotTrack(true);
+    controller->SetFrameHotColor(clRed);
+    controller->SetFrameVisible(false); // hot tracking turned it on
+    auto* box = make();
+    box->SetFrameController(controller);
+    EXPECT_FALSE(box->HotTrack()) << "nothing while the controller shows no frames";
+    EXPECT_EQ(box->FillColor(), clWindow);
+    controller->SetFrameVisible(true);
+    EXPECT_TRUE(box->HotTrack());
+    EXPECT_EQ(box->FillColor(), clYellow);
+    EXPECT_EQ(box->FrameColor(), clMaroon);
+    EXPECT_EQ(box->HotTrackStyle(), htsFrame);
+    EXPECT_EQ(box->HotTrackColor(), clRed);
+
+    auto* picky = make();
+    picky->SetFrameControllerNotifications(TRzFrameControllerNotifications{fcpFrameColor});
+    picky->SetFrameController(controller);
+    EXPECT_EQ(picky->FrameColor(), clMaroon);
+    EXPECT_EQ(picky->FillColor(), clWindow) << "only the connections it asks for";
+    controller->Free();
+    EXPECT_EQ(box->FrameController(), nullptr) << "the controller's end clears it";
+}
+
 TEST_F(CheckBox, TransparentOverAPicture)
 {
     auto* picture = New<Picture>(form);
