@@ -7,6 +7,7 @@
 #include <gui/widgets/TRzCustomPanel.h>
 #include <gui/widgets/TRzCustomProgressBar.h>
 #include <gui/widgets/TRzLabel.h>
+#include <gui/widgets/TRzSpinEdit.h>
 
 #include <platform/gdi/Paint.h>
 #include <platform/vcl/TApplication.h>
@@ -219,6 +220,25 @@ void BM_ComboBox(benchmark::State& state)
     Finish(form);
 }
 BENCHMARK(BM_ComboBox)->Arg(0)->Arg(1)->ArgNames({"flat_hot"})->Unit(benchmark::kMicrosecond);
+
+// A framed spin edit as the forms place it (60 x 21): its frame, its field and its two arrow buttons.
+void BM_SpinEdit(benchmark::State& state)
+{
+    TForm* form = MakeForm();
+    auto* spin = New<TRzSpinEdit>(form);
+    spin->SetParent(form);
+    spin->SetBounds(10, 10, 60, 21);
+    spin->SetFramingPreference(fpCustomFraming);
+    spin->SetFrameVisible(true);
+    spin->SetFlatButtons(state.range(0) != 0);
+    spin->SetValue(25);
+    form->Show();
+    for (auto _ : state)
+        RedrawWindow(spin->Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Finish(form);
+}
+BENCHMARK(BM_SpinEdit)->Arg(0)->Arg(1)->ArgNames({"flat"})->Unit(benchmark::kMicrosecond);
 
 // A framed edit's frame repainted in its non-client area, as the hot look changes it.
 void BM_FramedEditFrame(benchmark::State& state)

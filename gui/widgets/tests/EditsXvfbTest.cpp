@@ -6,9 +6,11 @@
 #include <gui/widgets/TRzLabel.h>
 #include <gui/widgets/TRzMemo.h>
 #include <gui/widgets/TRzRichEdit.h>
+#include <gui/widgets/TRzSpinEdit.h>
 
 #include <platform/testing/GuiTestKit.h>
 #include <platform/vcl/TCustomForm.h>
+#include <platform/win32/Input.h>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,23 @@ TEST(WidgetsOnScreen, EditsAndComboBoxesTakeTypedText)
     lockedCombo->SetItemIndex(0);
     lockedCombo->SetReadOnly(true);
 
+    Caption(form, back, 16, 244, u"Spin edit (typed 42, then Up)");
+    auto* spin = Place<TRzSpinEdit>(form, back, Bounds(16, 262, 80, 21));
+    Frame(spin, frame);
+    spin->SetAllowKeyEdit(true);
+    Caption(form, back, 216, 244, u"Flat buttons, decimals");
+    auto* flatSpin = Place<TRzSpinEdit>(form, back, Bounds(216, 262, 80, 21));
+    Frame(flatSpin, frame);
+    flatSpin->SetFlatButtons(true);
+    flatSpin->SetIntegersOnly(false);
+    flatSpin->SetDecimals(2);
+    flatSpin->SetValue(12.5);
+    Caption(form, back, 416, 244, u"Read-only spin edit");
+    auto* lockedSpin = Place<TRzSpinEdit>(form, back, Bounds(416, 262, 80, 21));
+    Frame(lockedSpin, frame);
+    lockedSpin->SetValue(7);
+    lockedSpin->SetReadOnly(true);
+
     form->Show();
     ASSERT_TRUE(testkit::WaitUntilShown(form->Handle()));
     testkit::Pump();
@@ -115,6 +134,12 @@ TEST(WidgetsOnScreen, EditsAndComboBoxesTakeTypedText)
     list->SetFocus();
     testkit::TypeText(form->Handle(), u"ba");
     EXPECT_EQ(list->ItemIndex(), 2);
+    spin->SetFocus();
+    spin->SelectAll();
+    testkit::TypeText(form->Handle(), u"42");
+    EXPECT_EQ(spin->Text(), u"42");
+    SendMessageW(spin->Handle(), WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(spin->Value(), 43);
     editable->SetFocus();
     testkit::TypeText(form->Handle(), u"apr");
     EXPECT_EQ(editable->Text(), u"Apricot");
@@ -127,6 +152,8 @@ TEST(WidgetsOnScreen, EditsAndComboBoxesTakeTypedText)
     testkit::ExpectShownAsDrawn(grab, back->Handle(), {{5, 5}, {630, 350}});
     testkit::ExpectShownAsDrawn(grab, list->Handle(), {{0, 0}, {170, 10}, {40, 10}});
     testkit::ExpectShownAsDrawn(grab, edit->Handle(), {{0, 0}, {30, 8}});
+    testkit::ExpectShownAsDrawn(grab, spin->Handle(), {{2, 2}, {30, 8}});
+    testkit::ExpectShownAsDrawn(grab, lockedSpin->Handle(), {{40, 8}, {60, 8}, {70, 8}});
     form->Free();
 }
 
