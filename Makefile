@@ -28,6 +28,7 @@ build: configure
 # find their peer programs in the test program folder.
 TSAN_TESTS = win32_user_tests dshow_tests dshow_renderer_tests engine_composition_tests framesieve_tests sonicle_tests layerwell_tests \
   vcl_gui_tests gui_components_thread_tests
+  vcl_gui_tests gui_components_animation_tests
 
 tsan: deps
 	@cmake --preset tsan $(CONFIGURE_FLAGS) >/dev/null
