@@ -1,5 +1,7 @@
 #include "GDIPOBJ.h"
 
+#include "ImageAnimator.h"
+
 #include <platform/com/ComPtr.h>
 #include <platform/com/Guid.h>
 #include <platform/win32/DebugOutput.h>
@@ -122,6 +124,7 @@ void StopGdiplus(bool is_library)
     s_started = false;
     if (is_library)
         return;
+    TGPImageAnimator::StopAll();
     if (s_token)
         GdiplusShutdown(s_token);
     s_token = 0;

@@ -102,7 +102,41 @@ PixelFormat CodeToGPPixelFormat(int code)
 
 TGPGraphic::TGPGraphic() : m_data(std::make_shared<TGPImageData>()) {}
 
-TGPGraphic::~TGPGraphic() = default;
+TGPGraphic::~TGPGraphic()
+{
+    StopAnimation();
+}
+
+void TGPGraphic::StopAnimation()
+{
+    m_animate = false;
+    if (m_data->image)
+        TGPImageAnimator::StopAnimate(m_data->image.get(), this);
+    m_data->animator.reset();
+}
+
+void TGPGraphic::SetAnimate(bool animate)
+{
+    if (animate == m_animate)
+        return;
+    m_animate = animate;
+    UpdateAnimation();
+}
+
+void TGPGraphic::UpdateAnimation()
+{
+    TGPImage* image = m_data->image.get();
+    if (!image)
+        return;
+    if (m_animate) {
+        m_data->animator = TGPImageAnimator::Animate(image, {this, [this](TObject* sender) { FrameChanged(sender); }});
+        return;
+    }
+    m_data->animator.reset();
+    TGPImageAnimator::StopAnimate(image, this);
+    image->SelectActiveFrame(FrameDimensionTime, 0);
+    FrameChanged(this);
+}
 
 int TGPGraphic::Width() const
 {
@@ -134,13 +168,14 @@ void TGPGraphic::Resize(int width, int height)
     if (m_data->image)
         throw EInvalidGraphicOperation(u"Cannot change the size of This image type");
     // The size belongs to this picture alone, even while it shares empty data.
-    m_data = std::make_shared<TGPImageData>(TGPImageData{nullptr, height, width});
+    m_data = std::make_shared<TGPImageData>(TGPImageData{nullptr, nullptr, height, width});
     if (width && height && m_pixelFormat)
         m_data->image = std::make_unique<TGPBitmap>(width, height, CodeToGPPixelFormat(m_pixelFormat));
 }
 
 void TGPGraphic::Fresh()
 {
+    StopAnimation();
     m_data = std::make_shared<TGPImageData>();
 }
 
@@ -160,9 +195,8 @@ void TGPGraphic::TakeImage(std::unique_ptr<TGPImage> image)
     m_pixelFormat = GPPixelFormatToCode(image->GetPixelFormat());
     if (m_imageFormat == ImageFormatUndefined)
         m_imageFormat = image->GetRawFormat();
-    image->SelectActiveFrame(FrameDimensionTime, 0);
     m_data->image = std::move(image);
-    FrameChanged(this);
+    UpdateAnimation();
 }
 
 void TGPGraphic::LoadFromFile(const String& file_name)

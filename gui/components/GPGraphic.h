@@ -5,6 +5,7 @@
 #pragma once
 
 #include "GDIPOBJ.h"
+#include "ImageAnimator.h"
 
 #include <platform/vcl/TGraphic.h>
 
@@ -18,6 +19,7 @@ namespace GDIPOBJ {
 // The image behind one or more pictures, with its size as shown.
 struct TOVARI_EXPORT TGPImageData {
     std::unique_ptr<TGPImage> image;
+    std::shared_ptr<TGPImageAnimator> animator;
     int height = 0;
     int width = 0;
 };
@@ -65,6 +67,9 @@ public:
     // A TBMPImage of at most width x height keeping the aspect ratio; none for an empty picture or when GDI+
     // makes no thumbnail.
     std::unique_ptr<TGPGraphic> CreateThumbnail(int width, int height);
+    // Plays the image's frames while on (FrameChanged then runs for each new frame); off after every load.
+    void SetAnimate(bool animate);
+    bool Animate() const { return m_animate; }
     // Applies a pending frame and tells the owner (OnFrameChanged, else the change notification).
     void FrameChanged(TObject* sender);
 
@@ -87,10 +92,14 @@ protected:
 private:
     using SaveStep = std::function<void(TGPImage&, const Gdiplus::ImageCodecInfo&, const Gdiplus::EncoderParameters*)>;
     void Resize(int width, int height);
+    // Starts or stops the animation by the switch; stopped, the first frame is shown and the owner told.
+    void UpdateAnimation();
+    void StopAnimation();
     void Save(const SaveStep& save);
 
     std::shared_ptr<TGPImageData> m_data;
     int m_pixelFormat = 7;
+    bool m_animate = false;
 };
 
 class TOVARI_EXPORT TBMPImage : public TGPGraphic {

@@ -1,5 +1,6 @@
 // Image animation driven by a clock the test steps: the tick arithmetic, the frames a handler sees on the GUI
 // thread, one animator per image and handler, and the thread's start and end, also from inside a handler.
+#include <gui/components/GPGraphic.h>
 #include <gui/components/ImageAnimator.h>
 
 #include <platform/gdiplus/tests/PictureFixtures.h>
@@ -188,4 +189,31 @@ TEST_F(ImageAnimatorTest, AHandlerMayStopItsOwnAnimation)
     DeliverMessages();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(TGPImageAnimator::ThreadRunning());
+}
+
+TEST_F(ImageAnimatorTest, APictureAnimatesWhileItsSwitchIsOnAndLoadsSwitchItOff)
+{
+    const std::u16string file = folder.path("moving.gif");
+    ASSERT_TRUE(fixtures::WriteAnimatedGif(QString::fromStdU16String(file), {0, 0, 0}));
+    TGIFImage picture;
+    int changes = 0;
+    picture.OnChange = [&changes](TObject*) { ++changes; };
+    picture.LoadFromFile(file);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(TGPImageAnimator::ThreadRunning());
+
+    picture.SetAnimate(true);
+    EXPECT_TRUE(TGPImageAnimator::ThreadRunning());
+    clock->AwaitPause(1);
+    clock->Step();
+    DeliverMessages();
+    EXPECT_EQ(changes, 2); // the second frame
+
+    // A load switches the animation off and shows the first frame.
+    picture.LoadFromFile(file);
+    EXPECT_FALSE(picture.Animate());
+    EXPECT_FALSE(TGPImageAnimator::ThreadRunning());
+    EXPECT_EQ(changes, 3);
+    picture.SetAnimate(true);
+    EXPECT_TRUE(TGPImageAnimator::ThreadRunning());
 }
