@@ -140,12 +140,15 @@ Status TGdiplusBase::SetStatus(Status status)
 
 std::unique_ptr<TGPImage> TGPImage::Loaded(GpImage* native)
 {
-    std::unique_ptr<TGPImage> image(new TGPImage(native));
     ImageType type = ImageTypeUnknown;
     GdipGetImageType(native, &type);
-    if (type != ImageTypeBitmap)
-        throw ArgumentException(u"InvalidImage");
-    return image;
+    if (type == ImageTypeBitmap)
+        return std::unique_ptr<TGPImage>(new TGPBitmap(native));
+    if (type == ImageTypeMetafile)
+        return std::unique_ptr<TGPImage>(new TGPMetafile(native));
+    // Owned here so that the raise frees it.
+    const std::unique_ptr<TGPImage> unknown(new TGPImage(native));
+    throw ArgumentException(u"InvalidImage");
 }
 
 std::unique_ptr<TGPImage> TGPImage::FromFile(const std::u16string& file_name, bool use_icm)

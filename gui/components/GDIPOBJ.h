@@ -106,7 +106,8 @@ public:
 
 protected:
     explicit TGPImage(GpImage* native = nullptr) : m_nativeImage(native) {}
-    // A freshly loaded native image as an object; ArgumentException "InvalidImage" for a type other than bitmap.
+    // A freshly loaded native image as a TGPBitmap or a TGPMetafile by its type; ArgumentException
+    // "InvalidImage" for any other type.
     static std::unique_ptr<TGPImage> Loaded(GpImage* native);
     void KeepSourceOf(const std::u16string& file_name);
     void KeepSourceOf(IStream* stream);
@@ -130,7 +131,16 @@ public:
     void MakeTransparent(ARGB color);
 
 private:
+    friend class TGPImage;
     explicit TGPBitmap(GpBitmap* native) : TGPImage(native) {}
+};
+
+// A vector picture (WMF, EMF). The layer reads no metafile (their loads answer UnknownImageFormat), so one is
+// met only if a later layer reads them; a loaded one keeps its bytes like a GIF.
+class TOVARI_EXPORT TGPMetafile : public TGPImage {
+private:
+    friend class TGPImage;
+    explicit TGPMetafile(GpImage* native) : TGPImage(native) {}
 };
 
 class TOVARI_EXPORT TGPImageAttributes : public TGdiplusBase {

@@ -243,3 +243,23 @@ TEST(GDIPAPITest, NewColorPaletteIsZeroedWithTheEntriesItsSizeHolds)
         EXPECT_TRUE(std::all_of(block.begin() + 8, block.end(), [](BYTE b) { return b == 0; }));
     }
 }
+
+TEST(GDIPOBJLoadTest, LoadedPicturesAreBitmapsAndMetafilesAreNotRead)
+{
+    TempFolder folder;
+    std::unique_ptr<TGPImage> gif = TGPImage::FromFile(folder.write("tiny.gif", kTinyGif));
+    EXPECT_NE(dynamic_cast<TGPBitmap*>(gif.get()), nullptr);
+    // A placeable WMF header and an EMF header record: neither is decoded here.
+    const std::string wmf("\xD7\xCD\xC6\x9A\x00\x00\x00\x00\x00\x00\x10\x00\x10\x00\x60\x00\x00\x00\x00\x00\x00\x00",
+                          22);
+    std::string emf("\x01\x00\x00\x00\x6C\x00\x00\x00", 8);
+    emf += std::string(32, '\0') + " EMF" + std::string(64, '\0');
+    for (const auto& [name, bytes] : {std::pair{"picture.wmf", wmf}, std::pair{"picture.emf", emf}}) {
+        try {
+            TGPImage::FromFile(folder.write(name, bytes));
+            ADD_FAILURE() << name << " loaded";
+        } catch (const ArgumentException& error) {
+            EXPECT_EQ(error.Message, u"GdiplusUnknownImageFormat") << name;
+        }
+    }
+}
