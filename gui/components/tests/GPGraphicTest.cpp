@@ -269,3 +269,25 @@ TEST(GPGraphicTest, RegisteredExtensionsMakeTheirClasses)
         EXPECT_GT(picture.Width(), 0);
     }
 }
+
+TEST(GPGraphicTest, APictureDrawsStretchedOntoACanvas)
+{
+    TempFolder folder;
+    // Left half red, right half blue.
+    QImage halves(4, 2, QImage::Format_RGB32);
+    for (int x = 0; x < 4; ++x) {
+        for (int y = 0; y < 2; ++y)
+            halves.setPixel(x, y, x < 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    }
+    ASSERT_TRUE(halves.save(Q(folder.path("halves.png"))));
+    TPNGImage picture;
+    picture.LoadFromFile(folder.path("halves.png"));
+    picture.InterpolationMode = Gdiplus::InterpolationModeNearestNeighbor;
+    TBitmap target;
+    target.SetSize(16, 8);
+    target.Canvas()->StretchDraw(TRect(4, 2, 12, 6), &picture);
+    EXPECT_EQ(target.Canvas()->Pixels(5, 3), static_cast<TColor>(RGB(255, 0, 0)));
+    EXPECT_EQ(target.Canvas()->Pixels(10, 4), static_cast<TColor>(RGB(0, 0, 255)));
+    EXPECT_EQ(target.Canvas()->Pixels(1, 1), target.Canvas()->Pixels(14, 7)); // outside stays as it was
+    EXPECT_NE(target.Canvas()->Pixels(1, 1), static_cast<TColor>(RGB(255, 0, 0)));
+}
