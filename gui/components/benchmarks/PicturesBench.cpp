@@ -4,35 +4,23 @@
 // saved as GIF through the octree quantizer, with the process's peak resident memory.
 #include <gui/components/GPGraphic.h>
 
+#include <platform/gdiplus/tests/PictureFixtures.h>
+
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QImage>
-#include <QImageReader>
-
-#include <sys/resource.h>
-
-#include <cstdint>
-#include <random>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace {
 
 const QString& PhotoPath()
 {
     static const QString path = [] {
-        const QString file = QDir::temp().filePath("tovari-components-bench-photo.jpg");
-        QImage photo(4000, 3000, QImage::Format_RGB32);
-        std::mt19937 noise(7);
-        for (int y = 0; y < photo.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
-            for (int x = 0; x < photo.width(); ++x) {
-                const int grain = int(noise() % 24) - 12;
-                row[x] = qRgb(std::clamp(x * 255 / 4000 + grain, 0, 255), std::clamp(y * 255 / 3000 + grain, 0, 255),
-                              std::clamp((x + y) * 255 / 7000 - grain, 0, 255));
-            }
-        }
-        photo.save(file, "jpeg", 90);
-        return file;
+        const auto file = std::filesystem::temp_directory_path() / "tovari-components-bench-photo.jpg";
+        const QString name = QString::fromStdString(file.string());
+        fixtures::WriteNoisyPhoto(name, 4000, 3000);
+        return name;
     }();
     return path;
 }
@@ -50,40 +38,38 @@ void ThumbnailThroughThePicture(benchmark::State& state)
 
 void PlainScaledDecode(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QImageReader reader(PhotoPath());
-        reader.setScaledSize(QSize(160, 120));
-        QImage thumbnail = reader.read();
-        benchmark::DoNotOptimize(thumbnail);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixtures::DecodeWithQt(PhotoPath(), QSize(160, 120)));
 }
 
 void FullDecode(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QImage photo(PhotoPath());
-        benchmark::DoNotOptimize(photo);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixtures::DecodeWithQt(PhotoPath()));
 }
 
-long PeakResidentKilobytes()
+// The process's peak resident memory in kilobytes (VmHWM).
+double PeakResidentKilobytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6));
+    }
+    return 0;
 }
 
 void GifThroughTheQuantizer(benchmark::State& state)
 {
     const std::u16string file = PhotoPath().toStdU16String();
-    const std::u16string target = QDir::temp().filePath("tovari-components-bench-photo.gif").toStdU16String();
+    const auto target = std::filesystem::temp_directory_path() / "tovari-components-bench-photo.gif";
     GDIPOBJ::TGIFImage picture;
     picture.LoadFromFile(file);
-    const long before = PeakResidentKilobytes();
+    const double before = PeakResidentKilobytes();
     for (auto _ : state)
-        picture.SaveToFile(target);
-    state.counters["peak_rss_mb"] = double(PeakResidentKilobytes()) / 1024.0;
-    state.counters["peak_rss_growth_mb"] = double(PeakResidentKilobytes() - before) / 1024.0;
+        picture.SaveToFile(QString::fromStdString(target.string()).toStdU16String());
+    state.counters["peak_rss_mb"] = PeakResidentKilobytes() / 1024.0;
+    state.counters["peak_rss_growth_mb"] = (PeakResidentKilobytes() - before) / 1024.0;
 }
 
 } // namespace

@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include <fstream>
 #include <iterator>
 

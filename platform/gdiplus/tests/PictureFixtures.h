@@ -7,8 +7,11 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,6 +129,32 @@ inline QByteArray TiffBytes(int pages)
 inline bool WriteTwoPageTiff(const QString& path)
 {
     return WriteBytes(path, TiffBytes(2));
+}
+
+// A photo-like JPEG: smooth gradients under noise, so nearly every pixel has its own colour.
+inline bool WriteNoisyPhoto(const QString& path, int width, int height)
+{
+    QImage photo(width, height, QImage::Format_RGB32);
+    std::mt19937 noise(7);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int grain = int(noise() % 24) - 12;
+            row[x] = qRgb(std::clamp(x * 255 / width + grain, 0, 255), std::clamp(y * 255 / height + grain, 0, 255),
+                          std::clamp((x + y) * 255 / (width + height) - grain, 0, 255));
+        }
+    }
+    return photo.save(path, "jpeg", 90);
+}
+
+// Decodes with Qt's reader alone, at `size` when it is valid; the pixel count decoded.
+inline qsizetype DecodeWithQt(const QString& path, QSize size = QSize())
+{
+    QImageReader reader(path);
+    if (size.isValid())
+        reader.setScaledSize(size);
+    const QImage image = reader.read();
+    return qsizetype(image.width()) * image.height();
 }
 
 } // namespace fixtures
