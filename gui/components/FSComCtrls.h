@@ -165,11 +165,14 @@ public:
     void Assign(TPersistent* source) override;
     bool Deleting() const { return m_deleting; }
 
+protected:
+    // The control's window, or null for an item of no control.
+    HWND handle() const;
+
 private:
     friend class TFSListItems;
     friend class TFSCustomListView;
     friend class TSubItems;
-    HWND handle() const;
     void sendField(UINT mask, int value);
 
     TFSListItems* m_owner;
@@ -217,10 +220,12 @@ public:
     void ReadItemData(TStream* stream);
     void ReadData(TStream* stream);
 
+protected:
+    HWND handle() const;
+
 private:
     friend class TFSListItem;
     friend class TFSCustomListView;
-    HWND handle() const;
     bool inControl() const { return m_owner != nullptr; }
     void resortByIndex();
     void takeIn(TFSListItem* item, int index);

@@ -392,7 +392,9 @@ int TFSListItems::IndexOf(const TFSListItem* item) const
 
 void TFSListItems::takeIn(TFSListItem* item, int index)
 {
-    item->m_owner = this;
+    // A list that does not own its items (a selection snapshot) leaves them with their collection.
+    if (m_ownsObjects || inControl())
+        item->m_owner = this;
     if (!inControl()) {
         const int at = index < 0 || index > int(m_list.size()) ? int(m_list.size()) : index;
         m_list.insert(m_list.begin() + at, item);
@@ -439,9 +441,10 @@ void TFSListItems::Delete(int index)
         return;
     if (!inControl()) {
         m_list.erase(m_list.begin() + index);
-        item->m_owner = nullptr;
-        if (m_ownsObjects)
+        if (m_ownsObjects) {
+            item->m_owner = nullptr;
             delete item;
+        }
         return;
     }
     delete item;
@@ -548,9 +551,10 @@ void TFSListItems::Clear()
         std::vector<TFSListItem*> items;
         items.swap(m_list);
         for (TFSListItem* item : items) {
+            if (!m_ownsObjects)
+                continue;
             item->m_owner = nullptr;
-            if (m_ownsObjects)
-                delete item;
+            delete item;
         }
         return;
     }

@@ -2,7 +2,7 @@
 // and the worker's order, idle end, restart, removal and a stop that gives up while a delivery is held.
 #include <gui/components/FSClasses.h>
 #include <gui/components/FSThumbnail.h>
-#include <gui/components/GDIPAPI.h>
+#include <gui/components/tests/PictureFixtures.h>
 
 #include <platform/gdiplus/GdiplusFlat.h>
 #include <platform/testing/GuiTestKit.h>
@@ -23,32 +23,12 @@ constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kBorder = 0xFFCAD4EEu; // 15652042
 
-// A one-colour PNG of the size.
-std::u16string WritePicture(const TempFolder& folder, const std::string& name, int width, int height)
-{
-    GpBitmap* bitmap = nullptr;
-    EXPECT_EQ(GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap), Ok);
-    GpGraphics* graphics = nullptr;
-    GdipGetImageGraphicsContext(bitmap, &graphics);
-    GdipGraphicsClear(graphics, kRed);
-    GdipDeleteGraphics(graphics);
-    const std::u16string path = folder.path(name);
-    const ImageCodecInfo png = GetEncoderByFormat(ImageFormatPNG);
-    EXPECT_EQ(GdipSaveImageToFile(bitmap, path.c_str(), &png.Clsid, nullptr), Ok);
-    GdipDisposeImage(bitmap);
-    return path;
-}
-
 class Thumbnails : public ::testing::Test {
 protected:
     void SetUp() override
     {
         testkit::EnsureGuiApplication();
-        static ULONG_PTR token = 0;
-        if (!token) {
-            const GdiplusStartupInput input;
-            GdiplusStartup(&token, &input, nullptr);
-        }
+        StartGdiplusOnce();
     }
     ThumbCellStyle style(bool border)
     {
@@ -98,7 +78,7 @@ TEST(ThumbSize, CellsAreSquare)
 
 TEST_F(Thumbnails, WidePictureFitsItsCell)
 {
-    const std::u16string wide = WritePicture(folder, "wide.png", 4000, 1000);
+    const std::u16string wide = WritePicture(folder, "wide.png", 4000, 1000, kRed);
     const ThumbCell plain = BuildThumbnailCell(wide, style(false));
     ASSERT_TRUE(plain.drawn);
     EXPECT_FALSE(plain.loadFailed);
@@ -135,7 +115,7 @@ TEST_F(Thumbnails, BadFilesGiveTheBackgroundAndAFailure)
         {"empty file", folder.write("empty.png", ""), true, false},
         {"corrupt JPEG", folder.write("bad.jpg", std::string("\xFF\xD8\xFF\xE0 not a picture", 20)), true, false},
         {"folder named a.jpg", folder.path("a.jpg"), true, false},
-        {"newline in the name", WritePicture(folder, "line\nbreak.png", 30, 30), false, true},
+        {"newline in the name", WritePicture(folder, "line\nbreak.png", 30, 30, kRed), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +169,7 @@ struct Sink {
 
 TEST_F(Thumbnails, WorkerBuildsInOrderAndEndsWhenIdle)
 {
-    const std::u16string picture = WritePicture(folder, "p.png", 64, 48);
+    const std::u16string picture = WritePicture(folder, "p.png", 64, 48, kRed);
     Sink sink;
     TThumbThread worker([&](ThumbResult&& result) { sink.take(std::move(result)); },
                         TThumbThread::Timing{std::chrono::milliseconds(0), std::chrono::milliseconds(15000)});
@@ -209,7 +189,7 @@ TEST_F(Thumbnails, WorkerBuildsInOrderAndEndsWhenIdle)
 
 TEST_F(Thumbnails, RemovedRequestsAreNeverBuilt)
 {
-    const std::u16string picture = WritePicture(folder, "p.png", 64, 48);
+    const std::u16string picture = WritePicture(folder, "p.png", 64, 48, kRed);
     Sink sink;
     sink.holdFirst = true;
     TThumbThread worker([&](ThumbResult&& result) { sink.take(std::move(result)); });
@@ -225,7 +205,7 @@ TEST_F(Thumbnails, RemovedRequestsAreNeverBuilt)
 
 TEST_F(Thumbnails, StopGivesUpOnAHeldWorkerWhichEndsAlone)
 {
-    const std::u16string picture = WritePicture(folder, "p.png", 64, 48);
+    const std::u16string picture = WritePicture(folder, "p.png", 64, 48, kRed);
     auto sink = std::make_shared<Sink>();
     sink->holdFirst = true;
     std::weak_ptr<Sink> watch = sink;
@@ -247,7 +227,7 @@ TEST_F(Thumbnails, StopGivesUpOnAHeldWorkerWhichEndsAlone)
 
 TEST_F(Thumbnails, StressAddRemoveClearWhileBuilding)
 {
-    const std::u16string picture = WritePicture(folder, "p.png", 200, 150);
+    const std::u16string picture = WritePicture(folder, "p.png", 200, 150, kRed);
     std::atomic<int> delivered{0};
     TThumbThread worker([&](ThumbResult&&) { ++delivered; },
                         TThumbThread::Timing{std::chrono::milliseconds(1), std::chrono::milliseconds(15000)});

@@ -1,0 +1,403 @@
+// The thumbnail browser (see FSPhotoView.h).
+#include <gui/components/FSPhotoView.h>
+
+#include <gui/components/WideFiles.h>
+
+#include <platform/gdi/Gdi.h>
+#include <platform/vcl/Colors.h>
+#include <platform/vcl/ControlMessages.h>
+
+#include <algorithm>
+
+namespace {
+
+// A finished thumbnail for the GUI thread (lParam: the ThumbResult).
+constexpr UINT kThumbReady = WM_APP + 0x3A1;
+constexpr int kSpacingX = 17;
+constexpr int kSpacingY = 34;
+
+// A file name as a caption: its name part, with bytes that are no text replaced and line breaks as spaces.
+String ReadableName(const String& file_name)
+{
+    const size_t slash = file_name.find_last_of(u'/');
+    String name = slash == String::npos ? file_name : file_name.substr(slash + 1);
+    for (char16_t& unit : name) {
+        if (unit == u'\n' || unit == u'\r' || unit == u'\t')
+            unit = u' ';
+    }
+    return name;
+}
+
+HBITMAP BitmapOf(const ThumbCell& cell)
+{
+    // The DIB rows are B, G, R, A in memory: our 0xAARRGGBB words as they lie.
+    return CreateBitmap(cell.width, cell.height, 1, 32, cell.pixels.data());
+}
+
+} // namespace
+
+TFSPhotoItem::TFSPhotoItem(TFSListItems* owner) : TFSListItem(owner) {}
+
+bool TFSPhotoItem::NeedsThumbnail() const
+{
+    if (NeedsThumb)
+        return true;
+    if (ImageIndex() == -1)
+        return !FileName.empty();
+    return false;
+}
+
+void TFSPhotoItem::RefreshThumbnail()
+{
+    if (!NeedsThumb) {
+        LoadFailed = false;
+        NeedsThumb = true;
+        const HWND hwnd = handle();
+        if (hwnd && ImageIndex() != -1) {
+            LVITEMW item{};
+            item.mask = LVIF_IMAGE;
+            item.iItem = Index();
+            item.iImage = I_IMAGECALLBACK;
+            SendMessageW(hwnd, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        }
+    }
+    if (const HWND hwnd = handle())
+        SendMessageW(hwnd, LVM_REDRAWITEMS, WPARAM(Index()), Index());
+}
+
+void TFSPhotoItem::Assign(TPersistent* source)
+{
+    TFSListItem::Assign(source);
+    if (auto* other = dynamic_cast<TFSPhotoItem*>(source)) {
+        FileName = other->FileName;
+        FileSize = other->FileSize;
+        NeedsThumb = other->NeedsThumb;
+        Drawn = other->Drawn;
+    }
+}
+
+TFSPhotoList::TFSPhotoList(TFSCustomPhotoView* view, bool owns_objects) : TFSListItems(view, owns_objects), m_view(view)
+{
+}
+
+TFSPhotoItem* TFSPhotoList::Add(const String& caption, const String& file_name)
+{
+    auto* item = static_cast<TFSPhotoItem*>(m_view ? m_view->CreateListItem() : new TFSPhotoItem(this));
+    item->SetCaption(caption);
+    item->FileName = file_name;
+    item->FileSize = static_cast<int>(WideFileSize(file_name));
+    if (m_view && m_view->m_thumbs && ImageList_GetImageCount(m_view->m_thumbs) == 0)
+        m_view->addStockImages();
+    AddItem(item, -1);
+    return item;
+}
+
+TFSPhotoItem* TFSPhotoList::AddFile(const String& file_name)
+{
+    return Add(ReadableName(file_name), file_name);
+}
+
+void TFSPhotoList::DeleteSelected()
+{
+    if (!m_view)
+        return;
+    for (int i = Count() - 1; i >= 0; --i) {
+        if (Item(i)->Selected())
+            Delete(i);
+    }
+    m_view->ClearSelection();
+}
+
+void TFSPhotoList::RebuildThumbnails(bool clear_images)
+{
+    if (!m_view || !m_view->m_thumbs)
+        return;
+    BeginUpdate();
+    if (clear_images) {
+        ImageList_Remove(m_view->m_thumbs, -1);
+        m_view->addStockImages();
+    }
+    for (int i = 0; i < Count(); ++i) {
+        auto* item = GetItem(i);
+        if (clear_images) {
+            item->Drawn = false;
+            item->NeedsThumb = true;
+            item->SetImageIndex(-1);
+            if (const HWND hwnd = handle()) {
+                LVITEMW entry{};
+                entry.mask = LVIF_IMAGE;
+                entry.iItem = i;
+                entry.iImage = I_IMAGECALLBACK;
+                SendMessageW(hwnd, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&entry));
+            }
+        } else {
+            item->RefreshThumbnail();
+        }
+    }
+    EndUpdate();
+}
+
+TFSCustomPhotoView::TFSCustomPhotoView(TComponent* AOwner)
+    : TFSCustomListView(AOwner), m_target(std::make_shared<std::atomic<HWND>>(nullptr))
+{
+    MakeItems();
+    m_snapshot = std::make_unique<TFSPhotoList>(nullptr, false);
+    SetBorderSelect(true);
+    SetHideSelection(false);
+    SetThumbTiming(TThumbThread::Timing{});
+    recreateThumbnails();
+}
+
+TFSCustomPhotoView::~TFSCustomPhotoView()
+{
+    m_target->store(nullptr);
+    m_worker->Stop();
+    if (m_thumbs)
+        ImageList_Destroy(m_thumbs);
+}
+
+TFSListItem* TFSCustomPhotoView::CreateListItem()
+{
+    std::function<TFSListItem*(TFSListItems*)> item_class = [](TFSListItems* owner) { return new TFSPhotoItem(owner); };
+    if (OnCreateItemClass)
+        OnCreateItemClass(this, item_class);
+    return item_class(TFSCustomListView::Items());
+}
+
+std::unique_ptr<TFSListItems> TFSCustomPhotoView::CreateListItems()
+{
+    return std::make_unique<TFSPhotoList>(this, true);
+}
+
+TPoint TFSCustomPhotoView::CellSize() const
+{
+    return GetThumbSize(m_thumbnailSize, m_thumbBorder);
+}
+
+ThumbCellStyle TFSCustomPhotoView::cellStyle() const
+{
+    ThumbCellStyle style;
+    const TPoint cell = CellSize();
+    style.size = m_thumbnailSize;
+    style.width = cell.X;
+    style.height = cell.Y;
+    style.border = m_thumbBorder;
+    style.borderColor = ColorToRGB(ThumbBorderColor);
+    style.margins = IconMargins;
+    style.quality = m_thumbQuality;
+    return style;
+}
+
+void TFSCustomPhotoView::addStockImages()
+{
+    // The error picture: the empty cell crossed out, until the program carries its own picture.
+    ThumbCell error = BuildThumbnailCell(String(), cellStyle());
+    for (int i = 4; i < std::min(error.width, error.height) - 4; ++i) {
+        error.pixels[size_t(i) * size_t(error.width) + size_t(i)] = 0xFFC00000u;
+        error.pixels[size_t(i) * size_t(error.width) + size_t(error.width - 1 - i)] = 0xFFC00000u;
+    }
+    for (const ThumbCell& cell : {error, BuildThumbnailCell(String(), cellStyle())}) {
+        const HBITMAP bitmap = BitmapOf(cell);
+        ImageList_Add(m_thumbs, bitmap, nullptr);
+        DeleteObject(bitmap);
+    }
+}
+
+void TFSCustomPhotoView::recreateThumbnails()
+{
+    m_worker->Clear();
+    const TPoint cell = CellSize();
+    if (m_thumbs)
+        ImageList_Destroy(m_thumbs);
+    m_thumbs = ImageList_Create(cell.X, cell.Y, ILC_COLOR32, 0, 16);
+    addStockImages();
+    if (HandleAllocated()) {
+        SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_thumbs));
+        Items()->RebuildThumbnails(true);
+        updateThumbStyles();
+        SendMessageW(Handle(), LVM_REDRAWITEMS, 0, Items()->Count() - 1);
+    }
+}
+
+void TFSCustomPhotoView::updateThumbStyles()
+{
+    if (!HandleAllocated())
+        return;
+    const HWND hwnd = Handle();
+    const TPoint cell = CellSize();
+    SendMessageW(hwnd, LVM_SETICONSPACING, 0, MAKELONG(cell.X + kSpacingX, cell.Y + kSpacingY));
+    SendMessageW(hwnd, LVM_SETINSERTMARKCOLOR, 0, RGB(255, 0, 0));
+}
+
+void TFSCustomPhotoView::SetThumbnailSize(TThumbnailSize value)
+{
+    value = std::min(value, tsCustom);
+    if (value == m_thumbnailSize)
+        return;
+    m_thumbnailSize = value;
+    if (OnThumbSizeChange)
+        OnThumbSizeChange(this);
+    recreateThumbnails();
+}
+
+void TFSCustomPhotoView::SetThumbQuality(TThumbQuality value)
+{
+    value = std::clamp(value, 0, 7);
+    if (value == m_thumbQuality)
+        return;
+    m_thumbQuality = value;
+    if (m_thumbs && ImageList_GetImageCount(m_thumbs) >= 2)
+        Items()->RebuildThumbnails(false);
+}
+
+void TFSCustomPhotoView::SetThumbBorder(bool value)
+{
+    if (value != m_thumbBorder) {
+        m_thumbBorder = value;
+        recreateThumbnails();
+    }
+}
+
+void TFSCustomPhotoView::SetThumbTiming(TThumbThread::Timing timing)
+{
+    if (m_worker)
+        m_worker->Stop();
+    std::weak_ptr<std::atomic<HWND>> target = m_target;
+    m_worker = std::make_unique<TThumbThread>(
+        [target](ThumbResult&& result) {
+            // The view may be gone: its window handle is dropped first, and the GUI side checks the item again.
+            if (auto window = target.lock()) {
+                if (const HWND hwnd = window->load())
+                    SendMessageW(hwnd, kThumbReady, 0, reinterpret_cast<LPARAM>(&result));
+            }
+        },
+        timing);
+}
+
+void TFSCustomPhotoView::CreateWnd()
+{
+    TFSCustomListView::CreateWnd();
+    SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_thumbs));
+    updateThumbStyles();
+    m_target->store(Handle());
+}
+
+void TFSCustomPhotoView::DestroyWnd()
+{
+    m_target->store(nullptr);
+    TFSCustomListView::DestroyWnd();
+}
+
+void TFSCustomPhotoView::GetImageIndex(TFSListItem* Item)
+{
+    TFSCustomListView::GetImageIndex(Item);
+    auto* item = dynamic_cast<TFSPhotoItem*>(Item);
+    if (!item || !item->NeedsThumbnail())
+        return;
+    ++m_requests;
+    m_worker->Add(ThumbRequest{reinterpret_cast<uintptr_t>(item), item->FileName, cellStyle()});
+}
+
+void TFSCustomPhotoView::store(ThumbResult& result)
+{
+    // The item is looked up by value: one that left the view is not found and not touched.
+    const int index = Items()->IndexOf(reinterpret_cast<TFSListItem*>(result.key));
+    if (index < 0)
+        return;
+    auto* item = Items()->GetItem(index);
+    item->LoadFailed = result.cell.loadFailed;
+    item->Drawn = result.cell.drawn;
+    if (result.cell.loadFailed) {
+        item->NeedsThumb = false;
+        item->SetImageIndex(0);
+        return;
+    }
+    if (!result.cell.drawn || result.cell.width != CellSize().X || result.cell.height != CellSize().Y)
+        return;
+    const HBITMAP bitmap = BitmapOf(result.cell);
+    item->NeedsThumb = false;
+    if (item->ImageIndex() <= 1) {
+        const int added = ImageList_Add(m_thumbs, bitmap, nullptr);
+        if (added >= 0)
+            item->SetImageIndex(added);
+    } else {
+        ImageList_Replace(m_thumbs, item->ImageIndex(), bitmap, nullptr);
+        SendMessageW(Handle(), LVM_REDRAWITEMS, WPARAM(index), index);
+    }
+    DeleteObject(bitmap);
+}
+
+void TFSCustomPhotoView::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == kThumbReady) {
+        store(*reinterpret_cast<ThumbResult*>(Message.LParam));
+        return;
+    }
+    TFSCustomListView::Dispatch(Message);
+}
+
+void TFSCustomPhotoView::Delete(TFSListItem* Item)
+{
+    m_worker->Remove(reinterpret_cast<uintptr_t>(Item));
+    TFSCustomListView::Delete(Item);
+}
+
+void TFSCustomPhotoView::Change(TFSListItem* Item, int Change)
+{
+    TFSCustomListView::Change(Item, Change);
+    if (Change == ctState)
+        m_snapshot->Clear();
+}
+
+TFSPhotoList* TFSCustomPhotoView::GetSelectedItems()
+{
+    m_snapshot->Clear();
+    for (int i = 0; i < Items()->Count(); ++i) {
+        TFSListItem* item = Items()->Item(i);
+        if (item->Selected())
+            m_snapshot->AddItem(item, -1);
+    }
+    return m_snapshot.get();
+}
+
+void TFSCustomPhotoView::DropFiles(const std::vector<String>& file_names)
+{
+    for (const String& file : file_names) {
+        if (!OnCheckAddFile || OnCheckAddFile(this, file))
+            Items()->AddFile(file);
+    }
+}
+
+void TFSCustomPhotoView::DragDrop(TObject* Source, int X, int Y)
+{
+    ShowInsertMark(-1, 0);
+    const int count = Items()->Count();
+    const int selected = GetSelCount();
+    if (Source == this && CanChangeOrder && selected > 0 && selected < count) {
+        bool after = false;
+        int index = GetDropIndex(X, Y, after);
+        if (after)
+            ++index;
+        if (selected == 1) {
+            const int from = Selected()->Index();
+            if (from < index)
+                --index;
+            ClearSelection();
+            if (index < 0 || index >= count)
+                index = count - 1;
+            Items()->Move(from, index);
+            TFSListItem* moved = Items()->Item(index);
+            moved->MakeVisible(false);
+            moved->SetSelected(true);
+            moved->SetFocused(true);
+        } else {
+            Items()->BeginUpdate();
+            Items()->MoveSelected(index);
+            Items()->EndUpdate();
+        }
+        if (OnOrderChange)
+            OnOrderChange(this);
+        Invalidate();
+    }
+    TFSCustomListView::DragDrop(Source, X, Y);
+}

@@ -1,0 +1,118 @@
+// The thumbnail browser: a list view whose items are picture files, each shown as a thumbnail that the
+// worker of FSClasses.h draws, asked only for the items on screen. Image 0 of the thumbnail list is the error
+// picture (a file that cannot be read), image 1 the empty cell, thumbnails from 2 on.
+//
+// A finished thumbnail comes back to the GUI thread by SendMessageW to the view's window and is stored only
+// when its item is still in the view (found by value, never dereferenced before), so a deleted or moved item
+// is never reached. GUI thread only.
+#pragma once
+
+#include <gui/components/FSClasses.h>
+#include <gui/components/FSComCtrls.h>
+
+#include <atomic>
+
+enum TFSViewStyle { fvsIcon, fvsSmallIcon, fvsList, fvsReport, fvsThumbnail };
+using TThumbQuality = int;
+
+class TFSCustomPhotoView;
+
+class TOVARI_EXPORT TFSPhotoItem : public TFSListItem {
+public:
+    explicit TFSPhotoItem(TFSListItems* owner);
+    String FileName;
+    int FileSize = 0;
+    bool NeedsThumb = false;
+    bool Drawn = false;
+    bool LoadFailed = false;
+    // Asks for a new thumbnail: the item shows its old one until the new one is stored.
+    void RefreshThumbnail();
+    bool NeedsThumbnail() const;
+    void Assign(TPersistent* source) override;
+};
+
+class TOVARI_EXPORT TFSPhotoList : public TFSListItems {
+public:
+    TFSPhotoList(TFSCustomPhotoView* view, bool owns_objects);
+    TFSCustomPhotoView* View() const { return m_view; }
+    TFSPhotoItem* Add(const String& caption, const String& file_name);
+    // Captioned with the file's name part, shown readably whatever bytes the name holds.
+    TFSPhotoItem* AddFile(const String& file_name);
+    TFSPhotoItem* GetItem(int index) const { return static_cast<TFSPhotoItem*>(Item(index)); }
+    void DeleteSelected();
+    void RebuildThumbnails(bool clear_images);
+
+private:
+    TFSCustomPhotoView* m_view;
+};
+
+using TCheckAddFileEvent = std::function<bool(TObject* Sender, const String& FileName)>;
+
+class TOVARI_EXPORT TFSCustomPhotoView : public TFSCustomListView {
+public:
+    explicit TFSCustomPhotoView(TComponent* AOwner);
+    ~TFSCustomPhotoView() override;
+
+    TFSPhotoList* Items() { return static_cast<TFSPhotoList*>(TFSCustomListView::Items()); }
+    TThumbnailSize ThumbnailSize() const { return m_thumbnailSize; }
+    // Values past tsCustom become tsCustom.
+    void SetThumbnailSize(TThumbnailSize value);
+    TThumbQuality ThumbQuality() const { return m_thumbQuality; }
+    // 0 to 7; a change rebuilds the thumbnails.
+    void SetThumbQuality(TThumbQuality value);
+    bool ThumbBorder() const { return m_thumbBorder; }
+    void SetThumbBorder(bool value);
+    TColor ThumbBorderColor = TColor(15652042);
+    bool CanChangeOrder = false;
+    TRect IconMargins;
+    // The selected items in list order, in a list that does not own them; refilled on each call.
+    TFSPhotoList* GetSelectedItems();
+    HIMAGELIST ThumbImages() const { return m_thumbs; }
+    TPoint CellSize() const;
+    // How many thumbnail builds were asked for so far.
+    int ThumbnailRequests() const { return m_requests; }
+    // Adds the dropped files (local paths, whole), each that OnCheckAddFile accepts.
+    void DropFiles(const std::vector<String>& file_names);
+    // The worker's timing (tests shorten the idle end).
+    void SetThumbTiming(TThumbThread::Timing timing);
+
+    TNotifyEvent OnOrderChange;
+    TNotifyEvent OnThumbSizeChange;
+    TCheckAddFileEvent OnCheckAddFile;
+
+    void DragDrop(TObject* Source, int X, int Y) override;
+
+protected:
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    void Dispatch(TMessage& Message) override;
+    void GetImageIndex(TFSListItem* Item) override;
+    TFSListItem* CreateListItem() override;
+    std::unique_ptr<TFSListItems> CreateListItems() override;
+    void Delete(TFSListItem* Item) override;
+    void Change(TFSListItem* Item, int Change) override;
+
+private:
+    friend class TFSPhotoItem;
+    friend class TFSPhotoList;
+    void recreateThumbnails();
+    void addStockImages();
+    void updateThumbStyles();
+    void store(ThumbResult& result);
+    ThumbCellStyle cellStyle() const;
+
+    TThumbnailSize m_thumbnailSize = ts40x30;
+    TThumbQuality m_thumbQuality = 0;
+    bool m_thumbBorder = true;
+    HIMAGELIST m_thumbs = nullptr;
+    std::unique_ptr<TThumbThread> m_worker;
+    std::unique_ptr<TFSPhotoList> m_snapshot;
+    // Where the worker sends finished thumbnails: the view's window while it exists.
+    std::shared_ptr<std::atomic<HWND>> m_target;
+    int m_requests = 0;
+};
+
+class TOVARI_EXPORT TFSPhotoView : public TFSCustomPhotoView {
+public:
+    using TFSCustomPhotoView::TFSCustomPhotoView;
+};
