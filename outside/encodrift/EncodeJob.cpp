@@ -583,6 +583,13 @@ Result<void> EncodeJob::flushAudio()
 
 Result<void> EncodeJob::finish()
 {
+    if (m_audio) {
+        // Sound still held open for pictures that never ended (a job whose video pin was never connected): what
+        // it holds goes into the file rather than being lost.
+        std::lock_guard sound(m_audioLock);
+        if (m_audioHeld)
+            TRY_VOID(flushAudio());
+    }
     std::lock_guard lock(m_muxLock);
     int rc = av_write_trailer(m_format.get());
     if (rc < 0)
