@@ -4,6 +4,7 @@
 
 #include <engine/base/ProcessFacts.h>
 #include <engine/base/TextFields.h>
+#include <engine/output/BurnerTools.h>
 
 #include <regex>
 
@@ -181,6 +182,54 @@ TEST_F(DiscAuthoring, AStreamTheToolRejectsFailsTheRunWithItsErrorAndTheDocument
     EXPECT_TRUE(mentions(log, "DVD Author ERROR CODE ="));
     EXPECT_TRUE(mentions(log, "<dvdauthor dest=\""));
     EXPECT_TRUE(mentions(log, "FAILED on PictrelleDvdauthor(), FILE:"));
+}
+
+// An image its tool reports as failed and a burn whose tool ends without its end report fail their jobs without
+// holding the run up: the run goes on and ends as a success with the authored DVD alone. The StarBurn tool of a
+// copy of the program folder is the scripted stand-in.
+TEST_F(DiscAuthoring, AFailedImageAndABurnWithoutItsEndFailTheirJobsAndTheRunGoesOn)
+{
+    const std::filesystem::path app = m_folder.root() + "/app";
+    std::filesystem::create_directories(app / "StarBurn");
+    for (const auto& entry : std::filesystem::directory_iterator(ToUtf8(ProgramFolder()))) {
+        const std::string name = entry.path().filename().string();
+        if (name != "StarBurn" && name != "log")
+            std::filesystem::create_symlink(entry.path(), app / name);
+    }
+    std::filesystem::create_symlink(TOVARI_BURN_PEER_FILE, app / "StarBurn" / "kx_burn");
+    std::ofstream(app / "StarBurn" / "script-D") << "8 0\ndrive stdio:/discs/disc.img\n9 0\n";
+    std::ofstream(app / "StarBurn" / "script-I") << "8 2\n5 50\n4 2\n9 2\n";
+    std::ofstream(app / "StarBurn" / "script-B") << "8 3\n5 10\nexit 0\n";
+    CopyText(g_AppPath, ToUtf16(app.string()));
+    ASSERT_TRUE(InitBurn());
+    // The drive list arrives as sent messages, which a wait that services the queue delivers.
+    while (!GetBurnDriveName(0)) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+
+    makeDisc(kOutDvd);
+    m_disk->m_Setting.m_CreateImage = 1;
+    m_disk->m_Setting.m_BurnToDisk = 1;
+    m_disk->m_Setting.m_Burn = 0;
+    m_disk->m_Setting.m_Burner = 0;
+    LogCapture log;
+    EXPECT_EQ(runToCompletion(), static_cast<int>(kResultMainOutput)) << joined(log);
+    // Two albums, the blank stream, the menu and the authoring are jobs 0 to 4; then the image and the burn.
+    const std::vector<Received> failed = of(CM_JOB_FAIL);
+    ASSERT_EQ(failed.size(), 2u) << joined(log);
+    EXPECT_EQ(failed[0].wParam, 5u);
+    EXPECT_EQ(failed[1].wParam, 6u);
+    EXPECT_EQ(failed[0].lParam, 0);
+    EXPECT_EQ(failed[1].lParam, 0);
+    EXPECT_EQ(of(CM_JOB_COMPLETE)[0].wParam, 1u | kResultImage | kResultBurnOrCopy);
+    for (const char* line : {"Create ISO file Failed", "FAILED to Create Image !!!",
+                             "The burner tool ended (exit code 0) without its end report", "FAILED to Wait Burn !!"})
+        EXPECT_TRUE(log.has(line)) << line << "\n" << joined(log);
+    EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Success]"));
+    CloseBurnEvent();
 }
 
 } // namespace
