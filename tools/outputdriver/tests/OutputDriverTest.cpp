@@ -291,6 +291,11 @@ TEST_F(OutputDriverTool, DvdWithItsImageAndItsBurnOntoAPseudoDrive)
     const std::string image = CommandOutput("xorriso -indev '" + out("Fixture.iso") + "' -find / 2>&1");
     EXPECT_NE(image.find("'/VIDEO_TS/VIDEO_TS.IFO'"), std::string::npos) << image;
     EXPECT_NE(image.find("Volume id    : 'SHOW_DISC'"), std::string::npos) << image;
+    // The volume recognition area from sector 16 holds UDF's descriptors, which DVD players read.
+    const std::string iso = ToolFileContent(out("Fixture.iso"));
+    const std::string area = iso.size() > 24 * 2048 ? iso.substr(16 * 2048, 8 * 2048) : std::string();
+    EXPECT_NE(area.find("BEA01"), std::string::npos);
+    EXPECT_NE(area.find("NSR02"), std::string::npos);
     const std::string disc = CommandOutput("xorriso -indev '" + drive + "' -find / 2>&1");
     EXPECT_NE(disc.find("'/VIDEO_TS/VTS_01_1.VOB'"), std::string::npos) << disc;
     EXPECT_NE(disc.find("Volume id    : 'SHOW_DISC'"), std::string::npos) << disc;
