@@ -18,6 +18,13 @@ public:
     FdGuard(const FdGuard&) = delete;
     FdGuard& operator=(const FdGuard&) = delete;
     int get() const { return m_fd; }
+    // Hands the descriptor over: the guard no longer closes it.
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     // Closes now and reports what close() said (NFS and full disks report late write errors there).
     int closeNow()
     {
