@@ -5,9 +5,12 @@
 #include <platform/win32/Text.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <vector>
+
+#include <unistd.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -55,6 +58,14 @@ int supportedRate(const AVCodec* codec, int wanted)
     return best;
 }
 
+// The name a job writes under until commit(): unique to the process and the job, so two jobs (of this process
+// or another) that aim at one file never write into the same partial file.
+std::string partPathFor(const std::string& path)
+{
+    static std::atomic<unsigned> s_jobNumber{0};
+    return path + "." + std::to_string(getpid()) + "-" + std::to_string(s_jobNumber++) + ".part";
+}
+
 } // namespace
 
 struct EncodeJob::Stream {
@@ -86,7 +97,7 @@ Result<std::unique_ptr<EncodeJob>> EncodeJob::create(const std::u16string& path,
     FFmpegComplaint().clear();
     std::unique_ptr<EncodeJob> job(new EncodeJob);
     job->m_path = ToUtf8(path);
-    job->m_partPath = job->m_path + ".part";
+    job->m_partPath = partPathFor(job->m_path);
     Result<void> opened = job->open(plan, input, threads);
     if (!opened) {
         job->discard();

@@ -1,9 +1,9 @@
 // One output file being written: the muxer, the video and audio encoders and the conversions in front of them.
 //
-// The file is written under its name plus ".part" and renamed into place by commit(), so a file that failed
-// half-way, was aborted or was never committed does not exist under its name. Video calls come from one
-// thread and audio calls from another (the two streaming threads); they may run at the same time. finish()
-// follows both ends; commit() and discard() are called when neither stream is active.
+// The file is written under its name plus a suffix unique to the job, ending in ".part", and renamed into place by
+// commit(), so a file that failed half-way, was aborted or was never committed does not exist under its name. Video
+// calls come from one thread and audio calls from another (the two streaming threads); they may run at the same time.
+// finish() follows both ends; commit() and discard() are called when neither stream is active.
 //
 // A picture is copied within the caller's call, then converted (in bands of rows over the job's threads) and
 // encoded on the job's own video thread, a few pictures behind, so the caller composes the next picture while

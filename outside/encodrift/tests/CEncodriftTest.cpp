@@ -109,7 +109,7 @@ TEST_F(EncodriftFilter, RefusesJobsItCannotWriteAndLeavesNoFile)
         EXPECT_EQ(graph.encoder->StopJob(), S_FALSE) << "a refused job leaves no job";
     }
     EXPECT_FALSE(std::filesystem::exists(folder.root() + "/movie.mp4"));
-    EXPECT_FALSE(std::filesystem::exists(folder.root() + "/movie.mp4.part"));
+    EXPECT_TRUE(PartialFiles(folder.root() + "/movie.mp4").empty());
 }
 
 TEST_F(EncodriftFilter, CompletesOnlyAfterBothPinsEnded)

@@ -9,7 +9,22 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
+
+// The partial files beside `file`: the names a job writes under before its file is complete.
+inline std::vector<std::filesystem::path> PartialFiles(const std::filesystem::path& file)
+{
+    std::vector<std::filesystem::path> found;
+    const std::string stem = file.filename().string() + ".";
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(stem, 0) == 0 && name.size() > 5 && name.compare(name.size() - 5, 5, ".part") == 0)
+            found.push_back(entry.path());
+    }
+    return found;
+}
 
 struct GraphEvent {
     LONG code;

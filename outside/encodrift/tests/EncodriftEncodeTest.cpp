@@ -209,7 +209,7 @@ TEST_F(EncodriftEncode, WritesEveryOutputKind)
             EncodeMovie(graph, m, ToUtf16(file.string()));
         }
         ASSERT_TRUE(std::filesystem::exists(file));
-        EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
+        EXPECT_TRUE(PartialFiles(file).empty());
 
         const auto probe = Probe(file);
         EXPECT_EQ(probe.count("format.format_name") ? probe.at("format.format_name") : "", m.format_name);
@@ -289,7 +289,7 @@ TEST_F(EncodriftEncode, LeavesNoFileWhenAbortedOrStoppedEarly)
             const std::vector<BYTE> frame = TestFrame(720, 480, k);
             ASSERT_EQ(graph.source->video()->push(frame.data(), frame.size()), S_OK);
         }
-        EXPECT_TRUE(std::filesystem::exists(file.string() + ".part"));
+        EXPECT_EQ(PartialFiles(file).size(), 1u);
         if (c.abort) {
             ASSERT_EQ(graph.encoder->AbortJob(), S_OK);
             const std::vector<BYTE> frame = TestFrame(720, 480, 3);
@@ -303,7 +303,7 @@ TEST_F(EncodriftEncode, LeavesNoFileWhenAbortedOrStoppedEarly)
         ASSERT_EQ(graph.control->Stop(), S_OK);
         EXPECT_EQ(graph.encoder->StopJob(), c.stop_result);
         EXPECT_FALSE(std::filesystem::exists(file));
-        EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
+        EXPECT_TRUE(PartialFiles(file).empty());
     }
 }
 
@@ -356,7 +356,9 @@ TEST_F(EncodriftEncode, SoundEndingBeforeThePicturesGoesOnAsSilence)
             const std::vector<BYTE> frame = NoisyFrame(352, 288, k);
             ASSERT_EQ(graph.source->video()->push(frame.data(), frame.size()), S_OK);
         }
-        const uintmax_t written_before_end = std::filesystem::file_size(file.string() + ".part");
+        const std::vector<std::filesystem::path> partial = PartialFiles(file);
+        ASSERT_EQ(partial.size(), 1u);
+        const uintmax_t written_before_end = std::filesystem::file_size(partial.front());
         ASSERT_EQ(graph.source->video()->end(), S_OK);
         EXPECT_TRUE(HasEvent(graph.drainEvents(), EC_COMPLETE));
         ASSERT_EQ(graph.control->Stop(), S_OK);
@@ -375,4 +377,42 @@ TEST_F(EncodriftEncode, SoundEndingBeforeThePicturesGoesOnAsSilence)
         EXPECT_GT(std::atof(times.c_str() + newline + 1) - std::atof(times.c_str()), 4.8) << times;
         EXPECT_EQ(StreamOf(Probe(file), "video")["nb_read_frames"], std::to_string(kPictures));
     }
+}
+
+// Two jobs aimed at one file at the same time (two runs of one project) each write a partial file of their
+// own: the file under the name is whole, the one of the job that finished last, never a mix of both.
+TEST_F(EncodriftEncode, TwoJobsForOneFileWriteApart)
+{
+    const std::filesystem::path file = m_folder / "slide1.mpg";
+    const WAVEFORMATEX wave = PcmFormat(48000, 2);
+    const MovieVideoRec video = Video("MPG2", 720, 480, 25, 1);
+    const FileOptionRec dvd{kOutDvd, 0};
+    EncoderGraph first;
+    EncoderGraph second;
+    for (EncoderGraph* graph : {&first, &second}) {
+        ASSERT_EQ(graph->build(wave, 720, 480), S_OK);
+        ASSERT_EQ(graph->encoder->NewJob(ToUtf16(file.string()).c_str(), &dvd, &video, &kMp2), S_OK);
+        ASSERT_EQ(graph->control->Run(), S_OK);
+    }
+    const int frames[] = {4, 6};
+    for (int k = 0; k < 6; ++k) {
+        const std::vector<BYTE> frame = TestFrame(720, 480, k);
+        if (k < frames[0]) {
+            ASSERT_EQ(first.source->video()->push(frame.data(), frame.size()), S_OK);
+        }
+        ASSERT_EQ(second.source->video()->push(frame.data(), frame.size()), S_OK);
+    }
+    EXPECT_EQ(PartialFiles(file).size(), 2u);
+    int index = 0;
+    for (EncoderGraph* graph : {&first, &second}) {
+        SCOPED_TRACE(index);
+        ASSERT_EQ(graph->source->video()->end(), S_OK);
+        const std::vector<BYTE> tone = TestTone(wave, frames[index++] / 25.0);
+        ASSERT_EQ(graph->source->audio()->push(tone.data(), tone.size()), S_OK);
+        ASSERT_EQ(graph->source->audio()->end(), S_OK);
+        ASSERT_EQ(graph->control->Stop(), S_OK);
+        EXPECT_EQ(graph->encoder->StopJob(), S_OK);
+    }
+    EXPECT_TRUE(PartialFiles(file).empty());
+    EXPECT_EQ(StreamOf(Probe(file), "video")["nb_read_frames"], "6");
 }
