@@ -169,11 +169,27 @@ void f32Element()
     if (*Current)
         (*Current)->*Field = bodyValue<toF32>();
 }
+// A path field takes its text whole or the read fails, naming the path: a cut path names another file, and the
+// run would write under it or read from it.
+constexpr int kPathTooLong = 12;
+template<size_t N>
+void copyField(WCHAR (&field)[N], std::u16string_view text)
+{
+    if constexpr (N == MAX_PATH) {
+        if (!CopyWholeText(field, text)) {
+            PRINTF("ERROR: Path longer than %d characters: \"%ls\"", MAX_PATH - 1, std::u16string(text).c_str());
+            kx_raise(kPathTooLong);
+        }
+    } else {
+        CopyText(field, text);
+    }
+}
+
 template<auto* Current, auto Field>
 void textElement()
 {
     if (*Current)
-        CopyText((*Current)->*Field, bodyText());
+        copyField((*Current)->*Field, bodyText());
 }
 // A caption and its length in characters.
 template<auto* Current>
@@ -213,7 +229,7 @@ template<auto* Current, auto Field>
 void textAttribute(const WCHAR* value)
 {
     if (*Current)
-        CopyText((*Current)->*Field, value);
+        copyField((*Current)->*Field, value);
 }
 
 template<auto* Current>
@@ -289,7 +305,7 @@ template<auto Field>
 void settingText()
 {
     if (disk())
-        CopyText(disk()->m_Setting.*Field, bodyText());
+        copyField(disk()->m_Setting.*Field, bodyText());
 }
 
 // ---- folders ----
@@ -445,7 +461,7 @@ void startSlide()
 void onThumbnail(const WCHAR* value)
 {
     if (s_slide)
-        CopyText(s_slide->m_Thumbnail, path::FileName(value));
+        copyField(s_slide->m_Thumbnail, path::FileName(value));
 }
 
 // ---- body ----
@@ -516,7 +532,7 @@ void onMediaFile()
     if (!s_media)
         return;
     const std::u16string name = path::FileName(bodyText());
-    CopyText(s_media->m_File, name);
+    copyField(s_media->m_File, name);
     if (!path::Equal(path::Extension(name), u".gif"))
         return;
     const std::u16string base = path::ReplaceExtension(name, u"");
@@ -525,7 +541,7 @@ void onMediaFile()
         PRINTF("WARN: Failed to convert \"%ls\" to PNG", name.c_str());
         return;
     }
-    CopyText(s_media->m_File, path::FileName(png));
+    copyField(s_media->m_File, path::FileName(png));
 }
 
 void startMediaFrameInfo()
@@ -898,6 +914,13 @@ DiskRec* LoadDiskFromXmlFile(const WCHAR* path)
     ReleaseCurrentProject();
     if (!path)
         return nullptr;
+    const std::u16string project_folder = folderOf(path::Folder(path));
+    const std::u16string temp_folder = path::Join(project_folder, u"Temp/");
+    if (temp_folder.size() >= MAX_PATH) {
+        // Its temporary folder would be cut, and the run would write somewhere else.
+        PRINTF("ERROR: Path longer than %d characters: \"%ls\"", MAX_PATH - 1, temp_folder.c_str());
+        return nullptr;
+    }
     DiskRec* loaded = NewRec<DiskRec>();
     g_Project.m_Disk = loaded;
     g_Project.m_Setting = &loaded->m_Setting;
@@ -915,10 +938,14 @@ DiskRec* LoadDiskFromXmlFile(const WCHAR* path)
     g_xmlscripts = nullptr;
     parser_body = body.data();
 
-    const std::u16string project_folder = folderOf(path::Folder(path));
+    CopyText(g_TempPath, temp_folder);
     CopyText(g_ProjectPath, project_folder);
-    CopyText(g_TempPath, path::Join(project_folder, u"Temp/"));
     CopyText(setting.m_ProjectPath, project_folder);
+
+    // A save killed half-way leaves its file beside the project; it is never read, and would stay for ever.
+    const std::u16string unfinished_save = std::u16string(path) + u".saving";
+    if (GetFileAttributesW(unfinished_save.c_str()) != INVALID_FILE_ATTRIBUTES && DeleteFileW(unfinished_save.c_str()))
+        PRINTF("Removed the unfinished save \"%ls\"", unfinished_save.c_str());
 
     resetReadState();
     const int read = kx_tarnix(u"PHOTOVIDEO", kElements, kAttributes);

@@ -312,11 +312,8 @@ std::u16string SlideOutputName(const SettingRec& setting, std::u16string_view na
     const std::u16string out_path(FieldText(setting.m_OutPath));
     const std::u16string name_text(name);
     const std::u16string extension_text(extension);
-    std::u16string result = name.empty()
-                                ? FormatW(u"%lsslide%d.%ls", out_path.c_str(), index + 1, extension_text.c_str())
-                                : FormatW(u"%ls%ls.%ls", out_path.c_str(), name_text.c_str(), extension_text.c_str());
-    result.resize(CodePointCut(result, MAX_PATH - 1));
-    return result;
+    return name.empty() ? FormatW(u"%lsslide%d.%ls", out_path.c_str(), index + 1, extension_text.c_str())
+                        : FormatW(u"%ls%ls.%ls", out_path.c_str(), name_text.c_str(), extension_text.c_str());
 }
 
 INT64 MpegDuration(const MpegRec& body)

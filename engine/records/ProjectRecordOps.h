@@ -66,7 +66,7 @@ void CopyRec(VideoAudioRec& dst, const VideoAudioRec& src);
 
 // Derived values.
 // OutPath + name + "." + extension, or OutPath + "slide" + (index + 1) + "." + extension for an empty name;
-// at most 259 characters.
+// never cut: whoever stores it checks that it fits.
 std::u16string SlideOutputName(const SettingRec& setting, std::u16string_view name, int index,
                                std::u16string_view extension);
 // The larger of the video's TotalTime and the audio's Length.

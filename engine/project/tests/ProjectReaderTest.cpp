@@ -245,6 +245,13 @@ TEST(ProjectReader, BadFilesFailWithTheirReason)
          projectXml(slideXml("<Video><Media><VideoParameter><VideoAudio/><VideoAudio/></VideoParameter></Media>"
                              "</Video>")),
          "The VideoPara has defined!"},
+        {"an output folder too long for its field",
+         projectXml("<Setting><OutPath>/" + std::string(300, 'o') + "/</OutPath></Setting>"),
+         "ERROR: Path longer than 259 characters: \"/" + std::string(300, 'o') + "/\""},
+        {"a clip path too long for its field",
+         projectXml(slideXml("<Video><Media><Type>1</Type><VideoParameter><File>/" + std::string(260, 'c') +
+                             ".mp4</File></VideoParameter></Media></Video>")),
+         "ERROR: Path longer than 259 characters: \"/" + std::string(260, 'c') + ".mp4\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,6 +272,33 @@ TEST(ProjectReader, BadFilesFailWithTheirReason)
     EXPECT_EQ(load(folder.root() + "/missing.xml"), nullptr);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("missing.xml"), std::string::npos);
+}
+
+// A project whose temporary folder would not fit its field is refused by name: the run would write elsewhere.
+TEST(ProjectReader, AProjectFolderTooLongIsRefused)
+{
+    TempFolder folder;
+    const fs::path deep = fs::path(folder.root()) / std::string(200, 'd') / std::string(60, 'e');
+    const fs::path file = deep / "project.xml";
+    writeText(file, projectXml(slideXml("")));
+    LogCapture log;
+    EXPECT_EQ(load(file), nullptr);
+    EXPECT_EQ(g_Project.m_Disk, nullptr);
+    EXPECT_TRUE(log.has("ERROR: Path longer than 259 characters: \"" + (deep / "Temp/").string() + "\""));
+}
+
+// A save killed half-way leaves "<project>.saving" beside the project: the next load removes it, and says so.
+TEST(ProjectReader, AnUnfinishedSaveIsRemovedByTheNextLoad)
+{
+    TempFolder folder;
+    const fs::path file = fs::path(folder.root()) / "project.xml";
+    writeText(file, projectXml(slideXml("")));
+    writeText(file.string() + ".saving", "<PHOTOVIDEO vision=\"3\"><Sli");
+    LogCapture log;
+    EXPECT_NE(load(file), nullptr);
+    EXPECT_FALSE(fs::exists(file.string() + ".saving"));
+    EXPECT_TRUE(log.has("Removed the unfinished save \"" + file.string() + ".saving\""));
+    ReleaseCurrentProject();
 }
 
 // A parameter record that does not match the item's Type is never read as another kind.

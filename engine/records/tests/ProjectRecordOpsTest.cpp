@@ -161,6 +161,17 @@ TEST(ProjectRecordOps, TextsAreCutAtACharacterBoundary)
     EXPECT_EQ(FieldText(field), u"abc");
 }
 
+// A path is copied whole or not at all: a cut path would name another file.
+TEST(ProjectRecordOps, PathsAreCopiedWholeOrNotAtAll)
+{
+    WCHAR field[4];
+    EXPECT_TRUE(CopyWholeText(field, u"abc"));
+    EXPECT_EQ(FieldText(field), u"abc");
+    EXPECT_FALSE(CopyWholeText(field, u"abcd"));
+    EXPECT_EQ(FieldText(field), u"");
+    EXPECT_TRUE(CopyWholeText(field, u""));
+}
+
 TEST(ProjectRecordOps, DerivedValues)
 {
     DiskRec* disk = NewRec<DiskRec>();
@@ -168,6 +179,9 @@ TEST(ProjectRecordOps, DerivedValues)
     CopyText(setting.m_OutPath, u"/out/");
     EXPECT_EQ(SlideOutputName(setting, u"Trip", 0, u"mpg"), u"/out/Trip.mpg");
     EXPECT_EQ(SlideOutputName(setting, u"", 4, u"mpg"), u"/out/slide5.mpg");
+    const std::u16string long_name(300, u'n');
+    EXPECT_EQ(SlideOutputName(setting, long_name, 0, u"mpg"), u"/out/" + long_name + u".mpg")
+        << "never cut: whoever stores it decides whether it fits";
 
     MpegRec& body = AddItem(disk->m_Slides)->m_Body;
     body.m_Video.m_TotalTime = 30;
