@@ -4,7 +4,9 @@
 #include <platform/dshow/DllSetup.h>
 #include <platform/dshow/Uuids.h>
 #include <platform/win32/Errors.h>
+#include <platform/win32/Folders.h>
 #include <platform/win32/Modules.h>
+#include <platform/win32/Path.h>
 #include <platform/win32/Text.h>
 
 #include <string>
@@ -33,11 +35,20 @@ std::string tableFault(const CFactoryTemplate* templates, int index)
     return {};
 }
 
+// The library as the registry names it: one inside the program folder by its path relative to that folder,
+// where the loader looks first, so a copied or moved program folder uses its own libraries, never those of the
+// folder it came from; any other by its full path.
 std::u16string libraryFile(const CFactoryTemplate* templates)
 {
     WCHAR file[4096];
     const DWORD length = GetModuleFileNameW(ModuleOfAddress(templates), file, 4096);
-    return length > 0 && length < 4096 ? std::u16string(file, length) : std::u16string();
+    if (length == 0 || length >= 4096)
+        return {};
+    const std::u16string library = path::Canonical(std::u16string(file, length));
+    const std::u16string folder = path::WithTrailingSeparator(path::Canonical(ProgramFolder()));
+    if (folder.size() > 1 && library.size() > folder.size() && library.compare(0, folder.size(), folder) == 0)
+        return library.substr(folder.size());
+    return library;
 }
 
 HRESULT registerClass(IFilterMapper2* mapper, const CFactoryTemplate& entry, const std::u16string& file)

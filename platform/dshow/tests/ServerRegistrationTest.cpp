@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -57,6 +58,28 @@ TEST_F(ServerRegistration, WritesTheClassKeysWithTheLibraryAndThreadingModel)
         EXPECT_EQ(readText(classKey(clsid) + u"\\InprocServer32", u"ThreadingModel"), u"Both");
     }
     EXPECT_EQ(readText(classKey(CLSID_TestRenderer), nullptr), u"Served Renderer");
+}
+
+// A library inside the program folder is registered by its path relative to that folder, so a copied program
+// folder creates its classes from its own libraries; the class is still created from that name.
+TEST_F(ServerRegistration, ALibraryOfTheProgramFolderIsRegisteredRelativeToIt)
+{
+    const std::filesystem::path copy = std::filesystem::path(m_registry.folder().root()) / "Filters" / "libCopied.so";
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(TEST_SERVER_FILE, copy);
+    HMODULE module = LoadLibraryW(ToUtf16(copy.string()).c_str());
+    ASSERT_TRUE(module);
+    auto entry = reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(module, "DllRegisterServer"));
+    ASSERT_TRUE(entry);
+    ASSERT_EQ(entry(), S_OK);
+    EXPECT_EQ(readText(classKey(CLSID_TestRenderer) + u"\\InprocServer32", nullptr), u"Filters/libCopied.so");
+
+    IBaseFilter* filter = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_TestRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                               reinterpret_cast<void**>(&filter)),
+              S_OK);
+    filter->Release();
+    FreeLibrary(module);
 }
 
 TEST_F(ServerRegistration, CreatesARegisteredClassWithOneReferenceUntilItIsUnregistered)
