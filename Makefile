@@ -8,7 +8,7 @@ DEMO ?= demo
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build check-format test unit tsan demo clean
+.PHONY: all deps configure build check-format fuzz test unit tsan demo clean
 
 all: build
 
@@ -44,10 +44,16 @@ tsan: deps
 check-format: deps
 	@scripts/check-format --ci
 
+# The project file reader fuzzed for a minute, when clang is here (scripts/fuzz-project-file runs it for longer by
+# hand); a crash fails the target, its input kept in build-fuzz/artifacts.
+fuzz: deps
+	@if command -v clang++ >/dev/null 2>&1; then JOBS=$(JOBS) scripts/fuzz-project-file 60; \
+	else echo "fuzz: no clang, the project reader is not fuzzed"; fi
+
 # The tests build with warnings as errors, as CI does (the `ci` preset); the setting stays in the build's cache,
 # so a later `make demo` or `make build` keeps it and recompiles nothing.
 test: CONFIGURE_FLAGS += -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-test: build tsan check-format
+test: build tsan check-format fuzz
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
 unit: build
