@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,4 +81,32 @@ TEST_F(MakeDemoProjectTool, DemoRunLeavesStandardErrorEmpty)
     EXPECT_EQ(movie.exit_code, 0) << movie.output << movie.errors;
     EXPECT_EQ(made.errors + movie.errors, "");
     EXPECT_GT(fs::file_size(demo + "/Demo.MP4"), 0u);
+}
+
+// A copy of the program folder works alone: its registry names no library of the folder it was copied from,
+// and the copy makes the demo with its own libraries.
+TEST_F(MakeDemoProjectTool, ACopiedProgramFolderMakesTheDemoAlone)
+{
+    const fs::path original = fs::path(OUTPUT_DRIVER_FILE).parent_path();
+    const fs::path copy = m_root.root() + "/copied-program";
+    fs::copy(original, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    for (const auto& entry : fs::directory_iterator(copy / "registry")) {
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find(original.string() + "/"), std::string::npos) << entry.path();
+    }
+
+    const ScopedEnvironment program_folder{"TOVARI_PROGRAM_DIR", copy.string()};
+    const ScopedEnvironment user_folder{"TOVARI_USER_DIR", m_root.root() + "/user"};
+    const std::string demo = m_root.root() + "/demo";
+    const ToolRun made = RunTool((copy / "MakeDemoProject").string(), "--out '" + demo + "'", m_root.root());
+    ASSERT_EQ(made.exit_code, 0) << made.errors;
+    const ToolRun movie = RunTool((copy / "OutputDriver").string(), "--project '" + demo + "/Demo.xml'", m_root.root());
+    EXPECT_EQ(movie.exit_code, 0) << movie.output << movie.errors;
+    EXPECT_GT(fs::file_size(demo + "/Demo.MP4"), 0u);
+    for (const auto& entry : fs::directory_iterator(copy / "registry")) {
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text.find(original.string() + "/"), std::string::npos) << "after the run: " << entry.path();
+    }
 }
