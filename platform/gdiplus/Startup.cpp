@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QThreadPool>
 
 #include <cstdlib>
 #include <cstring>
@@ -121,6 +122,10 @@ void GdiplusShutdown(ULONG_PTR /*token*/)
     std::lock_guard lock(s_mutex);
     if (s_startups > 0)
         --s_startups;
+    // Qt's image code hands large conversions and scalings to Qt's own pool. Its workers end here, while Qt's
+    // global state still stands: left to the process's exit, one could still run while that state is torn down.
+    if (s_startups == 0 && QCoreApplication::instance())
+        QThreadPool::globalInstance()->waitForDone();
 }
 
 } // extern "C"

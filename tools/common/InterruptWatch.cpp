@@ -5,13 +5,18 @@
 
 namespace {
 
+// A terminal's Ctrl-C, a session that ends (SIGHUP) and a service manager or `kill` (SIGTERM) all mean: stop
+// the run, leave nothing half-made.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 std::atomic<bool> s_interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void onInterrupt(int)
 {
     s_interrupted = true;
-    std::signal(SIGINT, SIG_DFL);
+    for (const int stop_signal : kStopSignals)
+        std::signal(stop_signal, SIG_DFL);
 }
 
 } // namespace
@@ -19,12 +24,14 @@ extern "C" void onInterrupt(int)
 InterruptWatch::InterruptWatch()
 {
     s_interrupted = false;
-    std::signal(SIGINT, onInterrupt);
+    for (const int stop_signal : kStopSignals)
+        std::signal(stop_signal, onInterrupt);
 }
 
 InterruptWatch::~InterruptWatch()
 {
-    std::signal(SIGINT, SIG_DFL);
+    for (const int stop_signal : kStopSignals)
+        std::signal(stop_signal, SIG_DFL);
 }
 
 bool InterruptWatch::interrupted()

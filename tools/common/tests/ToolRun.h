@@ -63,7 +63,8 @@ inline void ExpectToolCases(const std::string& program, const std::string& folde
 
 // Runs `program` with `arguments` (double-quoted words), sends it SIGINT once it has printed a progress line
 // (one with a '%'), and waits for it. The exit code, and as output all it printed on both streams.
-inline ToolRun InterruptAtFirstProgress(const std::string& program, const std::string& arguments)
+inline ToolRun InterruptAtFirstProgress(const std::string& program, const std::string& arguments,
+                                        int stop_signal = SIGINT)
 {
     // The shell prints its own process number and becomes the program, so the test knows whom to interrupt.
     const std::string command = "sh -c 'echo $$; exec \"" + program + "\" " + arguments + "' 2>&1";
@@ -83,7 +84,7 @@ inline ToolRun InterruptAtFirstProgress(const std::string& program, const std::s
         if (!interrupted && pid > 0 && std::string(line).find('%') != std::string::npos) {
             // At once, without a shell in between: the run must still be going when the signal lands.
             interrupted = true;
-            EXPECT_EQ(::kill(pid, SIGINT), 0);
+            EXPECT_EQ(::kill(pid, stop_signal), 0);
         }
     }
     const int status = pclose(pipe);

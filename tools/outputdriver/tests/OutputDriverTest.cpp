@@ -318,18 +318,26 @@ TEST_F(OutputDriverTool, DvdWithItsImageAndItsBurnOntoAPseudoDrive)
     fs::remove_all(drive_folder);
 }
 
-// Ctrl-C in the middle of a long album cancels the run: exit 130, no movie left under the album's name.
+// Ctrl-C, SIGTERM or SIGHUP in the middle of a long album cancels the run: exit 130, nothing left under the
+// album's name, not even a partial file or a lock.
 TEST_F(OutputDriverTool, InterruptCancelsTheRun)
 {
     const fs::path project = saveProject(5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 160, 120);
     m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[3]->m_Length = 600 * kSecond;
     resave();
 
-    const ToolRun result = InterruptAtFirstProgress(OUTPUT_DRIVER_FILE, "--project \"" + project.string() + "\"");
-    EXPECT_EQ(result.exit_code, 130) << result.output;
-    EXPECT_NE(result.output.find("Cancelling the run"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("cancelled"), std::string::npos) << result.output;
-    EXPECT_FALSE(fs::exists(out("Fixture.MP4")));
+    const std::pair<const char*, int> signals[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+    for (const auto& [name, stop_signal] : signals) {
+        SCOPED_TRACE(name);
+        const ToolRun result =
+            InterruptAtFirstProgress(OUTPUT_DRIVER_FILE, "--project \"" + project.string() + "\"", stop_signal);
+        EXPECT_EQ(result.exit_code, 130) << result.output;
+        EXPECT_NE(result.output.find("Cancelling the run"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("cancelled"), std::string::npos) << result.output;
+        ASSERT_TRUE(fs::is_directory(out("")));
+        for (const auto& entry : fs::directory_iterator(out("")))
+            EXPECT_NE(entry.path().filename().string().rfind("Fixture.MP4", 0), 0u) << entry.path();
+    }
 }
 
 // An MP4 project for a device, with an iPod folder among the drives: the movie goes into the device, and the
