@@ -5,6 +5,7 @@
 #include <engine/base/EngineLog.h>
 #include <engine/base/JobFailure.h>
 #include <engine/base/MainWindow.h>
+#include <engine/base/TextFields.h>
 #include <engine/compose/AlbumSelection.h>
 #include <engine/compose/FrameComposition.h>
 #include <engine/compose/StreamLoader.h>
@@ -26,13 +27,18 @@
 #include <platform/win32/Files.h>
 #include <platform/win32/Format.h>
 #include <platform/win32/Handles.h>
+#include <platform/win32/Path.h>
 #include <platform/win32/Sync.h>
+#include <platform/win32/TargetLock.h>
 #include <platform/win32/Text.h>
 #include <platform/win32/Threads.h>
 #include <platform/win32/Time.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <mutex>
+#include <string>
+#include <vector>
 
 JobState g_JobState;
 ButtonRect g_ButtonRect[kMaxButtonRects];
@@ -100,6 +106,18 @@ const WCHAR* hint(Hint id)
 std::mutex s_graphLock;
 // 1 while the disc-image thread waits for CancelProgress to finish.
 std::atomic<DWORD> s_waitingForCancel{0};
+// The last run's disc-image thread, kept so the engine can wait until it is gone: it still ends after it posted
+// its completion, and a process that exits under it tears down what its clean-ups use.
+HANDLE s_runThread = nullptr;
+
+void joinRunThread()
+{
+    if (!s_runThread)
+        return;
+    WaitForSingleObject(s_runThread, INFINITE);
+    CloseHandle(s_runThread);
+    s_runThread = nullptr;
+}
 
 bool cancelCheck(const char* file, int line)
 {
@@ -181,16 +199,83 @@ UINT menuCount(const DiskRec& disk)
     return HasMenus(disk) ? disk.m_Menus->m_Menus->m_Count : 0;
 }
 
-// The album stream's path into its OutPut.
-void albumStreamPath(const SettingRec& setting, SlideRec& slide, int index)
+// The album's Name as a file name: a separator in it would put the movie outside the output folder.
+std::u16string albumFileName(std::u16string_view name)
 {
+    std::u16string file_name(name);
+    std::replace_if(
+        file_name.begin(), file_name.end(), [](WCHAR c) { return c == u'/' || c == u'\\'; }, u'_');
+    if (file_name != name)
+        PRINTF("Album \"%ls\": a '/' in its name is written as '_' in its movie's name", std::u16string(name).c_str());
+    return file_name;
+}
+
+// `path` with " (2)", " (3)" ... before its extension until no earlier stream of the run has that name.
+std::u16string distinctPath(const std::u16string& path, const std::vector<std::u16string>& taken)
+{
+    const std::u16string extension = path::Extension(path);
+    const std::u16string stem = path.substr(0, path.size() - extension.size());
+    std::u16string candidate = path;
+    for (int number = 2; std::find(taken.begin(), taken.end(), candidate) != taken.end(); ++number)
+        candidate = stem + FormatW(u" (%d)", number) + extension;
+    return candidate;
+}
+
+// The album stream's path into its OutPut, distinct from the streams this run made before (`taken`). `note`
+// says why the name differs from the album's. Fails, naming the path, when the path does not fit.
+Result<void> albumStreamPath(const SettingRec& setting, SlideRec& slide, int index,
+                             const std::vector<std::u16string>& taken, std::u16string& note)
+{
+    std::u16string stream;
     if (isDvd(setting)) {
-        _snwprintf(slide.m_OutPut, std::size(slide.m_OutPut), u"%lsslide%d.mpg", g_TempPath, index + 1);
-        slide.m_OutPut[std::size(slide.m_OutPut) - 1] = 0;
-        return;
+        stream = FormatW(u"%lsslide%d.mpg", g_TempPath, index + 1);
+    } else {
+        const std::u16string built = SlideOutputName(setting, albumFileName(FieldText(slide.m_Name)), index,
+                                                     AlbumFileExtension(setting.m_OutFormat));
+        stream = distinctPath(built, taken);
+        if (stream != built)
+            note = FormatW(u"Album \"%ls\": an earlier album of this run has its movie's name, so it is written as %ls",
+                           slide.m_Name, stream.c_str());
     }
-    CopyText(slide.m_OutPut,
-             SlideOutputName(setting, FieldText(slide.m_Name), index, AlbumFileExtension(setting.m_OutFormat)));
+    if (!CopyWholeText(slide.m_OutPut, stream))
+        return Error("write", ToUtf8(stream),
+                     "the path is longer than " + std::to_string(MAX_PATH - 1) + " characters");
+    return {};
+}
+
+// The output folder as the run uses it: a relative or empty one is the project file's folder's, never the folder
+// the program was started from. False, logged, when the result does not fit the field.
+bool resolveOutputFolder(SettingRec& setting)
+{
+    const std::u16string out = path::Trim(FieldText(setting.m_OutPath));
+    const std::u16string project = path::Trim(FieldText(setting.m_ProjectPath));
+    const bool relative = out.empty() || (out[0] != u'/' && out[0] != u'\\');
+    if (!relative || project.empty())
+        return true;
+    const std::u16string resolved = path::Canonical(path::WithTrailingSeparator(path::Join(project, out)));
+    if (!CopyWholeText(setting.m_OutPath, resolved)) {
+        PRINTF("ERROR: the output folder \"%ls\" is longer than %d characters", resolved.c_str(), MAX_PATH - 1);
+        return false;
+    }
+    PRINTF("Output folder: %ls", setting.m_OutPath);
+    return true;
+}
+
+// The reason a job cannot go on, in its message and in the log; the log takes it whole when the message, which
+// has room for 255 characters, cuts it.
+void sayWhy(const Error& reason)
+{
+    const std::string text = reason.message();
+    if (text.size() > kJobTitleUnits)
+        PRINTF("%s", text.c_str());
+    SendJobMessage(u"%ls", ToUtf16(text).c_str());
+}
+
+// A job that cannot even start: its begin and the reason.
+void refuseJob(const Error& reason)
+{
+    beginJob();
+    sayWhy(reason);
 }
 
 const WCHAR* driveName(int drive)
@@ -343,15 +428,23 @@ int copyToDevice(DiskRec& disk)
     return 1;
 }
 
-// The start of a stream's job: 0 when the run was cancelled.
-int beginStream(const WCHAR* path)
+// The start of a stream's job, with the lock that keeps other runs from writing the same file while this one
+// does: none when the run was cancelled or another run writes the file (said in the job's message).
+Result<TargetLock> beginStream(const WCHAR* path, const WCHAR* note = nullptr)
 {
     if (CANCEL_CHECK())
-        return 0;
+        return Error("encode", ToUtf8(path), "cancelled");
     beginJob();
     SendJobMessage(hint(kHintEncodingStream), path);
+    if (note && note[0])
+        SendJobMessage(u"%ls", note);
+    Result<TargetLock> lock = TargetLock::acquire(path);
+    if (!lock) {
+        sayWhy(lock.error());
+        return lock;
+    }
     setProgressZero();
-    return 1;
+    return lock;
 }
 
 // The running stream's wait and stop, and the end of its job.
@@ -481,9 +574,10 @@ void ListJobs()
     sendJob(CM_JOB_ADD_END, static_cast<WPARAM>(g_JobState.m_nJobCount));
 }
 
-int Encode(int type, const OptionRec& option, const MpegRec& body, const WCHAR* path)
+int Encode(int type, const OptionRec& option, const MpegRec& body, const WCHAR* path, const WCHAR* note)
 {
-    if (!beginStream(path))
+    const Result<TargetLock> lock = beginStream(path, note);
+    if (!lock)
         return 0;
     if (!CreateVideoImages(type, nullptr)) {
         PRINTF_FAILED_ON("CreateVideoImages(Type, FALSE)");
@@ -517,9 +611,14 @@ int EncodeBlank()
 {
     if (g_BlankMpeg[0])
         return 1;
-    _snwprintf(g_BlankMpeg, MAX_PATH, u"%lsblank.mpg", g_TempPath);
-    g_BlankMpeg[MAX_PATH - 1] = 0;
-    if (!beginStream(g_BlankMpeg))
+    const std::u16string blank = FormatW(u"%lsblank.mpg", g_TempPath);
+    if (!CopyWholeText(g_BlankMpeg, blank)) {
+        refuseJob(
+            Error("write", ToUtf8(blank), "the path is longer than " + std::to_string(MAX_PATH - 1) + " characters"));
+        return 0;
+    }
+    const Result<TargetLock> lock = beginStream(g_BlankMpeg);
+    if (!lock)
         return 0;
     if (!CreateVideoImages(1, nullptr)) {
         PRINTF_FAILED_ON("CreateVideoImages(1, FALSE)");
@@ -604,12 +703,19 @@ int CreateDvdImage()
     }
     LogMemoryStatus(2);
 
+    std::vector<std::u16string> streams;
     for (UINT i = 0; i < disk.m_Slides.m_Count; ++i) {
         if (!SlelectMpeg(0, static_cast<int>(i)))
             return 0;
         SlideRec& slide = *disk.m_Slides.m_Items[i];
-        albumStreamPath(setting, slide, static_cast<int>(i));
-        if (!Encode(0, slide.m_Option, slide.m_Body, slide.m_OutPut)) {
+        std::u16string note;
+        const Result<void> named = albumStreamPath(setting, slide, static_cast<int>(i), streams, note);
+        if (!named) {
+            refuseJob(named.error());
+            return 0;
+        }
+        streams.emplace_back(FieldText(slide.m_OutPut));
+        if (!Encode(0, slide.m_Option, slide.m_Body, slide.m_OutPut, note.c_str())) {
             PRINTF_FAILED_ON("Encode(lpSlide->m_OutPut, 0)");
             return 0;
         }
@@ -654,6 +760,8 @@ int CreateDiskImage()
         PRINTF("NOT Load XML !!!");
         return 0;
     }
+    if (!resolveOutputFolder(*g_Project.m_Setting))
+        return 0;
     // One run at a time: a second would share the job state and the graph with the first.
     DWORD idle = 0;
     if (!g_JobState.m_bRunning.compare_exchange_strong(idle, 1)) {
@@ -674,14 +782,22 @@ int CreateDiskImage()
     SetEvent(g_JobState.m_hCancelEvent);
     CreatePath(g_Project.m_Setting->m_OutPath);
     CreatePath(g_TempPath);
-    const HANDLE thread = CreateThread(nullptr, 0, ThreadProcCreateDvdImage, nullptr, 0, nullptr);
-    if (!thread) {
+    // The previous run's thread, already past its completion, is gone before its handle is replaced.
+    joinRunThread();
+    s_runThread = CreateThread(nullptr, 0, ThreadProcCreateDvdImage, nullptr, 0, nullptr);
+    if (!s_runThread) {
         PRINTF("FAILED to  CreateThread : %d", static_cast<int>(GetLastError()));
         g_JobState.m_bRunning = 0;
         return 0;
     }
-    CloseHandle(thread);
     return 1;
+}
+
+void WaitForOutputRunEnd()
+{
+    // A run under way may be waiting for this thread to answer a message it sent: waiting here could be for ever.
+    if (!g_JobState.m_bRunning.load())
+        joinRunThread();
 }
 
 BOOL CancelProgress()

@@ -34,8 +34,14 @@ const WCHAR* OutputJobHint(int number);
 int CreateDvdImage();
 // Announces every job of the run to the GUI.
 void ListJobs();
-// Encodes the selected album (type 0) or menu (type 1), whose body and options are given, into `path`.
-int Encode(int type, const OptionRec& option, const MpegRec& body, const WCHAR* path);
+// Encodes the selected album (type 0) or menu (type 1), whose body and options are given, into `path`; `note`,
+// when given, goes into the job's messages after the path. Refused, with the reason in the log and the job's
+// message, while another run writes `path`.
+int Encode(int type, const OptionRec& option, const MpegRec& body, const WCHAR* path, const WCHAR* note = nullptr);
 int EncodeBlank();
 // After a successful disc run: the blank, menu and album streams go.
 void DeleteTempFiles();
+// Blocks until the last run's disc-image thread is gone entirely (after CM_JOB_COMPLETE it still ends); at
+// once when there was no run or while a run is still under way (it may be waiting for the caller's thread).
+// Shut-down calls it, so no engine thread outlives the engine.
+void WaitForOutputRunEnd();

@@ -7,6 +7,7 @@
 #include <engine/graph/ClipGraphs.h>
 #include <engine/graph/MainGraph.h>
 #include <engine/output/BurnerTools.h>
+#include <engine/output/OutputRun.h>
 #include <engine/output/ShareBuffer.h>
 #include <engine/preview/ClipPlayer.h>
 #include <engine/preview/EffectPreview.h>
@@ -227,6 +228,7 @@ struct ShutdownStep {
     void (*m_run)();
 };
 constexpr ShutdownStep kShutdownSteps[] = {
+    {"WaitForOutputRunEnd()", WaitForOutputRunEnd},
     {"FreeDvdauthorShareMemory()", [] { FreeDvdauthorShareMemory(); }},
     {"FreeAudioTools()", FreeAudioTools},
     {"FreeClipGraphs()", FreeClipGraphs},

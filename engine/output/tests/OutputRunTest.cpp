@@ -5,6 +5,7 @@
 
 #include <platform/testing/FileSizeLimit.h>
 #include <platform/testing/ScopedEnvironment.h>
+#include <platform/win32/TargetLock.h>
 
 #include <iterator>
 
@@ -228,6 +229,68 @@ TEST_F(OutputRun, ARunThatFailsItsCheckAfterACancelledRunFailsNoJob)
     EXPECT_TRUE(log.has("ERROR OutFormat Type, OutFormat=9 !!!"));
     EXPECT_TRUE(log.has("Failed to check disk..."));
     EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Error]"));
+}
+
+// A movie that another run is writing (another process holds its lock) is refused with the reason in the job's
+// message and the log; the other run's movie is left alone. Once that run has ended, the same run goes through.
+TEST_F(OutputRun, AMovieAnotherRunWritesIsRefused)
+{
+    makeProject(kOutMp4, {{u"Holiday", 10}});
+    std::filesystem::create_directories(out(""));
+    std::ofstream(out("Holiday.MP4")) << "the other run's movie";
+    {
+        Result<TargetLock> other = TargetLock::acquire(ToUtf16(out("Holiday.MP4")));
+        ASSERT_TRUE(other) << other.error().message();
+        LogCapture log;
+        ASSERT_EQ(CreateDiskImage(), 1);
+        pumpUntilComplete();
+
+        const std::string reason = "Cannot write '" + out("Holiday.MP4") + "': another run is writing it now";
+        const std::vector<Received> messages = of(CM_JOB_MESSAGE);
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[1].text, reason);
+        EXPECT_TRUE(log.has(reason));
+        EXPECT_TRUE(of(CM_JOB_OK).empty());
+        EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, 0);
+        EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Error]"));
+        EXPECT_EQ(ReadBytes(out("Holiday.MP4")), "the other run's movie");
+    }
+    s_received.clear();
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+    EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, static_cast<LPARAM>(kResultMainOutput));
+    EXPECT_EQ(probe(out("Holiday.MP4"), "v:0", "nb_read_frames"), "31");
+    EXPECT_FALSE(std::filesystem::exists(out("Holiday.MP4.lock")));
+}
+
+// Albums whose movies would get one name: each later one gets " (2)", " (3)" before the extension, said in its
+// job message and the log, and no movie of the run replaces another. A separator in a name stays inside the
+// output folder.
+TEST_F(OutputRun, AlbumsOfOneNameGetMoviesOfTheirOwn)
+{
+    makeProject(kOutMp4, {{u"Holiday", 10}, {u"Holiday", 20}, {u"Holiday", 40}, {u"../up", 10}});
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+    ASSERT_EQ(of(CM_JOB_COMPLETE)[0].lParam, static_cast<LPARAM>(kResultMainOutput));
+
+    // 1, 2 and 4 seconds at 10 frames/s, with the three-second minimum.
+    const std::pair<const char*, const char*> movies[] = {
+        {"Holiday.MP4", "31"}, {"Holiday (2).MP4", "31"}, {"Holiday (3).MP4", "41"}, {".._up.MP4", "31"}};
+    for (const auto& [name, frames] : movies) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(probe(out(name), "v:0", "nb_read_frames"), frames);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out("")), std::filesystem::directory_iterator()), 4);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.root() + "/up.MP4"));
+
+    const std::string renamed =
+        "Album \"Holiday\": an earlier album of this run has its movie's name, so it is written as " +
+        out("Holiday (3).MP4");
+    const std::vector<Received> messages = of(CM_JOB_MESSAGE);
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const Received& r) { return r.text == renamed; }));
+    EXPECT_TRUE(log.has(renamed));
+    EXPECT_TRUE(log.has("Album \"../up\": a '/' in its name is written as '_' in its movie's name"));
 }
 
 TEST_F(OutputRun, WithoutAProjectNothingStarts)
