@@ -8,7 +8,7 @@ DEMO ?= demo
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build check-format fuzz test unit tsan demo clean
+.PHONY: all deps configure build check-format fuzz test unit tsan asan demo clean
 
 all: build
 
@@ -40,6 +40,22 @@ tsan: deps
 	    build-tsan/tests/$$t --gtest_brief=1 || exit 1; \
 	done
 
+# The project reader and check, the frame composition and the output run, with the media decoding and the clip
+# bridge under them, also run under AddressSanitizer and UndefinedBehaviorSanitizer; their test programs stop at the
+# first report. A subset, so the whole of `make test` stays well inside its time on two cores.
+ASAN_TESTS = engine_tests engine_e2e_tests engine_composition_tests engine_output_tests linkvale_tests \
+  outside_common_e2e_tests
+
+asan: deps
+	@cmake --preset asan $(CONFIGURE_FLAGS) >/dev/null
+	@cmake --build build-asan -j $(JOBS) --target $(ASAN_TESTS)
+	@for t in $(ASAN_TESTS); do \
+	  echo "AddressSanitizer: $$t"; \
+	  cmake -E env TOVARI_PROGRAM_DIR=$(CURDIR)/build-asan/bin SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+	    ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp build-asan/tests/$$t --gtest_brief=1 || exit 1; \
+	done
+
 # The layout of the C++ files changed since the tree was formatted as a whole (see scripts/check-format).
 check-format: deps
 	@scripts/check-format --ci
@@ -53,7 +69,7 @@ fuzz: deps
 # The tests build with warnings as errors, as CI does (the `ci` preset); the setting stays in the build's cache,
 # so a later `make demo` or `make build` keeps it and recompiles nothing.
 test: CONFIGURE_FLAGS += -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-test: build tsan check-format fuzz
+test: build tsan asan check-format fuzz
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
 unit: build

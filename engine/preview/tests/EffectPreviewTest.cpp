@@ -306,7 +306,11 @@ TEST_F(EffectPreview, ItemPlayersTakeTheProjectsItems)
     EXPECT_EQ(PlayTransitionEx(0, 1, 0), 0);
 
     EXPECT_EQ(PlayMotionEx(0, 0, 0), 0) << "a colour item has no picture to move";
-    m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[1]->m_Type = kMediaPicture;
+    // A picture item holds a picture's record: the tree frees each item's record by its type.
+    MediaRec& picture = *m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[1];
+    delete static_cast<ColorRec*>(picture.m_Parameter);
+    picture.m_Type = kMediaPicture;
+    picture.m_Parameter = NewRec<PictureParameterRec>();
     EXPECT_EQ(PlayMotionEx(0, 0, 1), 1);
     EXPECT_EQ(g_pStillspring, nullptr) << "nothing was built for an item without motion";
 }

@@ -67,6 +67,10 @@ void throwUncaught()
 // and writing Crash.mdmp beside it.
 TEST(CrashReport, FaultsLeaveCrashLogAndDumpAndExit255)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizers catch each deliberate fault (the overrun, the null write, the division) before our handler.
+    GTEST_SKIP() << "the address sanitizer reports the faults itself";
+#endif
     struct Case {
         const char* name;
         void (*crash)();
