@@ -183,10 +183,15 @@ TEST_F(SlidePictureFiles, FailedLoadsAreLoggedWithTheirCall)
     LogCapture log;
     EXPECT_EQ(LoadSourceBitmapEx(&m_media, &target, 720, 480), 0);
     EXPECT_EQ(LoadSourceBitmap(&m_media, &target), 0);
-    ASSERT_EQ(log.lines().size(), 2u);
+    // Each failed call's line, then the picture it could not read and why.
+    ASSERT_EQ(log.lines().size(), 4u);
     EXPECT_EQ(log.lines()[0].rfind("FAILED on Source.LoadFileEx(t, newWidth, newHeight) (Status=", 0), 0u);
-    EXPECT_EQ(log.lines()[1].rfind("FAILED on Source.LoadFile(t) (Status=", 0), 0u);
-    EXPECT_NE(log.lines()[1].find("LINE:"), std::string::npos);
+    EXPECT_EQ(log.lines()[2].rfind("FAILED on Source.LoadFile(t) (Status=", 0), 0u);
+    EXPECT_NE(log.lines()[2].find("LINE:"), std::string::npos);
+    for (size_t i : {1u, 3u}) {
+        EXPECT_EQ(log.lines()[i].rfind("The picture ", 0), 0u) << log.lines()[i];
+        EXPECT_TRUE(log.lines()[i].ends_with("missing.png cannot be read: it is missing")) << log.lines()[i];
+    }
 }
 
 TEST_F(SlidePictureFiles, ClipItemWithoutClipGraphFailsWithTheReadyVideoLine)
