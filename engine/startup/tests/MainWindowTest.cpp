@@ -4,6 +4,7 @@
 #include <engine/output/DiscSteps.h>
 #include <engine/startup/MainWindowProc.h>
 #include <engine/startup/Startup.h>
+#include <platform/testing/PeerProcess.h>
 #include <platform/win32/FileMapping.h>
 #include <platform/win32/Format.h>
 #include <platform/win32/Handles.h>
@@ -174,24 +175,9 @@ TEST_F(MainWindowTest, ToolLogLineFromAnotherProcess)
     char* area = reinterpret_cast<char*>(block + kToolLogOffset);
 
     const auto runTool = [](UINT message) {
-        std::u16string command = FormatW(u"\"%hs\" %d %u 0", TOVARI_TOOL_PEER_FILE,
-                                         static_cast<int>(reinterpret_cast<LONG_PTR>(g_hwndMain)), message);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        EXPECT_TRUE(
-            CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-        // Pump while the tool waits for its answer.
-        while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageW(&msg);
-        }
-        DWORD exit_code = 0;
-        GetExitCodeProcess(process.hProcess, &exit_code);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        return exit_code;
+        // Delivered while the tool waits for its answer.
+        return RunDelivering(FormatW(u"\"%hs\" %d %u 0", TOVARI_TOOL_PEER_FILE,
+                                     static_cast<int>(reinterpret_cast<LONG_PTR>(g_hwndMain)), message));
     };
 
     LogCapture log;
