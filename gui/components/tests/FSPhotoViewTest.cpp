@@ -189,9 +189,9 @@ TEST_F(PhotoView, SelectedItemsInListOrder)
     EXPECT_EQ(chosen->Item(0)->Owner(), view->Items()) << "the snapshot owns nothing";
 }
 
-// FIXME: about one run in four crashes while the worker decodes these files for a shown view (never in the
-// worker's own test of the same files); held back until the cause is found.
-TEST_F(PhotoView, DISABLED_BadFilesShowTheErrorPictureWithACaption)
+// A JPEG cut inside its tables once crashed the worker about one run in four: the header read trusted a layout
+// value the decoder leaves unset for such a file.
+TEST_F(PhotoView, BadFilesShowTheErrorPictureWithACaption)
 {
     std::filesystem::create_directory(folder.root() + "/a.jpg");
     struct Case {
