@@ -27,8 +27,7 @@ build: configure
 # the suppressions file). Each runs with the program folder ctest gives it: the window and kernel tests (win32_*)
 # find their peer programs in the test program folder.
 TSAN_TESTS = win32_user_tests dshow_tests dshow_renderer_tests engine_composition_tests framesieve_tests sonicle_tests layerwell_tests \
-  vcl_gui_tests gui_components_thread_tests
-  vcl_gui_tests gui_components_animation_tests
+  vcl_gui_tests gui_components_thread_tests gui_components_animation_tests
 
 tsan: deps
 	@cmake --preset tsan $(CONFIGURE_FLAGS) >/dev/null
