@@ -263,6 +263,49 @@ TEST_F(OutputRun, AMovieAnotherRunWritesIsRefused)
     EXPECT_FALSE(std::filesystem::exists(out("Holiday.MP4.lock")));
 }
 
+// A relative or empty output folder is the project file's folder's, never the folder the program started from.
+TEST_F(OutputRun, ARelativeOutputFolderLiesInTheProjectsFolder)
+{
+    const struct {
+        const char16_t* outPath;
+        const char* movie;
+    } cases[] = {{u"movies/", "/project/movies/Holiday.MP4"}, {u"", "/project/Holiday.MP4"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.outPath));
+        s_received.clear();
+        makeProject(kOutMp4, {{u"Holiday", 10}});
+        CopyText(m_disk->m_Setting.m_OutPath, c.outPath);
+        ASSERT_EQ(CreateDiskImage(), 1);
+        pumpUntilComplete();
+        EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, static_cast<LPARAM>(kResultMainOutput));
+        EXPECT_EQ(probe(m_folder.root() + c.movie, "v:0", "nb_read_frames"), "31");
+    }
+}
+
+// A movie whose path would not fit its field is refused by name; nothing is written under a cut name.
+TEST_F(OutputRun, AMoviePathThatDoesNotFitIsRefusedByName)
+{
+    makeProject(kOutMp4, {{u"Holiday", 10}});
+    // 250 characters of folder: the movie's name takes it past the 259 a path may have.
+    const std::string folder = m_folder.root() + "/" + std::string(248 - m_folder.root().size(), 'd') + "/";
+    ASSERT_EQ(folder.size(), 250u);
+    std::filesystem::create_directories(folder);
+    CopyText(m_disk->m_Setting.m_OutPath, ToUtf16(folder));
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+
+    const std::string reason = "Cannot write '" + folder + "Holiday.MP4': the path is longer than 259 characters";
+    // The job's message has room for 255 characters; the log takes the reason whole.
+    bool said = false;
+    for (const Received& message : of(CM_JOB_MESSAGE))
+        said = said || (message.text.size() == 255 && reason.starts_with(message.text));
+    EXPECT_TRUE(said) << reason;
+    EXPECT_TRUE(log.has(reason));
+    EXPECT_TRUE(of(CM_JOB_OK).empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
 // Albums whose movies would get one name: each later one gets " (2)", " (3)" before the extension, said in its
 // job message and the log, and no movie of the run replaces another. A separator in a name stays inside the
 // output folder.
