@@ -2,6 +2,7 @@
 // authoring shared memory they are drawn into.
 #include <engine/tests/LogCapture.h>
 
+#include <engine/base/MainWindow.h>
 #include <engine/base/ProcessFacts.h>
 #include <engine/base/TextFields.h>
 #include <engine/compose/MakerState.h>
@@ -159,10 +160,13 @@ TEST_F(MenuStep, TheCommandLineWidensEachButtonByAPixel)
     g_ButtonRect[0] = {72, 96, 288, 192};
     g_ButtonRect[1] = {360, 96, 576, 192};
     g_ButtonRectCount = 2;
+    // The engine's window, when an earlier test of the process made one, is the tool's report window.
+    const std::string window = std::to_string(static_cast<int>(reinterpret_cast<intptr_t>(g_hwndMain)));
     EXPECT_EQ(ToUtf8(SpuMuxCommandLine(u"/t/menu1.mpg.mpeg", u"/t/menu1.mpg")),
-              "\"/prog/spumux2.exe\" -v 33620743 -W 0 -P 1044 -u 1074 -t 30000 -w 720 -h 480 -i "
-              "\"/t/menu1.mpg.mpeg\" -o \"/t/menu1.mpg\" -x \"pictrelle_share_buffer\" -1 0 -2 64 -3 2089024 "
-              " -b 71*95-289*193 -b 359*95-577*193");
+              "\"/prog/spumux2.exe\" -v 33620743 -W " + window +
+                  " -P 1044 -u 1074 -t 30000 -w 720 -h 480 -i "
+                  "\"/t/menu1.mpg.mpeg\" -o \"/t/menu1.mpg\" -x \"pictrelle_share_buffer\" -1 0 -2 64 -3 2089024 "
+                  " -b 71*95-289*193 -b 359*95-577*193");
 }
 
 TEST(ShareBuffer, ASecondInitKeepsTheContentAndTheBlockStartsWithThePalette)
