@@ -31,9 +31,7 @@ CTunewickPin::CTunewickPin(CBaseFilter* filter, CCritSec* lock, HRESULT* phr, st
 
 CTunewickPin::~CTunewickPin()
 {
-    m_stopping = true;
-    if (m_thread.joinable())
-        m_thread.join();
+    m_worker.Stop();
 }
 
 HRESULT CTunewickPin::CheckMediaType(const CMediaType* type)
@@ -74,20 +72,16 @@ HRESULT CTunewickPin::Active()
     const HRESULT hr = CBaseOutputPin::Active();
     if (FAILED(hr))
         return hr;
-    if (m_thread.joinable())
-        m_thread.join();
-    m_stopping = false;
-    m_thread = std::thread([this] { stream(); });
+    m_worker.Stop();
+    m_worker.Start([this] { stream(); });
     return S_OK;
 }
 
 HRESULT CTunewickPin::Inactive()
 {
-    m_stopping = true;
-    // Decommitting wakes the thread if it waits for a buffer.
+    // Decommitting wakes the worker if it waits for a buffer.
     const HRESULT hr = CBaseOutputPin::Inactive();
-    if (m_thread.joinable())
-        m_thread.join();
+    m_worker.Stop();
     return hr;
 }
 
@@ -96,7 +90,7 @@ void CTunewickPin::stream()
     m_mixer->rewind();
     DeliverNewSegment(0, timeOf(m_mixer->totalFrames(), m_mixer->format().nSamplesPerSec), 1.0);
     bool first = true;
-    while (!m_stopping) {
+    while (!m_worker.StopRequested()) {
         const HRESULT hr = deliverNext(first);
         first = false;
         if (hr == S_FALSE) {

@@ -8,10 +8,10 @@
 #pragma once
 
 #include <platform/dshow/DShow.h>
+#include <platform/dshow/StreamWorker.h>
 
 #include <atomic>
 #include <memory>
-#include <thread>
 
 class AudioMixer;
 
@@ -34,6 +34,5 @@ private:
     std::shared_ptr<AudioMixer> m_mixer;
     CMediaType m_type;
     int m_framesPerSample = 0;
-    std::thread m_thread;
-    std::atomic<bool> m_stopping{false};
+    StreamWorker m_worker; // last: stopped before the mixer it reads goes
 };

@@ -59,7 +59,7 @@ HRESULT CVettalinePin::Active()
     if (FAILED(hr))
         return hr;
     StartWorker();
-    return ThreadExists() ? S_OK : E_FAIL;
+    return m_Worker.Running() ? S_OK : E_FAIL;
 }
 
 HRESULT CVettalinePin::Inactive()
@@ -91,38 +91,21 @@ void CVettalinePin::EndSeek()
 
 void CVettalinePin::StartWorker()
 {
-    if (!ThreadExists())
-        Create();
+    if (!m_Worker.Running())
+        m_Worker.Start([this] { Stream(); });
 }
 
 void CVettalinePin::StopWorker()
 {
-    if (!ThreadExists())
+    if (!m_Worker.Running())
         return;
     // A worker inside a slow read gives up at once instead of finishing the sample first.
     m_Stream->cancel(true);
-    CallWorker(kCommandExit);
-    Close();
+    m_Worker.Stop();
     m_Stream->cancel(false);
 }
 
-bool CVettalinePin::WaitForExit()
-{
-    const DWORD request = GetRequest();
-    Reply(0);
-    return request == kCommandExit;
-}
-
-DWORD CVettalinePin::ThreadProc()
-{
-    if (Stream())
-        return 0;
-    while (!WaitForExit()) {
-    }
-    return 0;
-}
-
-bool CVettalinePin::Stream()
+void CVettalinePin::Stream()
 {
     const REFERENCE_TIME start = m_pVettaline->StartPosition();
     m_LastDelivered = 0;
@@ -130,20 +113,14 @@ bool CVettalinePin::Stream()
     if (!sought) {
         m_pVettaline->ReportStreamError(sought.error());
         DeliverEndOfStream();
-        return false;
+        return;
     }
     m_Output->Restart(start);
     DeliverNewSegment(start, m_pVettaline->StopPosition(), 1.0);
-    for (;;) {
-        DWORD request = kCommandNone;
-        if (CheckRequest(&request)) {
-            Reply(0);
-            if (request == kCommandExit)
-                return true;
-        }
+    while (!m_Worker.StopRequested()) {
         IMediaSample* sample = nullptr;
         if (GetDeliveryBuffer(&sample, nullptr, nullptr, 0) != S_OK)
-            return false; // decommitted: the owner is stopping us
+            return; // decommitted: the owner is stopping us
         const Result<bool> filled = m_Output->Fill(*m_Stream, sample, m_pVettaline->StopPosition());
         if (!filled || !filled.value()) {
             sample->Release();
@@ -152,7 +129,7 @@ bool CVettalinePin::Stream()
             // A cancelled stream did not end: the owner is stopping it.
             if (!m_Flushing && !m_Stream->cancelled())
                 DeliverEndOfStream();
-            return false;
+            return;
         }
         REFERENCE_TIME sample_start = 0;
         REFERENCE_TIME sample_end = 0;
@@ -164,10 +141,10 @@ bool CVettalinePin::Stream()
         if (hr == S_OK)
             continue;
         // S_FALSE: downstream wants no more of this stream (a bridge at the end of its window), so the stream
-        // ends here. A failure: downstream is flushing or stopping, and the owner tells us what comes next.
+        // ends here. A failure: downstream is flushing or stopping, and the owner stops or restarts the worker.
         if (hr == S_FALSE && !m_Flushing)
             DeliverEndOfStream();
-        return false;
+        return;
     }
 }
 

@@ -8,16 +8,16 @@
 #pragma once
 
 #include <outside/vettaline/StreamOutput.h>
-#include <platform/dshow/CAMThread.h>
 #include <platform/dshow/CBaseOutputPin.h>
 #include <platform/dshow/CMediaTimeSeeking.h>
+#include <platform/dshow/StreamWorker.h>
 
 #include <atomic>
 #include <memory>
 
 class CVettaline;
 
-class CVettalinePin : public CBaseOutputPin, public CMediaTimeSeeking, private CAMThread {
+class CVettalinePin : public CBaseOutputPin, public CMediaTimeSeeking {
 public:
     // Takes the stream and what the pin makes of it. `name` is the pin's name and id.
     CVettalinePin(CVettaline* filter, CCritSec* lock, LPCWSTR name, std::unique_ptr<MediaStream> stream,
@@ -56,15 +56,10 @@ public:
     STDMETHODIMP GetPreroll(LONGLONG* preroll) override;
 
 private:
-    enum Command : DWORD { kCommandNone, kCommandExit };
-
-    DWORD ThreadProc() override;
-    // Streams until told to exit; false when the worker must wait for the exit request instead.
-    bool Stream();
+    // The worker: streams until the end, a failure or the owner's stop.
+    void Stream();
     void StartWorker();
     void StopWorker();
-    // Waits for the owner's next request; true when it is the exit request.
-    bool WaitForExit();
 
     CVettaline* m_pVettaline;
     std::unique_ptr<MediaStream> m_Stream;
@@ -72,4 +67,5 @@ private:
     std::atomic<REFERENCE_TIME> m_LastDelivered{0}; // start of the last delivered sample, from the start position
     // Set while a seek flushes downstream: what the worker delivers then is refused, and it ends no stream.
     std::atomic<bool> m_Flushing{false};
+    StreamWorker m_Worker; // last: stopped before the stream and output it uses go
 };

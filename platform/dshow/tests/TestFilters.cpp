@@ -66,7 +66,8 @@ HRESULT TestSourcePin::Active()
     const HRESULT hr = CBaseOutputPin::Active();
     if (FAILED(hr))
         return hr;
-    return Create() ? S_OK : E_FAIL;
+    StartWorker();
+    return m_worker.Running() ? S_OK : E_FAIL;
 }
 
 HRESULT TestSourcePin::Inactive()
@@ -78,47 +79,30 @@ HRESULT TestSourcePin::Inactive()
     return hr;
 }
 
-void TestSourcePin::StopWorker()
+void TestSourcePin::StartWorker()
 {
-    if (!ThreadExists())
-        return;
-    CallWorker(kCommandExit);
-    Close();
+    if (!m_worker.Running())
+        m_worker.Start([this] { Stream(); });
 }
 
-DWORD TestSourcePin::ThreadProc()
+void TestSourcePin::StopWorker()
 {
-    LONG frame = m_first_frame;
-    bool end_sent = false;
-    for (;;) {
-        DWORD request = kCommandNone;
-        if (CheckRequest(&request)) {
-            Reply(0);
-            if (request == kCommandExit)
-                return 0;
-        }
-        if (frame >= m_frame_count || end_sent) {
-            if (!end_sent) {
-                DeliverEndOfStream();
-                end_sent = true;
-            }
-            request = GetRequest();
-            Reply(0);
-            if (request == kCommandExit)
-                return 0;
-            continue;
+    m_worker.Stop();
+}
+
+void TestSourcePin::Stream()
+{
+    for (LONG frame = m_first_frame; !m_worker.StopRequested(); ++frame) {
+        if (frame >= m_frame_count) {
+            DeliverEndOfStream();
+            return;
         }
         IMediaSample* sample = nullptr;
         REFERENCE_TIME start = (frame - m_first_frame) * kFrameTime;
         REFERENCE_TIME end = start + kFrameTime;
-        if (GetDeliveryBuffer(&sample, &start, &end, 0) != S_OK) {
-            // Decommitted: the owner is stopping us.
-            request = GetRequest();
-            Reply(0);
-            if (request == kCommandExit)
-                return 0;
-            continue;
-        }
+        // Decommitted: the owner is stopping us.
+        if (GetDeliveryBuffer(&sample, &start, &end, 0) != S_OK)
+            return;
         BYTE* data = nullptr;
         sample->GetPointer(&data);
         std::memcpy(data, &frame, sizeof(frame));
@@ -126,15 +110,9 @@ DWORD TestSourcePin::ThreadProc()
         sample->SetSyncPoint(TRUE);
         const HRESULT hr = Deliver(sample);
         sample->Release();
-        if (hr != S_OK) {
-            // Flushing or stopped downstream: wait to be told what comes next.
-            request = GetRequest();
-            Reply(0);
-            if (request == kCommandExit)
-                return 0;
-            continue;
-        }
-        ++frame;
+        // Flushing or stopped downstream: the owner stops or restarts us.
+        if (hr != S_OK)
+            return;
     }
 }
 
@@ -182,7 +160,7 @@ STDMETHODIMP TestSourcePin::SetPositions(LONGLONG* current, DWORD current_flags,
     if (!current || (current_flags & AM_SEEKING_PositioningBitsMask) != AM_SEEKING_AbsolutePositioning)
         return S_OK;
     ++m_seeks;
-    const bool streaming = ThreadExists();
+    const bool streaming = m_worker.Running();
     if (streaming) {
         DeliverBeginFlush();
         StopWorker();
@@ -191,7 +169,7 @@ STDMETHODIMP TestSourcePin::SetPositions(LONGLONG* current, DWORD current_flags,
     if (streaming) {
         DeliverEndFlush();
         DeliverNewSegment(*current, m_frame_count * kFrameTime, 1.0);
-        Create();
+        StartWorker();
     }
     return S_OK;
 }

@@ -3,6 +3,7 @@
 
 #include <platform/dshow/CMediaTimeSeeking.h>
 #include <platform/dshow/DShow.h>
+#include <platform/dshow/StreamWorker.h>
 
 #include <mutex>
 #include <vector>
@@ -18,7 +19,7 @@ CMediaType TestVideoType();
 
 class TestSource;
 
-class TestSourcePin : public CBaseOutputPin, public CMediaTimeSeeking, private CAMThread {
+class TestSourcePin : public CBaseOutputPin, public CMediaTimeSeeking {
 public:
     TestSourcePin(TestSource* filter, CCritSec* lock, LONG frame_count);
     ~TestSourcePin() override;
@@ -57,13 +58,15 @@ public:
     int seeks() const { return m_seeks; }
 
 private:
-    enum Command : DWORD { kCommandNone, kCommandExit };
-    DWORD ThreadProc() override;
+    // The worker: numbered frames from the first until the count, then the end of stream.
+    void Stream();
+    void StartWorker();
     void StopWorker();
 
     LONG m_frame_count;
     std::atomic<LONG> m_first_frame{0};
     std::atomic<int> m_seeks{0};
+    StreamWorker m_worker;
 };
 
 class TestSource : public CBaseFilter, public IAMFilterMiscFlags, public IFileSourceFilter {
