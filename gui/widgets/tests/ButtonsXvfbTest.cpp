@@ -8,6 +8,8 @@
 #include <gui/widgets/TRzToolButton.h>
 #include <gui/widgets/TRzTrackBar.h>
 
+#include "ScreenForm.h"
+
 #include <platform/testing/GuiTestKit.h>
 #include <platform/vcl/TCustomForm.h>
 #include <platform/win32/Input.h>
@@ -87,16 +89,7 @@ TEST(ButtonsOnScreen, EveryButtonCheckBoxAndTrackBar)
 {
     testkit::EnsureGuiApplication();
     RegisterPictures();
-    auto* form = New<TForm>(nullptr);
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(20, 20, 760, 400);
-    form->Font()->SetName(u"Tahoma");
-    form->Font()->SetHeight(-11);
-
-    auto* back = New<TRzPanel>(form);
-    back->SetParent(form);
-    back->SetAlign(alClient);
-    back->SetBorderOuter(fsNone);
+    auto [form, back] = MakeScreenForm(760, 400);
     back->SetColor(clBtnFace);
 
     // Push buttons: up, default, hot-tracked idle and hot, down in a group, disabled, coloured.

@@ -8,6 +8,8 @@
 #include <gui/widgets/TRzRichEdit.h>
 #include <gui/widgets/TRzSpinEdit.h>
 
+#include "ScreenForm.h"
+
 #include <platform/testing/GuiTestKit.h>
 #include <platform/vcl/TCustomForm.h>
 #include <platform/win32/Input.h>
@@ -43,14 +45,7 @@ void Frame(T* control, TColor frame)
 TEST(WidgetsOnScreen, EditsAndComboBoxesTakeTypedText)
 {
     testkit::EnsureGuiApplication();
-    auto* form = New<TForm>(nullptr);
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(20, 20, 640, 360);
-    form->Font()->SetName(u"Tahoma");
-    form->Font()->SetHeight(-11);
-    auto* back = Place<TRzPanel>(form, form, Bounds(0, 0, 640, 360));
-    back->SetAlign(alClient);
-    back->SetBorderOuter(fsNone);
+    auto [form, back] = MakeScreenForm(640, 360);
     back->SetColor(RGB(0xE8, 0xEE, 0xF6));
     const TColor frame = TColor(RGB(0x50, 0x78, 0xB4));
 

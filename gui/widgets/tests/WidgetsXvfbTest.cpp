@@ -8,7 +8,9 @@
 #include <gui/widgets/TRzLine.h>
 #include <gui/widgets/TRzURLLabel.h>
 
+#include "ScreenForm.h"
 #include <platform/gdi/Paint.h>
+
 #include <platform/testing/GuiTestKit.h>
 #include <platform/vcl/TCustomForm.h>
 
@@ -36,16 +38,7 @@ std::unique_ptr<TBitmap> Face(TColor plate, TColor rim)
 TEST(WidgetsOnScreen, EveryWidgetInItsStates)
 {
     testkit::EnsureGuiApplication();
-    auto* form = New<TForm>(nullptr);
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(20, 20, 800, 520);
-    form->Font()->SetName(u"Tahoma");
-    form->Font()->SetHeight(-11);
-
-    auto* back = New<TRzPanel>(form);
-    back->SetParent(form);
-    back->SetAlign(alClient);
-    back->SetBorderOuter(fsNone);
+    auto [form, back] = MakeScreenForm(800, 520);
     back->SetVisualStyle(vsGradient);
     back->SetGradientColorStyle(gcsCustom);
     back->SetGradientColorStart(RGB(0xF4, 0xF8, 0xFF));
