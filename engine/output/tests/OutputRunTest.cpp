@@ -266,20 +266,22 @@ TEST_F(OutputRun, AMovieAnotherRunWritesIsRefused)
 // A relative or empty output folder is the project file's folder's, never the folder the program started from.
 TEST_F(OutputRun, ARelativeOutputFolderLiesInTheProjectsFolder)
 {
-    const struct {
-        const char16_t* outPath;
-        const char* movie;
-    } cases[] = {{u"movies/", "/project/movies/Holiday.MP4"}, {u"", "/project/Holiday.MP4"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(ToUtf8(c.outPath));
-        s_received.clear();
-        makeProject(kOutMp4, {{u"Holiday", 10}});
-        CopyText(m_disk->m_Setting.m_OutPath, c.outPath);
-        ASSERT_EQ(CreateDiskImage(), 1);
-        pumpUntilComplete();
-        EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, static_cast<LPARAM>(kResultMainOutput));
-        EXPECT_EQ(probe(m_folder.root() + c.movie, "v:0", "nb_read_frames"), "31");
-    }
+    makeProject(kOutMp4, {{u"Holiday", 10}});
+    CopyText(m_disk->m_Setting.m_OutPath, u"movies/");
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+    EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, static_cast<LPARAM>(kResultMainOutput));
+    EXPECT_EQ(probe(m_folder.root() + "/project/movies/Holiday.MP4", "v:0", "nb_read_frames"), "31");
+}
+
+TEST_F(OutputRun, AnEmptyOutputFolderIsTheProjectsFolder)
+{
+    makeProject(kOutMp4, {{u"Holiday", 10}});
+    CopyText(m_disk->m_Setting.m_OutPath, u"");
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+    EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, static_cast<LPARAM>(kResultMainOutput));
+    EXPECT_EQ(probe(m_folder.root() + "/project/Holiday.MP4", "v:0", "nb_read_frames"), "31");
 }
 
 // A movie whose path would not fit its field is refused by name; nothing is written under a cut name.
