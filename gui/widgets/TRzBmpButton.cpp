@@ -1,6 +1,7 @@
 #include <gui/widgets/TRzBmpButton.h>
 
 #include <gui/widgets/FrameDrawing.h>
+#include <gui/widgets/GroupButtons.h>
 #include <gui/widgets/MaskedBitmaps.h>
 #include <gui/widgets/ParentImage.h>
 
@@ -270,10 +271,7 @@ void TRzBmpButton::updateGroup()
         m_state = BmpButtonState::Up;
         return;
     }
-    if (!Parent())
-        return;
-    TMessage message{CM_BMPBUTTONPRESSED, WPARAM(m_groupIndex), reinterpret_cast<LPARAM>(this), 0};
-    Parent()->Broadcast(message);
+    BroadcastGroupPress(this, CM_BMPBUTTONPRESSED, m_groupIndex);
 }
 
 void TRzBmpButton::Click()
@@ -540,18 +538,12 @@ void TRzBmpButton::Dispatch(TMessage& Message)
         TCustomControl::Dispatch(Message);
         Invalidate();
         return;
-    case CM_BMPBUTTONPRESSED: {
-        auto* sender = reinterpret_cast<TRzBmpButton*>(Message.LParam);
-        if (int(Message.WParam) == m_groupIndex && sender && sender != this) {
-            if (sender->Down() && m_down) {
-                m_down = false;
-                m_state = BmpButtonState::Up;
-                Invalidate();
-            }
-            m_allowAllUp = sender->AllowAllUp();
+    case CM_BMPBUTTONPRESSED:
+        if (FollowGroupPress(Message, this, m_groupIndex, m_down, m_allowAllUp)) {
+            m_state = BmpButtonState::Up;
+            Invalidate();
         }
         return;
-    }
     default:
         TCustomControl::Dispatch(Message);
     }

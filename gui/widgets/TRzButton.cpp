@@ -3,6 +3,7 @@
 #include <gui/widgets/ColorArithmetic.h>
 #include <gui/widgets/FrameDrawing.h>
 #include <gui/widgets/Gradients.h>
+#include <gui/widgets/GroupButtons.h>
 #include <gui/widgets/ParentImage.h>
 
 #include <platform/gdi/Gdi.h>
@@ -93,10 +94,7 @@ void TRzButton::SetDown(bool Value)
 
 void TRzButton::broadcastGroup()
 {
-    if (m_groupIndex == 0 || !Parent())
-        return;
-    TMessage message{CM_GROUPBUTTONPRESSED, WPARAM(m_groupIndex), reinterpret_cast<LPARAM>(this), 0};
-    Parent()->Broadcast(message);
+    BroadcastGroupPress(this, CM_GROUPBUTTONPRESSED, m_groupIndex);
 }
 
 void TRzButton::Click()
@@ -355,18 +353,12 @@ void TRzButton::Dispatch(TMessage& Message)
         TRzCustomButton::Dispatch(Message);
         return;
     }
-    case CM_GROUPBUTTONPRESSED: {
-        auto* sender = reinterpret_cast<TRzButton*>(Message.LParam);
-        if (int(Message.WParam) == m_groupIndex && sender != this) {
-            if (sender->Down() && m_down) {
-                m_down = false;
-                m_state = 0;
-                Invalidate();
-            }
-            m_allowAllUp = sender->AllowAllUp();
+    case CM_GROUPBUTTONPRESSED:
+        if (FollowGroupPress(Message, this, m_groupIndex, m_down, m_allowAllUp)) {
+            m_state = 0;
+            Invalidate();
         }
         return;
-    }
     default:
         TRzCustomButton::Dispatch(Message);
     }

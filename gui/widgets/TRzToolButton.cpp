@@ -3,6 +3,7 @@
 #include <gui/widgets/ColorArithmetic.h>
 #include <gui/widgets/FrameDrawing.h>
 #include <gui/widgets/Gradients.h>
+#include <gui/widgets/GroupButtons.h>
 #include <gui/widgets/ParentImage.h>
 #include <gui/widgets/TRzControlButton.h>
 #include <gui/widgets/TextRoutines.h>
@@ -133,10 +134,7 @@ void TRzToolButton::SetDown(bool Value)
 
 void TRzToolButton::broadcastGroup()
 {
-    if (m_groupIndex == 0 || !Parent())
-        return;
-    TMessage message{CM_BUTTONPRESSED, WPARAM(m_groupIndex), reinterpret_cast<LPARAM>(this), 0};
-    Parent()->Broadcast(message);
+    BroadcastGroupPress(this, CM_BUTTONPRESSED, m_groupIndex);
 }
 
 void TRzToolButton::SetImages(TCustomImageList* Value)
@@ -715,18 +713,12 @@ void TRzToolButton::Dispatch(TMessage& Message)
         if (hotTracking())
             Repaint();
         return;
-    case CM_BUTTONPRESSED: {
-        auto* sender = reinterpret_cast<TRzToolButton*>(Message.LParam);
-        if (int(Message.WParam) == m_groupIndex && sender != this) {
-            if (sender->Down() && m_down) {
-                m_down = false;
-                m_state = 0;
-                Invalidate();
-            }
-            m_allowAllUp = sender->AllowAllUp();
+    case CM_BUTTONPRESSED:
+        if (FollowGroupPress(Message, this, m_groupIndex, m_down, m_allowAllUp)) {
+            m_state = 0;
+            Invalidate();
         }
         return;
-    }
     case CM_DIALOGCHAR:
         if (IsAccel(Message.WParam, Caption()) && Enabled() && Visible() && Parent() && Parent()->IsVisibleOnScreen()) {
             if (m_toolStyle == tsButton || hasClickHandler())
