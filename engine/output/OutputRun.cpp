@@ -221,6 +221,33 @@ std::u16string distinctPath(const std::u16string& path, const std::vector<std::u
     return candidate;
 }
 
+// The refusal of a file whose path would be cut by its field: nothing is written under a cut name.
+Error pathTooLong(const std::u16string& path)
+{
+    return Error("write", ToUtf8(path), "the path is longer than " + std::to_string(MAX_PATH - 1) + " characters");
+}
+
+// The extensions of a disc image's files, each added to ImageFile; both have this length.
+constexpr const WCHAR* kIsoExtension = u".iso";
+constexpr const WCHAR* kCueExtension = u".cue";
+constexpr const WCHAR* kBinExtension = u".bin";
+constexpr size_t kImageExtensionUnits = 4;
+
+// The disc image's path without its extension: the project's ImageFile, or the output folder and the disc's name
+// when it gives none. Fails, naming the image's file, when that file's path would not fit: the image would land
+// under a cut name, or without its extension. A DVD without an image writes none, so nothing about it can fail.
+Result<void> resolveImageFile(SettingRec& setting)
+{
+    const bool writes_image = isVcd(setting) || setting.m_CreateImage;
+    std::u16string base(FieldText(setting.m_ImageFile));
+    if (base.empty())
+        base = std::u16string(FieldText(setting.m_OutPath)) + std::u16string(FieldText(setting.m_Name));
+    const bool fits = base.size() + kImageExtensionUnits < MAX_PATH && CopyWholeText(setting.m_ImageFile, base);
+    if (!fits && writes_image)
+        return pathTooLong(base + (isVcd(setting) ? kCueExtension : kIsoExtension));
+    return {};
+}
+
 // The album stream's path into its OutPut, distinct from the streams this run made before (`taken`). `note`
 // says why the name differs from the album's. Fails, naming the path, when the path does not fit.
 Result<void> albumStreamPath(const SettingRec& setting, SlideRec& slide, int index,
@@ -238,8 +265,7 @@ Result<void> albumStreamPath(const SettingRec& setting, SlideRec& slide, int ind
                            slide.m_Name, stream.c_str());
     }
     if (!CopyWholeText(slide.m_OutPut, stream))
-        return Error("write", ToUtf8(stream),
-                     "the path is longer than " + std::to_string(MAX_PATH - 1) + " characters");
+        return pathTooLong(stream);
     return {};
 }
 
@@ -328,12 +354,8 @@ int makeDvd(DiskRec& disk)
         beginJob();
         SendJobMessage(hint(kHintIsoImage), FormatName(setting), setting.m_ImageFile);
         setProgressZero();
-        WCHAR iso[MAX_PATH] = {};
-        lstrcpynW(iso, setting.m_ImageFile, MAX_PATH);
-        const int length = lstrlenW(iso);
-        if (length + 4 < MAX_PATH)
-            lstrcpynW(iso + length, u".iso", 5);
-        if (!endToolJob(CreateIsoImage(setting.m_OutPath, iso, setting.m_Volume), "FAILED to Create Image !!!",
+        const std::u16string iso = std::u16string(FieldText(setting.m_ImageFile)) + kIsoExtension;
+        if (!endToolJob(CreateIsoImage(setting.m_OutPath, iso.c_str(), setting.m_Volume), "FAILED to Create Image !!!",
                         kResultImage))
             return 0;
     }
@@ -355,24 +377,21 @@ int makeDvd(DiskRec& disk)
 int makeVcd(DiskRec& disk)
 {
     SettingRec& setting = disk.m_Setting;
-    WCHAR base[MAX_PATH] = {};
-    lstrcpynW(base, setting.m_ImageFile, MAX_PATH);
-    WCHAR cue[MAX_PATH + 4] = {};
-    _snwprintf(cue, std::size(cue), u"%ls.cue", base);
-    if (GetFileAttributesW(cue) != INVALID_FILE_ATTRIBUTES) {
-        PRINTF("Cue File: %ls", cue);
-        DeleteFileW(cue);
-        WCHAR bin[MAX_PATH + 4] = {};
-        _snwprintf(bin, std::size(bin), u"%ls.bin", base);
-        PRINTF("BIN File: %ls", bin);
-        DeleteFileW(bin);
+    const std::u16string base(FieldText(setting.m_ImageFile));
+    const std::u16string cue = base + kCueExtension;
+    if (GetFileAttributesW(cue.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        PRINTF("Cue File: %ls", cue.c_str());
+        DeleteFileW(cue.c_str());
+        const std::u16string bin = base + kBinExtension;
+        PRINTF("BIN File: %ls", bin.c_str());
+        DeleteFileW(bin.c_str());
     }
-    PRINTF("BIN/CUE File: %ls", base);
+    PRINTF("BIN/CUE File: %ls", base.c_str());
 
     if (CANCEL_CHECK())
         return 0;
     beginJob();
-    SendJobMessage(hint(kHintVcdImage), base);
+    SendJobMessage(hint(kHintVcdImage), base.c_str());
     if (!InitDvdauthorShareMemory()) {
         PRINTF_FAILED_ON("InitDvdauthorShareMemory()");
         return 0;
@@ -395,7 +414,7 @@ int makeVcd(DiskRec& disk)
         beginJob();
         SendJobMessage(hint(kHintBurning), GetBurnToolLabel(kBurnToolFox), driveName(setting.m_Burn));
         setProgressZero();
-        if (!endToolJob(BurnVcdDisc(setting.m_Burn, cue), "FAILED to Burn VCD Disk !!!", kResultBurnOrCopy))
+        if (!endToolJob(BurnVcdDisc(setting.m_Burn, cue.c_str()), "FAILED to Burn VCD Disk !!!", kResultBurnOrCopy))
             return 0;
         LogMemoryStatus(10);
     }
@@ -547,10 +566,6 @@ void ListJobs()
     for (UINT i = 0; i < menus; ++i)
         AddJob(secondsOf(disk.m_Menus->m_Menus->m_Items[i]->m_Body.m_Video.m_TotalTime), hint(kHintMenuJob),
                static_cast<int>(i + 1));
-    if (IsDisk(setting) && setting.m_ImageFile[0] == 0) {
-        _snwprintf(setting.m_ImageFile, std::size(setting.m_ImageFile), u"%ls%ls", setting.m_OutPath, setting.m_Name);
-        setting.m_ImageFile[std::size(setting.m_ImageFile) - 1] = 0;
-    }
     if (isDvd(setting)) {
         AddJob(0, hint(kHintDvdAuthoringJob), setting.m_OutPath);
         if (setting.m_CreateImage) {
@@ -613,8 +628,7 @@ int EncodeBlank()
         return 1;
     const std::u16string blank = FormatW(u"%lsblank.mpg", g_TempPath);
     if (!CopyWholeText(g_BlankMpeg, blank)) {
-        refuseJob(
-            Error("write", ToUtf8(blank), "the path is longer than " + std::to_string(MAX_PATH - 1) + " characters"));
+        refuseJob(pathTooLong(blank));
         return 0;
     }
     const Result<TargetLock> lock = beginStream(g_BlankMpeg);
@@ -695,6 +709,13 @@ int CreateDvdImage()
     }
     PRINTF("Account total progress ...");
     ListJobs();
+    if (IsDisk(setting)) {
+        const Result<void> image = resolveImageFile(setting);
+        if (!image) {
+            refuseJob(image.error());
+            return 0;
+        }
+    }
     PRINTF("Encoder ...");
     const HRESULT hr = BuildEncoder();
     if (FAILED(hr)) {

@@ -308,6 +308,46 @@ TEST_F(OutputRun, AMoviePathThatDoesNotFitIsRefusedByName)
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
+// A disc image whose path would not fit, with its extension, is refused by name before anything is written,
+// whether the project names the image or the run builds its name from the output folder and the disc's name.
+TEST_F(OutputRun, ADiscImagePathThatDoesNotFitIsRefusedByName)
+{
+    // 256 characters: the ".iso" takes the image past the 259 a path may have, though the field holds the rest.
+    const auto padded = [&](const std::string& head, const std::string& tail) {
+        return head + std::string(256 - head.size() - tail.size(), 'x') + tail;
+    };
+    const struct {
+        const char* what;
+        std::string imageFile;
+        std::string outPath;
+    } cases[] = {
+        {"named by the project", padded(m_folder.root() + "/", ""), m_folder.root() + "/out/"},
+        {"built from the output folder", "", padded(m_folder.root() + "/", "/show").substr(0, 252)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_received.clear();
+        makeProject(kOutDvd, {{u"Trip", 20}});
+        m_disk->m_Setting.m_CreateImage = 1;
+        CopyText(m_disk->m_Setting.m_ImageFile, ToUtf16(c.imageFile));
+        CopyText(m_disk->m_Setting.m_OutPath, ToUtf16(c.outPath));
+        LogCapture log;
+        ASSERT_EQ(CreateDiskImage(), 1);
+        pumpUntilComplete();
+
+        const std::string image = (c.imageFile.empty() ? c.outPath + "show" : c.imageFile) + ".iso";
+        ASSERT_EQ(image.size(), 260u);
+        const std::string reason = "Cannot write '" + image + "': the path is longer than 259 characters";
+        EXPECT_TRUE(log.has(reason)) << reason;
+        EXPECT_TRUE(of(CM_JOB_OK).empty());
+        EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, 0);
+        EXPECT_FALSE(std::filesystem::exists(m_folder.root() + "/project/Temp/slide1.mpg"));
+        ReleaseCurrentProject();
+        FreeRec(m_disk);
+        m_disk = nullptr;
+    }
+}
+
 // Albums whose movies would get one name: each later one gets " (2)", " (3)" before the extension, said in its
 // job message and the log, and no movie of the run replaces another. A separator in a name stays inside the
 // output folder.
