@@ -420,6 +420,9 @@ void Paint(EditState& state)
                            paint.rcPaint.bottom - paint.rcPaint.top);
         state.editor()->render(&painter, update.topLeft(), QRegion(update),
                                QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        painter.end();
+        // Qt drew past the canvas, so nothing else tells the window to show the new pixels.
+        DeviceSurfaceChanged(hdc);
     }
     EndPaint(state.hwnd, &paint);
 }

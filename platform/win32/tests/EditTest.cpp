@@ -10,7 +10,10 @@
 #include <platform/win32/ScrollBars.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QInputMethodEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -219,6 +222,47 @@ TEST_F(Edit, TheParentColoursTheFieldAndASubclassPaintsItsOwnPixels)
     DestroyWindow(edit);
     DeleteObject(fieldBrush);
     fieldBrush = nullptr;
+}
+
+// What the window system shows of a window: the offscreen platform's copy of what its widget last painted.
+QImage Shown(HWND hwnd)
+{
+    QWidget* widget = WidgetOfWindow(hwnd);
+    return widget->screen()->grabWindow(widget->window()->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(Edit, WhatTheEditPaintsLaterReachesTheScreen)
+{
+    for (const char16_t* class_name : {u"edit", u"RichEdit20W"}) {
+        SCOPED_TRACE(testing::Message() << (class_name[0] == u'e' ? "edit" : "rich edit"));
+        const HWND edit = make(class_name, 0, u"");
+        ASSERT_NE(edit, nullptr);
+        UpdateWindow(edit);
+        testkit::Pump();
+        // Text written after the first paint only shows when the edit's own painting says what it changed.
+        SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"WWWWWWWW"));
+        UpdateWindow(edit);
+        testkit::Pump();
+        const auto drawn = CopyWindowClientPixels(edit);
+        ASSERT_TRUE(drawn);
+        const QImage shown = Shown(m_parent->hwnd());
+        POINT origin{0, 0};
+        ClientToScreen(edit, &origin);
+        RECT parent{};
+        GetWindowRect(m_parent->hwnd(), &parent);
+        int inked = 0;
+        int differing = 0;
+        for (int y = 0; y < drawn->height; ++y) {
+            for (int x = 0; x < drawn->width; ++x) {
+                const uint32_t pixel = drawn->pixels[size_t(y) * size_t(drawn->width) + size_t(x)] & 0xFFFFFF;
+                inked += pixel != 0xFFFFFF;
+                differing += (shown.pixel(origin.x - parent.left + x, origin.y - parent.top + y) & 0xFFFFFF) != pixel;
+            }
+        }
+        EXPECT_GT(inked, 20) << "the text is on the surface";
+        EXPECT_EQ(differing, 0) << "and on the screen";
+        DestroyWindow(edit);
+    }
 }
 
 TEST_F(Edit, RichEditSelectionEvents)
