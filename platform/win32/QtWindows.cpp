@@ -35,9 +35,16 @@
 
 namespace {
 
-// Qt's keys as virtual keys; letters and digits map by their code.
-UINT VirtualKeyOf(int key)
+// Qt's keys as virtual keys; letters and digits map by their code. Qt tells the keypad's plus and minus from the
+// main keyboard's only by the keypad modifier.
+UINT VirtualKeyOf(int key, Qt::KeyboardModifiers modifiers)
 {
+    if (modifiers & Qt::KeypadModifier) {
+        if (key == Qt::Key_Plus)
+            return VK_ADD;
+        if (key == Qt::Key_Minus)
+            return VK_SUBTRACT;
+    }
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return static_cast<UINT>(key);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
@@ -394,7 +401,7 @@ private:
     void key(QKeyEvent* event, bool down)
     {
         KeyInput input;
-        input.virtualKey = VirtualKeyOf(event->key());
+        input.virtualKey = VirtualKeyOf(event->key(), event->modifiers());
         if (!input.virtualKey) {
             event->ignore();
             return;

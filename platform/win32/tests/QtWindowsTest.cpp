@@ -167,6 +167,8 @@ TEST_F(QtWindows, QtKeysTextAndClicksArriveAsMessages)
         {"Shift+letter", Qt::Key_B, Qt::ShiftModifier, "B", WM_KEYDOWN, 'B', u"B"},
         {"Ctrl+letter", Qt::Key_C, Qt::ControlModifier, "\x03", WM_KEYDOWN, 'C', u"\x03"},
         {"Alt+letter", Qt::Key_F, Qt::AltModifier, "f", WM_SYSKEYDOWN, 'F', u"f"},
+        {"keypad plus", Qt::Key_Plus, Qt::KeypadModifier, "+", WM_KEYDOWN, VK_ADD, u"+"},
+        {"keypad minus", Qt::Key_Minus, Qt::KeypadModifier, "-", WM_KEYDOWN, VK_SUBTRACT, u"-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
