@@ -7,6 +7,8 @@
 #include <gui/widgets/TextRoutines.h>
 
 #include <platform/vcl/ControlMessages.h>
+#include <platform/vcl/Exception.h>
+#include <platform/vcl/TWinControl.h>
 #include <platform/win32/Input.h>
 
 void UpdateButtonTracking(TControl* Button, bool& MouseInControl)
@@ -16,6 +18,20 @@ void UpdateButtonTracking(TControl* Button, bool& MouseInControl)
     const bool over = FindDragTarget(TPoint(cursor.x, cursor.y), true) == Button;
     MouseInControl = !over;
     Button->Perform(over ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0);
+}
+
+void FocusBeforePress(TWinControl* Owner, TWinControl* FocusControl, TRzControlButton* First, TRzControlButton* Second)
+{
+    TWinControl* target = FocusControl ? FocusControl : (Owner->TabStop() ? Owner : nullptr);
+    if (!target || !target->TabStop() || !target->CanFocus() || target->Focused())
+        return;
+    target->SetFocus();
+    // The focus stayed away (a handler refused to let it go): no press.
+    if (!target->Focused()) {
+        First->Perform(WM_LBUTTONUP, 0, MAKELONG(-1, -1));
+        Second->Perform(WM_LBUTTONUP, 0, MAKELONG(-1, -1));
+        Abort();
+    }
 }
 
 TRzControlButton::TRzControlButton(TComponent* AOwner) : TGraphicControl(AOwner), m_glyph(std::make_unique<TBitmap>())

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+class TWinControl;
+
 enum TRzControlButtonStyle { cbsNone, cbsLeft, cbsUp, cbsRight, cbsDown, cbsDropDown };
 
 class TRzControlButton : public TGraphicControl {
@@ -79,3 +81,8 @@ private:
 // Shared by the tool and control buttons: tells the button whether the cursor is over it now, through
 // CM_MOUSEENTER or CM_MOUSELEAVE, after presetting its flag to the opposite so the handler sees a change.
 void UpdateButtonTracking(TControl* Button, bool& MouseInControl);
+
+// Shared by the spin buttons and the button pair: before a left press on one of `Buttons`, the focus goes to
+// FocusControl (or to `Owner` when it is a tab stop). When it cannot be moved there the press is abandoned: both
+// buttons are released and a silent abort (EAbort) ends the press, its click repeat included.
+void FocusBeforePress(TWinControl* Owner, TWinControl* FocusControl, TRzControlButton* First, TRzControlButton* Second);

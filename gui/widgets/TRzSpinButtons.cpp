@@ -1,6 +1,5 @@
 #include <gui/widgets/TRzSpinButtons.h>
 
-#include <platform/vcl/Exception.h>
 #include <platform/win32/Input.h>
 
 TRzSpinButtons::TRzSpinButtons(TComponent* AOwner) : TWinControl(AOwner)
@@ -47,18 +46,8 @@ void TRzSpinButtons::buttonClick(TObject* Sender)
 
 void TRzSpinButtons::buttonMouseDown(TMouseButton Button)
 {
-    if (Button != mbLeft)
-        return;
-    TWinControl* target = m_focusControl ? m_focusControl : (TabStop() ? this : nullptr);
-    if (!target || !target->TabStop() || !target->CanFocus() || target->Focused())
-        return;
-    target->SetFocus();
-    // The focus stayed away (a handler refused to let it go): no press.
-    if (!target->Focused()) {
-        m_upRight->Perform(WM_LBUTTONUP, 0, MAKELONG(-1, -1));
-        m_downLeft->Perform(WM_LBUTTONUP, 0, MAKELONG(-1, -1));
-        Abort();
-    }
+    if (Button == mbLeft)
+        FocusBeforePress(this, m_focusControl, m_upRight, m_downLeft);
 }
 
 void TRzSpinButtons::SetDirection(TSpinDirection Value)
