@@ -42,9 +42,16 @@ bool TFSPhotoItem::NeedsThumbnail() const
 {
     if (NeedsThumb)
         return true;
+    auto* list = dynamic_cast<TFSPhotoList*>(Owner());
+    const TFSCustomPhotoView* view = list ? list->View() : nullptr;
+    if (!view)
+        return false;
     if (ImageIndex() == -1)
-        return !FileName.empty();
-    return false;
+        return !FileName.empty() || bool(view->OnBeforeBuildThumb);
+    if (LoadFailed || Drawn)
+        return false;
+    // An image given from outside (or a file that was locked) while the file is there: draw it now.
+    return WideFileExists(FileName);
 }
 
 void TFSPhotoItem::RefreshThumbnail()
@@ -138,8 +145,9 @@ void TFSPhotoList::RebuildThumbnails(bool clear_images)
 }
 
 TFSCustomPhotoView::TFSCustomPhotoView(TComponent* AOwner)
-    : TFSCustomListView(AOwner), m_target(std::make_shared<std::atomic<HWND>>(nullptr))
+    : TFSCustomListView(AOwner), m_link(std::make_shared<PhotoViewLink>())
 {
+    m_link->view = this;
     MakeItems();
     m_snapshot = std::make_unique<TFSPhotoList>(nullptr, false);
     SetBorderSelect(true);
@@ -150,7 +158,8 @@ TFSCustomPhotoView::TFSCustomPhotoView(TComponent* AOwner)
 
 TFSCustomPhotoView::~TFSCustomPhotoView()
 {
-    m_target->store(nullptr);
+    m_link->window.store(nullptr);
+    m_link->view = nullptr;
     m_worker->Stop();
     if (m_thumbs)
         ImageList_Destroy(m_thumbs);
@@ -185,6 +194,7 @@ ThumbCellStyle TFSCustomPhotoView::cellStyle() const
     style.borderColor = ColorToRGB(ThumbBorderColor);
     style.margins = IconMargins;
     style.quality = m_thumbQuality;
+    style.viewColor = ColorToRGB(Color());
     return style;
 }
 
@@ -262,16 +272,20 @@ void TFSCustomPhotoView::SetThumbTiming(TThumbThread::Timing timing)
 {
     if (m_worker)
         m_worker->Stop();
-    std::weak_ptr<std::atomic<HWND>> target = m_target;
+    std::weak_ptr<PhotoViewLink> link = m_link;
     m_worker = std::make_unique<TThumbThread>(
-        [target](ThumbResult&& result) {
+        [link](ThumbResult&& result) {
             // The view may be gone: its window handle is dropped first, and the GUI side checks the item again.
-            if (auto window = target.lock()) {
-                if (const HWND hwnd = window->load())
+            if (auto target = link.lock()) {
+                if (const HWND hwnd = target->window.load())
                     SendMessageW(hwnd, kThumbReady, 0, reinterpret_cast<LPARAM>(&result));
             }
         },
-        timing);
+        timing,
+        [link](ThumbBuildEvent& event) {
+            if (auto target = link.lock(); target && target->view)
+                target->view->buildEvent(event);
+        });
 }
 
 void TFSCustomPhotoView::CreateWnd()
@@ -279,12 +293,12 @@ void TFSCustomPhotoView::CreateWnd()
     TFSCustomListView::CreateWnd();
     SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_thumbs));
     updateThumbStyles();
-    m_target->store(Handle());
+    m_link->window.store(Handle());
 }
 
 void TFSCustomPhotoView::DestroyWnd()
 {
-    m_target->store(nullptr);
+    m_link->window.store(nullptr);
     TFSCustomListView::DestroyWnd();
 }
 
@@ -295,7 +309,20 @@ void TFSCustomPhotoView::GetImageIndex(TFSListItem* Item)
     if (!item || !item->NeedsThumbnail())
         return;
     ++m_requests;
-    m_worker->Add(ThumbRequest{reinterpret_cast<uintptr_t>(item), item->FileName, cellStyle()});
+    m_worker->Add(ThumbRequest{reinterpret_cast<uintptr_t>(item), item->FileName, cellStyle(), bool(OnBeforeBuildThumb),
+                               bool(OnAfterBuildThumb)});
+}
+
+void TFSCustomPhotoView::buildEvent(ThumbBuildEvent& event)
+{
+    const int index = Items()->IndexOf(reinterpret_cast<TFSListItem*>(event.key));
+    if (index < 0)
+        return;
+    TFSPhotoItem* item = Items()->GetItem(index);
+    if (event.kind == ThumbBuildEvent::Kind::Before && OnBeforeBuildThumb)
+        OnBeforeBuildThumb(item, event.canvas, event.rect, event.defaultDraw);
+    else if (event.kind == ThumbBuildEvent::Kind::After && OnAfterBuildThumb)
+        OnAfterBuildThumb(item, event.canvas, event.rect);
 }
 
 void TFSCustomPhotoView::store(ThumbResult& result)

@@ -4,7 +4,8 @@
 //
 // A finished thumbnail comes back to the GUI thread by SendMessageW to the view's window and is stored only
 // when its item is still in the view (found by value, never dereferenced before), so a deleted or moved item
-// is never reached. GUI thread only.
+// is never reached. The build events run on the GUI thread (Synchronize) for items still in the view, on the
+// canvas the worker draws the cell on. GUI thread only.
 #pragma once
 
 #include <gui/components/FSClasses.h>
@@ -47,6 +48,16 @@ private:
 };
 
 using TCheckAddFileEvent = std::function<bool(TObject* Sender, const String& FileName)>;
+using TBeforeBuildThumbEvent =
+    std::function<void(TFSPhotoItem* Item, TCanvas* Canvas, TRect& ARect, bool& DefaultDraw)>;
+using TAfterBuildThumbEvent = std::function<void(TFSPhotoItem* Item, TCanvas* Canvas, const TRect& ARect)>;
+
+// What the worker holds of its view: the window results are sent to, and the view for the build events (read
+// on the GUI thread only). Both are cleared when the view goes.
+struct PhotoViewLink {
+    std::atomic<HWND> window{nullptr};
+    TFSCustomPhotoView* view = nullptr;
+};
 
 class TOVARI_EXPORT TFSCustomPhotoView : public TFSCustomListView {
 public:
@@ -79,6 +90,11 @@ public:
     TNotifyEvent OnOrderChange;
     TNotifyEvent OnThumbSizeChange;
     TCheckAddFileEvent OnCheckAddFile;
+    // Before a thumbnail is drawn: ARect is the cell inside a frame in the view's Color; the handler may move
+    // the picture's rectangle and clear DefaultDraw to keep the background it drew.
+    TBeforeBuildThumbEvent OnBeforeBuildThumb;
+    // After a thumbnail is drawn, with the cell inside its border.
+    TAfterBuildThumbEvent OnAfterBuildThumb;
 
     void DragDrop(TObject* Source, int X, int Y) override;
 
@@ -99,6 +115,7 @@ private:
     void addStockImages();
     void updateThumbStyles();
     void store(ThumbResult& result);
+    void buildEvent(ThumbBuildEvent& event);
     ThumbCellStyle cellStyle() const;
 
     TThumbnailSize m_thumbnailSize = ts40x30;
@@ -107,8 +124,7 @@ private:
     HIMAGELIST m_thumbs = nullptr;
     std::unique_ptr<TThumbThread> m_worker;
     std::unique_ptr<TFSPhotoList> m_snapshot;
-    // Where the worker sends finished thumbnails: the view's window while it exists.
-    std::shared_ptr<std::atomic<HWND>> m_target;
+    std::shared_ptr<PhotoViewLink> m_link;
     int m_requests = 0;
 };
 

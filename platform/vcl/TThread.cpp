@@ -56,6 +56,11 @@ void Post(std::shared_ptr<SyncRequest> request)
 
 } // namespace
 
+HANDLE SyncEvent()
+{
+    return Pending().signal;
+}
+
 bool IsMainThread()
 {
     return GetCurrentThreadId() == s_mainThreadId;
@@ -197,7 +202,7 @@ int TThread::WaitFor()
         WaitForSingleObject(m_handle, INFINITE);
         return m_returnValue;
     }
-    const HANDLE handles[] = {m_handle, Pending().signal};
+    const HANDLE handles[] = {m_handle, SyncEvent()};
     for (;;) {
         const DWORD result = MsgWaitForMultipleObjects(2, handles, FALSE, INFINITE, QS_SENDMESSAGE);
         if (result == WAIT_OBJECT_0)

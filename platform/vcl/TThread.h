@@ -36,6 +36,8 @@ public:
     bool FreeOnTerminate = false;
     int ReturnValue() const { return m_returnValue; }
     DWORD ThreadID() const { return m_threadId; }
+    // The system thread; signalled once it has ended. Owned by this object.
+    HANDLE Handle() const { return m_handle; }
     std::exception_ptr FatalException() const { return m_fatal; }
 
     TNotifyEvent OnTerminate;
@@ -69,5 +71,7 @@ private:
 
 // Runs the calls other threads synchronised or queued; on the GUI thread. True when it ran any.
 TOVARI_EXPORT bool CheckSynchronize();
+// Set while synchronised or queued calls wait for CheckSynchronize, so a wait of the GUI thread can wake for them.
+TOVARI_EXPORT HANDLE SyncEvent();
 // Whether the calling thread is the GUI thread.
 TOVARI_EXPORT bool IsMainThread();

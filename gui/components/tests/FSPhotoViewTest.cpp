@@ -8,7 +8,9 @@
 #include <platform/gdiplus/GdiplusFlat.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/testing/TempFolder.h>
+#include <platform/vcl/Colors.h>
 #include <platform/vcl/TCustomForm.h>
+#include <platform/vcl/TThread.h>
 #include <platform/win32/Input.h>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,23 @@ bool PumpUntil(const std::function<bool()>& done)
     }
     return done();
 }
+
+// The pixels of one image of an 82 x 82 image list.
+struct ImagePixels {
+    ImagePixels(HIMAGELIST images, int index)
+    {
+        SelectObject(dc, bitmap);
+        ImageList_Draw(images, index, dc, 0, 0, ILD_NORMAL);
+    }
+    ~ImagePixels()
+    {
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+    }
+    COLORREF at(int x, int y) const { return GetPixel(dc, x, y); }
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(82, 82, 1, 32, nullptr);
+};
 
 class PhotoView : public ::testing::Test {
 protected:
@@ -107,6 +126,44 @@ TEST_F(PhotoView, ThumbnailsAndTheErrorPicture)
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
+}
+
+TEST_F(PhotoView, BuildEventsRunOnTheGuiThreadAndDrawOnTheCell)
+{
+    std::vector<bool> on_gui_thread;
+    std::vector<TFSPhotoItem*> items;
+    view->OnBeforeBuildThumb = [&](TFSPhotoItem* item, TCanvas* canvas, TRect& rect, bool& default_draw) {
+        on_gui_thread.push_back(IsMainThread());
+        items.push_back(item);
+        EXPECT_EQ(rect, TRect(1, 1, 81, 81)) << "the cell inside the frame";
+        canvas->Brush()->SetColor(clLime);
+        canvas->FillRect(rect);
+        rect = TRect(11, 11, 71, 71);
+        default_draw = false;
+    };
+    view->OnAfterBuildThumb = [&](TFSPhotoItem*, TCanvas* canvas, const TRect& rect) {
+        on_gui_thread.push_back(IsMainThread());
+        canvas->SetPixels(rect.Left, rect.Top, clRed);
+    };
+    TFSPhotoItem* item = view->Items()->AddFile(WritePicture(folder, "wide.png", 120, 90, kBlue));
+    ASSERT_TRUE(built());
+    EXPECT_EQ(on_gui_thread, (std::vector<bool>{true, true}));
+    EXPECT_EQ(items, std::vector<TFSPhotoItem*>{item});
+    ASSERT_GE(item->ImageIndex(), 2);
+    const ImagePixels cell(view->ThumbImages(), item->ImageIndex());
+    struct Probe {
+        int x, y;
+        COLORREF color;
+        const char* what;
+    };
+    for (const Probe& probe : {Probe{0, 0, RGB(255, 255, 255), "the frame in the view's colour"},
+                               Probe{5, 5, RGB(0, 255, 0), "the handler's background, kept"},
+                               Probe{1, 1, RGB(255, 0, 0), "the after-build mark"},
+                               Probe{41, 20, RGB(0x20, 0x60, 0xC0), "the picture in the handler's rectangle"},
+                               Probe{41, 14, RGB(0, 255, 0), "above the fitted picture"}}) {
+        SCOPED_TRACE(probe.what);
+        EXPECT_EQ(cell.at(probe.x, probe.y), probe.color);
+    }
 }
 
 TEST_F(PhotoView, RefreshAfterTheFileCameBack)
