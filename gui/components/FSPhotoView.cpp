@@ -3,6 +3,7 @@
 
 #include <gui/components/WideFiles.h>
 
+#include <platform/com/DragDrop.h>
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/Colors.h>
 #include <platform/vcl/ControlMessages.h>
@@ -160,6 +161,9 @@ TFSCustomPhotoView::~TFSCustomPhotoView()
 {
     m_link->window.store(nullptr);
     m_link->view = nullptr;
+    // The window's last messages no longer reach this object, so its drop target goes here.
+    if (HandleAllocated())
+        RevokeDragDrop(Handle());
     m_worker->Stop();
     if (m_thumbs)
         ImageList_Destroy(m_thumbs);
@@ -294,6 +298,15 @@ void TFSCustomPhotoView::CreateWnd()
     SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_thumbs));
     updateThumbStyles();
     m_link->window.store(Handle());
+    if (m_acceptDropFiles)
+        DragAcceptFiles(Handle(), TRUE);
+    if (OnGetDropTarget) {
+        IDropTarget* target = nullptr;
+        if (OnGetDropTarget(nullptr, target) == S_OK && target)
+            RegisterDragDrop(Handle(), target);
+        if (target)
+            target->Release();
+    }
 }
 
 void TFSCustomPhotoView::DestroyWnd()
@@ -360,7 +373,22 @@ void TFSCustomPhotoView::Dispatch(TMessage& Message)
         store(*reinterpret_cast<ThumbResult*>(Message.LParam));
         return;
     }
+    if (Message.Msg == WM_DESTROY && HandleAllocated())
+        RevokeDragDrop(Handle());
     TFSCustomListView::Dispatch(Message);
+    if (Message.Msg == WM_DROPFILES && m_acceptDropFiles) {
+        const auto drop = reinterpret_cast<HDROP>(Message.WParam);
+        std::vector<String> files;
+        const UINT count = DragQueryFileW(drop, 0xFFFFFFFFu, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            // Each path whole, however long: a cut path would name another file or none.
+            String file(DragQueryFileW(drop, i, nullptr, 0), u'\0');
+            DragQueryFileW(drop, i, file.data(), UINT(file.size() + 1));
+            files.push_back(std::move(file));
+        }
+        DragFinish(drop);
+        DropFiles(files);
+    }
 }
 
 void TFSCustomPhotoView::Delete(TFSListItem* Item)
@@ -393,6 +421,13 @@ void TFSCustomPhotoView::DropFiles(const std::vector<String>& file_names)
         if (!OnCheckAddFile || OnCheckAddFile(this, file))
             Items()->AddFile(file);
     }
+}
+
+void TFSCustomPhotoView::SetAcceptDropFiles(bool value)
+{
+    m_acceptDropFiles = value;
+    if (HandleAllocated())
+        DragAcceptFiles(Handle(), value ? TRUE : FALSE);
 }
 
 void TFSCustomPhotoView::DragDrop(TObject* Source, int X, int Y)

@@ -17,6 +17,7 @@ enum TFSViewStyle { fvsIcon, fvsSmallIcon, fvsList, fvsReport, fvsThumbnail };
 using TThumbQuality = int;
 
 class TFSCustomPhotoView;
+struct IDropTarget;
 
 class TOVARI_EXPORT TFSPhotoItem : public TFSListItem {
 public:
@@ -50,6 +51,9 @@ private:
 using TCheckAddFileEvent = std::function<bool(TObject* Sender, const String& FileName)>;
 using TBeforeBuildThumbEvent =
     std::function<void(TFSPhotoItem* Item, TCanvas* Canvas, TRect& ARect, bool& DefaultDraw)>;
+// Asked when the window is made: S_OK with a target (handing over one reference) registers that target for
+// the files dragged onto the window. pDropTarget is the view's own target: none here.
+using TGetDropTargetEvent = std::function<HRESULT(IDropTarget* pDropTarget, IDropTarget*& ppDropTarget)>;
 using TAfterBuildThumbEvent = std::function<void(TFSPhotoItem* Item, TCanvas* Canvas, const TRect& ARect)>;
 
 // What the worker holds of its view: the window results are sent to, and the view for the build events (read
@@ -84,6 +88,9 @@ public:
     int ThumbnailRequests() const { return m_requests; }
     // Adds the dropped files (local paths, whole), each that OnCheckAddFile accepts.
     void DropFiles(const std::vector<String>& file_names);
+    // Whether files dropped from the file manager are taken (WM_DROPFILES); off by default.
+    bool AcceptDropFiles() const { return m_acceptDropFiles; }
+    void SetAcceptDropFiles(bool value);
     // The worker's timing (tests shorten the idle end).
     void SetThumbTiming(TThumbThread::Timing timing);
 
@@ -95,6 +102,7 @@ public:
     TBeforeBuildThumbEvent OnBeforeBuildThumb;
     // After a thumbnail is drawn, with the cell inside its border.
     TAfterBuildThumbEvent OnAfterBuildThumb;
+    TGetDropTargetEvent OnGetDropTarget;
 
     void DragDrop(TObject* Source, int X, int Y) override;
 
@@ -121,6 +129,7 @@ private:
     TThumbnailSize m_thumbnailSize = ts40x30;
     TThumbQuality m_thumbQuality = 0;
     bool m_thumbBorder = true;
+    bool m_acceptDropFiles = false;
     HIMAGELIST m_thumbs = nullptr;
     std::unique_ptr<TThumbThread> m_worker;
     std::unique_ptr<TFSPhotoList> m_snapshot;

@@ -9,13 +9,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
 #include <QWidget>
 #include <QWindow>
 
@@ -125,6 +128,28 @@ void TypeText(HWND hwnd, const std::u16string& text)
         QTest::keyClicks(widget, QString(QChar(unit)));
         Pump();
     }
+}
+
+bool DropUrls(HWND hwnd, const std::vector<std::string>& urls, POINT client_point)
+{
+    QWidget* widget = WidgetOfWindow(hwnd);
+    if (!widget)
+        return false;
+    QList<QUrl> list;
+    for (const std::string& url : urls)
+        list.append(QUrl(QString::fromStdString(url)));
+    QMimeData data;
+    data.setUrls(list);
+    // The widget covers the whole window, its frame included.
+    POINT client{0, 0};
+    ClientToScreen(hwnd, &client);
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    const QPointF at(client_point.x + client.x - window.left, client_point.y + client.y - window.top);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(widget)->event(&drop);
+    Pump();
+    return drop.isAccepted();
 }
 
 bool WaitUntilShown(HWND hwnd, int timeout_ms)

@@ -64,6 +64,11 @@ void Pump();
 // the keys go where the focus is. Pumps after each key.
 void TypeText(HWND hwnd, const std::u16string& text);
 
+// Drops the URLs (as text: "file:///...", "https://...") on the window's widget at the client point, as the
+// desktop's drag and drop hands a drop from a file manager to it (no drag manager runs offscreen); pumps after.
+// True when the window took the drop.
+bool DropUrls(HWND hwnd, const std::vector<std::string>& urls, POINT client_point);
+
 // The xvfb runner's side: real windows on the test's own X display (see add_xvfb_tests).
 // Waits until the window system shows the window (true), pumping meanwhile; at most `timeout_ms` of real time.
 bool WaitUntilShown(HWND hwnd, int timeout_ms = 5000);

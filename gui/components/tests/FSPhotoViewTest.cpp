@@ -4,6 +4,7 @@
 #include <gui/components/FSPhotoView.h>
 #include <gui/components/tests/PictureFixtures.h>
 
+#include <platform/com/DragDrop.h>
 #include <platform/gdi/Gdi.h>
 #include <platform/gdiplus/GdiplusFlat.h>
 #include <platform/testing/GuiTestKit.h>
@@ -231,6 +232,101 @@ TEST_F(PhotoView, DroppedFilesPassTheCheck)
     ASSERT_EQ(view->Items()->Count(), 1);
     EXPECT_EQ(view->Items()->GetItem(0)->FileName, kept) << "the whole path, past 520 characters";
     EXPECT_EQ(view->Items()->GetItem(0)->Caption(), String(240, u'm') + u".png");
+}
+
+// A drop target that counts what is dragged onto it and refuses it.
+class CountingTarget final : public IDropTarget {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IDropTarget) {
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references; }
+    STDMETHODIMP_(ULONG) Release() override { return --references; }
+    STDMETHODIMP DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override
+    {
+        *effect = DROPEFFECT_NONE;
+        return S_OK;
+    }
+    STDMETHODIMP DragOver(DWORD, POINTL, DWORD* effect) override
+    {
+        *effect = DROPEFFECT_NONE;
+        return S_OK;
+    }
+    STDMETHODIMP DragLeave() override { return S_OK; }
+    STDMETHODIMP Drop(IDataObject*, DWORD, POINTL, DWORD* effect) override
+    {
+        ++drops;
+        *effect = DROPEFFECT_NONE;
+        return S_OK;
+    }
+    ULONG references = 1;
+    int drops = 0;
+};
+
+std::string FileUrl(const std::u16string& path)
+{
+    std::string url = "file://";
+    for (char16_t unit : path)
+        url.push_back(char(unit)); // the fixture paths are ASCII
+    return url;
+}
+
+TEST_F(PhotoView, FilesDroppedFromTheFileManager)
+{
+    const std::string parts = std::string(200, 'n') + "/" + std::string(200, 'o');
+    std::filesystem::create_directories(folder.root() + "/" + parts);
+    const std::u16string kept = WritePicture(folder, parts + "/" + std::string(200, 'k') + ".png", 10, 10, kBlue);
+    const std::u16string refused = WritePicture(folder, "refused.png", 10, 10, kBlue);
+    std::vector<String> offered;
+    view->OnCheckAddFile = [&](TObject*, const String& file) {
+        offered.push_back(file);
+        return file != refused;
+    };
+    const std::vector<std::string> urls = {FileUrl(kept), "https://example.org/web.png", FileUrl(refused)};
+    EXPECT_FALSE(testkit::DropUrls(view->Handle(), urls, POINT{20, 20})) << "not accepting files yet";
+    EXPECT_EQ(view->Items()->Count(), 0);
+    view->SetAcceptDropFiles(true);
+    EXPECT_TRUE(testkit::DropUrls(view->Handle(), urls, POINT{20, 20}));
+    EXPECT_EQ(offered, (std::vector<String>{kept, refused})) << "the web address is no local file";
+    ASSERT_EQ(view->Items()->Count(), 1);
+    EXPECT_EQ(view->Items()->GetItem(0)->FileName, kept) << "the whole path, past 520 characters";
+    EXPECT_EQ(view->Items()->GetItem(0)->Caption(), String(200, u'k') + u".png");
+    view->SetAcceptDropFiles(false);
+    EXPECT_FALSE(testkit::DropUrls(view->Handle(), urls, POINT{20, 20}));
+    EXPECT_EQ(view->Items()->Count(), 1);
+}
+
+TEST_F(PhotoView, ADropTargetFromTheEventTakesTheDrops)
+{
+    CountingTarget target;
+    int asked = 0;
+    auto* other = New<TFSPhotoView>(form);
+    other->OnGetDropTarget = [&](IDropTarget* own, IDropTarget*& given) {
+        ++asked;
+        EXPECT_EQ(own, nullptr);
+        target.AddRef();
+        given = &target;
+        return S_OK;
+    };
+    other->SetAcceptDropFiles(true);
+    other->SetParent(form);
+    other->SetBounds(0, 0, 200, 200);
+    const HWND hwnd = other->Handle();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(target.references, 2u) << "the window keeps one reference, the event's is given back";
+    const std::u16string file = WritePicture(folder, "f.png", 10, 10, kBlue);
+    EXPECT_FALSE(testkit::DropUrls(hwnd, {FileUrl(file)}, POINT{20, 20})) << "the target refused it";
+    EXPECT_EQ(target.drops, 1);
+    EXPECT_EQ(other->Items()->Count(), 0) << "the target, not WM_DROPFILES, got the drop";
+    delete other;
+    EXPECT_EQ(target.references, 1u) << "revoked with the window";
 }
 
 TEST_F(PhotoView, SelectedItemsInListOrder)
