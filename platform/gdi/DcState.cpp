@@ -117,6 +117,7 @@ int SaveDC(HDC hdc)
     const std::shared_ptr<DeviceContext> dc = FindDc(hdc);
     if (!dc)
         return 0;
+    std::lock_guard selection(SelectionLock());
     dc->saved.push_back(dc->state);
     return static_cast<int>(dc->saved.size());
 }
@@ -133,14 +134,19 @@ BOOL RestoreDC(HDC hdc, int saved)
         return FALSE;
     }
     const HGDIOBJ bitmap_before = dc->state.bitmap;
-    dc->state = dc->saved[static_cast<size_t>(target - 1)];
-    dc->saved.resize(static_cast<size_t>(target - 1));
-    if (dc->state.bitmap != bitmap_before && dc->kind == DcKind::Memory) {
-        // The restored bitmap is the selected one again.
-        const HGDIOBJ restored = dc->state.bitmap;
-        dc->state.bitmap = bitmap_before;
-        SelectObject(hdc, restored);
+    HGDIOBJ restored = nullptr;
+    {
+        std::lock_guard selection(SelectionLock());
+        dc->state = dc->saved[static_cast<size_t>(target - 1)];
+        dc->saved.resize(static_cast<size_t>(target - 1));
+        if (dc->state.bitmap != bitmap_before && dc->kind == DcKind::Memory) {
+            restored = dc->state.bitmap;
+            dc->state.bitmap = bitmap_before;
+        }
     }
+    // The restored bitmap is the selected one again.
+    if (restored)
+        SelectObject(hdc, restored);
     return TRUE;
 }
 

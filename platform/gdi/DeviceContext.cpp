@@ -69,10 +69,17 @@ std::mutex& ObjectLock()
     return *lock;
 }
 
+std::mutex& SelectionLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
 bool IsSelectedAnywhere(HGDIOBJ handle)
 {
     Table& table = Objects();
     std::lock_guard guard(table.lock);
+    std::lock_guard selection(SelectionLock());
     const auto holds = [handle](const DcState& state) {
         return state.pen == handle || state.brush == handle || state.font == handle || state.bitmap == handle;
     };

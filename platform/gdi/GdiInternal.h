@@ -128,6 +128,9 @@ std::shared_ptr<GdiObject> FindObject(HGDIOBJ handle);
 bool RemoveObject(HGDIOBJ handle);
 // Guards which bitmap is selected where (BitmapData::selectedInto).
 std::mutex& ObjectLock();
+// Guards the selected objects of every DC (state and saved states), which DeleteObject reads on any thread
+// while the DC's own thread selects, saves and restores.
+std::mutex& SelectionLock();
 // Whether a DC holds the object selected, now or in a saved state.
 bool IsSelectedAnywhere(HGDIOBJ handle);
 

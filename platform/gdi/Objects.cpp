@@ -356,12 +356,18 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle)
         return nullptr;
     }
     switch (object->kind) {
-    case ObjectKind::Pen:
+    case ObjectKind::Pen: {
+        std::lock_guard selection(SelectionLock());
         return std::exchange(dc->state.pen, handle);
-    case ObjectKind::Brush:
+    }
+    case ObjectKind::Brush: {
+        std::lock_guard selection(SelectionLock());
         return std::exchange(dc->state.brush, handle);
-    case ObjectKind::Font:
+    }
+    case ObjectKind::Font: {
+        std::lock_guard selection(SelectionLock());
         return std::exchange(dc->state.font, handle);
+    }
     case ObjectKind::Region:
         return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SelectClipRgn(hdc, static_cast<HRGN>(handle))));
     case ObjectKind::Bitmap: {
@@ -381,6 +387,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle)
             old->selectedInto = nullptr;
         if (!object->stock)
             bitmap->selectedInto = hdc;
+        std::lock_guard selection(SelectionLock());
         dc->state.bitmap = handle;
         return previous;
     }
