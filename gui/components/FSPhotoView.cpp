@@ -7,8 +7,10 @@
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/Colors.h>
 #include <platform/vcl/ControlMessages.h>
+#include <platform/vcl/TMouse.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -428,6 +430,62 @@ void TFSCustomPhotoView::SetAcceptDropFiles(bool value)
     m_acceptDropFiles = value;
     if (HandleAllocated())
         DragAcceptFiles(Handle(), value ? TRUE : FALSE);
+}
+
+void TFSCustomPhotoView::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept)
+{
+    // The application's handler decides Accept: with one, the list view's handling runs last.
+    const bool application_decides = bool(OnDragOver);
+    if (!application_decides)
+        TFSCustomListView::DragOver(Source, X, Y, State, Accept);
+    if (Source == this && CanChangeOrder && State != dsDragLeave) {
+        bool after = false;
+        int index = GetDropIndex(X, Y, after);
+        if (!after && index > 0 && !GetItemAt(X, Y)) {
+            --index;
+            after = true;
+        }
+        const TPoint scroll = AutoScrollStep(X, Y);
+        if (scroll.X != 0 || scroll.Y != 0)
+            index = -1;
+        ShowInsertMark(index, after ? LVIM_AFTER : 0);
+        Accept = true;
+    }
+    if (application_decides)
+        TFSCustomListView::DragOver(Source, X, Y, State, Accept);
+}
+
+void TFSCustomPhotoView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TFSCustomListView::MouseDown(Button, Shift, X, Y);
+    m_mouseDown = true;
+    m_mouseDownPoint = TPoint(X, Y);
+}
+
+void TFSCustomPhotoView::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TFSCustomListView::MouseMove(Shift, X, Y);
+    if (!m_mouseDown || !Shift.Contains(ssLeft) || Shift.Contains(ssDouble) || Dragging())
+        return;
+    if (!CanChangeOrder && !CanDragPhoto)
+        return;
+    const int threshold = Mouse->DragThreshold();
+    if (DragMode() == dmManual && std::abs(X - m_mouseDownPoint.X) < threshold &&
+        std::abs(Y - m_mouseDownPoint.Y) < threshold)
+        return;
+    BeginDrag(false, threshold);
+}
+
+void TFSCustomPhotoView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    m_mouseDown = false;
+    TFSCustomListView::MouseUp(Button, Shift, X, Y);
+}
+
+void TFSCustomPhotoView::DoEndDrag(TObject* Target, int X, int Y)
+{
+    TFSCustomListView::DoEndDrag(Target, X, Y);
+    ShowInsertMark(-1, 0);
 }
 
 void TFSCustomPhotoView::DragDrop(TObject* Source, int X, int Y)

@@ -79,6 +79,7 @@ public:
     void SetThumbBorder(bool value);
     TColor ThumbBorderColor = TColor(15652042);
     bool CanChangeOrder = false;
+    bool CanDragPhoto = false;
     TRect IconMargins;
     // The selected items in list order, in a list that does not own them; refilled on each call.
     TFSPhotoList* GetSelectedItems();
@@ -109,6 +110,13 @@ public:
 protected:
     void CreateWnd() override;
     void DestroyWnd() override;
+    void DoEndDrag(TObject* Target, int X, int Y) override;
+    // While this view's own items are dragged with CanChangeOrder: the insertion mark where they would go.
+    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+    // A press and a move past the drag threshold start dragging the items (CanChangeOrder or CanDragPhoto).
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void Dispatch(TMessage& Message) override;
     void GetImageIndex(TFSListItem* Item) override;
     TFSListItem* CreateListItem() override;
@@ -130,6 +138,8 @@ private:
     TThumbQuality m_thumbQuality = 0;
     bool m_thumbBorder = true;
     bool m_acceptDropFiles = false;
+    bool m_mouseDown = false;
+    TPoint m_mouseDownPoint;
     HIMAGELIST m_thumbs = nullptr;
     std::unique_ptr<TThumbThread> m_worker;
     std::unique_ptr<TFSPhotoList> m_snapshot;

@@ -219,6 +219,47 @@ TEST_F(PhotoView, DraggingReordersInsideTheView)
     EXPECT_EQ(drops, 2) << "OnDragDrop still runs";
 }
 
+TEST_F(PhotoView, AMouseDragShowsTheInsertionMarkAndReorders)
+{
+    const std::u16string picture = WritePicture(folder, "p.png", 20, 20, kBlue);
+    for (const char16_t* caption : {u"0", u"1", u"2", u"3", u"4"})
+        view->Items()->Add(caption, picture);
+    view->CanChangeOrder = true;
+    UpdateWindow(view->Handle());
+    const TRect third = view->Items()->GetItem(2)->DisplayRect(drIcon);
+    const TRect last = view->Items()->GetItem(4)->DisplayRect(drBounds);
+    const HWND hwnd = view->Handle();
+    // As the user's mouse: screen input, which the drag's capture takes once it runs.
+    const auto mouse = [&](MouseAction action, WPARAM keys, int x, int y) {
+        POINT screen{x, y};
+        ClientToScreen(hwnd, &screen);
+        MouseInput input;
+        input.action = action;
+        input.button = action == MouseAction::Move ? MouseButton::None : MouseButton::Left;
+        input.screen = screen;
+        input.keys = keys;
+        DeliverMouseInput(input);
+        testkit::Pump();
+    };
+    const int x = (third.Left + third.Right) / 2;
+    const int y = (third.Top + third.Bottom) / 2;
+    mouse(MouseAction::Press, MK_LBUTTON, x, y);
+    mouse(MouseAction::Move, MK_LBUTTON, x + 2, y);
+    EXPECT_FALSE(view->Dragging()) << "inside the drag threshold";
+    mouse(MouseAction::Move, MK_LBUTTON, x + 12, y);
+    mouse(MouseAction::Move, MK_LBUTTON, last.Right - 5, (last.Top + last.Bottom) / 2);
+    EXPECT_TRUE(view->Dragging());
+    LVINSERTMARK mark{};
+    mark.cbSize = sizeof mark;
+    SendMessageW(hwnd, LVM_GETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+    EXPECT_EQ(mark.iItem, 4);
+    EXPECT_EQ(mark.dwFlags & LVIM_AFTER, DWORD(LVIM_AFTER));
+    mouse(MouseAction::Release, 0, last.Right - 5, (last.Top + last.Bottom) / 2);
+    EXPECT_EQ(captions(), u"01342");
+    SendMessageW(hwnd, LVM_GETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+    EXPECT_EQ(mark.iItem, -1) << "hidden once the drag ended";
+}
+
 TEST_F(PhotoView, DroppedFilesPassTheCheck)
 {
     // Each part of the path within the system's limit, the whole past 520 characters.
