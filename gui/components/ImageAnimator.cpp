@@ -74,6 +74,13 @@ public:
         return empty;
     }
 
+    // Runs a fresh thread with an empty list, which makes it wait the idle time.
+    void StartIdle()
+    {
+        m_started = true;
+        Start();
+    }
+
     // Ends the thread at once and frees it.
     void Destroy()
     {
@@ -152,7 +159,27 @@ LRESULT AnimationWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return 0;
 }
 
+// A suspended thread that frees itself when it ends, made the running one.
+TGPAnimatorThread* NewThread()
+{
+    auto* thread = new TGPAnimatorThread;
+    thread->FreeOnTerminate = true;
+    thread->OnTerminate = [thread](TObject*) {
+        if (s_thread == thread)
+            s_thread = nullptr;
+    };
+    s_thread = thread;
+    return thread;
+}
+
 } // namespace
+
+void StartIdleAnimatorThread()
+{
+    TGPAnimatorThread::AnimationWindow();
+    if (!s_thread)
+        NewThread()->StartIdle();
+}
 
 HWND TGPAnimatorThread::AnimationWindow()
 {
@@ -231,16 +258,8 @@ std::shared_ptr<TGPImageAnimator> TGPImageAnimator::Animate(TGPImage* image, TFr
     animator->m_handler = std::move(handler);
     TGPAnimatorThread::AnimationWindow();
     // A thread that has decided to end frees itself; a new one takes over.
-    if (!s_thread || !s_thread->Add(animator)) {
-        auto* thread = new TGPAnimatorThread;
-        thread->FreeOnTerminate = true;
-        thread->OnTerminate = [thread](TObject*) {
-            if (s_thread == thread)
-                s_thread = nullptr;
-        };
-        s_thread = thread;
-        thread->Add(animator);
-    }
+    if (!s_thread || !s_thread->Add(animator))
+        NewThread()->Add(animator);
     return animator;
 }
 

@@ -38,6 +38,10 @@ public:
 };
 // Null puts the system's clock back. Set while no animation runs.
 TOVARI_EXPORT void SetAnimationClock(std::shared_ptr<TGPAnimationClock> clock);
+// Starts the animator thread without an animator (nothing when it runs already): it waits the idle time for one
+// and then ends by itself. The program never leaves the thread without animators (stopping the last one ends it
+// at once), so this is how tests reach the idle end. GUI thread.
+TOVARI_EXPORT void StartIdleAnimatorThread();
 
 class TOVARI_EXPORT TGPImageAnimator : public TObject {
 public:

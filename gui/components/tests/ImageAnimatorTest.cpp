@@ -5,6 +5,7 @@
 
 #include <platform/gdiplus/tests/PictureFixtures.h>
 #include <platform/testing/TempFolder.h>
+#include <platform/vcl/TThread.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Threads.h>
 
@@ -12,14 +13,15 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 using namespace GDIPOBJ;
 
 namespace {
 
-// Each tick's pause ends when the test steps (or the thread is asked to end); the idle wait ends only when
-// the thread is woken.
+// Each tick's pause ends when the test steps (or the thread is asked to end); the idle wait ends when the
+// thread is woken, or times out when the test lets the idle time pass.
 class SteppedClock : public TGPAnimationClock {
 public:
     void Sleep(TEvent& wake, DWORD /*milliseconds*/) override
@@ -35,7 +37,41 @@ public:
                 return;
         }
     }
-    bool Wait(TEvent& wake, DWORD /*milliseconds*/) override { return wake.WaitFor(INFINITE) == wrSignaled; }
+    bool Wait(TEvent& wake, DWORD milliseconds) override
+    {
+        std::unique_lock lock(m_mutex);
+        m_waits.push_back(milliseconds);
+        m_changed.notify_all();
+        for (;;) {
+            if (m_idlePassed) {
+                m_idlePassed = false;
+                return false;
+            }
+            lock.unlock();
+            const bool woken = wake.WaitFor(1) == wrSignaled;
+            lock.lock();
+            if (woken)
+                return true;
+        }
+    }
+
+    // Waits until the thread is in its idle wait number `count`, then lets that wait time out.
+    void PassIdleTime(size_t count)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_waits.size() >= count; });
+        m_idlePassed = true;
+    }
+    void AwaitIdleWait(size_t count)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_waits.size() >= count; });
+    }
+    std::vector<DWORD> Waits()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_waits;
+    }
 
     // Lets the current pause end and waits until the thread is in the next one.
     void Step()
@@ -60,6 +96,8 @@ private:
     std::condition_variable m_changed;
     int m_sleeps = 0;
     int m_allowed = 0;
+    std::vector<DWORD> m_waits;
+    bool m_idlePassed = false;
 };
 
 void DeliverMessages()
@@ -67,6 +105,16 @@ void DeliverMessages()
     MSG message{};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&message);
+}
+
+// Runs the synchronised calls until the animator thread has ended and told the GUI thread so.
+bool AwaitThreadEnd()
+{
+    for (int round = 0; round < 1000000 && TGPImageAnimator::ThreadRunning(); ++round) {
+        CheckSynchronize();
+        std::this_thread::yield();
+    }
+    return !TGPImageAnimator::ThreadRunning();
 }
 
 class ImageAnimatorTest : public ::testing::Test {
@@ -216,4 +264,42 @@ TEST_F(ImageAnimatorTest, APictureAnimatesWhileItsSwitchIsOnAndLoadsSwitchItOff)
     EXPECT_EQ(changes, 3);
     picture.SetAnimate(true);
     EXPECT_TRUE(TGPImageAnimator::ThreadRunning());
+}
+
+TEST_F(ImageAnimatorTest, WithoutAnimatorsTheThreadEndsByItselfAfterTheIdleTime)
+{
+    StartIdleAnimatorThread();
+    EXPECT_TRUE(TGPImageAnimator::ThreadRunning());
+    clock->PassIdleTime(1);
+    ASSERT_TRUE(AwaitThreadEnd());
+    EXPECT_EQ(clock->Waits(), std::vector<DWORD>{8000});
+    EXPECT_EQ(clock->Sleeps(), 0) << "no tick without an animator";
+
+    // The next animation makes a thread of its own.
+    const std::unique_ptr<TGPImage> image = Gif("moving.gif", {0, 0});
+    int owner = 0;
+    ASSERT_TRUE(TGPImageAnimator::Animate(image.get(), {&owner, [](TObject*) {}}));
+    EXPECT_TRUE(TGPImageAnimator::ThreadRunning());
+    clock->AwaitPause(1);
+}
+
+TEST_F(ImageAnimatorTest, AnAnimationStartedDuringTheIdleWaitWakesTheThread)
+{
+    const std::unique_ptr<TGPImage> image = Gif("moving.gif", {0, 0});
+    StartIdleAnimatorThread();
+    clock->AwaitIdleWait(1);
+    int owner = 0;
+    std::vector<UINT> seen;
+    ASSERT_TRUE(TGPImageAnimator::Animate(
+        image.get(),
+        {&owner, [&seen](TObject* sender) { seen.push_back(static_cast<TGPImageAnimator*>(sender)->Frame()); }}));
+    // The same thread ticks the new animator: it leaves its wait early and never waits again while animating.
+    clock->AwaitPause(1);
+    clock->Step();
+    DeliverMessages();
+    EXPECT_EQ(seen, std::vector<UINT>{1});
+    EXPECT_EQ(clock->Waits().size(), 1u);
+    EXPECT_TRUE(TGPImageAnimator::ThreadRunning());
+    TGPImageAnimator::StopAnimate(image.get(), &owner);
+    EXPECT_FALSE(TGPImageAnimator::ThreadRunning());
 }
