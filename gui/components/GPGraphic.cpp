@@ -23,24 +23,6 @@ namespace GDIPOBJ {
 
 namespace {
 
-struct GraphicClass {
-    const char16_t* name;
-    std::function<std::unique_ptr<TGPGraphic>()> make;
-};
-
-const std::vector<GraphicClass>& GraphicClasses()
-{
-    static const std::vector<GraphicClass> classes = {
-        {u"TGPGraphic", [] { return std::make_unique<TGPGraphic>(); }},
-        {u"TBMPImage", [] { return std::make_unique<TBMPImage>(); }},
-        {u"TJPEGImage", [] { return std::make_unique<TJPEGImage>(); }},
-        {u"TPNGImage", [] { return std::make_unique<TPNGImage>(); }},
-        {u"TGIFImage", [] { return std::make_unique<TGIFImage>(); }},
-        {u"TTIFImage", [] { return std::make_unique<TTIFImage>(); }},
-    };
-    return classes;
-}
-
 int ScreenDpi()
 {
     HDC screen = GetDC(nullptr);
@@ -379,29 +361,10 @@ void RegisterGPGraphics()
     TPicture::RegisterFileFormat(u"tiff", u"Tag Image File Format", tiff);
 }
 
-void WritePictureData(TStream* stream, TGPGraphic& graphic)
+void UnregisterGPGraphics()
 {
-    const std::string name = ToUtf8(graphic.ClassName());
-    const auto length = static_cast<uint8_t>(name.size());
-    stream->WriteBuffer(&length, 1);
-    stream->WriteBuffer(name.data(), length);
-    graphic.WriteData(stream);
-}
-
-std::unique_ptr<TGPGraphic> ReadPictureData(TStream* stream)
-{
-    uint8_t length = 0;
-    stream->ReadBuffer(&length, 1);
-    std::string name(length, '\0');
-    stream->ReadBuffer(name.data(), length);
-    for (const GraphicClass& graphic_class : GraphicClasses()) {
-        if (ToUtf16(name) == graphic_class.name) {
-            std::unique_ptr<TGPGraphic> graphic = graphic_class.make();
-            graphic->ReadData(stream);
-            return graphic;
-        }
-    }
-    throw EInvalidGraphic(u"The picture data names the class \"" + ToUtf16(name) + u"\", which is not a GDI+ picture");
+    for (const char16_t* class_name : {u"TJPEGImage", u"TPNGImage", u"TGIFImage", u"TTIFImage"})
+        TPicture::UnregisterGraphicClass(class_name);
 }
 
 } // namespace GDIPOBJ

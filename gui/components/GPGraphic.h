@@ -52,8 +52,8 @@ public:
     virtual void SaveToFile(const String& file_name);
     virtual void SaveToStream(TStream* stream);
     // Form data: a 32-bit little-endian byte count, then the picture as SaveToStream writes it.
-    void ReadData(TStream* stream);
-    void WriteData(TStream* stream);
+    void ReadData(TStream* stream) override;
+    void WriteData(TStream* stream) override;
 
     // Another TGPGraphic shares its image; a bitmap is copied (its transparent colour keyed out when it is
     // transparent); anything else raises EConvertError.
@@ -132,12 +132,9 @@ public:
 };
 
 // Registers the picture classes with TPicture for "jfif", "jpeg", "jpg" (TJPEGImage), "png", "gif", "tif"
-// and "tiff", before any form is loaded. GUI thread.
+// and "tiff", before any form is loaded (a form's stored pictures name their class), and takes them away again
+// at the end. GUI thread.
 TOVARI_EXPORT void RegisterGPGraphics();
-
-// The stored form of a picture property: the class name (one length byte, then the name), then the graphic's
-// form data. Reading makes the graphic of the named class; EInvalidGraphic for a name that is not one of ours.
-TOVARI_EXPORT void WritePictureData(TStream* stream, TGPGraphic& graphic);
-TOVARI_EXPORT std::unique_ptr<TGPGraphic> ReadPictureData(TStream* stream);
+TOVARI_EXPORT void UnregisterGPGraphics();
 
 } // namespace GDIPOBJ

@@ -14,6 +14,16 @@ void TGraphic::SetTransparent(bool value)
     Changed();
 }
 
+void TGraphic::ReadData(TStream*)
+{
+    throw EInvalidGraphicOperation(u"A " + ClassName() + u" cannot be read from form data");
+}
+
+void TGraphic::WriteData(TStream*)
+{
+    throw EInvalidGraphicOperation(u"A " + ClassName() + u" cannot be stored in form data");
+}
+
 void TGraphic::Changed()
 {
     if (OnChange)

@@ -4,6 +4,7 @@
 #include <platform/vcl/TPersistent.h>
 
 class TCanvas;
+class TStream;
 
 class TOVARI_EXPORT TGraphic : public TPersistent {
 public:
@@ -17,6 +18,10 @@ public:
     // EInvalidGraphic when the file cannot be read as this kind of picture; EFOpenError-like EOSError when it
     // cannot be opened.
     virtual void LoadFromFile(const String& file_name) = 0;
+    // The picture's own part of a form's stored picture (see TPicture::ReadData). A class that cannot be
+    // stored raises EInvalidGraphicOperation.
+    virtual void ReadData(TStream* stream);
+    virtual void WriteData(TStream* stream);
 
     TNotifyEvent OnChange;
 

@@ -2,8 +2,12 @@
 
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/SysUtils.h>
+#include <platform/vcl/TFiler.h>
 #include <platform/vcl/TIcon.h>
+#include <platform/vcl/TStream.h>
+#include <platform/win32/Text.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -11,13 +15,14 @@ namespace {
 struct FileFormat {
     String description;
     std::function<std::unique_ptr<TGraphic>()> make;
+    String className;
 };
 
 std::map<String, FileFormat>& Formats()
 {
     static std::map<String, FileFormat> formats{
-        {u"BMP", {u"Bitmaps", [] { return std::make_unique<TBitmap>(); }}},
-        {u"ICO", {u"Icons", [] { return std::make_unique<TIcon>(); }}},
+        {u"BMP", {u"Bitmaps", [] { return std::make_unique<TBitmap>(); }, u"TBitmap"}},
+        {u"ICO", {u"Icons", [] { return std::make_unique<TIcon>(); }, u"TIcon"}},
     };
     return formats;
 }
@@ -30,7 +35,58 @@ TPicture::~TPicture() = default;
 void TPicture::RegisterFileFormat(const String& extension, const String& description,
                                   std::function<std::unique_ptr<TGraphic>()> make)
 {
-    Formats()[UpperCase(extension)] = FileFormat{description, std::move(make)};
+    // The class's name is what form data stores, so it is learnt once here from a specimen.
+    const String class_name = make()->ClassName();
+    Formats()[UpperCase(extension)] = FileFormat{description, std::move(make), class_name};
+}
+
+void TPicture::UnregisterGraphicClass(const String& class_name)
+{
+    std::erase_if(Formats(), [&class_name](const auto& entry) { return entry.second.className == class_name; });
+}
+
+void TPicture::DefineProperties(TFiler* filer)
+{
+    TPersistent::DefineProperties(filer);
+    filer->DefineBinaryProperty(
+        u"Data", [this](TStream* stream) { ReadData(stream); }, [this](TStream* stream) { WriteData(stream); },
+        m_graphic != nullptr);
+}
+
+void TPicture::ReadData(TStream* stream)
+{
+    uint8_t length = 0;
+    stream->ReadBuffer(&length, 1);
+    std::string name(length, '\0');
+    if (length > 0)
+        stream->ReadBuffer(name.data(), length);
+    if (name.empty()) {
+        take(nullptr);
+        return;
+    }
+    const String class_name = ToUtf16(name);
+    const auto& formats = Formats();
+    const auto found = std::find_if(formats.begin(), formats.end(),
+                                    [&class_name](const auto& entry) { return entry.second.className == class_name; });
+    if (found == formats.end())
+        throw EInvalidGraphic(u"The stored picture is a " + class_name +
+                              u", a class no picture format is registered for");
+    std::unique_ptr<TGraphic> graphic = found->second.make();
+    graphic->ReadData(stream);
+    take(std::move(graphic));
+}
+
+void TPicture::WriteData(TStream* stream)
+{
+    const std::string name = m_graphic ? ToUtf8(m_graphic->ClassName()) : std::string();
+    if (name.size() > 255)
+        throw EInvalidGraphicOperation(u"The class name " + m_graphic->ClassName() + u" is too long to store");
+    const auto length = static_cast<uint8_t>(name.size());
+    stream->WriteBuffer(&length, 1);
+    if (!m_graphic)
+        return;
+    stream->WriteBuffer(name.data(), length);
+    m_graphic->WriteData(stream);
 }
 
 void TPicture::take(std::unique_ptr<TGraphic> graphic)

@@ -26,10 +26,22 @@ public:
 
     TNotifyEvent OnChange;
 
+    // The picture as a form stores it (its "Data"): one length byte and the graphic's class name, then the
+    // graphic's own form data; an empty picture is a length of 0. Reading makes a graphic of a class registered
+    // for some extension, so the classes a form names must be registered before it loads: EInvalidGraphic for
+    // any other name, and the graphic's own errors for its data. The picture is unchanged on failure.
+    void ReadData(TStream* stream);
+    void WriteData(TStream* stream);
+
     // Registers a class for an extension (without the dot, any case); a later registration of the same
     // extension replaces the earlier one. GUI thread.
     static void RegisterFileFormat(const String& extension, const String& description,
                                    std::function<std::unique_ptr<TGraphic>()> make);
+    // Takes away every extension registered for the class of that name (see TObject::ClassName). GUI thread.
+    static void UnregisterGraphicClass(const String& class_name);
+
+protected:
+    void DefineProperties(TFiler* filer) override;
 
 private:
     void take(std::unique_ptr<TGraphic> graphic);

@@ -176,11 +176,14 @@ TEST(GPGraphicTest, ThumbnailsKeepTheAspectRatio)
 TEST(GPGraphicTest, FormDataRoundTripsWithItsClassNamePrefix)
 {
     TempFolder folder;
+    RegisterGPGraphics();
     ASSERT_TRUE(fixtures::WriteJpeg300Dpi(Q(folder.path("photo.jpg"))));
     TJPEGImage photo;
     photo.LoadFromFile(folder.path("photo.jpg"));
+    TPicture picture;
+    picture.SetGraphic(&photo);
     TMemoryStream stored;
-    WritePictureData(&stored, photo);
+    picture.WriteData(&stored);
     const std::string bytes(static_cast<const char*>(stored.Memory()), static_cast<size_t>(stored.Size()));
     ASSERT_GT(bytes.size(), 15u);
     EXPECT_EQ(bytes.substr(0, 11), "\x0ATJPEGImage");
@@ -191,8 +194,10 @@ TEST(GPGraphicTest, FormDataRoundTripsWithItsClassNamePrefix)
     EXPECT_EQ(bytes.substr(15, 2), "\xFF\xD8");
 
     stored.SetPosition(0);
-    const std::unique_ptr<TGPGraphic> loaded = ReadPictureData(&stored);
-    ASSERT_NE(dynamic_cast<TJPEGImage*>(loaded.get()), nullptr);
+    TPicture read;
+    read.ReadData(&stored);
+    auto* loaded = dynamic_cast<TJPEGImage*>(read.Graphic());
+    ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->Width(), 16);
     EXPECT_EQ(loaded->Height(), 12);
     // Shared data is equal; two empty pictures with data of their own are not; another picture compares by its
@@ -208,16 +213,65 @@ TEST(GPGraphicTest, FormDataRoundTripsWithItsClassNamePrefix)
     other.LoadFromFile(folder.path("photo.jpg"));
     EXPECT_FALSE(other.Equals(&photo));
 
-    // Data that claims more bytes than there are, or names a class not ours.
-    TMemoryStream lying;
-    const std::string header("\x0ATJPEGImage\xFF\x00\x00\x00", 15);
-    lying.WriteBuffer(header.data(), static_cast<int>(header.size()));
-    lying.SetPosition(0);
-    EXPECT_THROW(ReadPictureData(&lying), EInvalidGraphic);
-    TMemoryStream foreign;
-    foreign.WriteBuffer("\x07TBitmap\x00\x00\x00\x00", 12);
-    foreign.SetPosition(0);
-    EXPECT_THROW(ReadPictureData(&foreign), EInvalidGraphic);
+    // Data that claims more bytes than there are, names a class no format is registered for, or one that
+    // keeps no form data; the picture keeps what it had.
+    struct Bad {
+        std::string data;
+        bool invalid_graphic; // else an invalid operation
+    };
+    const Bad bad[] = {{std::string("\x0ATJPEGImage\xFF\x00\x00\x00", 15), true},
+                       {std::string("\x09TMetafile\x00\x00\x00\x00", 14), true},
+                       {std::string("\x07TBitmap\x00\x00\x00\x00", 12), false}};
+    for (const Bad& c : bad) {
+        TMemoryStream stream;
+        stream.WriteBuffer(c.data.data(), static_cast<int>(c.data.size()));
+        stream.SetPosition(0);
+        if (c.invalid_graphic)
+            EXPECT_THROW(read.ReadData(&stream), EInvalidGraphic) << c.data;
+        else
+            EXPECT_THROW(read.ReadData(&stream), EInvalidGraphicOperation) << c.data;
+        EXPECT_NE(dynamic_cast<TJPEGImage*>(read.Graphic()), nullptr) << c.data;
+    }
+}
+
+TEST(GPGraphicTest, AFormReadsItsStoredPictureOnlyWhileTheClassesAreRegistered)
+{
+    TempFolder folder;
+    ASSERT_TRUE(fixtures::WriteJpeg300Dpi(Q(folder.path("photo.jpg"))));
+    ASSERT_TRUE(fixtures::WritePngWithAlpha(Q(folder.path("plain.png"))));
+    RegisterGPGraphics();
+    // The stored picture travels as the "Data" property of the form's object, as the form reader reads it.
+    TPicture original;
+    original.LoadFromFile(folder.path("photo.jpg"));
+    TMemoryStream form;
+    form.WriteComponent(&original);
+    form.SetPosition(0);
+    TPicture read;
+    int changes = 0;
+    read.OnChange = [&changes](TObject*) { ++changes; };
+    form.ReadComponent(&read);
+    ASSERT_NE(dynamic_cast<TJPEGImage*>(read.Graphic()), nullptr);
+    EXPECT_EQ(read.Width(), 16);
+    EXPECT_EQ(changes, 1);
+    // An empty picture stores nothing and reads back empty.
+    TPicture empty;
+    TMemoryStream nothing;
+    nothing.WriteComponent(&empty);
+    nothing.SetPosition(0);
+    TPicture still_empty;
+    nothing.ReadComponent(&still_empty);
+    EXPECT_EQ(still_empty.Graphic(), nullptr);
+
+    UnregisterGPGraphics();
+    form.SetPosition(0);
+    TPicture later;
+    EXPECT_THROW(form.ReadComponent(&later), EInvalidGraphic);
+    EXPECT_THROW(later.LoadFromFile(folder.path("plain.png")), EInvalidGraphic);
+    // The form library's own bitmaps stay.
+    ASSERT_TRUE(QImage(4, 3, QImage::Format_RGB32).save(Q(folder.path("plain.bmp")), "BMP"));
+    later.LoadFromFile(folder.path("plain.bmp"));
+    EXPECT_EQ(later.Width(), 4);
+    RegisterGPGraphics();
 }
 
 TEST(GPGraphicTest, EveryLoadEndsWithOneChangeAndFailuresLeaveItEmpty)
