@@ -1,8 +1,9 @@
 // The video edit filter as the engine makes it: through the registry the build wrote, with the pins and media
 // types of its record, IFramesieve and the family marker.
-#include <filters/common/tests/TemplateTableCheck.h>
 #include <filters/framesieve/CVideoEditFilter.h>
+#include <outside/quorrel/FamilyFilter.h>
 #include <platform/dshow/DllSetup.h>
+#include <platform/testing/TemplateTableCheck.h>
 #include <platform/win32/Text.h>
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ TEST_F(Framesieve, CreatesTheClassOfTheTableWithThePinsOfItsRecord)
 {
     ASSERT_EQ(g_cTemplates, 1);
     SCOPED_TRACE(ToUtf8(g_Templates[0].m_Name));
-    ExpectCreatedAsRecorded(g_Templates[0]);
+    ExpectCreatedAsRecorded(g_Templates[0], IID_IFamilyFilter);
     ExpectRegistersAndUnregisters(FRAMESIEVE_FILE, g_Templates, g_cTemplates);
 }
 

@@ -1,8 +1,9 @@
 // The bitmap source as the engine makes it: through the registry the build wrote, with the pin and media type
 // of its record, IImagefount, the family marker and seeking in media time.
-#include <filters/common/tests/TemplateTableCheck.h>
 #include <filters/imagefount/CImagefount.h>
+#include <outside/quorrel/FamilyFilter.h>
 #include <platform/dshow/DllSetup.h>
+#include <platform/testing/TemplateTableCheck.h>
 #include <platform/win32/Text.h>
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ TEST_F(Imagefount, CreatesTheClassOfTheTableWithThePinOfItsRecord)
 {
     ASSERT_EQ(g_cTemplates, 1);
     SCOPED_TRACE(ToUtf8(g_Templates[0].m_Name));
-    ExpectCreatedAsRecorded(g_Templates[0]);
+    ExpectCreatedAsRecorded(g_Templates[0], IID_IFamilyFilter);
     ExpectRegistersAndUnregisters(IMAGEFOUNT_FILE, g_Templates, g_cTemplates);
 }
 

@@ -2,8 +2,8 @@
 // frame source's audio sink (here a recording sink): the start gate, and what passes through it unchanged.
 #include <filters/linkvale/CAudioBridge.h>
 #include <filters/linkvale/tests/LogLines.h>
-#include <filters/linkvale/tests/TestSource.h>
 #include <platform/dshow/DShow.h>
+#include <platform/testing/SampleSource.h>
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,7 @@ protected:
         type.SetFormatType(&FORMAT_WaveFormatEx);
         *reinterpret_cast<WAVEFORMATEX*>(type.AllocFormatBuffer(sizeof(WAVEFORMATEX))) =
             WAVEFORMATEX{WAVE_FORMAT_PCM, 2, 48000, 192000, 4, 16, 0};
-        m_source = ComPtr<TestSource>(new TestSource(type, 4096));
+        m_source = ComPtr<SampleSource>(new SampleSource(type, 4096));
         ASSERT_EQ(m_source->pin().Connect(pin(), &type), S_OK);
         TakeLogLines();
     }
@@ -127,7 +127,7 @@ protected:
     ComPtr<IAudioBridge> m_bridge;
     ComPtr<IBaseFilter> m_filter;
     ComPtr<IMemInputPin> m_input;
-    ComPtr<TestSource> m_source; // counted: the connection adds and drops references
+    ComPtr<SampleSource> m_source; // counted: the connection adds and drops references
 };
 
 // Samples for ReceiveMultiple: the decoder's allocator holds one at a time, these come from a pool of the test.

@@ -4,9 +4,9 @@
 // frame source was handed.
 #include <filters/linkvale/CVideoBridge.h>
 #include <filters/linkvale/tests/LogLines.h>
-#include <filters/linkvale/tests/TestSource.h>
 #include <platform/dshow/DShow.h>
 #include <platform/dshow/ReferenceTimes.h>
+#include <platform/testing/SampleSource.h>
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,7 @@ protected:
         ASSERT_EQ(m_bridge->SetTimeRange(0, 10 * kSecond), S_OK);
         const LONG frame_bytes =
             static_cast<LONG>(reinterpret_cast<const VIDEOINFOHEADER*>(type.Format())->bmiHeader.biSizeImage);
-        m_source = ComPtr<TestSource>(new TestSource(type, frame_bytes));
+        m_source = ComPtr<SampleSource>(new SampleSource(type, frame_bytes));
         ASSERT_EQ(m_source->pin().Connect(m_bridge->GetFilterPin(), &type), S_OK);
     }
     void run()
@@ -134,7 +134,7 @@ protected:
     EndSink* m_end = new EndSink;
     ComPtr<IVideoBridge> m_bridge;
     ComPtr<IBaseFilter> m_filter;
-    ComPtr<TestSource> m_source; // counted: the connection adds and drops references
+    ComPtr<SampleSource> m_source; // counted: the connection adds and drops references
 };
 
 // Frame k covers [k, k + 1) x 40 ms.

@@ -1,10 +1,11 @@
 // The library's classes as the engine makes them: through the registry the build wrote, with the pins and
 // media types their records declare, the private interfaces and the family marker.
-#include <filters/common/tests/TemplateTableCheck.h>
 #include <filters/linkvale/CAudioBridge.h>
 #include <filters/linkvale/CNullRender.h>
 #include <filters/linkvale/CVideoBridge.h>
+#include <outside/quorrel/FamilyFilter.h>
 #include <platform/dshow/DllSetup.h>
+#include <platform/testing/TemplateTableCheck.h>
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ TEST_F(Linkvale, CreatesEachClassOfTheTableWithThePinsOfItsRecord)
     ASSERT_EQ(g_cTemplates, 3);
     for (int i = 0; i < g_cTemplates; ++i) {
         SCOPED_TRACE(ToUtf8(g_Templates[i].m_Name));
-        ExpectCreatedAsRecorded(g_Templates[i]);
+        ExpectCreatedAsRecorded(g_Templates[i], IID_IFamilyFilter);
     }
 }
 

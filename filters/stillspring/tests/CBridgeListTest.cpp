@@ -3,25 +3,14 @@
 
 #include <platform/dshow/DShow.h>
 #include <platform/dshow/GraphEvents.h>
+#include <platform/testing/GraphFixture.h>
+#include <platform/testing/SampleSink.h>
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 namespace {
-
-constexpr CLSID CLSID_EventSource = {0x5E0C1A11, 0x2222, 0x4B4B, {0x80, 0, 0, 0, 0, 0, 0, 0x02}};
-
-// A filter without pins that only raises the list's events into its graph.
-class EventSource : public CBaseFilter {
-public:
-    EventSource() : CBaseFilter("EventSource", nullptr, &m_filter_lock, CLSID_EventSource) {}
-    int GetPinCount() override { return 0; }
-    CBasePin* GetPin(int) override { return nullptr; }
-
-private:
-    CCritSec m_filter_lock;
-};
 
 // A clip's bridge: records the calls, answers WaitForTime with a new frame until it is stopped, and tells its
 // end to the list as the real bridge does.
@@ -75,24 +64,19 @@ public:
 
 constexpr REFERENCE_TIME kFrame = 400000; // 25 frames a second
 
-class BridgeList : public ::testing::Test {
+class BridgeList : public GraphFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        ASSERT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC, IID_IFilterGraph2, m_graph.putVoid()),
-                  S_OK);
-        m_events = m_graph.as<IMediaEventEx>(IID_IMediaEventEx);
-        m_filter = new EventSource();
-        ASSERT_EQ(m_graph->AddFilter(m_filter, u"Source"), S_OK);
+        GraphFixture::SetUp();
+        // Only raises the list's events into its graph: nothing connects to it.
+        m_filter = add(new SampleSink(MEDIATYPE_Video), u"Source");
         m_list = std::make_unique<CBridgeList>(m_filter);
     }
     void TearDown() override
     {
         m_list.reset();
-        m_events.reset();
-        m_graph.reset();
-        CoUninitialize();
+        GraphFixture::TearDown();
     }
 
     FakeBridge* bridge(int id)
@@ -124,9 +108,7 @@ protected:
         return ids;
     }
 
-    ComPtr<IFilterGraph2> m_graph;
-    ComPtr<IMediaEventEx> m_events;
-    EventSource* m_filter = nullptr;
+    SampleSink* m_filter = nullptr;
     std::unique_ptr<CBridgeList> m_list;
     std::map<int, std::unique_ptr<FakeBridge>> m_bridges;
 };

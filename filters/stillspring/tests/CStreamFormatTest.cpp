@@ -1,11 +1,11 @@
 // The frame source in a real graph, created through the registry as the engine creates it, feeding a
 // renderer of our own.
-#include "FamilyRenderer.h"
-
+#include <outside/quorrel/FamilyFilter.h>
 #include <outside/quorrel/FamilyInterfaces.h>
 #include <outside/quorrel/Quorrel.h>
 #include <platform/dshow/GraphEvents.h>
 #include <platform/testing/CapturedDiagnostics.h>
+#include <platform/testing/SampleSink.h>
 
 #include <gtest/gtest.h>
 
@@ -101,19 +101,21 @@ protected:
         CoUninitialize();
     }
 
-    FamilyRenderer* addRenderer(const GUID& major_type, bool answers_marker = true)
+    SampleSink* addRenderer(const GUID& major_type, bool answers_marker = true)
     {
-        auto* renderer = new FamilyRenderer(major_type, answers_marker);
+        auto* renderer = new SampleSink(major_type);
+        if (answers_marker)
+            renderer->answerMarker(IID_IFamilyFilter);
         // Several renderers get numbered names.
         EXPECT_TRUE(SUCCEEDED(m_graph->AddFilter(renderer, u"Renderer")));
         return renderer;
     }
 
     // An encoder graph as the engine builds it: video pin to a family renderer, frames of 32 x 24.
-    FamilyRenderer* encoderGraph()
+    SampleSink* encoderGraph()
     {
         m_still->SetEncoderMode();
-        FamilyRenderer* renderer = addRenderer(MEDIATYPE_Video);
+        SampleSink* renderer = addRenderer(MEDIATYPE_Video);
         EXPECT_EQ(m_graph->ConnectDirect(m_still->GetFilterPin(VIDEO_PIN), renderer->pin(), nullptr), S_OK);
         m_still->SetBitmap(&m_picture, TRUE);
         EXPECT_EQ(m_still->SetEncoderSize(32, 24), S_OK);
@@ -157,7 +159,7 @@ protected:
 
 TEST_F(FrameSource, DrawsFramesUpToTheLastAndRepeatsThePictureUpToTheTotalWithExactTimes)
 {
-    FamilyRenderer* renderer = encoderGraph();
+    SampleSink* renderer = encoderGraph();
     ASSERT_EQ(m_still->Ready(100, 150), S_OK);
     DWORD percent = 99;
     m_still->GetProgress(&percent);
@@ -202,7 +204,7 @@ TEST_F(FrameSource, FrameCallbackAnswersEndOrFailTheStream)
         {"failure", 3, 7, 3, {EC_ERRORABORT}},
         {"negative failure", 0, -1, 0, {EC_ERRORABORT}},
     };
-    FamilyRenderer* renderer = encoderGraph();
+    SampleSink* renderer = encoderGraph();
     size_t delivered = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,7 +226,7 @@ TEST_F(FrameSource, FrameCallbackAnswersEndOrFailTheStream)
 
 TEST_F(FrameSource, WithoutAFrameRateTheRunAbortsAndSaysWhy)
 {
-    FamilyRenderer* renderer = encoderGraph();
+    SampleSink* renderer = encoderGraph();
     m_still->SetFrameRate(0, kScale);
     ASSERT_EQ(m_still->Ready(10, 10), S_OK);
     CapturedDiagnostics said;
@@ -241,7 +243,7 @@ TEST_F(FrameSource, WithoutAFrameRateTheRunAbortsAndSaysWhy)
 
 TEST_F(FrameSource, StillSegmentRepeatsThePictureWithoutAskingTheEngine)
 {
-    FamilyRenderer* renderer = encoderGraph();
+    SampleSink* renderer = encoderGraph();
     m_picture.ClearImage(0xFF123456u);
     ASSERT_EQ(m_still->NewStillSegment(89), S_OK);
     EXPECT_EQ(runToEnd(), std::vector<LONG>{EC_COMPLETE});
@@ -264,7 +266,7 @@ TEST_F(FrameSource, EncoderBitmapOfAnySizeCarriesTheEnginePicture)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_still->SetEncoderMode();
-        FamilyRenderer* renderer = addRenderer(MEDIATYPE_Video);
+        SampleSink* renderer = addRenderer(MEDIATYPE_Video);
         ASSERT_EQ(m_graph->ConnectDirect(m_still->GetFilterPin(VIDEO_PIN), renderer->pin(), nullptr), S_OK);
         m_still->SetBitmap(&m_picture, TRUE);
         ASSERT_EQ(m_still->SetEncoderSize(c.width, c.height), S_OK);
@@ -291,17 +293,17 @@ TEST_F(FrameSource, EncoderBitmapOfAnySizeCarriesTheEnginePicture)
 TEST_F(FrameSource, EncoderModeRefusesAPinOutsideTheFamilyAndOffersItsOwnAllocatorOtherwise)
 {
     m_still->SetEncoderMode();
-    FamilyRenderer* stranger = addRenderer(MEDIATYPE_Video, false);
+    SampleSink* stranger = addRenderer(MEDIATYPE_Video, false);
     // The pin's E_FAIL reaches the caller as the graph's "no acceptable type".
     EXPECT_TRUE(FAILED(m_graph->ConnectDirect(m_still->GetFilterPin(VIDEO_PIN), stranger->pin(), nullptr)));
     EXPECT_TRUE(Logged("\xB2\xBB\xC4\xDC\xD4\xD9\xC1\xAC\xBD\xD3\xB5\xBD\xC6\xE4\xCB\xFB"
                        "Filters\xC9\xCF\xA3\xA1\xA3\xA1"));
     EXPECT_EQ(m_still->IsConnected(VIDEO_PIN), 0);
-    FamilyRenderer* stranger_audio = addRenderer(MEDIATYPE_Audio, false);
+    SampleSink* stranger_audio = addRenderer(MEDIATYPE_Audio, false);
     EXPECT_TRUE(FAILED(m_graph->ConnectDirect(m_still->GetFilterPin(AUDIO_PIN), stranger_audio->pin(), nullptr)));
     EXPECT_EQ(m_still->IsConnected(AUDIO_PIN), 0);
 
-    FamilyRenderer* member = addRenderer(MEDIATYPE_Video, true);
+    SampleSink* member = addRenderer(MEDIATYPE_Video, true);
     EXPECT_EQ(m_graph->ConnectDirect(m_still->GetFilterPin(VIDEO_PIN), member->pin(), nullptr), S_OK);
     EXPECT_EQ(m_still->IsConnected(VIDEO_PIN), 1);
 
@@ -335,7 +337,7 @@ TEST_F(FrameSource, SetBitmapAndSetWaveFormatTellWhetherAnythingChanged)
 
 TEST_F(FrameSource, ZeroEncoderSizeLeavesNoSampleOverFreedPixels)
 {
-    FamilyRenderer* renderer = encoderGraph();
+    SampleSink* renderer = encoderGraph();
     ASSERT_EQ(m_still->SetEncoderSize(0, 0), S_OK);
     ASSERT_EQ(m_still->Ready(10, 10), S_OK);
     // Nothing to deliver from: the graph refuses to start instead of reading released memory.
@@ -367,7 +369,7 @@ TEST_F(FrameSource, SilenceFillsTheVideoLengthInSamplesOfAtMostThePool)
         {"48 kHz stereo 16 bit, 80 s", {WAVE_FORMAT_PCM, 2, 48000, 192000, 4, 16, 0}, 25, 2000, {13107200, 2252800}},
     };
     m_still->SetEncoderMode();
-    FamilyRenderer* renderer = addRenderer(MEDIATYPE_Audio);
+    SampleSink* renderer = addRenderer(MEDIATYPE_Audio);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_still->SetFrameRate(c.rate, 10000000);
@@ -397,7 +399,7 @@ TEST_F(FrameSource, SilenceFillsTheVideoLengthInSamplesOfAtMostThePool)
 TEST_F(FrameSource, AudioEndWithoutMusicSendsOnlyTheEndOfStream)
 {
     m_still->SetEncoderMode();
-    FamilyRenderer* renderer = addRenderer(MEDIATYPE_Audio);
+    SampleSink* renderer = addRenderer(MEDIATYPE_Audio);
     const WAVEFORMATEX format{WAVE_FORMAT_PCM, 2, 48000, 192000, 4, 16, 0};
     m_still->SetWaveFormat(&format);
     ASSERT_EQ(m_graph->ConnectDirect(m_still->GetFilterPin(AUDIO_PIN), renderer->pin(), nullptr), S_OK);
@@ -415,7 +417,7 @@ TEST_F(FrameSource, RunsSilentlyWithoutALogCallback)
 {
     m_still->SetLogCallback(nullptr);
     m_still->SetEncoderMode();
-    FamilyRenderer* stranger = addRenderer(MEDIATYPE_Video, false);
+    SampleSink* stranger = addRenderer(MEDIATYPE_Video, false);
     EXPECT_TRUE(FAILED(m_graph->ConnectDirect(m_still->GetFilterPin(VIDEO_PIN), stranger->pin(), nullptr)));
     m_still->DumpState();
     std::lock_guard guard(g_log_lock);

@@ -2,10 +2,9 @@
 // types its registration record declares.
 #include <filters/stillspring/CStreamFormat.h>
 #include <platform/com/Com.h>
+#include <platform/testing/TemplateTableCheck.h>
 
 #include <gtest/gtest.h>
-
-#include <string>
 
 namespace {
 
@@ -23,28 +22,18 @@ TEST(StillspringModule, CreatesTheRegisteredClassWithThePinsOfItsRecord)
         EXPECT_EQ(filter.as<IStillspring>(IID_IStillspring)->GetVersion(), 0x01000001u);
         EXPECT_EQ(record.dwMerit, MERIT_DO_NOT_USE);
 
-        ComPtr<IEnumPins> pins;
-        ASSERT_EQ(filter->EnumPins(pins.put()), S_OK);
+        ExpectPinsAsRecorded(filter.get(), record);
+        // A source offers its types before anything connects to it.
         for (UINT i = 0; i < record.nPins; ++i) {
-            const AMOVIESETUP_PIN& declared = record.lpPin[i];
             SCOPED_TRACE(i);
             ComPtr<IPin> pin;
-            ASSERT_EQ(pins->Next(1, pin.put(), nullptr), S_OK);
-            PIN_INFO info{};
-            ASSERT_EQ(pin->QueryPinInfo(&info), S_OK);
-            SafeRelease(info.pFilter);
-            EXPECT_EQ(std::u16string(info.achName), std::u16string(declared.strName));
-            EXPECT_EQ(info.dir, declared.bOutput ? PINDIR_OUTPUT : PINDIR_INPUT);
+            ASSERT_EQ(filter->FindPin(record.lpPin[i].strName, pin.put()), S_OK);
             ComPtr<IEnumMediaTypes> types;
             ASSERT_EQ(pin->EnumMediaTypes(types.put()), S_OK);
             AM_MEDIA_TYPE* type = nullptr;
             ASSERT_EQ(types->Next(1, &type, nullptr), S_OK);
-            EXPECT_EQ(type->majortype, *declared.lpMediaType->clsMajorType);
-            EXPECT_EQ(type->subtype, *declared.lpMediaType->clsMinorType);
             DeleteMediaType(type);
         }
-        ComPtr<IPin> beyond;
-        EXPECT_EQ(pins->Next(1, beyond.put(), nullptr), S_FALSE);
     }
     CoUninitialize();
 }

@@ -7,6 +7,7 @@
 #include <platform/com/Com.h>
 #include <platform/dshow/DShow.h>
 #include <platform/dshow/GraphEvents.h>
+#include <platform/testing/SampleSink.h>
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/testing/TempFolder.h>
 #include <platform/win32/Errors.h>
@@ -16,78 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <cstring>
 #include <mutex>
 
 namespace {
 
 constexpr int kRate = 48000;
-const CLSID kSinkClass = {0x6A1D0E01, 0x3333, 0x4A4A, {0x80, 0, 0, 0, 0, 0, 0, 0x02}};
-
-// Stands where the audio bridge stands: takes PCM and keeps every byte, each sample's times and the end.
-class SinkFilter;
-
-class SinkPin : public CBaseInputPin {
-public:
-    SinkPin(SinkFilter* filter, CCritSec* lock, HRESULT* phr);
-    HRESULT CheckMediaType(const CMediaType* type) override
-    {
-        return *type->Type() == MEDIATYPE_Audio && *type->Subtype() == MEDIASUBTYPE_PCM ? S_OK : E_INVALIDARG;
-    }
-    STDMETHODIMP Receive(IMediaSample* sample) override;
-    STDMETHODIMP EndOfStream() override;
-
-    std::mutex lock;
-    std::condition_variable ended_signal;
-    std::vector<BYTE> bytes;
-    std::vector<std::pair<REFERENCE_TIME, REFERENCE_TIME>> times;
-    bool ended = false;
-};
-
-class SinkFilter : public CBaseFilter {
-public:
-    SinkFilter() : CBaseFilter("sink", nullptr, &m_lock, kSinkClass)
-    {
-        HRESULT hr = S_OK;
-        m_pin = std::make_unique<SinkPin>(this, &m_lock, &hr);
-    }
-    int GetPinCount() override { return 1; }
-    CBasePin* GetPin(int n) override { return n == 0 ? m_pin.get() : nullptr; }
-    SinkPin* pin() { return m_pin.get(); }
-
-private:
-    CCritSec m_lock;
-    std::unique_ptr<SinkPin> m_pin;
-};
-
-SinkPin::SinkPin(SinkFilter* filter, CCritSec* lock, HRESULT* phr) : CBaseInputPin("sink pin", filter, lock, phr, u"In")
-{
-}
-
-STDMETHODIMP SinkPin::Receive(IMediaSample* sample)
-{
-    const HRESULT hr = CBaseInputPin::Receive(sample);
-    if (hr != S_OK)
-        return hr;
-    BYTE* data = nullptr;
-    sample->GetPointer(&data);
-    REFERENCE_TIME start = 0;
-    REFERENCE_TIME stop = 0;
-    sample->GetTime(&start, &stop);
-    std::lock_guard hold(lock);
-    bytes.insert(bytes.end(), data, data + sample->GetActualDataLength());
-    times.emplace_back(start, stop);
-    return S_OK;
-}
-
-STDMETHODIMP SinkPin::EndOfStream()
-{
-    std::lock_guard hold(lock);
-    ended = true;
-    ended_signal.notify_all();
-    return S_OK;
-}
 
 class TunewickTest : public ::testing::Test {
 protected:
@@ -135,14 +69,12 @@ TEST_F(TunewickTest, FeedsTheWholeMixIntoTheCallersFilterUnderItsName)
     album.addMusic(album.addTrack(), m_music, kSecond / 2, 2 * kSecond);
     ASSERT_EQ(AudioUtilLoadEx(&format, &album.record()), S_OK);
 
-    ComPtr<SinkFilter> sink = ComPtr<SinkFilter>::adopt(new SinkFilter);
+    // Stands where the audio bridge stands: takes PCM and keeps every byte, each sample's times and the end.
+    ComPtr<SampleSink> sink = ComPtr<SampleSink>::adopt(new SampleSink(MEDIATYPE_Audio, MEDIASUBTYPE_PCM));
     sink->AddRef();
+    sink->keepBytes();
     ASSERT_EQ(AudioUtilOutputToFilter(u"Corvellan audio stream from", sink.get(), sink->pin()), S_OK);
-    {
-        std::unique_lock hold(sink->pin()->lock);
-        ASSERT_TRUE(
-            sink->pin()->ended_signal.wait_for(hold, std::chrono::seconds(30), [&] { return sink->pin()->ended; }));
-    }
+    ASSERT_TRUE(sink->waitForEnd(std::chrono::seconds(30)));
     FILTER_INFO info{};
     ASSERT_EQ(sink->QueryFilterInfo(&info), S_OK);
     EXPECT_EQ(std::u16string(info.achName), u"Corvellan audio stream from");
@@ -153,14 +85,15 @@ TEST_F(TunewickTest, FeedsTheWholeMixIntoTheCallersFilterUnderItsName)
     ASSERT_TRUE(mixer.ok());
     std::vector<BYTE> expected(size_t((*mixer)->totalFrames()) * format.nBlockAlign);
     ASSERT_EQ((*mixer)->read(expected.data(), int((*mixer)->totalFrames())).value(), (*mixer)->totalFrames());
-    std::lock_guard hold(sink->pin()->lock);
-    EXPECT_EQ(sink->pin()->bytes.size(), size_t(2 * kRate) * format.nBlockAlign);
-    EXPECT_TRUE(sink->pin()->bytes == expected);
-    ASSERT_FALSE(sink->pin()->times.empty());
-    EXPECT_EQ(sink->pin()->times.front().first, 0);
-    for (size_t i = 1; i < sink->pin()->times.size(); ++i)
-        EXPECT_EQ(sink->pin()->times[i].first, sink->pin()->times[i - 1].second);
-    EXPECT_EQ(sink->pin()->times.back().second, 2 * kSecond);
+    const std::vector<BYTE> bytes = sink->bytes();
+    EXPECT_EQ(bytes.size(), size_t(2 * kRate) * format.nBlockAlign);
+    EXPECT_TRUE(bytes == expected);
+    const std::vector<ReceivedSample> times = sink->samples();
+    ASSERT_FALSE(times.empty());
+    EXPECT_EQ(times.front().start, 0);
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_EQ(times[i].start, times[i - 1].stop);
+    EXPECT_EQ(times.back().stop, 2 * kSecond);
 }
 
 TEST_F(TunewickTest, AFailedLoadLeavesNothingToPlayOrFeed)
@@ -192,7 +125,7 @@ TEST_F(TunewickTest, AFailedLoadLeavesNothingToPlayOrFeed)
         EXPECT_TRUE(logged(c.file));
 
         EXPECT_LT(AudioUtilOutputPlay(), 0);
-        ComPtr<SinkFilter> sink = ComPtr<SinkFilter>::adopt(new SinkFilter);
+        ComPtr<SampleSink> sink = ComPtr<SampleSink>::adopt(new SampleSink(MEDIATYPE_Audio, MEDIASUBTYPE_PCM));
         sink->AddRef();
         EXPECT_LT(AudioUtilOutputToFilter(u"Corvellan audio stream from", sink.get(), sink->pin()), 0);
         EXPECT_LT(AudioUtilRunEx(nullptr, 0), 0);

@@ -5,6 +5,7 @@
 
 #include <platform/base/Diagnostics.h>
 #include <platform/dshow/DShow.h>
+#include <platform/testing/GraphFixture.h>
 #include <platform/testing/TempFolder.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Text.h>
@@ -25,38 +26,15 @@ constexpr REFERENCE_TIME kMillisecond = 10000;
 constexpr double kMuxerOffset = 100 * kMillisecond;
 constexpr int kToneThreshold = 1000;
 
-class Vettaline : public ::testing::Test {
+class Vettaline : public GraphFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-        ASSERT_EQ(
-            CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterGraph2, m_graph.putVoid()),
-            S_OK);
-        m_control = m_graph.as<IMediaControl>(IID_IMediaControl);
-        m_events = m_graph.as<IMediaEventEx>(IID_IMediaEventEx);
-        m_seeking = m_graph.as<IMediaSeeking>(IID_IMediaSeeking);
+        GraphFixture::SetUp();
         m_video = add(new Recorder(MEDIATYPE_Video), u"Video Recorder");
         m_audio = add(new Recorder(MEDIATYPE_Audio), u"Audio Recorder");
     }
-    void TearDown() override
-    {
-        if (m_control)
-            m_control->Stop();
-        m_seeking.reset();
-        m_events.reset();
-        m_control.reset();
-        m_graph.reset();
-        m_filters.clear();
-        CoUninitialize();
-    }
 
-    Recorder* add(Recorder* recorder, LPCWSTR name)
-    {
-        m_filters.push_back(ComPtr<IBaseFilter>(recorder));
-        EXPECT_EQ(m_graph->AddFilter(recorder, name), S_OK);
-        return recorder;
-    }
     std::string fixture(const std::string& name, const std::string& options, bool with_video = true)
     {
         const std::string file = m_folder.root() + "/" + name;
@@ -67,8 +45,7 @@ protected:
     // Samples are handed on at once, without waiting for their time.
     void runToCompletion()
     {
-        ComPtr<IMediaFilter> filter = m_graph.as<IMediaFilter>(IID_IMediaFilter);
-        ASSERT_EQ(filter->SetSyncSource(nullptr), S_OK);
+        runWithoutClock();
         ASSERT_EQ(m_control->Run(), S_OK);
         LONG code = 0;
         ASSERT_EQ(m_events->WaitForCompletion(kHangGuardMs, &code), S_OK);
@@ -119,11 +96,6 @@ protected:
     }
 
     TempFolder m_folder;
-    ComPtr<IFilterGraph2> m_graph;
-    ComPtr<IMediaControl> m_control;
-    ComPtr<IMediaEventEx> m_events;
-    ComPtr<IMediaSeeking> m_seeking;
-    std::vector<ComPtr<IBaseFilter>> m_filters;
     Recorder* m_video = nullptr;
     Recorder* m_audio = nullptr;
 };

@@ -1,6 +1,7 @@
-#include "GraphFixture.h"
 #include "TempRegistry.h"
 
+#include <platform/testing/GraphFixture.h>
+#include <platform/testing/TestConverter.h>
 #include <platform/win32/Window.h>
 
 namespace {
@@ -185,65 +186,6 @@ TEST_F(FilterGraph, PausedRendererHoldsOneFrameAndSeekDeliversTheNewOne)
     EXPECT_EQ(shown.front().frame, 50);
     EXPECT_EQ(shown.back().frame, 99);
 }
-
-// A converter for intelligent connect to find: takes the test frames and offers ARGB32 frames, which it does
-// not take itself. It only connects; nothing streams through it.
-class TestConverter : public CBaseFilter {
-public:
-    explicit TestConverter(LPUNKNOWN outer)
-        : CBaseFilter("TestConverter", outer, &m_lock, kClsid), m_input(this), m_output(this)
-    {
-    }
-    static CUnknown* CreateInstance(LPUNKNOWN outer, HRESULT*) { return new TestConverter(outer); }
-
-    int GetPinCount() override { return 2; }
-    CBasePin* GetPin(int n) override
-    {
-        return n == 0 ? static_cast<CBasePin*>(&m_input) : n == 1 ? &m_output : nullptr;
-    }
-
-    static constexpr CLSID kClsid = {0x6A1D0E01, 0x1111, 0x4A4A, {0x80, 0, 0, 0, 0, 0, 0, 0x04}};
-
-private:
-    struct Input : CBaseInputPin {
-        explicit Input(TestConverter* owner) : CBaseInputPin("TestConverterIn", owner, &owner->m_lock, nullptr, u"In")
-        {
-        }
-        HRESULT CheckMediaType(const CMediaType* type) override
-        {
-            return *type->Subtype() == MEDIASUBTYPE_RGB32 ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
-        }
-    };
-    struct Output : CBaseOutputPin {
-        explicit Output(TestConverter* owner)
-            : CBaseOutputPin("TestConverterOut", owner, &owner->m_lock, nullptr, u"Out")
-        {
-        }
-        HRESULT CheckMediaType(const CMediaType* type) override
-        {
-            return *type->Subtype() == MEDIASUBTYPE_ARGB32 ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
-        }
-        HRESULT GetMediaType(int position, CMediaType* type) override
-        {
-            if (position != 0)
-                return position < 0 ? E_INVALIDARG : VFW_S_NO_MORE_ITEMS;
-            *type = TestVideoType();
-            type->SetSubtype(&MEDIASUBTYPE_ARGB32);
-            return S_OK;
-        }
-        HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override
-        {
-            request->cBuffers = 1;
-            request->cbBuffer = 64;
-            ALLOCATOR_PROPERTIES actual{};
-            return allocator->SetProperties(request, &actual);
-        }
-    };
-
-    CCritSec m_lock;
-    Input m_input;
-    Output m_output;
-};
 
 class IntelligentConnect : public GraphFixture {
 protected:

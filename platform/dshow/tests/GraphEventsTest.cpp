@@ -1,4 +1,4 @@
-#include "GraphFixture.h"
+#include <platform/testing/GraphFixture.h>
 
 #include <platform/dshow/EventCodes.h>
 #include <platform/dshow/GraphEvents.h>

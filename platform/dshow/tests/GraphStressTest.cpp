@@ -1,4 +1,4 @@
-#include "GraphFixture.h"
+#include <platform/testing/GraphFixture.h>
 
 namespace {
 

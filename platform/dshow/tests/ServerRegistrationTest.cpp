@@ -1,7 +1,8 @@
 // Filter libraries as the program meets them: registered by their DllRegisterServer into the registry, found
 // by the mapper there, created through CoCreateInstance from the library the registry names.
-#include "GraphFixture.h"
 #include "TempRegistry.h"
+#include <platform/testing/GraphFixture.h>
+#include <platform/testing/TemplateTableCheck.h>
 
 #include <platform/dshow/CFilterMapper.h>
 #include <platform/dshow/DllSetup.h>
@@ -30,18 +31,6 @@ HRESULT callServer(const char* export_name)
     return hr;
 }
 
-std::u16string readText(const std::u16string& path, LPCWSTR name)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return u"(no key)";
-    WCHAR text[1024] = {};
-    DWORD size = sizeof text - sizeof(WCHAR);
-    const LSTATUS status = RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS ? std::u16string(text) : u"(no value)";
-}
-
 class ServerRegistration : public GraphFixture {
 protected:
     static std::u16string classKey(REFCLSID clsid) { return u"CLSID\\" + GuidString(clsid); }
@@ -54,10 +43,10 @@ TEST_F(ServerRegistration, WritesTheClassKeysWithTheLibraryAndThreadingModel)
     ASSERT_EQ(callServer("DllRegisterServer"), S_OK);
     for (const CLSID& clsid : {CLSID_TestRenderer, CLSID_TestFileSource}) {
         SCOPED_TRACE(ToUtf8(GuidString(clsid)));
-        EXPECT_EQ(readText(classKey(clsid) + u"\\InprocServer32", nullptr), kServerFile);
-        EXPECT_EQ(readText(classKey(clsid) + u"\\InprocServer32", u"ThreadingModel"), u"Both");
+        EXPECT_EQ(ReadClassesRootText(classKey(clsid) + u"\\InprocServer32", nullptr), kServerFile);
+        EXPECT_EQ(ReadClassesRootText(classKey(clsid) + u"\\InprocServer32", u"ThreadingModel"), u"Both");
     }
-    EXPECT_EQ(readText(classKey(CLSID_TestRenderer), nullptr), u"Served Renderer");
+    EXPECT_EQ(ReadClassesRootText(classKey(CLSID_TestRenderer), nullptr), u"Served Renderer");
 }
 
 // A library inside the program folder is registered by its path relative to that folder, so a copied program
@@ -72,7 +61,8 @@ TEST_F(ServerRegistration, ALibraryOfTheProgramFolderIsRegisteredRelativeToIt)
     auto entry = reinterpret_cast<LPFNREGISTERSERVER>(GetProcAddress(module, "DllRegisterServer"));
     ASSERT_TRUE(entry);
     ASSERT_EQ(entry(), S_OK);
-    EXPECT_EQ(readText(classKey(CLSID_TestRenderer) + u"\\InprocServer32", nullptr), u"Filters/libCopied.so");
+    EXPECT_EQ(ReadClassesRootText(classKey(CLSID_TestRenderer) + u"\\InprocServer32", nullptr),
+              u"Filters/libCopied.so");
 
     IBaseFilter* filter = nullptr;
     ASSERT_EQ(CoCreateInstance(CLSID_TestRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
@@ -108,7 +98,7 @@ TEST_F(ServerRegistration, CreatesARegisteredClassWithOneReferenceUntilItIsUnreg
     EXPECT_EQ(CoCreateInstance(CLSID_TestRenderer, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, &refused),
               REGDB_E_CLASSNOTREG);
     EXPECT_EQ(refused, nullptr);
-    EXPECT_EQ(readText(classKey(CLSID_TestRenderer), nullptr), u"(no key)");
+    EXPECT_EQ(ReadClassesRootText(classKey(CLSID_TestRenderer), nullptr), u"(no key)");
     EXPECT_TRUE(CFilterMapper::Registered(0).empty()) << "the mapper's entries go with the classes";
 }
 
@@ -152,14 +142,14 @@ TEST_F(ServerRegistration, RegisteringAClassAgainNeverLeavesItMissing)
     });
     int missing = 0;
     while (registering) {
-        const std::u16string library = readText(server_key, nullptr);
+        const std::u16string library = ReadClassesRootText(server_key, nullptr);
         if (library == u"(no key)" || library == u"(no value)")
             ++missing;
     }
     registrar.join();
     EXPECT_EQ(missing, 0);
-    EXPECT_EQ(readText(server_key, nullptr), u"/new/libAgain.so");
-    EXPECT_EQ(readText(server_key, u"ThreadingModel"), u"Both");
+    EXPECT_EQ(ReadClassesRootText(server_key, nullptr), u"/new/libAgain.so");
+    EXPECT_EQ(ReadClassesRootText(server_key, u"ThreadingModel"), u"Both");
 }
 
 // Registering a filter again replaces its entry: what the earlier registration had beyond the new one (a pin,
@@ -272,7 +262,7 @@ TEST(RegisterTemplates, RefusesABadTableBeforeWritingAnything)
         const CFactoryTemplate table[] = {
             {u"Renderer", &CLSID_TestRenderer, TestRenderer::CreateInstance, nullptr, nullptr}, c.second};
         EXPECT_EQ(RegisterTemplates(table, 2, TRUE), E_INVALIDARG);
-        EXPECT_EQ(readText(u"CLSID\\" + GuidString(CLSID_TestRenderer), nullptr), u"(no key)");
+        EXPECT_EQ(ReadClassesRootText(u"CLSID\\" + GuidString(CLSID_TestRenderer), nullptr), u"(no key)");
     }
 }
 

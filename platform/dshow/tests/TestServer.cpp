@@ -1,6 +1,6 @@
 // A filter library for the server tests: the test renderer and the test file source as COM classes with
 // registration records, served through the exports every filter library has.
-#include "TestFilters.h"
+#include <platform/testing/TestFilters.h>
 
 #include <platform/dshow/DllSetup.h>
 

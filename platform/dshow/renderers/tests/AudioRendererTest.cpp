@@ -1,9 +1,9 @@
 // The audio renderer on the sound system's silent driver (the tests run with SDL_AUDIODRIVER=dummy), fed
 // 100 ms blocks of PCM by a source whose thread pushes them with their times.
 #include "Eventually.h"
-#include "GraphFixture.h"
 #include "ManualClock.h"
-#include "PcmSource.h"
+#include <platform/testing/GraphFixture.h>
+#include <platform/testing/PcmSource.h>
 
 #include <platform/dshow/renderers/AudioOutput.h>
 #include <platform/dshow/renderers/CAudioRenderer.h>

@@ -1,7 +1,7 @@
 // The renderers as the program meets them: registered by the build, created through CoCreateInstance and found
 // by intelligent connect.
-#include "GraphFixture.h"
-#include "PcmSource.h"
+#include <platform/testing/GraphFixture.h>
+#include <platform/testing/PcmSource.h>
 
 #include <platform/dshow/CFilterMapper.h>
 #include <platform/win32/Text.h>

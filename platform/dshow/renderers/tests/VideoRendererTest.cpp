@@ -1,9 +1,9 @@
 // The video renderer as the program gets it (CoCreateInstance), fed 4x4 frames that carry their number, by the
 // test source of the graph layer's tests.
 #include "Eventually.h"
-#include "GraphFixture.h"
 #include "ManualClock.h"
 #include "TestWindow.h"
+#include <platform/testing/GraphFixture.h>
 
 #include <platform/dshow/renderers/CVideoRenderer.h>
 

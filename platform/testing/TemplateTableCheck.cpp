@@ -1,6 +1,5 @@
-#include "TemplateTableCheck.h"
+#include <platform/testing/TemplateTableCheck.h>
 
-#include <outside/quorrel/FamilyFilter.h>
 #include <platform/com/Guid.h>
 #include <platform/dshow/DllSetup.h>
 #include <platform/testing/ScopedEnvironment.h>
@@ -17,20 +16,6 @@ namespace {
 std::u16string classKey(REFCLSID clsid)
 {
     return u"CLSID\\" + GuidString(clsid);
-}
-
-// The text value `name` (NULL: the default value) of a key under HKEY_CLASSES_ROOT; "(no key)" or
-// "(no value)" when missing.
-std::u16string readText(const std::u16string& path, LPCWSTR name)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return u"(no key)";
-    WCHAR text[1024] = {};
-    DWORD size = sizeof text - sizeof(WCHAR);
-    const LSTATUS status = RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS ? std::u16string(text) : u"(no value)";
 }
 
 HRESULT callServer(HMODULE module, const char* export_name)
@@ -61,13 +46,25 @@ void expectPinAsRecorded(IPin* pin, const AMOVIESETUP_PIN& declared)
 
 } // namespace
 
-void ExpectCreatedAsRecorded(const CFactoryTemplate& entry)
+std::u16string ReadClassesRootText(const std::u16string& path, LPCWSTR name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return u"(no key)";
+    WCHAR text[1024] = {};
+    DWORD size = sizeof text - sizeof(WCHAR);
+    const LSTATUS status = RegQueryValueExW(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS ? std::u16string(text) : u"(no value)";
+}
+
+void ExpectCreatedAsRecorded(const CFactoryTemplate& entry, REFIID marker)
 {
     const AMOVIESETUP_FILTER* record = entry.m_pAMovieSetup_Filter;
     ASSERT_TRUE(record);
     EXPECT_EQ(*record->clsID, *entry.m_ClsID);
     EXPECT_EQ(std::u16string(record->strName), std::u16string(entry.m_Name));
-    // Intelligent connect must never pick a filter of the family on its own.
+    // Intelligent connect must never pick one of these filters on its own: only their callers place them.
     EXPECT_LE(record->dwMerit, MERIT_DO_NOT_USE);
     ComPtr<IBaseFilter> filter;
     ASSERT_EQ(CoCreateInstance(*entry.m_ClsID, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter, filter.putVoid()), S_OK);
@@ -75,16 +72,21 @@ void ExpectCreatedAsRecorded(const CFactoryTemplate& entry)
     ASSERT_EQ(filter->GetClassID(&reported), S_OK);
     EXPECT_EQ(reported, *entry.m_ClsID);
     void* untouched = reinterpret_cast<void*>(0x5A5A);
-    EXPECT_EQ(filter->QueryInterface(IID_IFamilyFilter, &untouched), S_OK);
+    EXPECT_EQ(filter->QueryInterface(marker, &untouched), S_OK);
     EXPECT_EQ(untouched, reinterpret_cast<void*>(0x5A5A));
 
+    ExpectPinsAsRecorded(filter.get(), *record);
+}
+
+void ExpectPinsAsRecorded(IBaseFilter* filter, const AMOVIESETUP_FILTER& record)
+{
     ComPtr<IEnumPins> pins;
     ASSERT_EQ(filter->EnumPins(pins.put()), S_OK);
-    for (UINT i = 0; i < record->nPins; ++i) {
-        SCOPED_TRACE(ToUtf8(record->lpPin[i].strName));
+    for (UINT i = 0; i < record.nPins; ++i) {
+        SCOPED_TRACE(ToUtf8(record.lpPin[i].strName));
         ComPtr<IPin> pin;
         ASSERT_EQ(pins->Next(1, pin.put(), nullptr), S_OK);
-        expectPinAsRecorded(pin.get(), record->lpPin[i]);
+        expectPinAsRecorded(pin.get(), record.lpPin[i]);
     }
     ComPtr<IPin> beyond;
     EXPECT_EQ(pins->Next(1, beyond.put(), nullptr), S_FALSE);
@@ -101,14 +103,14 @@ void ExpectRegistersAndUnregisters(const std::string& library_file, const CFacto
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(ToUtf8(table[i].m_Name));
         const std::u16string key = classKey(*table[i].m_ClsID);
-        EXPECT_EQ(readText(key, nullptr), std::u16string(table[i].m_Name));
-        EXPECT_EQ(readText(key + u"\\InprocServer32", nullptr), library);
-        EXPECT_EQ(readText(key + u"\\InprocServer32", u"ThreadingModel"), u"Both");
+        EXPECT_EQ(ReadClassesRootText(key, nullptr), std::u16string(table[i].m_Name));
+        EXPECT_EQ(ReadClassesRootText(key + u"\\InprocServer32", nullptr), library);
+        EXPECT_EQ(ReadClassesRootText(key + u"\\InprocServer32", u"ThreadingModel"), u"Both");
     }
     ASSERT_EQ(callServer(module, "DllUnregisterServer"), S_OK);
     for (int i = 0; i < count; ++i) {
         SCOPED_TRACE(ToUtf8(table[i].m_Name));
-        EXPECT_EQ(readText(classKey(*table[i].m_ClsID), nullptr), u"(no key)");
+        EXPECT_EQ(ReadClassesRootText(classKey(*table[i].m_ClsID), nullptr), u"(no key)");
     }
     FreeLibrary(module);
 }

@@ -1,7 +1,7 @@
 // A graph made through COM, with helpers to add test filters.
 #pragma once
 
-#include "TestFilters.h"
+#include <platform/testing/TestFilters.h>
 
 #include <gtest/gtest.h>
 

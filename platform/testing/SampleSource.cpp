@@ -1,19 +1,19 @@
-#include <filters/linkvale/tests/TestSource.h>
+#include <platform/testing/SampleSource.h>
 
 #include <cstring>
 #include <vector>
 
-TestSourcePin::TestSourcePin(TestSource* filter, CCritSec* lock, const CMediaType& type, LONG buffer_bytes)
-    : CBaseOutputPin("TestSourcePin", filter, lock, nullptr, u"Out"), m_type(type), m_buffer_bytes(buffer_bytes)
+SampleSourcePin::SampleSourcePin(SampleSource* filter, CCritSec* lock, const CMediaType& type, LONG buffer_bytes)
+    : CBaseOutputPin("SampleSourcePin", filter, lock, nullptr, u"Out"), m_type(type), m_buffer_bytes(buffer_bytes)
 {
 }
 
-HRESULT TestSourcePin::CheckMediaType(const CMediaType* type)
+HRESULT SampleSourcePin::CheckMediaType(const CMediaType* type)
 {
     return *type == m_type ? S_OK : E_INVALIDARG;
 }
 
-HRESULT TestSourcePin::GetMediaType(int position, CMediaType* type)
+HRESULT SampleSourcePin::GetMediaType(int position, CMediaType* type)
 {
     if (position != 0)
         return VFW_S_NO_MORE_ITEMS;
@@ -21,7 +21,7 @@ HRESULT TestSourcePin::GetMediaType(int position, CMediaType* type)
     return S_OK;
 }
 
-HRESULT TestSourcePin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request)
+HRESULT SampleSourcePin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request)
 {
     request->cBuffers = 1;
     request->cbBuffer = m_buffer_bytes;
@@ -29,13 +29,13 @@ HRESULT TestSourcePin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROP
     return allocator->SetProperties(request, &actual);
 }
 
-HRESULT TestSourcePin::send(REFERENCE_TIME start, REFERENCE_TIME stop, BYTE fill, LONG length)
+HRESULT SampleSourcePin::send(REFERENCE_TIME start, REFERENCE_TIME stop, BYTE fill, LONG length)
 {
     const std::vector<BYTE> bytes(static_cast<size_t>(m_buffer_bytes), fill);
     return sendBytes(start, stop, bytes.data(), length < 0 ? m_buffer_bytes : length);
 }
 
-HRESULT TestSourcePin::sendBytes(REFERENCE_TIME start, REFERENCE_TIME stop, const BYTE* bytes, LONG length)
+HRESULT SampleSourcePin::sendBytes(REFERENCE_TIME start, REFERENCE_TIME stop, const BYTE* bytes, LONG length)
 {
     ComPtr<IMediaSample> sample;
     const HRESULT hr = GetDeliveryBuffer(sample.put(), nullptr, nullptr, 0);
@@ -49,7 +49,7 @@ HRESULT TestSourcePin::sendBytes(REFERENCE_TIME start, REFERENCE_TIME stop, cons
     return Deliver(sample.get());
 }
 
-TestSource::TestSource(const CMediaType& type, LONG buffer_bytes)
-    : CBaseFilter("TestSource", nullptr, &m_lock, CLSID_NULL, nullptr), m_pin(this, &m_lock, type, buffer_bytes)
+SampleSource::SampleSource(const CMediaType& type, LONG buffer_bytes)
+    : CBaseFilter("SampleSource", nullptr, &m_lock, CLSID_NULL, nullptr), m_pin(this, &m_lock, type, buffer_bytes)
 {
 }

@@ -1,15 +1,15 @@
-// A decoder for the bridges' tests: one output pin that offers a single media type and pushes samples on the
-// caller's thread, as a decoder's streaming thread does.
+// A source the test drives: one output pin that offers a single media type and delivers each sample on the
+// caller's thread, as a decoder's streaming thread does, so a test decides what arrives downstream and when.
 #pragma once
 
 #include <platform/dshow/DShow.h>
 
-class TestSource;
+class SampleSource;
 
-class TestSourcePin : public CBaseOutputPin {
+class SampleSourcePin : public CBaseOutputPin {
 public:
     // Buffers of `buffer_bytes` bytes, one at a time.
-    TestSourcePin(TestSource* filter, CCritSec* lock, const CMediaType& type, LONG buffer_bytes);
+    SampleSourcePin(SampleSource* filter, CCritSec* lock, const CMediaType& type, LONG buffer_bytes);
 
     HRESULT CheckMediaType(const CMediaType* type) override;
     HRESULT GetMediaType(int position, CMediaType* type) override;
@@ -26,15 +26,15 @@ private:
     LONG m_buffer_bytes;
 };
 
-class TestSource : public CBaseFilter {
+class SampleSource : public CBaseFilter {
 public:
-    TestSource(const CMediaType& type, LONG buffer_bytes);
+    SampleSource(const CMediaType& type, LONG buffer_bytes);
 
     int GetPinCount() override { return 1; }
     CBasePin* GetPin(int n) override { return n == 0 ? &m_pin : nullptr; }
-    TestSourcePin& pin() { return m_pin; }
+    SampleSourcePin& pin() { return m_pin; }
 
 private:
     CCritSec m_lock;
-    TestSourcePin m_pin;
+    SampleSourcePin m_pin;
 };

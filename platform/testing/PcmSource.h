@@ -1,12 +1,12 @@
-// A PCM source for the renderer tests: its thread pushes 100 ms blocks of 16-bit mono at 8 kHz, each with its
+// A PCM source for the renderer tests: its worker pushes 100 ms blocks of 16-bit mono at 8 kHz, each with its
 // time, then end of stream.
 #pragma once
 
 #include <platform/dshow/DShow.h>
+#include <platform/dshow/StreamWorker.h>
 
 #include <atomic>
 #include <cstring>
-#include <thread>
 
 constexpr REFERENCE_TIME kBlockTime = 100 * MILLISECONDS;
 constexpr DWORD kRate = 8000;
@@ -27,14 +27,14 @@ inline CMediaType pcmType(WORD bits = 16, WORD channels = 1, WORD tag = WAVE_FOR
     return type;
 }
 
-// Pushes `block_count` blocks of a quiet tone, then end of stream, from its own thread while active.
+// Pushes `block_count` blocks of a quiet tone, then end of stream, from its worker while active.
 class PcmPin : public CBaseOutputPin {
 public:
     PcmPin(CBaseFilter* filter, CCritSec* lock, int block_count)
         : CBaseOutputPin("PcmPin", filter, lock, nullptr, u"Out"), m_blockCount(block_count)
     {
     }
-    ~PcmPin() override { join(); }
+    ~PcmPin() override { m_worker.Stop(); }
 
     // Once the last block is delivered, just before the end of stream is.
     bool ending() const { return m_ending; }
@@ -61,26 +61,23 @@ public:
     {
         const HRESULT hr = CBaseOutputPin::Active();
         if (SUCCEEDED(hr))
-            m_thread = std::thread([this] { push(); });
+            m_worker.Start([this] { push(); });
         return hr;
     }
     HRESULT Inactive() override
     {
-        // Decommitting wakes the thread in GetDeliveryBuffer; downstream has stopped and let go of it already.
+        // Decommitting wakes the worker in GetDeliveryBuffer; downstream has stopped and let go of it already.
         const HRESULT hr = CBaseOutputPin::Inactive();
-        join();
+        m_worker.Stop();
         return hr;
     }
 
 private:
-    void join()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
     void push()
     {
         for (int block = 0; block < m_blockCount; ++block) {
+            if (m_worker.StopRequested())
+                return;
             IMediaSample* sample = nullptr;
             REFERENCE_TIME start = block * kBlockTime;
             REFERENCE_TIME end = start + kBlockTime;
@@ -104,7 +101,7 @@ private:
     }
 
     int m_blockCount;
-    std::thread m_thread;
+    StreamWorker m_worker;
     std::atomic<bool> m_ending{false};
 };
 

@@ -1,4 +1,4 @@
-#include "TestFilters.h"
+#include <platform/testing/TestFilters.h>
 
 #include <cstring>
 #include <string_view>
