@@ -1,5 +1,8 @@
 #include <gui/widgets/TRzCustomTabControl.h>
 
+#include <gui/widgets/ColorArithmetic.h>
+#include <gui/widgets/Gradients.h>
+#include <gui/widgets/ParentImage.h>
 #include <gui/widgets/TextRoutines.h>
 
 #include <platform/gdi/Gdi.h>
@@ -1119,4 +1122,696 @@ HRGN TRzCustomTabControl::TabRegion(int Index)
         throw Exception(u"Error creating region");
     m_regionCache.Add(bounds, region);
     return region;
+}
+
+// --- painting ----------------------------------------------------------------------------------------------
+
+namespace {
+
+// Shrinks each side by dx horizontally and dy vertically (a negative value grows).
+void shrink(TRect& rect, int dx, int dy)
+{
+    rect.Left += dx;
+    rect.Right -= dx;
+    rect.Top += dy;
+    rect.Bottom -= dy;
+}
+
+// Saves the DC for the caller's scope; the paint cannot go on without it.
+class SavedDC {
+public:
+    explicit SavedDC(HDC dc) : m_dc(dc)
+    {
+        if (SaveDC(dc) == 0)
+            throw Exception(u"Error saving device context");
+    }
+    ~SavedDC() { RestoreDC(m_dc, -1); }
+    SavedDC(const SavedDC&) = delete;
+    SavedDC& operator=(const SavedDC&) = delete;
+
+private:
+    HDC m_dc;
+};
+
+bool intersects(const TRect& a, const TRect& b)
+{
+    return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) &&
+           std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
+}
+
+} // namespace
+
+TColor TRzCustomTabControl::FrameColor() const
+{
+    return AdjustColor(m_flatColor, m_flatColorAdjustment);
+}
+
+void TRzCustomTabControl::VerifyTabShape(TRzTabStyle Style, bool Soft, size_t Count)
+{
+    size_t expected = 0;
+    switch (Style) {
+    case tsSingleSlant:
+    case tsBackSlant:
+        expected = Soft ? 6 : 5;
+        break;
+    case tsDoubleSlant:
+        expected = Soft ? 6 : 4;
+        break;
+    case tsCutCorner:
+        expected = 5;
+        break;
+    case tsRoundCorners:
+        expected = 6;
+        break;
+    }
+    if (Count != expected)
+        throw Exception(u"Incorrect number of points in tab shape");
+}
+
+TRect TRzCustomTabControl::TabControlRect(int Index)
+{
+    const TRzTabData* tab = m_tabs.Items(Index);
+    TRect rect = tab->TabRect;
+    const int indent = tab->Row * m_rowIndent;
+    offset(rect, m_tabSequence == tsStandard ? indent : -indent, 0);
+    return LayoutRectToControl(rect);
+}
+
+TRect TRzCustomTabControl::ContentRect(int Index)
+{
+    TRect r = TabControlRect(Index);
+    const int o = Overlap(m_fixedDimension);
+    const int c = m_cutCornerSize;
+    const bool horizontal = horizontalTabs();
+    const bool verticalText = m_textOrientation == orVertical;
+    const TRzTabOrientation at = m_tabOrientation;
+    // The side away from the card loses what the shape's top takes; toBottom and toRight move 1 to match.
+    auto outerSide = [&](int amount) {
+        switch (at) {
+        case toTop:
+            r.Top += amount;
+            break;
+        case toBottom:
+            r.Bottom -= amount;
+            offset(r, 0, 1);
+            break;
+        case toLeft:
+            r.Left += amount;
+            break;
+        case toRight:
+            r.Right -= amount;
+            offset(r, 1, 0);
+            break;
+        }
+    };
+    switch (m_tabStyle) {
+    case tsSingleSlant:
+        shrink(r, 1, 1);
+        if (horizontal) {
+            r.Right -= 2 * o + 2;
+            offset(r, 3, 0);
+            outerSide(2);
+        } else {
+            if (at == toLeft) {
+                r.Top += 2 * o + 2;
+                offset(r, 0, -2);
+            } else {
+                r.Bottom -= 2 * o + 2;
+                offset(r, 0, 2);
+            }
+            offset(r, 0, 1);
+            outerSide(2);
+        }
+        break;
+    case tsDoubleSlant:
+        if (horizontal) {
+            shrink(r, -1, 1);
+            shrink(r, o, 0);
+            offset(r, 1, 0);
+        } else {
+            shrink(r, 1, -1);
+            shrink(r, 0, o);
+            r.Bottom += 2;
+            offset(r, 0, 1);
+        }
+        outerSide(2);
+        break;
+    case tsCutCorner:
+        if (!verticalText) {
+            if (horizontal) {
+                shrink(r, c + 3, 1);
+                outerSide(3);
+            } else {
+                shrink(r, 1, 4);
+                outerSide(c + 5);
+            }
+        } else if (horizontal) {
+            shrink(r, 4, 1);
+            outerSide(c + 3);
+        } else {
+            shrink(r, 1, c + 3);
+            outerSide(5);
+        }
+        break;
+    case tsRoundCorners:
+        if (verticalText)
+            shrink(r, 2, 4);
+        else
+            shrink(r, 4, 2);
+        break;
+    case tsBackSlant:
+        shrink(r, 1, 1);
+        if (horizontal) {
+            r.Left += 2 * o + 2;
+            offset(r, -3, 0);
+            if (at == toTop) {
+                r.Top += 2;
+            } else {
+                r.Bottom -= 2;
+                offset(r, 0, -1);
+            }
+        } else {
+            if (at == toLeft) {
+                r.Bottom -= 2 * o + 2;
+                offset(r, 0, 2);
+            } else {
+                r.Top += 2 * o + 2;
+                offset(r, 0, -2);
+            }
+            offset(r, 0, -1);
+            outerSide(2);
+        }
+        break;
+    }
+    shrink(r, 1, 1);
+    return r;
+}
+
+void TRzCustomTabControl::Paint()
+{
+    m_painted = true;
+    EnsureLayout();
+    if (m_offscreen.Width() != Width() || m_offscreen.Height() != Height())
+        m_offscreen.SetSize(Width(), Height());
+    TCanvas* canvas = m_offscreen.Canvas();
+    const TRect client(0, 0, Width(), Height());
+    if (!DoPaintBackground(canvas, client)) {
+        if (m_transparent) {
+            DrawParentImage(this, canvas->Handle(), false);
+        } else {
+            canvas->Brush()->SetStyle(bsSolid);
+            canvas->Brush()->SetColor(m_backgroundColor);
+            canvas->FillRect(client);
+        }
+    }
+    paintTabsAndCards(canvas);
+    Canvas()->CopyRect(client, canvas, client);
+}
+
+void TRzCustomTabControl::paintTabsAndCards(TCanvas* Canvas)
+{
+    const int count = m_tabs.Count();
+    int start = 0;
+    for (int i = 0; i < count; ++i) {
+        if (m_tabs.Items(i)->Visible && m_tabs.Items(i)->Row == 0) {
+            start = i;
+            break;
+        }
+    }
+    // Back rows first, each card after its row's tabs; within a row from the highest index down.
+    int lastRow = -1;
+    for (int k = 1; k <= count; ++k) {
+        const int index = ((start - k) % count + count) % count;
+        const TRzTabData* tab = m_tabs.Items(index);
+        if (!tab->Visible || !TabFullyVisible(index) || index < m_firstVisibleTab || index == m_tabIndex)
+            continue;
+        if (lastRow != -1 && tab->Row < lastRow)
+            paintCard(Canvas, lastRow);
+        paintTab(Canvas, index);
+        lastRow = tab->Row;
+    }
+    if (lastRow >= 1)
+        paintCard(Canvas, lastRow);
+    if (m_tabIndex >= 0 && m_tabIndex < count && m_tabIndex >= m_firstVisibleTab && TabFullyVisible(m_tabIndex))
+        paintTab(Canvas, m_tabIndex);
+    paintCard(Canvas, 0);
+}
+
+void TRzCustomTabControl::paintTab(TCanvas* Canvas, int Index)
+{
+    const TRect rect = TabControlRect(Index);
+    HDC dc = Canvas->Handle();
+    RECT clip{};
+    GetClipBox(dc, &clip);
+    if (!intersects(rect, TRect(clip)))
+        return;
+    HRGN region = TabRegion(Index);
+    {
+        SavedDC saved(dc);
+        if (region)
+            SelectClipRgn(dc, region);
+        paintTabBackground(Canvas, Index, rect);
+        paintTabContents(Canvas, Index);
+    }
+    paintTabOutline(Canvas, Index);
+}
+
+void TRzCustomTabControl::paintTabBackground(TCanvas* Canvas, int Index, const TRect& Rect)
+{
+    if (DoPaintTabBackground(Canvas, Index, Rect))
+        return;
+    const TRzTabData* tab = m_tabs.Items(Index);
+    TColor selected = Color();
+    TColor outer = m_tabColors.Unselected();
+    TColor inner = m_tabColors.Shadow();
+    if (m_useColoredTabs) {
+        selected = outer = tab->Color;
+        inner = ColorToRGB(tab->Color) == RGB(255, 255, 255) ? clBtnFace : DarkerColor(tab->Color, 30);
+    }
+    Canvas->Brush()->SetStyle(bsSolid);
+    if (Index == m_tabIndex || !m_useGradients || !HighColorDisplay()) {
+        Canvas->Brush()->SetColor(Index == m_tabIndex ? selected : outer);
+        Canvas->FillRect(Rect);
+        return;
+    }
+    switch (m_tabOrientation) {
+    case toTop:
+        PaintGradient(Canvas, Rect, gdHorizontalEnd, outer, inner);
+        break;
+    case toBottom:
+        PaintGradient(Canvas, Rect, gdHorizontalEnd, inner, outer);
+        break;
+    case toLeft:
+        PaintGradient(Canvas, Rect, gdVerticalEnd, outer, inner);
+        break;
+    case toRight:
+        PaintGradient(Canvas, Rect, gdVerticalEnd, inner, outer);
+        break;
+    }
+}
+
+void TRzCustomTabControl::paintTabContents(TCanvas* Canvas, int Index)
+{
+    const TRzTabData* tab = m_tabs.Items(Index);
+    const TRect content = ContentRect(Index);
+    const bool hasImage = m_images && tab->ImageIndex != -1;
+    const int imageWidth = m_images ? m_images->Width() : 0;
+    const int imageHeight = m_images ? m_images->Height() : 0;
+    TRect imageArea = content;
+    TRect textArea = content;
+    const int margin = hasImage ? m_imageMargin : 0;
+    switch (m_imagePosition) {
+    case ipLeft:
+        imageArea.Right = imageArea.Left + imageWidth;
+        textArea.Left += (hasImage ? imageWidth : 0) + margin;
+        break;
+    case ipRight:
+        imageArea.Left = imageArea.Right - imageWidth;
+        textArea.Right -= (hasImage ? imageWidth : 0) + margin;
+        break;
+    case ipTop:
+        imageArea.Bottom = imageArea.Top + imageHeight;
+        textArea.Top += (hasImage ? imageHeight : 0) + margin;
+        break;
+    case ipBottom:
+        imageArea.Top = imageArea.Bottom - imageHeight;
+        textArea.Bottom -= (hasImage ? imageHeight : 0) + margin;
+        break;
+    case ipBack:
+    case ipStretch:
+        break;
+    }
+    if (m_hotTrack && m_hotTrackStyle == htsTab && (Index == m_hotTab || Index == m_tabIndex))
+        paintHotBar(Canvas, Index, TabControlRect(Index));
+    if (m_images) {
+        int image = tab->ImageIndex;
+        bool enabledLook = tab->Enabled;
+        if (tab->DisabledIndex != -1) {
+            image = tab->Enabled ? tab->ImageIndex : tab->DisabledIndex;
+            enabledLook = true;
+        }
+        if (image != -1) {
+            int x = imageArea.Left;
+            int y = imageArea.Top;
+            if (m_imagePosition != ipStretch) {
+                if (m_imageAlignment == haCenter)
+                    x += (imageArea.Width() - imageWidth) / 2;
+                else if (m_imageAlignment == haRight)
+                    x = imageArea.Right - imageWidth;
+                if (m_imageAlignmentVertical == vaCenter)
+                    y += (imageArea.Height() - imageHeight) / 2;
+                else if (m_imageAlignmentVertical == vaBottom)
+                    y = imageArea.Bottom - imageHeight;
+            }
+            m_images->Draw(Canvas, x, y, image, enabledLook);
+        }
+    }
+    paintCaption(Canvas, Index, textArea);
+}
+
+void TRzCustomTabControl::paintHotBar(TCanvas* Canvas, int Index, const TRect& Rect)
+{
+    TRect bar = Rect;
+    shrink(bar, -1, -1);
+    switch (m_tabOrientation) {
+    case toTop:
+        bar.Bottom = bar.Top + 6;
+        break;
+    case toLeft:
+        bar.Right = bar.Left + 6;
+        break;
+    case toBottom:
+        bar.Top = bar.Bottom - 4;
+        break;
+    case toRight:
+        bar.Left = bar.Right - 4;
+        break;
+    }
+    TColor color = m_tabColors.HighlightBar();
+    if (Index == m_hotTab)
+        color = m_hotTrackColorType == htctActual ? m_hotTrackColor : ComplementaryColor(m_hotTrackColor, 140);
+    Canvas->Brush()->SetStyle(bsSolid);
+    Canvas->Brush()->SetColor(color);
+    Canvas->Pen()->SetStyle(psClear);
+    Canvas->Rectangle(bar);
+    Canvas->Pen()->SetStyle(psSolid);
+}
+
+TColor TRzCustomTabControl::textColor(int Index, TRzTextStyle Style, TColor Color)
+{
+    bool handled = false;
+    TColor offered = Color;
+    DoGetTextColor(Index, Style, offered, handled);
+    return handled ? offered : Color;
+}
+
+void TRzCustomTabControl::paintCaption(TCanvas* Canvas, int Index, const TRect& Area)
+{
+    const TRzTabData* tab = m_tabs.Items(Index);
+    if (tab->Caption.empty())
+        return;
+    const bool verticalText = m_textOrientation == orVertical;
+    const int escapement = !verticalText ? 0 : m_tabOrientation == toRight ? 2700 : 900;
+    TFont font;
+    font.Assign(&m_tabFont);
+    if (m_boldCurrentTab && Index == m_tabIndex)
+        font.SetStyle(font.Style() + TFontStyles{fsBold});
+    TFont underlined;
+    underlined.Assign(&font);
+    underlined.SetStyle(font.Style() + TFontStyles{fsUnderline});
+
+    // Lines measured without their accelerator marks; for turned text, width runs along the text.
+    const std::vector<String> lines = captionLines(tab->Caption);
+    std::vector<SIZE> sizes;
+    SIZE block{0, 0};
+    const LONG lineHeight = ScreenTextExtent(&font, u"A").cy;
+    for (const String& line : lines) {
+        SIZE size = line.empty() ? SIZE{0, lineHeight} : ScreenTextExtent(&font, RemoveAccelerators(line));
+        sizes.push_back(size);
+        block.cx = std::max(block.cx, size.cx);
+        block.cy += size.cy;
+    }
+
+    HDC dc = Canvas->Handle();
+    SavedDC saved(dc);
+    HFONT plain = CreateEscapedFont(&font, escapement);
+    HFONT marked = CreateEscapedFont(&underlined, escapement);
+    SetBkMode(dc, TRANSPARENT);
+    // One line in up to three pieces: before the first "&", the marked character, the rest.
+    auto writeLine = [&](const String& line, int x, int y) {
+        String before = line;
+        String mark;
+        String after;
+        const size_t amp = line.find(u'&');
+        if (amp != String::npos && amp + 1 < line.size() && line[amp + 1] != u'&') {
+            before = line.substr(0, amp);
+            mark = line.substr(amp + 1, 1);
+            after = line.substr(amp + 2);
+        }
+        before = RemoveAccelerators(before);
+        after = RemoveAccelerators(after);
+        auto write = [&](HFONT f, const String& text) {
+            if (text.empty())
+                return;
+            SelectObject(dc, f);
+            TextOutW(dc, x, y, text.c_str(), int(text.size()));
+            const SIZE size = ScreenTextExtent(f == marked ? &underlined : &font, text);
+            if (escapement == 900)
+                y -= size.cx;
+            else if (escapement == 2700)
+                y += size.cx;
+            else
+                x += size.cx;
+        };
+        write(plain, before);
+        write(marked, mark);
+        write(plain, after);
+    };
+    auto writeAll = [&](int dx, int dy) {
+        if (!verticalText) {
+            int top = Area.Top;
+            if (m_textAlignmentVertical == vaCenter)
+                top += (Area.Height() - block.cy) / 2;
+            else if (m_textAlignmentVertical == vaBottom)
+                top = Area.Bottom - block.cy;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                int x = Area.Left;
+                if (m_textAlignment == haCenter)
+                    x += (Area.Width() - sizes[i].cx) / 2;
+                else if (m_textAlignment == haRight)
+                    x = Area.Right - sizes[i].cx;
+                writeLine(lines[i], x + dx, top + dy);
+                top += sizes[i].cy;
+            }
+            return;
+        }
+        // Turned: the block is as wide as the lines are high, and as high as the longest line.
+        int left = Area.Left;
+        if (m_textAlignment == haCenter)
+            left += (Area.Width() - block.cy) / 2;
+        else if (m_textAlignment == haRight)
+            left = Area.Right - block.cy;
+        int across = m_tabOrientation == toRight ? left + block.cy : left;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int along = sizes[i].cx;
+            int y = 0;
+            if (m_tabOrientation == toRight) {
+                y = m_textAlignmentVertical == vaTop      ? Area.Top
+                    : m_textAlignmentVertical == vaCenter ? Area.Top + (Area.Height() - along) / 2
+                                                          : Area.Bottom - along;
+                writeLine(lines[i], across + dx, y + dy);
+                across -= sizes[i].cy;
+            } else {
+                y = m_textAlignmentVertical == vaBottom   ? Area.Bottom
+                    : m_textAlignmentVertical == vaCenter ? Area.Bottom - (Area.Height() - along) / 2
+                                                          : Area.Top + along;
+                writeLine(lines[i], across + dx, y + dy);
+                across += sizes[i].cy;
+            }
+        }
+    };
+    if (!tab->Enabled) {
+        SetTextColor(dc, ColorToRGB(textColor(Index, tsDisabledHighlight, m_textColors.DisabledHighlight())));
+        writeAll(1, 1);
+        SetTextColor(dc, ColorToRGB(textColor(Index, tsDisabledShadow, m_textColors.DisabledShadow())));
+        writeAll(0, 0);
+    } else {
+        TColor color = m_textColors.Unselected();
+        TRzTextStyle style = tsUnselected;
+        if (m_hotTrack && Index == m_hotTab) {
+            color = m_hotTrackStyle == htsText ? m_hotTrackColor : m_textColors.Selected();
+            style = tsHotTrack;
+        } else if (Index == m_tabIndex) {
+            color = m_textColors.Selected();
+            style = tsSelected;
+        }
+        SetTextColor(dc, ColorToRGB(textColor(Index, style, color)));
+        writeAll(0, 0);
+    }
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(plain);
+    DeleteObject(marked);
+
+    if (m_showFocusRect && Index == m_tabIndex && Focused()) {
+        TRect box = Area;
+        if (!verticalText) {
+            box = TRect(Area.Left + (Area.Width() - block.cx) / 2, Area.Top + (Area.Height() - block.cy) / 2, 0, 0);
+            box.Right = box.Left + block.cx;
+            box.Bottom = box.Top + block.cy;
+        } else {
+            box = TRect(Area.Left + (Area.Width() - block.cy) / 2, Area.Top + (Area.Height() - block.cx) / 2, 0, 0);
+            box.Right = box.Left + block.cy;
+            box.Bottom = box.Top + block.cx;
+        }
+        if (horizontalTabs()) {
+            shrink(box, -1, 0);
+            box.Bottom += 1;
+        } else {
+            shrink(box, 0, -1);
+        }
+        if (m_tabStyle == tsRoundCorners) {
+            switch (m_tabOrientation) {
+            case toTop:
+                box.Top += 1;
+                break;
+            case toLeft:
+                box.Left += 2;
+                break;
+            case toBottom:
+                box.Bottom -= 1;
+                break;
+            case toRight:
+                box.Right -= 2;
+                break;
+            }
+        }
+        Canvas->DrawFocusRect(box);
+    }
+}
+
+void TRzCustomTabControl::paintTabOutline(TCanvas* Canvas, int Index)
+{
+    const std::vector<TPoint> shape = TabShape(Index);
+    VerifyTabShape(m_tabStyle, m_softCorners, shape.size());
+    m_outline.clear();
+    outline(OutlineKind::FramePen);
+    // The base line belongs to the card's frame.
+    const TPoint first = LayoutToControl(shape.front());
+    outline(OutlineKind::MoveTo, first.X, first.Y);
+    for (size_t i = 1; i < shape.size(); ++i) {
+        const TPoint p = LayoutToControl(shape[i]);
+        outline(OutlineKind::LineTo, p.X, p.Y);
+    }
+    runOutline(Canvas);
+}
+
+void TRzCustomTabControl::paintCard(TCanvas* Canvas, int Row)
+{
+    const TRect card = CardRect(Row);
+    if (card == TRect())
+        return;
+    TRect fill = card;
+    if (m_showCard) {
+        fill.Right += 1;
+        fill.Bottom += 1;
+    }
+    if (!DoPaintCardBackground(Canvas, Row, fill)) {
+        const bool colored = m_useColoredTabs && m_tabIndex >= 0 && m_tabIndex < m_tabs.Count();
+        Canvas->Brush()->SetStyle(bsSolid);
+        Canvas->Brush()->SetColor(colored ? m_tabs.Items(m_tabIndex)->Color : Color());
+        Canvas->FillRect(fill);
+    }
+    if (!m_showCardFrame)
+        return;
+    m_outline.clear();
+    addCardFrame(card, Row);
+    runOutline(Canvas);
+}
+
+void TRzCustomTabControl::addCardFrame(const TRect& Card, int Row)
+{
+    const bool shadow = m_tabOrientation == toTop && m_tabSequence == tsStandard && m_showShadow;
+    const int L = Card.Left;
+    const int T = Card.Top;
+    const int R = shadow ? Card.Right - 2 : Card.Right;
+    const int B = shadow ? Card.Bottom - 2 : Card.Bottom;
+    // The card's corners in order round the frame, starting with the edge next to the tabs.
+    TPoint corners[4];
+    switch (m_tabOrientation) {
+    case toTop:
+        corners[0] = TPoint(L, T), corners[1] = TPoint(R, T), corners[2] = TPoint(R, B), corners[3] = TPoint(L, B);
+        break;
+    case toBottom:
+        corners[0] = TPoint(L, B), corners[1] = TPoint(R, B), corners[2] = TPoint(R, T), corners[3] = TPoint(L, T);
+        break;
+    case toLeft:
+        corners[0] = TPoint(L, T), corners[1] = TPoint(L, B), corners[2] = TPoint(R, B), corners[3] = TPoint(R, T);
+        break;
+    case toRight:
+        corners[0] = TPoint(R, T), corners[1] = TPoint(R, B), corners[2] = TPoint(L, B), corners[3] = TPoint(L, T);
+        break;
+    }
+    outline(OutlineKind::FramePen);
+    const bool open = Row == 0 && m_tabIndex >= 0 && m_tabIndex < m_tabs.Count() && m_tabIndex >= m_firstVisibleTab &&
+                      TabFullyVisible(m_tabIndex);
+    outline(OutlineKind::MoveTo, corners[0].X, corners[0].Y);
+    if (open) {
+        // The selected tab stays open to its card: the edge stops at its two base points.
+        const std::vector<TPoint> shape = TabShape(m_tabIndex);
+        TPoint a = LayoutToControl(shape.front());
+        TPoint b = LayoutToControl(shape.back());
+        auto along = [&](const TPoint& p) { return horizontalTabs() ? p.X : p.Y; };
+        if (std::abs(along(a) - along(corners[0])) > std::abs(along(b) - along(corners[0])))
+            std::swap(a, b);
+        const bool horizontal = horizontalTabs();
+        outline(OutlineKind::LineTo, horizontal ? a.X : corners[0].X, horizontal ? corners[0].Y : a.Y);
+        outline(OutlineKind::MoveTo, horizontal ? b.X : corners[0].X, horizontal ? corners[0].Y : b.Y);
+    }
+    outline(OutlineKind::LineTo, corners[1].X, corners[1].Y);
+    if (!m_showFullFrame)
+        return;
+    outline(OutlineKind::LineTo, corners[2].X, corners[2].Y);
+    outline(OutlineKind::LineTo, corners[3].X, corners[3].Y);
+    outline(OutlineKind::LineTo, corners[0].X, corners[0].Y);
+    if (shadow && !m_hotRepaint) {
+        const int right = Card.Right;
+        const int bottom = Card.Bottom;
+        outline(OutlineKind::MoveTo, right - 1, T + 1);
+        outline(OutlineKind::InnerShadowTo, right - 1, bottom - 1);
+        outline(OutlineKind::InnerShadowTo, L, bottom - 1);
+        outline(OutlineKind::MoveTo, right, T);
+        outline(OutlineKind::OuterShadowTo, right, bottom);
+        outline(OutlineKind::OuterShadowTo, L, bottom);
+    }
+}
+
+void TRzCustomTabControl::runOutline(TCanvas* Canvas)
+{
+    const bool shadows = std::any_of(m_outline.begin(), m_outline.end(), [](const OutlineCommand& c) {
+        return c.kind == OutlineKind::InnerShadowTo || c.kind == OutlineKind::OuterShadowTo;
+    });
+    // The shadow darkens what lies behind the control, whatever the control's own background is.
+    std::unique_ptr<TBitmap> parentImage;
+    if (shadows) {
+        parentImage = std::make_unique<TBitmap>();
+        parentImage->SetSize(Width(), Height());
+        DrawParentImage(this, parentImage->Canvas()->Handle(), false);
+    }
+    TPoint pen;
+    for (const OutlineCommand& command : m_outline) {
+        switch (command.kind) {
+        case OutlineKind::FramePen:
+            Canvas->Pen()->SetStyle(psSolid);
+            Canvas->Pen()->SetWidth(1);
+            Canvas->Pen()->SetColor(FrameColor());
+            break;
+        case OutlineKind::MoveTo:
+            Canvas->MoveTo(command.at.X, command.at.Y);
+            pen = command.at;
+            break;
+        case OutlineKind::LineTo:
+            Canvas->LineTo(command.at.X, command.at.Y);
+            pen = command.at;
+            break;
+        case OutlineKind::InnerShadowTo:
+        case OutlineKind::OuterShadowTo: {
+            const BYTE amount = command.kind == OutlineKind::InnerShadowTo ? 30 : 15;
+            const int dx = command.at.X > pen.X ? 1 : command.at.X < pen.X ? -1 : 0;
+            const int dy = command.at.Y > pen.Y ? 1 : command.at.Y < pen.Y ? -1 : 0;
+            TPoint p = pen;
+            while (true) {
+                const TColor behind = parentImage->Canvas()->Pixels(p.X, p.Y);
+                Canvas->SetPixels(p.X, p.Y, BlendColors(clBlack, behind, amount));
+                if (p.X == command.at.X && p.Y == command.at.Y)
+                    break;
+                p = TPoint(p.X + dx, p.Y + dy);
+            }
+            Canvas->MoveTo(command.at.X, command.at.Y);
+            pen = command.at;
+            break;
+        }
+        case OutlineKind::Invalid:
+            break;
+        }
+    }
 }

@@ -13,6 +13,7 @@
 #include <gui/widgets/TRzTabRegionCache.h>
 #include <gui/widgets/WidgetTypes.h>
 
+#include <platform/vcl/TBitmap.h>
 #include <platform/vcl/TCustomControl.h>
 #include <platform/vcl/TCustomImageList.h>
 
@@ -193,6 +194,23 @@ public:
     std::vector<TPoint> TabShape(int Index);
     // The tab's hit region in control coordinates, cached; null when its shape has two points or fewer.
     HRGN TabRegion(int Index);
+    // The tab's rectangle in control coordinates, row indent included.
+    TRect TabControlRect(int Index);
+    // Where a tab's image and caption go, in control coordinates.
+    TRect ContentRect(int Index);
+    // Throws when an outline of Style would not have Count points.
+    static void VerifyTabShape(TRzTabStyle Style, bool Soft, size_t Count);
+
+    // One step of an outline: the frame pen, a move, a line, or a shadow run from the current position, each
+    // pixel the parent's image blended towards black (30 inner, 15 outer).
+    enum class OutlineKind { Invalid, FramePen, MoveTo, LineTo, InnerShadowTo, OuterShadowTo };
+    struct OutlineCommand {
+        OutlineKind kind = OutlineKind::Invalid;
+        TPoint at;
+    };
+    // The commands of the last outline drawn (a tab's or a card's).
+    const std::vector<OutlineCommand>& OutlineCommands() const { return m_outline; }
+    TColor FrameColor() const;
 
     TNotifyEvent OnChange;
     TNotifyEvent OnPageChange;
@@ -232,6 +250,7 @@ protected:
     virtual bool CanChange(int NewIndex);
 
     void Loaded() override;
+    void Paint() override;
     void CreateParams(TCreateParams& Params) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -281,6 +300,18 @@ private:
     void useFontForCaptions();
     void fetchParentBackground();
     void imagesChanged();
+    void paintTabsAndCards(TCanvas* Canvas);
+    void paintTab(TCanvas* Canvas, int Index);
+    void paintTabBackground(TCanvas* Canvas, int Index, const TRect& Rect);
+    void paintTabContents(TCanvas* Canvas, int Index);
+    void paintCaption(TCanvas* Canvas, int Index, const TRect& Area);
+    TColor textColor(int Index, TRzTextStyle Style, TColor Color);
+    void paintHotBar(TCanvas* Canvas, int Index, const TRect& Rect);
+    void paintTabOutline(TCanvas* Canvas, int Index);
+    void paintCard(TCanvas* Canvas, int Row);
+    void addCardFrame(const TRect& Card, int Row);
+    void runOutline(TCanvas* Canvas);
+    void outline(OutlineKind Kind, int X = 0, int Y = 0) { m_outline.push_back({Kind, TPoint(X, Y)}); }
 
     TRzTabDataList m_tabs;
     TRzTabColors m_tabColors{this};
@@ -341,6 +372,9 @@ private:
     bool m_changingSilently = false;
     TRect m_displayRectCache;
     int m_regionCacheCapacity = 1;
+    TBitmap m_offscreen;
+    std::vector<OutlineCommand> m_outline;
+    bool m_painted = false;
     // The design-time hint, restored when tab hints end.
     String m_designHint;
 };

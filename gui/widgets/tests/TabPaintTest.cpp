@@ -1,0 +1,171 @@
+// The tab control's painting with the fixed-metrics face: the order of rows, tabs and cards, the outline's point
+// counts, the card frame's opening, the card shadow, the disabled caption, the highlight bar and coloured tabs.
+#include "WidgetForm.h"
+
+#include <gui/widgets/ColorArithmetic.h>
+#include <gui/widgets/TRzCustomTabControl.h>
+
+#include <platform/vcl/Exception.h>
+
+namespace {
+
+constexpr COLORREF kCard = RGB(0xF0, 0xE8, 0xD0);
+constexpr COLORREF kFrame = RGB(0x80, 0x80, 0x80); // clBtnShadow
+
+class TabPaint : public WidgetForm {
+protected:
+    void SetUp() override
+    {
+        WidgetForm::SetUp();
+        form->SetBounds(0, 0, 400, 400);
+        form->Font()->SetHeight(-10);
+    }
+    // Three "Tab" tabs on 300 x 200: each 42 long and 16 thick, every 35; the card starts at y 16.
+    TRzCustomTabControl* make(std::initializer_list<const char16_t*> captions = {u"Tab", u"Tab", u"Tab"})
+    {
+        auto* tabs = New<TRzCustomTabControl>(form);
+        tabs->SetParent(form);
+        tabs->SetBounds(0, 0, 300, 200);
+        tabs->SetColor(TColor(kCard));
+        for (const char16_t* caption : captions)
+            tabs->AddTab(caption);
+        surface = tabs;
+        return tabs;
+    }
+};
+
+TEST_F(TabPaint, BackRowsFirstAndTheSelectedTabLastButOne)
+{
+    auto* tabs = make({u"0", u"1", u"2", u"3", u"4", u"5", u"6"});
+    tabs->SetTabStyle(tsCutCorner);
+    tabs->SetTabWidth(100);
+    tabs->SetMultiLine(true);
+    tabs->SetTabIndex(3);
+    refresh();
+    testkit::DcTrace trace;
+    tabs->Invalidate();
+    refresh();
+    // Rows after rotation: tabs 2, 3 in front, then 4, 5, then 6, then 0, 1 at the back.
+    ASSERT_EQ(tabs->RowCount(), 4);
+    std::u16string order;
+    for (const DcTraceEntry& entry : trace.of(DcTraceKind::Text))
+        order += entry.text;
+    EXPECT_EQ(order, u"1065423");
+}
+
+TEST_F(TabPaint, OutlinePointCounts)
+{
+    struct Case {
+        TRzTabStyle style;
+        bool soft;
+        size_t good;
+    };
+    const Case cases[] = {{tsSingleSlant, false, 5}, {tsSingleSlant, true, 6}, {tsDoubleSlant, false, 4},
+                          {tsDoubleSlant, true, 6},  {tsCutCorner, false, 5},  {tsRoundCorners, false, 6},
+                          {tsBackSlant, false, 5},   {tsBackSlant, true, 6}};
+    for (const Case& c : cases) {
+        EXPECT_NO_THROW(TRzCustomTabControl::VerifyTabShape(c.style, c.soft, c.good)) << "style " << c.style;
+        try {
+            TRzCustomTabControl::VerifyTabShape(c.style, c.soft, c.good + 1);
+            ADD_FAILURE() << "style " << c.style << " took " << c.good + 1 << " points";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message, u"Incorrect number of points in tab shape");
+        }
+    }
+}
+
+TEST_F(TabPaint, CardFrameIsOpenUnderTheSelectedTab)
+{
+    auto* tabs = make();
+    tabs->SetTabIndex(1);
+    // Tab 1's base runs from x 35 to 77 on the card's top edge.
+    EXPECT_EQ(pixel(20, 16), kFrame);
+    EXPECT_EQ(pixel(56, 16), kCard);
+    EXPECT_EQ(pixel(150, 16), kFrame);
+    tabs->SetTabIndex(-1);
+    EXPECT_EQ(pixel(56, 16), kFrame) << "closed without a selection";
+    tabs->SetShowCardFrame(false);
+    EXPECT_EQ(pixel(150, 16), kCard);
+}
+
+TEST_F(TabPaint, CardShadowOnlyForTopTabsInStandardSequence)
+{
+    struct Case {
+        TRzTabOrientation orientation;
+        TRzTabSequence sequence;
+        POINT probe; // just inside the card's right or bottom edge, away from the tabs
+    };
+    const Case cases[] = {{toTop, tsReverse, {298, 100}},
+                          {toBottom, tsStandard, {298, 100}},
+                          {toLeft, tsStandard, {298, 100}},
+                          {toRight, tsReverse, {150, 198}}};
+    for (const Case& c : cases) {
+        auto* tabs = make();
+        tabs->SetTabOrientation(c.orientation);
+        tabs->SetTabSequence(c.sequence);
+        EXPECT_EQ(pixel(c.probe.x, c.probe.y), kCard) << "orientation " << c.orientation << " sequence " << c.sequence;
+        delete tabs;
+        surface = nullptr;
+    }
+    // On top in standard sequence: the frame 2 in, then the inner and the outer run over the parent's colour.
+    make();
+    EXPECT_EQ(pixel(297, 100), kFrame);
+    EXPECT_EQ(pixel(298, 100), ColorToRGB(BlendColors(clBlack, TColor(kFormColor), 30)));
+    EXPECT_EQ(pixel(299, 100), ColorToRGB(BlendColors(clBlack, TColor(kFormColor), 15)));
+    EXPECT_EQ(pixel(150, 198), ColorToRGB(BlendColors(clBlack, TColor(kFormColor), 30))) << "along the bottom too";
+}
+
+TEST_F(TabPaint, DisabledCaptionIsEmbossed)
+{
+    auto* tabs = make({u"Tab", u"Off"});
+    tabs->Tabs()->Items(1)->Enabled = false;
+    tabs->TextColors()->SetDisabledHighlight(TColor(RGB(0xFF, 0x00, 0xFF)));
+    tabs->TextColors()->SetDisabledShadow(TColor(RGB(0x00, 0xC0, 0x00)));
+    const TRect area(35, 0, 77, 16);
+    const TRect shadow = inkBox(area, RGB(0x00, 0xC0, 0x00));
+    const TRect highlight = inkBox(area, RGB(0xFF, 0x00, 0xFF));
+    ASSERT_NE(shadow, TRect());
+    // The highlight one pixel down and right, under the shadow-coloured caption.
+    EXPECT_EQ(highlight.Right, shadow.Right + 1);
+    EXPECT_EQ(highlight.Bottom, shadow.Bottom + 1);
+}
+
+TEST_F(TabPaint, SelectedTabCarriesTheHighlightBar)
+{
+    auto* tabs = make();
+    tabs->SetTabIndex(0);
+    const COLORREF bar = ColorToRGB(clHighlight);
+    // Left of the caption: the bar runs from the grown top (-1) 6 down, filled without its pen's last row.
+    EXPECT_EQ(pixel(3, 2), bar);
+    EXPECT_EQ(pixel(3, 3), bar);
+    EXPECT_EQ(pixel(3, 4), kCard);
+    tabs->SetHotTrack(false);
+    tabs->Invalidate();
+    EXPECT_EQ(pixel(3, 2), kCard);
+}
+
+TEST_F(TabPaint, UnselectedTabsFadeTowardsTheCard)
+{
+    auto near = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
+               std::abs(GetBValue(a) - GetBValue(b)) <= 8;
+    };
+    const COLORREF face = ColorToRGB(clBtnFace);
+    auto* tabs = make();
+    tabs->SetTabIndex(2);
+    // Default colours: clWindow at the outer edge, clBtnFace at the card side.
+    EXPECT_TRUE(near(pixel(10, 2), ColorToRGB(clWindow)));
+    EXPECT_TRUE(near(pixel(10, 14), face));
+    EXPECT_FALSE(near(pixel(10, 2), face));
+    tabs->SetUseColoredTabs(true);
+    tabs->Tabs()->Items(0)->Color = clWhite;
+    tabs->Tabs()->Items(1)->Color = TColor(RGB(0x40, 0x80, 0xC0));
+    tabs->Invalidate();
+    EXPECT_TRUE(near(pixel(10, 2), RGB(0xFF, 0xFF, 0xFF)));
+    EXPECT_TRUE(near(pixel(10, 14), face)) << "a white tab fades to clBtnFace";
+    EXPECT_FALSE(near(pixel(66, 14), RGB(0x40, 0x80, 0xC0))) << "another colour fades to a darker one";
+    tabs->SetUseGradients(false);
+    EXPECT_EQ(pixel(66, 14), RGB(0x40, 0x80, 0xC0)) << "flat without gradients";
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+// The tab controls on a real window: multi-row strips on each edge, one with turned text. The screen grab is
+// kept as build/screenshots/widgets-3.png for a person to look at, and equals the surfaces at the probes.
+#include <gui/widgets/TRzCustomTabControl.h>
+
+#include "ScreenForm.h"
+
+#include <platform/testing/GuiTestKit.h>
+#include <platform/vcl/TCustomForm.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TRzCustomTabControl* Strip(TForm* form, TWinControl* parent, const TRect& bounds, TRzTabOrientation orientation,
+                           TRzTabStyle style)
+{
+    auto* tabs = New<TRzCustomTabControl>(form);
+    tabs->SetParent(parent);
+    tabs->SetBoundsRect(bounds);
+    tabs->SetTabOrientation(orientation);
+    tabs->SetTabStyle(style);
+    tabs->SetMultiLine(true);
+    for (const char16_t* caption : {u"&General", u"Music", u"Effects", u"Text", u"Output", u"Disc", u"Burn"})
+        tabs->AddTab(caption);
+    tabs->SetTabIndex(4);
+    return tabs;
+}
+
+TEST(WidgetsOnScreen, TabControlsOnEveryEdge)
+{
+    testkit::EnsureGuiApplication();
+    auto [form, back] = MakeScreenForm(640, 420);
+    back->SetColor(RGB(0xE8, 0xEE, 0xF6));
+    auto* top = Strip(form, back, Bounds(10, 10, 300, 190), toTop, tsSingleSlant);
+    auto* bottom = Strip(form, back, Bounds(330, 10, 300, 190), toBottom, tsRoundCorners);
+    bottom->Tabs()->Items(1)->Enabled = false;
+    auto* left = Strip(form, back, Bounds(10, 215, 300, 195), toLeft, tsCutCorner);
+    left->SetTextOrientation(orVertical);
+    auto* right = Strip(form, back, Bounds(330, 215, 300, 195), toRight, tsDoubleSlant);
+    right->SetTextOrientation(orVertical);
+    right->SetUseColoredTabs(true);
+    right->Tabs()->Items(0)->Color = clWhite;
+    right->Tabs()->Items(4)->Color = TColor(RGB(0xC0, 0xE0, 0xFF));
+    form->Show();
+    testkit::Pump();
+
+    const testkit::ScreenGrab grab = testkit::GrabScreen("widgets-3.png");
+    ASSERT_GT(grab.width, 0);
+    testkit::ExpectShownAsDrawn(grab, top->Handle(), {{5, 5}, {150, 150}});
+    testkit::ExpectShownAsDrawn(grab, bottom->Handle(), {{150, 40}});
+    testkit::ExpectShownAsDrawn(grab, left->Handle(), {{200, 100}});
+    testkit::ExpectShownAsDrawn(grab, right->Handle(), {{100, 100}});
+    form->Free();
+}
+
+} // namespace
