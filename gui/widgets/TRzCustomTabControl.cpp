@@ -8,6 +8,8 @@
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/ControlMessages.h>
 #include <platform/vcl/Exception.h>
+#include <platform/vcl/TApplication.h>
+#include <platform/win32/Input.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Window.h>
 
@@ -15,6 +17,9 @@
 #include <cstdlib>
 
 namespace {
+
+constexpr UINT_PTR kHotTimer = 1;
+constexpr UINT kHotInterval_ms = 60;
 
 // The caption's lines, split at CR/LF (and a lone CR or LF).
 std::vector<String> captionLines(const String& caption)
@@ -344,6 +349,32 @@ void TRzCustomTabControl::Dispatch(TMessage& Message)
     switch (Message.Msg) {
     case WM_ERASEBKGND:
         Message.Result = 1;
+        return;
+    case WM_GETDLGCODE:
+        Message.Result = DLGC_WANTARROWS;
+        return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateTabs();
+        TCustomControl::Dispatch(Message);
+        return;
+    case WM_TIMER:
+        if (Message.WParam == kHotTimer && m_hotTimer) {
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            const TPoint at = ScreenToClient(TPoint(cursor.x, cursor.y));
+            if (TabAtPos(at.X, at.Y) == -1)
+                clearHotState();
+            return;
+        }
+        TCustomControl::Dispatch(Message);
+        return;
+    case CM_DIALOGCHAR:
+        if (CanFocus() && selectAccelerator(Message.WParam)) {
+            Message.Result = 1;
+            return;
+        }
+        TCustomControl::Dispatch(Message);
         return;
     case WM_SIZE:
         TCustomControl::Dispatch(Message);
@@ -1814,4 +1845,268 @@ void TRzCustomTabControl::runOutline(TCanvas* Canvas)
             break;
         }
     }
+}
+
+// --- input -------------------------------------------------------------------------------------------------
+
+int TRzCustomTabControl::TabAtPos(int X, int Y)
+{
+    const int count = m_tabs.Count();
+    if (count == 0)
+        return -1;
+    EnsureLayout();
+    auto hit = [&](int index) {
+        if (!TabFullyVisible(index))
+            return false;
+        if (!TabControlRect(index).Contains(TPoint(X, Y)))
+            return false;
+        HRGN region = TabRegion(index);
+        return region && PtInRegion(region, X, Y);
+    };
+    if (m_tabIndex >= 0 && m_tabIndex < count && hit(m_tabIndex))
+        return m_tabIndex;
+    const int start = std::clamp(m_firstVisibleTab, 0, count - 1);
+    for (int k = 0; k < count; ++k) {
+        const int index = (start + k) % count;
+        if (index != m_tabIndex && hit(index))
+            return index;
+    }
+    return -1;
+}
+
+void TRzCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft || !(Enabled() || ComponentState().Contains(csDesigning)))
+        return;
+    const int index = TabAtPos(X, Y);
+    m_mouseDownTab = index;
+    if (index == -1 || !m_tabs.Items(index)->Enabled)
+        return;
+    if (TabStop() && index == m_tabIndex && !ComponentState().Contains(csDesigning)) {
+        if (CanFocus())
+            SetFocus();
+        if (!Focused())
+            return;
+    }
+    SetTabIndex(index);
+    if (m_tabIndex == index)
+        TabClick();
+}
+
+int TRzCustomTabControl::keySearch(WORD Key)
+{
+    const int count = m_tabs.Count();
+    const bool reverse = m_tabSequence == tsReverse;
+    if (Key == VK_HOME || Key == VK_END) {
+        // On the left in standard sequence, and elsewhere in reverse, the row's start is the list's end.
+        const bool flipped = m_tabOrientation == toLeft ? !reverse : reverse;
+        const bool fromStart = (Key == VK_HOME) != flipped;
+        for (int i = fromStart ? 0 : count - 1; i >= 0 && i < count; i += fromStart ? 1 : -1) {
+            if (i == m_tabIndex || CanChange(i))
+                return i;
+        }
+        return m_tabIndex;
+    }
+    const bool backwardKeys = Key == VK_LEFT || Key == VK_UP;
+    const bool forward = m_tabOrientation == toLeft ? backwardKeys != reverse : backwardKeys == reverse;
+    const int step = forward ? 1 : -1;
+    // One round at the most: from no selection the search would never meet the current index again.
+    int i = m_tabIndex;
+    for (int k = 0; k < count; ++k) {
+        i = ((i + step) % count + count) % count;
+        if (i == m_tabIndex)
+            break;
+        if (CanChange(i))
+            return i;
+    }
+    return m_tabIndex;
+}
+
+void TRzCustomTabControl::KeyDown(WORD& Key, TShiftState Shift)
+{
+    TCustomControl::KeyDown(Key, Shift);
+    if (m_tabs.Count() == 0)
+        return;
+    if (Key != VK_HOME && Key != VK_END && Key != VK_LEFT && Key != VK_RIGHT && Key != VK_UP && Key != VK_DOWN)
+        return;
+    const int found = keySearch(Key);
+    if (found == m_tabIndex)
+        return;
+    m_changingSilently = true;
+    try {
+        SetTabIndex(found);
+    } catch (...) {
+        m_changingSilently = false;
+        throw;
+    }
+    m_changingSilently = false;
+    TabClick();
+}
+
+bool TRzCustomTabControl::selectAccelerator(WPARAM Key)
+{
+    for (int i = 0; i < m_tabs.Count(); ++i) {
+        const TRzTabData* tab = m_tabs.Items(i);
+        if (!tab->Enabled || !tab->Visible || !IsAccel(Key, tab->Caption))
+            continue;
+        SetFocus();
+        if (!Focused())
+            return true;
+        SetTabIndex(i);
+        if (m_tabIndex == i)
+            TabClick();
+        return true;
+    }
+    return false;
+}
+
+void TRzCustomTabControl::SetHotTrack(bool Value)
+{
+    m_hotTrack = Value;
+    if (!m_hotTrack && !m_tabHints)
+        stopHotTimer();
+}
+
+void TRzCustomTabControl::SetTabHints(bool Value)
+{
+    m_tabHints = Value;
+    if (!m_tabHints && !m_hotTrack)
+        stopHotTimer();
+}
+
+void TRzCustomTabControl::stopHotTimer()
+{
+    if (m_hotTimer && HandleAllocated())
+        KillTimer(Handle(), kHotTimer);
+    m_hotTimer = false;
+}
+
+void TRzCustomTabControl::clearHotState()
+{
+    stopHotTimer();
+    m_hotTab = -1;
+    if (HandleAllocated())
+        InvalidateRect(Handle(), nullptr, FALSE);
+    SetHint(m_designHint);
+}
+
+void TRzCustomTabControl::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseMove(Shift, X, Y);
+    if (ComponentState().Contains(csDesigning) || !(m_hotTrack || m_tabHints))
+        return;
+    const int index = TabAtPos(X, Y);
+    const bool inTabArea = TabAreaRect().Contains(TPoint(X, Y));
+    if (index == -1) {
+        if (m_tabHints && (m_hotTab != -1 || inTabArea))
+            Application->CancelHint();
+        clearHotState();
+        if (inTabArea)
+            SetHint(u"");
+        return;
+    }
+    if (index == m_hotTab)
+        return;
+    m_hotTab = index;
+    if (m_hotTrack) {
+        m_hotRepaint = true;
+        InvalidateRect(Handle(), nullptr, FALSE);
+    }
+    if (m_tabHints) {
+        Application->CancelHint();
+        if (!m_tabs.Items(index)->Hint.empty())
+            SetHint(m_tabs.Items(index)->Hint);
+    }
+    if (!m_hotTimer) {
+        SetTimer(Handle(), kHotTimer, kHotInterval_ms, nullptr);
+        m_hotTimer = true;
+    }
+}
+
+void TRzCustomTabControl::ScrollTabs(bool Forward)
+{
+    const int count = m_tabs.Count();
+    const int old = m_firstVisibleTab;
+    int i = old;
+    if (Forward) {
+        const int last = lastVisible();
+        if (old >= count - 1 || last == -1 || TabFullyVisible(last))
+            return;
+        do {
+            ++i;
+            m_firstVisibleTab = i;
+        } while (i < count && !TabFullyVisible(i));
+    } else {
+        const int first = firstVisible();
+        if (old <= 0 || first == -1 || TabFullyVisible(first))
+            return;
+        do {
+            --i;
+            m_firstVisibleTab = i;
+        } while (i >= 0 && !TabFullyVisible(i));
+    }
+    if (i < 0 || i >= count) {
+        m_firstVisibleTab = old;
+        return;
+    }
+    m_regionCache.Clear();
+    InvalidateTabs();
+}
+
+TRect TRzCustomTabControl::DropMarkerRect(int Target)
+{
+    const TRect r = TabControlRect(Target);
+    const int f = m_fixedDimension / 2;
+    const bool standard = m_tabSequence == tsStandard;
+    const bool backwards = standard ? Target < m_tabIndex : Target > m_tabIndex;
+    const bool slantsBack = m_tabStyle == tsDoubleSlant || m_tabStyle == tsBackSlant;
+    const bool slantsForward = m_tabStyle == tsSingleSlant || m_tabStyle == tsDoubleSlant;
+    const bool square = m_tabStyle == tsCutCorner || m_tabStyle == tsRoundCorners;
+    TRect marker;
+    switch (m_tabOrientation) {
+    case toTop:
+    case toBottom:
+        if (m_tabOrientation == toTop) {
+            marker.Top = r.Top - 2;
+            marker.Bottom = r.Top + 6;
+        } else {
+            marker.Top = r.Bottom - 6;
+            marker.Bottom = r.Bottom + 2;
+        }
+        if (backwards) {
+            marker.Left = r.Left - 8 + (slantsBack ? f : 0);
+            marker.Right = r.Left + 7 + (slantsBack ? f : 0);
+        } else {
+            const int shift = slantsForward ? -f : square ? 1 : 0;
+            marker.Left = r.Right - 7 + shift;
+            marker.Right = r.Right + 8 + shift;
+        }
+        break;
+    case toLeft:
+        marker.Left = r.Left - 2;
+        marker.Right = r.Left + 6;
+        if (backwards) {
+            const int shift = slantsBack ? -f : square ? 1 : 0;
+            marker.Top = r.Bottom - 7 + shift;
+            marker.Bottom = r.Bottom + 8 + shift;
+        } else {
+            marker.Top = r.Top - 8 + (slantsForward ? f : 0);
+            marker.Bottom = r.Top + 7 + (slantsForward ? f : 0);
+        }
+        break;
+    case toRight:
+        marker.Left = r.Right - 5;
+        marker.Right = r.Right + 3;
+        if (backwards) {
+            marker.Top = r.Top - 8 + (slantsBack ? f + 1 : 0);
+            marker.Bottom = r.Top + 7 + (slantsBack ? f + 1 : 0);
+        } else {
+            const int shift = slantsForward ? -f : square ? 1 : 0;
+            marker.Top = r.Bottom - 7 + shift;
+            marker.Bottom = r.Bottom + 8 + shift;
+        }
+        break;
+    }
+    return marker;
 }

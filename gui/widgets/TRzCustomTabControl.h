@@ -75,7 +75,7 @@ public:
     TRzImagePosition ImagePosition() const { return m_imagePosition; }
     virtual void SetImagePosition(TRzImagePosition Value) { layoutProperty(m_imagePosition, Value); }
     bool HotTrack() const { return m_hotTrack; }
-    virtual void SetHotTrack(bool Value) { m_hotTrack = Value; }
+    virtual void SetHotTrack(bool Value);
     TColor HotTrackColor() const { return m_hotTrackColor; }
     virtual void SetHotTrackColor(TColor Value) { repaintProperty(m_hotTrackColor, Value); }
     TRzHotTrackColorType HotTrackColorType() const { return m_hotTrackColorType; }
@@ -124,7 +124,7 @@ public:
     int TabHeight() const { return m_tabHeight; }
     virtual void SetTabHeight(int Value) { layoutNonNegative(m_tabHeight, Value); }
     bool TabHints() const { return m_tabHints; }
-    virtual void SetTabHints(bool Value) { m_tabHints = Value; }
+    virtual void SetTabHints(bool Value);
     int TabIndex() const { return m_tabIndex; }
     // Out of range becomes -1; OnChanging may veto (not while ChangingSilently); multi-line rows rotate so
     // the selected row stands in front.
@@ -201,6 +201,13 @@ public:
     // Throws when an outline of Style would not have Count points.
     static void VerifyTabShape(TRzTabStyle Style, bool Soft, size_t Count);
 
+    // The tab under a client point (the selected tab tested first), or -1.
+    int TabAtPos(int X, int Y);
+    // Moves FirstVisibleTab by one tab's worth when the row scrolls.
+    void ScrollTabs(bool Forward);
+    // Where the drop marker goes for a tab dragged onto Target, in control coordinates.
+    TRect DropMarkerRect(int Target);
+
     // One step of an outline: the frame pen, a move, a line, or a shadow run from the current position, each
     // pixel the parent's image blended towards black (30 inner, 15 outer).
     enum class OutlineKind { Invalid, FramePen, MoveTo, LineTo, InnerShadowTo, OuterShadowTo };
@@ -251,6 +258,9 @@ protected:
 
     void Loaded() override;
     void Paint() override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
     void CreateParams(TCreateParams& Params) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -311,6 +321,10 @@ private:
     void paintCard(TCanvas* Canvas, int Row);
     void addCardFrame(const TRect& Card, int Row);
     void runOutline(TCanvas* Canvas);
+    int keySearch(WORD Key);
+    bool selectAccelerator(WPARAM Key);
+    void clearHotState();
+    void stopHotTimer();
     void outline(OutlineKind Kind, int X = 0, int Y = 0) { m_outline.push_back({Kind, TPoint(X, Y)}); }
 
     TRzTabDataList m_tabs;
@@ -375,6 +389,8 @@ private:
     TBitmap m_offscreen;
     std::vector<OutlineCommand> m_outline;
     bool m_painted = false;
+    bool m_hotTimer = false;
+    int m_mouseDownTab = -1;
     // The design-time hint, restored when tab hints end.
     String m_designHint;
 };
