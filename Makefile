@@ -22,12 +22,13 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The layers whose correctness is about threads (message queues, filter graphs, the form framework's threads)
-# also run under ThreadSanitizer; their test programs exit non-zero on any report (Qt's own insides excepted, see
-# the suppressions file). Each runs with the program folder ctest gives it: the window and kernel tests (win32_*)
-# find their peer programs in the test program folder.
+# The layers whose correctness is about threads (message queues, filter graphs, the form framework's threads, the
+# media decoders with their interrupt) also run under ThreadSanitizer; their test programs exit non-zero on any
+# report (the insides of Qt and FFmpeg excepted, see the suppressions file). Each runs with the program folder ctest
+# gives it: the window and kernel tests (win32_*) find their peer programs in the test program folder.
 TSAN_TESTS = win32_user_tests dshow_tests dshow_renderer_tests engine_composition_tests framesieve_tests sonicle_tests layerwell_tests \
-  vcl_gui_tests gui_components_thread_tests gui_components_animation_tests
+  vcl_gui_tests gui_components_thread_tests gui_components_animation_tests outside_common_e2e_tests vettaline_e2e_tests \
+  tunewick_tests tunewick_e2e_tests
 
 tsan: deps
 	@cmake --preset tsan $(CONFIGURE_FLAGS) >/dev/null

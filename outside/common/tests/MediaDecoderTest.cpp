@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <future>
 
 namespace {
 
@@ -168,6 +170,43 @@ TEST_F(MediaDecoderTest, AnInterruptOfMediaReadsEndsTheDecodersOpenedBeforeIt)
     while (after->next().value())
         ++frames;
     EXPECT_EQ(frames, 50);
+}
+
+// The cancel and the run's interrupt come from another thread than the one that reads: the reader's next read
+// after either gives up. Run under ThreadSanitizer too, which checks the hand-over between the two threads.
+TEST_F(MediaDecoderTest, ACancelFromAnotherThreadEndsTheReadersStream)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MediaDecoder&)> stop;
+    };
+    const Case cases[] = {
+        {"cancel", [](MediaDecoder& decoder) { decoder.cancel(true); }},
+        {"interrupt of media reads", [](MediaDecoder&) { InterruptMediaReads(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<MediaDecoder> decoder = open(StreamKind::Video);
+        ASSERT_TRUE(decoder);
+        std::promise<void> first_read;
+        std::promise<void> stopped;
+        std::future<int> frames_after_stop = std::async(std::launch::async, [&] {
+            const bool read = decoder->next().value() != nullptr;
+            first_read.set_value();
+            if (!read)
+                return -1;
+            stopped.get_future().wait();
+            int frames = 0;
+            while (decoder->next().value())
+                ++frames;
+            return frames;
+        });
+        first_read.get_future().wait();
+        c.stop(*decoder);
+        stopped.set_value();
+        EXPECT_EQ(frames_after_stop.get(), 0);
+        EXPECT_TRUE(decoder->interrupted());
+    }
 }
 
 } // namespace
