@@ -10,7 +10,7 @@ constexpr CLSID kSampleSinkClass = {0x5E0C1A11, 0x2222, 0x4B4B, {0x80, 0, 0, 0, 
 SampleSinkPin::SampleSinkPin(SampleSink* filter, CCritSec* lock, const GUID& major_type, const GUID& subtype)
     : CBaseInputPin("SampleSinkPin", filter, lock, nullptr, u"In"),
       m_filter(filter),
-      m_major_type(major_type),
+      m_majorType(major_type),
       m_subtype(subtype)
 {
 }
@@ -24,7 +24,7 @@ STDMETHODIMP SampleSinkPin::NonDelegatingQueryInterface(REFIID iid, void** objec
 
 HRESULT SampleSinkPin::CheckMediaType(const CMediaType* type)
 {
-    if (*type->Type() != m_major_type)
+    if (*type->Type() != m_majorType)
         return E_INVALIDARG;
     return m_subtype == GUID_NULL || *type->Subtype() == m_subtype ? S_OK : E_INVALIDARG;
 }
@@ -54,8 +54,8 @@ STDMETHODIMP SampleSinkPin::EndOfStream()
 }
 
 SampleSink::SampleSink(const GUID& major_type, const GUID& subtype)
-    : CBaseFilter("SampleSink", nullptr, &m_filter_lock, kSampleSinkClass),
-      m_pin(this, &m_filter_lock, major_type, subtype)
+    : CBaseFilter("SampleSink", nullptr, &m_filterLock, kSampleSinkClass),
+      m_pin(this, &m_filterLock, major_type, subtype)
 {
 }
 
@@ -63,7 +63,7 @@ void SampleSink::record(const ReceivedSample& received, const BYTE* data, IMemAl
 {
     std::lock_guard guard(m_lock);
     m_samples.push_back(received);
-    if (m_keep_bytes && data)
+    if (m_keepBytes && data)
         m_bytes.insert(m_bytes.end(), data, data + received.length);
     m_notified = allocator;
 }

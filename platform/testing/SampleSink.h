@@ -33,7 +33,7 @@ public:
 
 private:
     SampleSink* m_filter;
-    GUID m_major_type;
+    GUID m_majorType;
     GUID m_subtype;
 };
 
@@ -45,7 +45,7 @@ public:
     // The pin answers `marker` with S_OK and no object, as a family's filters do; GUID_NULL answers none.
     void answerMarker(const GUID& marker) { m_marker = marker; }
     // Also keep every byte received, in order (off by default: a long video run would hold every frame).
-    void keepBytes() { m_keep_bytes = true; }
+    void keepBytes() { m_keepBytes = true; }
 
     int GetPinCount() override { return 1; }
     CBasePin* GetPin(int n) override { return n == 0 ? &m_pin : nullptr; }
@@ -65,10 +65,10 @@ private:
     void record(const ReceivedSample& received, const BYTE* data, IMemAllocator* allocator);
     void recordEnd();
 
-    CCritSec m_filter_lock;
+    CCritSec m_filterLock;
     SampleSinkPin m_pin;
     GUID m_marker = GUID_NULL;
-    bool m_keep_bytes = false;
+    bool m_keepBytes = false;
     std::mutex m_lock;
     std::condition_variable m_ended;
     std::vector<ReceivedSample> m_samples;

@@ -4,7 +4,7 @@
 #include <vector>
 
 SampleSourcePin::SampleSourcePin(SampleSource* filter, CCritSec* lock, const CMediaType& type, LONG buffer_bytes)
-    : CBaseOutputPin("SampleSourcePin", filter, lock, nullptr, u"Out"), m_type(type), m_buffer_bytes(buffer_bytes)
+    : CBaseOutputPin("SampleSourcePin", filter, lock, nullptr, u"Out"), m_type(type), m_bufferBytes(buffer_bytes)
 {
 }
 
@@ -24,15 +24,15 @@ HRESULT SampleSourcePin::GetMediaType(int position, CMediaType* type)
 HRESULT SampleSourcePin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request)
 {
     request->cBuffers = 1;
-    request->cbBuffer = m_buffer_bytes;
+    request->cbBuffer = m_bufferBytes;
     ALLOCATOR_PROPERTIES actual{};
     return allocator->SetProperties(request, &actual);
 }
 
 HRESULT SampleSourcePin::send(REFERENCE_TIME start, REFERENCE_TIME stop, BYTE fill, LONG length)
 {
-    const std::vector<BYTE> bytes(static_cast<size_t>(m_buffer_bytes), fill);
-    return sendBytes(start, stop, bytes.data(), length < 0 ? m_buffer_bytes : length);
+    const std::vector<BYTE> bytes(static_cast<size_t>(m_bufferBytes), fill);
+    return sendBytes(start, stop, bytes.data(), length < 0 ? m_bufferBytes : length);
 }
 
 HRESULT SampleSourcePin::sendBytes(REFERENCE_TIME start, REFERENCE_TIME stop, const BYTE* bytes, LONG length)

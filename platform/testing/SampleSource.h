@@ -23,7 +23,7 @@ public:
 
 private:
     CMediaType m_type;
-    LONG m_buffer_bytes;
+    LONG m_bufferBytes;
 };
 
 class SampleSource : public CBaseFilter {

@@ -22,7 +22,7 @@ CMediaType TestVideoType()
 }
 
 TestSourcePin::TestSourcePin(TestSource* filter, CCritSec* lock, LONG frame_count)
-    : CBaseOutputPin("TestSourcePin", filter, lock, nullptr, u"Out"), m_frame_count(frame_count)
+    : CBaseOutputPin("TestSourcePin", filter, lock, nullptr, u"Out"), m_frameCount(frame_count)
 {
 }
 
@@ -92,13 +92,13 @@ void TestSourcePin::StopWorker()
 
 void TestSourcePin::Stream()
 {
-    for (LONG frame = m_first_frame; !m_worker.StopRequested(); ++frame) {
-        if (frame >= m_frame_count) {
+    for (LONG frame = m_firstFrame; !m_worker.StopRequested(); ++frame) {
+        if (frame >= m_frameCount) {
             DeliverEndOfStream();
             return;
         }
         IMediaSample* sample = nullptr;
-        REFERENCE_TIME start = (frame - m_first_frame) * kFrameTime;
+        REFERENCE_TIME start = (frame - m_firstFrame) * kFrameTime;
         REFERENCE_TIME end = start + kFrameTime;
         // Decommitted: the owner is stopping us.
         if (GetDeliveryBuffer(&sample, &start, &end, 0) != S_OK)
@@ -134,7 +134,7 @@ STDMETHODIMP TestSourcePin::CheckCapabilities(DWORD* capabilities)
 
 STDMETHODIMP TestSourcePin::GetDuration(LONGLONG* duration)
 {
-    *duration = m_frame_count * kFrameTime;
+    *duration = m_frameCount * kFrameTime;
     return S_OK;
 }
 
@@ -145,7 +145,7 @@ STDMETHODIMP TestSourcePin::GetStopPosition(LONGLONG* stop)
 
 STDMETHODIMP TestSourcePin::GetCurrentPosition(LONGLONG* current)
 {
-    *current = m_first_frame * kFrameTime;
+    *current = m_firstFrame * kFrameTime;
     return S_OK;
 }
 
@@ -165,10 +165,10 @@ STDMETHODIMP TestSourcePin::SetPositions(LONGLONG* current, DWORD current_flags,
         DeliverBeginFlush();
         StopWorker();
     }
-    m_first_frame = static_cast<LONG>(*current / kFrameTime);
+    m_firstFrame = static_cast<LONG>(*current / kFrameTime);
     if (streaming) {
         DeliverEndFlush();
-        DeliverNewSegment(*current, m_frame_count * kFrameTime, 1.0);
+        DeliverNewSegment(*current, m_frameCount * kFrameTime, 1.0);
         StartWorker();
     }
     return S_OK;

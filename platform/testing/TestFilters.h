@@ -63,8 +63,8 @@ private:
     void StartWorker();
     void StopWorker();
 
-    LONG m_frame_count;
-    std::atomic<LONG> m_first_frame{0};
+    LONG m_frameCount;
+    std::atomic<LONG> m_firstFrame{0};
     std::atomic<int> m_seeks{0};
     StreamWorker m_worker;
 };
