@@ -3,7 +3,7 @@
 
 #include "VideoTestFilters.h"
 
-#include <platform/dshow/tests/GraphFixture.h>
+#include <platform/testing/GraphFixture.h>
 
 namespace {
 
