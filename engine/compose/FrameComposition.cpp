@@ -158,9 +158,13 @@ int CreateVideoImages(int type, const SIZE* preview_window)
     return 1;
 }
 
-int PrevLoader()
+int PrevLoader(bool (*cancelled)())
 {
+    // A picture takes long to decode: a cancel is seen before each one rather than after them all.
+    const auto stop = [cancelled] { return cancelled && cancelled(); };
     const GroundList* grounds = maker.m_pGroundList;
+    if (stop())
+        return 0;
     if (CountOf(grounds) > 0 && grounds->m_Items[0]->m_StartFrame == 0) {
         maker.m_NextGround = 1;
         if (!LoadGround(grounds->m_Items[0], &g_para.m_ReadyGround)) {
@@ -169,6 +173,8 @@ int PrevLoader()
             return 0;
         }
     }
+    if (stop())
+        return 0;
     if (!maker.m_CurrentMedia) {
         if (!LoadBlank()) {
             PRINTF("FAILED on LoadBlank(), FILE:%s, LINE:%d", __FILE__, __LINE__);
@@ -178,10 +184,14 @@ int PrevLoader()
         PRINTF("FAILED on LoadMedia(maker.m_CurrentMedia, g_para.m_SourceA), FILE:%s, LINE:%d", __FILE__, __LINE__);
         return 0;
     }
+    if (stop())
+        return 0;
     if (maker.m_TransitMedia && !LoadMedia(maker.m_TransitMedia, &g_para.m_SourceB)) {
         PRINTF("FAILED on LoadMedia(maker.m_TransitMedia, g_para.m_SourceB), FILE:%s, LINE:%d", __FILE__, __LINE__);
         return 0;
     }
+    if (stop())
+        return 0;
     if (maker.m_ReadyMedia && !LoadMedia(maker.m_ReadyMedia, &g_para.m_ReadySource)) {
         PRINTF("FAILED on LoadMedia(maker.m_ReadyMedia, g_para.m_ReadySource), FILE:%s, LINE:%d", __FILE__, __LINE__);
         return 0;
@@ -203,6 +213,8 @@ int PrevLoader()
     for (const FramePicture& picture : pictures) {
         if (!picture.frame)
             continue;
+        if (stop())
+            return 0;
         const Status status = picture.bitmap.InstanceEx(g_image_width, g_image_height, PixelFormat32bppARGB);
         if (status != Ok) {
             PRINTF("FAILED on %s (Status=%d) FILE:%s, LINE:%d", picture.instance, static_cast<int>(status), __FILE__,
@@ -214,6 +226,8 @@ int PrevLoader()
             return 0;
         }
     }
+    if (stop())
+        return 0;
     if (!BeginStreamMaker()) {
         PRINTF("FAILED on BeginStreamMaker(), FILE:%s, LINE:%d", __FILE__, __LINE__);
         return 0;

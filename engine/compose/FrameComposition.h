@@ -16,8 +16,9 @@
 int CreateVideoImages(int type, const SIZE* preview_window);
 
 // Prepares the album's first pictures (the first background, the current, transit and ready items, the current
-// and next frame pictures) and starts the loader thread when the album needs one. 1 / 0 (logged).
-int PrevLoader();
+// and next frame pictures) and starts the loader thread when the album needs one. 1 / 0 (logged). `cancelled`,
+// when given, is asked before each picture and before the loader starts: 0 as soon as it says true.
+int PrevLoader(bool (*cancelled)() = nullptr);
 
 // The frame source's frame callback: composes frame n into g_para.m_Target and sets *drawn. 0 = go on (a frame
 // drawn, or none to draw: n beyond the album, or the same as the previous frame, *drawn untouched); 1 = stopped;

@@ -271,7 +271,7 @@ HRESULT BeginStreaming(const WCHAR* outFile, BOOL isMenu)
     return S_OK;
 }
 
-int PrepareAlbumStreams()
+int PrepareAlbumStreams(bool (*cancelled)())
 {
     HRESULT hr = AddAllVideoFileToGraph();
     if (FAILED(hr)) {
@@ -283,7 +283,7 @@ int PrepareAlbumStreams()
         PRINTF_FAILED_HR(hr, "AddAudioFilesToGraph()");
         return 0;
     }
-    if (!PrevLoader()) {
+    if (!PrevLoader(cancelled)) {
         PRINTF_FAILED_ON("PrevLoader()");
         return 0;
     }

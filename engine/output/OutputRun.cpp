@@ -598,7 +598,8 @@ int Encode(int type, const OptionRec& option, const MpegRec& body, const WCHAR* 
         PRINTF_FAILED_ON("CreateVideoImages(Type, FALSE)");
         return 0;
     }
-    if (!PrepareAlbumStreams())
+    // The album's first pictures take long to load: a cancel meanwhile ends the job before the next one.
+    if (!PrepareAlbumStreams([] { return cancelCheck(__FILE__, __LINE__); }) || CANCEL_CHECK())
         return 0;
     HRESULT hr = BeginStreaming(path, type);
     if (FAILED(hr)) {

@@ -309,6 +309,35 @@ TEST_F(CompositionTest, FourItemsStartTheLoaderForTheFourth)
     EXPECT_EQ(Stream(62, 100), 0);
 }
 
+// A cancel while the album's first pictures load ends the preparation before the next picture: what follows is
+// neither loaded nor started.
+TEST_F(CompositionTest, ACancelEndsThePreparationBeforeTheNextPicture)
+{
+    RemoveGrounds();
+    RemoveFrames();
+    TimeDiskForOutput();
+    ASSERT_EQ(SlelectMpeg(0, 0), 1);
+    // How many times the preparation may ask before it is told the run is cancelled: it asks before the
+    // background, the current, transit and ready items and before the loader starts.
+    static int s_answersBeforeTheCancel = 0;
+    const auto cancelled = [] { return s_answersBeforeTheCancel-- <= 0; };
+    const struct {
+        int answers;
+        bool current;
+        bool transit;
+    } cases[] = {{0, false, false}, {2, true, false}, {4, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers);
+        FreeWorkBitmaps();
+        ASSERT_EQ(CreateVideoImages(0, nullptr), 1);
+        s_answersBeforeTheCancel = c.answers;
+        EXPECT_EQ(PrevLoader(cancelled), 0);
+        EXPECT_EQ(g_para.m_SourceA.Bits() != nullptr, c.current);
+        EXPECT_EQ(g_para.m_SourceB.Bits() != nullptr, c.transit);
+        EXPECT_EQ(maker.m_hThread, nullptr); // the loader of the fourth item never started
+    }
+}
+
 TEST_F(CompositionTest, MissingGroundPictureFailsTheStream)
 {
     GroundRec& ground = *Body().m_Video.m_Grounds->m_Items[1];
