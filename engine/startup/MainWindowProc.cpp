@@ -6,6 +6,7 @@
 #include <engine/graph/ClipGraphs.h>
 #include <engine/graph/MainGraph.h>
 #include <engine/output/DiscSteps.h>
+#include <engine/output/OutputRun.h>
 #include <outside/kxlog/KxLog.h>
 
 #include <algorithm>
@@ -66,7 +67,11 @@ LRESULT MainWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case CM_JOB_OK:
     case CM_JOB_FAIL:
     case CM_ERASE_DISC:
+        return toGui(message, wParam, lParam);
     case CM_JOB_COMPLETE:
+        // The run's thread still ends after it posted this: its thread-local clean-ups (Qt's font cache of the
+        // captions it drew) must be over before the GUI hears the run is complete and may end the process.
+        WaitForOutputRunEnd();
         return toGui(message, wParam, lParam);
     case CM_SET_PROGRESS:
         toGui(message, std::min<WPARAM>(wParam, 100), lParam);
