@@ -42,9 +42,7 @@ tsan: deps
 
 # The project reader and check, the frame composition and the output run, with the media decoding and the clip
 # bridge under them, also run under AddressSanitizer and UndefinedBehaviorSanitizer; their test programs stop at the
-# first report. Each program runs its tests in one process, which shows faults a fresh process per test hides; it
-# joins `make test` once the one it shows today is mended (a clip's sound preview that fails after earlier output
-# runs of the same process).
+# first report. Each program runs its tests in one process, which shows faults a fresh process per test hides.
 ASAN_TESTS = engine_tests engine_e2e_tests engine_composition_tests engine_output_tests linkvale_tests \
   outside_common_e2e_tests
 
@@ -71,7 +69,7 @@ fuzz: deps
 # The tests build with warnings as errors, as CI does (the `ci` preset); the setting stays in the build's cache,
 # so a later `make demo` or `make build` keeps it and recompiles nothing.
 test: CONFIGURE_FLAGS += -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-test: build tsan check-format fuzz
+test: build tsan asan check-format fuzz
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
 
 unit: build
