@@ -677,6 +677,10 @@ std::shared_ptr<WindowSurface> MakeWidgetSurface(HWND hwnd, const CREATESTRUCTW&
     if (create.lpszName && !parent)
         widget->setWindowTitle(QString::fromUtf16(create.lpszName));
     widget->setGeometry(create.x, create.y, std::max(create.cx, 0), std::max(create.cy, 0));
+    // Hidden on purpose: Qt shows a child that was never hidden itself as soon as its parent shows, so a window
+    // made without WS_VISIBLE under a parent not yet shown would appear over its parent while hidden for us.
+    if (!(style & WS_VISIBLE))
+        widget->hide();
     return std::make_shared<WindowWidgetSurface>(widget);
 }
 

@@ -89,6 +89,26 @@ TEST_F(QtWindows, TheWidgetShowsTheSurfacesWithChildrenInStackingOrder)
     EXPECT_EQ(WindowFromPoint(POINT{50, 30}), first.hwnd());
 }
 
+TEST_F(QtWindows, AChildMadeHiddenStaysHiddenWhenItsParentShows)
+{
+    ScriptedWindow::Options top_options;
+    top_options.style = WS_POPUP;
+    top_options.rect = RECT{0, 0, 120, 80};
+    top_options.className = u"Qt Hidden Top";
+    ScriptedWindow top(top_options, Solid(RGB(0, 0, 255)));
+    ScriptedWindow::Options child_options = Child(top.hwnd(), RECT{10, 10, 60, 40}, u"Qt Hidden Child");
+    child_options.style = WS_CHILD;
+    ScriptedWindow hidden(child_options, Solid(RGB(255, 0, 0)));
+    ScriptedWindow shown(Child(top.hwnd(), RECT{70, 10, 110, 40}, u"Qt Shown Child"), Solid(RGB(0, 255, 0)));
+    ShowWindow(top.hwnd(), SW_SHOW);
+    testkit::Pump();
+    EXPECT_FALSE(IsWindowVisible(hidden.hwnd()));
+    EXPECT_FALSE(WidgetOfWindow(hidden.hwnd())->isVisible()) << "it would cover its parent unseen by the windows";
+    EXPECT_TRUE(WidgetOfWindow(shown.hwnd())->isVisible());
+    ShowWindow(hidden.hwnd(), SW_SHOW);
+    EXPECT_TRUE(WidgetOfWindow(hidden.hwnd())->isVisible());
+}
+
 TEST_F(QtWindows, RegionsAndLayeringReachTheWidget)
 {
     ScriptedWindow::Options options;
