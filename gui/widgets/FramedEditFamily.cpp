@@ -33,14 +33,6 @@ constexpr const char16_t* kFrameStyleNames[] = {u"fsNone",    u"fsFlat",       u
                                                 u"fsLowered", u"fsButtonDown", u"fsRaised",   u"fsButtonUp",
                                                 u"fsStatus",  u"fsPopup",      u"fsFlatBold", u"fsFlatRounded"};
 
-template<typename Control, typename T>
-TPropertyTable::Entry Ordinal(const char16_t* name, T (Control::*get)() const, void (Control::*set)(T))
-{
-    return {name,
-            [get](const TPersistent& o) -> TPropValue { return int64_t((static_cast<const Control&>(o).*get)()); },
-            [set](TPersistent& o, const TPropValue& v) { (static_cast<Control&>(o).*set)(T(std::get<int64_t>(v))); }};
-}
-
 } // namespace
 
 template<typename Base>
@@ -62,26 +54,24 @@ const TPropertyTable* FramedEditFamily<Base>::PublishedProperties() const
     using Self = FramedEditFamily<Base>;
     static const TPropertyTable table(
         Base::PublishedProperties(),
-        {Ordinal<TControl, TColor>(u"Color", &TControl::Color, &TControl::SetColor),
-         Ordinal<TControl, bool>(u"ParentColor", &TControl::ParentColor, &TControl::SetParentColor),
-         Ordinal<Self, TColor>(u"DisabledColor", &Self::DisabledColor, &Self::SetDisabledColor),
-         Ordinal<Self, TColor>(u"FocusColor", &Self::FocusColor, &Self::SetFocusColor),
-         Ordinal<Self, TColor>(u"ReadOnlyColor", &Self::ReadOnlyColor, &Self::SetReadOnlyColor),
-         Ordinal<Self, bool>(u"ReadOnlyColorOnFocus", &Self::ReadOnlyColorOnFocus, &Self::SetReadOnlyColorOnFocus),
-         Ordinal<Self, TColor>(u"FrameColor", &Self::FrameColor, &Self::SetFrameColor),
-         Ordinal<Self, TColor>(u"FrameHotColor", &Self::FrameHotColor, &Self::SetFrameHotColor),
-         Ordinal<Self, bool>(u"FrameHotTrack", &Self::FrameHotTrack, &Self::SetFrameHotTrack),
-         Ordinal<Self, TFrameStyle>(u"FrameHotStyle", &Self::FrameHotStyle, &Self::SetFrameHotStyle),
-         Ordinal<Self, TFrameStyle>(u"FrameStyle", &Self::FrameStyle, &Self::SetFrameStyle),
-         Ordinal<Self, bool>(u"FrameVisible", &Self::FrameVisible, &Self::SetFrameVisible),
-         Ordinal<Self, TFramingPreference>(u"FramingPreference", &Self::FramingPreference, &Self::SetFramingPreference),
-         Ordinal<Self, bool>(u"ReadOnly", &Self::ReadOnly, &Self::SetReadOnly),
-         Ordinal<Self, bool>(u"TabOnEnter", &Self::TabOnEnter, &Self::SetTabOnEnter),
-         {u"FrameSides",
-          [](const TPersistent& o) -> TPropValue { return SidesToText(static_cast<const Self&>(o).FrameSides()); },
-          [](TPersistent& o, const TPropValue& v) {
-              static_cast<Self&>(o).SetFrameSides(TextToSides(std::get<String>(v)));
-          }},
+        {OrdinalProperty<TControl, TColor>(u"Color", &TControl::Color, &TControl::SetColor),
+         OrdinalProperty<TControl, bool>(u"ParentColor", &TControl::ParentColor, &TControl::SetParentColor),
+         OrdinalProperty<Self, TColor>(u"DisabledColor", &Self::DisabledColor, &Self::SetDisabledColor),
+         OrdinalProperty<Self, TColor>(u"FocusColor", &Self::FocusColor, &Self::SetFocusColor),
+         OrdinalProperty<Self, TColor>(u"ReadOnlyColor", &Self::ReadOnlyColor, &Self::SetReadOnlyColor),
+         OrdinalProperty<Self, bool>(u"ReadOnlyColorOnFocus", &Self::ReadOnlyColorOnFocus,
+                                     &Self::SetReadOnlyColorOnFocus),
+         OrdinalProperty<Self, TColor>(u"FrameColor", &Self::FrameColor, &Self::SetFrameColor),
+         OrdinalProperty<Self, TColor>(u"FrameHotColor", &Self::FrameHotColor, &Self::SetFrameHotColor),
+         OrdinalProperty<Self, bool>(u"FrameHotTrack", &Self::FrameHotTrack, &Self::SetFrameHotTrack),
+         OrdinalProperty<Self, TFrameStyle>(u"FrameHotStyle", &Self::FrameHotStyle, &Self::SetFrameHotStyle),
+         OrdinalProperty<Self, TFrameStyle>(u"FrameStyle", &Self::FrameStyle, &Self::SetFrameStyle),
+         OrdinalProperty<Self, bool>(u"FrameVisible", &Self::FrameVisible, &Self::SetFrameVisible),
+         OrdinalProperty<Self, TFramingPreference>(u"FramingPreference", &Self::FramingPreference,
+                                                   &Self::SetFramingPreference),
+         OrdinalProperty<Self, bool>(u"ReadOnly", &Self::ReadOnly, &Self::SetReadOnly),
+         OrdinalProperty<Self, bool>(u"TabOnEnter", &Self::TabOnEnter, &Self::SetTabOnEnter),
+         FrameSidesProperty<Self>(),
          {u"FrameControllerNotifications",
           [](const TPersistent& o) -> TPropValue {
               return int64_t(static_cast<const Self&>(o).FrameControllerNotifications().Bits());

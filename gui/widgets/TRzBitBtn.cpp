@@ -3,6 +3,7 @@
 #include <gui/widgets/GlyphCells.h>
 
 #include <platform/gdi/Gdi.h>
+#include <platform/vcl/Exception.h>
 #include <platform/vcl/TCustomAction.h>
 #include <platform/win32/Modules.h>
 #include <platform/win32/Numeric.h>
@@ -55,7 +56,45 @@ TBitmap* KindGlyph(TBitBtnKind kind)
     return glyph.get();
 }
 
+// Reading Kind settles a standard kind that no longer holds into bkCustom, as every read of it does.
+TBitBtnKind KindOf(const TPersistent& o)
+{
+    return const_cast<TRzBitBtn&>(static_cast<const TRzBitBtn&>(o)).Kind();
+}
+
+bool StoredWhenCustom(const TPersistent& o)
+{
+    return KindOf(o) == bkCustom;
+}
+
 } // namespace
+
+const TPropertyTable* TRzBitBtn::PublishedProperties() const
+{
+    // Kind comes after the values it would set, so that while loading it keeps a caption of the form's own.
+    static const TPropertyTable table(
+        TRzButton::PublishedProperties(),
+        {{u"Caption", [](const TPersistent& o) -> TPropValue { return static_cast<const TRzBitBtn&>(o).Caption(); },
+          [](TPersistent& o, const TPropValue& v) { static_cast<TRzBitBtn&>(o).SetCaption(std::get<String>(v)); },
+          [](const TPersistent& o) {
+              return static_cast<const TRzBitBtn&>(o).Caption() != BitBtnKindCaption(KindOf(o));
+          }},
+         OrdinalProperty<TRzButton, bool>(u"Cancel", &TRzButton::Cancel, &TRzButton::SetCancel, StoredWhenCustom),
+         OrdinalProperty<TRzButton, bool>(u"Default", &TRzButton::Default, &TRzButton::SetDefault, StoredWhenCustom),
+         OrdinalProperty<TRzButton, TModalResult>(u"ModalResult", &TRzButton::ModalResult, &TRzButton::SetModalResult,
+                                                  StoredWhenCustom),
+         OrdinalProperty<TRzBitBtn, int>(u"NumGlyphs", &TRzBitBtn::NumGlyphs, &TRzBitBtn::SetNumGlyphs,
+                                         StoredWhenCustom),
+         {u"Kind", [](const TPersistent& o) -> TPropValue { return int64_t{KindOf(o)}; },
+          [](TPersistent& o, const TPropValue& v) {
+              const int64_t kind = std::get<int64_t>(v);
+              // The kind indexes the kinds' table: a stored value outside it is refused.
+              if (kind < bkCustom || kind > bkAll)
+                  throw EReadError(u"Invalid property value");
+              static_cast<TRzBitBtn&>(o).SetKind(TBitBtnKind(kind));
+          }}});
+    return &table;
+}
 
 const String& BitBtnKindCaption(TBitBtnKind Kind)
 {

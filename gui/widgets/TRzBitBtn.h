@@ -45,6 +45,9 @@ public:
     virtual void GetGlyphRect(TRect& Rect);
 
     void ChangeScale(int M, int D) override;
+    // Cancel, Default, ModalResult and NumGlyphs are stored only while Kind reads bkCustom; Caption only when it
+    // is not the kind's own.
+    const TPropertyTable* PublishedProperties() const override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -70,6 +70,33 @@ TSides TextToSides(const String& text)
     return sides;
 }
 
+const TPropertyTable* TRzFrameController::PublishedProperties() const
+{
+    using Self = TRzFrameController;
+    static const TPropertyTable table(
+        TComponent::PublishedProperties(),
+        {OrdinalProperty<Self, TColor>(u"Color", &Self::Color, &Self::SetColor,
+                                       [](const TPersistent& o) { return !static_cast<const Self&>(o).ParentColor(); }),
+         OrdinalProperty<Self, bool>(u"ParentColor", &Self::ParentColor, &Self::SetParentColor),
+         OrdinalProperty<Self, TColor>(u"FlatButtonColor", &Self::FlatButtonColor, &Self::SetFlatButtonColor),
+         OrdinalProperty<Self, bool>(u"FlatButtons", &Self::FlatButtons, &Self::SetFlatButtons),
+         OrdinalProperty<Self, TColor>(u"DisabledColor", &Self::DisabledColor, &Self::SetDisabledColor),
+         OrdinalProperty<Self, TColor>(u"ReadOnlyColor", &Self::ReadOnlyColor, &Self::SetReadOnlyColor),
+         OrdinalProperty<Self, bool>(u"ReadOnlyColorOnFocus", &Self::ReadOnlyColorOnFocus,
+                                     &Self::SetReadOnlyColorOnFocus),
+         OrdinalProperty<Self, TColor>(u"FocusColor", &Self::FocusColor, &Self::SetFocusColor),
+         OrdinalProperty<Self, TColor>(u"FrameColor", &Self::FrameColor, &Self::SetFrameColor),
+         OrdinalProperty<Self, TColor>(u"FrameHotColor", &Self::FrameHotColor, &Self::SetFrameHotColor),
+         OrdinalProperty<Self, bool>(u"FrameHotTrack", &Self::FrameHotTrack, &Self::SetFrameHotTrack),
+         OrdinalProperty<Self, TFrameStyle>(u"FrameHotStyle", &Self::FrameHotStyle, &Self::SetFrameHotStyle),
+         FrameSidesProperty<Self>(),
+         OrdinalProperty<Self, TFrameStyle>(u"FrameStyle", &Self::FrameStyle, &Self::SetFrameStyle),
+         OrdinalProperty<Self, bool>(u"FrameVisible", &Self::FrameVisible, &Self::SetFrameVisible),
+         OrdinalProperty<Self, TFramingPreference>(u"FramingPreference", &Self::FramingPreference,
+                                                   &Self::SetFramingPreference)});
+    return &table;
+}
+
 TRzFrameController::TRzFrameController(TComponent* AOwner) : TComponent(AOwner) {}
 
 TRzFrameController::~TRzFrameController()

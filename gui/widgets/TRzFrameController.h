@@ -6,6 +6,7 @@
 #include <gui/widgets/WidgetTypes.h>
 
 #include <platform/vcl/Colors.h>
+#include <platform/vcl/PropertyTable.h>
 #include <platform/vcl/TComponent.h>
 
 #include <vector>
@@ -37,6 +38,8 @@ public:
     // Copies the sixteen values of another controller in one round.
     void Assign(TPersistent* Source) override;
     int ControlCount() const { return int(m_controls.size()); }
+    // The sixteen framing values by name; Color is stored only while ParentColor is False.
+    const TPropertyTable* PublishedProperties() const override;
 
     TColor Color() const { return m_color; }
     virtual void SetColor(TColor Value);
@@ -130,3 +133,14 @@ void CopyControllerFraming(TRzFrameController* controller, TRzFrameControllerNot
 // The text form of a side set, as the framework writes sets ("[sdLeft,sdTop]").
 String SidesToText(TSides sides);
 TSides TextToSides(const String& text);
+
+// The published "FrameSides" of a class T with FrameSides() and SetFrameSides(TSides), as its text form.
+template<typename T>
+TPropertyTable::Entry FrameSidesProperty()
+{
+    return {u"FrameSides",
+            [](const TPersistent& o) -> TPropValue { return SidesToText(static_cast<const T&>(o).FrameSides()); },
+            [](TPersistent& o, const TPropValue& v) {
+                static_cast<T&>(o).SetFrameSides(TextToSides(std::get<String>(v)));
+            }};
+}

@@ -66,3 +66,9 @@ bool SetPropValue(TPersistent& object, const String& name, const TPropValue& val
     entry->set(object, value);
     return true;
 }
+
+bool IsStoredProp(const TPersistent& object, const String& name)
+{
+    const TPropertyTable::Entry* entry = FindEntry(object, name);
+    return entry && (!entry->stored || entry->stored(object));
+}

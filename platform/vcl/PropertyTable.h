@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
         String name;
         std::function<TPropValue(const TPersistent&)> get;
         std::function<void(TPersistent&, const TPropValue&)> set;
+        // Whether the value goes into a form file now; null: always.
+        std::function<bool(const TPersistent&)> stored = nullptr;
     };
     // `inherited` is the base class's table (null for none) and must outlive this one (tables are statics).
     TPropertyTable(const TPropertyTable* inherited, std::initializer_list<Entry> entries);
@@ -41,3 +44,15 @@ TOVARI_EXPORT bool IsPublishedProp(const TPersistent& object, const String& name
 TOVARI_EXPORT std::optional<TPropValue> GetPropValue(const TPersistent& object, const String& name);
 // False when the object has no such property (or it cannot be written); the setter's exceptions pass through.
 TOVARI_EXPORT bool SetPropValue(TPersistent& object, const String& name, const TPropValue& value);
+// Whether a form file gets the property's value now; false when the object has no such property.
+TOVARI_EXPORT bool IsStoredProp(const TPersistent& object, const String& name);
+
+// An entry for an ordinal property read and written through a class's accessors; `stored` as in Entry.
+template<typename Class, typename T>
+TPropertyTable::Entry OrdinalProperty(const char16_t* name, T (Class::*get)() const, void (Class::*set)(T),
+                                      std::function<bool(const TPersistent&)> stored = nullptr)
+{
+    return {name, [get](const TPersistent& o) -> TPropValue { return int64_t((static_cast<const Class&>(o).*get)()); },
+            [set](TPersistent& o, const TPropValue& v) { (static_cast<Class&>(o).*set)(T(std::get<int64_t>(v))); },
+            std::move(stored)};
+}

@@ -89,7 +89,7 @@ void TWriter::WriteProperties(TPersistent* instance)
 {
     if (const TPropertyTable* table = instance->PublishedProperties()) {
         for (const TPropertyTable::Entry* entry : table->Entries()) {
-            if (!entry->get || !entry->set)
+            if (!entry->get || !entry->set || (entry->stored && !entry->stored(*instance)))
                 continue;
             const TPropValue value = entry->get(*instance);
             WritePropName(entry->name);

@@ -19,8 +19,9 @@ public:
     void WritePropName(const String& name);
     // Every item's properties, in the collection's order.
     void WriteCollection(TCollection* collection);
-    // The persistent's table properties that can be read and written (ordinal values as integers, texts as
-    // strings), then what its DefineProperties defines with data; the caller ends the list (WriteListEnd).
+    // The persistent's table properties that can be read and written and are stored now (ordinal values as
+    // integers, texts as strings), then what its DefineProperties defines with data; the caller ends the list
+    // (WriteListEnd).
     void WriteProperties(TPersistent* instance);
 
     void DefineProperty(const String& name, const TReaderProc& read_data, const TWriterProc& write_data,

@@ -1,10 +1,12 @@
 // The bit button: the standard kinds, the glyph's cells, the glyph and caption rectangles per layout, and the
 // glyph on the face.
 #include "WidgetForm.h"
+#include "WrittenProperties.h"
 
 #include <gui/widgets/TRzBitBtn.h>
 
 #include <platform/testing/CapturedDiagnostics.h>
+#include <platform/vcl/Exception.h>
 #include <platform/win32/Modules.h>
 
 namespace {
@@ -140,6 +142,72 @@ TEST_F(BitBtn, KindFallsBackToCustom)
         EXPECT_EQ(button->Kind(), bkCustom) << "once custom, it stays so";
         delete button;
     }
+}
+
+TEST_F(BitBtn, AStandardKindStoresOnlyWhatItDoesNotBring)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TRzBitBtn*)> set;
+        bool caption, roles; // Caption stored; Cancel, Default, ModalResult and NumGlyphs stored
+    };
+    const Case cases[] = {
+        {"standard kind", [](TRzBitBtn* b) { b->SetKind(bkOK); }, false, false},
+        {"own caption",
+         [](TRzBitBtn* b) {
+             b->SetKind(bkYes);
+             b->SetCaption(u"&Keep");
+         },
+         true, false},
+        {"modal result changed",
+         [](TRzBitBtn* b) {
+             b->SetKind(bkOK);
+             b->SetModalResult(mrRetry);
+         },
+         true, true},
+        {"custom without a caption", [](TRzBitBtn*) {}, false, true},
+        {"custom with a caption", [](TRzBitBtn* b) { b->SetCaption(u"Go"); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* button = make();
+        button->SetCaption(u"");
+        c.set(button);
+        const std::vector<String> names = WrittenPropertyNames(button);
+        EXPECT_TRUE(Contains(names, u"Kind"));
+        EXPECT_EQ(Contains(names, u"Caption"), c.caption);
+        for (const char* role : {"Cancel", "Default", "ModalResult", "NumGlyphs"}) {
+            const String name(role, role + std::char_traits<char>::length(role));
+            EXPECT_EQ(Contains(names, name), c.roles) << role;
+            EXPECT_EQ(IsStoredProp(*button, name), c.roles) << role;
+        }
+        delete button;
+    }
+}
+
+TEST_F(BitBtn, FormDataBringsTheKindBackWithItsOwnCaption)
+{
+    auto* original = make();
+    original->SetKind(bkCancel);
+    original->SetCaption(u"&Stop");
+    TRzBitBtn* copy = nullptr;
+    LoadComponents(form, [&] {
+        copy = make();
+        CopyThroughFormData(original, copy);
+    });
+    EXPECT_EQ(copy->Kind(), bkCancel);
+    EXPECT_EQ(copy->Caption(), u"&Stop") << "a loading kind keeps the form's caption";
+    EXPECT_TRUE(copy->Cancel());
+    EXPECT_EQ(copy->ModalResult(), mrCancel);
+
+    TMemoryStream stream;
+    TWriter writer(&stream);
+    writer.WritePropName(u"Kind");
+    writer.WriteInteger(11);
+    stream.SetPosition(0);
+    TReader reader(&stream);
+    EXPECT_THROW(reader.ReadProperty(copy), EReadError) << "no kind past the last";
+    EXPECT_EQ(copy->Kind(), bkCancel);
 }
 
 TEST_F(BitBtn, NumGlyphsFromTheGlyph)

@@ -2,6 +2,8 @@
 #include <gui/widgets/TRzCustomColors.h>
 #include <gui/widgets/TRzFrameController.h>
 
+#include "WrittenProperties.h"
+
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TControl.h>
 
@@ -172,6 +174,31 @@ TEST(FrameController, ColourDragsTheFocusColourAndHotTrackShowsTheFrame)
 
     EXPECT_EQ(TextToSides(u"[sdLeft,sdBottom]"), (TSides{sdLeft, sdBottom}));
     EXPECT_EQ(SidesToText(TSides{}), u"[]");
+}
+
+TEST(FrameController, FormDataKeepsTheValuesAndColourOnlyWithoutParentColor)
+{
+    TRzFrameController original(nullptr);
+    original.SetColor(TColor(RGB(1, 2, 3)));
+    original.SetFrameSides(TSides{sdLeft, sdBottom});
+    original.SetFrameStyle(fsGroove);
+    original.SetFlatButtons(false);
+    original.SetFramingPreference(fpCustomFraming);
+    EXPECT_TRUE(Contains(WrittenPropertyNames(&original), u"Color"));
+    TRzFrameController copy(nullptr);
+    CopyThroughFormData(&original, &copy);
+    EXPECT_EQ(copy.Color(), TColor(RGB(1, 2, 3)));
+    EXPECT_EQ(copy.FrameSides(), (TSides{sdLeft, sdBottom}));
+    EXPECT_EQ(copy.FrameStyle(), fsGroove);
+    EXPECT_FALSE(copy.FlatButtons());
+    EXPECT_EQ(copy.FramingPreference(), fpCustomFraming);
+
+    original.SetParentColor(true);
+    EXPECT_FALSE(IsStoredProp(original, u"Color"));
+    const std::vector<String> names = WrittenPropertyNames(&original);
+    EXPECT_FALSE(Contains(names, u"Color")) << "the parent's colour is not the controller's to keep";
+    EXPECT_TRUE(Contains(names, u"ParentColor"));
+    EXPECT_EQ(names.size(), 15u) << "the other fifteen values";
 }
 
 TEST(CustomColors, SixteenColoursOfSixHexDigits)
