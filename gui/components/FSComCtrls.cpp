@@ -8,6 +8,8 @@
 #include <platform/vcl/Colors.h>
 #include <platform/vcl/ControlMessages.h>
 #include <platform/vcl/Exception.h>
+#include <platform/vcl/TApplication.h>
+#include <platform/vcl/THintWindow.h>
 #include <platform/win32/Input.h>
 
 #include <algorithm>
@@ -1092,6 +1094,13 @@ LRESULT TFSCustomListView::notify(NMHDR* header)
         }
         return 0;
     }
+    case LVN_GETINFOTIPW:
+        // The text comes through CM_HINTSHOW, when the application shows the hint for this control.
+        if (OnInfoTip && Application) {
+            Application->CancelHint();
+            Application->HintMouseMessage(this);
+        }
+        return 0;
     case LVN_BEGINDRAG:
         m_beginDragIndex = reinterpret_cast<NMLISTVIEW*>(header)->iItem;
         return 0;
@@ -1154,6 +1163,12 @@ void TFSCustomListView::headerNotify(NMHDR* header)
 void TFSCustomListView::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
+    case CM_HINTSHOW:
+        if (OnInfoTip && showInfoTip(*reinterpret_cast<THintInfo*>(Message.LParam))) {
+            Message.Result = 0;
+            return;
+        }
+        break;
     case CN_NOTIFY:
         Message.Result = notify(reinterpret_cast<NMHDR*>(Message.LParam));
         return;
@@ -1194,6 +1209,27 @@ void TFSCustomListView::Dispatch(TMessage& Message)
         break;
     }
     TCustomMultiSelectListControl::Dispatch(Message);
+}
+
+void TFSCustomListView::DoInfoTip(TFSListItem* Item, String& InfoTip)
+{
+    if (OnInfoTip)
+        OnInfoTip(this, Item, InfoTip);
+}
+
+bool TFSCustomListView::showInfoTip(THintInfo& info)
+{
+    TFSListItem* item = GetItemAt(info.CursorPos.X, info.CursorPos.Y);
+    if (!item)
+        return false;
+    String tip = item->Caption();
+    DoInfoTip(item, tip);
+    info.HintStr = tip;
+    info.CursorRect = item->DisplayRect(drBounds);
+    const TPoint corner = ClientToScreen(TPoint(info.CursorRect.Left, info.CursorRect.Top));
+    info.HintPos = TPoint(corner.X + GetSystemMetrics(SM_CXCURSOR), corner.Y + GetSystemMetrics(SM_CYCURSOR));
+    info.HintMaxWidth = ClientWidth();
+    return true;
 }
 
 void TFSCustomListView::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept)

@@ -20,6 +20,7 @@
 #include <vector>
 
 class TFSCustomListView;
+struct THintInfo;
 class TFSListItems;
 class TFSListItem;
 
@@ -334,6 +335,7 @@ using TFSLVEditedEvent = std::function<void(TObject* Sender, TFSListItem* Item, 
 using TFSLVCustomDrawEvent = std::function<void(TFSCustomListView* Sender, const TRect& ARect, bool& DefaultDraw)>;
 using TFSLVAdvancedCustomDrawEvent =
     std::function<void(TFSCustomListView* Sender, const TRect& ARect, TCustomDrawStage Stage, bool& DefaultDraw)>;
+using TFSLVInfoTipEvent = std::function<void(TObject* Sender, TFSListItem* Item, String& InfoTip)>;
 using TFSLVCustomDrawItemEvent =
     std::function<void(TFSCustomListView* Sender, TFSListItem* Item, TCustomDrawState State, bool& DefaultDraw)>;
 using TFSLVAdvancedCustomDrawItemEvent = std::function<void(
@@ -448,6 +450,8 @@ public:
     TFSLVCustomDrawEvent OnCustomDraw;
     TFSLVAdvancedCustomDrawEvent OnAdvancedCustomDraw;
     TFSLVCustomDrawItemEvent OnCustomDrawItem;
+    // The hint of the item under the mouse, starting from its caption.
+    TFSLVInfoTipEvent OnInfoTip;
     TFSLVAdvancedCustomDrawItemEvent OnAdvancedCustomDrawItem;
     TFSLVCustomDrawSubItemEvent OnCustomDrawSubItem;
     TFSLVAdvancedCustomDrawSubItemEvent OnAdvancedCustomDrawSubItem;
@@ -472,6 +476,7 @@ protected:
     virtual void Delete(TFSListItem* Item);
     virtual void InsertItem(TFSListItem* Item);
     virtual bool CanEdit(TFSListItem* Item);
+    virtual void DoInfoTip(TFSListItem* Item, String& InfoTip);
     virtual void Edit(const LVITEMW& Item);
     // While a drag lies within 40 pixels of an edge the items scroll by the step every 25 ms (timer 11).
     void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
@@ -496,6 +501,8 @@ private:
     void updateColumn(int index);
     void applyAutoWidths();
     LRESULT notify(NMHDR* header);
+    // The hint of the item under info's cursor point; false when no item lies there.
+    bool showInfoTip(THintInfo& info);
     LRESULT customDraw(NMLVCUSTOMDRAW& draw);
     void headerNotify(NMHDR* header);
     void rebuild();

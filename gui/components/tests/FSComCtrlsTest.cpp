@@ -5,8 +5,10 @@
 #include <gui/components/FSCommon.h>
 
 #include <platform/testing/GuiTestKit.h>
+#include <platform/vcl/ControlMessages.h>
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TCustomForm.h>
+#include <platform/vcl/THintWindow.h>
 #include <platform/win32/Input.h>
 
 #include <gtest/gtest.h>
@@ -495,6 +497,50 @@ TEST_F(ListViewControl, CaretInsertMarkStandsBesideTheItem)
     LVINSERTMARK mark{sizeof(LVINSERTMARK), 0, -1, 0};
     SendMessageW(view->Handle(), LVM_GETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
     EXPECT_EQ(mark.iItem, -1) << "the control's own mark stayed unused";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListViewControl, InfoTipsNameTheItemUnderTheHintPoint)
+{
+    addItems(3);
+    const TRect second = view->Items()->Item(1)->DisplayRect(drBounds);
+    const TPoint on_second((second.Left + second.Right) / 2, (second.Top + second.Bottom) / 2);
+    struct Case {
+        const char* name;
+        bool handler;
+        TPoint at;
+        const char16_t* text;
+        bool placed; // the hint stands by the item
+    };
+    const Case cases[] = {
+        {"an item under the point", true, on_second, u"1 of three", true},
+        {"nothing under the point", true, TPoint(410, 290), u"control hint", false},
+        {"no handler", false, on_second, u"control hint", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->OnInfoTip = nullptr;
+        if (c.handler) {
+            view->OnInfoTip = [](TObject*, TFSListItem*, String& tip) { tip += u" of three"; };
+        }
+        THintInfo info;
+        info.HintStr = u"control hint";
+        info.CursorPos = c.at;
+        info.HintPos = TPoint(-1, -1);
+        EXPECT_EQ(view->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
+        EXPECT_EQ(info.HintStr, c.text);
+        if (c.placed) {
+            EXPECT_EQ(info.CursorRect, second);
+            const TPoint corner = view->ClientToScreen(TPoint(second.Left, second.Top));
+            EXPECT_EQ(info.HintPos, TPoint(corner.X + 32, corner.Y + 32)) << "moved by the cursor's size";
+            EXPECT_EQ(info.HintMaxWidth, view->ClientWidth());
+        } else {
+            EXPECT_EQ(info.HintPos, TPoint(-1, -1));
+        }
+    }
 }
 
 } // namespace
