@@ -1,6 +1,7 @@
 // The thumbnail browser (see FSPhotoView.h).
 #include <gui/components/FSPhotoView.h>
 
+#include <gui/components/TAnimate.h>
 #include <gui/components/WideFiles.h>
 
 #include <platform/com/DragDrop.h>
@@ -423,6 +424,33 @@ void TFSCustomPhotoView::DropFiles(const std::vector<String>& file_names)
         if (!OnCheckAddFile || OnCheckAddFile(this, file))
             Items()->AddFile(file);
     }
+}
+
+void TFSCustomPhotoView::SetShowAnimate(bool value)
+{
+    m_showAnimate = value;
+    if (value) {
+        if (!m_animate) {
+            m_animate = New<TAnimate>(this);
+            m_animate->SetParent(this);
+        }
+        m_animate->SetColor(Color());
+        Resize();
+        m_animate->SetActive(true);
+        m_animate->Show();
+        m_animate->BringToFront();
+    } else if (m_animate) {
+        m_animate->SetActive(false);
+        m_animate->Hide();
+    }
+}
+
+void TFSCustomPhotoView::Resize()
+{
+    TFSCustomListView::Resize();
+    if (m_animate)
+        m_animate->SetBounds((Width() - m_animate->Width()) / 2, (Height() - m_animate->Height()) / 2,
+                             m_animate->Width(), m_animate->Height());
 }
 
 void TFSCustomPhotoView::SetAcceptDropFiles(bool value)

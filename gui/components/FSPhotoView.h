@@ -16,6 +16,7 @@
 enum TFSViewStyle { fvsIcon, fvsSmallIcon, fvsList, fvsReport, fvsThumbnail };
 using TThumbQuality = int;
 
+class TAnimate;
 class TFSCustomPhotoView;
 struct IDropTarget;
 
@@ -89,6 +90,10 @@ public:
     int ThumbnailRequests() const { return m_requests; }
     // Adds the dropped files (local paths, whole), each that OnCheckAddFile accepts.
     void DropFiles(const std::vector<String>& file_names);
+    // The busy animation, centred in the view, turning while shown.
+    bool ShowAnimate() const { return m_showAnimate; }
+    void SetShowAnimate(bool value);
+    TAnimate* Animate() const { return m_animate; }
     // Whether files dropped from the file manager are taken (WM_DROPFILES); off by default.
     bool AcceptDropFiles() const { return m_acceptDropFiles; }
     void SetAcceptDropFiles(bool value);
@@ -111,6 +116,7 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     void DoEndDrag(TObject* Target, int X, int Y) override;
+    void Resize() override;
     // While this view's own items are dragged with CanChangeOrder: the insertion mark where they would go.
     void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
     // A press and a move past the drag threshold start dragging the items (CanChangeOrder or CanDragPhoto).
@@ -138,6 +144,8 @@ private:
     TThumbQuality m_thumbQuality = 0;
     bool m_thumbBorder = true;
     bool m_acceptDropFiles = false;
+    bool m_showAnimate = false;
+    TAnimate* m_animate = nullptr; // a child control, owned by the view
     bool m_mouseDown = false;
     TPoint m_mouseDownPoint;
     HIMAGELIST m_thumbs = nullptr;

@@ -2,6 +2,7 @@
 // picture and the empty cell, a refresh after the file came back, the size and quality clamps, reordering by
 // dragging, dropped files, the selection snapshot and bad files.
 #include <gui/components/FSPhotoView.h>
+#include <gui/components/TAnimate.h>
 #include <gui/components/tests/PictureFixtures.h>
 
 #include <platform/com/DragDrop.h>
@@ -13,6 +14,7 @@
 #include <platform/vcl/TCustomForm.h>
 #include <platform/vcl/TThread.h>
 #include <platform/win32/Input.h>
+#include <platform/win32/Window.h>
 
 #include <gtest/gtest.h>
 
@@ -368,6 +370,33 @@ TEST_F(PhotoView, ADropTargetFromTheEventTakesTheDrops)
     EXPECT_EQ(other->Items()->Count(), 0) << "the target, not WM_DROPFILES, got the drop";
     delete other;
     EXPECT_EQ(target.references, 1u) << "revoked with the window";
+}
+
+TEST_F(PhotoView, TheBusySpinnerTurnsCentredWhileShown)
+{
+    testkit::FakeClock clock;
+    view->SetShowAnimate(true);
+    TAnimate* spinner = view->Animate();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->Visible());
+    EXPECT_EQ(TPoint(spinner->Left(), spinner->Top()), TPoint((560 - 32) / 2, (460 - 32) / 2));
+    const auto pixels = [&] {
+        UpdateWindow(spinner->Handle());
+        const auto copy = CopyWindowClientPixels(spinner->Handle());
+        return std::vector<uint32_t>(copy->pixels.begin(), copy->pixels.end());
+    };
+    const std::vector<uint32_t> first = pixels();
+    clock.advance(80);
+    EXPECT_EQ(spinner->Frame(), 1);
+    EXPECT_NE(pixels(), first) << "the lit spoke moved on";
+    view->SetBounds(0, 0, 300, 200);
+    EXPECT_EQ(TPoint(spinner->Left(), spinner->Top()), TPoint((300 - 32) / 2, (200 - 32) / 2)) << "re-centred";
+    view->SetShowAnimate(false);
+    EXPECT_FALSE(spinner->Visible());
+    clock.advance(800);
+    EXPECT_EQ(spinner->Frame(), 1) << "stopped";
+    view->SetShowAnimate(true);
+    EXPECT_EQ(view->Animate(), spinner) << "made once";
 }
 
 TEST_F(PhotoView, SelectedItemsInListOrder)

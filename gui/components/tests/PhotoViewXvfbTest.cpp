@@ -1,7 +1,8 @@
 // The photo view in a real window: forty photos at 80 x 80 cells, and the same view in the middle of a drag
-// showing the insertion mark; grabbed for a person to look at (build/screenshots/), with probes that the
-// screen shows what the view drew.
+// showing the insertion mark, then with the busy spinner; grabbed for a person to look at (build/screenshots/), with
+// probes that the screen shows what the view drew.
 #include <gui/components/FSPhotoView.h>
+#include <gui/components/TAnimate.h>
 #include <gui/components/tests/PictureFixtures.h>
 
 #include <platform/testing/GuiTestKit.h>
@@ -88,6 +89,14 @@ TEST(PhotoViewXvfb, FortyPhotosAndADragWithTheInsertionMark)
     testkit::ExpectShownAsDrawn(drag, hwnd, {over, first_centre});
     mouse(MouseAction::Release, 0, over);
     EXPECT_EQ(view->Items()->GetItem(12)->Caption(), u"photo5.png") << "dropped after the thirteenth";
+
+    // The busy spinner over the photos, in the view's middle.
+    view->SetShowAnimate(true);
+    UpdateWindow(hwnd);
+    UpdateWindow(view->Animate()->Handle());
+    testkit::Pump();
+    testkit::GrabScreen("photoview-busy.png");
+    EXPECT_TRUE(IsWindowVisible(view->Animate()->Handle()));
     delete form;
     testkit::Pump();
 }
