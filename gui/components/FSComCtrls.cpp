@@ -11,6 +11,7 @@
 #include <platform/vcl/TApplication.h>
 #include <platform/vcl/THintWindow.h>
 #include <platform/win32/Input.h>
+#include <platform/win32/Numeric.h>
 
 #include <algorithm>
 
@@ -1209,6 +1210,19 @@ void TFSCustomListView::Dispatch(TMessage& Message)
         break;
     }
     TCustomMultiSelectListControl::Dispatch(Message);
+}
+
+void TFSCustomListView::ChangeScale(int M, int D)
+{
+    TCustomMultiSelectListControl::ChangeScale(M, D);
+    if (M == D)
+        return;
+    m_columns->BeginUpdate();
+    for (int i = 0; i < m_columns->Count(); ++i) {
+        TFSListColumn* column = m_columns->Items(i);
+        column->SetWidth(MulDiv(column->Width(), M, D));
+    }
+    m_columns->EndUpdate();
 }
 
 void TFSCustomListView::DoInfoTip(TFSListItem* Item, String& InfoTip)

@@ -481,6 +481,8 @@ protected:
     // While a drag lies within 40 pixels of an edge the items scroll by the step every 25 ms (timer 11).
     void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
     void DoEndDrag(TObject* Target, int X, int Y) override;
+    // The columns' widths scale with the control.
+    void ChangeScale(int M, int D) override;
     // Two or more selected items drag with the multi-item cursor, one with crDrag.
     void DoStartDrag() override;
 

@@ -399,6 +399,23 @@ TEST_F(ListViewControl, HeaderReorderMovesColumnsAndTells)
     EXPECT_EQ(view->Columns()->Items(2)->Caption(), u"Name");
 }
 
+TEST_F(ListViewControl, ScalingScalesTheColumnWidths)
+{
+    view->SetViewStyle(vsReport);
+    for (int width : {100, 50, 31}) {
+        TFSListColumn* column = view->Columns()->Add();
+        column->SetWidth(width);
+    }
+    static_cast<TControl*>(view)->ChangeScale(3, 2);
+    const int expected[] = {150, 75, 47}; // 46.5 rounds up
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(view->Columns()->Items(i)->Width(), expected[i]);
+        EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETCOLUMNWIDTH, WPARAM(i), 0), expected[i]);
+    }
+    EXPECT_EQ(view->Width(), 624);
+}
+
 TEST_F(ListViewControl, LabelEditCommitsThroughOnEdited)
 {
     addItems(2);

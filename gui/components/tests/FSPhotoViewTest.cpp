@@ -4,6 +4,7 @@
 #include <gui/components/FSPhotoView.h>
 #include <gui/components/TAnimate.h>
 #include <gui/components/tests/PictureFixtures.h>
+#include <gui/components/tests/ScreenMouse.h>
 
 #include <platform/com/DragDrop.h>
 #include <platform/gdi/Gdi.h>
@@ -231,17 +232,8 @@ TEST_F(PhotoView, AMouseDragShowsTheInsertionMarkAndReorders)
     const TRect third = view->Items()->GetItem(2)->DisplayRect(drIcon);
     const TRect last = view->Items()->GetItem(4)->DisplayRect(drBounds);
     const HWND hwnd = view->Handle();
-    // As the user's mouse: screen input, which the drag's capture takes once it runs.
     const auto mouse = [&](MouseAction action, WPARAM keys, int x, int y) {
-        POINT screen{x, y};
-        ClientToScreen(hwnd, &screen);
-        MouseInput input;
-        input.action = action;
-        input.button = action == MouseAction::Move ? MouseButton::None : MouseButton::Left;
-        input.screen = screen;
-        input.keys = keys;
-        DeliverMouseInput(input);
-        testkit::Pump();
+        ScreenMouse(hwnd, action, keys, POINT{x, y});
     };
     const int x = (third.Left + third.Right) / 2;
     const int y = (third.Top + third.Bottom) / 2;

@@ -4,6 +4,7 @@
 #include <gui/components/FSPhotoView.h>
 #include <gui/components/TAnimate.h>
 #include <gui/components/tests/PictureFixtures.h>
+#include <gui/components/tests/ScreenMouse.h>
 
 #include <platform/testing/GuiTestKit.h>
 #include <platform/testing/TempFolder.h>
@@ -65,16 +66,7 @@ TEST(PhotoViewXvfb, FortyPhotosAndADragWithTheInsertionMark)
     testkit::ExpectShownAsDrawn(rest, hwnd, {first_centre, POINT{first.Left + 1, first.Top + 1}});
 
     // The sixth photo pressed and dragged to the right half of the thirteenth.
-    const auto mouse = [&](MouseAction action, WPARAM keys, POINT at) {
-        ClientToScreen(hwnd, &at);
-        MouseInput input;
-        input.action = action;
-        input.button = action == MouseAction::Move ? MouseButton::None : MouseButton::Left;
-        input.screen = at;
-        input.keys = keys;
-        DeliverMouseInput(input);
-        testkit::Pump();
-    };
+    const auto mouse = [&](MouseAction action, WPARAM keys, POINT at) { ScreenMouse(hwnd, action, keys, at); };
     const TRect source = view->Items()->GetItem(5)->DisplayRect(drIcon);
     const TRect target = view->Items()->GetItem(12)->DisplayRect(drBounds);
     const POINT press{(source.Left + source.Right) / 2, (source.Top + source.Bottom) / 2};
