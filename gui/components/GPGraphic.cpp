@@ -193,6 +193,12 @@ void TGPGraphic::LoadFromStream(TStream* stream)
     TakeImage(TGPImage::FromStream(stream));
 }
 
+void TGPGraphic::LoadFromResourceName(HINSTANCE instance, const String& name)
+{
+    TResourceStream stream(instance, name);
+    LoadFromStream(&stream);
+}
+
 void TGPGraphic::Save(const SaveStep& save)
 {
     TGPImage* image = m_data->image.get();

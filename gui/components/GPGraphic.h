@@ -47,6 +47,8 @@ public:
     void LoadFromFile(const String& file_name) override;
     // The bytes from the stream's position to its end.
     void LoadFromStream(TStream* stream);
+    // The module's compiled-in data resource of that name (see TResourceStream); EResNotFound when there is none.
+    void LoadFromResourceName(HINSTANCE instance, const String& name);
     // In ImageFormat (the image's raw format when undefined): JPEG with JpegQuality; GIF through the kept
     // source bytes or the octree quantizer; any other through the encoder of its format.
     virtual void SaveToFile(const String& file_name);

@@ -43,6 +43,7 @@ TOVARI_VCL_EXCEPTION(EComponentError, Exception);
 TOVARI_VCL_EXCEPTION(EOutOfResources, Exception);
 TOVARI_VCL_EXCEPTION(ERegistryException, Exception);
 TOVARI_VCL_EXCEPTION(EIniFileException, Exception);
+TOVARI_VCL_EXCEPTION(EResNotFound, Exception);
 // Streams: a file that cannot be made or opened; a short read or write, or stored values that make no sense.
 TOVARI_VCL_EXCEPTION(EStreamError, Exception);
 TOVARI_VCL_EXCEPTION(EFCreateError, EStreamError);

@@ -1,5 +1,6 @@
 #include <platform/vcl/TStream.h>
 
+#include <platform/gdi/EmbeddedData.h>
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/SysUtils.h>
 #include <platform/vcl/TReader.h>
@@ -67,6 +68,16 @@ void TStream::ReadComponent(TPersistent* instance)
     while (!reader.EndOfList())
         reader.ReadProperty(instance);
     reader.ReadListEnd();
+}
+
+TResourceStream::TResourceStream(HINSTANCE instance, const String& name)
+{
+    const std::optional<std::vector<uint8_t>> bytes = FindEmbeddedData(instance, name);
+    if (!bytes)
+        throw EResNotFound(u"Resource " + name + u" not found");
+    if (!bytes->empty())
+        WriteBuffer(bytes->data(), int(bytes->size()));
+    SetPosition(0);
 }
 
 int TMemoryStream::Read(void* buffer, int count)

@@ -64,6 +64,13 @@ private:
     int64_t m_position = 0;
 };
 
+// One of the program's compiled-in data resources (RT_RCDATA; see RegisterEmbeddedData), read from a copy in
+// memory. EResNotFound ("Resource <name> not found") when the module has no data of that name.
+class TOVARI_EXPORT TResourceStream : public TMemoryStream {
+public:
+    TResourceStream(HINSTANCE instance, const String& name);
+};
+
 // Modes of TFileStream: fmCreate makes the file (emptied when it exists); the others open an existing file
 // for reading, writing or both. The sharing bits are accepted and not enforced (Linux has no mandatory locks).
 constexpr WORD fmCreate = 0xFF00;

@@ -2,6 +2,7 @@
 // assignment from bitmaps, registration and the one change notification of every load.
 #include <gui/components/GPGraphic.h>
 
+#include <platform/gdi/EmbeddedData.h>
 #include <platform/gdiplus/tests/PictureFixtures.h>
 #include <platform/testing/CommandOutput.h>
 #include <platform/testing/TempFolder.h>
@@ -9,6 +10,7 @@
 #include <platform/vcl/TBitmap.h>
 #include <platform/vcl/TCanvas.h>
 #include <platform/vcl/TPicture.h>
+#include <platform/win32/Modules.h>
 
 #include <gtest/gtest.h>
 
@@ -342,4 +344,39 @@ TEST(GPGraphicTest, APictureDrawsStretchedOntoACanvas)
     EXPECT_EQ(target.Canvas()->Pixels(10, 4), static_cast<TColor>(RGB(0, 0, 255)));
     EXPECT_EQ(target.Canvas()->Pixels(1, 1), target.Canvas()->Pixels(14, 7)); // outside stays as it was
     EXPECT_NE(target.Canvas()->Pixels(1, 1), static_cast<TColor>(RGB(255, 0, 0)));
+}
+
+TEST(GPGraphicTest, APictureLoadsFromTheDataCompiledIntoItsModule)
+{
+    // The program's pictures are compiled into this test, which registers their folder as its own data.
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    const HINSTANCE library = ModuleOfAddress(reinterpret_cast<const void*>(&RegisterGPGraphics));
+    ASSERT_NE(module, nullptr);
+    RegisterEmbeddedData(module, u"Tovari");
+    TGPGraphic picture;
+    int changes = 0;
+    picture.OnChange = [&changes](TObject*) { ++changes; };
+    picture.LoadFromResourceName(module, u"PhotoError");
+    EXPECT_FALSE(picture.Empty());
+    EXPECT_TRUE(IsEqualGUID(picture.ImageFormat(), Gdiplus::ImageFormatPNG));
+    EXPECT_EQ(changes, 1);
+
+    // A name the folder lacks, a name that reaches into another binary's folder, a module that registered none:
+    // each is not found and leaves the picture as it was.
+    struct Case {
+        HINSTANCE module;
+        const char16_t* name;
+    };
+    const Case missing[] = {
+        {module, u"PhotoMissing"}, {module, u"../widgets/RZCOMMON_HANDCURSOR"}, {library, u"PhotoError"}};
+    for (const Case& c : missing) {
+        try {
+            picture.LoadFromResourceName(c.module, c.name);
+            ADD_FAILURE() << Q(c.name).toStdString() << " was found";
+        } catch (const EResNotFound& error) {
+            EXPECT_EQ(error.Message, u"Resource " + std::u16string(c.name) + u" not found");
+        }
+        EXPECT_FALSE(picture.Empty());
+    }
+    EXPECT_EQ(changes, 1);
 }
