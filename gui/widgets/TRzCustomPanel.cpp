@@ -4,6 +4,7 @@
 #include <gui/widgets/FrameDrawing.h>
 #include <gui/widgets/Gradients.h>
 #include <gui/widgets/ParentImage.h>
+#include <gui/widgets/TRzPanelDockManager.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/PropertyTable.h>
@@ -63,6 +64,18 @@ void TRzCustomPanel::AdjustClientRectForBorders(TRect& Rect, bool IncludeBorderW
         Rect = TRect(Rect.Left + w, Rect.Top + w, Rect.Right - w, Rect.Bottom - w);
     }
     Rect = InsideBorders(Rect, m_borderOuter, m_borderInner, m_borderSides, BevelWidth());
+}
+
+void TRzCustomPanel::AdjustClientRect(TRect& Rect)
+{
+    TCustomPanel::AdjustClientRect(Rect);
+    if (DockSite())
+        AdjustClientRectForBorders(Rect, false);
+}
+
+std::unique_ptr<TDockTree> TRzCustomPanel::CreateDockManager()
+{
+    return std::make_unique<TRzPanelDockManager>(this);
 }
 
 void TRzCustomPanel::AlignControls(TControl* AControl, TRect& Rect)

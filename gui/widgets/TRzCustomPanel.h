@@ -71,7 +71,7 @@ public:
     TRzVisualStyle VisualStyle() const { return m_visualStyle; }
     virtual void SetVisualStyle(TRzVisualStyle Value);
     bool ShowDockClientCaptions() const { return m_showDockClientCaptions; }
-    void SetShowDockClientCaptions(bool Value) { m_showDockClientCaptions = Value; }
+    void SetShowDockClientCaptions(bool Value) { change(m_showDockClientCaptions, Value); }
 
     // A bottom-aligned panel keeps its bottom edge when its height changes, a right-aligned one its right edge.
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
@@ -86,7 +86,10 @@ protected:
     virtual void DrawCaption(TRect Rect);
     virtual void DrawGrid(const TRect& Rect);
     void Paint() override;
+    // A dock site also keeps its clients inside the library's borders.
+    void AdjustClientRect(TRect& Rect) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
+    std::unique_ptr<TDockTree> CreateDockManager() override;
     void BoundsChanged(const TRect& old_bounds) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     // Fills the background: the parent's picture for a transparent panel (when it repaints fully).

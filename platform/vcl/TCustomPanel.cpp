@@ -18,6 +18,45 @@ void TCustomPanel::SetBorderStyle(TBorderStyle value)
     RecreateWnd();
 }
 
+void TCustomPanel::SetDockSite(bool value)
+{
+    m_dockSite = value;
+    makeDockManager();
+}
+
+void TCustomPanel::SetUseDockManager(bool value)
+{
+    m_useDockManager = value;
+    makeDockManager();
+}
+
+void TCustomPanel::makeDockManager()
+{
+    if (!m_dockSite || !m_useDockManager || m_dockManager)
+        return;
+    m_dockManager = CreateDockManager();
+    Realign();
+}
+
+std::unique_ptr<TDockTree> TCustomPanel::CreateDockManager()
+{
+    return std::make_unique<TDockTree>(this);
+}
+
+void TCustomPanel::AlignControls(TControl* AControl, TRect& Rect)
+{
+    TCustomControl::AlignControls(AControl, Rect);
+    if (m_dockSite && m_useDockManager && m_dockManager)
+        m_dockManager->ResetBounds(Rect);
+}
+
+void TCustomPanel::PaintWindow(HDC DC)
+{
+    TCustomControl::PaintWindow(DC);
+    if (m_dockSite && m_useDockManager && m_dockManager)
+        m_dockManager->PaintSite(DC);
+}
+
 void TCustomPanel::CreateParams(TCreateParams& Params)
 {
     TCustomControl::CreateParams(Params);

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <platform/vcl/TCustomControl.h>
+#include <platform/vcl/TDockTree.h>
+
+#include <memory>
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
@@ -26,14 +29,26 @@ public:
     void SetFullRepaint(bool value) { m_fullRepaint = value; }
     bool Locked() const { return m_locked; }
     void SetLocked(bool value) { m_locked = value; }
+    // A dock site that uses a dock manager makes one (CreateDockManager) when it first needs it; the manager
+    // lays the docked clients out and paints their bands after the panel.
+    bool DockSite() const { return m_dockSite; }
+    void SetDockSite(bool value);
+    bool UseDockManager() const { return m_useDockManager; }
+    void SetUseDockManager(bool value);
+    // Null until the panel is a dock site using one.
+    TDockTree* DockManager() const { return m_dockManager.get(); }
 
 protected:
     void CreateParams(TCreateParams& Params) override;
     void AdjustClientRect(TRect& Rect) override;
+    void AlignControls(TControl* AControl, TRect& Rect) override;
     void Paint() override;
+    void PaintWindow(HDC DC) override;
     void BoundsChanged(const TRect& old_bounds) override;
+    virtual std::unique_ptr<TDockTree> CreateDockManager();
 
 private:
+    void makeDockManager();
     // A frame change moves the children's area too.
     template<typename T>
     void change(T& field, T value, bool frame = false)
@@ -54,6 +69,9 @@ private:
     TBorderStyle m_borderStyle = bsNoBorder;
     bool m_fullRepaint = true;
     bool m_locked = false;
+    bool m_dockSite = false;
+    bool m_useDockManager = true;
+    std::unique_ptr<TDockTree> m_dockManager;
 };
 
 class TOVARI_EXPORT TPanel : public TCustomPanel {

@@ -7,6 +7,7 @@
 #include <gui/widgets/TRzCustomGroupBox.h>
 #include <gui/widgets/TRzCustomPanel.h>
 #include <gui/widgets/TRzLabel.h>
+#include <gui/widgets/TRzPanelDockManager.h>
 
 namespace {
 
@@ -268,3 +269,81 @@ TEST_F(Panel, SkinColoursRepaint)
 }
 
 } // namespace
+
+TEST_F(Panel, ADockedClientShowsItsCaptionBandBesideIt)
+{
+    const COLORREF band = ColorToRGB(clInactiveCaption);
+    const COLORREF ink = ColorToRGB(clInactiveCaptionText);
+    // A site aligned to the top or bottom has its bands down the left of the clients, any other along the top.
+    for (const TAlign align : {alNone, alBottom}) {
+        SCOPED_TRACE(align);
+        auto* site = make(Bounds(10, 10, 120, 80));
+        site->SetBorderOuter(fsNone);
+        site->SetAlign(align);
+        site->SetDockSite(true);
+        ASSERT_NE(dynamic_cast<TRzPanelDockManager*>(site->DockManager()), nullptr);
+        auto* client = New<TRzPanel>(form);
+        client->SetCaption(u"Tools");
+        site->DockManager()->InsertControl(client);
+        EXPECT_EQ(client->Parent(), site);
+        surface = site;
+        const int w = site->Width();
+        const int h = site->Height();
+        if (align == alNone) {
+            EXPECT_EQ(client->BoundsRect(), TRect(0, 14, w, h));
+            EXPECT_EQ(pixel(w - 20, 1), band);
+            // The text is smoothed: its ink is whatever is not the band.
+            const TRect text = inkBoxExcept(TRect(0, 0, w - 15, 14), {band});
+            ASSERT_FALSE(text.IsEmpty()) << "the caption";
+            EXPECT_GE(text.Left, 1) << "the caption starts 2 pixels in, its first stroke smoothed";
+            EXPECT_LE(text.Left, 3);
+            EXPECT_EQ(inkBox(TRect(w - 15, 1, w - 2, 12), ink), TRect(w - 12, 3, w - 4, 10)) << "the close mark";
+        } else {
+            EXPECT_EQ(client->BoundsRect(), TRect(14, 0, w, h));
+            EXPECT_EQ(pixel(6, 20), band);
+            const TRect text = inkBoxExcept(TRect(0, 14, 14, h), {band});
+            ASSERT_FALSE(text.IsEmpty()) << "the caption";
+            EXPECT_LE(text.Bottom, h - 2) << "the turned text stands on the band's foot";
+            EXPECT_GT(text.Height(), text.Width()) << "and runs up the band";
+            EXPECT_EQ(inkBox(TRect(1, 1, 12, 12), ink), TRect(3, 3, 11, 10)) << "the close mark";
+        }
+        surface = nullptr;
+        site->Free();
+    }
+}
+
+TEST_F(Panel, TheDockBandFollowsTheFocusAndTheCaptionSwitch)
+{
+    auto* site = make(Bounds(10, 10, 120, 80));
+    site->SetBorderOuter(fsNone);
+    site->SetDockSite(true);
+    auto* client = New<TRzPanel>(form);
+    client->SetCaption(u"Tools");
+    site->DockManager()->InsertControl(client);
+    surface = site;
+    EXPECT_EQ(pixel(100, 1), ColorToRGB(clInactiveCaption));
+
+    client->SetFocus();
+    ASSERT_TRUE(client->Focused());
+    site->Invalidate();
+    EXPECT_EQ(pixel(100, 1), ColorToRGB(clActiveCaption));
+    EXPECT_FALSE(inkBox(TRect(105, 1, 118, 12), ColorToRGB(clCaptionText)).IsEmpty());
+
+    // The panel repaints on a command or a mouse activation, which may move the focus; not on other messages.
+    struct Message {
+        UINT msg;
+        bool repaints;
+    };
+    for (const Message m : {Message{WM_COMMAND, true}, Message{WM_MOUSEACTIVATE, true}, Message{WM_SETCURSOR, false}}) {
+        refresh();
+        site->Perform(m.msg, 0, 0);
+        RECT update{};
+        EXPECT_EQ(GetUpdateRect(site->Handle(), &update, FALSE) != FALSE, m.repaints) << m.msg;
+    }
+
+    // Without client captions the band is the plain grabber: two raised bars.
+    site->SetShowDockClientCaptions(false);
+    EXPECT_EQ(pixel(10, 3), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(pixel(10, 5), ColorToRGB(clBtnShadow));
+    EXPECT_TRUE(inkBox(TRect(0, 0, 120, 14), ColorToRGB(clActiveCaption)).IsEmpty());
+}

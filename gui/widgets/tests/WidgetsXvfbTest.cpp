@@ -6,6 +6,7 @@
 #include <gui/widgets/TRzCustomProgressBar.h>
 #include <gui/widgets/TRzLabel.h>
 #include <gui/widgets/TRzLine.h>
+#include <gui/widgets/TRzPanelDockManager.h>
 #include <gui/widgets/TRzURLLabel.h>
 
 #include "ScreenForm.h"
@@ -223,6 +224,41 @@ TEST(WidgetsOnScreen, EveryWidgetInItsStates)
     ASSERT_GT(grab.width, 0);
     testkit::ExpectShownAsDrawn(grab, back->Handle(), {{5, 5}, {790, 500}, {300, 180}, {100, 340}});
     testkit::ExpectShownAsDrawn(grab, buttons[0]->Handle(), {{0, 0}, {30, 14}});
+    form->Free();
+}
+
+// Two dock sites with a docked client each: bands along the top of a free site and down the left of one
+// aligned to the bottom; the first client has the focus. Kept as build/screenshots/widgets-dock.png.
+TEST(WidgetsOnScreen, DockedClientsShowTheirCaptionBands)
+{
+    testkit::EnsureGuiApplication();
+    auto [form, back] = MakeScreenForm(420, 260);
+    back->SetColor(RGB(0xE4, 0xEA, 0xF4));
+    std::vector<TRzPanel*> clients;
+    for (const TAlign align : {alNone, alBottom}) {
+        auto* site = New<TRzPanel>(form);
+        site->SetParent(back);
+        site->SetBounds(16, 16, 200, 120);
+        site->SetAlign(align);
+        site->SetBorderOuter(fsFlat);
+        site->SetDockSite(true);
+        auto* client = New<TRzPanel>(form);
+        client->SetBorderOuter(fsNone);
+        client->SetColor(clWhite);
+        client->SetCaption(align == alNone ? u"Clip tools" : u"Timeline");
+        site->DockManager()->InsertControl(client);
+        clients.push_back(client);
+    }
+    form->Show();
+    ASSERT_TRUE(testkit::WaitUntilShown(form->Handle()));
+    // A click would move the focus and repaint the site through its dock manager's hook.
+    clients[0]->SetFocus();
+    clients[0]->Parent()->Perform(WM_MOUSEACTIVATE, 0, 0);
+    testkit::Pump();
+    const testkit::ScreenGrab grab = testkit::GrabScreen("widgets-dock.png");
+    ASSERT_GT(grab.width, 0);
+    testkit::ExpectShownAsDrawn(grab, clients[0]->Parent()->Handle(), {{40, 6}, {150, 4}});
+    testkit::ExpectShownAsDrawn(grab, clients[1]->Parent()->Handle(), {{6, 40}, {6, 100}});
     form->Free();
 }
 
