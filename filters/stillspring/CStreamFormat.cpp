@@ -191,7 +191,7 @@ STDMETHODIMP CStreamFormat::NewStillSegment(int nFrame)
 {
     CAutoLock lock(&m_Lock);
     CVideoSource& video = *m_pVideoSource;
-    if (video.m_EncoderBitmap.Bits() && FAILED(video.DrawEncoderBitmap()))
+    if (video.m_EncoderBitmap.Bits() && FAILED(video.DrawEncoderBitmap(video.m_pBitmap)))
         return E_FAIL;
     if (video.m_Bridges.ActiveCount() > 0) {
         LogPrint("Don't allow VIDEO Complex .");

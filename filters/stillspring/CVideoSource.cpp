@@ -20,6 +20,9 @@ constexpr char kAllocatorLine[] = "\xB1\xE0\xC2\xEB\xC6\xF7\xB5\xC4"
                                   "MemAllocator"
                                   "\xB1\xD8\xD0\xEB\xD3\xC9\xC9\xCF\xD2\xBB\xB8\xF6\xCC\xE1\xB9\xA9\xA3\xA1\xA3\xA1";
 constexpr INT kInset = 30;
+// Composed frames on their way to the encoder: one being delivered and one waiting, so composing the next frame
+// overlaps both without holding more than two engine-size pictures.
+constexpr size_t kHandOverPictures = 2;
 
 } // namespace
 
@@ -27,7 +30,10 @@ CVideoSource::CVideoSource(CStreamFormat* filter, CCritSec* lock, HRESULT* phr)
     : CBasePin("CVideoSource", filter, lock, phr, u"Video Out", PINDIR_OUTPUT),
       m_pFilter(filter),
       m_pVideoAllocator(std::make_unique<CVideoAllocator>(this)),
-      m_Bridges(filter)
+      m_Bridges(filter),
+      m_HandOver([this](CBitMapEx* picture, REFERENCE_TIME start,
+                        REFERENCE_TIME stop) { return DeliverFrame(picture, start, stop); },
+                 kHandOverPictures)
 {
     m_bTryMyTypesFirst = true;
     if (!Create() && phr)
@@ -210,6 +216,24 @@ HRESULT CVideoSource::FrameLoop(bool* aborted)
                  static_cast<long long>(m_llRate.load()), static_cast<long long>(m_llScale.load()));
         return E_FAIL;
     }
+    // The sample is the engine's own bitmap without an encoder bitmap, and a renderer shows frames at its own
+    // pace: only an encoder's frames go through the hand-over thread.
+    const bool hand_over = m_pFilter->m_bEncoderMode && m_EncoderBitmap.Bits();
+    struct HandOverRun {
+        FrameHandOver* hand_over;
+        ~HandOverRun()
+        {
+            if (hand_over)
+                hand_over->Stop();
+        }
+    } run{hand_over ? &m_HandOver : nullptr};
+    if (hand_over)
+        m_HandOver.Start();
+    const auto delivery_failed = [](HRESULT hr) {
+        LogPrint("CVideoSource: Deliver() returned 0x%x; stopping !!!", static_cast<unsigned>(hr));
+        return hr;
+    };
+
     LONG n = 0;
     m_lCurrentFrame = 0;
     m_rtFrameStart = 0;
@@ -219,6 +243,8 @@ HRESULT CVideoSource::FrameLoop(bool* aborted)
         if (CheckRequest(&request)) {
             if (request == CMD_STOP) {
                 LogPrint("Stillspring Stop");
+                if (hand_over)
+                    m_HandOver.Stop();
                 Reply(S_OK);
                 return S_FALSE;
             }
@@ -227,7 +253,10 @@ HRESULT CVideoSource::FrameLoop(bool* aborted)
             continue;
         }
         IMediaSample* sample = nullptr;
-        if (FAILED(m_pAllocator->GetBuffer(&sample, nullptr, nullptr, 0))) {
+        if (hand_over) {
+            if (const HRESULT failed = m_HandOver.Failure(); failed != S_OK)
+                return delivery_failed(failed);
+        } else if (FAILED(m_pAllocator->GetBuffer(&sample, nullptr, nullptr, 0))) {
             Sleep(1);
             continue;
         }
@@ -241,7 +270,11 @@ HRESULT CVideoSource::FrameLoop(bool* aborted)
             if (result == 1) {
                 end = true;
             } else if (result != 0) {
-                sample->Release();
+                if (sample)
+                    sample->Release();
+                // The frames composed before the failure still go downstream, as they would have one by one.
+                if (hand_over)
+                    m_HandOver.Finish();
                 // The abort goes first, so a graph waiting for completion never mistakes the failed stream
                 // for a finished one when the end of stream below completes the downstream filter.
                 Abort(E_FAIL);
@@ -255,24 +288,32 @@ HRESULT CVideoSource::FrameLoop(bool* aborted)
             end = true;
         }
         if (end) {
-            sample->Release();
+            if (sample)
+                sample->Release();
+            if (hand_over) {
+                if (const HRESULT hr = m_HandOver.Finish(); hr != S_OK)
+                    return delivery_failed(hr);
+            }
             LogPrint("Video Source Stream End...");
             return m_Connected->EndOfStream();
         }
 
-        HRESULT hr = FillSample(sample, drawn);
-        if (hr == S_OK) {
-            REFERENCE_TIME start = m_rtFrameStart;
-            REFERENCE_TIME stop = m_rtFrameStop;
-            sample->SetTime(&start, &stop);
-            sample->SetSyncPoint(TRUE);
-            hr = m_pInputPin->Receive(sample);
+        HRESULT hr = S_OK;
+        if (hand_over) {
+            hr = m_HandOver.Queue(drawn ? m_pBitmap : nullptr, m_rtFrameStart, m_rtFrameStop);
+        } else {
+            hr = FillSample(sample, drawn);
+            if (hr == S_OK) {
+                REFERENCE_TIME start = m_rtFrameStart;
+                REFERENCE_TIME stop = m_rtFrameStop;
+                sample->SetTime(&start, &stop);
+                sample->SetSyncPoint(TRUE);
+                hr = m_pInputPin->Receive(sample);
+            }
+            sample->Release();
         }
-        sample->Release();
-        if (hr != S_OK) {
-            LogPrint("CVideoSource: Deliver() returned 0x%x; stopping !!!", static_cast<unsigned>(hr));
-            return hr;
-        }
+        if (hr != S_OK)
+            return delivery_failed(hr);
 
         m_rtFrameStart = m_rtFrameStop.load();
         ++n;
@@ -281,6 +322,27 @@ HRESULT CVideoSource::FrameLoop(bool* aborted)
         if (m_Bridges.ActiveCount() > 0)
             m_Bridges.MoveOn(m_rtFrameStop);
     }
+}
+
+HRESULT CVideoSource::DeliverFrame(CBitMapEx* picture, REFERENCE_TIME start, REFERENCE_TIME stop)
+{
+    IMediaSample* sample = nullptr;
+    // The allocator hands out nothing between a stop's decommit and the worker's answer to it.
+    while (FAILED(m_pAllocator->GetBuffer(&sample, nullptr, nullptr, 0))) {
+        if (m_HandOver.Stopping())
+            return S_FALSE;
+        Sleep(1);
+    }
+    HRESULT hr = picture ? DrawEncoderBitmap(picture) : S_OK;
+    if (hr == S_OK)
+        hr = sample->SetActualDataLength(sample->GetSize());
+    if (hr == S_OK) {
+        sample->SetTime(&start, &stop);
+        sample->SetSyncPoint(TRUE);
+        hr = m_pInputPin->Receive(sample);
+    }
+    sample->Release();
+    return hr;
 }
 
 namespace {
@@ -294,25 +356,25 @@ bool SameLayout(const CBitMapEx& target, const CBitMapEx& source)
 
 } // namespace
 
-HRESULT CVideoSource::DrawEncoderBitmap()
+HRESULT CVideoSource::DrawEncoderBitmap(CBitMapEx* source)
 {
-    if (!m_pBitmap)
+    if (!source)
         return E_FAIL;
     Gdiplus::Status status;
-    if (m_pFilter->m_bFullFrame && SameLayout(m_EncoderBitmap, *m_pBitmap)) {
+    if (m_pFilter->m_bFullFrame && SameLayout(m_EncoderBitmap, *source)) {
         // A movie kind whose frame is composed at the encoder's size: the picture moves as it is, row by row,
         // instead of through a scaling draw that changes nothing.
-        const size_t row = size_t(m_pBitmap->Width()) * 4;
-        for (INT y = 0; y < m_pBitmap->Height(); ++y)
+        const size_t row = size_t(source->Width()) * 4;
+        for (INT y = 0; y < source->Height(); ++y)
             std::memcpy(m_EncoderBitmap.Bits() + size_t(y) * size_t(m_EncoderBitmap.Stride()),
-                        m_pBitmap->Bits() + size_t(y) * size_t(m_pBitmap->Stride()), row);
+                        source->Bits() + size_t(y) * size_t(source->Stride()), row);
         status = Gdiplus::Ok;
     } else if (m_pFilter->m_bFullFrame) {
-        status = m_EncoderBitmap.Stretch(*m_pBitmap);
+        status = m_EncoderBitmap.Stretch(*source);
     } else {
         const INT width = m_EncoderBitmap.Width();
         const INT height = m_EncoderBitmap.Height();
-        status = m_EncoderBitmap.Stretch(*m_pBitmap, kInset, kInset, static_cast<Gdiplus::REAL>(width - 2 * kInset),
+        status = m_EncoderBitmap.Stretch(*source, kInset, kInset, static_cast<Gdiplus::REAL>(width - 2 * kInset),
                                          static_cast<Gdiplus::REAL>(height - 2 * kInset));
     }
     return status == Gdiplus::Ok ? S_OK : E_FAIL;
@@ -323,7 +385,7 @@ HRESULT CVideoSource::FillSample(IMediaSample* sample, int drawn)
     if (m_pFilter->m_bEncoderMode) {
         // The sample is the encoder bitmap itself (or, without one, the engine bitmap): nothing to copy.
         if (drawn && m_EncoderBitmap.Bits()) {
-            const HRESULT hr = DrawEncoderBitmap();
+            const HRESULT hr = DrawEncoderBitmap(m_pBitmap);
             if (FAILED(hr))
                 return hr;
         }

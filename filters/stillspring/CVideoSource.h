@@ -8,10 +8,12 @@
 //
 // Threads: connection and state changes on the graph's thread under the filter lock; the frame loop and the
 // FrameCallback on the worker, which takes no filter lock (so the callback must not call the filter's
-// locked methods).
+// locked methods). With an encoder bitmap the worker hands each composed frame to a thread of its own
+// (FrameHandOver.h), which scales it into the encoder bitmap and delivers it while the worker composes the next.
 #pragma once
 
 #include <filters/stillspring/CBridgeList.h>
+#include <filters/stillspring/FrameHandOver.h>
 #include <outside/quorrel/CVideoAllocator.h>
 #include <platform/dshow/CAMThread.h>
 #include <platform/dshow/CBasePin.h>
@@ -52,8 +54,11 @@ private:
     // Produces the frames; *aborted is set when it already raised EC_ERRORABORT.
     HRESULT FrameLoop(bool* aborted);
     HRESULT FillSample(IMediaSample* sample, int drawn);
-    // The engine bitmap into the encoder bitmap (whole, or 30 pixels inset).
-    HRESULT DrawEncoderBitmap();
+    // On the hand-over thread: one frame into the encoder bitmap (`picture` null: the last one again) and
+    // downstream.
+    HRESULT DeliverFrame(CBitMapEx* picture, REFERENCE_TIME start, REFERENCE_TIME stop);
+    // A picture of the engine's size into the encoder bitmap (whole, or 30 pixels inset).
+    HRESULT DrawEncoderBitmap(CBitMapEx* source);
     void Abort(HRESULT hr);
 
     CStreamFormat* m_pFilter;
@@ -76,4 +81,5 @@ private:
     std::atomic<REFERENCE_TIME> m_rtFrameStart{0};
     std::atomic<REFERENCE_TIME> m_rtFrameStop{0};
     std::atomic<int> m_thread_state{0};
+    FrameHandOver m_HandOver;
 };

@@ -42,8 +42,7 @@ STDMETHODIMP SampleSinkPin::Receive(IMediaSample* sample)
     if (data && received.length >= 4)
         std::memcpy(&received.middle_pixel, data + (received.length / 2 & ~3), 4);
     received.all_zero = data && std::all_of(data, data + received.length, [](BYTE b) { return b == 0; });
-    m_filter->record(received, data, m_pAllocator);
-    return S_OK;
+    return m_filter->record(received, data, m_pAllocator);
 }
 
 STDMETHODIMP SampleSinkPin::EndOfStream()
@@ -59,13 +58,23 @@ SampleSink::SampleSink(const GUID& major_type, const GUID& subtype)
 {
 }
 
-void SampleSink::record(const ReceivedSample& received, const BYTE* data, IMemAllocator* allocator)
+void SampleSink::refuseAfter(size_t count, HRESULT hr)
 {
     std::lock_guard guard(m_lock);
+    m_refuseAfter = count;
+    m_refusal = hr;
+}
+
+HRESULT SampleSink::record(const ReceivedSample& received, const BYTE* data, IMemAllocator* allocator)
+{
+    std::lock_guard guard(m_lock);
+    if (m_samples.size() >= m_refuseAfter)
+        return m_refusal;
     m_samples.push_back(received);
     if (m_keepBytes && data)
         m_bytes.insert(m_bytes.end(), data, data + received.length);
     m_notified = allocator;
+    return S_OK;
 }
 
 void SampleSink::recordEnd()

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     void answerMarker(const GUID& marker) { m_marker = marker; }
     // Also keep every byte received, in order (off by default: a long video run would hold every frame).
     void keepBytes() { m_keepBytes = true; }
+    // From the `count`th sample on, Receive answers `hr` and records nothing.
+    void refuseAfter(size_t count, HRESULT hr);
 
     int GetPinCount() override { return 1; }
     CBasePin* GetPin(int n) override { return n == 0 ? &m_pin : nullptr; }
@@ -62,7 +65,7 @@ public:
 private:
     friend class SampleSinkPin;
 
-    void record(const ReceivedSample& received, const BYTE* data, IMemAllocator* allocator);
+    HRESULT record(const ReceivedSample& received, const BYTE* data, IMemAllocator* allocator);
     void recordEnd();
 
     CCritSec m_filterLock;
@@ -74,5 +77,7 @@ private:
     std::vector<ReceivedSample> m_samples;
     std::vector<BYTE> m_bytes;
     int m_ends = 0;
+    size_t m_refuseAfter = SIZE_MAX;
+    HRESULT m_refusal = S_OK;
     IMemAllocator* m_notified = nullptr;
 };

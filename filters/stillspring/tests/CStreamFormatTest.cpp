@@ -224,6 +224,26 @@ TEST_F(FrameSource, FrameCallbackAnswersEndOrFailTheStream)
     EXPECT_EQ(renderer->endsOfStream(), 4);
 }
 
+// The encoder's refusal of a frame ends the run at once, though the frames after it may already be composed:
+// only a few more are asked for, nothing after the refused frame is delivered, and the graph hears the abort.
+TEST_F(FrameSource, RefusedFrameAbortsTheRunWithoutComposingTheRest)
+{
+    SampleSink* renderer = encoderGraph();
+    renderer->refuseAfter(4, E_FAIL);
+    ASSERT_EQ(m_still->Ready(1000, 1000), S_OK);
+
+    EXPECT_EQ(runToEnd(), std::vector<LONG>{EC_ERRORABORT});
+
+    const std::vector<ReceivedSample> samples = renderer->samples();
+    ASSERT_EQ(samples.size(), 4u);
+    for (size_t n = 0; n < samples.size(); ++n)
+        EXPECT_EQ(samples[n].middle_pixel, 0xFF000000u | static_cast<DWORD>(n));
+    // The refused frame, the two pictures on their way and the one being composed when the refusal came.
+    EXPECT_LE(g_engine.frames.size(), 8u);
+    EXPECT_TRUE(Logged("CVideoSource: Deliver() returned 0x%x; stopping !!!"));
+    EXPECT_EQ(renderer->endsOfStream(), 0);
+}
+
 TEST_F(FrameSource, WithoutAFrameRateTheRunAbortsAndSaysWhy)
 {
     SampleSink* renderer = encoderGraph();

@@ -1,0 +1,173 @@
+#include <filters/stillspring/FrameHandOver.h>
+
+#include <cstring>
+
+namespace {
+
+bool SameShape(const CBitMapEx& a, const CBitMapEx& b)
+{
+    return a.Bits() && a.Width() == b.Width() && a.Height() == b.Height() && a.Format() == b.Format();
+}
+
+} // namespace
+
+FrameHandOver::FrameHandOver(Deliver deliver, size_t depth)
+    : m_Deliver(std::move(deliver)), m_Depth(depth > 0 ? depth : 1)
+{
+}
+
+FrameHandOver::~FrameHandOver()
+{
+    Stop();
+}
+
+void FrameHandOver::Start()
+{
+    Stop();
+    std::lock_guard lock(m_Lock);
+    m_Queue.clear();
+    m_Free.clear();
+    for (size_t i = 0; i < m_Pictures.size(); ++i)
+        m_Free.push_back(static_cast<int>(i));
+    m_Failure = S_OK;
+    m_Stop = false;
+    m_Drain = false;
+    m_Running = true;
+    m_Thread = std::thread([this] { Run(); });
+}
+
+int FrameHandOver::FreePicture(const CBitMapEx& frame, std::unique_lock<std::mutex>& lock, HRESULT* hr)
+{
+    m_Changed.wait(lock, [&] { return !m_Free.empty() || m_Pictures.size() < m_Depth || !Accepting(); });
+    if (!Accepting()) {
+        *hr = Refusal();
+        return -1;
+    }
+    int index;
+    if (!m_Free.empty()) {
+        index = m_Free.back();
+        m_Free.pop_back();
+    } else {
+        m_Pictures.push_back(std::make_unique<CBitMapEx>());
+        index = static_cast<int>(m_Pictures.size()) - 1;
+    }
+    CBitMapEx& picture = *m_Pictures[size_t(index)];
+    // A picture is remade only when the engine's frame changed its size between runs.
+    if (!SameShape(picture, frame) && picture.Instance(frame.Width(), frame.Height(), frame.Format()) != Gdiplus::Ok) {
+        m_Free.push_back(index);
+        *hr = E_OUTOFMEMORY;
+        return -1;
+    }
+    return index;
+}
+
+HRESULT FrameHandOver::Queue(const CBitMapEx* frame, REFERENCE_TIME start, REFERENCE_TIME stop)
+{
+    std::unique_lock lock(m_Lock);
+    if (!Accepting())
+        return Refusal();
+    int index = -1;
+    if (frame && frame->Bits()) {
+        HRESULT hr = S_OK;
+        index = FreePicture(*frame, lock, &hr);
+        if (index < 0)
+            return hr;
+        // The picture is this thread's until queued: the copy runs without the lock.
+        CBitMapEx& picture = *m_Pictures[size_t(index)];
+        lock.unlock();
+        const size_t row = size_t(frame->Width()) * 4;
+        for (INT y = 0; y < frame->Height(); ++y)
+            std::memcpy(picture.Bits() + size_t(y) * size_t(picture.Stride()),
+                        frame->Bits() + size_t(y) * size_t(frame->Stride()), row);
+        lock.lock();
+        if (!Accepting()) {
+            m_Free.push_back(index);
+            return Refusal();
+        }
+    }
+    m_Queue.push_back(Frame{index, start, stop});
+    lock.unlock();
+    m_Changed.notify_all();
+    return S_OK;
+}
+
+bool FrameHandOver::Accepting() const
+{
+    return m_Running && m_Failure == S_OK;
+}
+
+HRESULT FrameHandOver::Refusal() const
+{
+    return m_Failure != S_OK ? m_Failure : E_ABORT;
+}
+
+void FrameHandOver::Run()
+{
+    for (;;) {
+        Frame frame{};
+        {
+            std::unique_lock lock(m_Lock);
+            m_Changed.wait(lock, [&] { return !m_Queue.empty() || m_Stop || m_Drain; });
+            if (m_Stop || m_Queue.empty())
+                break;
+            frame = m_Queue.front();
+            m_Queue.pop_front();
+        }
+        CBitMapEx* picture = frame.picture >= 0 ? m_Pictures[size_t(frame.picture)].get() : nullptr;
+        const HRESULT hr = m_Deliver(picture, frame.start, frame.stop);
+        {
+            std::lock_guard lock(m_Lock);
+            if (frame.picture >= 0)
+                m_Free.push_back(frame.picture);
+            if (hr != S_OK)
+                m_Failure = hr;
+        }
+        m_Changed.notify_all();
+        if (hr != S_OK)
+            break;
+    }
+    {
+        std::lock_guard lock(m_Lock);
+        for (const Frame& dropped : m_Queue) {
+            if (dropped.picture >= 0)
+                m_Free.push_back(dropped.picture);
+        }
+        m_Queue.clear();
+        m_Running = false;
+    }
+    m_Changed.notify_all();
+}
+
+void FrameHandOver::End(bool drop)
+{
+    {
+        std::lock_guard lock(m_Lock);
+        (drop ? m_Stop : m_Drain) = true;
+    }
+    m_Changed.notify_all();
+    if (m_Thread.joinable())
+        m_Thread.join();
+}
+
+HRESULT FrameHandOver::Finish()
+{
+    End(false);
+    return Failure();
+}
+
+void FrameHandOver::Stop()
+{
+    End(true);
+}
+
+HRESULT FrameHandOver::Failure() const
+{
+    std::lock_guard lock(m_Lock);
+    return m_Failure;
+}
+
+bool FrameHandOver::Stopping() const
+{
+    std::lock_guard lock(m_Lock);
+    return m_Stop;
+}

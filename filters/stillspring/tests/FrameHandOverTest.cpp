@@ -1,0 +1,152 @@
+// The hand-over of composed frames between the frame source's video thread and its delivery thread.
+#include <filters/stillspring/FrameHandOver.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <future>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Delivered {
+    DWORD colour; // the picture's first pixel, 0 for none
+    REFERENCE_TIME start;
+    REFERENCE_TIME stop;
+};
+
+// Records what it is handed, answering `refusal` from the `refuse_at`th frame on.
+struct Recorder {
+    std::mutex lock;
+    std::vector<Delivered> frames;
+    std::set<const CBitMapEx*> pictures;
+    size_t refuse_at = SIZE_MAX;
+    HRESULT refusal = S_OK;
+
+    HRESULT operator()(CBitMapEx* picture, REFERENCE_TIME start, REFERENCE_TIME stop)
+    {
+        std::lock_guard guard(lock);
+        if (frames.size() >= refuse_at)
+            return refusal;
+        DWORD colour = 0;
+        if (picture) {
+            std::memcpy(&colour, picture->Bits(), 4);
+            pictures.insert(picture);
+        }
+        frames.push_back({colour, start, stop});
+        return S_OK;
+    }
+};
+
+class HandOver : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(m_frame.Instance(16, 8, Gdiplus::PixelFormat32bppRGB), Gdiplus::Ok); }
+
+    HRESULT queueColour(DWORD colour, REFERENCE_TIME n)
+    {
+        m_frame.ClearImage(0xFF000000u | colour);
+        return m_hand_over.Queue(&m_frame, n * 10, n * 10 + 10);
+    }
+
+    CBitMapEx m_frame;
+    Recorder m_recorder;
+    FrameHandOver m_hand_over{[this](CBitMapEx* picture, REFERENCE_TIME start, REFERENCE_TIME stop) {
+                                  return m_recorder(picture, start, stop);
+                              },
+                              2};
+};
+
+} // namespace
+
+// Frames come out in order with their times, each picture as it was when queued (the composer draws the next
+// frame into the same bitmap at once), frames without a picture as none, and no more pictures than the depth.
+TEST_F(HandOver, DeliversCopiesInOrderOverAFewReusedPictures)
+{
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        m_recorder.frames.clear();
+        m_hand_over.Start();
+        for (DWORD n = 0; n < 40; ++n) {
+            if (n % 5 == 4)
+                ASSERT_EQ(m_hand_over.Queue(nullptr, n * 10, n * 10 + 10), S_OK);
+            else
+                ASSERT_EQ(queueColour(n + 1, n), S_OK);
+        }
+        ASSERT_EQ(m_hand_over.Finish(), S_OK);
+
+        ASSERT_EQ(m_recorder.frames.size(), 40u);
+        for (DWORD n = 0; n < 40; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(m_recorder.frames[n].colour, n % 5 == 4 ? 0u : 0xFF000000u | (n + 1));
+            EXPECT_EQ(m_recorder.frames[n].start, REFERENCE_TIME(n) * 10);
+            EXPECT_EQ(m_recorder.frames[n].stop, REFERENCE_TIME(n) * 10 + 10);
+        }
+        EXPECT_LE(m_recorder.pictures.size(), 2u);
+    }
+}
+
+// After a refusal nothing more is delivered; the composer hears it from its next frame or from the end.
+TEST_F(HandOver, RefusalStopsDeliveryAndReachesTheComposer)
+{
+    m_recorder.refuse_at = 3;
+    m_recorder.refusal = E_FAIL;
+    m_hand_over.Start();
+    HRESULT queued = S_OK;
+    DWORD n = 0;
+    for (; n < 1000 && queued == S_OK; ++n)
+        queued = queueColour(n + 1, n);
+    EXPECT_EQ(queued, E_FAIL);
+    // Frames 0 to 3 delivered or refused, 4 queued, 5 waiting for a picture when the refusal came.
+    EXPECT_LE(n, 6u);
+    EXPECT_EQ(m_hand_over.Failure(), E_FAIL);
+    EXPECT_EQ(m_hand_over.Finish(), E_FAIL);
+    EXPECT_EQ(m_recorder.frames.size(), 3u);
+
+    // A new run starts clean.
+    m_recorder.refuse_at = SIZE_MAX;
+    m_recorder.frames.clear();
+    m_hand_over.Start();
+    EXPECT_EQ(queueColour(7, 0), S_OK);
+    EXPECT_EQ(m_hand_over.Finish(), S_OK);
+    ASSERT_EQ(m_recorder.frames.size(), 1u);
+    EXPECT_EQ(m_recorder.frames[0].colour, 0xFF000007u);
+}
+
+// A stop waits for the frame being delivered, drops the queued ones and tells the delivery it is stopping.
+TEST_F(HandOver, StopDropsTheQueueAfterTheFrameInDelivery)
+{
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool saw_stopping = false;
+    int delivered = 0;
+    FrameHandOver hand_over(
+        [&](CBitMapEx*, REFERENCE_TIME, REFERENCE_TIME) {
+            if (delivered++ == 0) {
+                entered.set_value();
+                released.wait();
+                saw_stopping = hand_over.Stopping();
+            }
+            return S_OK;
+        },
+        2);
+    hand_over.Start();
+    ASSERT_EQ(hand_over.Queue(&m_frame, 0, 10), S_OK);
+    entered.get_future().wait();
+    ASSERT_EQ(hand_over.Queue(&m_frame, 10, 20), S_OK);
+    ASSERT_EQ(hand_over.Queue(nullptr, 20, 30), S_OK);
+
+    std::thread stopper([&] { hand_over.Stop(); });
+    while (!hand_over.Stopping())
+        std::this_thread::yield();
+    release.set_value();
+    stopper.join();
+
+    EXPECT_TRUE(saw_stopping);
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(hand_over.Failure(), S_OK);
+    EXPECT_EQ(hand_over.Queue(&m_frame, 30, 40), E_ABORT);
+}
