@@ -14,6 +14,7 @@ bool SameShape(const CBitMapEx& a, const CBitMapEx& b)
 FrameHandOver::FrameHandOver(Deliver deliver, size_t depth)
     : m_Deliver(std::move(deliver)), m_Depth(depth > 0 ? depth : 1)
 {
+    m_Pictures.reserve(m_Depth);
 }
 
 FrameHandOver::~FrameHandOver()
@@ -105,6 +106,7 @@ void FrameHandOver::Run()
 {
     for (;;) {
         Frame frame{};
+        CBitMapEx* picture = nullptr;
         {
             std::unique_lock lock(m_Lock);
             m_Changed.wait(lock, [&] { return !m_Queue.empty() || m_Stop || m_Drain; });
@@ -112,8 +114,10 @@ void FrameHandOver::Run()
                 break;
             frame = m_Queue.front();
             m_Queue.pop_front();
+            // The composer adds pictures under the lock.
+            if (frame.picture >= 0)
+                picture = m_Pictures[size_t(frame.picture)].get();
         }
-        CBitMapEx* picture = frame.picture >= 0 ? m_Pictures[size_t(frame.picture)].get() : nullptr;
         const HRESULT hr = m_Deliver(picture, frame.start, frame.stop);
         {
             std::lock_guard lock(m_Lock);
