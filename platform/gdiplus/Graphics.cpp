@@ -32,6 +32,18 @@ bool Prefilters(InterpolationMode mode)
            mode == InterpolationModeHighQualityBicubic;
 }
 
+// A part of the picture for reading: the picture itself, or for 32-bit pixels a picture over the same rows, so a
+// per-frame draw of a large picture does not copy it first.
+QImage PartOf(const QImage& pixels, const QRect& part)
+{
+    if (part == pixels.rect())
+        return pixels;
+    if (pixels.depth() != 32)
+        return pixels.copy(part);
+    return QImage(pixels.constScanLine(part.y()) + size_t(part.x()) * 4, part.width(), part.height(),
+                  pixels.bytesPerLine(), pixels.format());
+}
+
 // Draws `source_rect` of the image through `to_world` (source pixels to world coordinates).
 Status DrawImageMapped(GpGraphics* graphics, GpImage* image, QRectF source_rect, const QTransform& to_world)
 {
@@ -60,7 +72,8 @@ Status DrawImageMapped(GpGraphics* graphics, GpImage* image, QRectF source_rect,
         const QSize reduced(std::max(1, int(std::lround(whole.width() * std::abs(device.m11())))),
                             std::max(1, int(std::lround(whole.height() * std::abs(device.m22())))));
         if (reduced.width() * 3 < whole.width() * 2 || reduced.height() * 3 < whole.height() * 2) {
-            const QImage smaller = pixels.copy(whole).scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage smaller =
+                PartOf(pixels, whole).scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             graphics->painter.drawImage(QRectF(whole), smaller);
             return Ok;
         }

@@ -136,6 +136,33 @@ TEST(Graphics, SourceRectangleOutsideThePictureLeavesTheTargetAsItWas)
     }
 }
 
+// A large reduction averages the source first. Drawn from a part of a picture (the pan-and-zoom of a photo), the
+// average takes only that part: the picture's rows around it, read in place, never bleed in, at either edge.
+TEST(Graphics, HighQualityReductionOfAPartAveragesOnlyThatPart)
+{
+    struct Case {
+        const char* name;
+        int part_x, part_y;
+    };
+    // A 64 x 32 picture: red, with a 32 x 16 blue part at the given place; the part drawn into 8 x 4.
+    const Case cases[] = {{"inside", 16, 8}, {"top left", 0, 0}, {"bottom right", 32, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pixels picture(64, 32, kRed, PixelFormat32bppRGB);
+        for (int y = c.part_y; y < c.part_y + 16; ++y)
+            for (int x = c.part_x; x < c.part_x + 32; ++x)
+                picture.at(x, y) = kBlue;
+        Pixels target(8, 4, kGreen, PixelFormat32bppRGB);
+        Graphics graphics(&target.bitmap);
+        graphics.SetInterpolationMode(InterpolationModeHighQualityBicubic);
+        ASSERT_EQ(
+            graphics.DrawImage(&picture.bitmap, RectF(0, 0, 8, 4), REAL(c.part_x), REAL(c.part_y), 32, 16, UnitPixel),
+            Ok);
+        for (uint32_t word : target.words)
+            ASSERT_EQ(word, kBlue) << std::hex << word;
+    }
+}
+
 TEST(Graphics, ParallelogramDrawPutsCellCentresWhereThePointsSay)
 {
     // A 2 x 2 grid of 10-pixel cells onto the parallelogram (10,10) (70,20) (0,60).
