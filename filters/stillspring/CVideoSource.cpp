@@ -229,7 +229,10 @@ HRESULT CVideoSource::FrameLoop(bool* aborted)
     } run{hand_over ? &m_HandOver : nullptr};
     if (hand_over)
         m_HandOver.Start();
-    const auto delivery_failed = [](HRESULT hr) {
+    m_bNoBuffer = false;
+    const auto delivery_failed = [this](HRESULT hr) {
+        if (m_bNoBuffer)
+            return WaitForStop();
         LogPrint("CVideoSource: Deliver() returned 0x%x; stopping !!!", static_cast<unsigned>(hr));
         return hr;
     };
@@ -324,14 +327,31 @@ HRESULT CVideoSource::FrameLoop(bool* aborted)
     }
 }
 
+HRESULT CVideoSource::WaitForStop()
+{
+    m_HandOver.Stop();
+    for (;;) {
+        DWORD request = 0;
+        if (CheckRequest(&request)) {
+            if (request == CMD_STOP) {
+                LogPrint("Stillspring Stop");
+                Reply(S_OK);
+                return S_FALSE;
+            }
+            LogPrint("Video NOT expectation:%d !!!", static_cast<int>(request));
+            Reply(static_cast<DWORD>(E_UNEXPECTED));
+        }
+        Sleep(1);
+    }
+}
+
 HRESULT CVideoSource::DeliverFrame(CBitMapEx* picture, REFERENCE_TIME start, REFERENCE_TIME stop)
 {
     IMediaSample* sample = nullptr;
-    // The allocator hands out nothing between a stop's decommit and the worker's answer to it.
-    while (FAILED(m_pAllocator->GetBuffer(&sample, nullptr, nullptr, 0))) {
-        if (m_HandOver.Stopping())
-            return S_FALSE;
-        Sleep(1);
+    // The allocator hands out nothing once a stop decommitted it downstream: the worker then waits for the stop.
+    if (FAILED(m_pAllocator->GetBuffer(&sample, nullptr, nullptr, 0))) {
+        m_bNoBuffer = true;
+        return S_FALSE;
     }
     HRESULT hr = picture ? DrawEncoderBitmap(picture) : S_OK;
     if (hr == S_OK)

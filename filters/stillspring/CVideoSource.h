@@ -57,6 +57,8 @@ private:
     // On the hand-over thread: one frame into the encoder bitmap (`picture` null: the last one again) and
     // downstream.
     HRESULT DeliverFrame(CBitMapEx* picture, REFERENCE_TIME start, REFERENCE_TIME stop);
+    // The hand-over found no buffer (a stop decommitted the allocator): answers the stop when it comes.
+    HRESULT WaitForStop();
     // A picture of the engine's size into the encoder bitmap (whole, or 30 pixels inset).
     HRESULT DrawEncoderBitmap(CBitMapEx* source);
     void Abort(HRESULT hr);
@@ -81,5 +83,6 @@ private:
     std::atomic<REFERENCE_TIME> m_rtFrameStart{0};
     std::atomic<REFERENCE_TIME> m_rtFrameStop{0};
     std::atomic<int> m_thread_state{0};
+    std::atomic<bool> m_bNoBuffer{false};
     FrameHandOver m_HandOver;
 };
