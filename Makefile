@@ -28,9 +28,7 @@ build: configure
 # gives it: the window and kernel tests (win32_*) find their peer programs in the test program folder.
 TSAN_TESTS = win32_user_tests dshow_tests dshow_renderer_tests engine_composition_tests framesieve_tests sonicle_tests layerwell_tests \
   vcl_gui_tests gui_components_thread_tests gui_components_animation_tests outside_common_e2e_tests vettaline_e2e_tests \
-  tunewick_tests tunewick_e2e_tests
-  stillspring_tests encodrift_tests encodrift_e2e_tests \
-  vcl_gui_tests gui_components_thread_tests gui_components_animation_tests
+  tunewick_tests tunewick_e2e_tests stillspring_tests encodrift_tests encodrift_e2e_tests
 
 tsan: deps
 	@cmake --preset tsan $(CONFIGURE_FLAGS) >/dev/null
