@@ -38,8 +38,12 @@ constexpr UINT VK_RIGHT = 0x27;
 constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
+constexpr UINT VK_NUMPAD0 = 0x60;
+constexpr UINT VK_MULTIPLY = 0x6A;
 constexpr UINT VK_ADD = 0x6B;
 constexpr UINT VK_SUBTRACT = 0x6D;
+constexpr UINT VK_DECIMAL = 0x6E;
+constexpr UINT VK_DIVIDE = 0x6F;
 constexpr UINT VK_F1 = 0x70;
 constexpr UINT VK_F4 = 0x73;
 constexpr UINT VK_F10 = 0x79;
@@ -51,6 +55,20 @@ constexpr UINT VK_LCONTROL = 0xA2;
 constexpr UINT VK_RCONTROL = 0xA3;
 constexpr UINT VK_LMENU = 0xA4;
 constexpr UINT VK_RMENU = 0xA5;
+// The punctuation keys by their place on a US keyboard.
+constexpr UINT VK_OEM_1 = 0xBA; // ; :
+constexpr UINT VK_OEM_PLUS = 0xBB;
+constexpr UINT VK_OEM_COMMA = 0xBC;
+constexpr UINT VK_OEM_MINUS = 0xBD;
+constexpr UINT VK_OEM_PERIOD = 0xBE;
+constexpr UINT VK_OEM_2 = 0xBF; // / ?
+constexpr UINT VK_OEM_3 = 0xC0; // ` ~
+constexpr UINT VK_OEM_4 = 0xDB; // [ {
+constexpr UINT VK_OEM_5 = 0xDC; // \ |
+constexpr UINT VK_OEM_6 = 0xDD; // ] }
+constexpr UINT VK_OEM_7 = 0xDE; // ' "
+// A key that types a character no other virtual key stands for.
+constexpr UINT VK_PACKET = 0xE7;
 
 // Mouse message wParam flags.
 constexpr WPARAM MK_LBUTTON = 0x0001;

@@ -189,6 +189,15 @@ TEST_F(QtWindows, QtKeysTextAndClicksArriveAsMessages)
         {"Alt+letter", Qt::Key_F, Qt::AltModifier, "f", WM_SYSKEYDOWN, 'F', u"f"},
         {"keypad plus", Qt::Key_Plus, Qt::KeypadModifier, "+", WM_KEYDOWN, VK_ADD, u"+"},
         {"keypad minus", Qt::Key_Minus, Qt::KeypadModifier, "-", WM_KEYDOWN, VK_SUBTRACT, u"-"},
+        {"keypad digit", Qt::Key_7, Qt::KeypadModifier, "7", WM_KEYDOWN, VK_NUMPAD0 + 7, u"7"},
+        {"keypad decimal", Qt::Key_Period, Qt::KeypadModifier, ".", WM_KEYDOWN, VK_DECIMAL, u"."},
+        {"period", Qt::Key_Period, Qt::NoModifier, ".", WM_KEYDOWN, VK_OEM_PERIOD, u"."},
+        {"comma", Qt::Key_Comma, Qt::NoModifier, ",", WM_KEYDOWN, VK_OEM_COMMA, u","},
+        {"minus", Qt::Key_Minus, Qt::NoModifier, "-", WM_KEYDOWN, VK_OEM_MINUS, u"-"},
+        {"Shift+slash", Qt::Key_Question, Qt::ShiftModifier, "?", WM_KEYDOWN, VK_OEM_2, u"?"},
+        {"Shift+digit", Qt::Key_ParenLeft, Qt::ShiftModifier, "(", WM_KEYDOWN, '9', u"("},
+        {"letter of another alphabet", Qt::Key_Eacute, Qt::NoModifier, "é", WM_KEYDOWN, VK_PACKET, u"é"},
+        {"key with no character", Qt::Key_Launch0, Qt::NoModifier, "", 0, 0, u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,6 +206,10 @@ TEST_F(QtWindows, QtKeysTextAndClicksArriveAsMessages)
         QApplication::sendEvent(widget, &press);
         QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers, c.text);
         QApplication::sendEvent(widget, &release);
+        if (c.vk == 0) {
+            EXPECT_TRUE(log.empty());
+            continue;
+        }
         ASSERT_EQ(log.size(), 1 + c.chars.size());
         EXPECT_EQ(log[0].message, c.message);
         EXPECT_EQ(log[0].wParam, c.vk);
