@@ -233,6 +233,11 @@ public:
     void Dispatch(TMessage& Message) override;
     // Clears HotRepaint, then repaints.
     virtual void InvalidateTabs();
+    // What the close button, tab dragging and the page switches do; the base has no pages.
+    virtual void CloseActiveTab() {}
+    virtual void MoveTab(int /*NewIndex*/) {}
+    virtual void HideAllTabs() {}
+    virtual void ShowAllTabs() {}
 
 protected:
     virtual void DoChanging(int NewIndex, bool& AllowChange);
@@ -242,14 +247,10 @@ protected:
     virtual bool DoPaintBackground(TCanvas* Canvas, const TRect& Rect);
     virtual bool DoPaintCardBackground(TCanvas* Canvas, int Row, const TRect& Rect);
     virtual bool DoPaintTabBackground(TCanvas* Canvas, int TabIndex, const TRect& Rect);
-    virtual void CloseActiveTab() {}
-    virtual void MoveTab(int /*FromIndex*/, int /*ToIndex*/) {}
     virtual void SetLayoutDirty(bool Flag);
     // -1 or at least 1 reach the cache; anything else is ignored.
     virtual void SetRegionCacheCapacity(int Value);
     virtual void Change();
-    virtual void HideAllTabs() {}
-    virtual void ShowAllTabs() {}
     virtual void DoTabOrderChange(int OldIndex, int NewIndex);
     virtual void PageChange();
     // Without an OnClose handler nothing closes.

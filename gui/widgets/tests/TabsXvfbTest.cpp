@@ -1,6 +1,9 @@
-// The tab controls on a real window: multi-row strips on each edge, one with turned text. The screen grab is
-// kept as build/screenshots/widgets-3.png for a person to look at, and equals the surfaces at the probes.
+// The tab controls on a real window: multi-row strips on each edge, one with turned text, and a page control. The
+// screen grab is kept as build/screenshots/widgets-3.png for a person to look at, and equals the surfaces at the
+// probes.
+#include <gui/widgets/TRzCustomEdit.h>
 #include <gui/widgets/TRzCustomTabControl.h>
+#include <gui/widgets/TRzPageControl.h>
 
 #include "ScreenForm.h"
 
@@ -29,7 +32,7 @@ TRzCustomTabControl* Strip(TForm* form, TWinControl* parent, const TRect& bounds
 TEST(WidgetsOnScreen, TabControlsOnEveryEdge)
 {
     testkit::EnsureGuiApplication();
-    auto [form, back] = MakeScreenForm(640, 420);
+    auto [form, back] = MakeScreenForm(960, 420);
     back->SetColor(RGB(0xE8, 0xEE, 0xF6));
     auto* top = Strip(form, back, Bounds(10, 10, 300, 190), toTop, tsSingleSlant);
     auto* bottom = Strip(form, back, Bounds(330, 10, 300, 190), toBottom, tsRoundCorners);
@@ -41,6 +44,20 @@ TEST(WidgetsOnScreen, TabControlsOnEveryEdge)
     right->SetUseColoredTabs(true);
     right->Tabs()->Items(0)->Color = clWhite;
     right->Tabs()->Items(4)->Color = TColor(RGB(0xC0, 0xE0, 0xFF));
+    auto* pages = New<TRzPageControl>(form);
+    pages->SetParent(back);
+    pages->SetBoundsRect(Bounds(650, 10, 300, 200));
+    for (const char16_t* caption : {u"Slide", u"Text", u"Colours"}) {
+        auto* page = New<TRzTabSheet>(form);
+        page->SetCaption(caption);
+        page->SetPageControl(pages);
+    }
+    pages->Pages(2)->SetColor(TColor(RGB(0xFF, 0xF4, 0xD8)));
+    pages->SetActivePage(pages->Pages(2));
+    auto* edit = New<TRzEdit>(form);
+    edit->SetParent(pages->Pages(2));
+    edit->SetBounds(12, 12, 150, 21);
+    edit->SetText(u"On the active page");
     form->Show();
     testkit::Pump();
 
@@ -50,6 +67,7 @@ TEST(WidgetsOnScreen, TabControlsOnEveryEdge)
     testkit::ExpectShownAsDrawn(grab, bottom->Handle(), {{150, 40}});
     testkit::ExpectShownAsDrawn(grab, left->Handle(), {{200, 100}});
     testkit::ExpectShownAsDrawn(grab, right->Handle(), {{100, 100}});
+    testkit::ExpectShownAsDrawn(grab, pages->Pages(2)->Handle(), {{200, 100}});
     form->Free();
 }
 
