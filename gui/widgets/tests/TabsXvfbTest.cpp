@@ -1,6 +1,8 @@
-// The tab controls on a real window: multi-row strips on each edge, one with turned text, and a page control. The
+// The tab controls on a real window: multi-row strips on each edge, one with turned text, a page control and a
+// colour picker. The
 // screen grab is kept as build/screenshots/widgets-3.png for a person to look at, and equals the surfaces at the
 // probes.
+#include <gui/widgets/TRzColorPicker.h>
 #include <gui/widgets/TRzCustomEdit.h>
 #include <gui/widgets/TRzCustomTabControl.h>
 #include <gui/widgets/TRzPageControl.h>
@@ -58,6 +60,14 @@ TEST(WidgetsOnScreen, TabControlsOnEveryEdge)
     edit->SetParent(pages->Pages(2));
     edit->SetBounds(12, 12, 150, 21);
     edit->SetText(u"On the active page");
+    auto* picker = New<TRzColorPicker>(form);
+    picker->SetParent(back);
+    picker->SetLeft(650);
+    picker->SetTop(220);
+    picker->SetShowNoColor(true);
+    picker->SetShowDefaultColor(true);
+    picker->SetShowCustomColor(true);
+    picker->SetSelectedColor(clRed);
     form->Show();
     testkit::Pump();
 

@@ -1,0 +1,146 @@
+// The colour picker: the selected colour both ways, its size, the hit test with its borders, gaps and empty
+// cells, a picker too small for its cells, hints, and the colour dialog's answer.
+#include "WidgetForm.h"
+
+#include <gui/widgets/TRzColorPicker.h>
+
+#include <string>
+
+namespace {
+
+class ColorPicker : public WidgetForm {
+protected:
+    TRzColorPicker* make(bool systemColors = true)
+    {
+        auto* picker = New<TRzColorPicker>(form);
+        picker->SetParent(form);
+        picker->SetLeft(10);
+        picker->SetTop(10);
+        picker->SetShowSystemColors(systemColors);
+        picker->OnChange = [this](TObject*) { log += "change;"; };
+        picker->OnClick = [this](TObject*) { log += "click;"; };
+        return picker;
+    }
+    std::string log;
+};
+
+TEST_F(ColorPicker, SelectedColorBothWays)
+{
+    auto* picker = make();
+    EXPECT_EQ(picker->SelectedColor(), clNone);
+    struct Case {
+        TColor set;
+        bool showDefault;
+        int index;
+        TColor get;
+        const char* events;
+    };
+    const Case cases[] = {
+        {clRed, false, 16, clRed, "change;"},
+        {clNone, false, TRzColorPicker::kNoColor, clNone, "change;"},
+        {clHighlight, true, TRzColorPicker::kDefault, clHighlight, "change;"},
+        {clHighlight, false, 53, clHighlight, "change;"},
+        {TColor(0x123456), false, TRzColorPicker::kCustomSwatch, TColor(0x123456), "change;click;"},
+        {TColor(0x0000FF), false, 16, clRed, "change;"},
+    };
+    for (const Case& c : cases) {
+        picker->SetShowDefaultColor(c.showDefault);
+        picker->SetSelectedIndex(TRzColorPicker::kNoCell);
+        log.clear();
+        picker->SetSelectedColor(c.set);
+        EXPECT_EQ(picker->SelectedIndex(), c.index) << std::hex << c.set;
+        EXPECT_EQ(picker->SelectedColor(), c.get) << std::hex << c.set;
+        EXPECT_EQ(log, c.events) << std::hex << c.set;
+    }
+    picker->SetShowSystemColors(false);
+    picker->SetSelectedColor(clHighlight);
+    EXPECT_EQ(picker->SelectedIndex(), TRzColorPicker::kCustomSwatch) << "system colours hidden: a custom colour";
+}
+
+TEST_F(ColorPicker, SizeWithSystemColours)
+{
+    auto* picker = make();
+    EXPECT_EQ(picker->ClientRect().Width(), 144);
+    EXPECT_EQ(picker->ClientRect().Height(), 170);
+    picker->SetShowSystemColors(false);
+    EXPECT_EQ(picker->ClientRect().Height(), 90);
+    picker->SetShowNoColor(true);
+    picker->SetShowCustomColor(true);
+    // The buttons are |Font.Height| + 12 high, "None" one more.
+    const int bh = std::abs(picker->Font()->Height()) + 12;
+    EXPECT_EQ(picker->ClientRect().Height(), 90 + bh + 1 + bh);
+}
+
+TEST_F(ColorPicker, HitTestWithBorderGapsAndEmptyCells)
+{
+    auto* picker = make();
+    // Inside the borders at (4, 4): 18 x 18 cells, the standard grid to 94, the gap to 102, then the system grid.
+    const std::pair<POINT, int> cases[] = {
+        {{10, 10}, 0},
+        {{147, 93}, 39},
+        {{50, 97}, TRzColorPicker::kNoCell},
+        {{10, 110}, 40},
+        {{100, 160}, 69},
+        {{120, 160}, TRzColorPicker::kNoCell},
+        {{140, 170}, TRzColorPicker::kNoCell},
+        {{1, 1}, TRzColorPicker::kNoCell},
+        {{2, 100}, TRzColorPicker::kNoCell},
+        {{150, 176}, TRzColorPicker::kNoCell},
+    };
+    for (const auto& [at, expected] : cases)
+        EXPECT_EQ(picker->HitTest(at.x, at.y), expected) << at.x << ", " << at.y;
+
+    // A click on the border chooses nothing (not "None").
+    picker->SetSelectedColor(clRed);
+    log.clear();
+    picker->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(1, 1));
+    picker->Perform(WM_LBUTTONUP, 0, MAKELONG(1, 1));
+    EXPECT_EQ(picker->SelectedColor(), clRed);
+    EXPECT_EQ(log, "");
+    picker->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(10, 10));
+    picker->Perform(WM_LBUTTONUP, 0, MAKELONG(10, 10));
+    EXPECT_EQ(picker->SelectedColor(), TColor(0x000000));
+
+    // Too small for its cells: nothing to hit, and no division by a cell size of 0.
+    picker->SetAutoSize(false);
+    picker->SetBounds(10, 10, 12, 12);
+    EXPECT_EQ(picker->HitTest(6, 6), TRzColorPicker::kNoCell);
+}
+
+TEST_F(ColorPicker, HintsNameTheCellUnderTheMouse)
+{
+    auto* picker = make();
+    picker->Perform(WM_MOUSEMOVE, 0, MAKELONG(10 + 18 * 0, 10 + 18 * 2)); // index 16
+    EXPECT_EQ(picker->Hint(), u"Red");
+    picker->Perform(WM_MOUSEMOVE, 0, MAKELONG(100, 160));
+    EXPECT_EQ(picker->Hint(), u"Menu Bar");
+    EXPECT_EQ(TRzColorPicker::ColorName(65), u"Hot Light");
+    EXPECT_EQ(TRzColorPicker::CellColor(65), TColor(0xFF00001A));
+}
+
+TEST_F(ColorPicker, ColourDialogAnswerBecomesTheCustomColour)
+{
+    testkit::ScriptedDesktop desktop;
+    auto* picker = make(false);
+    auto* colors = New<TRzCustomColors>(form);
+    picker->SetCustomColors(colors);
+    picker->SetShowCustomColor(true);
+    picker->SetSelectedColor(clRed);
+    desktop.answerColor(RGB(0x12, 0x34, 0x56), {RGB(1, 2, 3)});
+    log.clear();
+    picker->ShowColorDialog();
+    ASSERT_EQ(desktop.colorRequests().size(), 1u);
+    EXPECT_EQ(desktop.colorRequests()[0], RGB(0xFF, 0, 0)) << "opened on the selected colour";
+    EXPECT_EQ(picker->SelectedIndex(), TRzColorPicker::kCustomSwatch);
+    EXPECT_EQ(picker->SelectedColor(), TColor(RGB(0x12, 0x34, 0x56)));
+    EXPECT_EQ(log, "change;click;");
+    EXPECT_EQ(colors->Colors()->Strings(0), u"ColorA=030201") << "the custom colours are written back";
+
+    desktop.answerColor(std::nullopt);
+    log.clear();
+    picker->ShowColorDialog();
+    EXPECT_EQ(picker->SelectedColor(), TColor(RGB(0x12, 0x34, 0x56))) << "cancelled: unchanged";
+    EXPECT_EQ(log, "");
+}
+
+} // namespace
