@@ -21,19 +21,13 @@ protected:
     void SetUp() override
     {
         WidgetForm::SetUp();
-        anchor = New<TRzEdit>(form);
-        anchor->SetParent(form);
-        anchor->SetBounds(20, 20, 120, 21);
-        other = New<TRzEdit>(form);
-        other->SetParent(form);
-        other->SetBounds(20, 120, 120, 21);
+        anchor = edit(form, 20, 20);
+        other = edit(form, 20, 120);
         other->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { log += "other pressed;"; };
         panel = New<TRzPopupPanel>(form);
         panel->SetParent(form);
         panel->SetBounds(0, 0, 150, 60);
-        child = New<TRzEdit>(form);
-        child->SetParent(panel);
-        child->SetBounds(5, 5, 100, 21);
+        child = edit(panel, 5, 5);
         panel->OnPopup = [this](TObject*) { log += "popup;"; };
         panel->OnClose = [this](TObject*) { log += "close;"; };
     }
@@ -41,6 +35,13 @@ protected:
     {
         Application->OnIdle = nullptr;
         WidgetForm::TearDown();
+    }
+    TRzEdit* edit(TWinControl* parent, int x, int y)
+    {
+        auto* control = New<TRzEdit>(form);
+        control->SetParent(parent);
+        control->SetBounds(x, y, 110, 21);
+        return control;
     }
     // Runs the popup with one step per idle turn; a popup still open after the steps is closed and fails.
     bool run(std::vector<std::function<void()>> steps)
