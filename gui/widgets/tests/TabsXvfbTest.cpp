@@ -1,7 +1,8 @@
-// The tab controls on a real window: multi-row strips on each edge, one with turned text, a page control and a
-// colour picker. The
+// The tab controls on a real window: multi-row strips on each edge, one with turned text, a page control, a
+// colour picker, and a colour edit with its picker dropped down. The
 // screen grab is kept as build/screenshots/widgets-3.png for a person to look at, and equals the surfaces at the
 // probes.
+#include <gui/widgets/TRzColorEdit.h>
 #include <gui/widgets/TRzColorPicker.h>
 #include <gui/widgets/TRzCustomEdit.h>
 #include <gui/widgets/TRzCustomTabControl.h>
@@ -10,6 +11,7 @@
 #include "ScreenForm.h"
 
 #include <platform/testing/GuiTestKit.h>
+#include <platform/vcl/TApplication.h>
 #include <platform/vcl/TCustomForm.h>
 
 #include <gtest/gtest.h>
@@ -71,7 +73,26 @@ TEST(WidgetsOnScreen, TabControlsOnEveryEdge)
     form->Show();
     testkit::Pump();
 
-    const testkit::ScreenGrab grab = testkit::GrabScreen("widgets-3.png");
+    auto* colour = New<TRzColorEdit>(form);
+    colour->SetParent(back);
+    colour->SetBounds(810, 220, 120, 21);
+    colour->ShowNoColor = true;
+    colour->ShowCustomColor = true;
+    colour->SetSelectedColor(TColor(RGB(0x30, 0x90, 0x40)));
+    testkit::Pump();
+
+    // The screen is taken while the picker is open, then the popup is dismissed.
+    testkit::ScreenGrab grab;
+    Application->OnIdle = [&](TObject*, bool& done) {
+        done = false;
+        if (!colour->DropPanel() || grab.width > 0)
+            return;
+        testkit::Pump();
+        grab = testkit::GrabScreen("widgets-3.png");
+        colour->DropPanel()->Close();
+    };
+    colour->DropDown();
+    Application->OnIdle = nullptr;
     ASSERT_GT(grab.width, 0);
     testkit::ExpectShownAsDrawn(grab, top->Handle(), {{5, 5}, {150, 150}});
     testkit::ExpectShownAsDrawn(grab, bottom->Handle(), {{150, 40}});
