@@ -54,12 +54,13 @@ void BM_TabPaint10(benchmark::State& state)
     TForm* form = TabForm();
     TRzCustomTabControl* tabs = Strip(form, 10);
     tabs->SetTabIndex(3);
+    tabs->SetShowShadow(state.range(0) != 0);
     form->Show();
     for (auto _ : state)
         tabs->Repaint();
     form->Free();
 }
-BENCHMARK(BM_TabPaint10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TabPaint10)->Arg(1)->Arg(0)->ArgNames({"shadow"})->Unit(benchmark::kMicrosecond);
 
 void BM_HotTabRepaint(benchmark::State& state)
 {
