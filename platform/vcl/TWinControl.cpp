@@ -55,6 +55,12 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner)
 
 TWinControl::~TWinControl()
 {
+    // The form must not go on naming a control that is gone as its focused or active one, nor its parent list it
+    // in the tab order (the parent's own removal, from the base destructor, no longer sees a windowed control).
+    if (TCustomForm* form = GetParentForm(this); form && form != this)
+        form->DefocusControl(this, true);
+    if (m_parent)
+        std::erase(m_parent->m_tabList, this);
     while (!m_controls.empty()) {
         TControl* child = m_controls.back();
         RemoveControl(child);
@@ -242,8 +248,13 @@ void TWinControl::RemoveControl(TControl* control)
         SetCaptureControl(nullptr);
     if (s_mouseControl == control)
         s_mouseControl = nullptr;
+    auto* windowed = dynamic_cast<TWinControl*>(control);
+    if (windowed) {
+        if (TCustomForm* form = GetParentForm(this))
+            form->DefocusControl(windowed, true);
+    }
     std::erase(m_controls, control);
-    if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+    if (windowed) {
         std::erase(m_tabList, windowed);
         // A windowed child leaving its parent takes no window along: it makes one again under its new parent.
         windowed->DestroyHandle();

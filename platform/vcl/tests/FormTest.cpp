@@ -182,6 +182,26 @@ TEST_F(FormTest, TabMovesTheFocusInTabOrderSkippingWhatCannotTakeItAndWraps)
                                                  "exit a", "enter c"}));
 }
 
+// A focused control that goes (freed, or a panel holding it) leaves the form naming none of them, so the next key
+// or focus change never reaches freed memory.
+TEST_F(FormTest, AFocusedControlThatGoesIsNoLongerTheFormsFocus)
+{
+    form->b->SetFocus();
+    ASSERT_EQ(form->ActiveControl(), form->b);
+    FreeAndNil(form->panel);
+    form->b = form->disabled = form->hidden = nullptr;
+    EXPECT_EQ(form->ActiveControl(), nullptr);
+    form->c->SetFocus();
+    EXPECT_EQ(form->ActiveControl(), form->c);
+
+    form->a->SetFocus();
+    FreeAndNil(form->a);
+    EXPECT_EQ(form->ActiveControl(), nullptr);
+    journal.clear();
+    Key(VK_TAB);
+    EXPECT_EQ(form->ActiveControl(), form->c);
+}
+
 TEST_F(FormTest, EnterAndEscapeReachTheDefaultAndCancelButtons)
 {
     form->b->Default = true;
