@@ -1,7 +1,5 @@
 #include <gui/widgets/TRzCustomButtonEdit.h>
 
-#include <gui/widgets/TextRoutines.h>
-
 #include <platform/vcl/TReader.h>
 #include <platform/win32/Desktop.h>
 #include <platform/win32/Edit.h>
@@ -179,21 +177,11 @@ void TRzCustomButtonEdit::SetFrameHot(bool ByMouse, bool Hot)
 
 void TRzCustomButtonEdit::PlacePairButtons()
 {
-    if (ComponentState().Contains(csLoading))
-        return;
-    const int fontHeight = GetMinFontHeight(Font());
-    if (fontHeight > Height()) {
-        SetHeight(fontHeight);
-        return;
-    }
     TRzControlButton* main = m_pair->Button();
     TRzControlButton* alternate = m_pair->AltButton();
     const int w = (main->Visible() ? main->Width() : 0) + (alternate->Visible() ? alternate->Width() : 0);
-    const int x = Width() - w;
-    if (FrameVisible() || Ctl3D())
-        m_pair->SetBounds(x - 4, 0, w, Height() - 3);
-    else
-        m_pair->SetBounds(x - 1, 1, w, Height() - 3);
+    if (!PlaceSideButtons(m_pair, w))
+        return;
     UpdateTextMargins();
     Invalidate();
 }

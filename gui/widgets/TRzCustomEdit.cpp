@@ -1,5 +1,7 @@
 #include <gui/widgets/TRzCustomEdit.h>
 
+#include <gui/widgets/TextRoutines.h>
+
 #include <platform/vcl/PropertyTable.h>
 #include <platform/win32/Desktop.h>
 #include <platform/win32/Edit.h>
@@ -74,4 +76,20 @@ void TRzCustomEdit::EnabledChanged(TMessage& Message)
 {
     FramedEditFamily<TCustomMaskEdit>::EnabledChanged(Message);
     RepaintFrame();
+}
+
+bool TRzCustomEdit::PlaceSideButtons(TWinControl* buttons, int width)
+{
+    if (ComponentState().Contains(csLoading))
+        return false;
+    const int fontHeight = GetMinFontHeight(Font());
+    if (fontHeight > Height()) {
+        SetHeight(fontHeight);
+        return false;
+    }
+    if (FrameVisible() || Ctl3D())
+        buttons->SetBounds(Width() - width - 4, 0, width, Height() - 3);
+    else
+        buttons->SetBounds(Width() - width - 1, 1, width, Height() - 3);
+    return true;
 }

@@ -33,6 +33,9 @@ protected:
     virtual void PaintDropButton(const TRect&) {}
     // State 0 normal, 1 hot, 2 pressed; nothing without a drop button.
     virtual void SetDropButtonLook(int) {}
+    // Puts `buttons`, `width` wide, at the right edge inside the frame. False while loading, or when the edit first
+    // grows to its font's height (the new bounds place the buttons again).
+    bool PlaceSideButtons(TWinControl* buttons, int width);
     void CreateParams(TCreateParams& Params) override;
     void ValidateError() override;
     void EnabledChanged(TMessage& Message) override;

@@ -1,7 +1,5 @@
 #include <gui/widgets/TRzSpinEdit.h>
 
-#include <gui/widgets/TextRoutines.h>
-
 #include <platform/vcl/SysUtils.h>
 #include <platform/win32/Desktop.h>
 #include <platform/win32/Edit.h>
@@ -190,19 +188,8 @@ void TRzSpinEdit::SetFlatButtons(bool Value)
 
 void TRzSpinEdit::PlaceButtons()
 {
-    if (ComponentState().Contains(csLoading))
-        return;
-    const int fontHeight = GetMinFontHeight(Font());
-    if (fontHeight > Height()) {
-        SetHeight(fontHeight);
-        return;
-    }
-    const int b = m_buttons->Width();
-    if (FrameVisible() || Ctl3D())
-        m_buttons->SetBounds(Width() - b - 4, 0, b, Height() - 3);
-    else
-        m_buttons->SetBounds(Width() - b - 1, 1, b, Height() - 3);
-    UpdateTextMargins();
+    if (PlaceSideButtons(m_buttons, m_buttons->Width()))
+        UpdateTextMargins();
 }
 
 void TRzSpinEdit::UpdateTextMargins()
