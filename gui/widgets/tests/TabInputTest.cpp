@@ -1,7 +1,7 @@
 // The tab control's input with the fixed-metrics face: the event order of a click, the veto, the key searches
 // (wrapping, Home and End per orientation and sequence, and no endless search without a selectable tab),
 // accelerators, hot tracking ended by its timer, scrolling and the drop marker's place.
-#include "WidgetForm.h"
+#include "TabForm.h"
 
 #include <gui/widgets/TRzCustomTabControl.h>
 
@@ -12,22 +12,12 @@ void PrintTo(const TRect& r, std::ostream* out);
 
 namespace {
 
-class TabInput : public WidgetForm {
+class TabInput : public TabForm {
 protected:
-    void SetUp() override
-    {
-        WidgetForm::SetUp();
-        form->SetBounds(0, 0, 400, 400);
-        form->Font()->SetHeight(-10);
-    }
-    // "Tab" tabs on 300 x 200 at (0, 0): each 42 long and 16 thick, every 35.
+    // "Tab" tabs on 300 x 200, each event logged.
     TRzCustomTabControl* make(std::initializer_list<const char16_t*> captions = {u"Tab", u"Tab", u"Tab"})
     {
-        auto* tabs = New<TRzCustomTabControl>(form);
-        tabs->SetParent(form);
-        tabs->SetBounds(0, 0, 300, 200);
-        for (const char16_t* caption : captions)
-            tabs->AddTab(caption);
+        auto* tabs = makeTabs(captions);
         tabs->OnChanging = [this](TObject*, int index, bool& allow) {
             log += "changing " + std::to_string(index) + ";";
             allow = index != veto;

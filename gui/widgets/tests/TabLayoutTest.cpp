@@ -2,7 +2,7 @@
 // sizes, overlap, row thickness, row count and placement, aligned rows, row rotation, cards and the display
 // rectangle, the scroller's need, the buttons, the coordinate frames, the shapes and their hit regions, and
 // the region cache.
-#include "WidgetForm.h"
+#include "TabForm.h"
 
 #include <gui/widgets/TRzCustomTabControl.h>
 
@@ -17,28 +17,13 @@ void PrintTo(const TRect& r, std::ostream* out)
 
 namespace {
 
-class TabLayout : public WidgetForm {
+class TabLayout : public TabForm {
 protected:
-    void SetUp() override
-    {
-        WidgetForm::SetUp();
-        form->SetBounds(0, 0, 400, 400);
-        form->Font()->SetHeight(-10);
-    }
-    TRzCustomTabControl* make(std::initializer_list<const char16_t*> captions, int width = 300, int height = 200)
-    {
-        auto* tabs = New<TRzCustomTabControl>(form);
-        tabs->SetParent(form);
-        tabs->SetBounds(0, 0, width, height);
-        for (const char16_t* caption : captions)
-            tabs->AddTab(caption);
-        return tabs;
-    }
     // `count` tabs of one fixed size: 100 along the row and 20 thick in every orientation, cut corners two
     // pixels apart.
     TRzCustomTabControl* fixedTabs(int count, TRzTabOrientation orientation, int width = 300, int height = 300)
     {
-        auto* tabs = make({}, width, height);
+        auto* tabs = makeTabs({}, width, height);
         for (int i = 0; i < count; ++i)
             tabs->AddTab(u"T");
         tabs->SetTabStyle(tsCutCorner);
@@ -74,7 +59,7 @@ TEST_F(TabLayout, ContentSizeFollowsTheImagePosition)
         {ipBack, true, {18, 16}},  {ipStretch, true, {18, 10}}, {ipStretch, false, {18, 10}},
     };
     for (const Case& c : cases) {
-        auto* tabs = make({u"Tab"});
+        auto* tabs = makeTabs({u"Tab"});
         tabs->SetImages(images);
         tabs->Tabs()->Items(0)->ImageIndex = c.withImage ? 0 : -1;
         tabs->SetImagePosition(c.position);
@@ -87,7 +72,7 @@ TEST_F(TabLayout, ContentSizeFollowsTheImagePosition)
 
 TEST_F(TabLayout, ContentSizeHasAMinimumAndMeasuresLines)
 {
-    auto* tabs = make({u"", u"Two\r\nlines", u"x"});
+    auto* tabs = makeTabs({u"", u"Two\r\nlines", u"x"});
     tabs->SetImageMargin(0);
     // Empty: the minimum, "A" wide and |Font.Height| high.
     EXPECT_EQ(tabs->TabContentSize(0).cx, 6);
@@ -123,7 +108,7 @@ TEST_F(TabLayout, TabSizePerStyleOrientationAndTextOrientation)
         {tsCutCorner, toRight, orVertical, {19, 38}},     {tsRoundCorners, toBottom, orVertical, {18, 34}},
     };
     for (const Case& c : cases) {
-        auto* tabs = make({u"Tab"});
+        auto* tabs = makeTabs({u"Tab"});
         tabs->SetTabStyle(c.style);
         tabs->SetTabOrientation(c.orientation);
         tabs->SetTextOrientation(c.text);
@@ -138,7 +123,7 @@ TEST_F(TabLayout, TabSizePerStyleOrientationAndTextOrientation)
 
 TEST_F(TabLayout, FixedWidthAndHeightReplaceTheSizeButSlantsKeepHalfTheHeight)
 {
-    auto* tabs = make({u"Tab"});
+    auto* tabs = makeTabs({u"Tab"});
     tabs->SetTabHeight(30);
     // The slant still adds TabHeight div 2 to the width.
     EXPECT_EQ(tabs->TabSizeFromContent(tabs->TabContentSize(0)).cx, 57);
@@ -151,7 +136,7 @@ TEST_F(TabLayout, FixedWidthAndHeightReplaceTheSizeButSlantsKeepHalfTheHeight)
 
 TEST_F(TabLayout, OverlapPerStyle)
 {
-    auto* tabs = make({u"Tab"});
+    auto* tabs = makeTabs({u"Tab"});
     const std::pair<TRzTabStyle, int> cases[] = {
         {tsSingleSlant, 8}, {tsBackSlant, 8}, {tsDoubleSlant, 17}, {tsCutCorner, -1}, {tsRoundCorners, -1}};
     for (const auto& [style, expected] : cases) {
@@ -164,7 +149,7 @@ TEST_F(TabLayout, OverlapPerStyle)
 
 TEST_F(TabLayout, FixedDimensionIsTheThickestVisibleTab)
 {
-    auto* tabs = make({u"A", u"Two\r\nlines", u"Long caption"});
+    auto* tabs = makeTabs({u"A", u"Two\r\nlines", u"Long caption"});
     tabs->EnsureLayout();
     EXPECT_EQ(tabs->FixedDimension(), 26);
     tabs->Tabs()->Items(1)->Visible = false;
@@ -214,7 +199,7 @@ TEST_F(TabLayout, RowCountRestartsWhenTheIndentShortensTheRows)
 
 TEST_F(TabLayout, PlacementInStandardAndReverseSequence)
 {
-    auto* tabs = make({u"Tab", u"Tab", u"Tab"});
+    auto* tabs = makeTabs({u"Tab", u"Tab", u"Tab"});
     tabs->EnsureLayout();
     // 42 long, 16 thick, overlapping by 8: each starts 35 after the one before.
     EXPECT_EQ(tabs->Tabs()->Items(0)->TabRect, TRect(0, 0, 42, 16));
@@ -242,7 +227,7 @@ TEST_F(TabLayout, AlignedRowsShareTheSparePixels)
 {
     std::initializer_list<const char16_t*> ten = {u"Tab", u"Tab", u"Tab", u"Tab", u"Tab",
                                                   u"Tab", u"Tab", u"Tab", u"Tab", u"Tab"};
-    auto* tabs = make(ten);
+    auto* tabs = makeTabs(ten);
     tabs->SetMultiLine(true);
     tabs->SetAlignTabs(true);
     tabs->EnsureLayout();
@@ -366,7 +351,7 @@ TEST_F(TabLayout, CardWithoutTabsOrWithoutShowCard)
 
 TEST_F(TabLayout, ShadowAndFullFrameFollowEachOther)
 {
-    auto* tabs = make({u"Tab"});
+    auto* tabs = makeTabs({u"Tab"});
     ASSERT_TRUE(tabs->ShowShadow());
     tabs->SetShowFullFrame(false);
     EXPECT_FALSE(tabs->ShowShadow());
@@ -388,7 +373,7 @@ TEST_F(TabLayout, ScrollerIsNeededWhenTheSingleRowOverflows)
         {7, true, true, false},
     };
     for (const Case& c : cases) {
-        auto* tabs = make({});
+        auto* tabs = makeTabs({});
         for (int i = 0; i < c.count; ++i)
             tabs->AddTab(u"Tab");
         tabs->SetShowCloseButton(c.close);
@@ -404,7 +389,7 @@ TEST_F(TabLayout, ScrollerIsNeededWhenTheSingleRowOverflows)
 
 TEST_F(TabLayout, ScrolledTabsAreFullyVisibleOnlyInsideTheStretch)
 {
-    auto* tabs = make({});
+    auto* tabs = makeTabs({});
     for (int i = 0; i < 12; ++i)
         tabs->AddTab(u"Tab");
     tabs->EnsureLayout();
@@ -441,7 +426,7 @@ TEST_F(TabLayout, ButtonSizeAndPlaces)
         {toRight, tsReverse, true, {275, 0, 289, 14}},
     };
     for (const Case& c : cases) {
-        auto* tabs = make({u"Tab"});
+        auto* tabs = makeTabs({u"Tab"});
         tabs->SetTabOrientation(c.orientation);
         tabs->SetTabSequence(c.sequence);
         tabs->SetShowShadow(c.shadow);
@@ -451,7 +436,7 @@ TEST_F(TabLayout, ButtonSizeAndPlaces)
         delete tabs;
     }
     // The menu button and the scroller step towards the tabs for each button shown.
-    auto* tabs = make({u"Tab"});
+    auto* tabs = makeTabs({u"Tab"});
     tabs->SetShowCloseButton(true);
     tabs->SetShowMenuButton(true);
     tabs->EnsureLayout();
@@ -465,7 +450,7 @@ TEST_F(TabLayout, ButtonSizeAndPlaces)
 
 TEST_F(TabLayout, ButtonSizeIsLimitedByTheRowThickness)
 {
-    auto* tabs = make({u"Tab"});
+    auto* tabs = makeTabs({u"Tab"});
     const std::pair<int, int> cases[] = {{0, 14}, {30, 28}, {12, 14}};
     for (const auto& [tabHeight, expected] : cases) {
         tabs->SetTabHeight(tabHeight);
@@ -495,7 +480,7 @@ TEST_F(TabLayout, CoordinateTransforms)
         {toRight, tsStandard, {296, 10}}, {toRight, tsReverse, {296, 179}},
     };
     for (const Case& c : cases) {
-        auto* tabs = make({u"Tab"});
+        auto* tabs = makeTabs({u"Tab"});
         tabs->SetTabOrientation(c.orientation);
         tabs->SetTabSequence(c.sequence);
         tabs->EnsureLayout();
@@ -526,7 +511,7 @@ TEST_F(TabLayout, ShapesPerStyle)
         {tsBackSlant, true, {{0, 16}, {14, 2}, {20, 0}, {38, 0}, {40, 2}, {40, 16}}},
     };
     for (const Case& c : cases) {
-        auto* tabs = make({u"Tab"});
+        auto* tabs = makeTabs({u"Tab"});
         tabs->SetTabWidth(40);
         tabs->SetTabHeight(16);
         tabs->SetTabStyle(c.style);
@@ -559,7 +544,7 @@ TEST_F(TabLayout, ShapesFollowTheRowIndentAndTheSelectedRoundTab)
 
 TEST_F(TabLayout, HitRegionsFollowTheShapeAndAreCached)
 {
-    auto* tabs = make({u"Tab"});
+    auto* tabs = makeTabs({u"Tab"});
     tabs->SetTabWidth(40);
     tabs->SetTabHeight(16);
     tabs->EnsureLayout();
@@ -658,7 +643,7 @@ TEST(TabData, AssignCopiesWhatTheUserSetAndTheListCopiesItems)
 
 TEST_F(TabLayout, ColourSetsRepaintAndCopy)
 {
-    auto* tabs = make({u"Tab"});
+    auto* tabs = makeTabs({u"Tab"});
     EXPECT_EQ(tabs->TabColors()->HighlightBar(), clHighlight);
     EXPECT_EQ(tabs->TabColors()->Shadow(), clBtnFace);
     EXPECT_EQ(tabs->TabColors()->Unselected(), clWindow);
@@ -675,7 +660,7 @@ TEST_F(TabLayout, ColourSetsRepaintAndCopy)
 
 TEST_F(TabLayout, DefaultsAndSelectionFixUp)
 {
-    auto* tabs = make({u"One", u"Two", u"Three"});
+    auto* tabs = makeTabs({u"One", u"Two", u"Three"});
     EXPECT_EQ(tabs->Width(), 300);
     EXPECT_EQ(tabs->TabIndex(), -1);
     EXPECT_EQ(tabs->CutCornerSize(), 6);

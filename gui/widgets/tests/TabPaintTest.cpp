@@ -1,6 +1,6 @@
 // The tab control's painting with the fixed-metrics face: the order of rows, tabs and cards, the outline's point
 // counts, the card frame's opening, the card shadow, the disabled caption, the highlight bar and coloured tabs.
-#include "WidgetForm.h"
+#include "TabForm.h"
 
 #include <gui/widgets/ColorArithmetic.h>
 #include <gui/widgets/TRzCustomTabControl.h>
@@ -12,23 +12,13 @@ namespace {
 constexpr COLORREF kCard = RGB(0xF0, 0xE8, 0xD0);
 constexpr COLORREF kFrame = RGB(0x80, 0x80, 0x80); // clBtnShadow
 
-class TabPaint : public WidgetForm {
+class TabPaint : public TabForm {
 protected:
-    void SetUp() override
-    {
-        WidgetForm::SetUp();
-        form->SetBounds(0, 0, 400, 400);
-        form->Font()->SetHeight(-10);
-    }
-    // Three "Tab" tabs on 300 x 200: each 42 long and 16 thick, every 35; the card starts at y 16.
+    // Three "Tab" tabs on 300 x 200 in the card colour; the card starts at y 16.
     TRzCustomTabControl* make(std::initializer_list<const char16_t*> captions = {u"Tab", u"Tab", u"Tab"})
     {
-        auto* tabs = New<TRzCustomTabControl>(form);
-        tabs->SetParent(form);
-        tabs->SetBounds(0, 0, 300, 200);
+        auto* tabs = makeTabs(captions);
         tabs->SetColor(TColor(kCard));
-        for (const char16_t* caption : captions)
-            tabs->AddTab(caption);
         surface = tabs;
         return tabs;
     }
