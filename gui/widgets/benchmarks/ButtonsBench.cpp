@@ -1,5 +1,7 @@
 // The paint of the buttons, the check box and the track bar at the sizes the forms give them (96 dpi), the
 // track bar's thumb drawing alone, and the 100 thumb moves of a drag.
+#include "BenchForm.h"
+
 #include <gui/widgets/TRzButton.h>
 #include <gui/widgets/TRzCheckBox.h>
 #include <gui/widgets/TRzTrackBar.h>
@@ -36,16 +38,6 @@ void RegisterThumb()
     RegisterProgramBitmap(program, u"RZTRKBAR_H_XPPTR_MASK", 11, 21, mask);
 }
 
-TForm* MakeForm()
-{
-    TForm* form = New<TForm>(nullptr);
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(0, 0, 400, 200);
-    form->Font()->SetName(u"Tahoma");
-    form->Font()->SetHeight(-11);
-    return form;
-}
-
 void Finish(TForm* form)
 {
     form->Free();
@@ -72,7 +64,7 @@ TRzTrackBar* FormTrackBar(TForm* form)
 // Look 0 classic, 1 hot-tracking idle, 2 hot-tracking under the mouse.
 void BM_Button(benchmark::State& state)
 {
-    TForm* form = MakeForm();
+    TForm* form = MakeBenchForm(400, 200);
     auto* button = New<TRzButton>(form);
     button->SetParent(form);
     button->SetBounds(10, 10, 75, 25);
@@ -89,7 +81,7 @@ BENCHMARK(BM_Button)->DenseRange(0, 2)->ArgNames({"look"})->Unit(benchmark::kMic
 
 void BM_CheckBox(benchmark::State& state)
 {
-    TForm* form = MakeForm();
+    TForm* form = MakeBenchForm(400, 200);
     auto* box = New<TRzCheckBox>(form);
     box->SetParent(form);
     box->SetBounds(10, 10, 120, 17);
@@ -106,7 +98,7 @@ BENCHMARK(BM_CheckBox)->Arg(0)->Arg(1)->ArgNames({"hot_track"})->Unit(benchmark:
 
 void BM_TrackBar(benchmark::State& state)
 {
-    TForm* form = MakeForm();
+    TForm* form = MakeBenchForm(400, 200);
     TRzTrackBar* bar = FormTrackBar(form);
     bar->SetPosition(40);
     form->Show();
@@ -118,7 +110,7 @@ BENCHMARK(BM_TrackBar)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawThumb(benchmark::State& state)
 {
-    TForm* form = MakeForm();
+    TForm* form = MakeBenchForm(400, 200);
     TRzTrackBar* bar = FormTrackBar(form);
     form->Show();
     bar->Repaint();
@@ -137,7 +129,7 @@ BENCHMARK(BM_DrawThumb)->Unit(benchmark::kMicrosecond);
 
 void BM_ThumbDrag100(benchmark::State& state)
 {
-    TForm* form = MakeForm();
+    TForm* form = MakeBenchForm(400, 200);
     TRzTrackBar* bar = FormTrackBar(form);
     form->Show();
     bar->Repaint();

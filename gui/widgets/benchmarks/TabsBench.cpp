@@ -1,5 +1,7 @@
 // The tab control: the layout pass of 100 tabs on several rows, the paint of a 10-tab control of 400 x 300, and
 // the repaint when the mouse moves onto another tab.
+#include "BenchForm.h"
+
 #include <gui/widgets/TRzCustomTabControl.h>
 
 #include <platform/vcl/TApplication.h>
@@ -23,19 +25,9 @@ TRzCustomTabControl* Strip(TForm* form, int count)
     return tabs;
 }
 
-TForm* TabForm()
-{
-    TForm* form = New<TForm>(nullptr);
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(0, 0, 800, 600);
-    form->Font()->SetName(u"Tahoma");
-    form->Font()->SetHeight(-11);
-    return form;
-}
-
 void BM_TabLayout100(benchmark::State& state)
 {
-    TForm* form = TabForm();
+    TForm* form = MakeBenchForm(800, 600);
     TRzCustomTabControl* tabs = Strip(form, 100);
     tabs->SetMultiLine(true);
     tabs->SetTabIndex(50);
@@ -51,7 +43,7 @@ BENCHMARK(BM_TabLayout100)->Unit(benchmark::kMicrosecond);
 
 void BM_TabPaint10(benchmark::State& state)
 {
-    TForm* form = TabForm();
+    TForm* form = MakeBenchForm(800, 600);
     TRzCustomTabControl* tabs = Strip(form, 10);
     tabs->SetTabIndex(3);
     tabs->SetShowShadow(state.range(0) != 0);
@@ -64,7 +56,7 @@ BENCHMARK(BM_TabPaint10)->Arg(1)->Arg(0)->ArgNames({"shadow"})->Unit(benchmark::
 
 void BM_HotTabRepaint(benchmark::State& state)
 {
-    TForm* form = TabForm();
+    TForm* form = MakeBenchForm(800, 600);
     TRzCustomTabControl* tabs = Strip(form, 10);
     tabs->SetTabIndex(3);
     form->Show();

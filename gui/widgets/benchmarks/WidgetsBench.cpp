@@ -1,6 +1,8 @@
 // The paint of each widget at the size the forms give it (96 dpi), and a form like the main window: an 800 x 600
 // gradient panel with 60 borderless bitmap buttons, 60 transparent labels and 20 panels, painted whole and for
 // the one button under the mouse.
+#include "BenchForm.h"
+
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCustomComboBox.h>
 #include <gui/widgets/TRzCustomEdit.h>
@@ -30,16 +32,6 @@ std::unique_ptr<TBitmap> Face(TColor plate)
     return bitmap;
 }
 
-TForm* MakeForm()
-{
-    TForm* form = New<TForm>(nullptr);
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(0, 0, 800, 600);
-    form->Font()->SetName(u"Tahoma");
-    form->Font()->SetHeight(-11);
-    return form;
-}
-
 TRzPanel* GradientPanel(TForm* form, int width, int height)
 {
     auto* panel = New<TRzPanel>(form);
@@ -67,7 +59,7 @@ void Finish(TForm* form)
 
 void BM_Label(benchmark::State& state)
 {
-    TForm* form = MakeForm();
+    TForm* form = MakeBenchForm(800, 600);
     TRzPanel* back = GradientPanel(form, 400, 100);
     auto* label = New<TRzLabel>(form);
     label->SetParent(back);
@@ -85,7 +77,7 @@ BENCHMARK(BM_Label)->Unit(benchmark::kMicrosecond);
 void BM_Panel(benchmark::State& state)
 {
     const bool rounded = state.range(0) == 0;
-    TForm* form = MakeForm();
+    TForm* form = MakeBenchForm(800, 600);
     TRzPanel* panel = rounded ? New<TRzPanel>(form) : GradientPanel(form, 800, 100);
     panel->SetParent(form);
     if (rounded) {
@@ -102,7 +94,7 @@ BENCHMARK(BM_Panel)->Arg(0)->Arg(1)->ArgNames({"gradient"})->Unit(benchmark::kMi
 
 void BM_BorderlessButton(benchmark::State& state)
 {
-    TForm* form = MakeForm();
+    TForm* form = MakeBenchForm(800, 600);
     TRzPanel* back = GradientPanel(form, 800, 100);
     auto face = Face(clBlue);
     auto* button = New<TRzBmpButton>(form);
@@ -118,7 +110,7 @@ BENCHMARK(BM_BorderlessButton)->Unit(benchmark::kMicrosecond);
 
 void BM_ProgressBar(benchmark::State& state)
 {
-    TForm* form = MakeForm();
+    TForm* form = MakeBenchForm(800, 600);
     auto* bar = New<TRzProgressBar>(form);
     bar->SetParent(form);
     bar->SetBounds(10, 10, 200, 24);
@@ -140,7 +132,7 @@ struct MainWindow {
 
 void MakeMainWindow(MainWindow& made)
 {
-    made.form = MakeForm();
+    made.form = MakeBenchForm(800, 600);
     TRzPanel* back = GradientPanel(made.form, 800, 600);
     for (int i = 0; i < 20; ++i) {
         auto* panel = New<TRzPanel>(made.form);
@@ -199,7 +191,7 @@ BENCHMARK(BM_MainWindowHotButton)->Unit(benchmark::kMicrosecond);
 // flat button hot as well.
 void BM_ComboBox(benchmark::State& state)
 {
-    TForm* form = MakeForm();
+    TForm* form = MakeBenchForm(800, 600);
     auto* combo = New<TRzComboBox>(form);
     combo->SetParent(form);
     combo->SetStyle(csDropDownList);
@@ -224,7 +216,7 @@ BENCHMARK(BM_ComboBox)->Arg(0)->Arg(1)->ArgNames({"flat_hot"})->Unit(benchmark::
 // A framed spin edit as the forms place it (60 x 21): its frame, its field and its two arrow buttons.
 void BM_SpinEdit(benchmark::State& state)
 {
-    TForm* form = MakeForm();
+    TForm* form = MakeBenchForm(800, 600);
     auto* spin = New<TRzSpinEdit>(form);
     spin->SetParent(form);
     spin->SetBounds(10, 10, 60, 21);
@@ -243,7 +235,7 @@ BENCHMARK(BM_SpinEdit)->Arg(0)->Arg(1)->ArgNames({"flat"})->Unit(benchmark::kMic
 // A framed edit's frame repainted in its non-client area, as the hot look changes it.
 void BM_FramedEditFrame(benchmark::State& state)
 {
-    TForm* form = MakeForm();
+    TForm* form = MakeBenchForm(800, 600);
     auto* edit = New<TRzEdit>(form);
     edit->SetParent(form);
     edit->SetBounds(10, 10, 145, 21);
