@@ -11,6 +11,7 @@
 #include <platform/gdiplus/GdiplusFlat.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/testing/TempFolder.h>
+#include <platform/testing/TestDropTarget.h>
 #include <platform/vcl/Colors.h>
 #include <platform/vcl/TCustomForm.h>
 #include <platform/vcl/TThread.h>
@@ -270,38 +271,13 @@ TEST_F(PhotoView, DroppedFilesPassTheCheck)
 }
 
 // A drop target that counts what is dragged onto it and refuses it.
-class CountingTarget final : public IDropTarget {
+class CountingTarget final : public TestDropTarget {
 public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IDropTarget) {
-            *object = this;
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references; }
-    STDMETHODIMP_(ULONG) Release() override { return --references; }
-    STDMETHODIMP DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override
-    {
-        *effect = DROPEFFECT_NONE;
-        return S_OK;
-    }
-    STDMETHODIMP DragOver(DWORD, POINTL, DWORD* effect) override
-    {
-        *effect = DROPEFFECT_NONE;
-        return S_OK;
-    }
-    STDMETHODIMP DragLeave() override { return S_OK; }
-    STDMETHODIMP Drop(IDataObject*, DWORD, POINTL, DWORD* effect) override
+    STDMETHODIMP Drop(IDataObject* data, DWORD keys, POINTL where, DWORD* effect) override
     {
         ++drops;
-        *effect = DROPEFFECT_NONE;
-        return S_OK;
+        return TestDropTarget::Drop(data, keys, where, effect);
     }
-    ULONG references = 1;
     int drops = 0;
 };
 

@@ -1,6 +1,7 @@
 // The desktop services through the scripted backend, the clipboard over Qt's, and files dropped on a window.
 #include <platform/com/DragDrop.h>
 #include <platform/testing/GuiTestKit.h>
+#include <platform/testing/TestDropTarget.h>
 #include <platform/testing/WindowFixture.h>
 #include <platform/win32/Clipboard.h>
 #include <platform/win32/Desktop.h>
@@ -202,20 +203,8 @@ TEST_F(Desktop, DroppedFilesArriveAsWmDropFiles)
 namespace {
 
 // A drop target that reads the files of what is dropped on it.
-class FileTarget final : public IDropTarget {
+class FileTarget final : public TestDropTarget {
 public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IDropTarget) {
-            *object = this;
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++references; }
-    STDMETHODIMP_(ULONG) Release() override { return --references; }
     STDMETHODIMP DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override
     {
         FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
@@ -228,7 +217,6 @@ public:
         *effect = DROPEFFECT_COPY;
         return S_OK;
     }
-    STDMETHODIMP DragLeave() override { return S_OK; }
     STDMETHODIMP Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override
     {
         FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
@@ -246,7 +234,6 @@ public:
         return S_OK;
     }
 
-    ULONG references = 1;
     bool entered = false;
     std::vector<std::u16string> files;
 };
