@@ -229,6 +229,13 @@ void TRzCustomButtonEdit::DefineProperties(TFiler* Filer)
     // Older forms stored this; the buttons follow the edit's colours now.
     Filer->DefineProperty(
         u"FlatButtonParentColor", [](TReader* reader) { reader->ReadBoolean(); }, nullptr, false);
+    // Older forms stored the shortcuts as their text.
+    Filer->DefineProperty(
+        u"AltBtnShortCutText", [this](TReader* reader) { SetAltBtnShortCut(TextToShortCut(reader->ReadString())); },
+        nullptr, false);
+    Filer->DefineProperty(
+        u"ButtonShortCutText", [this](TReader* reader) { SetButtonShortCut(TextToShortCut(reader->ReadString())); },
+        nullptr, false);
 }
 
 void TRzCustomButtonEdit::KeyDown(WORD& Key, TShiftState Shift)

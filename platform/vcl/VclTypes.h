@@ -82,6 +82,11 @@ constexpr TShortCut scAlt = 0x8000;
 constexpr TShortCut scNone = 0;
 TOVARI_EXPORT TShortCut ShortCut(WORD key, TShiftState shift);
 TOVARI_EXPORT void ShortCutToKey(TShortCut shortcut, WORD& key, TShiftState& shift);
+// A shortcut as menus show it ("Shift+", "Ctrl+", "Alt+" before the key's name: "Ctrl+F4", "Alt+Del"); empty
+// for a key without a name. TextToShortCut reads such a text back, letters in any case, and gives scNone for
+// a text it cannot read: old form files keep shortcuts as their text.
+TOVARI_EXPORT String ShortCutToText(TShortCut shortcut);
+TOVARI_EXPORT TShortCut TextToShortCut(const String& text);
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 

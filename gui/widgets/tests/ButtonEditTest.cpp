@@ -4,6 +4,9 @@
 
 #include <gui/widgets/TRzCustomButtonEdit.h>
 
+#include <platform/vcl/TReader.h>
+#include <platform/vcl/TStream.h>
+#include <platform/vcl/TWriter.h>
 #include <platform/win32/Edit.h>
 #include <platform/win32/Modules.h>
 
@@ -206,6 +209,25 @@ TEST_F(ButtonEdit, ShortcutsClickTheirButtonAndTypeNothing)
     press(edit, 'Q', u'q');
     EXPECT_EQ(clicks.size(), 3u) << "a disabled button takes no shortcut";
     EXPECT_EQ(edit->Text(), u"aq");
+}
+
+TEST_F(ButtonEdit, OldFormFilesGiveTheShortcutsAsText)
+{
+    TMemoryStream stream;
+    {
+        TWriter writer(&stream);
+        writer.WritePropName(u"AltBtnShortCutText");
+        writer.WriteString(u"Ctrl+Down");
+        writer.WritePropName(u"ButtonShortCutText");
+        writer.WriteString(u"Shift+F2");
+    }
+    stream.SetPosition(0);
+    auto* edit = make();
+    TReader reader(&stream);
+    reader.ReadProperty(edit);
+    reader.ReadProperty(edit);
+    EXPECT_EQ(edit->AltBtnShortCut(), ShortCut(VK_DOWN, {ssCtrl}));
+    EXPECT_EQ(edit->ButtonShortCut(), ShortCut(VK_F1 + 1, {ssShift}));
 }
 
 TEST_F(ButtonEdit, WithoutKeyEditOnlyControlCharactersPass)

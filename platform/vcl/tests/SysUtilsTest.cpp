@@ -2,6 +2,7 @@
 #include <platform/vcl/Colors.h>
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/SysUtils.h>
+#include <platform/win32/Input.h>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,34 @@ TEST(ShortCuts, CombineAndSplitKeyAndShift)
     EXPECT_EQ(key, u'S');
     EXPECT_EQ(shift, (TShiftState{ssCtrl, ssShift}));
     EXPECT_EQ(ShortCut(0x1FF, {}), scNone);
+}
+
+TEST(ShortCuts, TextBothWays)
+{
+    struct Case {
+        TShortCut shortcut;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {VK_F4, u"F4"},
+        {TShortCut(scCtrl | (VK_F1 + 23)), u"Ctrl+F24"},
+        {TShortCut(scShift | scCtrl | scAlt | u'S'), u"Shift+Ctrl+Alt+S"},
+        {TShortCut(scAlt | VK_DELETE), u"Alt+Del"},
+        {VK_RETURN, u"Enter"},
+        {TShortCut(scShift | VK_NEXT), u"Shift+PgDn"},
+        {u'7', u"7"},
+        {TShortCut(scCtrl | (VK_NUMPAD0 + 3)), u"Ctrl+Num 3"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShortCutToText(c.shortcut), c.text) << c.shortcut;
+        EXPECT_EQ(TextToShortCut(c.text), c.shortcut) << TextToShortCut(c.text);
+    }
+    // Read back in any case and with the modifiers in any order, as people wrote them.
+    EXPECT_EQ(TextToShortCut(u"alt+ctrl+f4"), TShortCut(scCtrl | scAlt | VK_F4));
+    EXPECT_EQ(TextToShortCut(u"ctrl+bksp"), TShortCut(scCtrl | VK_BACK));
+    for (const char16_t* unreadable : {u"", u"Ctrl+", u"F25", u"Ctrl+Pause", u"Hyper+A", u"AB"})
+        EXPECT_EQ(TextToShortCut(unreadable), scNone) << testing::PrintToString(String(unreadable));
+    EXPECT_EQ(ShortCutToText(TShortCut(scCtrl | VK_PAUSE)), u"") << "a key without a name has no text";
 }
 
 TEST(Exceptions, AbortIsSilentAndMessagesReadAsUtf8)
