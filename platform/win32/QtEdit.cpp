@@ -192,8 +192,15 @@ void PlaceCaret(EditState& state)
 {
     if (GetFocus() != state.hwnd)
         return;
-    const QRect rect =
-        state.line ? state.line->inputMethodQuery(Qt::ImCursorRectangle).toRect() : state.text->cursorRect();
+    if (state.line) {
+        // The line editor answers with the area it repaints round its cursor, which starts this many pixels
+        // before the cursor line: the caret stood over the character before it.
+        constexpr int kRepaintLead = 5;
+        const QRect rect = state.line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        SetCaretPos(rect.x() + kRepaintLead, rect.y());
+        return;
+    }
+    const QRect rect = state.text->cursorRect();
     SetCaretPos(rect.x(), rect.y());
 }
 

@@ -230,6 +230,25 @@ TEST_F(ButtonEdit, OldFormFilesGiveTheShortcutsAsText)
     EXPECT_EQ(edit->ButtonShortCut(), ShortCut(VK_F1 + 1, {ssShift}));
 }
 
+TEST_F(ButtonEdit, TheCaretFollowsTheLastTypedCharacter)
+{
+    auto* edit = make();
+    edit->SetAltBtnVisible(true);
+    edit->SetFocus();
+    for (char16_t c : std::u16string(u"WWW"))
+        press(edit, c, c);
+    ASSERT_EQ(edit->Text(), u"WWW");
+    POINT caret{};
+    ASSERT_TRUE(GetCaretPos(&caret));
+    HideCaret(edit->Handle()); // it blinks over the pixels read below
+    surface = edit;
+    const COLORREF field = pixel(0, 0);
+    const TRect text = inkBoxExcept(Bounds(0, 0, 60, 15), {field});
+    ASSERT_FALSE(text.IsEmpty());
+    EXPECT_GE(caret.x, text.Right) << "the caret stands after the last letter, not over it";
+    EXPECT_LE(caret.x, text.Right + 2);
+}
+
 TEST_F(ButtonEdit, WithoutKeyEditOnlyControlCharactersPass)
 {
     testkit::ScriptedDesktop desktop;
