@@ -3,6 +3,9 @@
 #include <gui/widgets/ColorArithmetic.h>
 #include <gui/widgets/Gradients.h>
 #include <gui/widgets/ParentImage.h>
+#include <gui/widgets/TRzTabCloseButton.h>
+#include <gui/widgets/TRzTabMenuButton.h>
+#include <gui/widgets/TRzTabScroller.h>
 #include <gui/widgets/TextRoutines.h>
 
 #include <platform/gdi/Gdi.h>
@@ -93,6 +96,31 @@ void TRzCustomTabControl::SetCutCornerSize(int Value)
     m_cutCornerSize = Value;
     if (m_tabStyle == tsCutCorner)
         RequestLayout();
+}
+
+void TRzCustomTabControl::SetShowCloseButton(bool Value)
+{
+    if (Value && !m_closeButton) {
+        m_closeButton = New<TRzTabCloseButton>(this);
+        m_closeButton->SetFrameColor(FrameColor());
+        m_closeButton->OnClose = [this](TObject*) { closeClicked(); };
+    }
+    if (m_closeButton)
+        m_closeButton->SetVisible(Value);
+    layoutProperty(m_showCloseButton, Value);
+    Invalidate();
+}
+
+void TRzCustomTabControl::SetShowMenuButton(bool Value)
+{
+    if (Value && !m_menuButton) {
+        m_menuButton = New<TRzTabMenuButton>(this);
+        m_menuButton->SetFrameColor(FrameColor());
+    }
+    if (m_menuButton)
+        m_menuButton->SetVisible(Value);
+    layoutProperty(m_showMenuButton, Value);
+    Invalidate();
 }
 
 void TRzCustomTabControl::SetImages(TCustomImageList* Value)
@@ -230,6 +258,7 @@ void TRzCustomTabControl::SetTabIndex(int Value)
     if (!allowed)
         return;
     const bool changed = Value != m_tabIndex;
+    const int firstBefore = m_firstVisibleTab;
     m_tabIndex = Value;
     if (!m_layoutDirty) {
         if (!m_scrollerNeeded) {
@@ -242,11 +271,19 @@ void TRzCustomTabControl::SetTabIndex(int Value)
         }
         m_regionCache.Clear();
     }
-    if (!changed)
-        return;
-    InvalidateTabs();
-    Change();
-    PageChange();
+    if (changed || m_firstVisibleTab != firstBefore) {
+        InvalidateTabs();
+        if (m_scroller)
+            m_scroller->Invalidate();
+    }
+    if (changed) {
+        Change();
+        PageChange();
+    }
+    if (m_closeButton && m_showCloseButton)
+        m_closeButton->Invalidate();
+    if (m_menuButton && m_showMenuButton)
+        m_menuButton->Invalidate();
 }
 
 bool TRzCustomTabControl::CanChange(int NewIndex)
@@ -422,6 +459,7 @@ void TRzCustomTabControl::Loaded()
 
 void TRzCustomTabControl::AlignControls(TControl* AControl, TRect& Rect)
 {
+    placeButtons();
     Rect = DisplayRect();
     m_displayRectCache = Rect;
     TCustomControl::AlignControls(AControl, Rect);
@@ -1355,8 +1393,43 @@ void TRzCustomTabControl::Paint()
             canvas->FillRect(client);
         }
     }
+    placeButtons();
     paintTabsAndCards(canvas);
     Canvas()->CopyRect(client, canvas, client);
+}
+
+void TRzCustomTabControl::placeButtons()
+{
+    if (ComponentState().Contains(csLoading) || ComponentState().Contains(csReading))
+        return;
+    const TColor frame = FrameColor();
+    const auto place = [frame](TRzTabButton* button, const TRect& rect) {
+        button->SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
+        button->SetFrameColor(frame);
+        button->Invalidate();
+    };
+    if (m_closeButton && m_showCloseButton)
+        place(m_closeButton, CloseButtonRect());
+    if (m_menuButton && m_showMenuButton)
+        place(m_menuButton, MenuButtonRect());
+    if (m_scrollerNeeded && !m_scroller) {
+        m_scroller = New<TRzTabScroller>(this);
+        m_scroller->OnUpRightClick = [this](TObject*) { ScrollTabs(UpRightScrollsForward()); };
+        m_scroller->OnDownLeftClick = [this](TObject*) { ScrollTabs(!UpRightScrollsForward()); };
+    }
+    if (!m_scroller)
+        return;
+    if (m_scrollerNeeded) {
+        m_scroller->SetOrientation(horizontalTabs() ? orHorizontal : orVertical);
+        place(m_scroller, ScrollerRect());
+    }
+    m_scroller->SetVisible(m_scrollerNeeded);
+}
+
+void TRzCustomTabControl::closeClicked()
+{
+    if (m_tabIndex >= 0 && CanClose())
+        CloseActiveTab();
 }
 
 void TRzCustomTabControl::paintTabsAndCards(TCanvas* Canvas)
@@ -2024,23 +2097,34 @@ void TRzCustomTabControl::MouseMove(TShiftState Shift, int X, int Y)
     }
 }
 
+bool TRzCustomTabControl::CanScrollTabs(bool Forward)
+{
+    if (Forward) {
+        const int last = lastVisible();
+        return m_firstVisibleTab < m_tabs.Count() - 1 && last != -1 && !TabFullyVisible(last);
+    }
+    const int first = firstVisible();
+    return m_firstVisibleTab > 0 && first != -1 && !TabFullyVisible(first);
+}
+
+bool TRzCustomTabControl::UpRightScrollsForward() const
+{
+    return (m_tabOrientation == toRight) == (m_tabSequence == tsReverse);
+}
+
 void TRzCustomTabControl::ScrollTabs(bool Forward)
 {
     const int count = m_tabs.Count();
     const int old = m_firstVisibleTab;
     int i = old;
+    if (!CanScrollTabs(Forward))
+        return;
     if (Forward) {
-        const int last = lastVisible();
-        if (old >= count - 1 || last == -1 || TabFullyVisible(last))
-            return;
         do {
             ++i;
             m_firstVisibleTab = i;
         } while (i < count && !TabFullyVisible(i));
     } else {
-        const int first = firstVisible();
-        if (old <= 0 || first == -1 || TabFullyVisible(first))
-            return;
         do {
             --i;
             m_firstVisibleTab = i;

@@ -41,6 +41,10 @@ using TRzPaintTabBackgroundEvent =
     std::function<void(TObject* Sender, TCanvas* Canvas, int TabIndex, const TRect& Rect, bool& Handled)>;
 using TRzTabOrderChangeEvent = std::function<void(TObject* Sender, int OldIndex, int NewIndex)>;
 
+class TRzTabScroller;
+class TRzTabCloseButton;
+class TRzTabMenuButton;
+
 class TRzCustomTabControl : public TCustomControl {
 public:
     explicit TRzCustomTabControl(TComponent* AOwner);
@@ -99,9 +103,11 @@ public:
     bool ShowCardFrame() const { return m_showCardFrame; }
     virtual void SetShowCardFrame(bool Value) { layoutProperty(m_showCardFrame, Value); }
     bool ShowCloseButton() const { return m_showCloseButton; }
-    virtual void SetShowCloseButton(bool Value) { layoutProperty(m_showCloseButton, Value); }
+    // On makes the close button the first time; it shows while on.
+    virtual void SetShowCloseButton(bool Value);
     bool ShowMenuButton() const { return m_showMenuButton; }
-    virtual void SetShowMenuButton(bool Value) { layoutProperty(m_showMenuButton, Value); }
+    // On makes the menu button the first time; it shows while on.
+    virtual void SetShowMenuButton(bool Value);
     bool ShowFocusRect() const { return m_showFocusRect; }
     virtual void SetShowFocusRect(bool Value);
     bool ShowFullFrame() const { return m_showFullFrame; }
@@ -205,6 +211,14 @@ public:
     int TabAtPos(int X, int Y);
     // Moves FirstVisibleTab by one tab's worth when the row scrolls.
     void ScrollTabs(bool Forward);
+    // Whether ScrollTabs(Forward) would move the row.
+    bool CanScrollTabs(bool Forward);
+    // Whether the scroller's up/right half scrolls forward (towards the list's end).
+    bool UpRightScrollsForward() const;
+    // The companion buttons, null until first needed; the control owns them.
+    TRzTabScroller* Scroller() const { return m_scroller; }
+    TRzTabCloseButton* CloseButton() const { return m_closeButton; }
+    TRzTabMenuButton* MenuButton() const { return m_menuButton; }
     // Where the drop marker goes for a tab dragged onto Target, in control coordinates.
     TRect DropMarkerRect(int Target);
 
@@ -326,6 +340,9 @@ private:
     bool selectAccelerator(WPARAM Key);
     void clearHotState();
     void stopHotTimer();
+    // Sizes, shows or hides the companion buttons where the layout puts them.
+    void placeButtons();
+    void closeClicked();
     void outline(OutlineKind Kind, int X = 0, int Y = 0) { m_outline.push_back({Kind, TPoint(X, Y)}); }
 
     TRzTabDataList m_tabs;
@@ -391,6 +408,9 @@ private:
     std::vector<OutlineCommand> m_outline;
     bool m_painted = false;
     bool m_hotTimer = false;
+    TRzTabScroller* m_scroller = nullptr;
+    TRzTabCloseButton* m_closeButton = nullptr;
+    TRzTabMenuButton* m_menuButton = nullptr;
     int m_mouseDownTab = -1;
     // The design-time hint, restored when tab hints end.
     String m_designHint;

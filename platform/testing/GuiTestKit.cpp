@@ -212,6 +212,7 @@ struct ScriptedDesktop::Script final : DesktopBackend {
     std::vector<FileDialogRequest> fileRequests;
     std::vector<std::u16string> opened;
     std::vector<COLORREF> colorRequests;
+    std::vector<MenuRequest> menuRequests;
     int beeps = 0;
 
     template<typename Queue>
@@ -257,8 +258,9 @@ struct ScriptedDesktop::Script final : DesktopBackend {
         return answer;
     }
     void beep(UINT) override { ++beeps; }
-    int choosePopupMenuItem(HWND, const std::vector<PopupMenuItem>&, POINT, UINT) override
+    int choosePopupMenuItem(HWND, const std::vector<PopupMenuItem>& items, POINT screen, UINT align) override
     {
+        menuRequests.push_back(MenuRequest{items, screen, align});
         int answer = 0;
         Take(menus, "popup menu", &answer);
         return answer;
@@ -313,6 +315,11 @@ const std::vector<std::u16string>& ScriptedDesktop::opened() const
 const std::vector<COLORREF>& ScriptedDesktop::colorRequests() const
 {
     return m_script->colorRequests;
+}
+
+const std::vector<ScriptedDesktop::MenuRequest>& ScriptedDesktop::menuRequests() const
+{
+    return m_script->menuRequests;
 }
 
 int ScriptedDesktop::beeps() const

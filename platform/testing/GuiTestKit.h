@@ -103,6 +103,13 @@ public:
     const std::vector<std::u16string>& opened() const;
     const std::vector<COLORREF>& colorRequests() const;
     int beeps() const;
+    // Each popup menu shown: its items, its screen point and its alignment (TPM_*).
+    struct MenuRequest {
+        std::vector<PopupMenuItem> items;
+        POINT screen{0, 0};
+        UINT align = 0;
+    };
+    const std::vector<MenuRequest>& menuRequests() const;
 
     struct Script;
 
