@@ -2,7 +2,9 @@
 // nearest-pixel stretching (smoothed in HALFTONE mode) and the monochrome colour rules.
 #include <platform/gdi/GdiInternal.h>
 
+#include <platform/gdi/Paint.h>
 #include <platform/win32/Errors.h>
+#include <platform/win32/Window.h>
 
 #include <QImage>
 
@@ -195,8 +197,58 @@ bool BlitOneToOne(Canvas& target, Canvas& source, const RECT& area, int source_x
 }
 
 BOOL Blit(HDC target_dc, int x, int y, int width, int height, HDC source_dc, int source_x, int source_y,
+          int source_width, int source_height, DWORD rop, bool stretch);
+
+// The screen has no pixels of its own: a blit onto it lands on the windows of this process under the
+// rectangle, each window and each of its children in its own pixels (parts a child hides included, so that an
+// inverting blit done twice leaves every window as it was).
+BOOL BlitToScreen(const POINT& corner, int width, int height, HDC source_dc, int source_x, int source_y,
+                  int source_width, int source_height, DWORD rop, bool stretch)
+{
+    const RECT area{std::min(corner.x, corner.x + width), std::min(corner.y, corner.y + height),
+                    std::max(corner.x, corner.x + width), std::max(corner.y, corner.y + height)};
+    if (area.right <= area.left || area.bottom <= area.top)
+        return TRUE;
+    std::vector<HWND> windows;
+    const POINT probes[] = {{area.left, area.top},
+                            {area.right - 1, area.top},
+                            {area.left, area.bottom - 1},
+                            {area.right - 1, area.bottom - 1},
+                            {(area.left + area.right) / 2, (area.top + area.bottom) / 2}};
+    for (const POINT& probe : probes) {
+        HWND top = WindowFromPoint(probe);
+        while (top && GetParent(top))
+            top = GetParent(top);
+        if (!top || std::find(windows.begin(), windows.end(), top) != windows.end())
+            continue;
+        windows.push_back(top);
+        EnumChildWindows(
+            top,
+            [](HWND child, LPARAM list) {
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&windows));
+    }
+    for (HWND hwnd : windows) {
+        RECT place{};
+        if (!IsWindowVisible(hwnd) || !GetWindowRect(hwnd, &place) || place.right <= area.left ||
+            area.right <= place.left || place.bottom <= area.top || area.bottom <= place.top)
+            continue;
+        const HDC dc = GetWindowDC(hwnd);
+        Blit(dc, corner.x - place.left, corner.y - place.top, width, height, source_dc, source_x, source_y,
+             source_width, source_height, rop, stretch);
+        ReleaseDC(hwnd, dc);
+    }
+    return TRUE;
+}
+
+BOOL Blit(HDC target_dc, int x, int y, int width, int height, HDC source_dc, int source_x, int source_y,
           int source_width, int source_height, DWORD rop, bool stretch)
 {
+    if (const std::shared_ptr<DeviceContext> screen = FindDc(target_dc); screen && screen->kind == DcKind::Screen)
+        return BlitToScreen(ToDevice(*screen, POINT{x, y}), width, height, source_dc, source_x, source_y, source_width,
+                            source_height, rop, stretch);
     Canvas target(target_dc);
     if (!target.valid())
         return FALSE;

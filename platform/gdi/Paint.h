@@ -38,8 +38,8 @@ extern "C" {
 TOVARI_EXPORT HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
 TOVARI_EXPORT BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 // A DC over the window's client area (GetDC), all of the window (GetWindowDC), or the screen (GetDC(NULL):
-// for measuring; it has no pixels). Drawing shows at once, without WM_PAINT. ReleaseDC ends it (1; 0 for a DC
-// that is no window's).
+// for measuring; it has no pixels of its own, but a blit onto it lands on this process's windows under it).
+// Drawing shows at once, without WM_PAINT. ReleaseDC ends it (1; 0 for a DC that is no window's).
 TOVARI_EXPORT HDC GetDC(HWND hwnd);
 TOVARI_EXPORT HDC GetWindowDC(HWND hwnd);
 TOVARI_EXPORT int ReleaseDC(HWND hwnd, HDC hdc);

@@ -196,6 +196,44 @@ TEST(WindowPaint, ClientEdgeBorderPixels)
     EXPECT_EQ(SendMessageW(child.hwnd(), WM_NCHITTEST, 0, MAKELONG(5, 5)), HTBORDER);
 }
 
+TEST(WindowPaint, BlitsOntoTheScreenLandOnTheWindowsUnderThem)
+{
+    Painter red;
+    ScriptedWindow::Options parent_options;
+    parent_options.style = WS_POPUP | WS_VISIBLE;
+    parent_options.rect = RECT{200, 200, 260, 260};
+    ScriptedWindow parent(parent_options, red.handler());
+    Painter blue;
+    blue.color = kBlue;
+    ScriptedWindow::Options options;
+    options.style = WS_CHILD | WS_VISIBLE;
+    options.rect = RECT{20, 20, 40, 40};
+    options.parent = parent.hwnd();
+    ScriptedWindow child(options, blue.handler());
+    UpdateWindow(parent.hwnd());
+    UpdateWindow(child.hwnd());
+
+    const HDC screen = GetDC(nullptr);
+    const HDC white = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, 30, 30);
+    const HGDIOBJ old = SelectObject(white, bitmap);
+    const RECT all{0, 0, 30, 30};
+    FillRect(white, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    // Over the parent's top-left part and the child's: each window's own pixels invert.
+    EXPECT_TRUE(BitBlt(screen, 210, 210, 25, 25, white, 0, 0, SRCINVERT));
+    EXPECT_EQ(ClientPicture(parent.hwnd()).at(12, 12), RGB(0, 255, 255));
+    EXPECT_EQ(ClientPicture(parent.hwnd()).at(45, 45), kRed) << "outside the rectangle";
+    EXPECT_EQ(ClientPicture(child.hwnd()).at(5, 5), RGB(255, 255, 0));
+    EXPECT_EQ(ClientPicture(child.hwnd()).at(17, 17), kBlue) << "outside the rectangle";
+    EXPECT_TRUE(BitBlt(screen, 210, 210, 25, 25, white, 0, 0, SRCINVERT));
+    EXPECT_EQ(ClientPicture(parent.hwnd()).at(12, 12), kRed) << "inverted twice";
+    EXPECT_EQ(ClientPicture(child.hwnd()).at(5, 5), kBlue);
+    SelectObject(white, old);
+    DeleteObject(bitmap);
+    DeleteDC(white);
+    ReleaseDC(nullptr, screen);
+}
+
 // The framed edit's drop column: the procedure keeps 12 pixels on the right out of the client area and paints
 // them itself through the window DC.
 TEST(WindowPaint, ProcedureNarrowsTheClientAndPaintsItsFrame)
