@@ -41,6 +41,7 @@ using TRzPaintTabBackgroundEvent =
     std::function<void(TObject* Sender, TCanvas* Canvas, int TabIndex, const TRect& Rect, bool& Handled)>;
 using TRzTabOrderChangeEvent = std::function<void(TObject* Sender, int OldIndex, int NewIndex)>;
 
+class TTimer;
 class TRzTabScroller;
 class TRzTabCloseButton;
 class TRzTabMenuButton;
@@ -221,6 +222,13 @@ public:
     TRzTabMenuButton* MenuButton() const { return m_menuButton; }
     // Where the drop marker goes for a tab dragged onto Target, in control coordinates.
     TRect DropMarkerRect(int Target);
+    // Inverts the marker's pixels on the screen at Rect (control coordinates): drawn again, it is gone.
+    void DrawDropMarker(const TRect& Rect);
+    // The tab a dragged tab would be dropped on (-1: none), and whether its marker shows.
+    int DropTarget() const { return m_dropTarget; }
+    bool DropMarkerShown() const { return m_dropMarkerShown; }
+    static constexpr UINT kFirstScrollDelay_ms = 400;
+    static constexpr UINT kScrollDelay_ms = 300;
 
     // One step of an outline: the frame pen, a move, a line, or a shadow run from the current position, each
     // pixel the parent's image blended towards black (30 inner, 15 outer).
@@ -276,6 +284,11 @@ protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    // A tab dragged within the control: the marker shows where it would go, and the row scrolls while the
+    // mouse is beyond its ends.
+    void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+    void DragDrop(TObject* Source, int X, int Y) override;
+    void DoEndDrag(TObject* Target, int X, int Y) override;
     void CreateParams(TCreateParams& Params) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -343,6 +356,8 @@ private:
     // Sizes, shows or hides the companion buttons where the layout puts them.
     void placeButtons();
     void closeClicked();
+    void eraseDropMarker();
+    void autoScrollTick();
     void outline(OutlineKind Kind, int X = 0, int Y = 0) { m_outline.push_back({Kind, TPoint(X, Y)}); }
 
     TRzTabDataList m_tabs;
@@ -411,6 +426,10 @@ private:
     TRzTabScroller* m_scroller = nullptr;
     TRzTabCloseButton* m_closeButton = nullptr;
     TRzTabMenuButton* m_menuButton = nullptr;
+    int m_dropTarget = -1;
+    TRect m_dropMarkerRect;
+    bool m_dropMarkerShown = false;
+    TTimer* m_scrollTimer = nullptr;
     int m_mouseDownTab = -1;
     // The design-time hint, restored when tab hints end.
     String m_designHint;

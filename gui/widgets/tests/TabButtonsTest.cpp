@@ -3,7 +3,6 @@
 // a handler, and the menu of visible tabs.
 #include "TabForm.h"
 
-#include <gui/widgets/TRzPageControl.h>
 #include <gui/widgets/TRzTabCloseButton.h>
 #include <gui/widgets/TRzTabMenuButton.h>
 #include <gui/widgets/TRzTabScroller.h>
@@ -173,14 +172,7 @@ TEST_F(TabButtons, ScrollerHalvesFollowOrientationAndSequence)
 
 TEST_F(TabButtons, CloseButtonClosesOnlyWhenTheHandlerAllows)
 {
-    auto* pages = New<TRzPageControl>(form);
-    pages->SetParent(form);
-    pages->SetBounds(0, 0, 300, 200);
-    for (const char16_t* caption : {u"One", u"Two", u"Three"}) {
-        auto* page = New<TRzTabSheet>(form);
-        page->SetCaption(caption);
-        page->SetPageControl(pages);
-    }
+    auto* pages = makePages({u"One", u"Two", u"Three"});
     pages->SetActivePageIndex(1);
     pages->SetShowCloseButton(true);
     refresh();

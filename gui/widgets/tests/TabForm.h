@@ -5,6 +5,7 @@
 #include "WidgetForm.h"
 
 #include <gui/widgets/TRzCustomTabControl.h>
+#include <gui/widgets/TRzPageControl.h>
 
 #include <initializer_list>
 
@@ -25,5 +26,18 @@ protected:
         for (const char16_t* caption : captions)
             tabs->AddTab(caption);
         return tabs;
+    }
+    // A page control at (0, 0) with a page for each caption.
+    TRzPageControl* makePages(std::initializer_list<const char16_t*> captions)
+    {
+        auto* pages = New<TRzPageControl>(form);
+        pages->SetParent(form);
+        pages->SetBounds(0, 0, 300, 200);
+        for (const char16_t* caption : captions) {
+            auto* page = New<TRzTabSheet>(form);
+            page->SetCaption(caption);
+            page->SetPageControl(pages);
+        }
+        return pages;
     }
 };

@@ -1,12 +1,15 @@
 // The tab control's input with the fixed-metrics face: the event order of a click, the veto, the key searches
 // (wrapping, Home and End per orientation and sequence, and no endless search without a selectable tab),
-// accelerators, hot tracking ended by its timer, scrolling and the drop marker's place.
+// accelerators, hot tracking ended by its timer, scrolling, and dragging a tab: the drop marker's place and
+// pixels, the drop that moves a page, the row scrolled while the mouse is beyond its end.
 #include "TabForm.h"
 
 #include <gui/widgets/TRzCustomTabControl.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 void PrintTo(const TRect& r, std::ostream* out);
 
@@ -33,6 +36,25 @@ protected:
         SendMessageW(tabs->Handle(), WM_LBUTTONUP, 0, MAKELONG(x, y));
     }
     void key(TRzCustomTabControl* tabs, WORD vk) { SendMessageW(tabs->Handle(), WM_KEYDOWN, vk, 0); }
+    // The user's mouse at a client point of the control, as screen input: a running drag's capture takes it.
+    static void userMouse(TWinControl* control, MouseAction action, int x, int y)
+    {
+        const TPoint at = control->ClientToScreen(TPoint(x, y));
+        MouseInput input;
+        input.action = action;
+        input.button = action == MouseAction::Move ? MouseButton::None : MouseButton::Left;
+        input.screen = POINT{at.X, at.Y};
+        input.keys = action == MouseAction::Release ? 0 : MK_LBUTTON;
+        DeliverMouseInput(input);
+        testkit::Pump();
+    }
+    // Presses on the tab at (x, y) and moves on until the drag runs.
+    static void startDrag(TWinControl* control, int x, int y)
+    {
+        userMouse(control, MouseAction::Press, x, y);
+        userMouse(control, MouseAction::Move, x + 1, y);
+        ASSERT_TRUE(control->Dragging());
+    }
 
     std::string log;
     int veto = -2;
@@ -202,6 +224,114 @@ TEST_F(TabInput, DropMarkerRectangles)
                                       << c.target;
         delete tabs;
     }
+}
+
+TEST_F(TabInput, DropMarkerInvertsTheScreenAndDrawnAgainRestoresIt)
+{
+    struct Case {
+        TRzTabOrientation orientation;
+        TRect marker;
+        TPoint point;  // in the marker, where it stays clBtnShadow
+        TPoint cutOff; // in a black triangle
+    };
+    const Case cases[] = {
+        {toTop, {100, 50, 115, 58}, {7, 1}, {1, 7}},
+        {toBottom, {100, 50, 115, 58}, {7, 6}, {1, 1}},
+        {toLeft, {100, 50, 108, 65}, {1, 7}, {7, 1}},
+        {toRight, {100, 50, 108, 65}, {6, 7}, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        auto* tabs = make();
+        tabs->SetTabOrientation(c.orientation);
+        // The control's pixels under the marker, row by row.
+        const auto read = [&] {
+            refresh();
+            const std::shared_ptr<const WindowBackBuffer> copy = CopyWindowClientPixels(tabs->Handle());
+            std::vector<uint32_t> pixels;
+            for (int y = c.marker.Top; y < c.marker.Bottom; ++y) {
+                for (int x = c.marker.Left; x < c.marker.Right; ++x)
+                    pixels.push_back(copy->pixels[size_t(y * copy->width + x)] & 0xFFFFFFu);
+            }
+            return pixels;
+        };
+        const auto at = [&](const std::vector<uint32_t>& pixels, const TPoint& p) {
+            return pixels[size_t(p.Y * c.marker.Width() + p.X)];
+        };
+        const std::vector<uint32_t> before = read();
+        tabs->DrawDropMarker(c.marker);
+        const std::vector<uint32_t> drawn = read();
+        EXPECT_EQ(at(drawn, c.point), at(before, c.point) ^ 0x808080u) << "inverted with clBtnShadow";
+        EXPECT_EQ(at(drawn, c.cutOff), at(before, c.cutOff)) << "the black triangles change nothing";
+        tabs->DrawDropMarker(c.marker);
+        EXPECT_EQ(read(), before) << "drawn twice, the screen is as it was";
+        delete tabs;
+    }
+}
+
+TEST_F(TabInput, DroppingADraggedTabMovesItsPage)
+{
+    auto* pages = makePages({u"One", u"Two", u"Six"});
+    pages->SetActivePageIndex(0);
+    pages->SetAllowTabDragging(true);
+    pages->OnTabOrderChange = [this](TObject*, int from, int to) {
+        log += "order " + std::to_string(from) + " " + std::to_string(to) + ";";
+    };
+    pages->OnDragDrop = [this](TObject*, TObject*, int, int) { log += "drop;"; };
+    refresh();
+    // "One", "Two" and "Six" are 42 long, every 35: tab 2 from 70 to 112.
+    startDrag(pages, 20, 8);
+    userMouse(pages, MouseAction::Move, 30, 8);
+    EXPECT_EQ(pages->DropTarget(), 0);
+    EXPECT_FALSE(pages->DropMarkerShown()) << "the selected tab over itself";
+    userMouse(pages, MouseAction::Move, 100, 8);
+    EXPECT_EQ(pages->DropTarget(), 2);
+    EXPECT_TRUE(pages->DropMarkerShown());
+    userMouse(pages, MouseAction::Move, 150, 120);
+    EXPECT_FALSE(pages->DropMarkerShown()) << "over the page the drag has left the tabs";
+    EXPECT_EQ(pages->DropTarget(), -1);
+    userMouse(pages, MouseAction::Move, 100, 8);
+    EXPECT_TRUE(pages->DropMarkerShown());
+    userMouse(pages, MouseAction::Release, 100, 8);
+    EXPECT_FALSE(pages->Dragging());
+    EXPECT_FALSE(pages->DropMarkerShown());
+    EXPECT_EQ(log, "order 0 2;drop;");
+    EXPECT_EQ(pages->Pages(2)->Caption(), u"One");
+    EXPECT_EQ(pages->ActivePage(), pages->Pages(2));
+
+    log.clear();
+    startDrag(pages, 100, 8);
+    userMouse(pages, MouseAction::Move, 100, 8);
+    userMouse(pages, MouseAction::Release, 100, 8);
+    EXPECT_EQ(log, "") << "a tab dropped on itself is refused";
+}
+
+TEST_F(TabInput, DraggingBeyondTheRowScrollsIt)
+{
+    testkit::FakeClock clock;
+    auto* tabs = make({u"Tab", u"Tab", u"Tab", u"Tab", u"Tab", u"Tab", u"Tab", u"Tab", u"Tab", u"Tab", u"Tab"});
+    tabs->SetBounds(50, 0, 300, 200);
+    tabs->SetAllowTabDragging(true);
+    tabs->SetTabIndex(0);
+    refresh();
+    ASSERT_TRUE(tabs->ScrollerNeeded());
+    startDrag(tabs, 20, 8);
+    userMouse(tabs, MouseAction::Move, 150, 100);
+    EXPECT_EQ(tabs->DropTarget(), -1) << "over the card";
+    userMouse(tabs, MouseAction::Move, 320, 8);
+    clock.advance(399);
+    EXPECT_EQ(tabs->FirstVisibleTab(), 0);
+    clock.advance(1);
+    EXPECT_EQ(tabs->FirstVisibleTab(), 1) << "right of the control: forward";
+    clock.advance(300);
+    EXPECT_EQ(tabs->FirstVisibleTab(), 2);
+    userMouse(tabs, MouseAction::Move, -30, 8);
+    clock.advance(300);
+    EXPECT_EQ(tabs->FirstVisibleTab(), 1) << "left of it: back";
+    userMouse(tabs, MouseAction::Release, 150, 100);
+    EXPECT_FALSE(tabs->Dragging());
+    clock.advance(900);
+    EXPECT_EQ(tabs->FirstVisibleTab(), 1) << "the drag is over";
 }
 
 } // namespace
