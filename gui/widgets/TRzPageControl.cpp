@@ -273,6 +273,21 @@ void TRzPageControl::Dispatch(TMessage& Message)
                 first->SetFocus();
         }
         return;
+    case CM_DOCKCLIENT:
+        if (!m_dockSite)
+            break;
+        Message.Result = 0;
+        dockClient(reinterpret_cast<TControl*>(Message.LParam));
+        return;
+    case CM_UNDOCKCLIENT:
+        if (!m_dockSite)
+            break;
+        Message.Result = 0;
+        undockClient(reinterpret_cast<TControl*>(Message.LParam));
+        return;
+    case CM_DOCKNOTIFICATION:
+        dockNotification(reinterpret_cast<TControl*>(Message.WParam), *reinterpret_cast<TMessage*>(Message.LParam));
+        break;
     case CM_COLORCHANGED:
         if (!UseColoredTabs()) {
             for (TRzTabSheet* page : m_pages)
@@ -281,8 +296,9 @@ void TRzPageControl::Dispatch(TMessage& Message)
         TRzCustomTabControl::Dispatch(Message);
         return;
     default:
-        TRzCustomTabControl::Dispatch(Message);
+        break;
     }
+    TRzCustomTabControl::Dispatch(Message);
 }
 
 void TRzPageControl::Loaded()
@@ -320,4 +336,63 @@ void TRzPageControl::CreateParams(TCreateParams& Params)
 {
     TRzCustomTabControl::CreateParams(Params);
     Params.Style |= WS_CLIPCHILDREN;
+}
+
+// --- docking -----------------------------------------------------------------------------------------------
+
+TRzTabSheet* TRzPageControl::pageOfClient(TControl* Client) const
+{
+    for (TRzTabSheet* page : m_pages) {
+        if (Client && Client->Parent() == page)
+            return page;
+    }
+    return nullptr;
+}
+
+void TRzPageControl::dockClient(TControl* Client)
+{
+    if (!Client)
+        return;
+    auto* sheet = New<TRzTabSheet>(this);
+    if (dynamic_cast<TCustomForm*>(Client))
+        sheet->SetCaption(Client->Caption());
+    try {
+        sheet->SetPageControl(this);
+        Client->SetParent(sheet);
+    } catch (...) {
+        delete sheet;
+        throw;
+    }
+    sheet->SetTabVisible(Client->Visible());
+    if (Client->Visible())
+        SetActivePage(sheet);
+    Client->SetAlign(alClient);
+}
+
+void TRzPageControl::undockClient(TControl* Client)
+{
+    TRzTabSheet* page = pageOfClient(Client);
+    if (!page)
+        return;
+    Client->SetAlign(alNone);
+    Client->SetParent(nullptr);
+    if (ComponentState().Contains(csDestroying))
+        return;
+    if (page == m_activePage)
+        SelectNextPage(true);
+    delete page;
+}
+
+void TRzPageControl::dockNotification(TControl* Client, const TMessage& ClientMessage)
+{
+    TRzTabSheet* page = pageOfClient(Client);
+    if (!page)
+        return;
+    if (ClientMessage.Msg == WM_SETTEXT) {
+        const auto* text = reinterpret_cast<const char16_t*>(ClientMessage.LParam);
+        const String caption = text ? String(text) : String();
+        page->SetCaption(caption.substr(0, caption.find_first_of(u"\r\n")));
+    } else if (ClientMessage.Msg == CM_VISIBLECHANGED) {
+        page->SetTabVisible(Client->Visible());
+    }
 }

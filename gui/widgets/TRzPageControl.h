@@ -27,6 +27,12 @@ public:
     virtual void SetActivePageIndex(int Index);
     bool SaveResources() const { return m_saveResources; }
     virtual void SetSaveResources(bool Value) { m_saveResources = Value; }
+    // A dock site takes each docked control into a sheet of its own. CM_DOCKCLIENT (lParam: the TControl)
+    // docks one, CM_UNDOCKCLIENT (lParam: the TControl) lets it float again and frees its sheet, and
+    // CM_DOCKNOTIFICATION (wParam: the client, lParam: the TMessage it received) keeps the sheet's caption
+    // (WM_SETTEXT) and tab (CM_VISIBLECHANGED) in step with the client.
+    bool DockSite() const { return m_dockSite; }
+    void SetDockSite(bool Value) { m_dockSite = Value; }
     bool DblClickUndocks() const { return m_dblClickUndocks; }
     void SetDblClickUndocks(bool Value) { m_dblClickUndocks = Value; }
 
@@ -61,12 +67,18 @@ private:
     int indexOfPage(const TRzTabSheet* Page) const;
     void ChangeActivePage(TRzTabSheet* NewPage);
     TRzTabSheet* pageOfTab(int TabIndex) const;
+    // The sheet of ours that holds Client, or null.
+    TRzTabSheet* pageOfClient(TControl* Client) const;
+    void dockClient(TControl* Client);
+    void undockClient(TControl* Client);
+    void dockNotification(TControl* Client, const TMessage& ClientMessage);
 
     std::vector<TRzTabSheet*> m_pages;
     TRzTabSheet* m_activePage = nullptr;
     TRzTabSheet* m_activePageDefault = nullptr;
     bool m_saveResources = false;
     bool m_dblClickUndocks = true;
+    bool m_dockSite = false;
     bool m_inLoaded = false;
     bool m_updating = false;
 };

@@ -218,4 +218,40 @@ TEST_F(PageControl, MovingTheActiveTabMovesItsPage)
     EXPECT_NE(log.find("order 0 2;"), std::string::npos) << log;
 }
 
+TEST_F(PageControl, DockingAControlMakesASheetForIt)
+{
+    auto* pages = make(1);
+    pages->SetActivePage(sheets[0]);
+    TRzEdit* client = editOn(sheets[0]);
+    client->SetParent(form);
+    EXPECT_EQ(pages->Perform(CM_DOCKCLIENT, 0, reinterpret_cast<LPARAM>(client)), 0);
+    ASSERT_EQ(pages->PageCount(), 1) << "not a dock site";
+
+    pages->SetDockSite(true);
+    pages->Perform(CM_DOCKCLIENT, 0, reinterpret_cast<LPARAM>(client));
+    ASSERT_EQ(pages->PageCount(), 2);
+    TRzTabSheet* sheet = pages->Pages(1);
+    EXPECT_EQ(client->Parent(), sheet);
+    EXPECT_EQ(client->Align(), alClient);
+    EXPECT_EQ(pages->ActivePage(), sheet) << "a visible client's sheet comes to the front";
+    EXPECT_TRUE(sheet->TabVisible());
+
+    // The client tells its host about a new text and its visibility.
+    const char16_t* text = u"Music\r\nand more";
+    TMessage setText{WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), 0};
+    pages->Perform(CM_DOCKNOTIFICATION, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(&setText));
+    EXPECT_EQ(sheet->Caption(), u"Music");
+    client->SetVisible(false);
+    TMessage visibility{CM_VISIBLECHANGED, 0, 0, 0};
+    pages->Perform(CM_DOCKNOTIFICATION, reinterpret_cast<WPARAM>(client), reinterpret_cast<LPARAM>(&visibility));
+    EXPECT_FALSE(sheet->TabVisible());
+
+    pages->Perform(CM_UNDOCKCLIENT, 0, reinterpret_cast<LPARAM>(client));
+    EXPECT_EQ(pages->PageCount(), 1) << "the sheet goes with its client";
+    EXPECT_EQ(client->Parent(), nullptr);
+    EXPECT_EQ(client->Align(), alNone);
+    EXPECT_EQ(pages->ActivePage(), sheets[0]);
+    delete client;
+}
+
 } // namespace
