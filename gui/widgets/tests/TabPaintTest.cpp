@@ -1,11 +1,20 @@
 // The tab control's painting with the fixed-metrics face: the order of rows, tabs and cards, the outline's point
-// counts, the card frame's opening, the card shadow, the disabled caption, the highlight bar and coloured tabs.
+// counts, the card frame's opening, the card shadow, the disabled caption, the highlight bar, coloured tabs, and
+// golden pictures of the whole control along each edge.
 #include "TabForm.h"
 
 #include <gui/widgets/ColorArithmetic.h>
 #include <gui/widgets/TRzCustomTabControl.h>
 
 #include <platform/vcl/Exception.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -156,6 +165,95 @@ TEST_F(TabPaint, UnselectedTabsFadeTowardsTheCard)
     EXPECT_FALSE(near(pixel(66, 14), RGB(0x40, 0x80, 0xC0))) << "another colour fades to a darker one";
     tabs->SetUseGradients(false);
     EXPECT_EQ(pixel(66, 14), RGB(0x40, 0x80, 0xC0)) << "flat without gradients";
+}
+
+// The control's client area as text, one character a pixel: each colour gets the next symbol as it first
+// appears ('?' once they run out) and the legend ("a 808080") heads the picture; '*' covers each tab's caption area, so
+// that the picture holds the look and not the font.
+std::string maskedPicture(TRzCustomTabControl* tabs)
+{
+    const std::string symbols = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::shared_ptr<const WindowBackBuffer> copy = CopyWindowClientPixels(tabs->Handle());
+    std::vector<TRect> captions;
+    for (int i = 0; i < tabs->Tabs()->Count(); ++i)
+        captions.push_back(tabs->ContentRect(i));
+    std::vector<uint32_t> colors;
+    std::string rows;
+    for (int y = 0; y < copy->height; ++y) {
+        for (int x = 0; x < copy->width; ++x) {
+            bool masked = false;
+            for (const TRect& caption : captions)
+                masked = masked || caption.Contains(TPoint(x, y));
+            if (masked) {
+                rows += '*';
+                continue;
+            }
+            const uint32_t color = copy->pixels[size_t(y * copy->width + x)] & 0xFFFFFFu;
+            size_t index = 0;
+            while (index < colors.size() && colors[index] != color)
+                ++index;
+            if (index == colors.size())
+                colors.push_back(color);
+            rows += index < symbols.size() ? symbols[index] : '?';
+        }
+        rows += '\n';
+    }
+    std::string legend;
+    for (size_t i = 0; i < colors.size() && i < symbols.size(); ++i) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%c %06X\n", symbols[i], unsigned(colors[i]));
+        legend += line;
+    }
+    return legend + rows;
+}
+
+// Compares the picture with the golden file of that name, exactly: the tab control is drawn by our own
+// rasteriser, so any changed pixel is a changed look. TOVARI_UPDATE_REFERENCES=1 rewrites the file instead
+// (deliberately only); a mismatch leaves the actual picture in the build tree.
+void ExpectLikeGolden(const std::string& picture, const std::string& name)
+{
+    namespace fs = std::filesystem;
+    const fs::path golden = fs::path(TOVARI_WIDGET_GOLDEN_DIR) / name;
+    if (const char* update = std::getenv("TOVARI_UPDATE_REFERENCES"); update && std::string(update) == "1") {
+        std::ofstream(golden, std::ios::binary) << picture;
+        return;
+    }
+    std::ifstream in(golden, std::ios::binary);
+    ASSERT_TRUE(in) << "no golden picture " << golden;
+    std::ostringstream expected;
+    expected << in.rdbuf();
+    if (expected.str() == picture)
+        return;
+    const fs::path actual = fs::path(TOVARI_WIDGET_GOLDEN_ACTUAL) / name;
+    fs::create_directories(actual.parent_path());
+    std::ofstream(actual, std::ios::binary) << picture;
+    ADD_FAILURE() << "the look differs from " << golden << "; the actual picture is " << actual;
+}
+
+TEST_F(TabPaint, ThreeTabsAlongEachEdgeLookAsTheGoldenPictures)
+{
+    struct Case {
+        TRzTabOrientation orientation;
+        int width;
+        int height;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {toTop, 130, 50, "tabs-top.txt"},
+        {toLeft, 60, 130, "tabs-left.txt"},
+        {toBottom, 130, 50, "tabs-bottom.txt"},
+        {toRight, 60, 130, "tabs-right.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        auto* tabs = make();
+        tabs->SetBounds(0, 0, c.width, c.height);
+        tabs->SetTabOrientation(c.orientation);
+        tabs->SetTabIndex(1);
+        refresh();
+        ExpectLikeGolden(maskedPicture(tabs), c.golden);
+        delete tabs;
+    }
 }
 
 } // namespace
