@@ -1,5 +1,6 @@
-// The tab controls on a real window: multi-row strips on each edge, one with turned text, a page control, a
-// colour picker, and a colour edit with its picker dropped down. The
+// The tab controls on a real window: multi-row strips on each edge, one with turned text, a page control whose
+// single row scrolls, with its scroller, close and menu buttons, a colour picker, and a colour edit with its
+// picker dropped down. The
 // screen grab is kept as build/screenshots/widgets-3.png for a person to look at, and equals the surfaces at the
 // probes.
 #include <gui/widgets/TRzColorEdit.h>
@@ -7,6 +8,9 @@
 #include <gui/widgets/TRzCustomEdit.h>
 #include <gui/widgets/TRzCustomTabControl.h>
 #include <gui/widgets/TRzPageControl.h>
+#include <gui/widgets/TRzTabCloseButton.h>
+#include <gui/widgets/TRzTabMenuButton.h>
+#include <gui/widgets/TRzTabScroller.h>
 
 #include "ScreenForm.h"
 
@@ -51,13 +55,15 @@ TEST(WidgetsOnScreen, TabControlsOnEveryEdge)
     auto* pages = New<TRzPageControl>(form);
     pages->SetParent(back);
     pages->SetBoundsRect(Bounds(650, 10, 300, 200));
-    for (const char16_t* caption : {u"Slide", u"Text", u"Colours"}) {
+    for (const char16_t* caption : {u"Slide", u"Text", u"Colours", u"Music", u"Effects", u"Output", u"Disc"}) {
         auto* page = New<TRzTabSheet>(form);
         page->SetCaption(caption);
         page->SetPageControl(pages);
     }
     pages->Pages(2)->SetColor(TColor(RGB(0xFF, 0xF4, 0xD8)));
     pages->SetActivePage(pages->Pages(2));
+    pages->SetShowCloseButton(true);
+    pages->SetShowMenuButton(true);
     auto* edit = New<TRzEdit>(form);
     edit->SetParent(pages->Pages(2));
     edit->SetBounds(12, 12, 150, 21);
@@ -99,6 +105,13 @@ TEST(WidgetsOnScreen, TabControlsOnEveryEdge)
     testkit::ExpectShownAsDrawn(grab, left->Handle(), {{200, 100}});
     testkit::ExpectShownAsDrawn(grab, right->Handle(), {{100, 100}});
     testkit::ExpectShownAsDrawn(grab, pages->Pages(2)->Handle(), {{200, 100}});
+    ASSERT_NE(pages->Scroller(), nullptr) << "seven tabs do not fit one row";
+    for (TWinControl* button :
+         {static_cast<TWinControl*>(pages->Scroller()), static_cast<TWinControl*>(pages->CloseButton()),
+          static_cast<TWinControl*>(pages->MenuButton())}) {
+        EXPECT_TRUE(button->Visible());
+        testkit::ExpectShownAsDrawn(grab, button->Handle(), {{0, 0}, {button->Width() / 2, button->Height() / 2}});
+    }
     form->Free();
 }
 
