@@ -73,6 +73,38 @@ TEST_F(TabPaint, OutlinePointCounts)
     }
 }
 
+TEST_F(TabPaint, OutlinesFollowEachShapeWithoutTheBase)
+{
+    for (const TRzTabStyle style : {tsSingleSlant, tsDoubleSlant, tsCutCorner, tsBackSlant}) {
+        for (const bool soft : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "style " << style << " soft " << soft);
+            auto* tabs = make({u"Tab"});
+            tabs->SetTabStyle(style);
+            tabs->SetSoftCorners(soft);
+            tabs->SetTabIndex(0);
+            refresh();
+            testkit::DcTrace trace;
+            tabs->Invalidate();
+            refresh();
+            std::vector<TPoint> shape;
+            for (const TPoint& point : tabs->TabShape(0))
+                shape.push_back(tabs->LayoutToControl(point));
+            const std::vector<DcTraceEntry> lines = trace.of(DcTraceKind::Line);
+            ASSERT_GE(lines.size(), shape.size() - 1);
+            // The tab's outline comes first (the card's frame after it), one line per side but the base.
+            for (size_t i = 0; i + 1 < shape.size(); ++i) {
+                EXPECT_EQ(lines[i].points[0].x, shape[i].X) << "side " << i;
+                EXPECT_EQ(lines[i].points[0].y, shape[i].Y) << "side " << i;
+                EXPECT_EQ(lines[i].points[1].x, shape[i + 1].X) << "side " << i;
+                EXPECT_EQ(lines[i].points[1].y, shape[i + 1].Y) << "side " << i;
+            }
+            const POINT next = lines[shape.size() - 1].points[0];
+            EXPECT_FALSE(next.x == shape.back().X && next.y == shape.back().Y) << "no line back along the base";
+            delete tabs;
+        }
+    }
+}
+
 TEST_F(TabPaint, CardFrameIsOpenUnderTheSelectedTab)
 {
     auto* tabs = make();
