@@ -2,6 +2,7 @@
 
 #include <platform/gdi/Gdi.h>
 #include <platform/gdi/Paint.h>
+#include <platform/vcl/PropertyTable.h>
 #include <platform/vcl/TCustomForm.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Messages.h>
@@ -41,29 +42,11 @@ void TRzColorEdit::Notification(TComponent* AComponent, TOperation Operation)
         m_customColors = nullptr;
 }
 
-void TRzColorEdit::DropDown()
+void TRzColorEdit::DoDropDown()
 {
-    if (!DropButtonVisible())
-        return;
-    m_dropping = true;
-    m_pressed = true;
-    paintButtonColumn();
-    try {
-        if (OnDropDown)
-            OnDropDown(this);
-        if (!ReadOnly())
-            ShowColorPicker();
-        if (OnCloseUp)
-            OnCloseUp(this);
-    } catch (...) {
-        m_pressed = false;
-        m_dropping = false;
-        throw;
-    }
-    m_pressed = false;
-    m_dropping = false;
-    paintButtonColumn();
-    Invalidate();
+    TRzCustomEdit::DoDropDown();
+    if (!ReadOnly())
+        ShowColorPicker();
 }
 
 void TRzColorEdit::ShowColorPicker()
@@ -120,31 +103,6 @@ void TRzColorEdit::ShowColorPicker()
     Change();
 }
 
-void TRzColorEdit::PaintDropButton(const TRect& Rect)
-{
-    HDC dc = GetWindowDC(Handle());
-    RECT r{Rect.Left, Rect.Top, Rect.Right, Rect.Bottom};
-    UINT state = DFCS_SCROLLCOMBOBOX;
-    if (m_pressed)
-        state |= DFCS_PUSHED | DFCS_FLAT;
-    if (!Enabled())
-        state |= DFCS_INACTIVE;
-    DrawFrameControl(dc, &r, DFC_SCROLL, state);
-    ReleaseDC(Handle(), dc);
-}
-
-void TRzColorEdit::paintButtonColumn()
-{
-    if (!DropButtonVisible() || !HandleAllocated())
-        return;
-    RECT window{};
-    GetWindowRect(Handle(), &window);
-    TRect r(0, 0, window.right - window.left, window.bottom - window.top);
-    // Inside the two-pixel frame.
-    r = TRect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2);
-    PaintDropButton(TRect(r.Right - GetSystemMetrics(SM_CXVSCROLL), r.Top, r.Right, r.Bottom));
-}
-
 void TRzColorEdit::paintSwatch()
 {
     if (!HandleAllocated())
@@ -158,7 +116,7 @@ void TRzColorEdit::paintSwatch()
     canvas.Brush()->SetColor(Color());
     canvas.FillRect(r);
     r = TRect(r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2);
-    const bool active = Focused() || m_dropping;
+    const bool active = Focused() || Dropping();
     if (m_selectedColor != clNone) {
         RECT edge{r.Left, r.Top, r.Right, r.Bottom};
         DrawEdge(dc, &edge, BDR_RAISEDOUTER, BF_RECT | BF_ADJUST | BF_FLAT);
@@ -182,39 +140,25 @@ void TRzColorEdit::paintSwatch()
 void TRzColorEdit::Dispatch(TMessage& Message)
 {
     const UINT msg = Message.Msg;
-    if (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) {
+    if ((msg >= WM_KEYFIRST && msg <= WM_KEYLAST) || msg == WM_RBUTTONDOWN) {
         // Only Alt+Down reaches the edit: it opens the picker.
         const bool altOnly = GetKeyState(VK_MENU) < 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0;
         if (msg == WM_SYSKEYDOWN && Message.WParam == VK_DOWN && altOnly)
-            DropDown();
+            TRzCustomEdit::Dispatch(Message);
         return;
     }
     switch (msg) {
-    case WM_RBUTTONDOWN:
-        return;
-    case WM_NCCALCSIZE:
-        if (DropButtonVisible() && Message.LParam) {
-            RECT* rect = Message.WParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(Message.LParam)->rgrc[0]
-                                        : reinterpret_cast<RECT*>(Message.LParam);
-            rect->right -= GetSystemMetrics(SM_CXVSCROLL);
-        }
-        TRzCustomEdit::Dispatch(Message);
-        return;
     case WM_NCHITTEST:
         TRzCustomEdit::Dispatch(Message);
         // The whole surface acts as the button.
-        Message.Result = HTCLIENT;
-        return;
-    case WM_NCPAINT:
-        TRzCustomEdit::Dispatch(Message);
-        paintButtonColumn();
+        SetOverButton(true);
         return;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (!Focused() && CanFocus())
-            SetFocus();
-        DropDown();
-        Message.Result = 0;
+        TRzCustomEdit::Dispatch(Message);
+        if (!ComponentState().Contains(csDesigning)) {
+            HideCaret(Handle());
+            SetMouseCapture(false);
+        }
         return;
     case WM_PAINT:
         TRzCustomEdit::Dispatch(Message);
@@ -222,14 +166,25 @@ void TRzColorEdit::Dispatch(TMessage& Message)
         return;
     case WM_SETFOCUS:
         TRzCustomEdit::Dispatch(Message);
+        HideCaret(Handle());
         Invalidate();
         return;
     case WM_KILLFOCUS:
         TRzCustomEdit::Dispatch(Message);
-        if (!m_dropping)
+        if (!Dropping())
             Invalidate();
         return;
     default:
         TRzCustomEdit::Dispatch(Message);
     }
+}
+
+const TPropertyTable* TRzColorEdit::PublishedProperties() const
+{
+    using Self = TRzColorEdit;
+    static const TPropertyTable table(
+        TRzCustomEdit::PublishedProperties(),
+        {OrdinalProperty<Self, bool>(u"DropButtonVisible", &Self::DropButtonVisible, &Self::SetDropButtonVisible),
+         OrdinalProperty<Self, TColor>(u"FlatButtonColor", &Self::FlatButtonColor, &Self::SetFlatButtonColor)});
+    return &table;
 }

@@ -29,36 +29,29 @@ public:
     bool ShowSystemColors = false;
     bool ShowColorHints = true;
 
-    // Opens the picker (the drop-down): OnDropDown, the picker unless read-only, OnCloseUp.
-    void DropDown();
-    bool Dropping() const { return m_dropping; }
     // The panel and picker while the picker is open.
     TRzPopupPanel* DropPanel() const { return m_panel; }
     TRzColorPicker* DropPicker() const { return m_picker; }
 
-    TNotifyEvent OnDropDown;
-    TNotifyEvent OnCloseUp;
-
     void Dispatch(TMessage& Message) override;
+    const TPropertyTable* PublishedProperties() const override;
 
 protected:
     virtual void ShowColorPicker();
     void ReadOnlyOn() override { SetDropButtonVisible(false); }
     void ReadOnlyOff() override { SetDropButtonVisible(true); }
     void Notification(TComponent* AComponent, TOperation Operation) override;
-    void PaintDropButton(const TRect& Rect) override;
+    // OnDropDown, then the picker unless read-only.
+    void DoDropDown() override;
 
 private:
     void paintSwatch();
-    void paintButtonColumn();
 
     TColor m_selectedColor = clNone;
     TColor m_customColor = clWhite;
     TColor m_defaultColor = clHighlight;
     TRzCustomColors* m_customColors = nullptr;
     TColorDialogOptions m_colorDlgOptions{cdFullOpen};
-    bool m_dropping = false;
-    bool m_pressed = false;
     TRzPopupPanel* m_panel = nullptr;
     TRzColorPicker* m_picker = nullptr;
 };

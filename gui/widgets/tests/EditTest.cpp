@@ -12,6 +12,9 @@
 #include <platform/vcl/TWriter.h>
 #include <platform/win32/Edit.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr TColor kNormal = TColor(RGB(0xF0, 0xF0, 0xE0));
@@ -333,6 +336,100 @@ TEST_F(FramedEdit, OldFormFilesFlatFrameLoadsAsHotTracked)
     EXPECT_TRUE(edit->FrameHotTrack());
     EXPECT_EQ(edit->FrameStyle(), fsStatus);
     EXPECT_EQ(edit->FrameHotStyle(), fsLowered);
+}
+
+class DropButtonEdit : public TRzEdit {
+public:
+    using TRzCustomEdit::SetDropButtonLook;
+    using TRzEdit::TRzEdit;
+};
+
+// The button is the last 16 pixels inside the 2-pixel edge of an 80 x 24 edit: x 62..77, y 2..21.
+TEST_F(FramedEdit, DropButtonLooksClassicFlatAndHot)
+{
+    constexpr COLORREF face = RGB(0xD4, 0xD0, 0xC8), white = RGB(0xFF, 0xFF, 0xFF), shadow = RGB(0x80, 0x80, 0x80),
+                       dark = RGB(0x40, 0x40, 0x40), black = RGB(0, 0, 0), red = RGB(0xFF, 0, 0);
+    const COLORREF back = ColorToRGB(kNormal);
+    auto* edit = make<DropButtonEdit>(Bounds(10, 10, 80, 24));
+    const int withoutButton = edit->ClientRect().Width();
+    edit->SetDropButtonVisible(true);
+    EXPECT_EQ(edit->ClientRect().Width(), withoutButton - 16) << "the column is non-client";
+
+    struct Probe {
+        int x, y;
+        COLORREF expected;
+    };
+    struct Case {
+        const char* name;
+        bool flat, hot;
+        int state;
+        TColor buttonColor;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"classic",
+         false,
+         false,
+         0,
+         clBtnFace,
+         {{62, 2, face}, {63, 3, white}, {76, 20, shadow}, {77, 21, dark}, {67, 11, black}}},
+        {"classic pressed", false, false, 2, clBtnFace, {{63, 3, face}, {76, 20, face}, {77, 21, face}}},
+        {"flat", true, false, 0, clBtnFace, {{62, 2, back}, {77, 21, back}, {64, 5, back}, {67, 9, black}}},
+        {"flat hot", true, true, 0, clBtnFace, {{62, 2, white}, {77, 21, shadow}, {64, 5, face}, {67, 9, black}}},
+        {"flat hot pressed",
+         true,
+         true,
+         2,
+         clBtnFace,
+         {{62, 2, shadow}, {77, 21, white}, {64, 5, face}, {68, 10, black}}},
+        {"flat hot in a colour", true, true, 0, clRed, {{64, 5, red}, {76, 20, red}, {67, 9, black}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit->SetFlatButtons(c.flat);
+        edit->SetFlatButtonColor(c.buttonColor);
+        edit->Perform(c.hot ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0);
+        edit->SetDropButtonLook(c.state);
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(windowPixel(edit, p.x, p.y), p.expected) << "at " << p.x << ", " << p.y;
+        edit->SetDropButtonLook(0);
+    }
+}
+
+TEST_F(FramedEdit, DropButtonColumnTakesClicksAndAltDown)
+{
+    auto* edit = make(Bounds(10, 10, 80, 24));
+    std::string log;
+    edit->OnDropDown = [&](TObject*) { log += edit->MouseCapture() ? "drop(captured);" : "drop;"; };
+    edit->OnCloseUp = [&](TObject*) { log += "closeup;"; };
+    auto hitTest = [&](int x, int y) {
+        POINT screen{x, y};
+        ClientToScreen(edit->Handle(), &screen);
+        return SendMessageW(edit->Handle(), WM_NCHITTEST, 0, MAKELONG(screen.x, screen.y));
+    };
+    edit->DropDown();
+    EXPECT_EQ(log, "") << "no button, no drop-down";
+
+    edit->SetDropButtonVisible(true);
+    const int column = edit->ClientRect().Right + 4;
+    EXPECT_EQ(hitTest(column, 10), HTCLIENT) << "the column answers as client";
+    SendMessageW(edit->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(column, 10));
+    EXPECT_EQ(log, "drop(captured);closeup;");
+    EXPECT_TRUE(edit->Focused()) << "a press on the button takes the focus";
+    SendMessageW(edit->Handle(), WM_LBUTTONUP, 0, MAKELONG(column, 10));
+    EXPECT_FALSE(edit->MouseCapture()) << "the release lets the mouse go";
+
+    log.clear();
+    EXPECT_EQ(hitTest(5, 10), HTCLIENT);
+    SendMessageW(edit->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(5, 10));
+    SendMessageW(edit->Handle(), WM_LBUTTONUP, 0, MAKELONG(5, 10));
+    EXPECT_EQ(log, "") << "the text part is the edit's";
+
+    SetKeyDown(VK_MENU, true);
+    SendMessageW(edit->Handle(), WM_SYSKEYDOWN, VK_DOWN, 0);
+    SetKeyDown(VK_MENU, false);
+    SendMessageW(edit->Handle(), WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(log, "drop(captured);closeup;") << "Alt+Down drops down, Down alone does not";
 }
 
 } // namespace
