@@ -4,7 +4,13 @@
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/ControlMessages.h>
+#include <platform/vcl/TApplication.h>
+#include <platform/vcl/THintWindow.h>
+#include <platform/vcl/TMouse.h>
+#include <platform/vcl/TScreen.h>
 #include <platform/win32/Input.h>
+#include <platform/win32/Threads.h>
+#include <platform/win32/Window.h>
 
 #include <array>
 #include <cstdlib>
@@ -392,7 +398,7 @@ void TRzColorPicker::MouseMove(TShiftState Shift, int X, int Y)
     TRzBorder::MouseMove(Shift, X, Y);
     const int index = HitTest(X, Y);
     if (m_showColorHints)
-        SetHint(index >= 0 ? ColorName(index) : String());
+        updateHint(X, Y);
     if (Shift.Contains(ssLeft)) {
         // Dragging over a gap chooses nothing, as a click there does.
         if (index != kMoreColors && index != kNoCell)
@@ -407,11 +413,56 @@ void TRzColorPicker::MouseMove(TShiftState Shift, int X, int Y)
 
 void TRzColorPicker::Dispatch(TMessage& Message)
 {
-    if (Message.Msg == CM_MOUSELEAVE) {
+    switch (Message.Msg) {
+    case CM_MOUSEENTER:
+        TRzBorder::Dispatch(Message);
+        if (m_showColorHints) {
+            const TPoint cursor = ScreenToClient(Mouse->CursorPos());
+            updateHint(cursor.X, cursor.Y);
+        }
+        return;
+    case CM_MOUSELEAVE:
         m_hotIndex = kNoHotCell;
         Invalidate();
+        hideHint();
+        TRzBorder::Dispatch(Message);
+        return;
+    default:
+        TRzBorder::Dispatch(Message);
     }
-    TRzBorder::Dispatch(Message);
+}
+
+void TRzColorPicker::updateHint(int X, int Y)
+{
+    const int index = HitTest(X, Y);
+    const HWND active = GetActiveWindow();
+    // A hint over another program's window (or none active) would float above what the user is doing.
+    const bool ours = active && GetWindowThreadProcessId(active, nullptr) == GetCurrentThreadId();
+    const TRect client = ClientRect();
+    const bool inside = X >= client.Left && X < client.Right && Y >= client.Top && Y < client.Bottom;
+    if (index < 0 || !inside || !ours) {
+        hideHint();
+        Invalidate();
+        return;
+    }
+    if (!m_hintWindow)
+        m_hintWindow = New<THintWindow>(this);
+    m_hintWindow->SetColor(Application->HintColor);
+    m_hintWindow->Font()->Assign(Font());
+    const String& name = ColorName(index);
+    const TRect cell = CellRect(index);
+    const TPoint place = ClientToScreen(TPoint(cell.Left, cell.Bottom)) + TPoint(4, 12);
+    // Moving inside the cell keeps the hint where it is, without flicker.
+    if (m_hintWindow->Visible() && m_hintWindow->Left() == place.X && m_hintWindow->Top() == place.Y)
+        return;
+    const TRect size = m_hintWindow->CalcHintRect(Screen->Width(), name);
+    m_hintWindow->ActivateHint(Bounds(place.X, place.Y, size.Width(), size.Height()), name);
+}
+
+void TRzColorPicker::hideHint()
+{
+    if (m_hintWindow && m_hintWindow->Visible())
+        m_hintWindow->SetVisible(false);
 }
 
 void TRzColorPicker::paintCell(const TRect& Cell, TColor CellColour, int Index)

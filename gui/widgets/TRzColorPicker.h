@@ -7,6 +7,8 @@
 
 #include <platform/vcl/Dialogs.h>
 
+class THintWindow;
+
 class TRzColorPicker : public TRzBorder {
 public:
     // Indexes beyond the cells 0..69 (standard colours, then system colours).
@@ -66,6 +68,9 @@ public:
     // colours are written back.
     virtual void ShowColorDialog();
 
+    // The window of the colour names, from the first hint on (owned by the picker); null before.
+    THintWindow* HintWindow() const { return m_hintWindow; }
+
     TNotifyEvent OnChange;
     TColor GetFillColor() override { return Color(); }
 
@@ -87,6 +92,9 @@ private:
     void showFlag(bool& field, bool value);
     void paintCell(const TRect& Cell, TColor Color, int Index);
     void paintButton(const TRect& Rect, const String& Caption, int Index);
+    // The name of the cell under (X, Y) below its bottom-left corner, or no hint (and a repaint).
+    void updateHint(int X, int Y);
+    void hideHint();
 
     int m_selectedIndex = kNoColor;
     int m_hotIndex = kNoHotCell;
@@ -102,4 +110,5 @@ private:
     bool m_showCustomColor = false;
     bool m_showDefaultColor = false;
     bool m_showSystemColors = false;
+    THintWindow* m_hintWindow = nullptr;
 };

@@ -4,6 +4,9 @@
 
 #include <gui/widgets/TRzColorPicker.h>
 
+#include <platform/vcl/TApplication.h>
+#include <platform/vcl/THintWindow.h>
+
 #include <string>
 
 namespace {
@@ -110,10 +113,52 @@ TEST_F(ColorPicker, HitTestWithBorderGapsAndEmptyCells)
 TEST_F(ColorPicker, HintsNameTheCellUnderTheMouse)
 {
     auto* picker = make();
-    picker->Perform(WM_MOUSEMOVE, 0, MAKELONG(10 + 18 * 0, 10 + 18 * 2)); // index 16
-    EXPECT_EQ(picker->Hint(), u"Red");
-    picker->Perform(WM_MOUSEMOVE, 0, MAKELONG(100, 160));
-    EXPECT_EQ(picker->Hint(), u"Menu Bar");
+    picker->SetShowNoColor(true);
+    EXPECT_EQ(picker->HintWindow(), nullptr) << "made on the first hint";
+    const TPoint origin = picker->ClientToScreen(TPoint(0, 0));
+    struct Case {
+        const char* name;
+        int index; // the cell under the mouse; below 0 a place without a name
+        TPoint at;
+    };
+    const Case cases[] = {
+        {"a standard colour", 16, {}},
+        {"a system colour", 69, {}},
+        {"the same cell again", 69, {}},
+        {"the None button", TRzColorPicker::kNoColor, {20, 8}},
+        {"the border", TRzColorPicker::kNoCell, {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPoint at = c.at;
+        if (c.index >= 0) {
+            const TRect cell = picker->CellRect(c.index);
+            at = TPoint((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+        }
+        ASSERT_EQ(picker->HitTest(at.X, at.Y), c.index);
+        picker->Perform(WM_MOUSEMOVE, 0, MAKELONG(at.X, at.Y));
+        THintWindow* hint = picker->HintWindow();
+        ASSERT_NE(hint, nullptr);
+        if (c.index < 0) {
+            EXPECT_FALSE(hint->Visible());
+            continue;
+        }
+        ASSERT_TRUE(hint->Visible());
+        EXPECT_EQ(hint->Caption(), TRzColorPicker::ColorName(c.index));
+        const TRect cell = picker->CellRect(c.index);
+        EXPECT_EQ(TPoint(hint->Left(), hint->Top()), origin + TPoint(cell.Left + 4, cell.Bottom + 12))
+            << "below the cell's bottom-left corner";
+        EXPECT_EQ(hint->Color(), Application->HintColor);
+    }
+    picker->Perform(WM_MOUSEMOVE, 0, MAKELONG(picker->CellRect(16).Left + 1, picker->CellRect(16).Top + 1));
+    ASSERT_TRUE(picker->HintWindow()->Visible());
+    picker->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(picker->HintWindow()->Visible()) << "leaving hides it";
+    EXPECT_EQ(picker->HotIndex(), TRzColorPicker::kNoHotCell);
+
+    picker->SetShowColorHints(false);
+    picker->Perform(WM_MOUSEMOVE, 0, MAKELONG(picker->CellRect(16).Left + 1, picker->CellRect(16).Top + 1));
+    EXPECT_FALSE(picker->HintWindow()->Visible()) << "no hints asked for";
     EXPECT_EQ(TRzColorPicker::ColorName(65), u"Hot Light");
     EXPECT_EQ(TRzColorPicker::CellColor(65), TColor(0xFF00001A));
 }
