@@ -144,6 +144,9 @@ void TRzPageControl::ChangeActivePage(TRzTabSheet* NewPage)
     if (NewPage) {
         NewPage->BringToFront();
         NewPage->TControl::SetVisible(true);
+        // A page whose window was given up gets a new one as it shows.
+        if (HandleAllocated())
+            NewPage->HandleNeeded();
     }
     TRzTabSheet* old = m_activePage;
     if (old)
@@ -156,6 +159,27 @@ void TRzPageControl::ChangeActivePage(TRzTabSheet* NewPage)
         else if (CanFocus())
             SetFocus();
     }
+    // Only now: the old page may have held the focus until it moved on.
+    if (old && savesResources())
+        old->DestroyHandle();
+}
+
+void TRzPageControl::SetSaveResources(bool Value)
+{
+    if (m_saveResources == Value)
+        return;
+    m_saveResources = Value;
+    if (!savesResources())
+        return;
+    for (TRzTabSheet* page : m_pages) {
+        if (page != m_activePage)
+            page->DestroyHandle();
+    }
+}
+
+bool TRzPageControl::savesResources() const
+{
+    return m_saveResources && !ComponentState().Contains(csDesigning);
 }
 
 void TRzPageControl::DoChanging(int NewIndex, bool& AllowChange)

@@ -25,14 +25,16 @@ public:
     virtual int GetActivePageIndex() const { return m_activePage ? m_activePage->PageIndex() : -1; }
     int ActivePageIndex() const { return GetActivePageIndex(); }
     virtual void SetActivePageIndex(int Index);
+    // On, a hidden page gives up its window (its controls keep their state) and gets a new one when shown; switching
+    // it on ends the windows of all pages but the active one at once.
     bool SaveResources() const { return m_saveResources; }
-    virtual void SetSaveResources(bool Value) { m_saveResources = Value; }
     // A dock site takes each docked control into a sheet of its own. CM_DOCKCLIENT (lParam: the TControl)
     // docks one, CM_UNDOCKCLIENT (lParam: the TControl) lets it float again and frees its sheet, and
     // CM_DOCKNOTIFICATION (wParam: the client, lParam: the TMessage it received) keeps the sheet's caption
     // (WM_SETTEXT) and tab (CM_VISIBLECHANGED) in step with the client.
     bool DockSite() const { return m_dockSite; }
     void SetDockSite(bool Value) { m_dockSite = Value; }
+    virtual void SetSaveResources(bool Value);
     bool DblClickUndocks() const { return m_dblClickUndocks; }
     void SetDblClickUndocks(bool Value) { m_dblClickUndocks = Value; }
 
@@ -60,6 +62,7 @@ protected:
     void CreateParams(TCreateParams& Params) override;
 
 private:
+    bool savesResources() const;
     friend class TRzTabSheet;
     void insertPage(TRzTabSheet* Page);
     void removePage(TRzTabSheet* Page);

@@ -254,4 +254,37 @@ TEST_F(PageControl, DockingAControlMakesASheetForIt)
     delete client;
 }
 
+TEST_F(PageControl, SavingResourcesEndsHiddenPagesWindowsAndKeepsTheirControls)
+{
+    auto* pages = make(3);
+    TRzEdit* firstEdit = editOn(sheets[0]);
+    TRzEdit* secondEdit = editOn(sheets[1]);
+    pages->SetActivePage(sheets[0]);
+    firstEdit->SetText(u"first");
+    secondEdit->SetText(u"second");
+    ASSERT_TRUE(sheets[1]->HandleAllocated());
+
+    pages->SetSaveResources(true);
+    EXPECT_TRUE(sheets[0]->HandleAllocated()) << "the active page keeps its window";
+    EXPECT_FALSE(sheets[1]->HandleAllocated());
+    EXPECT_FALSE(sheets[2]->HandleAllocated());
+    EXPECT_FALSE(secondEdit->HandleAllocated()) << "its controls' windows go with it";
+
+    firstEdit->SetFocus();
+    pages->SetActivePage(sheets[1]);
+    EXPECT_FALSE(sheets[0]->HandleAllocated()) << "a page hidden gives up its window";
+    ASSERT_TRUE(sheets[1]->HandleAllocated()) << "a page shown gets a new one";
+    ASSERT_TRUE(secondEdit->HandleAllocated());
+    EXPECT_TRUE(IsWindowVisible(secondEdit->Handle()));
+    EXPECT_EQ(secondEdit->Text(), u"second");
+    EXPECT_TRUE(secondEdit->Focused()) << "the focus moved on before the old page's window went";
+
+    pages->SetActivePage(sheets[0]);
+    EXPECT_EQ(firstEdit->Text(), u"first") << "the controls kept their state";
+
+    pages->SetSaveResources(false);
+    pages->SetActivePage(sheets[1]);
+    EXPECT_TRUE(sheets[0]->HandleAllocated()) << "off: hidden pages keep their windows";
+}
+
 } // namespace
