@@ -8,6 +8,7 @@
 #include <gui/widgets/TRzTabScroller.h>
 #include <gui/widgets/TextRoutines.h>
 
+#include <platform/gdi/DeviceContext.h>
 #include <platform/gdi/Gdi.h>
 #include <platform/gdi/Paint.h>
 #include <platform/vcl/ControlMessages.h>
@@ -1873,16 +1874,6 @@ void TRzCustomTabControl::addCardFrame(const TRect& Card, int Row)
 
 void TRzCustomTabControl::runOutline(TCanvas* Canvas)
 {
-    const bool shadows = std::any_of(m_outline.begin(), m_outline.end(), [](const OutlineCommand& c) {
-        return c.kind == OutlineKind::InnerShadowTo || c.kind == OutlineKind::OuterShadowTo;
-    });
-    // The shadow darkens what lies behind the control, whatever the control's own background is.
-    std::unique_ptr<TBitmap> parentImage;
-    if (shadows) {
-        parentImage = std::make_unique<TBitmap>();
-        parentImage->SetSize(Width(), Height());
-        DrawParentImage(this, parentImage->Canvas()->Handle(), false);
-    }
     TPoint pen;
     for (const OutlineCommand& command : m_outline) {
         switch (command.kind) {
@@ -1900,26 +1891,57 @@ void TRzCustomTabControl::runOutline(TCanvas* Canvas)
             pen = command.at;
             break;
         case OutlineKind::InnerShadowTo:
-        case OutlineKind::OuterShadowTo: {
-            const BYTE amount = command.kind == OutlineKind::InnerShadowTo ? 30 : 15;
-            const int dx = command.at.X > pen.X ? 1 : command.at.X < pen.X ? -1 : 0;
-            const int dy = command.at.Y > pen.Y ? 1 : command.at.Y < pen.Y ? -1 : 0;
-            TPoint p = pen;
-            while (true) {
-                const TColor behind = parentImage->Canvas()->Pixels(p.X, p.Y);
-                Canvas->SetPixels(p.X, p.Y, BlendColors(clBlack, behind, amount));
-                if (p.X == command.at.X && p.Y == command.at.Y)
-                    break;
-                p = TPoint(p.X + dx, p.Y + dy);
-            }
+        case OutlineKind::OuterShadowTo:
+            paintShadowRun(Canvas, pen, command.at, command.kind == OutlineKind::InnerShadowTo ? 30 : 15);
             Canvas->MoveTo(command.at.X, command.at.Y);
             pen = command.at;
             break;
-        }
         case OutlineKind::Invalid:
             break;
         }
     }
+}
+
+void TRzCustomTabControl::paintShadowRun(TCanvas* Canvas, TPoint From, TPoint To, BYTE Amount)
+{
+    // The shadow darkens what lies behind the control, whatever the control's own background is. A run is straight
+    // (the card's right or bottom edge), so the parent is drawn only under the run, into a strip one pixel thick,
+    // blended there in place and put on the canvas in one copy.
+    const int left = std::min(From.X, To.X);
+    const int top = std::min(From.Y, To.Y);
+    const int width = std::abs(To.X - From.X) + 1;
+    const int height = std::abs(To.Y - From.Y) + 1;
+    TBitmap strip;
+    strip.SetSize(width, height);
+    const HDC dc = strip.Canvas()->Handle();
+    const int saved = SaveDC(dc);
+    OffsetViewportOrgEx(dc, -left, -top, nullptr);
+    DrawParentImage(this, dc, false);
+    RestoreDC(dc, saved);
+    DeviceSurface surface{};
+    if (!GetDeviceSurface(dc, &surface))
+        return;
+    // The parent is mostly one colour: blend each new colour once.
+    uint32_t lastBehind = 0;
+    uint32_t lastShadow = 0;
+    bool known = false;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(surface.bits + size_t(y) * size_t(surface.stride));
+        for (int x = 0; x < width; ++x) {
+            const uint32_t behind = row[x] & 0xFFFFFFu;
+            if (!known || behind != lastBehind) {
+                const TColor shadow = BlendColors(
+                    clBlack, TColor(RGB((behind >> 16) & 0xFF, (behind >> 8) & 0xFF, behind & 0xFF)), Amount);
+                const COLORREF rgb = ColorToRGB(shadow);
+                lastBehind = behind;
+                lastShadow =
+                    0xFF000000u | (uint32_t(GetRValue(rgb)) << 16) | (uint32_t(GetGValue(rgb)) << 8) | GetBValue(rgb);
+                known = true;
+            }
+            row[x] = lastShadow;
+        }
+    }
+    BitBlt(Canvas->Handle(), left, top, width, height, dc, 0, 0, SRCCOPY);
 }
 
 // --- input -------------------------------------------------------------------------------------------------

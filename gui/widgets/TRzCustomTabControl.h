@@ -349,6 +349,8 @@ private:
     void paintCard(TCanvas* Canvas, int Row);
     void addCardFrame(const TRect& Card, int Row);
     void runOutline(TCanvas* Canvas);
+    // Darkens the straight run From..To (both ends in) by Amount towards black over what lies behind the control.
+    void paintShadowRun(TCanvas* Canvas, TPoint From, TPoint To, BYTE Amount);
     int keySearch(WORD Key);
     bool selectAccelerator(WPARAM Key);
     void clearHotState();

@@ -7,6 +7,7 @@
 #include <gui/widgets/TRzCustomTabControl.h>
 
 #include <platform/vcl/Exception.h>
+#include <platform/vcl/TGraphicControl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -286,6 +287,47 @@ TEST_F(TabPaint, ThreeTabsAlongEachEdgeLookAsTheGoldenPictures)
         ExpectLikeGolden(maskedPicture(tabs), c.golden);
         delete tabs;
     }
+}
+
+// Behind the tab control: a different colour on every pixel, so a shadow pixel blended from the wrong place shows.
+class PatternBehind : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    static COLORREF At(int x, int y) { return RGB(x & 0xFF, y & 0xFF, (x * 7 + y * 3) & 0xFF); }
+
+protected:
+    void Paint() override
+    {
+        for (int y = 0; y < Height(); ++y) {
+            for (int x = 0; x < Width(); ++x)
+                Canvas()->SetPixels(x, y, TColor(At(Left() + x, Top() + y)));
+        }
+    }
+};
+
+TEST_F(TabPaint, CardShadowBlendsWhatLiesBehindPixelByPixel)
+{
+    auto* behind = New<PatternBehind>(form);
+    behind->SetParent(form);
+    behind->SetBounds(0, 0, 320, 220);
+    auto* tabs = make();
+    refresh();
+    const auto shown = CopyWindowClientPixels(tabs->Handle());
+    ASSERT_TRUE(shown);
+    auto expect = [&](int x, int y, BYTE amount) {
+        const COLORREF blended = ColorToRGB(BlendColors(clBlack, TColor(PatternBehind::At(x, y)), amount));
+        const uint32_t value = shown->pixels[size_t(y) * size_t(shown->width) + size_t(x)];
+        EXPECT_EQ(RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF), blended) << "at " << x << ", " << y;
+    };
+    for (int y = 20; y < 199; ++y) {
+        expect(298, y, 30);
+        expect(299, y, 15);
+    }
+    for (int x = 0; x < 298; ++x) {
+        expect(x, 198, 30);
+        expect(x, 199, 15);
+    }
+    expect(299, 199, 15);
 }
 
 } // namespace
