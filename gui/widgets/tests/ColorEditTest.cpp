@@ -3,6 +3,7 @@
 #include "WidgetForm.h"
 
 #include <gui/widgets/TRzColorEdit.h>
+#include <gui/widgets/TRzPopup.h>
 
 #include <platform/vcl/TApplication.h>
 
@@ -85,6 +86,13 @@ TEST_F(ColorEdit, ReadOnlyHasNoDropButton)
     edit->SetReadOnly(true);
     EXPECT_FALSE(edit->DropButtonVisible());
     EXPECT_GT(edit->ClientRect().Width(), withButton) << "the column is gone";
+    SendMessageW(edit->Handle(), WM_NCHITTEST, 0, 0);
+    SendMessageW(edit->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(5, 5));
+    SendMessageW(edit->Handle(), WM_LBUTTONUP, 0, MAKELONG(5, 5));
+    SetKeyDown(VK_MENU, true);
+    SendMessageW(edit->Handle(), WM_SYSKEYDOWN, VK_DOWN, 0);
+    SetKeyDown(VK_MENU, false);
+    EXPECT_EQ(log, "") << "clicks and Alt+Down drop nothing down";
     edit->SetReadOnly(false);
     EXPECT_TRUE(edit->DropButtonVisible());
     EXPECT_EQ(edit->ClientRect().Width(), withButton);
@@ -106,6 +114,22 @@ TEST_F(ColorEdit, AcceptSetsTheColourCancelChangesNothing)
     edit->DropDown();
     EXPECT_EQ(edit->SelectedColor(), clBlue);
     EXPECT_EQ(log, "drop;change;closeup;");
+}
+
+TEST_F(ColorEdit, AClickOnTheEditOpensAndAClickOnACellChooses)
+{
+    whileOpen({[this] {
+        TRzColorPicker* picker = edit->DropPicker();
+        const TRect red = picker->CellRect(16);
+        const TPoint at(picker->Left() + red.Left + 5, picker->Top() + red.Top + 5);
+        PostMessageW(edit->DropPanel()->PopupWindow()->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(at.X, at.Y));
+    }});
+    // Anywhere on the edit acts as its button.
+    SendMessageW(edit->Handle(), WM_NCHITTEST, 0, 0);
+    SendMessageW(edit->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(5, 5));
+    EXPECT_EQ(edit->SelectedColor(), clRed);
+    EXPECT_EQ(log, "drop;change;closeup;");
+    EXPECT_FALSE(edit->MouseCapture());
 }
 
 TEST_F(ColorEdit, FlatBoldFrameMakesTheFlatPicker)

@@ -110,6 +110,56 @@ TEST_F(ColorPicker, HitTestWithBorderGapsAndEmptyCells)
     EXPECT_EQ(picker->HitTest(6, 6), TRzColorPicker::kNoCell);
 }
 
+TEST_F(ColorPicker, ButtonRowsHitAndChooseTheirIndexes)
+{
+    testkit::ScriptedDesktop desktop;
+    auto* picker = make(false);
+    picker->SetShowNoColor(true);
+    picker->SetShowDefaultColor(true);
+    picker->SetShowCustomColor(true);
+    const TRect c = picker->ClientRect();
+    const int bh = std::abs(picker->Font()->Height()) + 12;
+    EXPECT_EQ(c.Height(), 90 + 2 * (bh + 1) + bh);
+    struct Case {
+        const char* name;
+        TPoint at;
+        int index;
+        TColor chosen; // after a click there; clNone with kNoColor
+        const char* events;
+    };
+    const Case cases[] = {
+        {"None", {c.Left + 5, c.Top + 2}, TRzColorPicker::kNoColor, clNone, "change;"},
+        {"Default caption", {c.Left + 5, c.Top + bh + 3}, TRzColorPicker::kDefault, clHighlight, "change;"},
+        {"Default swatch", {c.Right - 3, c.Top + 2 * bh + 1}, TRzColorPicker::kDefault, clHighlight, ""},
+        {"first cell under the buttons", {c.Left + 5, c.Top + 2 * bh + 4}, 0, TColor(0x000000), "change;"},
+        {"More Colors... caption",
+         {c.Left + 5, c.Bottom - 3},
+         TRzColorPicker::kMoreColors,
+         TColor(0x123456),
+         "change;"},
+        {"custom swatch again",
+         {c.Right - 3, c.Bottom - 3},
+         TRzColorPicker::kCustomSwatch,
+         TColor(0x123456),
+         "change;"},
+    };
+    // Every click fires OnClick; only the selection's changes are counted here.
+    picker->OnClick = nullptr;
+    picker->SetSelectedColor(clRed);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(picker->HitTest(k.at.X, k.at.Y), k.index);
+        if (k.index == TRzColorPicker::kMoreColors)
+            desktop.answerColor(RGB(0x56, 0x34, 0x12), {});
+        log.clear();
+        picker->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(k.at.X, k.at.Y));
+        picker->Perform(WM_LBUTTONUP, 0, MAKELONG(k.at.X, k.at.Y));
+        EXPECT_EQ(picker->SelectedColor(), k.chosen);
+        EXPECT_EQ(log, k.events);
+    }
+    EXPECT_EQ(desktop.colorRequests().size(), 1u) << "only the caption opens the dialog";
+}
+
 TEST_F(ColorPicker, HintsNameTheCellUnderTheMouse)
 {
     auto* picker = make();

@@ -7,6 +7,7 @@
 #include <gui/widgets/TRzPopupPanel.h>
 
 #include <platform/vcl/TApplication.h>
+#include <platform/win32/Display.h>
 
 #include <functional>
 #include <string>
@@ -105,6 +106,38 @@ TEST_F(PopupPanel, SecondPopupWhileOpenIsRefused)
     bool second = true;
     run({[&] { second = panel->Popup(other); }, [this] { panel->Close(); }});
     EXPECT_FALSE(second);
+}
+
+TEST_F(PopupPanel, OpensUnderItsControlOrAboveNearTheScreensBottom)
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    anchor->SetLeft(170);
+    struct Case {
+        const char* name;
+        int formTop;
+        bool above;
+    };
+    // The anchor is 20 below the form's top and 21 high; the popup is 60 high.
+    const Case cases[] = {{"room below", 0, false}, {"near the bottom", int(monitor.rcWork.bottom) - 60, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->SetTop(c.formTop);
+        RECT control{};
+        GetWindowRect(anchor->Handle(), &control);
+        RECT popup{};
+        EXPECT_TRUE(run({[&] {
+            GetWindowRect(panel->PopupWindow()->Handle(), &popup);
+            panel->Close();
+        }}));
+        EXPECT_EQ(popup.bottom - popup.top, 60);
+        EXPECT_EQ(popup.right, control.right) << "right-aligned under the control by default";
+        if (c.above)
+            EXPECT_EQ(popup.bottom, control.top);
+        else
+            EXPECT_EQ(popup.top, control.bottom);
+    }
 }
 
 TEST(PopupPlacement, UnderTheControlAndAboveNearTheBottom)
