@@ -101,6 +101,30 @@ TEST_F(PopupPanel, ClicksOnItsChildKeepItOpenAndElsewhereEndIt)
     EXPECT_EQ(log, "popup;close;") << "the click reaches no control";
 }
 
+TEST_F(PopupPanel, LosingTheActivationOrTheFocusOrASystemCommandDismisses)
+{
+    struct Case {
+        const char* name;
+        UINT message;
+        bool toPopup;
+    };
+    const Case cases[] = {
+        {"the application deactivated", WM_ACTIVATEAPP, false},
+        {"the form deactivated", 0xB001, false},
+        {"the focus lost", WM_KILLFOCUS, false},
+        {"a system command", WM_SYSCOMMAND, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        EXPECT_FALSE(
+            run({[&] { PostMessageW(c.toPopup ? panel->PopupWindow()->Handle() : form->Handle(), c.message, 0, 0); }}));
+        EXPECT_EQ(log, "popup;close;");
+        EXPECT_EQ(child->Parent(), panel);
+        testkit::Pump();
+    }
+}
+
 TEST_F(PopupPanel, SecondPopupWhileOpenIsRefused)
 {
     bool second = true;
