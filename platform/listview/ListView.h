@@ -18,11 +18,16 @@
 // (CDRF_NOTIFYSUBITEMDRAW: CDDS_ITEMPREPAINT | CDDS_SUBITEM, sub-items from 1), and ask CDDS_ITEMPOSTERASE and
 // CDDS_ITEMPOSTPAINT after the item is drawn.
 //
+// Owner draw (LVS_OWNERDRAWFIXED, report layout): the parent draws each visible row on WM_DRAWITEM (ODT_LISTVIEW,
+// the whole row, ODS_SELECTED and ODS_FOCUS) and may set the row height on WM_MEASUREITEM, asked when the font
+// is set.
+//
 // Owner-data mode (LVS_OWNERDATA) is not carried: no caller sets it. GUI thread only; other threads reach the
 // control by SendMessageW.
 #pragma once
 
 #include <platform/listview/Header.h>
+#include <platform/win32/ComboBox.h> // the owner-draw records
 
 constexpr char16_t WC_LISTVIEWW[] = u"SysListView32";
 
@@ -38,6 +43,7 @@ constexpr DWORD LVS_NOLABELWRAP = 0x0080;
 constexpr DWORD LVS_AUTOARRANGE = 0x0100;
 constexpr DWORD LVS_EDITLABELS = 0x0200;
 constexpr DWORD LVS_OWNERDRAWFIXED = 0x0400;
+constexpr UINT ODT_LISTVIEW = 102;
 constexpr DWORD LVS_ALIGNTOP = 0x0000;
 constexpr DWORD LVS_ALIGNLEFT = 0x0800;
 constexpr DWORD LVS_OWNERDATA = 0x1000;

@@ -446,6 +446,7 @@ LRESULT ViewMessage(ListView& view, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE: {
         const DWORD header_style = WS_CHILD | HDS_HORZ | ((view.style() & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
         view.header = CreateWindowExW(0, WC_HEADERW, u"", header_style, 0, 0, 0, 0, hwnd, nullptr, nullptr, nullptr);
+        MeasureOwnerRows(view);
         InvalidateLayout(view);
         return 0;
     }
@@ -468,6 +469,7 @@ LRESULT ViewMessage(ListView& view, UINT message, WPARAM wParam, LPARAM lParam)
         view.font = reinterpret_cast<HFONT>(wParam);
         if (view.header)
             SendMessageW(view.header, WM_SETFONT, wParam, lParam);
+        MeasureOwnerRows(view);
         InvalidateLayout(view);
         return 0;
     case WM_GETFONT:

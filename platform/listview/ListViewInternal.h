@@ -79,6 +79,7 @@ struct ListView {
     int iconSpacingX = -1; // -1: the default for the icon size
     int iconSpacingY = -1;
     int listColumnWidth = 120;
+    int ownerRowHeight = 0; // 0: not measured by the parent
     int hoverTime = -1;
     bool groupView = false;
     bool redraw = true;
@@ -100,6 +101,7 @@ struct ListView {
 
     DWORD style() const;
     DWORD view() const { return style() & LVS_TYPEMASK; }
+    bool ownerDrawn() const { return view() == LVS_REPORT && (style() & LVS_OWNERDRAWFIXED); }
     bool iconView() const { return view() == LVS_ICON || view() == LVS_SMALLICON; }
     bool alignLeft() const { return (style() & LVS_ALIGNLEFT) != 0; }
     int count() const { return static_cast<int>(items.size()); }
@@ -112,6 +114,8 @@ SIZE IconSize(const ListView& view); // the images of the current layout
 SIZE DefaultIconSpacing(const ListView& view);
 SIZE IconSpacing(const ListView& view); // the icon cell
 int RowHeight(const ListView& view);    // report, list and small-icon rows
+// Owner draw: asks the parent for the row height (WM_MEASUREITEM).
+void MeasureOwnerRows(ListView& view);
 int HeaderHeight(const ListView& view); // 0 outside the report layout or without a shown header
 const Layout& CurrentLayout(ListView& view);
 void InvalidateLayout(ListView& view);

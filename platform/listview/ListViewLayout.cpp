@@ -254,9 +254,22 @@ SIZE IconSpacing(const ListView& view)
 
 int RowHeight(const ListView& view)
 {
+    if (view.ownerDrawn() && view.ownerRowHeight > 0)
+        return view.ownerRowHeight;
     const SIZE small = view.smallImages ? ImageSize(view.smallImages, SIZE{16, 16}) : SIZE{0, 0};
     const int checks = (view.stateImages || (view.exStyle & LVS_EX_CHECKBOXES)) ? kCheckBox : 0;
     return std::max({LineHeight(view), static_cast<int>(small.cy), checks}) + 2;
+}
+
+void MeasureOwnerRows(ListView& view)
+{
+    view.ownerRowHeight = 0;
+    if (!view.ownerDrawn())
+        return;
+    const UINT id = static_cast<UINT>(GetWindowLongPtrW(view.hwnd, GWLP_ID));
+    MEASUREITEMSTRUCT measure{ODT_LISTVIEW, id, 0, 0, static_cast<UINT>(RowHeight(view)), 0};
+    SendMessageW(GetParent(view.hwnd), WM_MEASUREITEM, id, reinterpret_cast<LPARAM>(&measure));
+    view.ownerRowHeight = static_cast<int>(measure.itemHeight);
 }
 
 int HeaderHeight(const ListView& view)

@@ -162,11 +162,32 @@ void DrawSubItems(ListView& view, const DrawContext& context, int index, LRESULT
     }
 }
 
+// The parent draws the whole row.
+void DrawOwnerItem(ListView& view, const DrawContext& context, int index, const RECT& bounds)
+{
+    const Item& item = view.items[size_t(index)];
+    UINT state = 0;
+    if (item.state & LVIS_SELECTED)
+        state |= ODS_SELECTED;
+    if ((item.state & LVIS_FOCUSED) && context.focused)
+        state |= ODS_FOCUS;
+    const UINT id = static_cast<UINT>(GetWindowLongPtrW(view.hwnd, GWLP_ID));
+    DRAWITEMSTRUCT draw{ODT_LISTVIEW, id,     static_cast<UINT>(index),          ODA_DRAWENTIRE, state, view.hwnd,
+                        context.hdc,  bounds, static_cast<ULONG_PTR>(item.param)};
+    const int saved = SaveDC(context.hdc);
+    SendMessageW(GetParent(view.hwnd), WM_DRAWITEM, id, reinterpret_cast<LPARAM>(&draw));
+    RestoreDC(context.hdc, saved);
+}
+
 void DrawItem(ListView& view, const DrawContext& context, int index, LRESULT control_answer)
 {
     RECT bounds{};
     if (!ItemRect(view, index, LVIR_BOUNDS, &bounds))
         return;
+    if (view.ownerDrawn()) {
+        DrawOwnerItem(view, context, index, bounds);
+        return;
+    }
     const Item& item = view.items[size_t(index)];
     const UINT draw_state = DrawState(view, index, context.focused);
     NMLVCUSTOMDRAW record{};

@@ -34,6 +34,17 @@ protected:
             options, [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
                 if (message == WM_NOTIFY)
                     return notice(reinterpret_cast<NMHDR*>(lParam));
+                if (message == WM_MEASUREITEM && ownerRowHeight > 0)
+                    reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = UINT(ownerRowHeight);
+                if (message == WM_DRAWITEM) {
+                    const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+                    ownerDrawn.push_back(*draw);
+                    const HBRUSH brush =
+                        CreateSolidBrush(draw->itemState & ODS_SELECTED ? RGB(255, 0, 0) : RGB(0, 0, 255));
+                    FillRect(draw->hDC, &draw->rcItem, brush);
+                    DeleteObject(brush);
+                    return TRUE;
+                }
                 return DefWindowProcW(hwnd, message, wParam, lParam);
             });
     }
@@ -179,6 +190,8 @@ protected:
     bool refuseEdit = false;
     LRESULT answerDeleteAll = 0;
     int clickedColumn = -1;
+    int ownerRowHeight = 0;
+    std::vector<DRAWITEMSTRUCT> ownerDrawn;
 };
 
 TEST_F(ListViewTest, IconGridPlacesCellsBySpacing)
@@ -474,6 +487,44 @@ TEST_F(ListViewTest, CustomDrawStagesFollowTheAnswers)
         UpdateWindow(view);
         EXPECT_EQ(stages, c.expected);
     }
+}
+
+TEST_F(ListViewTest, OwnerDrawnRowsAreDrawnByTheParent)
+{
+    ownerRowHeight = 30;
+    make(LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS, 300, 200);
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 200;
+    SendMessageW(view, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    for (int i = 0; i < 3; ++i)
+        insert(i, u"row");
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    SendMessageW(view, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+    customDraw = [](NMLVCUSTOMDRAW&) { return LRESULT(CDRF_NOTIFYITEMDRAW); };
+    stages.clear();
+    ownerDrawn.clear();
+    InvalidateRect(view, nullptr, TRUE);
+    UpdateWindow(view);
+
+    ASSERT_EQ(ownerDrawn.size(), 3u);
+    for (UINT i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const DRAWITEMSTRUCT& draw = ownerDrawn[i];
+        EXPECT_EQ(draw.CtlType, ODT_LISTVIEW);
+        EXPECT_EQ(draw.CtlID, 7u);
+        EXPECT_EQ(draw.itemID, i);
+        EXPECT_EQ(draw.hwndItem, view);
+        EXPECT_EQ(draw.itemData, 1000u + i);
+        EXPECT_EQ(draw.rcItem.bottom - draw.rcItem.top, 30) << "the row height the parent measured";
+        EXPECT_EQ(draw.itemState & ODS_SELECTED, i == 1 ? ODS_SELECTED : 0u);
+    }
+    EXPECT_EQ(std::count(stages.begin(), stages.end(), CDDS_ITEMPREPAINT), 0) << "rows are not custom drawn";
+    const RECT second = ownerDrawn[1].rcItem;
+    EXPECT_EQ(pixel(second.left + 5, second.top + 5), 0xFF0000u) << "the parent's red";
+    EXPECT_EQ(pixel(second.left + 5, second.top - 5), 0x0000FFu) << "the parent's blue";
 }
 
 TEST_F(ListViewTest, CustomDrawNewColoursAndSubItems)
