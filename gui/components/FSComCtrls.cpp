@@ -26,38 +26,6 @@ TFSListItem* ItemOf(LPARAM param)
     return reinterpret_cast<TFSListItem*>(param);
 }
 
-TCustomDrawState DrawStateOf(UINT state)
-{
-    TCustomDrawState result;
-    if (state & CDIS_SELECTED)
-        result.Include(cdsSelected);
-    if (state & CDIS_GRAYED)
-        result.Include(cdsGrayed);
-    if (state & CDIS_DISABLED)
-        result.Include(cdsDisabled);
-    if (state & CDIS_CHECKED)
-        result.Include(cdsChecked);
-    if (state & CDIS_FOCUS)
-        result.Include(cdsFocused);
-    if (state & CDIS_HOT)
-        result.Include(cdsHot);
-    return result;
-}
-
-TCustomDrawStage StageOf(DWORD stage)
-{
-    switch (stage & 0xFFFF) {
-    case CDDS_POSTPAINT:
-        return cdPostPaint;
-    case CDDS_PREERASE:
-        return cdPreErase;
-    case CDDS_POSTERASE:
-        return cdPostErase;
-    default:
-        return cdPrePaint;
-    }
-}
-
 } // namespace
 
 TFSCustomListView::TFSCustomListView(TComponent* AOwner)
@@ -142,6 +110,8 @@ void TFSCustomListView::CreateParams(TCreateParams& Params)
         Params.Style |= LVS_NOCOLUMNHEADER;
     if (m_noScroll)
         Params.Style |= LVS_NOSCROLL;
+    if (m_ownerDraw)
+        Params.Style |= LVS_OWNERDRAWFIXED;
     Params.WindowClassStyle &= ~UINT(CS_HREDRAW | CS_VREDRAW);
 }
 
@@ -382,6 +352,14 @@ void TFSCustomListView::SetNoScroll(bool value)
 {
     if (value != m_noScroll) {
         m_noScroll = value;
+        rebuild();
+    }
+}
+
+void TFSCustomListView::SetOwnerDraw(bool value)
+{
+    if (value != m_ownerDraw) {
+        m_ownerDraw = value;
         rebuild();
     }
 }
@@ -893,100 +871,6 @@ TPoint TFSCustomListView::AutoScrollStep(int X, int Y)
     return TPoint(0, 0);
 }
 
-bool TFSCustomListView::IsCustomDrawn(TCustomDrawTarget Target, TCustomDrawStage Stage) const
-{
-    switch (Target) {
-    case dtControl:
-        if (Stage == cdPrePaint)
-            return OnCustomDraw || OnCustomDrawItem || OnCustomDrawSubItem || OnAdvancedCustomDraw ||
-                   OnAdvancedCustomDrawItem || OnAdvancedCustomDrawSubItem;
-        return OnAdvancedCustomDraw || OnAdvancedCustomDrawItem || OnAdvancedCustomDrawSubItem;
-    case dtItem:
-        if (Stage == cdPrePaint)
-            return OnCustomDrawItem || OnCustomDrawSubItem || OnAdvancedCustomDrawItem || OnAdvancedCustomDrawSubItem;
-        return OnCustomDrawItem || OnAdvancedCustomDrawItem;
-    default:
-        return OnCustomDrawSubItem || OnAdvancedCustomDrawSubItem;
-    }
-}
-
-bool TFSCustomListView::CustomDraw(const TRect& ARect, TCustomDrawStage Stage)
-{
-    bool result = true;
-    if (Stage == cdPrePaint && OnCustomDraw)
-        OnCustomDraw(this, ARect, result);
-    if (OnAdvancedCustomDraw)
-        OnAdvancedCustomDraw(this, ARect, Stage, result);
-    return result;
-}
-
-bool TFSCustomListView::CustomDrawItem(TFSListItem* Item, TCustomDrawState State, TCustomDrawStage Stage)
-{
-    bool result = true;
-    if (Stage == cdPrePaint && OnCustomDrawItem)
-        OnCustomDrawItem(this, Item, State, result);
-    if (OnAdvancedCustomDrawItem)
-        OnAdvancedCustomDrawItem(this, Item, State, Stage, result);
-    return result;
-}
-
-bool TFSCustomListView::CustomDrawSubItem(TFSListItem* Item, int SubItem, TCustomDrawState State,
-                                          TCustomDrawStage Stage)
-{
-    bool result = true;
-    if (Stage == cdPrePaint && OnCustomDrawSubItem)
-        OnCustomDrawSubItem(this, Item, SubItem, State, result);
-    if (OnAdvancedCustomDrawSubItem)
-        OnAdvancedCustomDrawSubItem(this, Item, SubItem, State, Stage, result);
-    return result;
-}
-
-LRESULT TFSCustomListView::customDraw(NMLVCUSTOMDRAW& draw)
-{
-    const DWORD stage = draw.nmcd.dwDrawStage;
-    const TCustomDrawStage which = StageOf(stage);
-    const TRect rect(draw.nmcd.rc.left, draw.nmcd.rc.top, draw.nmcd.rc.right, draw.nmcd.rc.bottom);
-    if (!(stage & CDDS_ITEM)) {
-        if (which != cdPrePaint) {
-            if (IsCustomDrawn(dtControl, which))
-                CustomDraw(rect, which);
-            return CDRF_DODEFAULT;
-        }
-        if (IsCustomDrawn(dtControl, cdPrePaint) && !CustomDraw(rect, cdPrePaint))
-            return CDRF_SKIPDEFAULT;
-        LRESULT answer = CDRF_DODEFAULT;
-        if (IsCustomDrawn(dtItem, cdPrePaint) || IsCustomDrawn(dtItem, cdPreErase))
-            answer |= CDRF_NOTIFYITEMDRAW;
-        if (IsCustomDrawn(dtItem, cdPostPaint))
-            answer |= CDRF_NOTIFYPOSTPAINT;
-        if (IsCustomDrawn(dtItem, cdPostErase))
-            answer |= CDRF_NOTIFYPOSTERASE;
-        if (IsCustomDrawn(dtSubItem, cdPrePaint) || IsCustomDrawn(dtSubItem, cdPostPaint))
-            answer |= CDRF_NOTIFYITEMDRAW;
-        return answer;
-    }
-    const bool sub_item = (stage & CDDS_SUBITEM) != 0;
-    if (sub_item && draw.iSubItem == 0)
-        return CDRF_DODEFAULT;
-    TFSListItem* item = ItemOf(draw.nmcd.lItemlParam);
-    const TCustomDrawState state = DrawStateOf(draw.nmcd.uItemState);
-    const bool go_on =
-        sub_item ? CustomDrawSubItem(item, draw.iSubItem, state, which) : CustomDrawItem(item, state, which);
-    if (which != cdPrePaint)
-        return CDRF_DODEFAULT;
-    if (!go_on)
-        return CDRF_SKIPDEFAULT;
-    LRESULT answer = CDRF_DODEFAULT;
-    const TCustomDrawTarget target = sub_item ? dtSubItem : dtItem;
-    if (!sub_item && IsCustomDrawn(dtSubItem, cdPrePaint))
-        answer |= CDRF_NOTIFYSUBITEMDRAW;
-    if (IsCustomDrawn(target, cdPostPaint))
-        answer |= CDRF_NOTIFYPOSTPAINT;
-    if (IsCustomDrawn(target, cdPostErase))
-        answer |= CDRF_NOTIFYPOSTERASE;
-    return answer;
-}
-
 void TFSCustomListView::GetImageIndex(TFSListItem* Item)
 {
     if (OnGetImageIndex)
@@ -1172,6 +1056,10 @@ void TFSCustomListView::Dispatch(TMessage& Message)
         break;
     case CN_NOTIFY:
         Message.Result = notify(reinterpret_cast<NMHDR*>(Message.LParam));
+        return;
+    case CN_DRAWITEM:
+        drawItemMessage(*reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam));
+        Message.Result = 1;
         return;
     case WM_NOTIFY: {
         auto* header = reinterpret_cast<NMHDR*>(Message.LParam);

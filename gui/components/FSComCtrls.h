@@ -8,7 +8,9 @@
 #pragma once
 
 #include <platform/listview/ListView.h>
+#include <platform/vcl/TCanvas.h>
 #include <platform/vcl/TCollection.h>
+#include <platform/vcl/TCustomComboBox.h>
 #include <platform/vcl/TCustomImageList.h>
 #include <platform/vcl/TCustomListControl.h>
 #include <platform/vcl/TDragImageList.h>
@@ -345,6 +347,8 @@ using TFSLVCustomDrawSubItemEvent = std::function<void(TFSCustomListView* Sender
 using TFSLVAdvancedCustomDrawSubItemEvent =
     std::function<void(TFSCustomListView* Sender, TFSListItem* Item, int SubItem, TCustomDrawState State,
                        TCustomDrawStage Stage, bool& DefaultDraw)>;
+using TFSLVDrawItemEvent =
+    std::function<void(TFSCustomListView* Sender, TFSListItem* Item, const TRect& Rect, TOwnerDrawState State)>;
 using TFSLVCreateItemClassEvent =
     std::function<void(TFSCustomListView* Sender, std::function<TFSListItem*(TFSListItems*)>& ItemClass)>;
 
@@ -377,6 +381,11 @@ public:
     void SetGridLines(bool value);
     bool NoScroll() const { return m_noScroll; }
     void SetNoScroll(bool value);
+    // The program draws each report row (OnDrawItem) instead of the control.
+    bool OwnerDraw() const { return m_ownerDraw; }
+    void SetOwnerDraw(bool value);
+    // What custom draw and owner draw handlers draw on; it holds the control's DC only while they run.
+    TCanvas* Canvas() { return &m_canvas; }
     bool ShowColumnHeaders() const { return m_showColumnHeaders; }
     void SetShowColumnHeaders(bool value);
     TIconArrangement Arrangement() const { return m_iconOptions->Arrangement(); }
@@ -456,6 +465,7 @@ public:
     TFSLVCustomDrawSubItemEvent OnCustomDrawSubItem;
     TFSLVAdvancedCustomDrawSubItemEvent OnAdvancedCustomDrawSubItem;
     TFSLVCreateItemClassEvent OnCreateItemClass;
+    TFSLVDrawItemEvent OnDrawItem;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -478,6 +488,8 @@ protected:
     virtual bool CanEdit(TFSListItem* Item);
     virtual void DoInfoTip(TFSListItem* Item, String& InfoTip);
     virtual void Edit(const LVITEMW& Item);
+    // Owner draw of one row; without OnDrawItem the row is filled and its caption written.
+    virtual void DrawItem(TFSListItem* Item, const TRect& Rect, TOwnerDrawState State);
     // While a drag lies within 40 pixels of an edge the items scroll by the step every 25 ms (timer 11).
     void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
     void DoEndDrag(TObject* Target, int X, int Y) override;
@@ -506,6 +518,12 @@ private:
     // The hint of the item under info's cursor point; false when no item lies there.
     bool showInfoTip(THintInfo& info);
     LRESULT customDraw(NMLVCUSTOMDRAW& draw);
+    void lendCanvas(HDC dc);
+    // While a handler draws an item, notes whether it changed the canvas's font or brush.
+    void watchCanvas(bool watch);
+    // The font copy selected for a custom-drawn item goes back once the item is drawn.
+    void giveBackItemFont(HDC dc);
+    void drawItemMessage(const DRAWITEMSTRUCT& draw);
     void headerNotify(NMHDR* header);
     void rebuild();
     void stopAutoScroll();
@@ -542,6 +560,13 @@ private:
     bool m_gridLines = false;
     bool m_noScroll = false;
     bool m_showColumnHeaders = true;
+    bool m_ownerDraw = false;
+    TCanvas m_canvas;
+    bool m_canvasChanged = false;
+    TNotifyEvent m_canvasFontHook;
+    TNotifyEvent m_canvasBrushHook;
+    HFONT m_itemFont = nullptr;
+    HGDIOBJ m_replacedFont = nullptr;
     bool m_groupView = false;
     bool m_columnsReordering = false;
     // The window rebuild keeps the item objects, their check marks and the selected index.

@@ -322,6 +322,93 @@ TEST_F(ListViewControl, CustomDrawAnswersFollowTheEvents)
     EXPECT_TRUE(view->IsCustomDrawn(dtSubItem, cdPostErase));
 }
 
+// The view's pixels once painted; colours as 0xRRGGBB.
+struct ViewPicture {
+    explicit ViewPicture(TFSCustomListView* view)
+    {
+        UpdateWindow(view->Handle());
+        pixels = CopyWindowClientPixels(view->Handle());
+    }
+    uint32_t at(int x, int y) const
+    {
+        return pixels ? pixels->pixels[size_t(y) * size_t(pixels->width) + size_t(x)] & 0xFFFFFFu : 0;
+    }
+    bool any(const TRect& rect, const std::function<bool(uint32_t)>& test) const
+    {
+        for (int y = rect.Top; y < rect.Bottom; ++y)
+            for (int x = rect.Left; x < rect.Right; ++x)
+                if (test(at(x, y)))
+                    return true;
+        return false;
+    }
+    std::shared_ptr<const WindowBackBuffer> pixels;
+};
+
+TEST_F(ListViewControl, CustomDrawnItemTakesTheCanvasFontAndColours)
+{
+    addItems(2);
+    bool canvas_held = false;
+    view->OnCustomDrawItem = [&](TFSCustomListView* sender, TFSListItem* item, TCustomDrawState, bool&) {
+        canvas_held = sender->Canvas()->HandleAllocated();
+        if (item->Index() == 0) {
+            sender->Canvas()->Font()->SetColor(clRed);
+            sender->Canvas()->Brush()->SetColor(clLime);
+        }
+    };
+    InvalidateRect(view->Handle(), nullptr, TRUE);
+    const ViewPicture picture(view);
+    EXPECT_TRUE(canvas_held) << "the handler draws on the item's DC";
+    EXPECT_FALSE(view->Canvas()->HandleAllocated()) << "and only while it runs";
+    const auto lime_in = [&](int index) {
+        return picture.any(view->Items()->Item(index)->DisplayRect(drLabel), [](uint32_t c) { return c == 0x00FF00u; });
+    };
+    EXPECT_TRUE(lime_in(0)) << "the label's background in the brush colour";
+    EXPECT_FALSE(lime_in(1)) << "an item the handler left alone";
+}
+
+TEST_F(ListViewControl, OwnerDrawLeavesRowsToOnDrawItem)
+{
+    view->SetViewStyle(vsReport);
+    view->Columns()->Add()->SetWidth(200);
+    addItems(3);
+    view->SetOwnerDraw(true);
+    EXPECT_TRUE(GetWindowLongPtrW(view->Handle(), GWL_STYLE) & LVS_OWNERDRAWFIXED);
+    view->Items()->Item(1)->SetSelected(true);
+    struct Drawn {
+        String caption;
+        TRect rect;
+        bool selected;
+    };
+    std::vector<Drawn> drawn;
+    view->OnDrawItem = [&](TFSCustomListView* sender, TFSListItem* item, const TRect& rect, TOwnerDrawState state) {
+        drawn.push_back({item->Caption(), rect, state.Contains(odSelected)});
+        sender->Canvas()->Brush()->SetColor(state.Contains(odSelected) ? clRed : clLime);
+        sender->Canvas()->FillRect(rect);
+    };
+    InvalidateRect(view->Handle(), nullptr, TRUE);
+    UpdateWindow(view->Handle());
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0].caption, u"0");
+    EXPECT_EQ(drawn[2].caption, u"2");
+    EXPECT_FALSE(drawn[0].selected);
+    EXPECT_TRUE(drawn[1].selected);
+    const TRect row = drawn[1].rect;
+    EXPECT_EQ(row, view->Items()->Item(1)->DisplayRect(drBounds));
+    const ViewPicture owner_drawn(view);
+    EXPECT_EQ(owner_drawn.at(row.Left + 150, row.Top + 2), 0xFF0000u);
+    EXPECT_EQ(owner_drawn.at(row.Left + 150, drawn[2].rect.Top + 2), 0x00FF00u);
+
+    // Without a handler the row is filled and its caption written in the control's font.
+    view->OnDrawItem = nullptr;
+    view->SetColor(clYellow);
+    InvalidateRect(view->Handle(), nullptr, TRUE);
+    const ViewPicture plain(view);
+    EXPECT_EQ(plain.at(row.Left + 150, row.Top + 2), 0xFFFF00u);
+    EXPECT_TRUE(plain.any(TRect(row.Left + 2, row.Top, row.Left + 20, row.Bottom), [](uint32_t c) {
+        return c != 0xFFFF00u;
+    })) << "the caption at the row's left";
+}
+
 TEST_F(ListViewControl, DragImagesOnlyForOneSelectedItem)
 {
     addItems(3);
