@@ -3,8 +3,9 @@
 // (WM_NOTIFY) of clicks (HDN_ITEMCLICKW), of a divider dragged (HDN_BEGINTRACKW, HDN_TRACKW per move,
 // HDN_ENDTRACKW, then HDN_ITEMCHANGEDW with the new width) or double-clicked (HDN_DIVIDERDBLCLICKW), and, with
 // HDS_DRAGDROP, of a button dragged to another place (HDN_BEGINDRAG, then HDN_ENDDRAG with the new order in
-// pitem->iOrder; a parent answering non-zero to either keeps the order). A non-zero answer to HDN_BEGINTRACKW
-// or HDN_TRACKW refuses the track or that width.
+// pitem->iOrder; a parent answering non-zero to either keeps the order); the header lets the mouse capture go
+// (WM_CAPTURECHANGED) only after the new order stands. A non-zero answer to HDN_BEGINTRACKW or HDN_TRACKW
+// refuses the track or that width.
 // The class exists once InitCommonControlsEx ran (ListView.h); GUI thread only.
 #pragma once
 

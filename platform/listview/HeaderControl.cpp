@@ -388,12 +388,8 @@ LRESULT HeaderMessage(Header& header, UINT message, WPARAM wParam, LPARAM lParam
         const bool dragged = header.dragging;
         header.pressedItem = -1;
         header.dragging = false;
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
         InvalidateRect(hwnd, nullptr, FALSE);
-        if (pressed < 0)
-            return 0;
-        if (dragged) {
+        if (pressed >= 0 && dragged) {
             HDITEMW item{};
             item.mask = HDI_ORDER;
             item.iOrder = PlaceAt(header, point.x);
@@ -404,8 +400,12 @@ LRESULT HeaderMessage(Header& header, UINT message, WPARAM wParam, LPARAM lParam
                 changed.iOrder = item.iOrder;
                 NotifyHeader(header, HDN_ITEMCHANGEDW, pressed, &changed);
             }
-            return 0;
         }
+        // A drag lets the capture go only once its new order stands: whoever watches the capture reads it then.
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+        if (pressed < 0 || dragged)
+            return 0;
         if (ItemAt(header, point) == pressed && (GetWindowLongPtrW(hwnd, GWL_STYLE) & HDS_BUTTONS))
             NotifyHeader(header, HDN_ITEMCLICKW, pressed, nullptr);
         return 0;

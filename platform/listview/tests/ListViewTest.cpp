@@ -687,11 +687,28 @@ protected:
     HWND header = nullptr;
 };
 
+// The order the header holds when it loses the capture.
+std::vector<int> g_orderAtCaptureLoss;
+WNDPROC g_headerProc = nullptr;
+
+LRESULT WatchHeaderCapture(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CAPTURECHANGED) {
+        g_orderAtCaptureLoss.assign(3, -1);
+        SendMessageW(hwnd, HDM_GETORDERARRAY, 3, reinterpret_cast<LPARAM>(g_orderAtCaptureLoss.data()));
+    }
+    return CallWindowProcW(g_headerProc, hwnd, message, wParam, lParam);
+}
+
 TEST_F(ReportTest, HeaderDragReordersColumns)
 {
     makeReport();
     insert(0, u"first");
+    g_headerProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchHeaderCapture)));
     drag(50, 290);
+    EXPECT_EQ(g_orderAtCaptureLoss, (std::vector<int>{1, 2, 0})) << "the capture goes after the new order";
+    SetWindowLongPtrW(header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_headerProc));
     EXPECT_EQ(std::count(codes.begin(), codes.end(), HDN_BEGINDRAG), 1);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), HDN_ENDDRAG), 1);
     EXPECT_EQ(order(), (std::vector<int>{1, 2, 0}));
