@@ -54,6 +54,7 @@ TFSCustomListView::~TFSCustomListView()
     items.insert(items.end(), m_keptItems.begin(), m_keptItems.end());
     m_keptItems.clear();
     m_rebuilding = true;
+    unhookHeader();
     DestroyHandle();
     if (m_caretBitmap)
         DeleteObject(m_caretBitmap);
@@ -178,6 +179,7 @@ void TFSCustomListView::CreateWnd()
     sendWorkAreas();
     applyAutoWidths();
     SendMessageW(hwnd, LVM_ENABLEGROUPVIEW, m_groupView ? TRUE : FALSE, 0);
+    hookHeader();
 }
 
 void TFSCustomListView::DestroyWnd()
@@ -1045,6 +1047,66 @@ void TFSCustomListView::headerNotify(NMHDR* header)
     }
 }
 
+void TFSCustomListView::applyColumnOrder()
+{
+    // The header's new order gives the columns their new places in the collection.
+    m_columnsReordering = false;
+    std::vector<int> order(size_t(m_columns->Count()));
+    SendMessageW(Handle(), LVM_GETCOLUMNORDERARRAY, WPARAM(order.size()), reinterpret_cast<LPARAM>(order.data()));
+    std::vector<TFSListColumn*> by_tag(order.size());
+    for (int i = 0; i < m_columns->Count(); ++i)
+        by_tag[size_t(m_columns->Items(i)->m_orderTag)] = m_columns->Items(i);
+    m_columns->BeginUpdate();
+    for (size_t place = 0; place < order.size(); ++place)
+        by_tag[size_t(order[place])]->SetIndex(int(place));
+    m_columns->EndUpdate();
+    if (OnColumnDragged)
+        OnColumnDragged(this);
+}
+
+void TFSCustomListView::hookHeader()
+{
+    const auto header = reinterpret_cast<HWND>(SendMessageW(Handle(), LVM_GETHEADER, 0, 0));
+    if (!header || header == m_header)
+        return;
+    m_header = header;
+    m_headerProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HeaderProc)));
+}
+
+void TFSCustomListView::unhookHeader()
+{
+    if (m_header && IsWindow(m_header))
+        SetWindowLongPtrW(m_header, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_headerProc));
+    m_header = nullptr;
+    m_headerProc = nullptr;
+}
+
+LRESULT CALLBACK TFSCustomListView::HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* view = dynamic_cast<TFSCustomListView*>(FindControl(GetParent(hwnd)));
+    if (!view || view->m_header != hwnd)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    const WNDPROC own = view->m_headerProc;
+    switch (message) {
+    case WM_NCHITTEST:
+        if (view->ComponentState().Contains(csDesigning))
+            return HTTRANSPARENT;
+        break;
+    case WM_CAPTURECHANGED:
+        // The header lets the capture go once a dragged column stands in its new place.
+        if (view->m_columnsReordering)
+            view->applyColumnOrder();
+        break;
+    case WM_NCDESTROY:
+        view->unhookHeader();
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(own, hwnd, message, wParam, lParam);
+}
+
 void TFSCustomListView::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -1061,28 +1123,10 @@ void TFSCustomListView::Dispatch(TMessage& Message)
         drawItemMessage(*reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam));
         Message.Result = 1;
         return;
-    case WM_NOTIFY: {
-        auto* header = reinterpret_cast<NMHDR*>(Message.LParam);
-        headerNotify(header);
+    case WM_NOTIFY:
+        headerNotify(reinterpret_cast<NMHDR*>(Message.LParam));
         TCustomMultiSelectListControl::Dispatch(Message);
-        if (header->code == HDN_ITEMCHANGEDW && m_columnsReordering) {
-            // The header's new order gives the columns their new places in the collection.
-            m_columnsReordering = false;
-            std::vector<int> order(size_t(m_columns->Count()));
-            SendMessageW(Handle(), LVM_GETCOLUMNORDERARRAY, WPARAM(order.size()),
-                         reinterpret_cast<LPARAM>(order.data()));
-            std::vector<TFSListColumn*> by_tag(order.size());
-            for (int i = 0; i < m_columns->Count(); ++i)
-                by_tag[size_t(m_columns->Items(i)->m_orderTag)] = m_columns->Items(i);
-            m_columns->BeginUpdate();
-            for (size_t place = 0; place < order.size(); ++place)
-                by_tag[size_t(order[place])]->SetIndex(int(place));
-            m_columns->EndUpdate();
-            if (OnColumnDragged)
-                OnColumnDragged(this);
-        }
         return;
-    }
     case WM_PAINT:
         TCustomMultiSelectListControl::Dispatch(Message);
         drawWorkAreas();

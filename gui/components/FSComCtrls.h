@@ -525,6 +525,12 @@ private:
     void giveBackItemFont(HDC dc);
     void drawItemMessage(const DRAWITEMSTRUCT& draw);
     void headerNotify(NMHDR* header);
+    // The header's window procedure passes through ours while the header lives: a dragged column's new
+    // place is taken when the header lets the mouse capture go.
+    static LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void hookHeader();
+    void unhookHeader();
+    void applyColumnOrder();
     void rebuild();
     void stopAutoScroll();
     void sendWorkAreas();
@@ -569,6 +575,8 @@ private:
     HGDIOBJ m_replacedFont = nullptr;
     bool m_groupView = false;
     bool m_columnsReordering = false;
+    HWND m_header = nullptr;
+    WNDPROC m_headerProc = nullptr;
     // The window rebuild keeps the item objects, their check marks and the selected index.
     bool m_rebuilding = false;
     std::vector<TFSListItem*> m_keptItems;

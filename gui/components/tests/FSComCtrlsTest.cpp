@@ -475,15 +475,25 @@ TEST_F(ListViewControl, HeaderReorderMovesColumnsAndTells)
     addItems(1);
     int dragged = 0;
     view->OnColumnDragged = [&](TObject*) { ++dragged; };
-    const HWND header = reinterpret_cast<HWND>(SendMessageW(view->Handle(), LVM_GETHEADER, 0, 0));
-    ASSERT_NE(header, nullptr);
-    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(50, 5));
-    SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(290, 5));
-    SendMessageW(header, WM_LBUTTONUP, 0, MAKELONG(290, 5));
+    const auto drag_first_to_last = [&] {
+        const HWND header = reinterpret_cast<HWND>(SendMessageW(view->Handle(), LVM_GETHEADER, 0, 0));
+        ASSERT_NE(header, nullptr);
+        SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(50, 5));
+        SendMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELONG(290, 5));
+        SendMessageW(header, WM_LBUTTONUP, 0, MAKELONG(290, 5));
+    };
+    drag_first_to_last();
     EXPECT_EQ(dragged, 1);
     ASSERT_EQ(view->Columns()->Count(), 3);
     EXPECT_EQ(view->Columns()->Items(0)->Caption(), u"Size");
     EXPECT_EQ(view->Columns()->Items(2)->Caption(), u"Name");
+
+    // The rebuilt window's header is watched too.
+    view->SetMultiSelect(false);
+    drag_first_to_last();
+    EXPECT_EQ(dragged, 2);
+    EXPECT_EQ(view->Columns()->Items(0)->Caption(), u"Date");
+    EXPECT_EQ(view->Columns()->Items(2)->Caption(), u"Size");
 }
 
 TEST_F(ListViewControl, ScalingScalesTheColumnWidths)
