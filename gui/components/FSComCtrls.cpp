@@ -951,6 +951,8 @@ LRESULT TFSCustomListView::notify(NMHDR* header)
         Change(item, what);
         if (OnSelectItem && change->uChanged == LVIF_STATE && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED))
             OnSelectItem(this, item, (change->uNewState & LVIS_SELECTED) != 0);
+        if (Action() && !ComponentState().Contains(csDesigning))
+            ActionLink()->Execute(this);
         return 0;
     }
     case LVN_INSERTITEM:
@@ -1155,6 +1157,41 @@ void TFSCustomListView::ChangeScale(int M, int D)
         column->SetWidth(MulDiv(column->Width(), M, D));
     }
     m_columns->EndUpdate();
+}
+
+void TFSCustomListView::ActionChange(TObject* Sender, bool CheckDefaults)
+{
+    TCustomMultiSelectListControl::ActionChange(Sender, CheckDefaults);
+    const auto* action = dynamic_cast<TStaticListAction*>(Sender);
+    if (!action)
+        return;
+    if (!CheckDefaults || !m_smallImages)
+        SetSmallImages(action->Images());
+    if (!CheckDefaults || GetItemIndex() < 0)
+        SetItemIndex(action->ItemIndex());
+}
+
+std::unique_ptr<TControlActionLink> TFSCustomListView::CreateActionLink()
+{
+    return std::make_unique<TFSListViewActionLink>(this);
+}
+
+void TFSListViewActionLink::AddItem(const String& Caption, int ImageIndex, void* Data)
+{
+    TFSListItem* item = m_view->Items()->Add();
+    item->SetCaption(Caption);
+    item->SetImageIndex(ImageIndex);
+    item->SetData(Data);
+}
+
+void TFSListViewActionLink::AddItem(const TListControlItem& Item)
+{
+    AddItem(Item.Caption, Item.ImageIndex, Item.Data);
+}
+
+void TFSListViewActionLink::SetImages(TCustomImageList* Images)
+{
+    m_view->SetSmallImages(Images);
 }
 
 void TFSCustomListView::DoInfoTip(TFSListItem* Item, String& InfoTip)

@@ -14,6 +14,7 @@
 #include <platform/vcl/TCustomImageList.h>
 #include <platform/vcl/TCustomListControl.h>
 #include <platform/vcl/TDragImageList.h>
+#include <platform/vcl/TListActions.h>
 #include <platform/vcl/TStream.h>
 #include <platform/vcl/TStrings.h>
 
@@ -495,6 +496,9 @@ protected:
     void DoEndDrag(TObject* Target, int X, int Y) override;
     // The columns' widths scale with the control.
     void ChangeScale(int M, int D) override;
+    // A list action gives its images (as SmallImages) and its item index.
+    void ActionChange(TObject* Sender, bool CheckDefaults) override;
+    std::unique_ptr<TControlActionLink> CreateActionLink() override;
     // Two or more selected items drag with the multi-item cursor, one with crDrag.
     void DoStartDrag() override;
 
@@ -584,4 +588,16 @@ private:
     int m_beginDragIndex = -1;
     TPoint m_autoScroll;
     bool m_scrollTimer = false;
+};
+
+// The link of a list view to a list action: the action's items join the view's, its images are SmallImages.
+class TOVARI_EXPORT TFSListViewActionLink : public TListActionLink {
+public:
+    explicit TFSListViewActionLink(TFSCustomListView* client) : TListActionLink(client), m_view(client) {}
+    void AddItem(const String& Caption, int ImageIndex, void* Data) override;
+    void AddItem(const TListControlItem& Item) override;
+    void SetImages(TCustomImageList* Images) override;
+
+private:
+    TFSCustomListView* m_view;
 };

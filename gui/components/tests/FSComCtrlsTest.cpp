@@ -409,6 +409,42 @@ TEST_F(ListViewControl, OwnerDrawLeavesRowsToOnDrawItem)
     })) << "the caption at the row's left";
 }
 
+TEST_F(ListViewControl, ListActionGivesItemsImagesAndIndex)
+{
+    TImageList images(16, 16);
+    auto* action = New<TStaticListAction>(form);
+    action->SetImages(&images);
+    TComponent* ran_for = nullptr;
+    int runs = 0;
+    action->SetOnExecute([&](TObject* sender) {
+        ++runs;
+        ran_for = static_cast<TBasicAction*>(sender)->ActionComponent();
+    });
+    view->SetAction(action);
+    EXPECT_EQ(view->SmallImages(), &images);
+    EXPECT_NE(dynamic_cast<TFSListViewActionLink*>(view->ActionLink()), nullptr);
+
+    int data = 7;
+    action->AddItem(u"One", 2, &data);
+    action->AddItem(u"Two", 3, nullptr);
+    ASSERT_EQ(view->Items()->Count(), 2);
+    EXPECT_EQ(view->Items()->Item(0)->Caption(), u"One");
+    EXPECT_EQ(view->Items()->Item(0)->ImageIndex(), 2);
+    EXPECT_EQ(view->Items()->Item(0)->Data(), &data);
+    EXPECT_EQ(view->Items()->Item(1)->ImageIndex(), 3);
+
+    runs = 0;
+    action->SetItemIndex(1);
+    EXPECT_TRUE(view->Items()->Item(1)->Selected());
+    EXPECT_GT(runs, 0) << "a changed item runs the action";
+    EXPECT_EQ(ran_for, view);
+
+    TImageList others(16, 16);
+    action->SetImages(&others);
+    EXPECT_EQ(view->SmallImages(), &others);
+    view->SetAction(nullptr);
+}
+
 TEST_F(ListViewControl, DragImagesOnlyForOneSelectedItem)
 {
     addItems(3);
