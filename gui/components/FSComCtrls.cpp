@@ -12,6 +12,7 @@
 #include <platform/vcl/THintWindow.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Numeric.h>
+#include <platform/win32/ShellIcons.h>
 
 #include <algorithm>
 
@@ -179,6 +180,8 @@ void TFSCustomListView::CreateWnd()
     sendWorkAreas();
     applyAutoWidths();
     SendMessageW(hwnd, LVM_ENABLEGROUPVIEW, m_groupView ? TRUE : FALSE, 0);
+    sendImageList(LVSIL_SMALL);
+    sendImageList(LVSIL_NORMAL);
     hookHeader();
 }
 
@@ -425,9 +428,33 @@ void TFSCustomListView::SetAllocBy(int value)
 void TFSCustomListView::SetSmallImages(TCustomImageList* value)
 {
     m_smallImages = value;
-    if (HandleAllocated())
-        SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL,
-                     reinterpret_cast<LPARAM>(value ? value->Handle() : nullptr));
+    sendImageList(LVSIL_SMALL);
+}
+
+void TFSCustomListView::SetSystemImages(bool value)
+{
+    m_systemImages = value;
+    sendImageList(LVSIL_SMALL);
+    sendImageList(LVSIL_NORMAL);
+}
+
+void TFSCustomListView::sendImageList(WPARAM which)
+{
+    if (!HandleAllocated())
+        return;
+    const bool small = which == LVSIL_SMALL;
+    TCustomImageList* assigned = small ? m_smallImages : m_largeImages;
+    HIMAGELIST list = assigned ? assigned->Handle() : nullptr;
+    if (!assigned && m_systemImages) {
+        HIMAGELIST& system = small ? m_systemSmall : m_systemLarge;
+        if (!system) {
+            SHFILEINFOW info{};
+            system = reinterpret_cast<HIMAGELIST>(
+                SHGetFileInfoW(u"", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | (small ? SHGFI_SMALLICON : 0)));
+        }
+        list = system;
+    }
+    SendMessageW(Handle(), LVM_SETIMAGELIST, which, reinterpret_cast<LPARAM>(list));
 }
 
 void TFSCustomListView::SetStateImages(TCustomImageList* value)
@@ -582,9 +609,7 @@ void TFSCustomListView::SetGroupView(bool value)
 void TFSCustomListView::SetLargeImages(TCustomImageList* value)
 {
     m_largeImages = value;
-    if (HandleAllocated())
-        SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_NORMAL,
-                     reinterpret_cast<LPARAM>(value ? value->Handle() : nullptr));
+    sendImageList(LVSIL_NORMAL);
 }
 
 int TFSCustomListView::GetCount()

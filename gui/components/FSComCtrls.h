@@ -417,6 +417,9 @@ public:
     bool GroupView() const { return m_groupView; }
     TCustomImageList* LargeImages() const { return m_largeImages; }
     void SetLargeImages(TCustomImageList* value);
+    // Where SmallImages or LargeImages is not assigned, the shell's system image list of file-type icons.
+    bool SystemImages() const { return m_systemImages; }
+    void SetSystemImages(bool value);
 
     TFSListItem* Selected();
     void SetSelected(TFSListItem* item);
@@ -515,6 +518,7 @@ private:
     friend class TFSIconOptions;
     friend class TFSWorkAreas;
     void sendExtendedStyles();
+    void sendImageList(WPARAM which);
     void updateColumns();
     void updateColumn(int index);
     void applyAutoWidths();
@@ -559,6 +563,9 @@ private:
     bool m_caretMade = false;
     HBITMAP m_caretBitmap = nullptr;
     TCustomImageList* m_largeImages = nullptr;
+    bool m_systemImages = false;
+    HIMAGELIST m_systemSmall = nullptr;
+    HIMAGELIST m_systemLarge = nullptr;
     TViewStyle m_viewStyle = vsIcon;
     TSortType m_sortType = stNone;
     bool m_checkboxes = false;

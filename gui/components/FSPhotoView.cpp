@@ -9,6 +9,7 @@
 #include <platform/vcl/Colors.h>
 #include <platform/vcl/ControlMessages.h>
 #include <platform/vcl/TMouse.h>
+#include <platform/win32/ShellIcons.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,6 +51,8 @@ bool TFSPhotoItem::NeedsThumbnail() const
     const TFSCustomPhotoView* view = list ? list->View() : nullptr;
     if (!view)
         return false;
+    if (view->ViewStyle() != fvsThumbnail)
+        return view->SystemImages() && ImageIndex() == -1 && !FileName.empty();
     if (ImageIndex() == -1)
         return !FileName.empty() || bool(view->OnBeforeBuildThumb);
     if (LoadFailed || Drawn)
@@ -156,6 +159,7 @@ TFSCustomPhotoView::TFSCustomPhotoView(TComponent* AOwner)
     m_snapshot = std::make_unique<TFSPhotoList>(nullptr, false);
     SetBorderSelect(true);
     SetHideSelection(false);
+    SetSystemImages(true);
     SetThumbTiming(TThumbThread::Timing{});
     recreateThumbnails();
 }
@@ -229,7 +233,10 @@ void TFSCustomPhotoView::recreateThumbnails()
     m_thumbs = ImageList_Create(cell.X, cell.Y, ILC_COLOR32, 0, 16);
     addStockImages();
     if (HandleAllocated()) {
-        SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_thumbs));
+        if (m_photoStyle == fvsThumbnail)
+            SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_thumbs));
+        else
+            SetSystemImages(SystemImages());
         Items()->RebuildThumbnails(true);
         updateThumbStyles();
         SendMessageW(Handle(), LVM_REDRAWITEMS, 0, Items()->Count() - 1);
@@ -244,6 +251,19 @@ void TFSCustomPhotoView::updateThumbStyles()
     const TPoint cell = CellSize();
     SendMessageW(hwnd, LVM_SETICONSPACING, 0, MAKELONG(cell.X + kSpacingX, cell.Y + kSpacingY));
     SendMessageW(hwnd, LVM_SETINSERTMARKCOLOR, 0, RGB(255, 0, 0));
+}
+
+void TFSCustomPhotoView::SetViewStyle(TFSViewStyle value)
+{
+    if (value == m_photoStyle)
+        return;
+    static constexpr TViewStyle kLayouts[] = {vsIcon, vsSmallIcon, vsList, vsReport, vsIcon};
+    // From thumbnails to icons the layout changes through small icons, so that the items are laid out anew.
+    if (m_photoStyle == fvsThumbnail && value == fvsIcon)
+        TFSCustomListView::SetViewStyle(vsSmallIcon);
+    m_photoStyle = value;
+    TFSCustomListView::SetViewStyle(kLayouts[value]);
+    recreateThumbnails();
 }
 
 void TFSCustomPhotoView::SetThumbnailSize(TThumbnailSize value)
@@ -298,7 +318,8 @@ void TFSCustomPhotoView::SetThumbTiming(TThumbThread::Timing timing)
 void TFSCustomPhotoView::CreateWnd()
 {
     TFSCustomListView::CreateWnd();
-    SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_thumbs));
+    if (m_photoStyle == fvsThumbnail)
+        SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_thumbs));
     updateThumbStyles();
     m_link->window.store(Handle());
     if (m_acceptDropFiles)
@@ -324,6 +345,15 @@ void TFSCustomPhotoView::GetImageIndex(TFSListItem* Item)
     auto* item = dynamic_cast<TFSPhotoItem*>(Item);
     if (!item || !item->NeedsThumbnail())
         return;
+    if (m_photoStyle != fvsThumbnail) {
+        // A type icon costs a look at the name (at most the first bytes): the GUI thread finds it itself.
+        SHFILEINFOW info{};
+        info.iIcon = -1;
+        SHGetFileInfoW(item->FileName.c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+        item->NeedsThumb = info.iIcon == -1;
+        item->SetImageIndex(info.iIcon);
+        return;
+    }
     ++m_requests;
     m_worker->Add(ThumbRequest{reinterpret_cast<uintptr_t>(item), item->FileName, cellStyle(), bool(OnBeforeBuildThumb),
                                bool(OnAfterBuildThumb)});

@@ -99,6 +99,10 @@ public:
     void SetAcceptDropFiles(bool value);
     // The worker's timing (tests shorten the idle end).
     void SetThumbTiming(TThumbThread::Timing timing);
+    // fvsThumbnail shows the thumbnails in icon layout; the other styles the list view's layouts with each
+    // file's type icon from the system image lists.
+    TFSViewStyle ViewStyle() const { return m_photoStyle; }
+    void SetViewStyle(TFSViewStyle value);
 
     TNotifyEvent OnOrderChange;
     TNotifyEvent OnThumbSizeChange;
@@ -141,6 +145,7 @@ private:
     ThumbCellStyle cellStyle() const;
 
     TThumbnailSize m_thumbnailSize = ts40x30;
+    TFSViewStyle m_photoStyle = fvsThumbnail;
     TThumbQuality m_thumbQuality = 0;
     bool m_thumbBorder = true;
     bool m_acceptDropFiles = false;

@@ -445,6 +445,38 @@ TEST_F(ListViewControl, ListActionGivesItemsImagesAndIndex)
     view->SetAction(nullptr);
 }
 
+TEST_F(ListViewControl, SystemImagesWhereNoListIsAssigned)
+{
+    const auto sent = [&](WPARAM which) {
+        return reinterpret_cast<HIMAGELIST>(SendMessageW(view->Handle(), LVM_GETIMAGELIST, which, 0));
+    };
+    EXPECT_EQ(sent(LVSIL_SMALL), nullptr);
+    view->SetSystemImages(true);
+    const HIMAGELIST system_small = sent(LVSIL_SMALL);
+    const HIMAGELIST system_large = sent(LVSIL_NORMAL);
+    ASSERT_NE(system_small, nullptr);
+    ASSERT_NE(system_large, nullptr);
+    int width = 0;
+    int height = 0;
+    ImageList_GetIconSize(system_small, &width, &height);
+    EXPECT_EQ(width, 16);
+    ImageList_GetIconSize(system_large, &width, &height);
+    EXPECT_EQ(width, 32);
+
+    TImageList own(16, 16);
+    view->SetSmallImages(&own);
+    EXPECT_EQ(sent(LVSIL_SMALL), own.Handle()) << "an assigned list goes first";
+    EXPECT_EQ(sent(LVSIL_NORMAL), system_large);
+    view->SetMultiSelect(false);
+    EXPECT_EQ(sent(LVSIL_SMALL), own.Handle()) << "and stays through a rebuild";
+    EXPECT_EQ(sent(LVSIL_NORMAL), system_large);
+    view->SetSmallImages(nullptr);
+    EXPECT_EQ(sent(LVSIL_SMALL), system_small);
+    view->SetSystemImages(false);
+    EXPECT_EQ(sent(LVSIL_SMALL), nullptr);
+    EXPECT_EQ(sent(LVSIL_NORMAL), nullptr);
+}
+
 TEST_F(ListViewControl, DragImagesOnlyForOneSelectedItem)
 {
     addItems(3);

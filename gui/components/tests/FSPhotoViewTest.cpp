@@ -16,6 +16,7 @@
 #include <platform/vcl/TCustomForm.h>
 #include <platform/vcl/TThread.h>
 #include <platform/win32/Input.h>
+#include <platform/win32/ShellIcons.h>
 #include <platform/win32/Window.h>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,48 @@ TEST_F(PhotoView, ThumbnailsAndTheErrorPicture)
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
+}
+
+TEST_F(PhotoView, OtherStylesShowFileTypeIcons)
+{
+    EXPECT_TRUE(view->SystemImages());
+    const std::u16string picture = WritePicture(folder, "a.png", 120, 90, kBlue);
+    const std::u16string text = folder.write("notes.txt", "words");
+    const std::u16string other_text = folder.write("more.txt", "more words");
+    std::filesystem::create_directory(folder.root() + "/album");
+    for (const std::u16string& file : {picture, text, other_text, folder.path("album")})
+        view->Items()->AddFile(file);
+    const auto icon_of = [](const std::u16string& file, UINT list) {
+        SHFILEINFOW info{};
+        const DWORD_PTR images = SHGetFileInfoW(file.c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | list);
+        return std::pair{reinterpret_cast<HIMAGELIST>(images), info.iIcon};
+    };
+    struct Case {
+        TFSViewStyle style;
+        DWORD layout;
+    };
+    for (const Case c : {Case{fvsReport, LVS_REPORT}, Case{fvsIcon, LVS_ICON}, Case{fvsList, LVS_LIST}}) {
+        SCOPED_TRACE(c.layout);
+        view->SetViewStyle(c.style);
+        EXPECT_EQ(GetWindowLongPtrW(view->Handle(), GWL_STYLE) & LVS_TYPEMASK, LONG_PTR(c.layout));
+        EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETIMAGELIST, LVSIL_SMALL, 0),
+                  LRESULT(icon_of(text, SHGFI_SMALLICON).first));
+        EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETIMAGELIST, LVSIL_NORMAL, 0),
+                  LRESULT(icon_of(text, SHGFI_LARGEICON).first));
+        ASSERT_TRUE(built());
+        EXPECT_EQ(view->Items()->GetItem(0)->ImageIndex(), icon_of(picture, SHGFI_SMALLICON).second);
+        EXPECT_EQ(view->Items()->GetItem(1)->ImageIndex(), icon_of(text, SHGFI_SMALLICON).second);
+        EXPECT_EQ(view->Items()->GetItem(2)->ImageIndex(), view->Items()->GetItem(1)->ImageIndex());
+        EXPECT_NE(view->Items()->GetItem(3)->ImageIndex(), view->Items()->GetItem(1)->ImageIndex()) << "a folder";
+    }
+    EXPECT_EQ(view->ThumbnailRequests(), 0) << "no thumbnails outside the thumbnail style";
+
+    view->SetViewStyle(fvsThumbnail);
+    EXPECT_EQ(GetWindowLongPtrW(view->Handle(), GWL_STYLE) & LVS_TYPEMASK, LONG_PTR(LVS_ICON));
+    EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETIMAGELIST, LVSIL_NORMAL, 0), LRESULT(view->ThumbImages()));
+    ASSERT_TRUE(built());
+    EXPECT_GE(view->Items()->GetItem(0)->ImageIndex(), 2) << "the picture's thumbnail";
+    EXPECT_GT(view->ThumbnailRequests(), 0);
 }
 
 TEST_F(PhotoView, BuildEventsRunOnTheGuiThreadAndDrawOnTheCell)
