@@ -1,10 +1,13 @@
 // The shared cursors, the fit rectangle and the parent's background (see FSCommon.h).
 #include <gui/components/FSCommon.h>
 
+#include <platform/gdi/EmbeddedCursors.h>
+#include <platform/gdi/EmbeddedData.h>
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/TScreen.h>
 #include <platform/vcl/TWinControl.h>
 #include <platform/win32/Input.h>
+#include <platform/win32/Modules.h>
 
 short crDragMulti = crDrag;
 short crAutoScrollUp = crDrag;
@@ -34,6 +37,17 @@ short AddCursor(HCURSOR handle)
     return index;
 }
 
+HINSTANCE PicturesModule()
+{
+    static const HINSTANCE module = [] {
+        const HINSTANCE self = ModuleOfAddress(reinterpret_cast<const void*>(&PicturesModule));
+        RegisterEmbeddedData(self, u"Tovari");
+        RegisterEmbeddedCursors(self, u"Tovari");
+        return self;
+    }();
+    return module;
+}
+
 void RegisterCursors()
 {
     static const bool registered = [] {
@@ -46,7 +60,7 @@ void RegisterCursors()
               Entry{u"AutoScrollDown", &crAutoScrollDown}, Entry{u"AutoScrollLeft", &crAutoScrollLeft},
               Entry{u"AutoScrollRight", &crAutoScrollRight}}) {
             // A cursor the program does not carry yet leaves the plain drag cursor in its place.
-            if (const HCURSOR cursor = LoadCursorW(nullptr, entry.name))
+            if (const HCURSOR cursor = LoadCursorW(PicturesModule(), entry.name))
                 *entry.index = AddCursor(cursor);
         }
         return true;

@@ -20,6 +20,9 @@ TOVARI_EXPORT short AddCursor(HCURSOR handle);
 // Loads "DragMultiIcon", "AutoScrollUp", "AutoScrollDown", "AutoScrollLeft" and "AutoScrollRight" from the
 // program's cursors and registers each that exists; once.
 TOVARI_EXPORT void RegisterCursors();
+// The module whose data and cursors are the program's pictures (the five cursors and "PhotoError"): this
+// library, which carries them compiled in and registers them on the first call. Any thread.
+TOVARI_EXPORT HINSTANCE PicturesModule();
 
 // Where a Width x Height picture shows in Bounds: with Stretch (or Proportional and a picture larger than Bounds)
 // it takes Bounds' size, keeping its shape with Proportional; it is always centred (Center changes nothing).

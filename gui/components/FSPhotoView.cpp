@@ -1,15 +1,20 @@
 // The thumbnail browser (see FSPhotoView.h).
 #include <gui/components/FSPhotoView.h>
 
+#include <gui/components/FSCommon.h>
+#include <gui/components/GPGraphic.h>
 #include <gui/components/TAnimate.h>
 #include <gui/components/WideFiles.h>
 
+#include <platform/base/Diagnostics.h>
 #include <platform/com/DragDrop.h>
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/Colors.h>
 #include <platform/vcl/ControlMessages.h>
+#include <platform/vcl/Exception.h>
 #include <platform/vcl/TMouse.h>
 #include <platform/win32/ShellIcons.h>
+#include <platform/win32/Text.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -211,14 +216,33 @@ ThumbCellStyle TFSCustomPhotoView::cellStyle() const
 
 void TFSCustomPhotoView::addStockImages()
 {
-    // The error picture: the empty cell crossed out, until the program carries its own picture.
-    ThumbCell error = BuildThumbnailCell(String(), cellStyle());
-    for (int i = 4; i < std::min(error.width, error.height) - 4; ++i) {
-        error.pixels[size_t(i) * size_t(error.width) + size_t(i)] = 0xFFC00000u;
-        error.pixels[size_t(i) * size_t(error.width) + size_t(error.width - 1 - i)] = 0xFFC00000u;
+    // Image 0: the program's "PhotoError" picture in the empty cell, fitted as a thumbnail is; image 1: the
+    // empty cell.
+    const ThumbCellStyle style = cellStyle();
+    const ThumbCell empty = BuildThumbnailCell(String(), style);
+    const HBITMAP error = BitmapOf(empty);
+    GDIPOBJ::TGPGraphic picture;
+    try {
+        picture.LoadFromResourceName(PicturesModule(), u"PhotoError");
+    } catch (const Exception& failure) {
+        Diagnose(DiagnosticLevel::Warning, "photoview", "no error picture: %s", ToUtf8(failure.Message).c_str());
     }
-    for (const ThumbCell& cell : {error, BuildThumbnailCell(String(), cellStyle())}) {
-        const HBITMAP bitmap = BitmapOf(cell);
+    if (!picture.Empty()) {
+        const HDC dc = CreateCompatibleDC(nullptr);
+        const HGDIOBJ previous = SelectObject(dc, error);
+        {
+            TCanvas canvas;
+            const TCanvasPaint paint(canvas, dc);
+            const int edge = style.border ? 1 : 0;
+            const TRect inside(edge + style.margins.Left, edge + style.margins.Top,
+                               empty.width - edge - style.margins.Right, empty.height - edge - style.margins.Bottom);
+            canvas.StretchDraw(FitRect(inside, picture.Width(), picture.Height(), false, true, true), &picture);
+        }
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+    }
+    const HBITMAP blank = BitmapOf(empty);
+    for (const HBITMAP bitmap : {error, blank}) {
         ImageList_Add(m_thumbs, bitmap, nullptr);
         DeleteObject(bitmap);
     }

@@ -9,6 +9,7 @@
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TCustomForm.h>
 #include <platform/vcl/THintWindow.h>
+#include <platform/vcl/TScreen.h>
 #include <platform/win32/Input.h>
 
 #include <gtest/gtest.h>
@@ -529,6 +530,8 @@ TEST_F(ListViewControl, DragCursorShowsHowManyItemsMove)
     view->Items()->Item(1)->SetSelected(true);
     view->DoStartDrag();
     EXPECT_EQ(view->DragCursor(), crDragMulti);
+    EXPECT_NE(crDragMulti, crDrag) << "the program's own cursor";
+    EXPECT_NE(Screen->Cursors(crDragMulti), Screen->Cursors(crDrag));
 }
 
 TEST_F(ListViewControl, HeaderReorderMovesColumnsAndTells)

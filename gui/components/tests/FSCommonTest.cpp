@@ -1,11 +1,15 @@
 // The shared view helpers: the fit rectangle and the program's cursor numbers.
 #include <gui/components/FSCommon.h>
 
+#include <platform/gdi/EmbeddedData.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/vcl/TScreen.h>
 #include <platform/win32/Input.h>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,12 +47,33 @@ TEST(FitRect, PlacesPicturesInTheirCell)
 TEST(ProgramCursors, TakeTheFirstFreeNumbers)
 {
     testkit::EnsureGuiApplication();
+    // The program's cursors, which an earlier drag may have registered, leave the table meanwhile.
+    std::vector<std::pair<short, HCURSOR>> registered;
+    for (const short index : {crDragMulti, crAutoScrollUp, crAutoScrollDown, crAutoScrollLeft, crAutoScrollRight}) {
+        if (index != crDrag) {
+            registered.emplace_back(index, Screen->Cursors(index));
+            Screen->SetCursors(index, Screen->Cursors(crDefault));
+        }
+    }
     EXPECT_EQ(FindFreeCursorIndex(), -23) << "past the standard shapes";
     const HCURSOR cursor = LoadCursorW(nullptr, IDC_HAND);
     EXPECT_EQ(AddCursor(cursor), -23);
     EXPECT_EQ(Screen->Cursors(-23), cursor);
     EXPECT_EQ(FindFreeCursorIndex(), -24);
     Screen->SetCursors(-23, nullptr);
+    for (const auto& [index, kept] : registered)
+        Screen->SetCursors(index, kept);
+}
+
+TEST(ProgramCursors, AreThePicturesCompiledIntoTheComponents)
+{
+    testkit::EnsureGuiApplication();
+    RegisterCursors();
+    for (const short index : {crDragMulti, crAutoScrollUp, crAutoScrollDown, crAutoScrollLeft, crAutoScrollRight}) {
+        EXPECT_NE(index, crDrag);
+        EXPECT_NE(Screen->Cursors(index), Screen->Cursors(crDrag));
+    }
+    EXPECT_TRUE(FindEmbeddedData(PicturesModule(), u"PhotoError")) << "the error picture with them";
 }
 
 } // namespace

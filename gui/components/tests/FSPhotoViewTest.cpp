@@ -126,6 +126,14 @@ TEST_F(PhotoView, ThumbnailsAndTheErrorPicture)
     ImageList_Draw(view->ThumbImages(), 1, dc, 0, 0, ILD_NORMAL);
     EXPECT_EQ(GetPixel(dc, 0, 0), COLORREF(15652042));
     EXPECT_EQ(GetPixel(dc, 41, 41), RGB(255, 255, 255));
+    // Image 0 is the program's error picture in that cell.
+    const ImagePixels error(view->ThumbImages(), 0);
+    int differing = 0;
+    for (int y = 1; y < 81; ++y)
+        for (int x = 1; x < 81; ++x)
+            differing += error.at(x, y) != GetPixel(dc, x, y);
+    EXPECT_GT(differing, 500) << "a picture, not the empty cell";
+    EXPECT_EQ(error.at(0, 0), COLORREF(15652042));
     ImageList_Draw(view->ThumbImages(), view->Items()->GetItem(1)->ImageIndex(), dc, 0, 0, ILD_NORMAL);
     EXPECT_EQ(GetPixel(dc, 81, 40), COLORREF(15652042)) << "border pixels";
     EXPECT_EQ(GetPixel(dc, 41, 41), RGB(0x20, 0x60, 0xC0)) << "the picture inside";
