@@ -32,6 +32,19 @@ void AddSquare(TCustomImageList& list, int size, uint32_t color)
     DeleteObject(bitmap);
 }
 
+// A borderless form wholly filled by one view of the kind.
+template<typename View>
+View* ViewOnForm(TForm*& form)
+{
+    form = New<TForm>(nullptr);
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, 480, 320);
+    auto* view = New<View>(form);
+    view->SetParent(form);
+    view->SetBounds(0, 0, 480, 320);
+    return view;
+}
+
 void Show(TForm* form, HWND hwnd)
 {
     ASSERT_TRUE(testkit::WaitUntilShown(form->Handle()));
@@ -42,12 +55,8 @@ void Show(TForm* form, HWND hwnd)
 TEST(ListViewXvfb, TheFourLayouts)
 {
     testkit::EnsureGuiApplication();
-    TForm* form = New<TForm>(nullptr);
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(0, 0, 480, 320);
-    auto* view = New<TFSCustomListView>(form);
-    view->SetParent(form);
-    view->SetBounds(0, 0, 480, 320);
+    TForm* form = nullptr;
+    auto* view = ViewOnForm<TFSCustomListView>(form);
     view->SetMultiSelect(true);
     view->SetHideSelection(false);
     TImageList large(32, 32);
@@ -108,12 +117,8 @@ TEST(ListViewXvfb, FileTypeIconsInThePhotoView)
     testkit::EnsureGuiApplication();
     StartGdiplusOnce();
     TempFolder folder;
-    TForm* form = New<TForm>(nullptr);
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(0, 0, 480, 320);
-    auto* view = New<TFSPhotoView>(form);
-    view->SetParent(form);
-    view->SetBounds(0, 0, 480, 320);
+    TForm* form = nullptr;
+    auto* view = ViewOnForm<TFSPhotoView>(form);
     view->Items()->AddFile(WritePicture(folder, "holiday.png", 120, 90, 0xFF2060C0u));
     view->Items()->AddFile(folder.write("notes.txt", "words"));
     view->Items()->AddFile(folder.write("song.mp3", "ID3"));
