@@ -7,9 +7,10 @@
 // (LVN_GETDISPINFOW) only while it is painted, that is only when it is visible. The parent hears, by WM_NOTIFY:
 // LVN_ITEMCHANGING (non-zero refuses the change) and LVN_ITEMCHANGED around every state change the user or a
 // message makes, LVN_INSERTITEM, LVN_DELETEITEM, LVN_DELETEALLITEMS (non-zero: no LVN_DELETEITEM each),
-// LVN_BEGINLABELEDITW (non-zero refuses) and LVN_ENDLABELEDITW (pszText NULL when cancelled; TRUE keeps the
-// text), LVN_COLUMNCLICK, LVN_BEGINDRAG, LVN_GETINFOTIPW, NM_CLICK, NM_RCLICK, NM_DBLCLK, NM_CUSTOMDRAW, and the
-// header's notifications, which pass through the list view (it is the header's parent).
+// LVN_BEGINLABELEDITW (the edit exists, hidden, for LVM_GETEDITCONTROL; non-zero refuses) and LVN_ENDLABELEDITW
+// (pszText NULL when cancelled; TRUE keeps the text), LVN_COLUMNCLICK, LVN_BEGINDRAG, LVN_GETINFOTIPW, NM_CLICK,
+// NM_RCLICK, NM_DBLCLK, NM_CUSTOMDRAW, and the header's notifications, which pass through the list view (it is the
+// header's parent).
 //
 // Custom draw: each paint asks CDDS_PREERASE (CDRF_SKIPDEFAULT: no background; CDRF_NOTIFYPOSTERASE: asks
 // CDDS_POSTERASE after it) and CDDS_PREPAINT (CDRF_SKIPDEFAULT: nothing more; CDRF_NOTIFYITEMDRAW: each visible

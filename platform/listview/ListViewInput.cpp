@@ -266,20 +266,15 @@ HWND BeginLabelEdit(ListView& view, int index)
     if (view.edit)
         EndLabelEdit(view, true);
     EnsureVisible(view, index, false);
-    NMLVDISPINFOW info{};
-    info.item.iItem = index;
-    info.item.lParam = view.items[size_t(index)].param;
-    if (Notify(view, &info.hdr, LVN_BEGINLABELEDITW) || !view.valid(index))
-        return nullptr;
     RECT label{};
     ItemRect(view, index, LVIR_LABEL, &label);
     if (view.view() == LVS_ICON)
         label.bottom = label.top + LineHeight(view) + 4;
     const std::u16string text = DisplayText(view, index, 0);
     view.editItem = index;
-    view.edit = CreateWindowExW(0, u"edit", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                                label.left, label.top, label.right - label.left, label.bottom - label.top, view.hwnd,
-                                nullptr, nullptr, nullptr);
+    view.edit =
+        CreateWindowExW(0, u"edit", text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, label.left, label.top,
+                        label.right - label.left, label.bottom - label.top, view.hwnd, nullptr, nullptr, nullptr);
     if (!view.edit) {
         view.editItem = -1;
         return nullptr;
@@ -287,6 +282,20 @@ HWND BeginLabelEdit(ListView& view, int index)
     SendMessageW(view.edit, WM_SETFONT, reinterpret_cast<WPARAM>(view.font), FALSE);
     view.editProc =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrW(view.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+    // The parent may look at the edit (LVM_GETEDITCONTROL) before it shows, or refuse the edit.
+    NMLVDISPINFOW info{};
+    info.item.iItem = index;
+    info.item.lParam = view.items[size_t(index)].param;
+    if (Notify(view, &info.hdr, LVN_BEGINLABELEDITW) || !view.valid(index)) {
+        const HWND edit = view.edit;
+        view.closingEdit = edit;
+        view.edit = nullptr;
+        view.editItem = -1;
+        DestroyWindow(edit);
+        view.closingEdit = nullptr;
+        return nullptr;
+    }
+    ShowWindow(view.edit, SW_SHOW);
     SendMessageW(view.edit, EM_SETSEL, 0, -1);
     SetFocus(view.edit);
     return view.edit;
@@ -312,8 +321,10 @@ void EndLabelEdit(ListView& view, bool commit)
     const bool had_focus = GetFocus() == edit;
     view.edit = nullptr;
     view.editItem = -1;
-    SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(view.editProc));
+    // Whoever subclassed the edit after us still hears of its end; our procedure passes everything on.
+    view.closingEdit = edit;
     DestroyWindow(edit);
+    view.closingEdit = nullptr;
     if (had_focus)
         SetFocus(view.hwnd);
     const LRESULT keep = Notify(view, &info.hdr, LVN_ENDLABELEDITW);
@@ -326,18 +337,14 @@ void EndLabelEdit(ListView& view, bool commit)
 
 namespace {
 
-ListView* EditOwner(HWND edit)
-{
-    ListView* view = FindView(GetParent(edit));
-    return view && view->edit == edit ? view : nullptr;
-}
-
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    ListView* view = EditOwner(hwnd);
-    if (!view)
+    ListView* view = FindView(GetParent(hwnd));
+    if (!view || (view->edit != hwnd && view->closingEdit != hwnd))
         return DefWindowProcW(hwnd, message, wParam, lParam);
     const WNDPROC original = view->editProc;
+    if (view->closingEdit == hwnd)
+        return CallWindowProcW(original, hwnd, message, wParam, lParam);
     if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
         EndLabelEdit(*view, wParam == VK_RETURN);
         return 0;

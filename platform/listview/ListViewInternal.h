@@ -58,6 +58,7 @@ struct ListView {
     HWND header = nullptr;
     HWND edit = nullptr;
     WNDPROC editProc = nullptr;
+    HWND closingEdit = nullptr; // the edit being destroyed
     int editItem = -1;
     bool editEnding = false;
 

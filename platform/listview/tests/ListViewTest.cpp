@@ -88,6 +88,7 @@ protected:
             return TRUE;
         }
         case LVN_BEGINLABELEDITW:
+            editAtBegin = reinterpret_cast<HWND>(SendMessageW(view, LVM_GETEDITCONTROL, 0, 0));
             return refuseEdit ? TRUE : FALSE;
         case LVN_DELETEALLITEMS:
             return answerDeleteAll;
@@ -191,6 +192,7 @@ protected:
     LRESULT answerDeleteAll = 0;
     int clickedColumn = -1;
     int ownerRowHeight = 0;
+    HWND editAtBegin = nullptr;
     std::vector<DRAWITEMSTRUCT> ownerDrawn;
 };
 
@@ -432,6 +434,8 @@ TEST_F(ListViewTest, LabelEditCommitsAndCancels)
         SCOPED_TRACE(c.key);
         const HWND edit = reinterpret_cast<HWND>(SendMessageW(view, LVM_EDITLABELW, 1, 0));
         ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(editAtBegin, edit) << "the parent is asked with the edit made";
+        EXPECT_TRUE(IsWindowVisible(edit));
         EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(view, LVM_GETEDITCONTROL, 0, 0)), edit);
         SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"Dusk"));
         SendMessageW(edit, WM_KEYDOWN, c.key, 0);
@@ -442,6 +446,9 @@ TEST_F(ListViewTest, LabelEditCommitsAndCancels)
     }
     refuseEdit = true;
     EXPECT_EQ(SendMessageW(view, LVM_EDITLABELW, 0, 0), 0) << "the parent refused";
+    EXPECT_NE(editAtBegin, nullptr) << "the edit to refuse was there";
+    EXPECT_FALSE(IsWindow(editAtBegin)) << "and is gone";
+    EXPECT_EQ(SendMessageW(view, LVM_GETEDITCONTROL, 0, 0), 0);
 }
 
 TEST_F(ListViewTest, CustomDrawStagesFollowTheAnswers)
