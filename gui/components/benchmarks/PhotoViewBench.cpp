@@ -3,6 +3,12 @@
 // screen, and, with the view then sized to show them all, to all of them; the peak memory against the empty
 // view; and beside it a plain loop of scaled decodes of the same files on one thread, the ceiling for one
 // worker. Prints the figures with the load average. Not a test: ./build/benchmarks/photoview_bench [count]
+//
+// The view sized to show a thousand cells is some 4000 x 2900 pixels, and every window of that size holds its
+// surface (the view's, the form's and the window system's backing store) whatever it shows: that memory comes
+// from the window's size, not from the photos, so the growth is also given over the empty view of the same
+// size. The GUI thread waits as an idle one does; it looks at the items only when the thumbnail list grew, so
+// that the watching does not take the time it measures.
 #include <gui/components/FSPhotoView.h>
 
 #include <platform/gdiplus/GdiplusFlat.h>
@@ -11,6 +17,7 @@
 #include <platform/vcl/TCustomForm.h>
 #include <platform/win32/Messages.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,18 +96,27 @@ int main(int argc, char** argv)
         names.push_back(QString::fromStdString(name.string()).toStdU16String());
     }
 
+    // Sized to show every cell (99 x 116 each): 40 columns.
+    const int rows = (count + 39) / 40;
+    const int all_width = 40 * 99 + 24;
+    const int all_height = rows * 116 + 24;
     TForm* form = New<TForm>(nullptr);
     form->SetBorderStyle(bsNone);
-    form->SetBounds(0, 0, 1000, 720);
     auto* view = New<TFSPhotoView>(form);
     view->SetParent(form);
-    view->SetBounds(0, 0, 1000, 720);
     view->SetThumbnailSize(ts80x60);
-    form->Show();
     const HWND hwnd = view->Handle();
-    testkit::Pump();
-    UpdateWindow(hwnd);
-    testkit::Pump();
+    const auto size_to = [&](int width, int height) {
+        form->SetBounds(0, 0, width, height);
+        view->SetBounds(0, 0, width, height);
+        form->Show();
+        testkit::Pump();
+        UpdateWindow(hwnd);
+        testkit::Pump();
+    };
+    size_to(all_width, all_height);
+    const double empty_all_kb = StatusKilobytes("VmRSS:");
+    size_to(1000, 720);
     ResetPeak();
     const double empty_kb = StatusKilobytes("VmRSS:");
 
@@ -119,36 +135,35 @@ int main(int argc, char** argv)
             on_screen.push_back(i);
     }
     const auto built = [&](int i) { return view->Items()->GetItem(i)->ImageIndex() >= 2; };
-    const Clock::time_point first_thumbnail = PaintUntil(hwnd, [&] {
-        for (int i : on_screen) {
-            if (built(i))
-                return true;
-        }
-        return false;
-    });
-    const Clock::time_point first_screen = PaintUntil(hwnd, [&] {
-        for (int i : on_screen) {
-            if (!built(i))
+    // Every first thumbnail of an item adds an image to the list; only then can an answer change.
+    const auto when_more_images = [&](auto done) {
+        int seen = -1;
+        return [&, done, seen]() mutable {
+            const int images = ImageList_GetImageCount(view->ThumbImages());
+            if (images == seen)
                 return false;
-        }
-        return true;
-    });
+            seen = images;
+            return done();
+        };
+    };
+    const Clock::time_point first_thumbnail =
+        PaintUntil(hwnd, when_more_images([&] { return std::any_of(on_screen.begin(), on_screen.end(), built); }));
+    const Clock::time_point first_screen =
+        PaintUntil(hwnd, when_more_images([&] { return std::all_of(on_screen.begin(), on_screen.end(), built); }));
     const double first_screen_peak_kb = StatusKilobytes("VmHWM:");
 
-    // Sized to show every cell (99 x 116 each): 40 columns.
-    const int rows = (count + 39) / 40;
-    form->SetBounds(0, 0, 40 * 99 + 24, rows * 116 + 24);
-    view->SetBounds(0, 0, 40 * 99 + 24, rows * 116 + 24);
+    form->SetBounds(0, 0, all_width, all_height);
+    view->SetBounds(0, 0, all_width, all_height);
     const Clock::time_point resized = Clock::now();
-    const Clock::time_point all = PaintUntil(hwnd, [&] {
-        for (int i = 0; i < view->Items()->Count(); ++i) {
-            if (!built(i))
-                return false;
-        }
-        return true;
-    });
+    const Clock::time_point all = PaintUntil(hwnd, when_more_images([&] {
+                                                 for (int i = 0; i < view->Items()->Count(); ++i) {
+                                                     if (!built(i))
+                                                         return false;
+                                                 }
+                                                 return true;
+                                             }));
     const double all_peak_kb = StatusKilobytes("VmHWM:");
-    const double surface_mb = double(40 * 99 + 24) * double(rows * 116 + 24) * 4 / (1024.0 * 1024.0);
+    const double surface_mb = (empty_all_kb - empty_kb) / 1024.0;
 
     const Clock::time_point plain_start = Clock::now();
     for (const std::u16string& name : names)
@@ -166,8 +181,9 @@ int main(int argc, char** argv)
                 (Milliseconds(first_paint, first_screen) + Milliseconds(resized, all)) /
                     Milliseconds(plain_start, plain_end));
     std::printf("peak memory over the empty view: %.1f MB at the first screen, %.1f MB with all (of which the "
-                "window's surface %.1f MB)\n",
-                (first_screen_peak_kb - empty_kb) / 1024.0, (all_peak_kb - empty_kb) / 1024.0, surface_mb);
+                "surfaces of the larger window %.1f MB); with all over the empty view of that size: %.1f MB\n",
+                (first_screen_peak_kb - empty_kb) / 1024.0, (all_peak_kb - empty_kb) / 1024.0, surface_mb,
+                (all_peak_kb - empty_all_kb) / 1024.0);
     std::printf("load average: %s\n", LoadAverage().c_str());
     delete form;
     testkit::Pump();
