@@ -1,5 +1,7 @@
-// Image lists: each image is a 32-bit bitmap with a 1-bit mask of its own, so replacing or removing one never
-// moves the pixels of the others. The registry keeps each list alive while a call on another thread uses it.
+// Image lists: each image is a 32-bit bitmap with, in a masked list, a 1-bit mask of its own, so replacing or
+// removing one never moves the pixels of the others. An opaque list keeps no masks: its mask is all opaque, and
+// a thousand thumbnails would otherwise carry as many bitmaps again. The registry keeps each list alive while a call on
+// another thread uses it.
 #include <platform/gdi/ImageList.h>
 
 #include <platform/gdi/Gdi.h>
@@ -17,7 +19,7 @@
 struct ImageListObject {
     struct Image {
         HBITMAP color = nullptr;
-        HBITMAP mask = nullptr;
+        HBITMAP mask = nullptr; // none in an opaque list
     };
 
     ImageListObject(int cell_width, int cell_height, bool with_mask)
@@ -34,8 +36,10 @@ struct ImageListObject {
 
     static void deleteImage(const Image& image)
     {
-        DeleteObject(image.color);
-        DeleteObject(image.mask);
+        if (image.color)
+            DeleteObject(image.color);
+        if (image.mask)
+            DeleteObject(image.mask);
     }
 
     std::mutex lock;
@@ -148,26 +152,26 @@ int CellCount(const ImageListObject& list, HBITMAP image, HBITMAP mask)
     return size.cx / list.width;
 }
 
-// Copies cell `cell` of the source into a new image: the mask from `mask` or from the pixels of
+// Copies cell `cell` of the source into a new image: in a masked list the mask from `mask` or from the pixels of
 // `mask_color`, the colour blacked out under the mask so that drawing can "and" then "or".
 ImageListObject::Image MakeImage(const ImageListObject& list, HBITMAP source, int cell, HBITMAP mask,
                                  std::optional<COLORREF> mask_color)
 {
     const int x = cell * list.width;
     ImageListObject::Image image{CreateBitmap(list.width, list.height, 1, 32, nullptr),
-                                 CreateBitmap(list.width, list.height, 1, 1, nullptr)};
-    if (!image.color || !image.mask) {
+                                 list.masked ? CreateBitmap(list.width, list.height, 1, 1, nullptr) : nullptr};
+    if (!image.color || (list.masked && !image.mask)) {
         ImageListObject::deleteImage(image);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return {};
     }
     SelectedBitmap color(image.color);
-    SelectedBitmap bits(image.mask);
     SelectedBitmap from(source);
     BitBlt(color.dc(), 0, 0, list.width, list.height, from.dc(), x, 0, SRCCOPY);
-    PatBlt(bits.dc(), 0, 0, list.width, list.height, BLACKNESS);
     if (!list.masked)
         return image;
+    SelectedBitmap bits(image.mask);
+    PatBlt(bits.dc(), 0, 0, list.width, list.height, BLACKNESS);
     if (mask) {
         SelectedBitmap fromMask(mask);
         BitBlt(bits.dc(), 0, 0, list.width, list.height, fromMask.dc(), x, 0, SRCCOPY);
@@ -332,6 +336,8 @@ BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC hdc, int x, int y, UINT st
         SelectedBitmap color(image.color);
         return BitBlt(hdc, x, y, list->width, list->height, color.dc(), 0, 0, SRCCOPY);
     }
+    if (!image.mask) // an opaque list's mask: every pixel opaque, drawn black
+        return PatBlt(hdc, x, y, list->width, list->height, BLACKNESS);
     // A 1-bit source paints its 0 bits (opaque) in the text colour and its 1 bits in the background colour.
     const COLORREF text = SetTextColor(hdc, RGB(0, 0, 0));
     const COLORREF background = SetBkColor(hdc, RGB(255, 255, 255));
