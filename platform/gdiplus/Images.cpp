@@ -56,17 +56,53 @@ Status StatusOfReader(const QImageReader& reader)
     }
 }
 
+// The reader's name of the format that the first bytes of a picture announce, or none. Qt's reader asked to
+// decide by the content loads every format plugin it has, with the libraries behind them, to let each look at
+// the bytes: 30 to 150 ms on the first picture of a process, and memory for readers never used. Told the
+// format, it loads that one alone. The signatures are those the readers check themselves, so a file is read by
+// the same reader either way.
+QByteArray FormatOfSignature(const QByteArray& head)
+{
+    struct Signature {
+        const char* bytes;
+        qsizetype size;
+        const char* format;
+    };
+    static constexpr Signature kSignatures[] = {
+        {"\xFF\xD8\xFF", 3, "jpeg"},
+        {"\x89PNG\r\n\x1A\n", 8, "png"},
+        {"GIF87a", 6, "gif"},
+        {"GIF89a", 6, "gif"},
+        {"II*\0", 4, "tiff"},
+        {"MM\0*", 4, "tiff"},
+        {"BM", 2, "bmp"},
+    };
+    for (const Signature& signature : kSignatures) {
+        if (head.startsWith(QByteArrayView(signature.bytes, signature.size)))
+            return signature.format;
+    }
+    return {};
+}
+
 // The reader of a picture's file, or of its bytes through `buffer`, which must outlive the reader.
 void OpenReader(QImageReader& reader, QBuffer& buffer, const GpImage& source)
 {
+    QByteArray head;
     if (!source.path.isEmpty()) {
         reader.setFileName(source.path);
+        QFile file(source.path);
+        if (file.open(QIODevice::ReadOnly))
+            head = file.read(8);
     } else {
         buffer.setData(source.bytes);
         buffer.open(QIODevice::ReadOnly);
         reader.setDevice(&buffer);
+        head = source.bytes.left(8);
     }
-    reader.setDecideFormatFromContent(true);
+    // Never the file's name: a known signature, or else every reader asked in turn.
+    const QByteArray format = FormatOfSignature(head);
+    reader.setDecideFormatFromContent(format.isEmpty());
+    reader.setFormat(format);
     reader.setAutoTransform(false);
 }
 

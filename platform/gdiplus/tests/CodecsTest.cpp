@@ -183,6 +183,37 @@ TEST_F(Codecs, HeadersGiveFormatFlagsResolutionFramesAndDelays)
     }
 }
 
+// Each picture under the name of the next one's format, and a BMP's signature on no BMP: the bytes decide.
+TEST_F(Codecs, TheContentTellsTheFormatWhateverTheName)
+{
+    const std::vector<Fixture> all = Fixtures();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Fixture& fixture = all[i];
+        const QString name = QString::number(i) + "." + QFileInfo(all[(i + 1) % all.size()].name).suffix();
+        SCOPED_TRACE(fixture.name);
+        ASSERT_TRUE(fixture.write(path(name)));
+        Image image(path(name));
+        ASSERT_EQ(image.status, Ok);
+        GUID raw{};
+        ASSERT_EQ(GdipGetImageRawFormat(image.native, &raw), Ok);
+        EXPECT_EQ(raw, fixture.raw_format);
+        UINT width = 0;
+        GdipGetImageWidth(image.native, &width);
+        EXPECT_EQ(int(width), fixture.size.width());
+        ARGB pixel = 0;
+        EXPECT_EQ(GdipBitmapGetPixel(image.native, 0, 0, &pixel), Ok);
+    }
+    // A GIF whose first bytes are changed to "BM": no BMP reader takes it, nor any other.
+    ASSERT_TRUE(fixtures::WriteAnimatedGif(path("bm.gif"), {10}));
+    QFile gif(path("bm.gif"));
+    ASSERT_TRUE(gif.open(QIODevice::ReadOnly));
+    QByteArray bytes = gif.readAll();
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    ASSERT_TRUE(fixtures::WriteBytes(path("bm.bmp"), bytes));
+    EXPECT_EQ(Image(path("bm.bmp")).status, UnknownImageFormat);
+}
+
 TEST_F(Codecs, EveryPictureSavedInEveryFormatDecodesAgainAtItsSize)
 {
     struct Output {
