@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QThreadPool>
 
 #include <cstdlib>
@@ -25,6 +26,7 @@ namespace {
 
 std::mutex s_mutex;
 int s_startups = 0;
+bool s_codecsFound = false;
 int s_argc = 3;
 char s_program[] = "tovari";
 char s_platformOption[] = "-platform";
@@ -110,6 +112,12 @@ GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, Gdip
     if (!QCoreApplication::instance() && IsMainThread()) {
         quietenQtStartup();
         new QGuiApplication(s_argc, s_argv);
+    }
+    // Like GDI+, which reads its codec list when it starts: Qt's readers look for their plugins on first use,
+    // some 20 ms that would otherwise fall on the first picture a program shows.
+    if (!s_codecsFound && QCoreApplication::instance()) {
+        QImageReader::supportedImageFormats();
+        s_codecsFound = true;
     }
     if (output)
         *output = GdiplusStartupOutput();
