@@ -104,6 +104,10 @@ const WCHAR* hint(Hint id)
 // Held by CancelProgress while it stops the graph, and by the run's end while it releases the graph, so the
 // one never works on what the other releases.
 std::mutex s_graphLock;
+// From a run's start until its thread has released its graph; under s_graphLock. A cancel interrupts the media
+// reads only of such a run, and the run's end withdraws the interruption, so readers opened before the cancel
+// elsewhere (a preview clip) read again.
+bool s_runHoldsGraph = false;
 // 1 while the disc-image thread waits for CancelProgress to finish.
 std::atomic<DWORD> s_waitingForCancel{0};
 // The last run's disc-image thread, kept so the engine can wait until it is gone: it still ends after it posted
@@ -494,6 +498,11 @@ DWORD ThreadProcCreateDvdImage(LPVOID)
         PRINTF_FAILED_HR(hr, "CoInitializeEx(NULL, COINIT_APARTMENTTHREADED)");
         // The GUI waits for the completion: it always comes, with the result bits of a run that made nothing.
         PRINTF("\r\nExit CreateDvdImage [%s]. \r\n", "Error");
+        {
+            std::lock_guard lock(s_graphLock);
+            s_runHoldsGraph = false;
+            ResumeMediaReads();
+        }
         g_JobState.m_bRunning = 0;
         PostMessageW(g_hwndMain, CM_JOB_COMPLETE, g_JobState.m_dwJobMask,
                      static_cast<LPARAM>(g_JobState.m_dwResult.load()));
@@ -535,6 +544,8 @@ DWORD ThreadProcCreateDvdImage(LPVOID)
         } catch (...) {
             PRINTF("Exception On Finsh !!");
         }
+        s_runHoldsGraph = false;
+        ResumeMediaReads();
     }
     CoUninitialize();
     // Logged before the completion goes out: whoever waits for it may close the log.
@@ -806,9 +817,15 @@ int CreateDiskImage()
     CreatePath(g_TempPath);
     // The previous run's thread, already past its completion, is gone before its handle is replaced.
     joinRunThread();
+    {
+        std::lock_guard lock(s_graphLock);
+        s_runHoldsGraph = true;
+    }
     s_runThread = CreateThread(nullptr, 0, ThreadProcCreateDvdImage, nullptr, 0, nullptr);
     if (!s_runThread) {
         PRINTF("FAILED to  CreateThread : %d", static_cast<int>(GetLastError()));
+        std::lock_guard lock(s_graphLock);
+        s_runHoldsGraph = false;
         g_JobState.m_bRunning = 0;
         return 0;
     }
@@ -840,8 +857,9 @@ BOOL CancelProgress()
             g_pStillspring->Abort();
         if (g_pEncodrift)
             g_pEncodrift->AbortJob();
-        // A clip or music file being opened or read on the run's thread gives up at once.
-        InterruptMediaReads();
+        // A clip or music file being opened or read for the run gives up at once, until the run has ended.
+        if (s_runHoldsGraph)
+            InterruptMediaReads();
     }
     // The run may be waiting for the answer to a message it sent here: deliver those until it has stopped its
     // work and waits for the cancel to finish, or has ended.

@@ -137,9 +137,12 @@ Result<AVFrame*> MediaDecoder::next()
         if (state.draining)
             return static_cast<AVFrame*>(nullptr);
         rc = av_read_frame(state.format.get(), state.packet.get());
+        // An interrupted read is no end: once the interruption is over, the stream goes on from here.
+        if (rc < 0 && interrupted())
+            return static_cast<AVFrame*>(nullptr);
         if (rc < 0) {
             // The end of the file, or a read error that would only repeat: the decoder gives out what it holds.
-            if (rc != AVERROR_EOF && !interrupted())
+            if (rc != AVERROR_EOF)
                 m_readError = rc;
             state.draining = true;
             avcodec_send_packet(state.codec.get(), nullptr);
@@ -164,7 +167,7 @@ Result<AVFrame*> MediaDecoder::next()
 
 bool MediaDecoder::interrupted() const
 {
-    return m_cancelled || MediaReadGeneration() != m_generation;
+    return m_cancelled || MediaReadsInterrupted(m_generation);
 }
 
 bool MediaDecoder::seek(int64_t timestamp)

@@ -45,7 +45,8 @@ public:
     // Makes a read in progress and every later next() give up (null) until the cancel is withdrawn. Any thread.
     void cancel(bool cancelled) { m_cancelled = cancelled; }
     bool cancelled() const { return m_cancelled; }
-    // Cancelled, or interrupted for good by InterruptMediaReads() after the decoder was opened: reads give up.
+    // Cancelled, or interrupted by InterruptMediaReads() after the decoder was opened and until ResumeMediaReads():
+    // reads give up meanwhile.
     bool interrupted() const;
 
     // Packets or frames the decoder refused as damaged since the file was opened.

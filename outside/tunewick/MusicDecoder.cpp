@@ -78,6 +78,9 @@ Result<void> MusicDecoder::fill()
         }
         AVFrame* frame = TRY(state.decoder->next());
         if (!frame) {
+            // Interrupted, not ended: once the interruption is over, the music goes on.
+            if (state.decoder->interrupted())
+                return {};
             if (state.decoder->readError() != 0)
                 return Error("read the music file", m_path, FFmpegErrorText(state.decoder->readError()),
                              state.decoder->readError());

@@ -3,6 +3,7 @@
 #include <engine/output/tests/OutputRunFixture.h>
 #include <engine/tests/DeviceDatabaseReader.h>
 
+#include <platform/base/MediaInterrupt.h>
 #include <platform/testing/FileSizeLimit.h>
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/win32/TargetLock.h>
@@ -82,6 +83,22 @@ TEST_F(OutputRun, CancelInTheMiddleOfAnAlbum)
     EXPECT_EQ(g_JobState.m_bRunning.load(), 0u);
     EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Canceled]"));
     EXPECT_EQ(g_pStillspring, nullptr);
+}
+
+// A cancel interrupts the media reads only until the cancelled run has let go of its graph: a reader opened before
+// it elsewhere (a preview clip) reads again once the run has ended, and a cancel with no run under way holds none.
+TEST_F(OutputRun, ACancelInterruptsMediaReadsOnlyUntilTheRunHasEnded)
+{
+    const uint64_t opened_before = MediaReadGeneration();
+    makeProject(kOutMp4, {{u"Long", 6000}});
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    cancelPast(0);
+    EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Canceled]"));
+    EXPECT_FALSE(MediaReadsInterrupted(opened_before));
+
+    EXPECT_TRUE(CancelProgress());
+    EXPECT_FALSE(MediaReadsInterrupted(opened_before)) << "no run, nothing to interrupt";
 }
 
 // A DVD streams its album and the blank stream; when its authoring tool is missing from the program folder

@@ -152,8 +152,9 @@ TEST_F(MediaDecoderTest, ACancelEndsTheStreamUntilItIsWithdrawn)
     EXPECT_EQ(frames, 50);
 }
 
-// The run's cancel interrupts every decoder opened before it, for good; one opened afterwards reads normally.
-TEST_F(MediaDecoderTest, AnInterruptOfMediaReadsEndsTheDecodersOpenedBeforeIt)
+// The run's cancel interrupts every decoder opened before it while it lasts; one opened meanwhile reads normally,
+// and once the interruption is over the decoders opened before it go on where they stopped.
+TEST_F(MediaDecoderTest, AnInterruptOfMediaReadsHoldsTheDecodersOpenedBeforeItUntilItIsOver)
 {
     std::unique_ptr<MediaDecoder> before = open(StreamKind::Video);
     ASSERT_TRUE(before);
@@ -170,6 +171,14 @@ TEST_F(MediaDecoderTest, AnInterruptOfMediaReadsEndsTheDecodersOpenedBeforeIt)
     while (after->next().value())
         ++frames;
     EXPECT_EQ(frames, 50);
+
+    ResumeMediaReads();
+    EXPECT_FALSE(before->interrupted());
+    frames = 0;
+    while (before->next().value())
+        ++frames;
+    EXPECT_EQ(frames, 49) << "the stream goes on after its first frame";
+    EXPECT_EQ(before->readError(), 0);
 }
 
 // The cancel and the run's interrupt come from another thread than the one that reads: the reader's next read
@@ -206,6 +215,7 @@ TEST_F(MediaDecoderTest, ACancelFromAnotherThreadEndsTheReadersStream)
         stopped.set_value();
         EXPECT_EQ(frames_after_stop.get(), 0);
         EXPECT_TRUE(decoder->interrupted());
+        ResumeMediaReads();
     }
 }
 
