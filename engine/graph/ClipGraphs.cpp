@@ -242,7 +242,7 @@ void deleteClip(int clip_index)
 
 } // namespace
 
-HRESULT AddAllVideoFileToGraph()
+HRESULT AddAllVideoFileToGraph(bool (*cancelled)())
 {
     static constexpr ClipFrameProvider kClipGraphFrames{ReadyVideo, DeleteVideoStream, ReleaseClipPicture};
     SetClipFrameProvider(&kClipGraphFrames);
@@ -265,6 +265,9 @@ HRESULT AddAllVideoFileToGraph()
         MediaRec& media = *media_list->m_Items[i];
         if (!clipOf(media))
             continue;
+        // Opening a clip takes long on a loaded machine: a cancel is seen before each one.
+        if (cancelled && cancelled())
+            return E_ABORT;
         media.m_VideoIndex = clip_index;
         const HRESULT hr = AddVideoFileToGraph(clip_index, media, s_Clips[static_cast<size_t>(clip_index)]);
         if (FAILED(hr)) {

@@ -21,8 +21,9 @@
 
 // Builds the clip list of the selected album or menu: one stopped graph per video item, its bridge registered
 // with the frame source for the item's time span. 0 also without clips; the first failure is logged and
-// returned (the entries not filled stay inactive until FreeVideoStreams).
-HRESULT AddAllVideoFileToGraph();
+// returned (the entries not filled stay inactive until FreeVideoStreams). `cancelled`, when given, is asked
+// before each clip: E_ABORT, not logged, as soon as it says true.
+HRESULT AddAllVideoFileToGraph(bool (*cancelled)() = nullptr);
 
 // Completes the connection of the clip that plays `media`, installs its filters and mask, lets `target` draw
 // from the bridge's bitmap (ready word set) and runs the clip's graph. Negative on failure (logged here; the

@@ -273,11 +273,19 @@ HRESULT BeginStreaming(const WCHAR* outFile, BOOL isMenu)
 
 int PrepareAlbumStreams(bool (*cancelled)())
 {
-    HRESULT hr = AddAllVideoFileToGraph();
+    // Each step opens files, which takes long on a loaded machine: a cancel is seen before each.
+    const auto stop = [cancelled] { return cancelled && cancelled(); };
+    if (stop())
+        return 0;
+    HRESULT hr = AddAllVideoFileToGraph(cancelled);
+    if (hr == E_ABORT)
+        return 0;
     if (FAILED(hr)) {
         PRINTF_FAILED_HR(hr, "AddAllVideoFileToGraph()");
         return 0;
     }
+    if (stop())
+        return 0;
     hr = AddAudioFilesToGraph();
     if (FAILED(hr)) {
         PRINTF_FAILED_HR(hr, "AddAudioFilesToGraph()");

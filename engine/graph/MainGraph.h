@@ -30,7 +30,8 @@ HRESULT BuildEncoder();
 // format, and the encoder's job for `outFile`. 0 or E_FAIL.
 HRESULT BeginStreaming(const WCHAR* outFile, BOOL isMenu);
 // The selected album's clips and music added to the main graph and its first pictures loaded (after
-// CreateVideoImages and the graph's build). 1, or 0 after logging the failed step. `cancelled` as PrevLoader's.
+// CreateVideoImages and the graph's build). 1, or 0 after logging the failed step. `cancelled`, when given, is
+// asked before each step, each clip and each picture: 0 as soon as it says true.
 int PrepareAlbumStreams(bool (*cancelled)() = nullptr);
 // Frames in three seconds at the current frame-time base: the shortest stream.
 DWORD FillFrameCount();

@@ -609,7 +609,7 @@ int Encode(int type, const OptionRec& option, const MpegRec& body, const WCHAR* 
         PRINTF_FAILED_ON("CreateVideoImages(Type, FALSE)");
         return 0;
     }
-    // The album's first pictures take long to load: a cancel meanwhile ends the job before the next one.
+    // The album's clips, music and first pictures take long to load: a cancel is asked before each.
     if (!PrepareAlbumStreams([] { return cancelCheck(__FILE__, __LINE__); }) || CANCEL_CHECK())
         return 0;
     HRESULT hr = BeginStreaming(path, type);
@@ -650,6 +650,8 @@ int EncodeBlank()
         PRINTF_FAILED_ON("CreateVideoImages(1, FALSE)");
         return 0;
     }
+    if (CANCEL_CHECK())
+        return 0;
     // The blank stream is three seconds of black.
     g_para.m_Target.ClearImage(0xFF000000);
     HRESULT hr = BeginStreaming(g_BlankMpeg, FALSE);

@@ -8,7 +8,11 @@
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/win32/TargetLock.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -664,6 +668,120 @@ TEST_F(OutputClips, CancelDuringAClipCompletesWithTheCancelBit)
     EXPECT_FALSE(std::filesystem::exists(out("Long.MP4")));
     EXPECT_TRUE(log.has("Delete Video Stream 0 Success..."));
     EXPECT_EQ(ClipStreamCount(), 0);
+}
+
+// Records the engine log's lines and holds the thread that writes the first line starting with `prefix` until
+// the run is cancelled, so the cancel comes at a known step of the run.
+class CancelAtLine {
+public:
+    explicit CancelAtLine(std::string prefix) : m_prefix(std::move(prefix))
+    {
+        m_previous = SetKxLogSink([this](std::string_view line) {
+            std::unique_lock lock(m_mutex);
+            m_lines.emplace_back(line);
+            if (m_held || line.rfind(m_prefix, 0) != 0)
+                return;
+            m_held = true;
+            while (!g_JobState.m_bCancel.load())
+                m_cancelled.wait_for(lock, std::chrono::milliseconds(1));
+        });
+        m_previousDiagnostics = SetDiagnosticSink(LogDiagnostic);
+    }
+    ~CancelAtLine()
+    {
+        SetDiagnosticSink(std::move(m_previousDiagnostics));
+        SetKxLogSink(m_previous);
+    }
+    CancelAtLine(const CancelAtLine&) = delete;
+    CancelAtLine& operator=(const CancelAtLine&) = delete;
+
+    // Delivers the run's messages until a thread is held at the line; false when the run completed first.
+    bool waitUntilHeld()
+    {
+        for (;;) {
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_held)
+                    return true;
+            }
+            if (std::any_of(s_received.begin(), s_received.end(),
+                            [](const Received& r) { return r.message == CM_JOB_COMPLETE; }))
+                return false;
+            MSG message;
+            if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    std::vector<std::string> lines()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_lines;
+    }
+
+private:
+    std::string m_prefix;
+    std::mutex m_mutex;
+    std::condition_variable m_cancelled;
+    std::vector<std::string> m_lines;
+    bool m_held = false;
+    KxLogSink m_previous;
+    DiagnosticSink m_previousDiagnostics;
+};
+
+// A cancel before the album's first picture, at each step that builds what the album needs (its work pictures,
+// the graph of each clip, its music), ends the run before the next step: completion with the cancelled bit, no
+// job failure, nothing under the movie's name. The next step would say so: a soundless clip's graph lets go of
+// its null renderer, a clip that cannot be played and music that is missing are named.
+TEST_F(OutputClips, ACancelBeforeTheFirstPictureEndsTheRunBeforeTheNextStep)
+{
+    const std::string clip = clipFile("clip.avi", 2, 0);
+    const std::string broken = m_folder.root() + "/broken.avi";
+    std::ofstream(broken) << "not a clip";
+    const std::string music = m_folder.root() + "/gone.mp3";
+    const std::string clip_graph = "Bridge WARN : NullRender";
+    struct Step {
+        const char* what;
+        bool broken_second_clip;
+        std::string held_at; // the run is held and cancelled at the first line starting with this
+        std::string never;   // what the next step would write
+    };
+    const Step steps[] = {
+        {"work pictures", true, "Encoding ", clip_graph},
+        {"between two clips", true, clip_graph, "broken.avi"},
+        {"between the clips and the music", false, clip_graph, "gone.mp3"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        s_received.clear();
+        ReleaseCurrentProject();
+        FreeRec(m_disk);
+        makeProject(kOutMp4, {{u"Album", 20}});
+        addClip(clip, 2, 0.0, 1.0, false);
+        if (step.broken_second_clip)
+            addClip(broken, 2, 0.0, 1.0, false);
+        addMusic(music, 2);
+        SetDisk(m_disk);
+        CancelAtLine gate(step.held_at);
+        ASSERT_EQ(CreateDiskImage(), 1);
+        ASSERT_TRUE(gate.waitUntilHeld());
+        EXPECT_TRUE(CancelProgress());
+        pumpUntilComplete();
+
+        EXPECT_TRUE(of(CM_JOB_FAIL).empty());
+        const Received complete = of(CM_JOB_COMPLETE)[0];
+        EXPECT_EQ(complete.lParam & static_cast<LPARAM>(kResultCancelled), static_cast<LPARAM>(kResultCancelled));
+        EXPECT_EQ(complete.lParam & static_cast<LPARAM>(kResultMainOutput), 0);
+        EXPECT_FALSE(std::filesystem::exists(out("Album.MP4")));
+        const std::vector<std::string> lines = gate.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("Exit CreateDvdImage [Canceled]") != std::string::npos;
+        }));
+        EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(step.never) != std::string::npos;
+        })) << "the run went on to the next step";
+    }
 }
 
 // A clip that cannot be played fails its album with the file named in the log; the run does not hang, and the
