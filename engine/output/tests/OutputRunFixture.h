@@ -190,6 +190,11 @@ protected:
             if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageW(&message);
         }
+        cancelNow();
+    }
+    // Cancels the run under way and waits for its completion, as cancelPast does.
+    static void cancelNow()
+    {
         EXPECT_TRUE(CancelProgress());
         pumpUntilComplete();
         EXPECT_TRUE(of(CM_JOB_FAIL).empty());

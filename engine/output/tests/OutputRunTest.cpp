@@ -766,13 +766,7 @@ TEST_F(OutputClips, ACancelBeforeTheFirstPictureEndsTheRunBeforeTheNextStep)
         CancelAtLine gate(step.held_at);
         ASSERT_EQ(CreateDiskImage(), 1);
         ASSERT_TRUE(gate.waitUntilHeld());
-        EXPECT_TRUE(CancelProgress());
-        pumpUntilComplete();
-
-        EXPECT_TRUE(of(CM_JOB_FAIL).empty());
-        const Received complete = of(CM_JOB_COMPLETE)[0];
-        EXPECT_EQ(complete.lParam & static_cast<LPARAM>(kResultCancelled), static_cast<LPARAM>(kResultCancelled));
-        EXPECT_EQ(complete.lParam & static_cast<LPARAM>(kResultMainOutput), 0);
+        cancelNow();
         EXPECT_FALSE(std::filesystem::exists(out("Album.MP4")));
         const std::vector<std::string> lines = gate.lines();
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
