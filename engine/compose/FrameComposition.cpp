@@ -4,7 +4,6 @@
 #include <engine/base/EngineLog.h>
 #include <engine/compose/MakerState.h>
 #include <engine/compose/StreamLoader.h>
-#include <engine/effects/CustomEffects.h>
 #include <engine/project/CurrentProject.h>
 #include <engine/project/OutputKinds.h>
 #include <engine/records/ProjectRecordOps.h>
@@ -53,13 +52,6 @@ UINT CountOf(const RecList<T, Capacity>* list)
     return list ? list->m_Count : 0;
 }
 
-// An identifier outside the motion table shows the whole picture, as "None" does.
-const MotionRec& MotionOf(int id)
-{
-    const CustomEffectTables& tables = CustomEffects();
-    return tables.m_Motions[id >= 0 && static_cast<UINT>(id) < kMotionSlots ? id : 0];
-}
-
 // Draws an item at frame k of its span into `target`: a colour or blank item from its colour record, any other
 // from its prepared picture through its motion; then its captions.
 HRESULT DrawItem(const MediaRec& item, UINT k, CBitMapEx& target, CBitMapEx& source)
@@ -68,7 +60,7 @@ HRESULT DrawItem(const MediaRec& item, UINT k, CBitMapEx& target, CBitMapEx& sou
     if (item.m_Type >= kMediaBlank && item.m_File[0] == u'\0')
         DrawColorRec(static_cast<ColorRec*>(item.m_Parameter), &target, item.m_Type);
     else
-        DrawMotionFrame(k, MotionOf(item.m_Motion), target, source,
+        DrawMotionFrame(k, MotionById(item.m_Motion), target, source,
                         static_cast<UINT>(item.m_StopFrame - item.m_StartFrame));
     return MediaText(&item, k, &target);
 }

@@ -1,6 +1,7 @@
 // Motion rectangles by progress, and drawing them.
 #include <engine/render/PictureMotion.h>
 
+#include <engine/effects/CustomEffects.h>
 #include <engine/records/FrameTime.h>
 #include <outside/kxlog/KxLog.h>
 #include <platform/win32/Time.h>
@@ -69,6 +70,35 @@ EffectRect BlendMotionQuartic(const MotionRec& m, double t)
 EffectRect ScaleMotionFrom(const MotionRec& m, double scale)
 {
     return Weigh({{scale, &m.from}});
+}
+
+const MotionRec& MotionById(int id)
+{
+    const CustomEffectTables& tables = CustomEffects();
+    return tables.m_Motions[id >= 0 && static_cast<UINT>(id) < kMotionSlots ? id : 0];
+}
+
+double MotionSourceScale(const MotionRec& motion, double sw, double sh, double tw, double th)
+{
+    if (motion.m_Type == 5 || sw <= 0 || sh <= 0)
+        return 1;
+    if (motion.m_ID == 0)
+        return 1;
+    // Every frame's part is a weighted mean of the motion's rectangles with weights summing to 1 (the built-in
+    // motions also shrink From towards the whole picture), so no part is smaller than the smallest of them and of
+    // the whole picture.
+    const EffectRect* rects[] = {&motion.from, &motion.to, &motion.ctrl1, &motion.ctrl2, &motion.ctrl3};
+    const int used = motion.m_Type >= 1 && motion.m_Type <= 4 ? 1 + motion.m_Type : 5;
+    double least_w = 1;
+    double least_h = 1;
+    for (int i = 0; i < used; ++i) {
+        least_w = std::min(least_w, 1.0 + rects[i]->w);
+        least_h = std::min(least_h, 1.0 + rects[i]->h);
+    }
+    if (least_w <= 0 || least_h <= 0)
+        return 1;
+    const RectF whole = FitMotionDestination(REAL(sw), REAL(sh), REAL(tw), REAL(th));
+    return std::min(1.0, std::max(whole.Width / (least_w * sw), whole.Height / (least_h * sh)));
 }
 
 HRESULT MotionOffsetRect(UINT n, const MotionRec& motion, UINT total, EffectRect* rect)

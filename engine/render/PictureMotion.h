@@ -21,6 +21,15 @@ EffectRect BlendMotionQuartic(const MotionRec& motion, double t);
 // From with every component multiplied by `scale`.
 EffectRect ScaleMotionFrom(const MotionRec& motion, double scale);
 
+// The motion of an item's motion identifier; one outside the motion table shows the whole picture, as "None" does.
+const MotionRec& MotionById(int id);
+
+// The largest scale, over every frame of the motion, at which a source_width x source_height picture is drawn into
+// the target (1 for a turning motion, which may show the picture at any scale). A picture loaded at this scale
+// shows every frame without losing detail.
+double MotionSourceScale(const MotionRec& motion, double source_width, double source_height, double target_width,
+                         double target_height);
+
 // The offset rectangle of frame n of an item of `total` frames. An item of 0 frames shows the whole picture.
 // E_FAIL for a type outside 1 .. 4 when the motion moves at this frame; type 5 is not for
 // this function (its rectangle comes with a turn, see DrawRotateZoom).

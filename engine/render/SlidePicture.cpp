@@ -9,10 +9,12 @@
 #include <engine/render/ColorMedia.h>
 #include <engine/render/FrameSize.h>
 #include <engine/render/GlobalParam.h>
+#include <engine/render/PictureMotion.h>
 #include <outside/kxlog/KxLog.h>
 #include <platform/win32/Text.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 using namespace Gdiplus;
@@ -156,6 +158,17 @@ int LoadMedia(MediaRec* media, CBitMapEx* target)
         // A moving picture keeps an eighth more detail than the frame.
         return LoadSourceBitmapEx(media, target, g_image_width + g_image_width / 8,
                                   g_image_height + g_image_height / 8);
+    }
+    if (type == kMediaPicture && media->m_Width > 0 && media->m_Height > 0) {
+        // A picture far larger than its motion ever shows it is averaged down once here rather than on every
+        // frame; a smaller reduction is left to the frame's own draw, which keeps the picture's pixels exact.
+        const double scale = MotionSourceScale(MotionById(media->m_Motion), media->m_Width, media->m_Height,
+                                               g_image_width, g_image_height);
+        if (scale * 3 < 2) {
+            // A pixel over on each side keeps the picture larger than the frame it fills.
+            return LoadSourceBitmapEx(media, target, int(std::ceil(media->m_Width * scale)) + 2,
+                                      int(std::ceil(media->m_Height * scale)) + 2);
+        }
     }
     return LoadSourceBitmap(media, target);
 }

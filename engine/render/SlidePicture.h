@@ -33,7 +33,8 @@ void ReportUnreadablePicture(const WCHAR* path, Gdiplus::Status status);
 // Prepares the item's picture in `target` by its type: blank and colour items without a file release the
 // target's pixels (they are drawn later); pictures, clips and colour items with a file are loaded fitted to
 // the frame, or, moving at video quality 0 and stretch mode other than 1, to 9/8 of it, or else at their own
-// size. 1 = ready, 0 = failed or not a media type.
+// size; a moving picture that its motion shows at less than 2/3 of its size at most is loaded at that scale
+// (MotionSourceScale) and a pixel more. 1 = ready, 0 = failed or not a media type.
 int LoadMedia(MediaRec* media, CBitMapEx* target);
 // The picture (or the clip's current frame) fitted into bound_width x bound_height, decoded at that size.
 // 1 also when the item names no file; 0 when a load failed.

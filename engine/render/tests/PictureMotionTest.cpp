@@ -190,6 +190,80 @@ TEST(PictureMotion, NearlyFittingSourceCoversTheWholeTarget)
     }
 }
 
+// The scale a picture is loaded at for its motion: the largest any frame draws it at, from the smallest of the
+// rectangles the motion passes through; never above 1.
+TEST(PictureMotion, SourceScaleIsTheLargestAnyFrameDrawsThePictureAt)
+{
+    constexpr float kSixth = 1.0f / 6;
+    struct Case {
+        const char* name;
+        UINT id, type;
+        EffectRect from, to, ctrl;
+        double width, height, target_width, target_height;
+        double scale;
+    };
+    const Case cases[] = {
+        {"zoom in to 5/6, 16:9 covering 852 x 480: the rows decide",
+         30,
+         1,
+         {},
+         {kSixth, kSixth, -kSixth, -kSixth},
+         {},
+         1920,
+         1080,
+         852,
+         480,
+         480.0 / 900},
+        {"zoom out from 5/6 into 1280 x 720", 31, 1, {kSixth, 0, -kSixth, -kSixth}, {}, {}, 1920, 1080, 1280, 720, 0.8},
+        {"a curve's control rectangle is the smallest part",
+         30,
+         2,
+         {},
+         {},
+         {0, 0, -0.5f, -0.5f},
+         1920,
+         1080,
+         852,
+         480,
+         480.0 / 540},
+        {"a curve's control rectangle unused by a line",
+         30,
+         1,
+         {},
+         {},
+         {0, 0, -0.5f, -0.5f},
+         1920,
+         1080,
+         852,
+         480,
+         480.0 / 1080},
+        {"4:3 into 16:9: the height decides", 30, 1, {}, {0, 0, -0.2f, -0.5f}, {}, 1600, 1200, 852, 480, 0.8},
+        {"a picture smaller than the frame: never enlarged",
+         30,
+         1,
+         {},
+         {0, 0, -0.5f, -0.5f},
+         {},
+         400,
+         300,
+         720,
+         480,
+         1},
+        {"no motion", 0, 1, {}, {0, 0, -0.5f, -0.5f}, {}, 1920, 1080, 852, 480, 1},
+        {"a turn may show the picture at any scale", 30, 5, {}, {0, 0, -0.5f, -0.5f}, {}, 1920, 1080, 852, 480, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MotionRec motion{};
+        motion.m_ID = c.id;
+        motion.m_Type = c.type;
+        motion.from = c.from;
+        motion.to = c.to;
+        motion.ctrl1 = c.ctrl;
+        EXPECT_NEAR(MotionSourceScale(motion, c.width, c.height, c.target_width, c.target_height), c.scale, 1e-4);
+    }
+}
+
 TEST(PictureMotion, UnknownTypeLeavesTheTargetAndFailedStretchIsLogged)
 {
     CBitMapEx source, target;

@@ -4,6 +4,7 @@
 #include <engine/tests/PictureFixtures.h>
 #include <engine/tests/ProjectFixtures.h>
 
+#include <engine/effects/CustomEffects.h>
 #include <engine/project/CurrentProject.h>
 #include <engine/render/FrameSize.h>
 #include <engine/render/GlobalParam.h>
@@ -119,6 +120,42 @@ TEST_F(SlidePictureFiles, LoadMediaKeepsOwnSizeOnlyForMovingPicturesAtHigherQual
         EXPECT_EQ(target.Height(), c.height);
         EXPECT_TRUE(NearColor(PixelAt(target, c.width / 2, c.height / 2), kRed, 1));
     }
+}
+
+// A picture its motion shows at under 2/3 of its size at most is averaged down once to that scale, a pixel over
+// on each side; at a larger scale, or for a turn, it keeps its own size (each frame's draw reduces it).
+TEST_F(SlidePictureFiles, LoadMediaAveragesALargeMovingPictureDownToWhatItsMotionShows)
+{
+    UsePicture("photo.png", 2000, 1200);
+    m_setting.m_Quality = 1;
+    m_media.m_Stretch.m_Mode = 0;
+    struct Case {
+        const char* name;
+        UINT type;
+        float least; // the smallest part of the picture the motion shows, as a fraction of it
+        int width, height;
+    };
+    const Case cases[] = {
+        {"zoom to 5/6: 0.432 of its size", 1, 5.0f / 6, 867, 520},
+        {"zoom to 1/2: 0.72 of its size, kept", 1, 0.5f, 2000, 1200},
+        {"a turn: kept", 5, 5.0f / 6, 2000, 1200},
+    };
+    MotionRec& motion = CustomEffects().m_Motions[40];
+    const MotionRec saved = motion;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        motion = MotionRec{};
+        motion.m_ID = 40;
+        motion.m_Type = c.type;
+        motion.to = EffectRect{0, 0, c.least - 1, c.least - 1};
+        m_media.m_Motion = 40;
+        CBitMapEx target;
+        ASSERT_EQ(LoadMedia(&m_media, &target), 1);
+        EXPECT_EQ(target.Width(), c.width);
+        EXPECT_EQ(target.Height(), c.height);
+        EXPECT_TRUE(NearColor(PixelAt(target, c.width / 2, c.height / 2), kRed, 1));
+    }
+    motion = saved;
 }
 
 TEST_F(SlidePictureFiles, BlankAndColourItemsReleaseTheTarget)
