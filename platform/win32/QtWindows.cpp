@@ -573,12 +573,21 @@ private:
     QScrollBar* m_bars[2] = {nullptr, nullptr};
 };
 
+// Where a window's client area starts in the window, its frame (non-client area) before it.
+QPoint ClientOriginIn(HWND hwnd)
+{
+    RECT place{};
+    POINT client{0, 0};
+    if (!hwnd || !GetWindowRect(hwnd, &place) || !ClientToScreen(hwnd, &client))
+        return {};
+    return {int(client.x - place.left), int(client.y - place.top)};
+}
+
 class WindowWidgetSurface final : public WindowSurface {
 public:
-    explicit WindowWidgetSurface(WindowWidget* widget) : m_widget(widget), m_hwnd(widget->hwnd())
+    WindowWidgetSurface(WindowWidget* widget, const RECT& place) : m_widget(widget), m_hwnd(widget->hwnd())
     {
-        const QRect place = widget->geometry();
-        m_geometry = RECT{place.x(), place.y(), place.x() + place.width(), place.y() + place.height()};
+        setGeometry(place);
     }
     ~WindowWidgetSurface() override
     {
@@ -591,8 +600,12 @@ public:
     void setGeometry(const RECT& rect) override
     {
         m_geometry = rect;
-        if (m_widget)
-            m_widget->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        if (!m_widget)
+            return;
+        // A child's widget lies in its parent's widget, frame included; the window in the parent's client area.
+        const QPoint client = m_widget->isWindow() ? QPoint() : ClientOriginIn(GetParent(m_hwnd));
+        m_widget->setGeometry(rect.left + client.x(), rect.top + client.y(), rect.right - rect.left,
+                              rect.bottom - rect.top);
     }
     RECT geometry() const override { return m_geometry; }
     void setVisible(bool visible) override
@@ -740,12 +753,12 @@ std::shared_ptr<WindowSurface> MakeWidgetSurface(HWND hwnd, const CREATESTRUCTW&
         widget->setAttribute(Qt::WA_ShowWithoutActivating);
     if (create.lpszName && !parent)
         widget->setWindowTitle(QString::fromUtf16(create.lpszName));
-    widget->setGeometry(create.x, create.y, std::max(create.cx, 0), std::max(create.cy, 0));
     // Hidden on purpose: Qt shows a child that was never hidden itself as soon as its parent shows, so a window
     // made without WS_VISIBLE under a parent not yet shown would appear over its parent while hidden for us.
     if (!(style & WS_VISIBLE))
         widget->hide();
-    return std::make_shared<WindowWidgetSurface>(widget);
+    return std::make_shared<WindowWidgetSurface>(
+        widget, RECT{create.x, create.y, create.x + std::max(create.cx, 0), create.y + std::max(create.cy, 0)});
 }
 
 } // namespace

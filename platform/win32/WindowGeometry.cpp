@@ -130,15 +130,28 @@ void RecalculateClient(HWND hwnd)
     }
     params.lppos = &position;
     SendMessageW(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
-    std::lock_guard guard(Table().lock);
-    const RECT place = GeometryOf(*window);
-    RECT client = Offset(params.rgrc[0], -place.left, -place.top);
-    // A procedure's answer stays within the window.
-    client.left = std::clamp<LONG>(client.left, 0, Width(place));
-    client.top = std::clamp<LONG>(client.top, 0, Height(place));
-    client.right = std::clamp<LONG>(client.right, client.left, Width(place));
-    client.bottom = std::clamp<LONG>(client.bottom, client.top, Height(place));
-    window->nc_insets = RECT{client.left, client.top, Width(place) - client.right, Height(place) - client.bottom};
+    std::vector<std::shared_ptr<WindowSurface>> children;
+    {
+        std::lock_guard guard(Table().lock);
+        const RECT place = GeometryOf(*window);
+        RECT client = Offset(params.rgrc[0], -place.left, -place.top);
+        // A procedure's answer stays within the window.
+        client.left = std::clamp<LONG>(client.left, 0, Width(place));
+        client.top = std::clamp<LONG>(client.top, 0, Height(place));
+        client.right = std::clamp<LONG>(client.right, client.left, Width(place));
+        client.bottom = std::clamp<LONG>(client.bottom, client.top, Height(place));
+        const bool origin_moved = client.left != window->nc_insets.left || client.top != window->nc_insets.top;
+        window->nc_insets = RECT{client.left, client.top, Width(place) - client.right, Height(place) - client.bottom};
+        if (origin_moved) {
+            for (const auto& child : ChildrenLocked(hwnd)) {
+                if (child->surface && (child->style & WS_CHILD))
+                    children.push_back(child->surface);
+            }
+        }
+    }
+    // Children lie in the client area: where it starts moved, so do they on the screen.
+    for (const auto& child : children)
+        child->setGeometry(child->geometry());
 }
 
 } // namespace win32

@@ -241,6 +241,8 @@ TEST(WidgetsOnScreen, EditsAndComboBoxesTakeTypedText)
     ExpectAllShownAsDrawn(grab, FirstChild(editable->Handle()));
     ExpectAllShownAsDrawn(grab, path->Handle(), path->ClientRect());
     ExpectAllShownAsDrawn(grab, lockedSpin->Handle());
+    // Inside a framed edit: the buttons start where its client area starts.
+    ExpectAllShownAsDrawn(grab, both->ButtonOf(2)->Parent()->Handle());
     form->Free();
 }
 

@@ -89,6 +89,32 @@ TEST_F(QtWindows, TheWidgetShowsTheSurfacesWithChildrenInStackingOrder)
     EXPECT_EQ(WindowFromPoint(POINT{50, 30}), first.hwnd());
 }
 
+TEST_F(QtWindows, AChildShowsInItsParentsClientAreaWhereverTheFrameEnds)
+{
+    ScriptedWindow::Options top_options;
+    top_options.style = WS_POPUP | WS_VISIBLE;
+    top_options.rect = RECT{0, 0, 120, 80};
+    top_options.className = u"Qt Client Top";
+    ScriptedWindow top(top_options, Solid(RGB(0, 0, 255)));
+    ScriptedWindow::Options framed_options = Child(top.hwnd(), RECT{10, 10, 110, 70}, u"Qt Client Framed");
+    framed_options.exStyle = WS_EX_CLIENTEDGE;
+    ScriptedWindow framed(framed_options, Solid(RGB(255, 255, 255)));
+    ScriptedWindow inner(Child(framed.hwnd(), RECT{0, 0, 20, 20}, u"Qt Client Inner"), Solid(RGB(255, 0, 0)));
+    const auto shown = [&](int x, int y) {
+        RedrawWindow(top.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return WidgetOfWindow(top.hwnd())->grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(x, y);
+    };
+    EXPECT_EQ(shown(12, 12), Rgb(RGB(255, 0, 0))) << "the child starts inside the 2-pixel edge";
+    EXPECT_EQ(shown(31, 31), Rgb(RGB(255, 0, 0)));
+    EXPECT_NE(shown(32, 32), Rgb(RGB(255, 0, 0)));
+
+    // The frame goes after the child is placed: the child follows the client area.
+    SetWindowLongPtrW(framed.hwnd(), GWL_EXSTYLE, 0);
+    SetWindowPos(framed.hwnd(), nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(shown(10, 10), Rgb(RGB(255, 0, 0)));
+    EXPECT_NE(shown(30, 30), Rgb(RGB(255, 0, 0)));
+}
+
 TEST_F(QtWindows, AChildMadeHiddenStaysHiddenWhenItsParentShows)
 {
     ScriptedWindow::Options top_options;
