@@ -152,7 +152,10 @@ void TRzButton::PaintCaption()
     static constexpr UINT kAlignments[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
     TRect rect;
     GetCaptionRect(rect);
-    DrawCaption(PaintCanvas(), rect, kAlignments[m_alignment] | DT_EXPANDTABS | DT_WORDBREAK);
+    TAlignment alignment = m_alignment;
+    if (UseRightToLeftAlignment())
+        ChangeBiDiModeAlignment(alignment);
+    DrawCaption(PaintCanvas(), rect, kAlignments[alignment] | DT_EXPANDTABS | DT_WORDBREAK);
 }
 
 void TRzButton::MakeDownPattern(TBitmap* Bitmap)

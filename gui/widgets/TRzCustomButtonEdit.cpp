@@ -190,8 +190,8 @@ void TRzCustomButtonEdit::UpdateTextMargins()
 {
     if (!HandleAllocated())
         return;
-    const int right = buttonsHidden() ? 0 : m_pair->Width() + 2;
-    SendMessageW(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(0, right));
+    SendMessageW(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                 SideMargins(buttonsHidden() ? 0 : m_pair->Width() + 2));
 }
 
 TRect TRzCustomButtonEdit::ClientRect()

@@ -283,6 +283,11 @@ void TRzCustomEdit::EnabledChanged(TMessage& Message)
     RepaintFrame();
 }
 
+LPARAM TRzCustomEdit::SideMargins(int margin) const
+{
+    return UseRightToLeftAlignment() ? MAKELONG(margin, 0) : MAKELONG(0, margin);
+}
+
 bool TRzCustomEdit::PlaceSideButtons(TWinControl* buttons, int width)
 {
     if (ComponentState().Contains(csLoading))
@@ -292,7 +297,9 @@ bool TRzCustomEdit::PlaceSideButtons(TWinControl* buttons, int width)
         SetHeight(fontHeight);
         return false;
     }
-    if (FrameVisible() || Ctl3D())
+    if (UseRightToLeftAlignment())
+        buttons->SetBounds(0, 0, width, Height() - 3);
+    else if (FrameVisible() || Ctl3D())
         buttons->SetBounds(Width() - width - 4, 0, width, Height() - 3);
     else
         buttons->SetBounds(Width() - width - 1, 1, width, Height() - 3);

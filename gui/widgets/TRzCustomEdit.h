@@ -54,9 +54,11 @@ protected:
     void SetOverButton(bool Value) { m_overButton = Value; }
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void PaintFrameExtras(TCanvas* Canvas) override;
-    // Puts `buttons`, `width` wide, at the right edge inside the frame. False while loading, or when the edit first
-    // grows to its font's height (the new bounds place the buttons again).
+    // Puts `buttons`, `width` wide, at the right edge inside the frame (the left edge right to left). False while
+    // loading, or when the edit first grows to its font's height (the new bounds place the buttons again).
     bool PlaceSideButtons(TWinControl* buttons, int width);
+    // The text margins (EM_SETMARGINS) that keep `margin` pixels free on the side buttons' side.
+    LPARAM SideMargins(int margin) const;
     void CreateParams(TCreateParams& Params) override;
     void ValidateError() override;
     void EnabledChanged(TMessage& Message) override;

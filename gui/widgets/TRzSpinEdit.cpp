@@ -202,7 +202,7 @@ void TRzSpinEdit::UpdateTextMargins()
     }
     if (ComponentState().Contains(csLoading))
         return;
-    SendMessageW(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(0, m_buttons->Width() + 2));
+    SendMessageW(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, SideMargins(m_buttons->Width() + 2));
 }
 
 TRect TRzSpinEdit::ClientRect()

@@ -250,6 +250,14 @@ void TControl::AdjustSize()
         SetBounds(m_left, m_top, width, height);
 }
 
+void TControl::SetBiDiMode(TBiDiMode mode)
+{
+    if (mode == m_biDiMode)
+        return;
+    m_biDiMode = mode;
+    Invalidate();
+}
+
 void TControl::SetVisible(bool value)
 {
     if (value == m_visible)
@@ -731,3 +739,11 @@ void TControl::Dispatch(TMessage& Message)
 }
 
 void TControl::DefaultHandler(TMessage&) {}
+
+void ChangeBiDiModeAlignment(TAlignment& alignment)
+{
+    if (alignment == taLeftJustify)
+        alignment = taRightJustify;
+    else if (alignment == taRightJustify)
+        alignment = taLeftJustify;
+}

@@ -94,6 +94,7 @@ constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 
 enum TDragMode { dmManual, dmAutomatic };
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 // CM_DRAG's wParam; its lParam points at a TDragRec.
 enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
@@ -223,8 +224,12 @@ public:
     void SetControlState(TControlState state) { m_controlState = state; }
     bool MouseCapture() const;
     void SetMouseCapture(bool value);
-    // The program never lays out right to left.
-    bool UseRightToLeftAlignment() const { return false; }
+    // bdRightToLeft mirrors the control's layout and alignment and reads right to left; the other two
+    // right-to-left modes only read so.
+    TBiDiMode BiDiMode() const { return m_biDiMode; }
+    void SetBiDiMode(TBiDiMode mode);
+    bool UseRightToLeftAlignment() const { return m_biDiMode == bdRightToLeft; }
+    bool UseRightToLeftReading() const { return m_biDiMode != bdLeftToRight; }
 
     TDragMode DragMode() const { return m_dragMode; }
     void SetDragMode(TDragMode mode) { m_dragMode = mode; }
@@ -349,6 +354,7 @@ private:
     TCursor m_cursor = crDefault;
     TPopupMenu* m_popupMenu = nullptr;
     TDragMode m_dragMode = dmManual;
+    TBiDiMode m_biDiMode = bdLeftToRight;
     TCursor m_dragCursor = crDrag;
     std::unique_ptr<TControlActionLink> m_actionLink;
 };
@@ -362,6 +368,8 @@ TOVARI_EXPORT bool CancelDrag();
 TOVARI_EXPORT bool IsAccel(WPARAM key, const String& text);
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+// Left and right swap places for a control laid out right to left; centred stays.
+TOVARI_EXPORT void ChangeBiDiModeAlignment(TAlignment& alignment);
 // A control's own border (a form's is TFormBorderStyle).
 enum TBorderStyle { bsNoBorder, bsSingleBorder };
 // The case typed and pasted text takes in an edit or a combo box.

@@ -165,6 +165,23 @@ TEST_F(ButtonEdit, ButtonsSitInsideTheRightEdgeAndKeepTheTextOffThem)
     EXPECT_EQ(plain->ButtonPair()->BoundsRect(), Bounds(121 - 17 - 1, 1, 17, 18)) << "no frame, no 3-D edge";
 }
 
+TEST_F(ButtonEdit, RightToLeftTheButtonsSitAtTheLeftEdge)
+{
+    auto* edit = make();
+    edit->SetAltBtnVisible(true);
+    edit->SetBiDiMode(bdRightToLeft);
+    edit->PlacePairButtons();
+    EXPECT_EQ(edit->ButtonPair()->BoundsRect(), Bounds(0, 0, 34, 21 - 3));
+    const LRESULT margins = SendMessageW(edit->Handle(), EM_GETMARGINS, 0, 0);
+    EXPECT_EQ(LOWORD(margins), 34 + 2) << "the text keeps off the buttons on their side";
+    EXPECT_EQ(HIWORD(margins), 0);
+
+    edit->SetBiDiMode(bdRightToLeftReadingOnly);
+    edit->PlacePairButtons();
+    EXPECT_EQ(edit->ButtonPair()->Left(), 121 - 34 - 4) << "reading alone moves nothing";
+    EXPECT_EQ(rightMargin(edit), 34 + 2);
+}
+
 TEST_F(ButtonEdit, ReadOnlyHidesTheButtonsOnlyWhenAsked)
 {
     for (const bool hide : {true, false}) {

@@ -206,6 +206,24 @@ TEST_F(Button, CaptionPasses)
         delete button;
     }
 
+    // Laid out right to left, left and right swap; centred stays.
+    for (const TAlignment alignment : {taLeftJustify, taRightJustify, taCenter}) {
+        auto* mirrored = make();
+        mirrored->SetAlignment(alignment);
+        mirrored->SetBiDiMode(bdRightToLeft);
+        auto* plain = make();
+        TAlignment swapped = alignment;
+        ChangeBiDiModeAlignment(swapped);
+        plain->SetAlignment(swapped);
+        const auto drawnMirrored = texts(mirrored);
+        const auto drawnPlain = texts(plain);
+        ASSERT_EQ(drawnMirrored.size(), 1u);
+        ASSERT_EQ(drawnPlain.size(), 1u);
+        EXPECT_EQ(TPoint(drawnMirrored[0].origin), TPoint(drawnPlain[0].origin)) << alignment;
+        delete mirrored;
+        delete plain;
+    }
+
     // The colours of the passes: the disabled highlight down-right, the shadow in place.
     auto* button = make();
     button->SetCaption(u"W");

@@ -5,6 +5,8 @@
 #include <gui/widgets/TRzSpinEdit.h>
 #include <gui/widgets/TextRoutines.h>
 
+#include <platform/win32/Edit.h>
+
 namespace {
 
 class SpinEdit : public WidgetForm {
@@ -207,6 +209,18 @@ TEST_F(SpinEdit, ReadOnlyHidesTheButtonsAndBeeps)
     EXPECT_EQ(desktop.beeps(), 1);
     spin->SetReadOnly(false);
     EXPECT_TRUE(spin->SpinButtons()->Visible());
+}
+
+TEST_F(SpinEdit, RightToLeftTheButtonsSitAtTheLeftEdge)
+{
+    auto* spin = make();
+    spin->SetBiDiMode(bdRightToLeft);
+    spin->PlaceButtons();
+    const int b = spin->SpinButtons()->Width();
+    EXPECT_EQ(spin->SpinButtons()->BoundsRect(), Bounds(0, 0, b, spin->Height() - 3));
+    const LRESULT margins = SendMessageW(spin->Handle(), EM_GETMARGINS, 0, 0);
+    EXPECT_EQ(LOWORD(margins), b + 2);
+    EXPECT_EQ(HIWORD(margins), 0);
 }
 
 TEST_F(SpinEdit, FontTallerThanTheControlGrowsIt)
