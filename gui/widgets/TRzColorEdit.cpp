@@ -6,7 +6,6 @@
 #include <platform/vcl/TCustomForm.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Messages.h>
-#include <platform/win32/SystemMetrics.h>
 #include <platform/win32/Window.h>
 
 #include <memory>
