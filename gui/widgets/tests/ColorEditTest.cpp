@@ -3,6 +3,7 @@
 #include "WidgetForm.h"
 
 #include <gui/widgets/TRzColorEdit.h>
+#include <gui/widgets/TRzFrameController.h>
 #include <gui/widgets/TRzPopup.h>
 
 #include <platform/vcl/TApplication.h>
@@ -130,6 +131,15 @@ TEST_F(ColorEdit, AClickOnTheEditOpensAndAClickOnACellChooses)
     EXPECT_EQ(edit->SelectedColor(), clRed);
     EXPECT_EQ(log, "drop;change;closeup;");
     EXPECT_FALSE(edit->MouseCapture());
+}
+
+TEST_F(ColorEdit, FrameControllerReachesItsDropButton)
+{
+    auto* controller = New<TRzFrameController>(form);
+    controller->SetFlatButtonColor(clRed);
+    edit->SetFrameController(controller);
+    EXPECT_TRUE(edit->FlatButtons()) << "the controller's default";
+    EXPECT_EQ(edit->FlatButtonColor(), clRed);
 }
 
 TEST_F(ColorEdit, FlatBoldFrameMakesTheFlatPicker)
