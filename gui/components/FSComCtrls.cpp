@@ -992,7 +992,10 @@ LRESULT TFSCustomListView::notify(NMHDR* header)
         return TRUE;
     case LVN_BEGINLABELEDITW: {
         const auto* info = reinterpret_cast<NMLVDISPINFOW*>(header);
-        return CanEdit(ItemOf(info->item.lParam)) ? FALSE : TRUE;
+        if (!CanEdit(ItemOf(info->item.lParam)))
+            return TRUE;
+        hookEdit();
+        return FALSE;
     }
     case LVN_ENDLABELEDITW: {
         const auto* info = reinterpret_cast<NMLVDISPINFOW*>(header);
@@ -1132,6 +1135,57 @@ LRESULT CALLBACK TFSCustomListView::HeaderProc(HWND hwnd, UINT message, WPARAM w
         break;
     }
     return CallWindowProcW(own, hwnd, message, wParam, lParam);
+}
+
+void TFSCustomListView::hookEdit()
+{
+    const auto edit = reinterpret_cast<HWND>(SendMessageW(Handle(), LVM_GETEDITCONTROL, 0, 0));
+    if (!edit)
+        return;
+    m_edit = edit;
+    m_editProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&EditProc)));
+}
+
+LRESULT CALLBACK TFSCustomListView::EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* view = dynamic_cast<TFSCustomListView*>(FindControl(GetParent(hwnd)));
+    if (!view || view->m_edit != hwnd)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    const WNDPROC own = view->m_editProc;
+    TMessage key{message, wParam, lParam, 0};
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        if (view->doKey(key, true))
+            return 0;
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (view->doKey(key, false))
+            return 0;
+        break;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        if (view->doKeyPress(key))
+            return 0;
+        break;
+    case CN_KEYDOWN:
+    case CN_CHAR:
+    case CN_SYSKEYDOWN:
+    case CN_SYSCHAR:
+        view->WndProc(key);
+        return key.Result;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        view->m_edit = nullptr;
+        view->m_editProc = nullptr;
+        break;
+    default:
+        break;
+    }
+    // A handler may have changed the key it let through.
+    return CallWindowProcW(own, hwnd, message, key.WParam, lParam);
 }
 
 void TFSCustomListView::Dispatch(TMessage& Message)

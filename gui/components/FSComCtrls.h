@@ -536,6 +536,9 @@ private:
     // The header's window procedure passes through ours while the header lives: a dragged column's new
     // place is taken when the header lets the mouse capture go.
     static LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The label edit's keys pass the view's key events first (a handled key goes no further) while it lives.
+    static LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void hookEdit();
     void hookHeader();
     void unhookHeader();
     void applyColumnOrder();
@@ -588,6 +591,8 @@ private:
     bool m_columnsReordering = false;
     HWND m_header = nullptr;
     WNDPROC m_headerProc = nullptr;
+    HWND m_edit = nullptr;
+    WNDPROC m_editProc = nullptr;
     // The window rebuild keeps the item objects, their check marks and the selected index.
     bool m_rebuilding = false;
     std::vector<TFSListItem*> m_keptItems;

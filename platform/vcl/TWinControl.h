@@ -119,6 +119,9 @@ public:
     TKeyPressEvent OnKeyPress;
 
 protected:
+    // The key events of the form (with KeyPreview) and then this control; true when a handler zeroed the key.
+    bool doKey(TMessage& Message, bool down);
+    bool doKeyPress(TMessage& Message);
     virtual void KeyDown(WORD& Key, TShiftState Shift);
     virtual void KeyUp(WORD& Key, TShiftState Shift);
     virtual void KeyPress(char16_t& Key);
@@ -161,9 +164,6 @@ private:
     bool reflect(TMessage& Message);
     void eraseBackground(TMessage& Message);
     void paint(TMessage& Message);
-    // The key events of the form (with KeyPreview) and then this control; true when a handler zeroed the key.
-    bool doKey(TMessage& Message, bool down);
-    bool doKeyPress(TMessage& Message);
     // CN_KEYDOWN and CN_CHAR: shortcuts and dialog keys before the control sees the key.
     void keyTranslation(TMessage& Message);
 

@@ -608,6 +608,52 @@ TEST_F(ListViewControl, LabelEditCommitsThroughOnEdited)
     EXPECT_EQ(SendMessageW(view->Handle(), LVM_EDITLABELW, 1, 0), 0) << "OnEditing refused";
 }
 
+TEST_F(ListViewControl, LabelEditKeysPassTheViewsKeyEventsFirst)
+{
+    addItems(2);
+    std::vector<WORD> downs;
+    view->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        downs.push_back(key);
+        if (key == VK_RETURN)
+            key = 0; // the program keeps Enter for itself
+    };
+    view->OnKeyPress = [](TObject*, char16_t& key) {
+        if (key == u'x')
+            key = 0;
+        else if (key == u'a')
+            key = u'b';
+    };
+    String edited;
+    view->OnEdited = [&](TObject*, TFSListItem*, String& text) { edited = text; };
+    const HWND edit = reinterpret_cast<HWND>(SendMessageW(view->Handle(), LVM_EDITLABELW, 1, 0));
+    ASSERT_NE(edit, nullptr);
+    const auto text = [&] {
+        char16_t buffer[32] = {};
+        SendMessageW(edit, WM_GETTEXT, 32, reinterpret_cast<LPARAM>(buffer));
+        return String(buffer);
+    };
+    SendMessageW(edit, WM_CHAR, u'x', 0);
+    EXPECT_EQ(text(), u"1") << "a handled key goes no further";
+    SendMessageW(edit, WM_CHAR, u'a', 0);
+    EXPECT_EQ(text(), u"b") << "a changed key goes on changed";
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(IsWindow(edit)) << "Enter was the program's";
+    EXPECT_EQ(edited, u"");
+    SendMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(downs, (std::vector<WORD>{VK_RETURN, VK_ESCAPE}));
+    EXPECT_EQ(view->Items()->Item(1)->Caption(), u"1");
+
+    // The next edit is watched too; Enter now ends it.
+    view->OnKeyDown = nullptr;
+    const HWND again = reinterpret_cast<HWND>(SendMessageW(view->Handle(), LVM_EDITLABELW, 0, 0));
+    ASSERT_NE(again, nullptr);
+    SendMessageW(again, WM_CHAR, u'a', 0);
+    SendMessageW(again, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(edited, u"b");
+    EXPECT_EQ(view->Items()->Item(0)->Caption(), u"b");
+}
+
 TEST_F(ListViewControl, IconOptionsRebuildWithTheirStyles)
 {
     EXPECT_THROW(TFSIconOptions(nullptr), Exception);
