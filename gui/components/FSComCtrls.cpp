@@ -1040,7 +1040,10 @@ LRESULT TFSCustomListView::notify(NMHDR* header)
                 GetImageIndex(item);
                 asked.iImage = item->ImageIndex();
             } else if (asked.iSubItem - 1 < item->SubItems()->Count()) {
-                asked.iImage = item->SubItems()->ImageIndex(asked.iSubItem - 1);
+                int image = item->SubItems()->ImageIndex(asked.iSubItem - 1);
+                if (OnGetSubItemImage)
+                    OnGetSubItemImage(this, item, asked.iSubItem - 1, image);
+                asked.iImage = image;
             }
         }
         if (asked.mask & LVIF_INDENT)
@@ -1058,6 +1061,17 @@ void TFSCustomListView::headerNotify(NMHDR* header)
 {
     if (header->code == HDN_ENDDRAG) {
         m_columnsReordering = true;
+        return;
+    }
+    if (header->code == HDN_DIVIDERDBLCLICKW) {
+        // The control fits the column to its widest text; the column keeps that width.
+        const int index = reinterpret_cast<NMHEADERW*>(header)->iItem;
+        if (index >= 0 && index < m_columns->Count()) {
+            SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, WPARAM(index), LVSCW_AUTOSIZE);
+            m_columns->Items(index)->m_width = int(SendMessageW(Handle(), LVM_GETCOLUMNWIDTH, WPARAM(index), 0));
+            if (IsCustomDrawn(dtControl, cdPrePaint))
+                Invalidate();
+        }
         return;
     }
     if (header->code == HDN_ENDTRACKW || header->code == HDN_TRACKW) {
@@ -1212,6 +1226,27 @@ void TFSCustomListView::Dispatch(TMessage& Message)
         TCustomMultiSelectListControl::Dispatch(Message);
         drawWorkAreas();
         return;
+    case WM_DESTROY:
+        if (m_groupView)
+            SendMessageW(Handle(), LVM_ENABLEGROUPVIEW, FALSE, 0);
+        break;
+    case CM_COLORCHANGED:
+        TCustomMultiSelectListControl::Dispatch(Message);
+        if (HandleAllocated()) {
+            SendMessageW(Handle(), LVM_SETBKCOLOR, 0, LPARAM(ColorToRGB(Color())));
+            SendMessageW(Handle(), LVM_SETTEXTBKCOLOR, 0, LPARAM(ColorToRGB(Color())));
+            Invalidate();
+        }
+        return;
+    case CM_FONTCHANGED:
+        TCustomMultiSelectListControl::Dispatch(Message);
+        if (HandleAllocated()) {
+            SendMessageW(Handle(), LVM_SETTEXTCOLOR, 0, LPARAM(ColorToRGB(Font()->Color())));
+            if (m_header)
+                InvalidateRect(m_header, nullptr, TRUE);
+            Invalidate();
+        }
+        return;
     case WM_TIMER:
         if (Message.WParam == kScrollTimer) {
             if (!SendMessageW(Handle(), LVM_SCROLL, WPARAM(m_autoScroll.X), m_autoScroll.Y))
@@ -1223,6 +1258,40 @@ void TFSCustomListView::Dispatch(TMessage& Message)
         break;
     }
     TCustomMultiSelectListControl::Dispatch(Message);
+}
+
+void TFSCustomListView::Resize()
+{
+    TCustomMultiSelectListControl::Resize();
+    if (!ComponentState().Contains(csLoading))
+        applyAutoWidths();
+}
+
+TFSListItem* TFSCustomListView::GetTopItem()
+{
+    if (!HandleAllocated() || m_viewStyle == vsIcon || m_viewStyle == vsSmallIcon)
+        return nullptr;
+    const int index = int(SendMessageW(Handle(), LVM_GETTOPINDEX, 0, 0));
+    return index >= 0 && index < m_items->Count() ? m_items->Item(index) : nullptr;
+}
+
+TFSListItem* TFSCustomListView::DropTarget()
+{
+    if (!HandleAllocated())
+        return nullptr;
+    const int index = int(SendMessageW(Handle(), LVM_GETNEXTITEM, WPARAM(-1), LVNI_ALL | LVNI_DROPHILITED));
+    return index >= 0 && index < m_items->Count() ? m_items->Item(index) : nullptr;
+}
+
+void TFSCustomListView::SetDropTarget(TFSListItem* item)
+{
+    if (!HandleAllocated())
+        return;
+    if (item) {
+        item->SetState(isDropHilited, true);
+    } else if (TFSListItem* current = DropTarget()) {
+        current->SetState(isDropHilited, false);
+    }
 }
 
 void TFSCustomListView::ChangeScale(int M, int D)

@@ -348,6 +348,7 @@ using TFSLVCustomDrawSubItemEvent = std::function<void(TFSCustomListView* Sender
 using TFSLVAdvancedCustomDrawSubItemEvent =
     std::function<void(TFSCustomListView* Sender, TFSListItem* Item, int SubItem, TCustomDrawState State,
                        TCustomDrawStage Stage, bool& DefaultDraw)>;
+using TFSLVGetSubItemImageEvent = std::function<void(TObject* Sender, TFSListItem* Item, int SubItem, int& ImageIndex)>;
 using TFSLVDrawItemEvent =
     std::function<void(TFSCustomListView* Sender, TFSListItem* Item, const TRect& Rect, TOwnerDrawState State)>;
 using TFSLVCreateItemClassEvent =
@@ -425,6 +426,11 @@ public:
     void SetSelected(TFSListItem* item);
     TFSListItem* ItemFocused();
     TFSListItem* GetItemAt(int X, int Y);
+    // The first item shown, in the list and report layouts; none in the icon layouts.
+    TFSListItem* GetTopItem();
+    // The item highlighted as the target of a drop; setting none clears the highlight.
+    TFSListItem* DropTarget();
+    void SetDropTarget(TFSListItem* item);
     TFSListItem* GetNextItem(TFSListItem* start, TSearchDirection direction, Set<TItemStateItem> states);
     TFSListItem* GetNearestItem(TPoint point, TSearchDirection direction);
     bool AlphaSort();
@@ -470,6 +476,8 @@ public:
     TFSLVAdvancedCustomDrawSubItemEvent OnAdvancedCustomDrawSubItem;
     TFSLVCreateItemClassEvent OnCreateItemClass;
     TFSLVDrawItemEvent OnDrawItem;
+    // The image of a sub-item (SubItem from 0) the control asks for, starting from the sub-items' own.
+    TFSLVGetSubItemImageEvent OnGetSubItemImage;
 
 protected:
     void CreateParams(TCreateParams& Params) override;
@@ -499,6 +507,8 @@ protected:
     void DoEndDrag(TObject* Target, int X, int Y) override;
     // The columns' widths scale with the control.
     void ChangeScale(int M, int D) override;
+    // A new size shares the client width among the AutoSize columns again.
+    void Resize() override;
     // A list action gives its images (as SmallImages) and its item index.
     void ActionChange(TObject* Sender, bool CheckDefaults) override;
     std::unique_ptr<TControlActionLink> CreateActionLink() override;

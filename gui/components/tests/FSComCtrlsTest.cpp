@@ -654,6 +654,55 @@ TEST_F(ListViewControl, LabelEditKeysPassTheViewsKeyEventsFirst)
     EXPECT_EQ(view->Items()->Item(0)->Caption(), u"b");
 }
 
+TEST_F(ListViewControl, ColoursAndSizeReachTheWindow)
+{
+    view->SetColor(clYellow);
+    EXPECT_EQ(COLORREF(SendMessageW(view->Handle(), LVM_GETTEXTBKCOLOR, 0, 0)), RGB(255, 255, 0));
+    view->Font()->SetColor(clRed);
+    EXPECT_EQ(COLORREF(SendMessageW(view->Handle(), LVM_GETTEXTCOLOR, 0, 0)), RGB(255, 0, 0));
+
+    view->SetViewStyle(vsReport);
+    for (int i = 0; i < 2; ++i)
+        view->Columns()->Add()->SetAutoSize(true);
+    const int before = view->Columns()->Items(0)->Width();
+    view->SetBounds(0, 0, 216, 300);
+    EXPECT_LT(view->Columns()->Items(0)->Width(), before) << "the automatic widths follow the new size";
+    EXPECT_EQ(view->Columns()->Items(0)->Width() + view->Columns()->Items(1)->Width(), view->ClientWidth());
+}
+
+TEST_F(ListViewControl, TopItemAndDropTarget)
+{
+    addItems(40);
+    EXPECT_EQ(view->GetTopItem(), nullptr) << "none in the icon layout";
+    view->SetViewStyle(vsReport);
+    view->Columns()->Add()->SetWidth(100);
+    EXPECT_EQ(view->GetTopItem(), view->Items()->Item(0));
+    view->Items()->Item(39)->MakeVisible(false);
+    EXPECT_NE(view->GetTopItem(), view->Items()->Item(0));
+
+    EXPECT_EQ(view->DropTarget(), nullptr);
+    view->SetDropTarget(view->Items()->Item(3));
+    EXPECT_EQ(view->DropTarget(), view->Items()->Item(3));
+    EXPECT_TRUE(view->Items()->Item(3)->GetState(isDropHilited));
+    view->SetDropTarget(nullptr);
+    EXPECT_EQ(view->DropTarget(), nullptr);
+    EXPECT_FALSE(view->Items()->Item(3)->GetState(isDropHilited));
+}
+
+TEST_F(ListViewControl, DividerDoubleClickFitsAndKeepsTheWidth)
+{
+    view->SetViewStyle(vsReport);
+    view->Columns()->Add()->SetWidth(40);
+    view->Items()->Add()->SetCaption(u"A caption much wider than forty pixels");
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(view->Handle(), LVM_GETHEADER, 0, 0));
+    ASSERT_NE(header, nullptr);
+    SendMessageW(header, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELONG(40, 5));
+    SendMessageW(header, WM_LBUTTONUP, 0, MAKELONG(40, 5));
+    const int fitted = int(SendMessageW(view->Handle(), LVM_GETCOLUMNWIDTH, 0, 0));
+    EXPECT_GT(fitted, 100);
+    EXPECT_EQ(view->Columns()->Items(0)->Width(), fitted);
+}
+
 TEST_F(ListViewControl, IconOptionsRebuildWithTheirStyles)
 {
     EXPECT_THROW(TFSIconOptions(nullptr), Exception);
