@@ -176,8 +176,8 @@ int main(int argc, char** argv)
     std::printf("first paint -> whole first screen: %.0f ms\n", Milliseconds(first_paint, first_screen));
     std::printf("view sized to show all -> all %d built: %.0f ms (from the first paint: %.0f ms)\n", count,
                 Milliseconds(resized, all), Milliseconds(first_paint, all));
-    std::printf("plain loop of scaled decodes, one thread: %.0f ms; worker / plain: %.2f\n",
-                Milliseconds(plain_start, plain_end),
+    std::printf("plain loop of scaled decodes, one thread: %.0f ms (%.0f ms a photo); worker / plain: %.2f\n",
+                Milliseconds(plain_start, plain_end), Milliseconds(plain_start, plain_end) / count,
                 (Milliseconds(first_paint, first_screen) + Milliseconds(resized, all)) /
                     Milliseconds(plain_start, plain_end));
     std::printf("peak memory over the empty view: %.1f MB at the first screen, %.1f MB with all (of which the "
