@@ -63,6 +63,11 @@ TEST_F(CheckBox, Defaults)
     EXPECT_EQ(box->GlyphRect(), Rect(87, 2, 100, 15)) << "17 - 13 - 2 = 2";
     box->SetAlignmentVertical(avCenter);
     EXPECT_EQ(box->GlyphRect(), Rect(87, 2, 100, 15));
+    // Laid out right to left, the sides swap.
+    box->SetBiDiMode(bdRightToLeft);
+    EXPECT_EQ(box->GlyphRect(), Rect(0, 2, 13, 15));
+    box->SetAlignment(taRightJustify);
+    EXPECT_EQ(box->GlyphRect(), Rect(87, 2, 100, 15));
 }
 
 TEST_F(CheckBox, StateCycle)
