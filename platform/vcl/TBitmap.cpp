@@ -6,6 +6,11 @@
 #include <platform/vcl/GraphicInternal.h>
 #include <platform/win32/Text.h>
 
+#include <QDirIterator>
+#include <QImage>
+#include <QString>
+
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -132,6 +137,27 @@ void RegisterProgramBitmap(HINSTANCE instance, const String& name, int width, in
     ProgramBitmaps& store = Bitmaps();
     std::lock_guard guard(store.m_lock);
     store.m_bitmaps[{instance, name}] = ProgramBitmap{width, height, std::move(pixels)};
+}
+
+int RegisterEmbeddedBitmaps(HINSTANCE instance, const char16_t* folder)
+{
+    if (!folder)
+        return 0;
+    int registered = 0;
+    QDirIterator files(":/" + QString::fromUtf16(folder), QDir::Files, QDirIterator::NoIteratorFlags);
+    while (files.hasNext()) {
+        const QImage image = QImage(files.next()).convertToFormat(QImage::Format_ARGB32);
+        if (image.isNull())
+            continue;
+        std::vector<uint32_t> pixels(size_t(image.width()) * size_t(image.height()));
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(pixels.data() + size_t(y) * size_t(image.width()), image.constScanLine(y),
+                        size_t(image.width()) * 4);
+        RegisterProgramBitmap(instance, String(files.fileName().toStdU16String()), image.width(), image.height(),
+                              std::move(pixels));
+        ++registered;
+    }
+    return registered;
 }
 
 HBITMAP CreateMappedRes(HINSTANCE instance, const String& name, const TColor* old_colors, const TColor* new_colors,

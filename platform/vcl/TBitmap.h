@@ -74,6 +74,9 @@ TOVARI_EXPORT TBitmap* AllocPatternBitmap(TColor back_color, TColor fore_color);
 // A bitmap compiled into the program, as 0xAARRGGBB pixels, kept under the module and name.
 TOVARI_EXPORT void RegisterProgramBitmap(HINSTANCE instance, const String& name, int width, int height,
                                          std::vector<uint32_t> pixels);
+// Registers every picture of ":/<folder>/" (the Qt resources a binary compiles in) as a program bitmap of
+// `instance` under its file name. Returns how many were registered; a picture that does not decode is skipped.
+TOVARI_EXPORT int RegisterEmbeddedBitmaps(HINSTANCE instance, const char16_t* folder);
 // A 32-bit copy of a program bitmap with each of `old_colors` replaced by the matching `new_colors`; null (and a
 // line on the error output) when there is none. The caller deletes it.
 TOVARI_EXPORT HBITMAP CreateMappedRes(HINSTANCE instance, const String& name, const TColor* old_colors,
