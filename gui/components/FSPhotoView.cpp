@@ -196,7 +196,7 @@ std::unique_ptr<TFSListItems> TFSCustomPhotoView::CreateListItems()
 
 TPoint TFSCustomPhotoView::CellSize() const
 {
-    return GetThumbSize(m_thumbnailSize, m_thumbBorder);
+    return GetThumbSize(m_thumbnailSize, m_thumbBorder, m_thumbWidth, m_thumbHeight);
 }
 
 ThumbCellStyle TFSCustomPhotoView::cellStyle() const
@@ -272,8 +272,23 @@ void TFSCustomPhotoView::updateThumbStyles()
     if (!HandleAllocated())
         return;
     const HWND hwnd = Handle();
+    // Double buffering is the window's own here, so the control's is never asked for.
+    DWORD styles = DWORD(SendMessageW(hwnd, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+    styles &= ~(LVS_EX_LABELTIP | LVS_EX_BORDERSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_HIDELABELS);
+    if (m_photoStyle == fvsReport)
+        styles |= LVS_EX_LABELTIP;
+    if (m_photoStyle == fvsThumbnail && BorderSelect())
+        styles |= LVS_EX_BORDERSELECT;
+    if (BorderSelect() && OnBeforeBuildThumb)
+        SendMessageW(hwnd, LVM_SETOUTLINECOLOR, 0, LPARAM(ColorToRGB(Color())));
+    if (m_hideLabels)
+        styles |= LVS_EX_HIDELABELS;
+    SendMessageW(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LPARAM(styles));
     const TPoint cell = CellSize();
-    SendMessageW(hwnd, LVM_SETICONSPACING, 0, MAKELONG(cell.X + kSpacingX, cell.Y + kSpacingY));
+    if (m_photoStyle == fvsThumbnail)
+        SendMessageW(hwnd, LVM_SETICONSPACING, 0, MAKELONG(cell.X + kSpacingX, cell.Y + kSpacingY));
+    else
+        SendMessageW(hwnd, LVM_SETICONSPACING, 0, MAKELONG(-1, -1));
     SendMessageW(hwnd, LVM_SETINSERTMARKCOLOR, 0, RGB(255, 0, 0));
 }
 
@@ -317,6 +332,37 @@ void TFSCustomPhotoView::SetThumbBorder(bool value)
         m_thumbBorder = value;
         recreateThumbnails();
     }
+}
+
+void TFSCustomPhotoView::SetThumbWidth(int value)
+{
+    if (value == m_thumbWidth)
+        return;
+    m_thumbWidth = value;
+    customCellChanged();
+}
+
+void TFSCustomPhotoView::SetThumbHeight(int value)
+{
+    if (value == m_thumbHeight)
+        return;
+    m_thumbHeight = value;
+    customCellChanged();
+}
+
+void TFSCustomPhotoView::customCellChanged()
+{
+    updateThumbStyles();
+    if (m_thumbnailSize == tsCustom)
+        recreateThumbnails();
+}
+
+void TFSCustomPhotoView::SetHideLabels(bool value)
+{
+    if (value == m_hideLabels)
+        return;
+    m_hideLabels = value;
+    updateThumbStyles();
 }
 
 void TFSCustomPhotoView::SetThumbTiming(TThumbThread::Timing timing)

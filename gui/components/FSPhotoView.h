@@ -78,6 +78,14 @@ public:
     void SetThumbQuality(TThumbQuality value);
     bool ThumbBorder() const { return m_thumbBorder; }
     void SetThumbBorder(bool value);
+    // The cell of tsCustom, 0 by 0 until set; a change rebuilds the thumbnails when tsCustom is in use.
+    int ThumbWidth() const { return m_thumbWidth; }
+    void SetThumbWidth(int value);
+    int ThumbHeight() const { return m_thumbHeight; }
+    void SetThumbHeight(int value);
+    // Thumbnails without their captions.
+    bool HideLabels() const { return m_hideLabels; }
+    void SetHideLabels(bool value);
     TColor ThumbBorderColor = TColor(15652042);
     bool CanChangeOrder = false;
     bool CanDragPhoto = false;
@@ -140,6 +148,7 @@ private:
     void recreateThumbnails();
     void addStockImages();
     void updateThumbStyles();
+    void customCellChanged();
     void store(ThumbResult& result);
     void buildEvent(ThumbBuildEvent& event);
     ThumbCellStyle cellStyle() const;
@@ -148,6 +157,9 @@ private:
     TFSViewStyle m_photoStyle = fvsThumbnail;
     TThumbQuality m_thumbQuality = 0;
     bool m_thumbBorder = true;
+    int m_thumbWidth = 0;
+    int m_thumbHeight = 0;
+    bool m_hideLabels = false;
     bool m_acceptDropFiles = false;
     bool m_showAnimate = false;
     TAnimate* m_animate = nullptr; // a child control, owned by the view

@@ -251,6 +251,42 @@ TEST_F(PhotoView, SizeAndQualityClamp)
     }
 }
 
+TEST_F(PhotoView, CustomCellAndHiddenLabels)
+{
+    const auto ex_styles = [&] { return DWORD(SendMessageW(view->Handle(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0)); };
+    EXPECT_EQ(view->ThumbWidth(), 0);
+    EXPECT_EQ(view->ThumbHeight(), 0);
+    // The custom cell is kept while another size is in use and taken when tsCustom is chosen.
+    view->SetThumbWidth(100);
+    view->SetThumbHeight(60);
+    EXPECT_EQ(view->CellSize().X, 82);
+    view->SetThumbnailSize(tsCustom);
+    EXPECT_EQ(view->CellSize(), TPoint(102, 62));
+    int width = 0;
+    int height = 0;
+    ImageList_GetIconSize(view->ThumbImages(), &width, &height);
+    EXPECT_EQ(TPoint(width, height), TPoint(102, 62));
+    EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETITEMSPACING, FALSE, 0), MAKELONG(102 + 17, 62 + 34));
+    view->SetThumbHeight(90);
+    EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETITEMSPACING, FALSE, 0), MAKELONG(102 + 17, 92 + 34));
+
+    EXPECT_TRUE(ex_styles() & LVS_EX_BORDERSELECT);
+    EXPECT_FALSE(ex_styles() & LVS_EX_HIDELABELS);
+    view->Items()->Add(u"shown", u"");
+    const int with_label = view->Items()->GetItem(0)->DisplayRect(drBounds).Height();
+    view->SetHideLabels(true);
+    EXPECT_TRUE(ex_styles() & LVS_EX_HIDELABELS);
+    EXPECT_LT(view->Items()->GetItem(0)->DisplayRect(drBounds).Height(), with_label);
+
+    // The other styles keep the control's own spacing, and only the report shows label tips.
+    view->SetViewStyle(fvsReport);
+    EXPECT_TRUE(ex_styles() & LVS_EX_LABELTIP);
+    EXPECT_FALSE(ex_styles() & LVS_EX_BORDERSELECT);
+    view->SetViewStyle(fvsIcon);
+    EXPECT_FALSE(ex_styles() & LVS_EX_LABELTIP);
+    EXPECT_NE(SendMessageW(view->Handle(), LVM_GETITEMSPACING, FALSE, 0), MAKELONG(102 + 17, 92 + 34));
+}
+
 TEST_F(PhotoView, DraggingReordersInsideTheView)
 {
     const std::u16string picture = WritePicture(folder, "p.png", 20, 20, kBlue);
