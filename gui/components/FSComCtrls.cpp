@@ -1247,6 +1247,10 @@ void TFSCustomListView::Dispatch(TMessage& Message)
             Invalidate();
         }
         return;
+    case CM_DRAG:
+        TCustomMultiSelectListControl::Dispatch(Message);
+        dragMessage(TDragMessage(Message.WParam), *reinterpret_cast<TDragRec*>(Message.LParam), Message.Result != 0);
+        return;
     case WM_TIMER:
         if (Message.WParam == kScrollTimer) {
             if (!SendMessageW(Handle(), LVM_SCROLL, WPARAM(m_autoScroll.X), m_autoScroll.Y))
@@ -1373,6 +1377,48 @@ void TFSCustomListView::DragOver(TObject* Source, int X, int Y, TDragState State
     }
     if (!m_scrollTimer)
         m_scrollTimer = SetTimer(Handle(), kScrollTimer, kScrollTickMs, nullptr) != 0;
+}
+
+void TFSCustomListView::dragMessage(TDragMessage message, const TDragRec& drag, bool accepted)
+{
+    if (!HandleAllocated())
+        return;
+    // The drag image floats over the view: hidden while the highlight changes, so that no trace of it is
+    // painted into the items.
+    TDragImageList* images = drag.Source ? drag.Source->GetDragImages() : nullptr;
+    const auto with_image_hidden = [&](const std::function<void()>& change) {
+        if (images)
+            images->HideDragImage();
+        change();
+        if (images)
+            images->ShowDragImage();
+    };
+    switch (message) {
+    case dmDragEnter:
+    case dmDragLeave:
+        with_image_hidden([&] {
+            SetDropTarget(nullptr);
+            Update();
+        });
+        break;
+    case dmDragMove: {
+        TFSListItem* under = GetItemAt(drag.Pos.X, drag.Pos.Y);
+        TFSListItem* target = accepted ? under : nullptr;
+        TFSListItem* current = DropTarget();
+        if (target == current)
+            break;
+        with_image_hidden([&] {
+            if (current)
+                current->SetState(isDropHilited, false);
+            if (target)
+                target->SetState(isDropHilited, true);
+            Update();
+        });
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void TFSCustomListView::stopAutoScroll()

@@ -554,6 +554,8 @@ private:
     void applyColumnOrder();
     void rebuild();
     void stopAutoScroll();
+    // The drop highlight follows the item under an accepted drag; it goes when the drag enters or leaves.
+    void dragMessage(TDragMessage message, const TDragRec& drag, bool accepted);
     void sendWorkAreas();
     void drawWorkAreas();
     void hideCaretMark();

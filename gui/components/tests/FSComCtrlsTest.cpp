@@ -689,6 +689,41 @@ TEST_F(ListViewControl, TopItemAndDropTarget)
     EXPECT_FALSE(view->Items()->Item(3)->GetState(isDropHilited));
 }
 
+TEST_F(ListViewControl, DragHighlightsTheAcceptingItemUnderThePoint)
+{
+    addItems(5);
+    // Only item 1 takes drops: item 3 under the point is never highlighted.
+    view->OnDragOver = [&](TObject*, TObject*, int X, int Y, TDragState, bool& Accept) {
+        Accept = view->GetItemAt(X, Y) == view->Items()->Item(1);
+    };
+    const auto drag = [&](TDragMessage message, int index) {
+        const TRect icon = view->Items()->Item(index)->DisplayRect(drIcon);
+        TDragRec rec;
+        rec.Pos = TPoint((icon.Left + icon.Right) / 2, (icon.Top + icon.Bottom) / 2);
+        rec.Source = view;
+        rec.Target = view;
+        return view->Perform(CM_DRAG, message, reinterpret_cast<LPARAM>(&rec));
+    };
+    const auto highlighted = [&] {
+        String result;
+        for (int i = 0; i < view->Items()->Count(); ++i) {
+            if (view->Items()->Item(i)->GetState(isDropHilited))
+                result += view->Items()->Item(i)->Caption();
+        }
+        return result;
+    };
+    view->SetDropTarget(view->Items()->Item(4));
+    drag(dmDragEnter, 0);
+    EXPECT_EQ(highlighted(), u"") << "entering clears a target left by the program";
+    EXPECT_NE(drag(dmDragMove, 1), 0);
+    EXPECT_EQ(highlighted(), u"1");
+    EXPECT_EQ(drag(dmDragMove, 3), 0);
+    EXPECT_EQ(highlighted(), u"") << "a refused item takes no highlight and the last one loses it";
+    drag(dmDragMove, 1);
+    drag(dmDragLeave, 1);
+    EXPECT_EQ(highlighted(), u"");
+}
+
 TEST_F(ListViewControl, DividerDoubleClickFitsAndKeepsTheWidth)
 {
     view->SetViewStyle(vsReport);
