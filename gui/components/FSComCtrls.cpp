@@ -1018,6 +1018,9 @@ LRESULT TFSCustomListView::notify(NMHDR* header)
             Application->HintMouseMessage(this);
         }
         return 0;
+    case NM_CLICK:
+        m_clickSeen = true;
+        return 0;
     case LVN_BEGINDRAG:
         m_beginDragIndex = reinterpret_cast<NMLISTVIEW*>(header)->iItem;
         return 0;
@@ -1432,6 +1435,55 @@ void TFSCustomListView::DoEndDrag(TObject* Target, int X, int Y)
 {
     TCustomMultiSelectListControl::DoEndDrag(Target, X, Y);
     stopAutoScroll();
+}
+
+void TFSCustomListView::WndProc(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        if (Message.Msg == WM_LBUTTONDOWN) {
+            if (CanFocus())
+                SetFocus();
+            m_clickSeen = false;
+            m_beginDragIndex = -1;
+        }
+        // The control's own press handling decides about dragging, not the generic one of every control.
+        const bool automatic = DragMode() == dmAutomatic;
+        SetDragMode(dmManual);
+        TCustomMultiSelectListControl::WndProc(Message);
+        SetDragMode(automatic ? dmAutomatic : dmManual);
+        if (Message.Msg != WM_LBUTTONDOWN || !automatic || Dragging() || !HandleAllocated())
+            return;
+        const TPoint point(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
+        const TShiftState shift = MouseShiftState(Message.WParam);
+        TFSListItem* item = GetItemAt(point.X, point.Y);
+        if (item && item->Selected() && (!MultiSelect() || !(shift.Contains(ssShift) || shift.Contains(ssCtrl))))
+            BeginDrag(false);
+        return;
+    }
+    case WM_CONTEXTMENU:
+        if (CanFocus())
+            SetFocus();
+        if (Message.LParam == -1 && HandleAllocated()) {
+            if (TFSListItem* item = Selected()) {
+                const TRect bounds = item->DisplayRect(drSelectBounds);
+                const TPoint centre =
+                    ClientToScreen(TPoint((bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2));
+                Message.LParam = MAKELONG(centre.X, centre.Y);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    TCustomMultiSelectListControl::WndProc(Message);
+}
+
+void TFSCustomListView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (GetItemAt(X, Y) || !m_clickSeen)
+        TCustomMultiSelectListControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TFSCustomListView::DoStartDrag()

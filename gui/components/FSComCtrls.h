@@ -514,6 +514,11 @@ protected:
     std::unique_ptr<TControlActionLink> CreateActionLink() override;
     // Two or more selected items drag with the multi-item cursor, one with crDrag.
     void DoStartDrag() override;
+    // A press focuses the view; in automatic drag mode only a press on a selected item starts a drag. A menu
+    // asked from the keyboard opens at the centre of the selected item.
+    void WndProc(TMessage& Message) override;
+    // OnMouseUp after a click only over an item.
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
     // For the photo view: the items' collection, made by CreateListItems after construction.
     void MakeItems();
@@ -610,6 +615,8 @@ private:
     std::vector<TFSListItem*> m_keptItems;
     int m_keptSelection = -1;
     int m_beginDragIndex = -1;
+    // Set by the control's NM_CLICK, cleared by the next left press.
+    bool m_clickSeen = false;
     TPoint m_autoScroll;
     bool m_scrollTimer = false;
 };

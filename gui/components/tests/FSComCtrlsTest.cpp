@@ -73,6 +73,12 @@ protected:
             result += view->Items()->Item(i)->Caption();
         return result;
     }
+    // The middle of an item's rectangle, in the view's client coordinates.
+    TPoint centre(int index, TDisplayCode code = drIcon)
+    {
+        const TRect rect = view->Items()->Item(index)->DisplayRect(code);
+        return TPoint((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
+    }
     void count()
     {
         g_counted = &counted;
@@ -697,9 +703,8 @@ TEST_F(ListViewControl, DragHighlightsTheAcceptingItemUnderThePoint)
         Accept = view->GetItemAt(X, Y) == view->Items()->Item(1);
     };
     const auto drag = [&](TDragMessage message, int index) {
-        const TRect icon = view->Items()->Item(index)->DisplayRect(drIcon);
         TDragRec rec;
-        rec.Pos = TPoint((icon.Left + icon.Right) / 2, (icon.Top + icon.Bottom) / 2);
+        rec.Pos = centre(index);
         rec.Source = view;
         rec.Target = view;
         return view->Perform(CM_DRAG, message, reinterpret_cast<LPARAM>(&rec));
@@ -722,6 +727,63 @@ TEST_F(ListViewControl, DragHighlightsTheAcceptingItemUnderThePoint)
     drag(dmDragMove, 1);
     drag(dmDragLeave, 1);
     EXPECT_EQ(highlighted(), u"");
+}
+
+TEST_F(ListViewControl, KeyboardMenuOpensAtTheSelectedItem)
+{
+    addItems(5);
+    TPoint asked(-5, -5);
+    view->OnContextPopup = [&](TObject*, const TPoint& MousePos, bool& Handled) {
+        asked = MousePos;
+        Handled = true;
+    };
+    view->Items()->Item(3)->SetSelected(true);
+    SendMessageW(view->Handle(), WM_CONTEXTMENU, WPARAM(view->Handle()), LPARAM(-1));
+    EXPECT_EQ(asked, centre(3, drSelectBounds));
+    EXPECT_TRUE(view->Focused());
+
+    const TPoint mouse = view->ClientToScreen(TPoint(7, 9));
+    SendMessageW(view->Handle(), WM_CONTEXTMENU, WPARAM(view->Handle()), MAKELONG(mouse.X, mouse.Y));
+    EXPECT_EQ(asked, TPoint(7, 9)) << "a mouse point is kept";
+}
+
+TEST_F(ListViewControl, AutomaticDragStartsOnlyFromASelectedItem)
+{
+    addItems(5);
+    view->SetDragMode(dmAutomatic);
+    const TPoint on_item = centre(2);
+    struct Case {
+        const char* what;
+        TPoint at;
+        WPARAM keys;
+        bool drags;
+    };
+    for (const Case& c : {Case{"empty space", TPoint(400, 290), 0, false}, Case{"an item", on_item, 0, true},
+                          Case{"an item with Ctrl", on_item, MK_CONTROL, false},
+                          Case{"an item with Shift", on_item, MK_SHIFT, false}}) {
+        SCOPED_TRACE(c.what);
+        view->Items()->Item(2)->SetSelected(true);
+        SendMessageW(view->Handle(), WM_LBUTTONDOWN, MK_LBUTTON | c.keys, MAKELONG(c.at.X, c.at.Y));
+        EXPECT_EQ(view->Dragging(), c.drags);
+        CancelDrag();
+        SendMessageW(view->Handle(), WM_LBUTTONUP, c.keys, MAKELONG(c.at.X, c.at.Y));
+    }
+}
+
+TEST_F(ListViewControl, MouseUpAfterAClickOnlyOverAnItem)
+{
+    addItems(3);
+    std::vector<TMouseButton> ups;
+    view->OnMouseUp = [&](TObject*, TMouseButton Button, TShiftState, int, int) { ups.push_back(Button); };
+    const LPARAM on_item = MAKELONG(centre(1).X, centre(1).Y);
+    const LPARAM empty = MAKELONG(400, 290);
+    SendMessageW(view->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, empty);
+    SendMessageW(view->Handle(), WM_LBUTTONUP, 0, empty);
+    EXPECT_EQ(ups, std::vector<TMouseButton>{mbLeft}) << "no click was seen before this release";
+    // The control reported that click: a release over no item is not passed on, one over an item is.
+    SendMessageW(view->Handle(), WM_RBUTTONUP, 0, empty);
+    SendMessageW(view->Handle(), WM_RBUTTONUP, 0, on_item);
+    EXPECT_EQ(ups, (std::vector<TMouseButton>{mbLeft, mbRight}));
 }
 
 TEST_F(ListViewControl, DividerDoubleClickFitsAndKeepsTheWidth)
