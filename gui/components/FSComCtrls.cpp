@@ -1062,6 +1062,18 @@ LRESULT TFSCustomListView::notify(NMHDR* header)
 
 void TFSCustomListView::headerNotify(NMHDR* header)
 {
+    if (header->code == NM_RCLICK && m_header && header->hwndFrom == m_header) {
+        // The header moves with the horizontal scroll, so its own coordinates are the columns'.
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        ::ScreenToClient(m_header, &cursor);
+        HDHITTESTINFO hit{};
+        hit.pt = cursor;
+        const int index = int(SendMessageW(m_header, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        if (index >= 0 && index < m_columns->Count())
+            ColRightClick(m_columns->Items(index), TPoint(cursor.x, cursor.y));
+        return;
+    }
     if (header->code == HDN_ENDDRAG) {
         m_columnsReordering = true;
         return;
@@ -1092,6 +1104,12 @@ void TFSCustomListView::headerNotify(NMHDR* header)
                 column->m_width = width;
         }
     }
+}
+
+void TFSCustomListView::ColRightClick(TFSListColumn* Column, const TPoint& Point)
+{
+    if (OnColumnRightClick)
+        OnColumnRightClick(this, Column, Point);
 }
 
 void TFSCustomListView::applyColumnOrder()

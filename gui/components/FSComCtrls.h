@@ -331,6 +331,7 @@ using TFSLVChangeEvent = std::function<void(TObject* Sender, TFSListItem* Item, 
 using TFSLVSelectItemEvent = std::function<void(TObject* Sender, TFSListItem* Item, bool Selected)>;
 using TFSLVItemEvent = std::function<void(TObject* Sender, TFSListItem* Item)>;
 using TFSLVColumnEvent = std::function<void(TObject* Sender, TFSListColumn* Column)>;
+using TFSLVColumnRClickEvent = std::function<void(TObject* Sender, TFSListColumn* Column, const TPoint& Point)>;
 using TFSLVCompareEvent =
     std::function<void(TObject* Sender, TFSListItem* Item1, TFSListItem* Item2, int Data, int& Compare)>;
 using TFSLVEditingEvent = std::function<void(TObject* Sender, TFSListItem* Item, bool& AllowEdit)>;
@@ -462,6 +463,8 @@ public:
     TFSLVItemEvent OnInsert;
     TFSLVItemEvent OnGetImageIndex;
     TFSLVColumnEvent OnColumnClick;
+    // Point: where the header was clicked, in the columns' own coordinates (the horizontal scroll added).
+    TFSLVColumnRClickEvent OnColumnRightClick;
     TNotifyEvent OnColumnDragged;
     TFSLVCompareEvent OnCompare;
     TFSLVEditingEvent OnEditing;
@@ -498,6 +501,7 @@ protected:
     virtual void Delete(TFSListItem* Item);
     virtual void InsertItem(TFSListItem* Item);
     virtual bool CanEdit(TFSListItem* Item);
+    virtual void ColRightClick(TFSListColumn* Column, const TPoint& Point);
     virtual void DoInfoTip(TFSListItem* Item, String& InfoTip);
     virtual void Edit(const LVITEMW& Item);
     // Owner draw of one row; without OnDrawItem the row is filled and its caption written.

@@ -370,6 +370,10 @@ LRESULT HeaderMessage(Header& header, UINT message, WPARAM wParam, LPARAM lParam
         }
         return 0;
     }
+    case WM_RBUTTONUP:
+        // The notice carries no point: the receiver asks where the cursor is.
+        NotifyHeader(header, NM_RCLICK, -1, nullptr);
+        return 0;
     case WM_LBUTTONUP: {
         const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         if (header.tracking >= 0) {

@@ -73,6 +73,15 @@ protected:
             result += view->Items()->Item(i)->Caption();
         return result;
     }
+    // Columns "Name", "Size" and "Date", each `width` pixels wide.
+    void addColumns(int width)
+    {
+        for (const char16_t* caption : {u"Name", u"Size", u"Date"}) {
+            TFSListColumn* column = view->Columns()->Add();
+            column->SetCaption(caption);
+            column->SetWidth(width);
+        }
+    }
     // The middle of an item's rectangle, in the view's client coordinates.
     TPoint centre(int index, TDisplayCode code = drIcon)
     {
@@ -544,11 +553,7 @@ TEST_F(ListViewControl, HeaderReorderMovesColumnsAndTells)
 {
     view->SetViewStyle(vsReport);
     view->SetFullDrag(true);
-    for (const char16_t* caption : {u"Name", u"Size", u"Date"}) {
-        TFSListColumn* column = view->Columns()->Add();
-        column->SetCaption(caption);
-        column->SetWidth(100);
-    }
+    addColumns(100);
     addItems(1);
     int dragged = 0;
     view->OnColumnDragged = [&](TObject*) { ++dragged; };
@@ -571,6 +576,36 @@ TEST_F(ListViewControl, HeaderReorderMovesColumnsAndTells)
     EXPECT_EQ(dragged, 2);
     EXPECT_EQ(view->Columns()->Items(0)->Caption(), u"Date");
     EXPECT_EQ(view->Columns()->Items(2)->Caption(), u"Size");
+}
+
+TEST_F(ListViewControl, HeaderRightClickNamesTheColumnUnderTheCursor)
+{
+    view->SetViewStyle(vsReport);
+    addColumns(300);
+    addItems(1);
+    String clicked;
+    TPoint at;
+    view->OnColumnRightClick = [&](TObject*, TFSListColumn* Column, const TPoint& Point) {
+        clicked = Column->Caption();
+        at = Point;
+    };
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(view->Handle(), LVM_GETHEADER, 0, 0));
+    ASSERT_NE(header, nullptr);
+    const auto right_click = [&](int x) {
+        const TPoint screen = view->ClientToScreen(TPoint(x, 5));
+        SetCursorPos(screen.X, screen.Y);
+        POINT in_header{screen.X, screen.Y};
+        ScreenToClient(header, &in_header);
+        SendMessageW(header, WM_RBUTTONUP, 0, MAKELONG(in_header.x, in_header.y));
+    };
+    right_click(350);
+    EXPECT_EQ(clicked, u"Size");
+    EXPECT_EQ(at, TPoint(350, 5));
+    // Scrolled 200 pixels right, the same place of the view lies over the third column.
+    SendMessageW(view->Handle(), LVM_SCROLL, 200, 0);
+    right_click(450);
+    EXPECT_EQ(clicked, u"Date");
+    EXPECT_EQ(at, TPoint(650, 5));
 }
 
 TEST_F(ListViewControl, ScalingScalesTheColumnWidths)
