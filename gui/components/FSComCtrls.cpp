@@ -1042,6 +1042,11 @@ LRESULT TFSCustomListView::notify(NMHDR* header)
             if (asked.iSubItem == 0) {
                 GetImageIndex(item);
                 asked.iImage = item->ImageIndex();
+                if (m_stateImages) {
+                    asked.state = (asked.state & ~LVIS_STATEIMAGEMASK) |
+                                  INDEXTOSTATEIMAGEMASK(static_cast<UINT>(item->StateIndex() + 1));
+                    asked.stateMask |= LVIS_STATEIMAGEMASK;
+                }
             } else if (asked.iSubItem - 1 < item->SubItems()->Count()) {
                 int image = item->SubItems()->ImageIndex(asked.iSubItem - 1);
                 if (OnGetSubItemImage)

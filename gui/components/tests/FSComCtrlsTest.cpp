@@ -425,6 +425,42 @@ TEST_F(ListViewControl, OwnerDrawLeavesRowsToOnDrawItem)
     })) << "the caption at the row's left";
 }
 
+TEST_F(ListViewControl, DisplayInfoGivesTheImagesTheControlAsks)
+{
+    addItems(1);
+    TFSListItem* item = view->Items()->Item(0);
+    item->SetImageIndex(4);
+    item->SetStateIndex(2);
+    item->SubItems()->Add(u"size");
+    item->SubItems()->SetImageIndex(0, 6);
+    const auto ask = [&](int sub_item) {
+        NMLVDISPINFOW info{};
+        info.hdr.hwndFrom = view->Handle();
+        info.hdr.code = LVN_GETDISPINFOW;
+        info.item.mask = LVIF_IMAGE;
+        info.item.iSubItem = sub_item;
+        info.item.lParam = reinterpret_cast<LPARAM>(item);
+        view->Perform(CN_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+        return info.item;
+    };
+    EXPECT_EQ(ask(0).iImage, 4);
+    EXPECT_EQ(ask(0).stateMask & LVIS_STATEIMAGEMASK, 0u) << "no state images, no state image index";
+    TImageList states(16, 16);
+    view->SetStateImages(&states);
+    const LVITEMW asked = ask(0);
+    EXPECT_EQ(asked.stateMask & LVIS_STATEIMAGEMASK, LVIS_STATEIMAGEMASK);
+    EXPECT_EQ(asked.state & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(3));
+
+    EXPECT_EQ(ask(1).iImage, 6);
+    view->OnGetSubItemImage = [&](TObject*, TFSListItem* Item, int SubItem, int& ImageIndex) {
+        EXPECT_EQ(Item, item);
+        EXPECT_EQ(SubItem, 0);
+        ImageIndex += 10;
+    };
+    EXPECT_EQ(ask(1).iImage, 16) << "the handler starts from the sub-item's own image";
+    view->SetStateImages(nullptr);
+}
+
 TEST_F(ListViewControl, ListActionGivesItemsImagesAndIndex)
 {
     TImageList images(16, 16);
