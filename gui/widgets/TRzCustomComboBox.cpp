@@ -172,7 +172,9 @@ void TRzCustomComboBox::SetFrameHot(bool ByMouse, bool Hot)
     if ((m_flatButtons || m_frameHotTrack) && HandleAllocated() && !DroppedDown()) {
         RECT area{0, 0, Width(), Height()};
         // Without a hot frame only the button column changes.
-        if (!m_frameHotTrack)
+        if (!m_frameHotTrack && UseRightToLeftAlignment())
+            area.right = GetSystemMetrics(SM_CXVSCROLL) + 2;
+        else if (!m_frameHotTrack)
             area.left = Width() - GetSystemMetrics(SM_CXVSCROLL) - 2;
         RedrawWindow(Handle(), &area, nullptr, RDW_INVALIDATE | RDW_NOERASE);
     }
@@ -682,7 +684,8 @@ void TRzCustomComboBox::paintOver()
     const int edge = 2;
     const int button = GetSystemMetrics(SM_CXVSCROLL);
     const TRect client(0, 0, w, h);
-    const TRect buttonRect(w - button - edge, edge, w - edge, h - edge);
+    const TRect buttonRect = UseRightToLeftAlignment() ? TRect(edge, edge, button + edge, h - edge)
+                                                       : TRect(w - button - edge, edge, w - edge, h - edge);
     const bool hot = FrameHot();
     const bool dropped = DroppedDown();
     const bool framed = m_frameVisible && !ThemedFraming();

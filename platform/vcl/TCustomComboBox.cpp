@@ -345,6 +345,8 @@ void TCustomComboBox::CreateParams(TCreateParams& Params)
     Params.Style |= kStyles[m_style] | kCases[m_charCase] | CBS_AUTOHSCROLL | CBS_HASSTRINGS;
     if (m_sorted)
         Params.Style |= CBS_SORT;
+    if (UseRightToLeftAlignment())
+        Params.ExStyle |= WS_EX_LEFTSCROLLBAR;
 }
 
 void TCustomComboBox::CreateWnd()

@@ -125,18 +125,30 @@ void DeleteNotice(Combo& combo, int index)
         SendMessageW(parent, WM_DELETEITEM, deleted.CtlID, reinterpret_cast<LPARAM>(&deleted));
 }
 
+// A box made with WS_EX_LEFTSCROLLBAR (right-to-left) has its button at the left edge.
+bool ButtonOnTheLeft(HWND hwnd)
+{
+    return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0;
+}
+
 RECT FieldRect(HWND hwnd)
 {
     RECT client{};
     GetClientRect(hwnd, &client);
-    return RECT{2, 2, client.right - 2 - GetSystemMetrics(SM_CXVSCROLL), client.bottom - 2};
+    const int button = GetSystemMetrics(SM_CXVSCROLL);
+    if (ButtonOnTheLeft(hwnd))
+        return RECT{2 + button, 2, client.right - 2, client.bottom - 2};
+    return RECT{2, 2, client.right - 2 - button, client.bottom - 2};
 }
 
 RECT ButtonRect(HWND hwnd)
 {
     RECT client{};
     GetClientRect(hwnd, &client);
-    return RECT{client.right - 2 - GetSystemMetrics(SM_CXVSCROLL), 2, client.right - 2, client.bottom - 2};
+    const int button = GetSystemMetrics(SM_CXVSCROLL);
+    if (ButtonOnTheLeft(hwnd))
+        return RECT{2, 2, 2 + button, client.bottom - 2};
+    return RECT{client.right - 2 - button, 2, client.right - 2, client.bottom - 2};
 }
 
 LRESULT SetEditText(Combo& combo, LPCWSTR text)

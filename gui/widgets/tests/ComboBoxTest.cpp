@@ -14,9 +14,12 @@ constexpr TColor kBack = TColor(RGB(0xF0, 0xF0, 0xE0));
 
 class ComboBox : public WidgetForm {
 protected:
-    TRzComboBox* make(TComboBoxStyle style, const TRect& bounds = Bounds(10, 10, 120, 21))
+    TRzComboBox* make(TComboBoxStyle style, const TRect& bounds = Bounds(10, 10, 120, 21),
+                      TBiDiMode mode = bdLeftToRight)
     {
         auto* combo = New<TRzComboBox>(form);
+        // The reading order is the window's from its making.
+        combo->SetBiDiMode(mode);
         combo->SetParent(form);
         combo->SetStyle(style);
         combo->SetBoundsRect(bounds);
@@ -26,6 +29,14 @@ protected:
         combo->OnClick = [this](TObject*) { events += 'k'; };
         combo->OnChange = [this](TObject*) { events += 'c'; };
         return combo;
+    }
+    // A red frame and the flat button, drawn over the platform's box.
+    void frameFlat(TRzComboBox* combo)
+    {
+        combo->SetFramingPreference(fpCustomFraming);
+        combo->SetFrameColor(clRed);
+        combo->SetFrameVisible(true);
+        combo->SetFlatButtons(true);
     }
     void type(HWND hwnd, const std::u16string& text)
     {
@@ -250,10 +261,7 @@ TEST_F(ComboBox, SelectedValueComesFromValuesOrTheItem)
 TEST_F(ComboBox, FrameAndFlatButtonDrawOverThePlatformsBox)
 {
     auto* combo = make(csDropDownList, Bounds(10, 10, 120, 22));
-    combo->SetFramingPreference(fpCustomFraming);
-    combo->SetFrameColor(clRed);
-    combo->SetFrameVisible(true);
-    combo->SetFlatButtons(true);
+    frameFlat(combo);
     surface = combo;
     const int h = combo->Height();
     const COLORREF back = ColorToRGB(kBack);
@@ -270,6 +278,43 @@ TEST_F(ComboBox, FrameAndFlatButtonDrawOverThePlatformsBox)
     EXPECT_EQ(pixel(button.Left, button.Top), ColorToRGB(clBtnHighlight)) << "hot: a raised one-pixel bevel";
     EXPECT_EQ(pixel(button.Right - 1, button.Bottom - 1), ColorToRGB(clBtnShadow));
     EXPECT_EQ(pixel(button.Left + 2, button.Top + 2), ColorToRGB(clBtnFace));
+}
+
+// Right to left, the box's button is at the left edge: the platform's field and edit move right of it, a click
+// there drops the list, and the flat button is drawn there.
+TEST_F(ComboBox, RightToLeftPutsTheButtonOnTheLeft)
+{
+    auto* combo = make(csDropDown, Bounds(10, 10, 120, 22), bdRightToLeft);
+    frameFlat(combo);
+    surface = combo;
+    const int h = combo->Height();
+    const TRect button(2, 2, 2 + 16, h - 2);
+    EXPECT_EQ(inkBox(button, RGB(0, 0, 0)).Width(), 7) << "the drop-down arrow at the left";
+
+    combo->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(pixel(button.Left, button.Top), ColorToRGB(clBtnHighlight)) << "hot: the raised bevel at the left";
+    EXPECT_EQ(pixel(button.Right - 1, button.Bottom - 1), ColorToRGB(clBtnShadow));
+
+    HWND edit = nullptr;
+    EnumChildWindows(
+        combo->Handle(),
+        [](HWND child, LPARAM found) -> BOOL {
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&edit));
+    ASSERT_TRUE(edit);
+    RECT place{};
+    GetWindowRect(edit, &place);
+    POINT corner{place.left, place.top};
+    ScreenToClient(combo->Handle(), &corner);
+    EXPECT_GE(corner.x, button.Right) << "the edit starts past the button";
+    EXPECT_GE(corner.x + (place.right - place.left), 120 - 4) << "and reaches the right edge";
+
+    SendMessageW(combo->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(8, h / 2));
+    SendMessageW(combo->Handle(), WM_LBUTTONUP, 0, MAKELONG(8, h / 2));
+    EXPECT_TRUE(combo->DroppedDown()) << "a click on the left button drops the list";
+    combo->SetDroppedDown(false);
 }
 
 } // namespace
