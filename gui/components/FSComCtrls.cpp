@@ -93,7 +93,12 @@ void TFSCustomListView::CreateParams(TCreateParams& Params)
     CreateSubClass(Params, WC_LISTVIEWW);
     static constexpr DWORD kViewBits[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
     Params.Style |= WS_CLIPCHILDREN | LVS_SHAREIMAGELISTS | kViewBits[m_viewStyle];
-    Params.ExStyle |= WS_EX_CLIENTEDGE;
+    if (m_borderStyle == bsSingleBorder) {
+        if (Ctl3D())
+            Params.ExStyle |= WS_EX_CLIENTEDGE;
+        else
+            Params.Style |= WS_BORDER;
+    }
     if (m_iconOptions->Arrangement() == iaLeft)
         Params.Style |= LVS_ALIGNLEFT;
     if (m_iconOptions->AutoArrange())
@@ -183,6 +188,27 @@ void TFSCustomListView::CreateWnd()
     sendImageList(LVSIL_SMALL);
     sendImageList(LVSIL_NORMAL);
     hookHeader();
+    RefreshIconSpacing();
+}
+
+void TFSCustomListView::RefreshIconSpacing()
+{
+    if (!HandleAllocated())
+        return;
+    if (m_viewStyle == vsList || m_viewStyle == vsReport) {
+        m_iconSpacing = TPoint(1, 1);
+        return;
+    }
+    const LRESULT spacing = SendMessageW(Handle(), LVM_GETITEMSPACING, m_viewStyle == vsSmallIcon ? TRUE : FALSE, 0);
+    m_iconSpacing = TPoint(LOWORD(spacing), HIWORD(spacing));
+}
+
+void TFSCustomListView::SetBorderStyle(TBorderStyle value)
+{
+    if (value == m_borderStyle)
+        return;
+    m_borderStyle = value;
+    RecreateWnd();
 }
 
 void TFSCustomListView::DestroyWnd()
@@ -287,6 +313,8 @@ void TFSCustomListView::SetViewStyle(TViewStyle value)
     updateColumns();
     if (value == vsIcon || value == vsSmallIcon)
         SendMessageW(hwnd, LVM_ARRANGE, Arrangement() == iaLeft ? LVA_ALIGNLEFT : LVA_ALIGNTOP, 0);
+    // The window layer tells no style change, so the spacing is read again where the style changes.
+    RefreshIconSpacing();
 }
 
 void TFSCustomListView::SetSortType(TSortType value)
@@ -1263,6 +1291,12 @@ void TFSCustomListView::Dispatch(TMessage& Message)
             SendMessageW(Handle(), LVM_SETTEXTBKCOLOR, 0, LPARAM(ColorToRGB(Color())));
             Invalidate();
         }
+        return;
+    case CM_CTL3DCHANGED:
+        TCustomMultiSelectListControl::Dispatch(Message);
+        // The sunken edge or the flat border is chosen when the window is made.
+        if (m_borderStyle == bsSingleBorder && HandleAllocated())
+            RecreateWnd();
         return;
     case CM_FONTCHANGED:
         TCustomMultiSelectListControl::Dispatch(Message);

@@ -370,6 +370,11 @@ public:
     void SetSortType(TSortType value);
     bool Checkboxes() const { return m_checkboxes; }
     void SetCheckboxes(bool value);
+    // A single border is the sunken edge with Ctl3D, else a flat line; a change rebuilds the window.
+    TBorderStyle BorderStyle() const { return m_borderStyle; }
+    void SetBorderStyle(TBorderStyle value);
+    // The item spacing of the icon layouts as last read from the control; 1 by 1 in the list and report.
+    TPoint IconSpacing() const { return m_iconSpacing; }
     bool BorderSelect() const { return m_borderSelect; }
     void SetBorderSelect(bool value);
     bool ReadOnly() const { return m_readOnly; }
@@ -521,6 +526,8 @@ protected:
     // A press focuses the view; in automatic drag mode only a press on a selected item starts a drag. A menu
     // asked from the keyboard opens at the centre of the selected item.
     void WndProc(TMessage& Message) override;
+    // Reads the icon spacing again after the style or the spacing changed.
+    void RefreshIconSpacing();
     // OnMouseUp after a click only over an item.
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
@@ -600,6 +607,8 @@ private:
     bool m_rowSelect = false;
     bool m_gridLines = false;
     bool m_noScroll = false;
+    TBorderStyle m_borderStyle = bsSingleBorder;
+    TPoint m_iconSpacing;
     bool m_showColumnHeaders = true;
     bool m_ownerDraw = false;
     TCanvas m_canvas;

@@ -289,6 +289,7 @@ void TFSCustomPhotoView::updateThumbStyles()
         SendMessageW(hwnd, LVM_SETICONSPACING, 0, MAKELONG(cell.X + kSpacingX, cell.Y + kSpacingY));
     else
         SendMessageW(hwnd, LVM_SETICONSPACING, 0, MAKELONG(-1, -1));
+    RefreshIconSpacing();
     SendMessageW(hwnd, LVM_SETINSERTMARKCOLOR, 0, RGB(255, 0, 0));
 }
 

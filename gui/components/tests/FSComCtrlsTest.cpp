@@ -461,6 +461,46 @@ TEST_F(ListViewControl, DisplayInfoGivesTheImagesTheControlAsks)
     view->SetStateImages(nullptr);
 }
 
+TEST_F(ListViewControl, IconSpacingFollowsTheLayout)
+{
+    addItems(3);
+    const auto spacing = [&](BOOL small) {
+        const LRESULT both = SendMessageW(view->Handle(), LVM_GETITEMSPACING, small, 0);
+        return TPoint(LOWORD(both), HIWORD(both));
+    };
+    EXPECT_EQ(view->IconSpacing(), spacing(FALSE));
+    view->SetViewStyle(vsSmallIcon);
+    EXPECT_EQ(view->IconSpacing(), spacing(TRUE));
+    EXPECT_NE(spacing(TRUE), spacing(FALSE));
+    for (const TViewStyle style : {vsList, vsReport}) {
+        view->SetViewStyle(style);
+        EXPECT_EQ(view->IconSpacing(), TPoint(1, 1));
+    }
+    view->SetViewStyle(vsIcon);
+    EXPECT_EQ(view->IconSpacing(), spacing(FALSE));
+}
+
+TEST_F(ListViewControl, BorderStyleAndCtl3DChooseTheEdge)
+{
+    addItems(2);
+    view->Items()->Item(1)->SetSelected(true);
+    const auto edges = [&] {
+        const bool sunken = GetWindowLongPtrW(view->Handle(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE;
+        const bool flat = GetWindowLongPtrW(view->Handle(), GWL_STYLE) & WS_BORDER;
+        return std::pair{sunken, flat};
+    };
+    EXPECT_EQ(view->BorderStyle(), bsSingleBorder);
+    EXPECT_EQ(edges(), std::pair(true, false));
+    view->SetCtl3D(false);
+    EXPECT_EQ(edges(), std::pair(false, true));
+    view->SetBorderStyle(bsNoBorder);
+    EXPECT_EQ(edges(), std::pair(false, false));
+    view->SetCtl3D(true);
+    EXPECT_EQ(edges(), std::pair(false, false)) << "no border to change";
+    EXPECT_EQ(captions(), u"01") << "the rebuilds keep the items";
+    EXPECT_TRUE(view->Items()->Item(1)->Selected());
+}
+
 TEST_F(ListViewControl, ListActionGivesItemsImagesAndIndex)
 {
     TImageList images(16, 16);

@@ -269,6 +269,7 @@ TEST_F(PhotoView, CustomCellAndHiddenLabels)
     EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETITEMSPACING, FALSE, 0), MAKELONG(102 + 17, 62 + 34));
     view->SetThumbHeight(90);
     EXPECT_EQ(SendMessageW(view->Handle(), LVM_GETITEMSPACING, FALSE, 0), MAKELONG(102 + 17, 92 + 34));
+    EXPECT_EQ(view->IconSpacing(), TPoint(102 + 17, 92 + 34));
 
     EXPECT_TRUE(ex_styles() & LVS_EX_BORDERSELECT);
     EXPECT_FALSE(ex_styles() & LVS_EX_HIDELABELS);
