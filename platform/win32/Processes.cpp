@@ -6,15 +6,18 @@
 #include <platform/win32/Text.h>
 #include <platform/win32/Threads.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -419,7 +422,16 @@ void ExitProcess(UINT exit_code)
     std::exit(static_cast<int>(exit_code));
 }
 
+// Every window message asks which process owns the window, and getpid is a system call each time; the number is
+// kept, and a forked child takes its own before it runs anything.
 DWORD GetCurrentProcessId()
 {
-    return static_cast<DWORD>(getpid());
+    static std::atomic<DWORD> process{0};
+    static std::once_flag watch;
+    std::call_once(watch, [] {
+        process.store(static_cast<DWORD>(getpid()), std::memory_order_relaxed);
+        pthread_atfork(nullptr, nullptr,
+                       [] { process.store(static_cast<DWORD>(getpid()), std::memory_order_relaxed); });
+    });
+    return process.load(std::memory_order_relaxed);
 }

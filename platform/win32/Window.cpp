@@ -1,6 +1,7 @@
 #include <platform/win32/Errors.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/KernelObject.h>
+#include <platform/win32/Processes.h>
 #include <platform/win32/Text.h>
 #include <platform/win32/Threads.h>
 #include <platform/win32/WindowEndpoint.h>
@@ -37,7 +38,7 @@ bool IsWindowNumber(HWND hwnd)
 
 HWND MakeHandle(uint32_t slot)
 {
-    const uint32_t number = (static_cast<uint32_t>(getpid()) << kSlotBits) | slot;
+    const uint32_t number = (static_cast<uint32_t>(GetCurrentProcessId()) << kSlotBits) | slot;
     return reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(number)));
 }
 
@@ -78,7 +79,7 @@ DWORD ProcessOfWindow(HWND hwnd)
 
 bool IsWindowOfThisProcess(HWND hwnd)
 {
-    return ProcessOfWindow(hwnd) == static_cast<DWORD>(getpid());
+    return ProcessOfWindow(hwnd) == GetCurrentProcessId();
 }
 
 WindowTarget FindWindowTarget(HWND hwnd)
@@ -631,7 +632,7 @@ DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD process_id)
     if (!window)
         return 0;
     if (process_id)
-        *process_id = static_cast<DWORD>(getpid());
+        *process_id = GetCurrentProcessId();
     return window->queue->threadId();
 }
 

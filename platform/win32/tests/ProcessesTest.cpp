@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -273,6 +274,28 @@ TEST(CreateProcess, EnvironmentBlocksReplaceTheInheritedOne)
         ASSERT_EQ(strings.size(), 4u);
         EXPECT_EQ(strings[1], c.expected);
     }
+}
+
+// The process number is kept after the first question; a forked child must still answer with its own.
+TEST(CurrentProcess, AForkedChildAnswersWithItsOwnNumber)
+{
+    ASSERT_EQ(GetCurrentProcessId(), static_cast<DWORD>(getpid()));
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const DWORD own = GetCurrentProcessId() == static_cast<DWORD>(getpid()) ? 1 : 0;
+        _exit(write(answer[1], &own, sizeof own) == sizeof own ? 0 : 2);
+    }
+    DWORD own = 0;
+    EXPECT_EQ(read(answer[0], &own, sizeof own), static_cast<ssize_t>(sizeof own));
+    close(answer[0]);
+    close(answer[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(own, 1u) << "the child answered with its parent's number";
+    EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(getpid()));
 }
 
 } // namespace
