@@ -172,7 +172,7 @@ void TRzCustomButtonEdit::SetFrameHot(bool ByMouse, bool Hot)
     if (!FlatButtons())
         return;
     const bool cold = !HotByMouse() && !HotByFocus();
-    m_pair->SetButtonColor(cold ? Color() : m_flatButtonColor);
+    m_pair->SetButtonColor(cold ? Color() : FlatButtonColor());
 }
 
 void TRzCustomButtonEdit::PlacePairButtons()

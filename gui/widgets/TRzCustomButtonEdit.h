@@ -54,8 +54,6 @@ public:
     virtual void SetHideButtonsOnReadOnly(bool Value);
     bool AllowKeyEdit() const { return m_allowKeyEdit; }
     void SetAllowKeyEdit(bool Value) { m_allowKeyEdit = Value; }
-    TColor FlatButtonColor() const { return m_flatButtonColor; }
-    void SetFlatButtonColor(TColor Value) { m_flatButtonColor = Value; }
 
     void SetAlignment(TAlignment Value) override;
     void SetFlatButtons(bool Value) override;
@@ -102,7 +100,6 @@ private:
     bool m_shortCutClicked = false;
     bool m_hideButtonsOnReadOnly = true;
     bool m_allowKeyEdit = true;
-    TColor m_flatButtonColor = clBtnFace;
 };
 
 class TRzButtonEdit : public TRzCustomButtonEdit {

@@ -219,7 +219,7 @@ void TRzSpinEdit::SetFrameHot(bool ByMouse, bool Hot)
     if (!FlatButtons())
         return;
     const bool cold = !HotByMouse() && !HotByFocus();
-    m_buttons->SetButtonColor(cold ? Color() : m_flatButtonColor);
+    m_buttons->SetButtonColor(cold ? Color() : FlatButtonColor());
 }
 
 void TRzSpinEdit::AfterReadOnlyChange()

@@ -59,8 +59,6 @@ public:
     virtual void SetMax(double Value);
     double PageSize() const { return m_pageSize; }
     void SetPageSize(double Value) { m_pageSize = Value; }
-    TColor FlatButtonColor() const { return m_flatButtonColor; }
-    void SetFlatButtonColor(TColor Value) { m_flatButtonColor = Value; }
     TOrientation Orientation() const { return m_buttons->Orientation(); }
     void SetOrientation(TOrientation Value);
     TSpinDirection Direction() const { return m_buttons->Direction(); }
@@ -102,5 +100,4 @@ private:
     double m_min = 0;
     double m_max = 100;
     double m_pageSize = 10;
-    TColor m_flatButtonColor = clBtnFace;
 };
