@@ -53,6 +53,15 @@ QRgb Rgb(COLORREF color)
     return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
+ScriptedWindow::Options TopWindow(RECT rect, const char16_t* name)
+{
+    ScriptedWindow::Options options;
+    options.style = WS_POPUP | WS_VISIBLE;
+    options.rect = rect;
+    options.className = name;
+    return options;
+}
+
 ScriptedWindow::Options Child(HWND parent, RECT rect, const char16_t* name)
 {
     ScriptedWindow::Options options;
@@ -65,11 +74,7 @@ ScriptedWindow::Options Child(HWND parent, RECT rect, const char16_t* name)
 
 TEST_F(QtWindows, TheWidgetShowsTheSurfacesWithChildrenInStackingOrder)
 {
-    ScriptedWindow::Options top_options;
-    top_options.style = WS_POPUP | WS_VISIBLE;
-    top_options.rect = RECT{0, 0, 120, 80};
-    top_options.className = u"Qt Grab Top";
-    ScriptedWindow top(top_options, Solid(RGB(0, 0, 255)));
+    ScriptedWindow top(TopWindow(RECT{0, 0, 120, 80}, u"Qt Grab Top"), Solid(RGB(0, 0, 255)));
     ScriptedWindow first(Child(top.hwnd(), RECT{10, 10, 60, 40}, u"Qt Grab First"), Solid(RGB(255, 0, 0)));
     ScriptedWindow second(Child(top.hwnd(), RECT{40, 20, 100, 60}, u"Qt Grab Second"), Solid(RGB(0, 255, 0)));
     QWidget* widget = WidgetOfWindow(top.hwnd());
@@ -91,11 +96,7 @@ TEST_F(QtWindows, TheWidgetShowsTheSurfacesWithChildrenInStackingOrder)
 
 TEST_F(QtWindows, AChildShowsInItsParentsClientAreaWhereverTheFrameEnds)
 {
-    ScriptedWindow::Options top_options;
-    top_options.style = WS_POPUP | WS_VISIBLE;
-    top_options.rect = RECT{0, 0, 120, 80};
-    top_options.className = u"Qt Client Top";
-    ScriptedWindow top(top_options, Solid(RGB(0, 0, 255)));
+    ScriptedWindow top(TopWindow(RECT{0, 0, 120, 80}, u"Qt Client Top"), Solid(RGB(0, 0, 255)));
     ScriptedWindow::Options framed_options = Child(top.hwnd(), RECT{10, 10, 110, 70}, u"Qt Client Framed");
     framed_options.exStyle = WS_EX_CLIENTEDGE;
     ScriptedWindow framed(framed_options, Solid(RGB(255, 255, 255)));
@@ -182,11 +183,7 @@ MessageHandler Recorder(std::vector<Received>* log)
 TEST_F(QtWindows, QtKeysTextAndClicksArriveAsMessages)
 {
     std::vector<Received> log;
-    ScriptedWindow::Options options;
-    options.style = WS_POPUP | WS_VISIBLE;
-    options.rect = RECT{0, 0, 60, 40};
-    options.className = u"Qt Keys";
-    ScriptedWindow window(options, Recorder(&log));
+    ScriptedWindow window(TopWindow(RECT{0, 0, 60, 40}, u"Qt Keys"), Recorder(&log));
     ScriptedWindow child(Child(window.hwnd(), RECT{20, 10, 50, 30}, u"Qt Keys Child"), Recorder(&log));
     SetFocus(window.hwnd());
     QWidget* widget = WidgetOfWindow(window.hwnd());
