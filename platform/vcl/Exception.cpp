@@ -11,6 +11,13 @@ const char* Exception::what() const noexcept
     return m_utf8.c_str();
 }
 
+EDOMParseError::EDOMParseError(String reason, String url)
+    : Exception(u"Cannot read the XML document '" + url + u"': " + reason),
+      Reason(std::move(reason)),
+      URL(std::move(url))
+{
+}
+
 EAbort::EAbort() : Exception(u"Operation aborted") {}
 
 void Abort()

@@ -51,6 +51,8 @@ TOVARI_VCL_EXCEPTION(EFOpenError, EStreamError);
 TOVARI_VCL_EXCEPTION(EFilerError, EStreamError);
 TOVARI_VCL_EXCEPTION(EReadError, EFilerError);
 TOVARI_VCL_EXCEPTION(EWriteError, EFilerError);
+// An object asked for an interface, or a document for a root element, that it does not have.
+TOVARI_VCL_EXCEPTION(EIntfCastError, Exception);
 
 #undef TOVARI_VCL_EXCEPTION
 
@@ -59,6 +61,14 @@ class TOVARI_EXPORT EOSError : public Exception {
 public:
     EOSError(String message, DWORD error_code) : Exception(std::move(message)), ErrorCode(error_code) {}
     DWORD ErrorCode;
+};
+
+// An XML document that cannot be read: the parser's reason and the file it was reading. The message joins both.
+class TOVARI_EXPORT EDOMParseError : public Exception {
+public:
+    EDOMParseError(String reason, String url);
+    String Reason;
+    String URL;
 };
 
 // Throws EAbort.
