@@ -44,6 +44,10 @@ inline constexpr char16_t kResTemplateItemsFolder[] = u"Resource/Templates/Items
 inline constexpr char16_t kResHelpFolder[] = u"help";
 inline constexpr char16_t kResHelpWelcome[] = u"help/welcome.html";
 
+// The skin: its description, and the folder every picture it names is relative to.
+inline constexpr char16_t kResSkinFolder[] = u"Res_iPod";
+inline constexpr char16_t kResSkinFile[] = u"Res_iPod/Skin.xml";
+
 // What a fixed resource file holds, for the build's own checks.
 struct ResourceFile {
     const char16_t* path;
