@@ -79,6 +79,56 @@ inline void LoadSkinOf(const TempFolder& folder, const std::string& modules)
     LoadSkin(folder.write("Skin.xml", Production(modules)));
 }
 
+// Colours of the fixture pictures, one per file.
+inline constexpr COLORREF kUp = RGB(10, 20, 30);
+inline constexpr COLORREF kHot = RGB(40, 50, 60);
+inline constexpr COLORREF kDown = RGB(70, 80, 90);
+inline constexpr COLORREF kDisabled = RGB(100, 110, 120);
+
+// One entry of every style, in the form's order; the pictures are those WriteEveryStylePictures writes.
+inline constexpr char kEveryStyleSkin[] = R"(
+<module Name="frmSkinTest" bgColor="0,0,255">
+  <component Name="btnPlay" style="TRzBmpButton" FontSize="11" FontColor="255,0,0"
+             btnUp="up.bmp" btnHot="hot.bmp" btnDown="down.bmp" btnDisable="disabled.bmp"/>
+  <component Name="btnHomePage" style="TRzBmpButton" FontSize="8" FontColor="0,0,0"
+             btnUp="up.bmp" btnHot="hot.bmp" btnDown="down.bmp" btnDisable="disabled.bmp"/>
+  <component Name="ImgTop" style="TImage" btnUp="top.png"/>
+  <component Name="pnlFlat" style="TRzPanel" flatColor="1,2,3" bgcolor="4,5,6"/>
+  <component Name="pnlGradient" style="TRzPanelEx" flatColor="7,8,9" bgcolor="10,11,12"/>
+  <component Name="pgc" style="TRzPageControl" bgcolor="13,14,15" flatColor="16,17,18"/>
+  <component Name="tabFirst" style="TRzTabSheet" bgcolor="19,20,21"/>
+  <component Name="lblTitle" style="TRzLabel" FontSize="14" FontColor="22,23,24"/>
+  <component Name="grpOptions" style="TRzGroupBox" bgcolor="25,26,27"/>
+  <component Name="redText" style="TRzRichEdit" bgcolor="28,29,30"/>
+  <component Name="PlayLine1" style="TPlayLine" bgcolor="31,32,33" btnUp="tickup.bmp" btnHot="tickhot.png"
+             btnDown="tickdown.bmp" btnDisable="track.bmp" pic1="segstart.bmp" pic2="segend.bmp"
+             pic3="startcut.bmp" pic4="endcut.bmp"/>
+  <component Name="imglst" style="TImageList" btnUp="up16.bmp" btnHot="hot16.bmp" btnDown="down16.bmp"
+             btnDisable="disabled16.bmp"/>
+</module>
+)";
+
+inline void WriteEveryStylePictures(const TempFolder& folder)
+{
+    WriteBmp(folder, "up.bmp", 30, 20, kUp);
+    WriteBmp(folder, "hot.bmp", 31, 20, kHot);
+    WriteBmp(folder, "down.bmp", 32, 20, kDown);
+    WriteBmp(folder, "disabled.bmp", 33, 20, kDisabled);
+    WritePicture(folder, "top.png", 50, 12, 0xFF336699);
+    WriteBmp(folder, "tickup.bmp", 9, 12, kUp);
+    WritePicture(folder, "tickhot.png", 10, 12, 0xFF102030);
+    WriteBmp(folder, "tickdown.bmp", 11, 12, kDown);
+    WriteBmp(folder, "track.bmp", 1, 6, kDisabled);
+    WriteBmp(folder, "segstart.bmp", 8, 14, kUp);
+    WriteBmp(folder, "segend.bmp", 7, 14, kHot);
+    WriteBmp(folder, "startcut.bmp", 6, 8, kDown);
+    WriteBmp(folder, "endcut.bmp", 5, 8, kDisabled);
+    WriteBmp(folder, "up16.bmp", 16, 16, kUp);
+    WriteBmp(folder, "hot16.bmp", 16, 16, kHot);
+    WriteBmp(folder, "down16.bmp", 16, 16, kDown);
+    WriteBmp(folder, "disabled16.bmp", 16, 16, kDisabled);
+}
+
 // A form named "frmSkinTest" owning one component per style, all parented on the form, and SkinPath on the
 // test's folder for the test's life.
 class SkinForm : public ::testing::Test {
