@@ -7,6 +7,8 @@
 #include <platform/win32/Text.h>
 #include <resources/ResourcePaths.h>
 
+#include "BmpDepth.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -42,17 +44,6 @@ QImage readPicture(const QString& file, QByteArray* format = nullptr)
     if (format)
         *format = reader.format();
     return reader.read();
-}
-
-// Bits per pixel in a BMP file's header.
-int bmpDepth(const QString& file)
-{
-    QFile bmp(file);
-    if (!bmp.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray header = bmp.read(30);
-    return header.size() < 30 ? -1
-                              : static_cast<unsigned char>(header[28]) | static_cast<unsigned char>(header[29]) << 8;
 }
 
 QStringList entries(const QString& folder, QDir::Filters filters)

@@ -1,0 +1,262 @@
+#include "SkinPictures.h"
+
+#include "Look.h"
+#include "SkinFaces.h"
+#include "SkinXml.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+namespace skin {
+
+namespace {
+
+// The dialog frame: a title strip above the dialog's content (whose first controls start 35 pixels down and
+// 14 pixels in), thin borders elsewhere; the window region's 41 x 41 corner ellipses have a radius of 20.5,
+// so each corner piece is at least 21 pixels each way.
+constexpr int kTitleHeight = 34;
+constexpr int kBorder = 4;
+constexpr int kCornerWidth = 24;
+constexpr int kBottomCornerHeight = 24;
+constexpr int kEdgeLength = 8; // the stretched pieces' own length
+constexpr double kRegionRadius = 20.5;
+
+// The preview bezel: a dark rim with a rounded outside and a thin light line inside.
+constexpr int kBezel = 8;
+constexpr int kBezelCorner = 12;
+constexpr double kBezelRadius = 8;
+
+const QColor kTitleTop = look::kSlate.lighter(118);
+const QColor kTitleBottom = look::kSlate;
+const QColor kTitleLine = look::kSlate.lighter(150);
+const QColor kTitleEdge = look::kSlate.darker(130);
+const QColor kBezelRim = look::kInk;
+const QColor kBezelLine = look::kSlateLight;
+
+QColor mix(const QColor& from, const QColor& to, double amount)
+{
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * amount,
+                            from.greenF() + (to.greenF() - from.greenF()) * amount,
+                            from.blueF() + (to.blueF() - from.blueF()) * amount);
+}
+
+// The title strip's colour on row `y`: a light first line, a soft gradient, a dark last line that parts it from
+// the content. Corner and edge pieces paint the same rows, so they join at any stretch.
+QColor titleRow(int y, int height)
+{
+    if (y == 0)
+        return kTitleLine;
+    if (y == height - 1)
+        return kTitleEdge;
+    return mix(kTitleTop, kTitleBottom, double(y) / (height - 2));
+}
+
+QImage titleStrip(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)), width, titleRow(y, height).rgb());
+    return image;
+}
+
+QImage filled(int width, int height, const QColor& colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A bottom corner of the dialog frame, drawn for the left side; the right one is its mirror. The content's
+// colour fills the inside of a quarter circle that follows the window's rounded edge at the border's distance.
+QImage bottomCorner(const QColor& inside)
+{
+    QImage image = filled(kCornerWidth, kBottomCornerHeight, look::kSlate);
+    QPainter painter(&image);
+    look::prepare(painter);
+    const double radius = kRegionRadius - kBorder;
+    QPainterPath content;
+    content.moveTo(kBorder, 0);
+    content.lineTo(kCornerWidth, 0);
+    content.lineTo(kCornerWidth, kBottomCornerHeight - kBorder);
+    content.lineTo(kBorder + radius, kBottomCornerHeight - kBorder);
+    content.arcTo(QRectF(kBorder, kBottomCornerHeight - kBorder - 2 * radius, 2 * radius, 2 * radius), 270, -90);
+    content.closeSubpath();
+    painter.fillPath(content, inside);
+    return image;
+}
+
+QImage topCorner()
+{
+    return titleStrip(kCornerWidth, kTitleHeight);
+}
+
+QImage mirrored(const QImage& image)
+{
+    return image.mirrored(true, false);
+}
+
+// The bottom-left corner stands one pixel left of the window, so its first column is never seen.
+QImage shiftedRight(const QImage& image)
+{
+    QImage shifted(image.width() + 1, image.height(), QImage::Format_RGB32);
+    QPainter painter(&shifted);
+    painter.drawImage(1, 0, image);
+    painter.drawImage(QRect(0, 0, 1, image.height()), image, QRect(0, 0, 1, image.height()));
+    return shifted;
+}
+
+// The preview bezel's top-left corner; the others are its mirrors.
+QImage bezelCorner(const QColor& behind)
+{
+    QImage image = filled(kBezelCorner, kBezelCorner, behind);
+    QPainter painter(&image);
+    look::prepare(painter);
+    QPainterPath rim;
+    rim.addRoundedRect(QRectF(0, 0, kBezelCorner * 3, kBezelCorner * 3), kBezelRadius, kBezelRadius);
+    painter.fillPath(rim, kBezelRim);
+    painter.fillRect(QRect(kBezel - 1, kBezel - 1, kBezelCorner, 1), kBezelLine);
+    painter.fillRect(QRect(kBezel - 1, kBezel - 1, 1, kBezelCorner), kBezelLine);
+    return image;
+}
+
+// The bezel's top edge; the others are its turns.
+QImage bezelEdge()
+{
+    QImage image = filled(kEdgeLength, kBezelCorner, kBezelRim);
+    for (int y = kBezel - 1; y < kBezelCorner; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)), kEdgeLength,
+                    (y == kBezel - 1 ? kBezelLine : kBezelRim).rgb());
+    return image.copy(0, 0, kEdgeLength, kBezel);
+}
+
+using Recipe = std::function<QImage(const SkinEntry&, const QColor& behind)>;
+
+const std::map<QString, Recipe>& recipes()
+{
+    static const std::map<QString, Recipe> table = {
+        {"frame-lt", [](const SkinEntry&, const QColor&) { return topCorner(); }},
+        {"frame-top", [](const SkinEntry&, const QColor&) { return titleStrip(kEdgeLength, kTitleHeight); }},
+        {"frame-rt", [](const SkinEntry&, const QColor&) { return mirrored(topCorner()); }},
+        {"frame-left", [](const SkinEntry&, const QColor&) { return filled(kBorder, kEdgeLength, look::kSlate); }},
+        {"frame-right", [](const SkinEntry&, const QColor&) { return filled(kBorder, kEdgeLength, look::kSlate); }},
+        {"frame-bottom", [](const SkinEntry&, const QColor&) { return filled(kEdgeLength, kBorder, look::kSlate); }},
+        {"frame-lb", [](const SkinEntry&, const QColor& behind) { return shiftedRight(bottomCorner(behind)); }},
+        {"frame-rb", [](const SkinEntry&, const QColor& behind) { return mirrored(bottomCorner(behind)); }},
+        {"title",
+         [](const SkinEntry& entry, const QColor&) {
+             const QSize size = ParseSkinSize(entry.key("size"));
+             return titleStrip(size.width(), size.height());
+         }},
+        {"preview-lt", [](const SkinEntry&, const QColor& behind) { return bezelCorner(behind); }},
+        {"preview-rt", [](const SkinEntry&, const QColor& behind) { return mirrored(bezelCorner(behind)); }},
+        {"preview-lb",
+         [](const SkinEntry&, const QColor& behind) { return bezelCorner(behind).mirrored(false, true); }},
+        {"preview-rb", [](const SkinEntry&, const QColor& behind) { return bezelCorner(behind).mirrored(true, true); }},
+        {"preview-top", [](const SkinEntry&, const QColor&) { return bezelEdge(); }},
+        {"preview-bottom", [](const SkinEntry&, const QColor&) { return bezelEdge().mirrored(false, true); }},
+        {"preview-left",
+         [](const SkinEntry&, const QColor&) { return bezelEdge().transformed(QTransform().rotate(-90)); }},
+        {"preview-right",
+         [](const SkinEntry&, const QColor&) { return bezelEdge().transformed(QTransform().rotate(90)); }},
+    };
+    return table;
+}
+
+class Drawer {
+public:
+    explicit Drawer(const SkinDescription& description) : m_description(description) {}
+
+    Result<void> draw(const SkinModule& module, const SkinEntry& entry);
+    std::vector<SkinPicture> take() { return std::move(m_pictures); }
+
+private:
+    Error fault(const SkinEntry& entry, const QString& what) const
+    {
+        return Error("draw", entry.where.toStdString(), what.toStdString());
+    }
+    Result<void> drawFaces(const SkinEntry& entry, const QString& owner);
+    // Adds a picture unless the same path was drawn already; the same path drawn differently is a fault.
+    Result<void> add(const SkinEntry& entry, SkinPicture picture);
+
+    const SkinDescription& m_description;
+    std::vector<SkinPicture> m_pictures;
+    std::map<QString, size_t> m_byPath;
+};
+
+Result<void> Drawer::add(const SkinEntry& entry, SkinPicture picture)
+{
+    const auto found = m_byPath.find(picture.path);
+    if (found == m_byPath.end()) {
+        m_byPath[picture.path] = m_pictures.size();
+        m_pictures.push_back(std::move(picture));
+        return {};
+    }
+    if (m_pictures[found->second].image != picture.image)
+        return fault(entry, "'" + picture.path + "' is drawn differently by " + m_pictures[found->second].owner);
+    return {};
+}
+
+Result<void> Drawer::draw(const SkinModule& module, const SkinEntry& entry)
+{
+    const QString owner = module.name + '.' + entry.name;
+    if (entry.style == "TImage") {
+        const auto recipe = recipes().find(entry.key("draw"));
+        if (recipe == recipes().end())
+            return fault(entry, "unknown recipe '" + entry.key("draw") + "'");
+        const bool sized = entry.key("draw") == "title";
+        if (sized != !entry.key("size").isEmpty())
+            return fault(entry,
+                         sized ? "the title needs a size" : "the recipe '" + entry.key("draw") + "' has its own size");
+        const bool needsBehind = entry.key("draw").startsWith("preview-") || entry.key("draw") == "frame-lb" ||
+                                 entry.key("draw") == "frame-rb";
+        if (needsBehind == entry.key("behind").isEmpty())
+            return fault(entry, "the recipe '" + entry.key("draw") + (needsBehind ? "' needs" : "' takes no") +
+                                    " behind colour");
+        const QColor behind = needsBehind ? m_description.colour(entry, "behind") : module.background;
+        const QString& path = entry.key("picture");
+        TRY_VOID(add(entry, {path, recipe->second(entry, behind), owner, behind, QColor(), path}));
+        return {};
+    }
+    if ((entry.style == "TRzBmpButton" || entry.style == "TImageList") && !entry.key("face").isEmpty())
+        return drawFaces(entry, owner);
+    return {};
+}
+
+Result<void> Drawer::drawFaces(const SkinEntry& entry, const QString& owner)
+{
+    Face face;
+    face.size = ParseSkinSize(entry.key("size"));
+    face.base = m_description.colour(entry, "base");
+    face.behind = m_description.colour(entry, "behind");
+    if (const QString glyph = entry.key("glyph"); !glyph.isEmpty()) {
+        face.glyph = glyphNamed(glyph);
+        if (face.glyph == Glyph::None && glyph != glyphName(Glyph::None))
+            return fault(entry, "unknown glyph '" + glyph + "'");
+    }
+    // The applier keys this one button magenta whatever its bitmaps say, so its faces must say so too.
+    if ((entry.name == "btnHomePage") != (entry.key("key") == "magenta"))
+        return fault(entry, "only btnHomePage, and it always, is keyed magenta");
+    if (entry.key("key") == "magenta")
+        face.key = kMagenta;
+    const QString& stem = entry.key("face");
+    for (int state = 0; state < 4; ++state)
+        TRY_VOID(add(entry,
+                     {FacePath(stem, state), drawFace(face, kFaceStates[state]), owner, face.behind, face.key, stem}));
+    return {};
+}
+
+} // namespace
+
+Result<std::vector<SkinPicture>> DrawSkinPictures(const SkinDescription& description)
+{
+    Drawer drawer(description);
+    for (const SkinModule& module : description.modules)
+        for (const SkinEntry& entry : module.entries)
+            TRY_VOID(drawer.draw(module, entry));
+    return drawer.take();
+}
+
+} // namespace skin
