@@ -7,6 +7,7 @@
 #include <tools/resgen/SkinPictures.h>
 #include <tools/resgen/SkinXml.h>
 
+#include <gui/components/UIChange.h>
 #include <platform/win32/Folders.h>
 
 #include "BmpDepth.h"
@@ -178,20 +179,31 @@ protected:
 
 } // namespace
 
-TEST_F(GeneratedSkin, ParsesAsOneProductionOfModulesAndComponents)
+// The program's own reader takes the file, sees one module per described window with every component, and
+// reads every font size as the integer the labels and buttons need.
+TEST_F(GeneratedSkin, ReadsWithTheProgramsReader)
 {
     ASSERT_TRUE(s_loaded) << s_loaded.description();
-    const pugi::xml_node production = s_document.document_element();
-    EXPECT_STREQ(production.name(), "production");
-    std::vector<std::string> modules;
-    for (const pugi::xml_node module : production.children()) {
-        EXPECT_STREQ(module.name(), "module");
-        modules.push_back(module.attribute("Name").value());
-        EXPECT_NE(module.first_child(), pugi::xml_node()) << modules.back();
+    LoadSkin((skinFolder() + "/Skin.xml").toStdU16String());
+    const TXMLProductionType* production = SkinDocument();
+    ASSERT_NE(production, nullptr);
+    ASSERT_EQ(production->Count(), static_cast<int>(s_description.modules.size()));
+    std::vector<std::u16string> modules;
+    for (int m = 0; m < production->Count(); ++m) {
+        const TXMLModuleType module = production->Module(m);
+        modules.push_back(module.Name());
+        const skin::SkinModule* described = describedModule(QString::fromStdU16String(module.Name()).toStdString());
+        ASSERT_NE(described, nullptr);
+        ASSERT_EQ(module.Count(), static_cast<int>(described->entries.size()));
+        for (int c = 0; c < module.Count(); ++c) {
+            const TXMLComponentType component = module.Component(c);
+            if (component.Style() == u"TRzBmpButton" || component.Style() == u"TRzLabel") {
+                EXPECT_EQ(component.FontSize(), s_description.font(described->entries[static_cast<size_t>(c)]).size);
+            }
+        }
     }
-    for (const char* window : {"FrmGenerateMsgbox", "FrmSaveDlg", "FrmLoseDlg"})
-        EXPECT_NE(std::find(modules.begin(), modules.end(), window), modules.end()) << window;
-    EXPECT_EQ(modules.size(), s_description.modules.size());
+    for (const char16_t* window : {u"FrmGenerateMsgbox", u"FrmSaveDlg", u"FrmLoseDlg"})
+        EXPECT_NE(std::find(modules.begin(), modules.end(), window), modules.end());
 }
 
 TEST_F(GeneratedSkin, EveryComponentHoldsWhatItsRuleReadsInTheDescribedColours)
