@@ -1,16 +1,14 @@
 // The skin's button faces: keyed only around the rounded corners, edges blended over the place the button
 // sits on (never over the key), four states that can be told apart, the glyph pressed one pixel lower; and
 // the icon set: every glyph named, drawn inside its box and unlike the others.
+#include <platform/testing/GuiTestKit.h>
 #include <tools/resgen/Look.h>
 #include <tools/resgen/SkinFaces.h>
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,17 +24,8 @@ constexpr int kCorner = 4;
 
 class SkinFaces : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        // Words need the font database, which lives with the application object.
-        if (!QGuiApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "skin_faces_tests";
-            static char* argv[] = {name, nullptr};
-            s_application = std::make_unique<QGuiApplication>(argc, argv);
-        }
-    }
-    static inline std::unique_ptr<QGuiApplication> s_application;
+    // Words need the font database, which lives with the application object.
+    static void SetUpTestSuite() { testkit::EnsureGuiApplication(); }
 };
 
 QRgb rgb(const QImage& image, int x, int y)
@@ -259,4 +248,23 @@ TEST_F(SkinFaces, EveryGlyphHasANameAndAShapeOfItsOwn)
     skin::drawGlyph(painter, Glyph::None, QRectF(0, 0, 20, 20), Qt::black);
     painter.end();
     EXPECT_EQ(blank, look::canvas(20, 20)) << "no glyph draws nothing";
+}
+
+// A dimmed glyph is one even tint: where its strokes and fills overlap, they must not add up.
+TEST_F(SkinFaces, TranslucentInkCoversEvenly)
+{
+    for (int value = static_cast<int>(Glyph::Play); value <= static_cast<int>(Glyph::Close); ++value) {
+        const Glyph glyph = static_cast<Glyph>(value);
+        SCOPED_TRACE(skin::glyphName(glyph).toStdString());
+        QImage canvas = look::canvas(33, 33);
+        QPainter painter(&canvas);
+        skin::drawGlyph(painter, glyph, QRectF(4, 4, 24, 24), QColor(255, 255, 255, 100));
+        painter.end();
+        int strongest = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                strongest = std::max(strongest, qAlpha(canvas.pixel(x, y)));
+        EXPECT_GT(strongest, 50) << "the glyph shows";
+        EXPECT_LE(strongest, 101);
+    }
 }

@@ -44,8 +44,9 @@ double luminance(const QColor& colour)
 
 double contrast(const QColor& a, const QColor& b)
 {
-    const auto [dark, light] = std::minmax(luminance(a), luminance(b));
-    return (light + 0.05) / (dark + 0.05);
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 // White or near-black, whichever reads better on `fill`.
@@ -376,9 +377,26 @@ void drawGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& 
         return;
     const int stroke = look::strokeWidth(static_cast<int>(std::min(box.width(), box.height())));
     const double inset = stroke / 2.0;
+    if (ink.alpha() == 255) {
+        painter.save();
+        look::prepare(painter);
+        entry->draw(painter, Grid{box.adjusted(inset, inset, -inset, -inset), stroke}, ink);
+        painter.restore();
+        return;
+    }
+    // A translucent glyph is drawn opaque on a layer first: its strokes and fills overlap, and would
+    // otherwise show their seams darker than the rest.
+    const QPointF corner(std::floor(box.left()), std::floor(box.top()));
+    QImage layer = look::canvas(static_cast<int>(std::ceil(box.right() - corner.x())),
+                                static_cast<int>(std::ceil(box.bottom() - corner.y())));
+    QPainter layerPainter(&layer);
+    QColor opaque = ink;
+    opaque.setAlpha(255);
+    drawGlyph(layerPainter, glyph, box.translated(-corner), opaque);
+    layerPainter.end();
     painter.save();
-    look::prepare(painter);
-    entry->draw(painter, Grid{box.adjusted(inset, inset, -inset, -inset), stroke}, ink);
+    painter.setOpacity(painter.opacity() * ink.alphaF());
+    painter.drawImage(corner, layer);
     painter.restore();
 }
 
