@@ -22,6 +22,7 @@
 #include <platform/win32/Text.h>
 #include <resources/ResourcePaths.h>
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -244,10 +245,22 @@ void ApplySkin(TComponent* window)
     if (!module)
         return;
 
-    const TColor color = ParseSkinColor(module->BgColor());
-    if (auto* control = dynamic_cast<TControl*>(window))
-        control->SetColor(color);
-    for (int index = 0; index < module->Count(); ++index) {
+    // The error a window's maker receives names the entry that stopped the skin, not only the bad value.
+    const auto within = [&](const String& place, const std::function<void()>& step) {
+        try {
+            step();
+        } catch (Exception& error) {
+            error.Message = u"Skin of " + place + u": " + error.Message;
+            throw;
+        }
+    };
+    within(window->Name(), [&] {
+        const TColor color = ParseSkinColor(module->BgColor());
+        if (auto* control = dynamic_cast<TControl*>(window))
+            control->SetColor(color);
+    });
+    const int count = module->Count();
+    for (int index = 0; index < count; ++index) {
         const TXMLComponentType entry = module->Component(index);
         const SkinRule* rule = ruleOf(entry.Style());
         if (!rule)
@@ -262,6 +275,6 @@ void ApplySkin(TComponent* window)
                      ToUtf8(component->ClassName()).c_str(), ToUtf8(entry.Style()).c_str());
             continue;
         }
-        rule->apply(component, entry);
+        within(window->Name() + u"." + entry.Name(), [&] { rule->apply(component, entry); });
     }
 }

@@ -38,7 +38,8 @@ TColor ParseSkinColor(const String& text);
 // skin does not know, a control the window does not own (names compared without case) or one of another class
 // than its style names, and a picture file that does not exist are skipped. Errors of an image's picture and of
 // adding to an image list are ignored; every other error (a malformed colour, an absent font size, a picture
-// that cannot be read) passes out, and the components after it stay as they were. Nothing happens without a
+// that cannot be read) passes out, its message led by the window and component ("Skin of frmMain.btnPlay: "),
+// and the components after it stay as they were. Nothing happens without a
 // loaded skin or without a module for the window.
 void ApplySkin(TComponent* window);
 

@@ -6,6 +6,7 @@
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TBitmap.h>
 #include <platform/win32/Folders.h>
+#include <platform/win32/Text.h>
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,8 @@ TEST_F(ApplySkinTest, SkipsWhatTheWindowOrTheFolderLacks)
                    btnUp="absent.bmp" btnHot="hot.bmp" btnDown="" btnDisable="."/>
         <component Name="ImgTop" style="TImage" btnUp="absent.png"/>
         <component Name="PlayLine1" style="TPlayLine" bgcolor="1,1,1" btnUp="absent.bmp" pic1="segstart.bmp"/>
-        <component Name="imglst" style="TImageList" btnUp="absent1.bmp" btnHot="absent2.bmp"/>
+        <component Name="imglst" style="TImageList" btnUp="absent1.bmp" btnHot="absent2.bmp"
+                   btnDown="absent3.bmp" btnDisable="absent4.bmp"/>
       </module>)");
     WriteBmp(folder, "segstart.bmp", 8, 14, kUp);
     TBitmap earlier;
@@ -236,17 +238,20 @@ TEST_F(ApplySkinTest, AnErrorStopsTheWindowWhereItOccurs)
 {
     struct Case {
         const char* name;
+        const char* component;
         const char* failing; // the entry between a label that is applied and a panel that is not
     };
     const Case cases[] = {
-        {"empty font colour", R"(<component Name="btnPlay" style="TRzBmpButton" FontSize="9" FontColor=""/>)"},
-        {"absent font size", R"(<component Name="btnPlay" style="TRzBmpButton" FontColor="1,2,3"/>)"},
-        {"malformed colour", R"(<component Name="grpOptions" style="TRzGroupBox" bgcolor="1,2"/>)"},
-        {"unreadable button picture",
+        {"empty font colour", "btnPlay",
+         R"(<component Name="btnPlay" style="TRzBmpButton" FontSize="9" FontColor=""/>)"},
+        {"absent font size", "btnPlay", R"(<component Name="btnPlay" style="TRzBmpButton" FontColor="1,2,3"/>)"},
+        {"malformed colour", "grpOptions", R"(<component Name="grpOptions" style="TRzGroupBox" bgcolor="1,2"/>)"},
+        {"unreadable button picture", "btnPlay",
          R"(<component Name="btnPlay" style="TRzBmpButton" FontSize="9" FontColor="1,2,3" btnUp="broken.bmp"/>)"},
-        {"unreadable trim-bar picture", R"(<component Name="PlayLine1" style="TPlayLine" bgcolor="1,2,3"
+        {"unreadable trim-bar picture", "PlayLine1", R"(<component Name="PlayLine1" style="TPlayLine" bgcolor="1,2,3"
                                             btnDisable="broken.png"/>)"},
-        {"unreadable image-list picture", R"(<component Name="imglst" style="TImageList" btnUp="broken.bmp"/>)"},
+        {"unreadable image-list picture", "imglst",
+         R"(<component Name="imglst" style="TImageList" btnUp="broken.bmp"/>)"},
     };
     folder.write("broken.bmp", "BM not really a bitmap");
     folder.write("broken.png", "not a PNG either");
@@ -259,10 +264,28 @@ TEST_F(ApplySkinTest, AnErrorStopsTheWindowWhereItOccurs)
                                c.failing +
                                R"(<component Name="pnlFlat" style="TRzPanel" flatColor="1,1,1" bgcolor="0,0,255"/>
             </module>)");
-        EXPECT_THROW(ApplySkin(form), Exception);
+        try {
+            ApplySkin(form);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& error) {
+            const String place = u"Skin of frmSkinTest." + ToUtf16(c.component) + u": ";
+            EXPECT_EQ(error.Message.substr(0, place.size()), place) << error.what();
+        }
         EXPECT_EQ(label->Font()->Size(), 20);
         EXPECT_EQ(panel->Color(), clBtnFace);
     }
+
+    // A window colour the skin cannot read stops it before any component.
+    label->Font()->SetSize(8);
+    LoadSkinOf(folder, R"(<module Name="frmSkinTest" bgColor="">
+        <component Name="lblTitle" style="TRzLabel" FontSize="20" FontColor="0,0,0"/></module>)");
+    try {
+        ApplySkin(form);
+        ADD_FAILURE() << "no error";
+    } catch (const EConvertError& error) {
+        EXPECT_EQ(error.Message, u"Skin of frmSkinTest: '' is not a valid integer value");
+    }
+    EXPECT_EQ(label->Font()->Size(), 8);
 }
 
 TEST_F(ApplySkinTest, IgnoresAnImageItCannotShowAndAPictureTheListCannotTake)
