@@ -399,3 +399,38 @@ TEST_F(GeneratedSkin, DialogFramePiecesJoinInTheDialogsLayout)
     EXPECT_GE(piece["PLB"].width() - 1, 21);
     EXPECT_GE(piece["PLB"].height(), 21);
 }
+
+// The trim bar keys each picture with its own colour: the tick with the dialogs' colour, the segment markers
+// with black, the cut marks with light grey. A key colour inside a picture would show as a hole.
+TEST_F(GeneratedSkin, TrimBarPicturesAreKeyedAsTheBarDrawsThem)
+{
+    std::vector<skin::SkinEntry> bars;
+    for (const auto& [name, look] : s_description.looks)
+        if (look.style == "TPlayLine")
+            bars.push_back(look);
+    for (const skin::SkinModule& module : s_description.modules)
+        for (const skin::SkinEntry& entry : module.entries)
+            if (entry.style == "TPlayLine")
+                bars.push_back(entry);
+    ASSERT_FALSE(bars.empty());
+    const QColor keys[skin::kTrimParts] = {skin::kTickKey,   skin::kTickKey,   skin::kTickKey, QColor(),
+                                           skin::kMarkerKey, skin::kMarkerKey, skin::kCutKey,  skin::kCutKey};
+    for (const skin::SkinEntry& bar : bars) {
+        SCOPED_TRACE(bar.where.toStdString());
+        for (int part = 0; part < skin::kTrimParts; ++part) {
+            const QImage picture = readAsNamed(skinFolder() + '/' + skin::TrimPath(bar.key("trim"), part));
+            ASSERT_FALSE(picture.isNull()) << part;
+            if (keys[part].isValid()) {
+                EXPECT_GT(pixelsOf(picture, keys[part]), 0) << part;
+                EXPECT_EQ(enclosedKeyPixels(picture, keys[part]), 0) << part;
+            }
+            for (const QColor& other : {skin::kTickKey, skin::kMarkerKey, skin::kCutKey, skin::kOlive})
+                if (other != keys[part]) {
+                    EXPECT_EQ(pixelsOf(picture, other), 0) << part;
+                }
+        }
+        // The track is drawn at its own width between the markers, so it must reach across the widest bar.
+        const QImage track = readAsNamed(skinFolder() + '/' + skin::TrimPath(bar.key("trim"), 3));
+        EXPECT_GE(track.width(), skin::ParseSkinSize(bar.key("size")).width());
+    }
+}

@@ -101,8 +101,8 @@ TEST(SkinDescription, NamesTheFileAndLineOfEveryFault)
          "is for TRzBmpButton"},
         {"look's face drawn over", kShared, usesAll + "c TRzBmpButton look=close face=D/Y\n", "Window.skin:4",
          "already draws face"},
-        {"unused look", std::string(kShared) + "look spare TRzPanel flat=slate bg=slate\n", usesAll, "Shared.skin:8",
-         "used by no component"},
+        {"unused group", std::string(kShared) + "group spare\nend\n", usesAll, "Shared.skin:8", "used by no window"},
+        {"bad flip", kShared, usesAll + "c TRzBmpButton look=close flip=no\n", "Window.skin:4", "flip=yes"},
         {"unclosed group", std::string(kShared) + "group open\n", usesAll, "Shared.skin:8", "has no 'end'"},
         {"not key=value", kShared, usesAll + "p TRzPanel flat=slate bg\n", "Window.skin:4", "is not key=value"},
     };

@@ -24,7 +24,9 @@ struct StyleKeys {
 
 // The bitmap button's face keys and its given pictures are checked apart: it takes one set or the other.
 const StyleKeys kStyles[] = {
-    {"TRzBmpButton", {"font"}, {"face", "size", "base", "behind", "glyph", "key", "up", "hot", "down", "disabled"}},
+    {"TRzBmpButton",
+     {"font"},
+     {"face", "size", "base", "behind", "glyph", "flip", "key", "up", "hot", "down", "disabled"}},
     {"TImage", {"picture", "draw"}, {"size", "behind"}},
     {"TRzPanel", {"flat", "bg"}, {}},
     {"TRzPanelEx", {"flat", "bg"}, {}},
@@ -70,29 +72,24 @@ private:
     Result<void> directive(const QStringList& words, bool shared);
 
     SkinDescription& m_description;
-    std::map<QString, SkinEntry> m_looks;
     std::map<QString, std::vector<SkinEntry>> m_groups;
     QString m_file;
     int m_line = 0;
     QString m_openGroup; // the group being written, in the shared file
     QSet<QString> m_moduleNames;
-    QSet<QString> m_usedLooks;
     QSet<QString> m_usedGroups;
+    std::map<QString, QString> m_groupWhere;
 
 public:
-    // A look or group nobody takes is a leftover whose pictures would be promised to the build but not drawn.
+    // A group nobody takes is a leftover whose pictures would be promised to the build but not drawn.
     Result<void> checkAllUsed() const;
 };
 
 Result<void> Reader::checkAllUsed() const
 {
-    for (const auto& [name, look] : m_looks)
-        if (!m_usedLooks.contains(name))
-            return Error("read", look.where.toStdString(),
-                         ("the look '" + name + "' is used by no component").toStdString());
     for (const auto& [name, members] : m_groups)
         if (!m_usedGroups.contains(name))
-            return Error("read", (members.empty() ? QString(kSharedFile) : members.front().where).toStdString(),
+            return Error("read", m_groupWhere.at(name).toStdString(),
                          ("the group '" + name + "' is used by no window").toStdString());
     return {};
 }
@@ -127,17 +124,16 @@ Result<SkinEntry> Reader::entry(const QStringList& words, bool isLook)
         own[key] = word.mid(equals + 1);
     }
     if (const auto look = own.find("look"); look != own.end() && !isLook) {
-        const auto found = m_looks.find(look->second);
-        if (found == m_looks.end())
+        const auto found = m_description.looks.find(look->second);
+        if (found == m_description.looks.end())
             return fault("unknown look '" + look->second + "'");
         if (found->second.style != result.style)
             return fault("the look '" + look->second + "' is for " + found->second.style + ", not " + result.style);
-        // A look's pictures are drawn for the look, so a component that takes it keeps them.
+        // A look's pictures are drawn once for the look, so a component that takes it keeps them.
         for (const QString& key : kPathKeys)
             if (found->second.keys.count(key) && own.count(key))
                 return fault("the look '" + look->second + "' already draws " + key);
         result.keys = found->second.keys;
-        m_usedLooks.insert(look->second);
         own.erase(look);
     }
     for (const auto& [key, value] : own)
@@ -163,6 +159,8 @@ Result<void> Reader::check(const SkinEntry& entry) const
             return fault("the size '" + value + "' is not WIDTHxHEIGHT");
         if (kPathKeys.contains(key) && !safePath(value))
             return fault("the path '" + value + "' leaves the skin folder");
+        if (key == "flip" && value != "yes")
+            return fault("flip is written 'flip=yes' or not at all");
         if (key == "key" && value != "olive" && value != "magenta")
             return fault("the key colour '" + value + "' is neither olive nor magenta");
     }
@@ -174,7 +172,7 @@ Result<void> Reader::check(const SkinEntry& entry) const
             if (entry.key(key).isEmpty())
                 return fault("TRzBmpButton '" + entry.name + "' has no " + key);
         for (const QString& key : drawn ? QStringList{"up", "hot", "down", "disabled"}
-                                        : QStringList{"size", "base", "behind", "glyph", "key"})
+                                        : QStringList{"size", "base", "behind", "glyph", "flip", "key"})
             if (!entry.key(key).isEmpty())
                 return fault("TRzBmpButton '" + entry.name + "' takes " + key + " only " +
                              (drawn ? "without a face" : "with a face"));
@@ -235,13 +233,19 @@ Result<void> Reader::directive(const QStringList& words, bool shared)
     }
     if (verb == "look") {
         const SkinEntry look = TRY(entry(words.mid(1), true));
-        m_looks[look.name] = look;
+        if (m_description.looks.count(look.name))
+            return fault("the look '" + look.name + "' is written twice");
+        m_description.looks[look.name] = look;
         return {};
     }
     if (verb == "group") {
         if (words.size() != 2 || !m_openGroup.isEmpty())
             return fault("a group is 'group NAME', closed by 'end' before the next");
+        if (m_groupWhere.count(words[1]))
+            return fault("the group '" + words[1] + "' is written twice");
         m_openGroup = words[1];
+        m_groupWhere[words[1]] = QString("%1:%2").arg(m_file).arg(m_line);
+        m_groups[words[1]];
         return {};
     }
     if (verb == "end") {

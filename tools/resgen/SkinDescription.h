@@ -16,9 +16,9 @@
 //                                   look=LOOK first taking that look's keys)
 //
 // The keys each style takes, every one required unless marked optional:
-//   TRzBmpButton  font, and either face=STEM size=WxH base behind [glyph] [key=olive|magenta] (the four
+//   TRzBmpButton  font, and either face=STEM size=WxH base behind [glyph] [flip] [key=olive|magenta] (the four
 //                 pictures STEM_Up.bmp, STEM_Hot.bmp, STEM_Down.bmp, STEM_Dis.bmp are drawn) or up, hot, down,
-//                 disabled (pictures drawn elsewhere, by their paths)
+//                 disabled (pictures drawn elsewhere, by their paths); flip=yes mirrors the face left to right
 //   TImage        picture=PATH draw=RECIPE [size=WxH] [behind], the recipes of SkinPictures.h
 //   TRzPanel, TRzPanelEx, TRzPageControl        flat, bg
 //   TRzTabSheet, TRzGroupBox, TRzRichEdit       bg
@@ -65,7 +65,8 @@ struct SkinModule {
 struct SkinDescription {
     std::map<QString, QColor> colours;
     std::map<QString, SkinFont> fonts;
-    std::vector<SkinModule> modules; // in the order of their files' names
+    std::map<QString, SkinEntry> looks; // a look that names pictures is drawn whether a window takes it or not
+    std::vector<SkinModule> modules;    // in the order of their files' names
 
     // The palette colour or font an entry's key names; the reader has checked that it exists.
     QColor colour(const SkinEntry& entry, const QString& key) const;

@@ -132,6 +132,110 @@ QImage bezelEdge()
     return image.copy(0, 0, kEdgeLength, kBezel);
 }
 
+// The trim bar's layout, as the bar lays out its pictures: the cut marks from row 5, the tick and the markers
+// from row 17, the track from row 20; the cut lines run from row 15 to 20 beside the marks.
+constexpr int kTrimCutTop = 5;
+constexpr int kTrimMarkerTop = 17;
+constexpr int kTrimTrackTop = 20;
+constexpr int kTrackHeight = 6;
+constexpr QSize kTickSize{11, 16};
+constexpr QSize kMarkerSize{7, 16};
+constexpr QSize kCutSize{7, 10};
+const QColor kTrack = look::kSlate;
+const QColor kStartCutInk{50, 101, 76}; // the colours of the bar's own cut lines
+const QColor kEndCutInk{101, 50, 75};
+
+// A shape drawn with alpha made into a keyed 24-bit picture: uncovered pixels become the key, partly covered
+// ones are blended over what the bar shows on that row (its track or its background), and a covered pixel that
+// happens to equal the key is nudged off it.
+QImage keyed(const QImage& shape, const QColor& key, const std::function<QColor(int row)>& behind)
+{
+    QImage result(shape.size(), QImage::Format_RGB32);
+    const QImage straight = shape.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < shape.height(); ++y)
+        for (int x = 0; x < shape.width(); ++x) {
+            const QColor pixel = straight.pixelColor(x, y);
+            if (pixel.alpha() == 0) {
+                result.setPixelColor(x, y, key);
+                continue;
+            }
+            QColor shown = mix(behind(y), QColor(pixel.red(), pixel.green(), pixel.blue()), pixel.alphaF());
+            if (shown.rgb() == key.rgb())
+                shown.setBlue(key.blue() ^ 1);
+            result.setPixelColor(x, y, shown);
+        }
+    return result;
+}
+
+// What the bar shows behind a picture whose top is `top`, on the picture's row `row`.
+std::function<QColor(int)> barBehind(int top, const QColor& background)
+{
+    return [=](int row) {
+        const int y = top + row;
+        return y >= kTrimTrackTop && y < kTrimTrackTop + kTrackHeight ? kTrack : background;
+    };
+}
+
+QImage trimTick(const QColor& body, const QColor& rim, const QColor& background)
+{
+    QImage shape = look::canvas(kTickSize.width(), kTickSize.height());
+    QPainter painter(&shape);
+    look::prepare(painter);
+    painter.setPen(look::pen(rim, 1));
+    painter.setBrush(body);
+    painter.drawRoundedRect(QRectF(1.5, 0.5, kTickSize.width() - 3, kTickSize.height() - 1), 3, 3);
+    painter.drawLine(QPointF(kTickSize.width() / 2.0, 4), QPointF(kTickSize.width() / 2.0, kTickSize.height() - 4));
+    painter.end();
+    return keyed(shape, kTickKey, barBehind(kTrimMarkerTop, background));
+}
+
+// The segment-start marker: a bracket opening towards the kept part; the end marker is its mirror.
+QImage trimMarker(const QColor& background, bool end)
+{
+    QImage shape = look::canvas(kMarkerSize.width(), kMarkerSize.height());
+    QPainter painter(&shape);
+    look::prepare(painter);
+    QPainterPath bracket;
+    bracket.addRoundedRect(QRectF(kMarkerSize.width() - 3, 0, 3, kMarkerSize.height()), 1, 1);
+    bracket.addRect(QRectF(0, 0, kMarkerSize.width() - 1, 2));
+    bracket.addRect(QRectF(0, kMarkerSize.height() - 2, kMarkerSize.width() - 1, 2));
+    painter.fillPath(bracket.simplified(), look::kAmber);
+    painter.end();
+    const QImage marker = keyed(shape, kMarkerKey, barBehind(kTrimMarkerTop, background));
+    return end ? marker : marker.mirrored(true, false);
+}
+
+// A cut mark: a pin pointing down at the cut line, its straight side on the line.
+QImage trimCut(const QColor& ink, const QColor& background, bool end)
+{
+    QImage shape = look::canvas(kCutSize.width(), kCutSize.height());
+    QPainter painter(&shape);
+    look::prepare(painter);
+    QPainterPath pin;
+    pin.moveTo(kCutSize.width(), 0);
+    pin.lineTo(0, 0);
+    pin.lineTo(kCutSize.width(), kCutSize.height());
+    pin.closeSubpath();
+    painter.fillPath(pin, ink);
+    painter.end();
+    const QImage cut = keyed(shape, kCutKey, barBehind(kTrimCutTop, background));
+    return end ? cut.mirrored(true, false) : cut;
+}
+
+// The track: a rounded groove as wide as the bar, so it fills the part between the markers of any bar up to
+// that width.
+QImage trimTrack(int width, const QColor& background)
+{
+    QImage image = filled(width, kTrackHeight, background);
+    QPainter painter(&image);
+    look::prepare(painter);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kTrack);
+    painter.drawRoundedRect(QRectF(0, 0, width, kTrackHeight), kTrackHeight / 2.0, kTrackHeight / 2.0);
+    painter.fillRect(QRectF(kTrackHeight / 2.0, 0, width - kTrackHeight, 1), kTrack.darker(130));
+    return image;
+}
+
 using Recipe = std::function<QImage(const SkinEntry&, const QColor& behind)>;
 
 const std::map<QString, Recipe>& recipes()
@@ -178,6 +282,7 @@ private:
         return Error("draw", entry.where.toStdString(), what.toStdString());
     }
     Result<void> drawFaces(const SkinEntry& entry, const QString& owner);
+    Result<void> drawTrim(const SkinEntry& entry, const QString& owner);
     // Adds a picture unless the same path was drawn already; the same path drawn differently is a fault.
     Result<void> add(const SkinEntry& entry, SkinPicture picture);
 
@@ -222,6 +327,31 @@ Result<void> Drawer::draw(const SkinModule& module, const SkinEntry& entry)
     }
     if ((entry.style == "TRzBmpButton" || entry.style == "TImageList") && !entry.key("face").isEmpty())
         return drawFaces(entry, owner);
+    if (entry.style == "TPlayLine")
+        return drawTrim(entry, owner);
+    return {};
+}
+
+Result<void> Drawer::drawTrim(const SkinEntry& entry, const QString& owner)
+{
+    const QColor background = m_description.colour(entry, "bg");
+    const int width = ParseSkinSize(entry.key("size")).width();
+    if (!background.isValid() || width == 0)
+        return fault(entry, "a trim bar needs its bg colour and its size");
+    const QImage pictures[kTrimParts] = {
+        trimTick(look::kWhite, look::kSlate, background),
+        trimTick(look::kAmberLight, look::kSlate, background),
+        trimTick(look::kAmber.darker(115), look::kInk, background),
+        trimTrack(width, background),
+        trimMarker(background, false),
+        trimMarker(background, true),
+        trimCut(kStartCutInk, background, false),
+        trimCut(kEndCutInk, background, true),
+    };
+    const QColor keys[kTrimParts] = {kTickKey, kTickKey, kTickKey, QColor(), kMarkerKey, kMarkerKey, kCutKey, kCutKey};
+    for (int part = 0; part < kTrimParts; ++part)
+        TRY_VOID(add(entry, {TrimPath(entry.key("trim"), part), pictures[part], owner, background, keys[part],
+                             entry.key("trim")}));
     return {};
 }
 
@@ -253,6 +383,11 @@ Result<void> Drawer::drawFaces(const SkinEntry& entry, const QString& owner)
 Result<std::vector<SkinPicture>> DrawSkinPictures(const SkinDescription& description)
 {
     Drawer drawer(description);
+    // A look's pictures first, so a shared face is named after its look in the sheets.
+    const SkinModule noWindow{"look", look::kSlate, {}, {}};
+    for (const auto& [name, look] : description.looks)
+        if (!look.key("face").isEmpty() || !look.key("trim").isEmpty() || !look.key("picture").isEmpty())
+            TRY_VOID(drawer.draw(noWindow, look));
     for (const SkinModule& module : description.modules)
         for (const SkinEntry& entry : module.entries)
             TRY_VOID(drawer.draw(module, entry));
