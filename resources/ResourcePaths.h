@@ -48,6 +48,43 @@ inline constexpr char16_t kResHelpWelcome[] = u"help/welcome.html";
 inline constexpr char16_t kResSkinFolder[] = u"Res_iPod";
 inline constexpr char16_t kResSkinFile[] = u"Res_iPod/Skin.xml";
 
+// The skin's pictures that code loads by name, in the skin folder beside the skin description. The splash
+// shows flash.jpg (English) or about.bmp of the language; the About window about.jpg of the language.
+inline constexpr char16_t kResSplashPicture[] = u"Res_iPod/En_Pic/flash.jpg";
+inline constexpr char16_t kResAboutBitmapEn[] = u"Res_iPod/En_Pic/about.bmp";
+inline constexpr char16_t kResAboutBitmapCh[] = u"Res_iPod/CH_Pic/about.bmp";
+inline constexpr char16_t kResAboutBitmapHk[] = u"Res_iPod/HK_Pic/about.bmp";
+inline constexpr char16_t kResAboutPictureEn[] = u"Res_iPod/En_Pic/about.jpg";
+inline constexpr char16_t kResAboutPictureCh[] = u"Res_iPod/CH_Pic/about.jpg";
+inline constexpr char16_t kResAboutPictureHk[] = u"Res_iPod/HK_Pic/about.jpg";
+// The output window's start button and the cancel button it turns into while a run is under way.
+inline constexpr char16_t kResStartFace[] = u"Res_iPod/En_Pic/Start.bmp";
+inline constexpr char16_t kResStartFaceHot[] = u"Res_iPod/En_Pic/Start_Hot.bmp";
+inline constexpr char16_t kResStartFaceDown[] = u"Res_iPod/En_Pic/Start_Down.bmp";
+inline constexpr char16_t kResCancelFace[] = u"Res_iPod/En_Pic/Cancel.bmp";
+inline constexpr char16_t kResCancelFaceHot[] = u"Res_iPod/En_Pic/Cancel_Hot.bmp";
+inline constexpr char16_t kResCancelFaceDown[] = u"Res_iPod/En_Pic/Cancel_Down.bmp";
+// The message box's icons.
+inline constexpr char16_t kResInformationIcon[] = u"Res_iPod/Information.png";
+inline constexpr char16_t kResQuestionIcon[] = u"Res_iPod/Question.png";
+// The main window's preview while the project is empty.
+inline constexpr char16_t kResEmptyPreview[] = u"Res_iPod/iphone.jpg";
+// The floating play bar: its background, which sets the window's size, and its buttons' pictures (normal, hot,
+// pressed, disabled).
+inline constexpr char16_t kResPlayBar[] = u"Res_iPod/frmMain/PlayBar.png";
+inline constexpr char16_t kResPlayButton[] = u"Res_iPod/frmMain/Play.png";
+inline constexpr char16_t kResPlayButtonHot[] = u"Res_iPod/frmMain/Play_on.png";
+inline constexpr char16_t kResPlayButtonDown[] = u"Res_iPod/frmMain/Play_down.png";
+inline constexpr char16_t kResPlayButtonDisabled[] = u"Res_iPod/frmMain/Play_dis.png";
+inline constexpr char16_t kResPauseButton[] = u"Res_iPod/frmMain/Pause.png";
+inline constexpr char16_t kResPauseButtonHot[] = u"Res_iPod/frmMain/Pause_on.png";
+inline constexpr char16_t kResPauseButtonDown[] = u"Res_iPod/frmMain/Pause_down.png";
+inline constexpr char16_t kResPauseButtonDisabled[] = u"Res_iPod/frmMain/Pause_Dis.png";
+inline constexpr char16_t kResStopButton[] = u"Res_iPod/frmMain/Stop.png";
+inline constexpr char16_t kResStopButtonHot[] = u"Res_iPod/frmMain/Stop_on.png";
+inline constexpr char16_t kResStopButtonDown[] = u"Res_iPod/frmMain/Stop_down.png";
+inline constexpr char16_t kResStopButtonDisabled[] = u"Res_iPod/frmMain/Stop_Dis.png";
+
 // What a fixed resource file holds, for the build's own checks.
 struct ResourceFile {
     const char16_t* path;
@@ -67,6 +104,35 @@ inline constexpr ResourceFile kResourceFiles[] = {
     {kResMissingPicture, "bmp",  320, 240, 24},
     {kResAlbumPicture,   "jpeg", 128, 96,  0},
     {kResHelpWelcome,    "html", 0,   0,   0},
+    {kResSplashPicture,       "jpeg", 455, 263, 0},
+    {kResAboutBitmapEn,       "bmp",  455, 263, 24},
+    {kResAboutBitmapCh,       "bmp",  455, 263, 24},
+    {kResAboutBitmapHk,       "bmp",  455, 263, 24},
+    {kResAboutPictureEn,      "jpeg", 455, 263, 0},
+    {kResAboutPictureCh,      "jpeg", 455, 263, 0},
+    {kResAboutPictureHk,      "jpeg", 455, 263, 0},
+    {kResStartFace,           "bmp",  96,  30,  24},
+    {kResStartFaceHot,        "bmp",  96,  30,  24},
+    {kResStartFaceDown,       "bmp",  96,  30,  24},
+    {kResCancelFace,          "bmp",  96,  30,  24},
+    {kResCancelFaceHot,       "bmp",  96,  30,  24},
+    {kResCancelFaceDown,      "bmp",  96,  30,  24},
+    {kResInformationIcon,     "png",  48,  48,  0},
+    {kResQuestionIcon,        "png",  48,  48,  0},
+    {kResEmptyPreview,        "jpeg", 320, 240, 0},
+    {kResPlayBar,             "png",  177, 66,  0},
+    {kResPlayButton,          "png",  45,  45,  0},
+    {kResPlayButtonHot,       "png",  45,  45,  0},
+    {kResPlayButtonDown,      "png",  45,  45,  0},
+    {kResPlayButtonDisabled,  "png",  45,  45,  0},
+    {kResPauseButton,         "png",  45,  45,  0},
+    {kResPauseButtonHot,      "png",  45,  45,  0},
+    {kResPauseButtonDown,     "png",  45,  45,  0},
+    {kResPauseButtonDisabled, "png",  45,  45,  0},
+    {kResStopButton,          "png",  45,  45,  0},
+    {kResStopButtonHot,       "png",  45,  45,  0},
+    {kResStopButtonDown,      "png",  45,  45,  0},
+    {kResStopButtonDisabled,  "png",  45,  45,  0},
 };
 // clang-format on
 

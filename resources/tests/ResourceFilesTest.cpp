@@ -18,6 +18,10 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -257,5 +261,114 @@ TEST(ResourceFiles, HelpPagesLinkOnlyToPagesThatExist)
             const QString target = match.next().captured(1);
             EXPECT_TRUE(QFile::exists(folder + '/' + target)) << target.toStdString();
         }
+    }
+}
+
+namespace {
+
+double luminance(QRgb colour)
+{
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) + 0.0722 * linear(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+} // namespace
+
+// The splash and About windows place their labels on the lower part of the picture: the version (amber), the
+// maker's address and links (light) and the bottom line (light grey). That part stays plain and dark enough
+// for each of them to read.
+TEST(ResourceFiles, ProductPicturesLeaveRoomForTheirLabels)
+{
+    const QRect labels(0, 128, 455, 263 - 128);
+    const QRgb labelColours[] = {qRgb(0xFF, 0xAE, 0x00), qRgb(0xCD, 0xD1, 0xD6), qRgb(0xDF, 0xE2, 0xD1)};
+    for (const char16_t* file : {kResSplashPicture, kResAboutBitmapEn, kResAboutBitmapCh, kResAboutBitmapHk,
+                                 kResAboutPictureEn, kResAboutPictureCh, kResAboutPictureHk}) {
+        SCOPED_TRACE(QString::fromUtf16(file).toStdString());
+        const QImage picture = readPicture(exactPath(file));
+        ASSERT_EQ(picture.size(), QSize(455, 263));
+        const QRgb ground = picture.pixel(labels.center());
+        for (int y = labels.top(); y <= labels.bottom(); ++y)
+            for (int x = labels.left(); x <= labels.right(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                ASSERT_LE(std::abs(qGray(pixel) - qGray(ground)), 6) << "plain at " << x << ", " << y;
+                for (const QRgb label : labelColours)
+                    ASSERT_GE(contrast(pixel, label), 4.5) << "at " << x << ", " << y;
+            }
+    }
+}
+
+// The output window's start and cancel faces are the only ones with words: readable in every state, keyed
+// olive only around the rounded corners, one size, three different states.
+TEST(ResourceFiles, StartAndCancelFacesAreReadableAndKeyedOnlyOutside)
+{
+    const QRgb olive = qRgb(128, 128, 0);
+    for (const auto& faces : {std::array{kResStartFace, kResStartFaceHot, kResStartFaceDown},
+                              std::array{kResCancelFace, kResCancelFaceHot, kResCancelFaceDown}}) {
+        std::vector<QImage> states;
+        for (const char16_t* file : faces) {
+            SCOPED_TRACE(QString::fromUtf16(file).toStdString());
+            const QImage face = readPicture(exactPath(file)).convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(face.isNull());
+            EXPECT_EQ(face.pixel(0, face.height() - 1) | 0xFF000000u, olive) << "the widget keys the corner out";
+            const QRgb fill = face.pixel(2, face.height() / 2);
+            double strongest = 0;
+            for (int y = 0; y < face.height(); ++y)
+                for (int x = 0; x < face.width(); ++x) {
+                    const QRgb pixel = face.pixel(x, y) | 0xFF000000u;
+                    const bool corner = (x < 4 || x >= face.width() - 4) && (y < 4 || y >= face.height() - 4);
+                    if (!corner) {
+                        ASSERT_NE(pixel, olive) << "inside the face at " << x << ", " << y;
+                    }
+                    if (!corner && y > 1 && y < face.height() - 1)
+                        strongest = std::max(strongest, contrast(pixel, fill));
+                }
+            EXPECT_GE(strongest, 4.5) << "the words stand out from the face";
+            if (!states.empty()) {
+                EXPECT_EQ(face.size(), states.front().size());
+            }
+            for (const QImage& other : states)
+                EXPECT_NE(face, other);
+            states.push_back(face);
+        }
+    }
+}
+
+// The play bar is drawn over the preview as a layered window: its background and buttons are pictures with
+// alpha, clear at the corners; each button's four looks differ, and the three buttons differ from each other.
+TEST(ResourceFiles, PlayBarPicturesHaveAlphaAndDistinctLooks)
+{
+    const QImage bar = readPicture(exactPath(kResPlayBar));
+    ASSERT_TRUE(bar.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(bar.pixel(0, 0)), 0);
+    EXPECT_GE(qAlpha(bar.pixel(bar.width() / 2, bar.height() / 2)), 200) << "the bar hides the preview under it";
+    const std::array<std::array<const char16_t*, 4>, 3> buttons = {
+        std::array{kResPlayButton, kResPlayButtonHot, kResPlayButtonDown, kResPlayButtonDisabled},
+        std::array{kResPauseButton, kResPauseButtonHot, kResPauseButtonDown, kResPauseButtonDisabled},
+        std::array{kResStopButton, kResStopButtonHot, kResStopButtonDown, kResStopButtonDisabled}};
+    std::vector<QImage> normals;
+    for (const auto& looks : buttons) {
+        std::vector<QImage> pictures;
+        for (const char16_t* file : looks) {
+            SCOPED_TRACE(QString::fromUtf16(file).toStdString());
+            const QImage picture = readPicture(exactPath(file));
+            ASSERT_TRUE(picture.hasAlphaChannel());
+            EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
+            for (const QImage& other : pictures)
+                EXPECT_NE(picture, other);
+            pictures.push_back(picture);
+        }
+        for (const QImage& other : normals)
+            EXPECT_NE(pictures.front(), other);
+        normals.push_back(pictures.front());
     }
 }

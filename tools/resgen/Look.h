@@ -19,6 +19,10 @@ inline const QColor kSlateBlue{0x5F, 0x7B, 0x87};
 // Light panels and blue-grey fields.
 inline const QColor kPanel{0xB7, 0xBB, 0xBE};
 inline const QColor kField{0xAE, 0xC0, 0xC8};
+// The face of the dialogs' text buttons, which carry white captions.
+inline const QColor kButton{0x3E, 0x5A, 0x66};
+// The deepest chrome, behind the light and amber labels the splash and About windows place on their picture.
+inline const QColor kSlateDeep{0x2A, 0x30, 0x36};
 // The border the views draw around a thumbnail.
 inline const QColor kThumbBorder{0xCA, 0xD4, 0xEE};
 // The one accent, for hot and selected states.

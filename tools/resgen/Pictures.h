@@ -24,3 +24,9 @@ Pictures framePictures();
 // The menu templates' own pictures, for each template.ini under `templates` (one folder per template, as they
 // are shipped), and the shared library of Resource/Templates/Items/. Empty when a template file cannot be read.
 Pictures templatePictures(const QString& templates, QString& error);
+// The skin's pictures that code loads by name (Res_iPod/: splash and About pictures, the output window's start
+// and cancel faces, the message box's icons, the empty preview, the play bar and its buttons).
+Pictures namedSkinPictures();
+// The large ones of them as the windows show them, for a person to judge: the splash with sample labels in
+// their places and colours, the play bar over a picture with its buttons in several looks.
+Pictures skinPicturesAsShown();

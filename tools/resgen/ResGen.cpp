@@ -134,6 +134,14 @@ bool writeContactSheets(const QString& sheets, const QString& root,
                 QPainter painter(&shown);
                 painter.drawImage(0, 0, picture.image);
             }
+            // A button face is shown as placed: its key colour gives way to a light panel.
+            if (!shown.hasAlphaChannel() && shown.pixelColor(0, 0) == QColor(128, 128, 0)) {
+                shown = shown.convertToFormat(QImage::Format_RGB32);
+                for (int y = 0; y < shown.height(); ++y)
+                    for (int x = 0; x < shown.width(); ++x)
+                        if (shown.pixelColor(x, y) == QColor(128, 128, 0))
+                            shown.setPixelColor(x, y, look::kPanel);
+            }
             entries.push_back({QFileInfo(picture.path).completeBaseName(), shown});
         }
         const QColor background = name == "masks" ? look::kSlateLight : look::kSlate;
@@ -161,7 +169,8 @@ int main(int argc, char** argv)
                                                               {"clip-art", clipArtPictures()},
                                                               {"masks", maskPictures()},
                                                               {"frames", framePictures()},
-                                                              {"templates", templatePictures(templates, error)}};
+                                                              {"templates", templatePictures(templates, error)},
+                                                              {"skin-pictures", namedSkinPictures()}};
     Pictures compiledIn = programPictures();
     for (Pictures group : {layerwellPictures(), menuvanePictures(), trackBarPictures(), glyphPictures()})
         for (GeneratedPicture& picture : group)
@@ -186,7 +195,8 @@ int main(int argc, char** argv)
                                  {"designer-cursors", menuvanePictures()},
                                  {"track-bar", trackBarPictures()},
                                  {"glyphs", glyphPictures()}},
-                                96);
+                                96) &&
+             writeContactSheets(sheets, root, {{"skin-pictures-as-shown", skinPicturesAsShown()}}, 460);
     }
     return ok ? 0 : 1;
 }
