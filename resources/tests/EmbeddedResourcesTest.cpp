@@ -152,3 +152,57 @@ TEST(EmbeddedResources, ButtonGlyphsAreTwoCellsOfOneDrawing)
     }
     EXPECT_EQ(glyphs, 18);
 }
+
+// The pictures the forms store: each under its form's and component's name with its size; the button faces in
+// four states, 24-bit, keyed olive only around their rounded corners; the window icon at every size.
+TEST(EmbeddedResources, FormPicturesAreThereWithTheirSizes)
+{
+    const std::map<QString, QString> program = resources("Tovari");
+    const auto picture = [&](const QString& name) { return program.count(name) ? QImage(program.at(name)) : QImage(); };
+    const QImage icon = picture("FrmCommParent_Image2007");
+    EXPECT_EQ(icon.size(), QSize(17, 17));
+    EXPECT_TRUE(icon.hasAlphaChannel());
+
+    struct Button {
+        const char* name;
+        QSize size;
+    };
+    const Button buttons[] = {
+        {"FrmGenerateMsgbox_btnOk", {66, 28}},    {"FrmGenerateMsgbox_btnYes1", {66, 28}},
+        {"FrmGenerateMsgbox_btnNo1", {66, 28}},   {"FrmGenerateMsgbox_btnYes2", {66, 28}},
+        {"FrmGenerateMsgbox_btnNo2", {66, 28}},   {"FrmGenerateMsgbox_btnCancel2", {66, 28}},
+        {"FrmOutputOption_btnOk", {66, 28}},      {"FrmOutputOption_btnCancel", {66, 28}},
+        {"FrmOutputOption_btnTlClose", {20, 20}},
+    };
+    const QRgb olive = qRgb(0x80, 0x80, 0x00);
+    for (const Button& button : buttons) {
+        std::vector<QImage> states;
+        for (const char* state : {"_Up", "_Hot", "_Down", "_Disabled"}) {
+            SCOPED_TRACE(std::string(button.name) + state);
+            const QImage face = picture(QString(button.name) + state);
+            ASSERT_EQ(face.size(), button.size);
+            EXPECT_FALSE(face.hasAlphaChannel());
+            for (int y = 0; y < face.height(); ++y)
+                for (int x = 0; x < face.width(); ++x) {
+                    const bool corner = (x < 4 || x >= face.width() - 4) && (y < 4 || y >= face.height() - 4);
+                    if (!corner) {
+                        ASSERT_NE(face.pixel(x, y) | 0xFF000000u, olive) << "inside the face at " << x << ", " << y;
+                    }
+                }
+            EXPECT_EQ(face.pixel(0, 0) | 0xFF000000u, olive);
+            for (const QImage& other : states)
+                EXPECT_NE(face, other);
+            states.push_back(face);
+        }
+    }
+    for (const char* separator : {"FrmOutputOption_Image1", "FrmOutputOption_Image3"}) {
+        SCOPED_TRACE(separator);
+        EXPECT_EQ(picture(separator).size(), QSize(360, 2));
+    }
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(side);
+        const QImage windowIcon = picture(QString("ProgramIcon_%1").arg(side));
+        EXPECT_EQ(windowIcon.size(), QSize(side, side));
+        EXPECT_EQ(qAlpha(windowIcon.pixel(0, 0)), 0) << "a shape, not a square";
+    }
+}

@@ -31,3 +31,14 @@ QList<QRgb> TrackBarPalette();
 
 // The hot spot text of a cursor.
 inline constexpr char kHotSpotKey[] = "HotSpot";
+
+// The pictures the forms store, compiled into the program as "Tovari/<form>_<component>[_<state>]": the dialog
+// frame's icon "FrmCommParent_Image2007" (17 x 17 PNG), the four state faces (Up, Hot, Down, Disabled; 24-bit
+// BMP, olive around the face, no words) of the message box's buttons (66 x 28) and of the output options
+// dialog's "btnOk", "btnCancel" (66 x 28) and "btnTlClose" (20 x 20), and that dialog's separators "Image1" and
+// "Image3".
+Pictures formPictures();
+
+// The program's window icon "Tovari/ProgramIcon_<side>.png" at each of these sides.
+inline constexpr int kWindowIconSides[] = {16, 24, 32, 48, 64, 128, 256};
+Pictures windowIconPictures();

@@ -172,7 +172,8 @@ int main(int argc, char** argv)
                                                               {"templates", templatePictures(templates, error)},
                                                               {"skin-pictures", namedSkinPictures()}};
     Pictures compiledIn = programPictures();
-    for (Pictures group : {layerwellPictures(), menuvanePictures(), trackBarPictures(), glyphPictures()})
+    for (Pictures group : {layerwellPictures(), menuvanePictures(), trackBarPictures(), glyphPictures(), formPictures(),
+                           windowIconPictures()})
         for (GeneratedPicture& picture : group)
             compiledIn.push_back(std::move(picture));
     if (!error.isEmpty()) {
@@ -194,7 +195,9 @@ int main(int argc, char** argv)
                                  {"editor-cursors", layerwellPictures()},
                                  {"designer-cursors", menuvanePictures()},
                                  {"track-bar", trackBarPictures()},
-                                 {"glyphs", glyphPictures()}},
+                                 {"glyphs", glyphPictures()},
+                                 {"form-pictures", formPictures()},
+                                 {"window-icons", windowIconPictures()}},
                                 96) &&
              writeContactSheets(sheets, root, {{"skin-pictures-as-shown", skinPicturesAsShown()}}, 460);
     }
