@@ -304,3 +304,30 @@ Pictures skinPicturesAsShown()
     }
     return shown;
 }
+
+Pictures skinFaceSamples()
+{
+    // Every glyph of the icon set on a title button and on a tool button, in its four states side by side.
+    Pictures samples;
+    const std::array<std::pair<QSize, QColor>, 2> faces = {std::pair{QSize(21, 21), look::kSlate},
+                                                           std::pair{QSize(32, 28), look::kButton}};
+    for (int value = static_cast<int>(skin::Glyph::Play); value <= static_cast<int>(skin::Glyph::Close); ++value) {
+        const auto glyph = static_cast<skin::Glyph>(value);
+        for (const auto& [size, base] : faces) {
+            const skin::Face face{size, base, look::kSlate, glyph, {}, skin::kOlive};
+            QImage row(size.width() * 4 + 9, size.height(), QImage::Format_RGB32);
+            row.fill(look::kSlate);
+            QPainter p(&row);
+            for (size_t i = 0; i < std::size(skin::kFaceStates); ++i) {
+                // Keyed out as the button does, so the face shows on the slate it was blended for.
+                QImage state = skin::drawFace(face, skin::kFaceStates[i]);
+                state.setAlphaChannel(state.createMaskFromColor(skin::kOlive.rgb(), Qt::MaskOutColor)
+                                          .convertToFormat(QImage::Format_Grayscale8));
+                p.drawImage(static_cast<int>(i) * (size.width() + 3), 0, state);
+            }
+            p.end();
+            samples.push_back({skin::glyphName(glyph) + QString("-%1").arg(size.width()), row});
+        }
+    }
+    return samples;
+}

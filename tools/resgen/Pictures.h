@@ -30,3 +30,5 @@ Pictures namedSkinPictures();
 // The large ones of them as the windows show them, for a person to judge: the splash with sample labels in
 // their places and colours, the play bar over a picture with its buttons in several looks.
 Pictures skinPicturesAsShown();
+// The icon set on the skin's faces, every glyph in the four states, for a person to judge.
+Pictures skinFaceSamples();

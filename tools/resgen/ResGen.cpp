@@ -199,6 +199,7 @@ int main(int argc, char** argv)
                                  {"form-pictures", formPictures()},
                                  {"window-icons", windowIconPictures()}},
                                 96) &&
+             writeContactSheets(sheets, root, {{"skin-faces", skinFaceSamples()}}, 288) &&
              writeContactSheets(sheets, root, {{"skin-pictures-as-shown", skinPicturesAsShown()}}, 460);
     }
     return ok ? 0 : 1;
