@@ -222,17 +222,13 @@ QImage trimCut(const QColor& ink, const QColor& background, bool end)
     return end ? cut.mirrored(true, false) : cut;
 }
 
-// The track: a rounded groove as wide as the bar, so it fills the part between the markers of any bar up to
-// that width.
-QImage trimTrack(int width, const QColor& background)
+// The track: a groove as wide as the widest bar. The bar draws only as much of it as its track is long,
+// from the left, so the groove has no ends of its own: the markers cover both.
+QImage trimTrack(int width)
 {
-    QImage image = filled(width, kTrackHeight, background);
-    QPainter painter(&image);
-    look::prepare(painter);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kTrack);
-    painter.drawRoundedRect(QRectF(0, 0, width, kTrackHeight), kTrackHeight / 2.0, kTrackHeight / 2.0);
-    painter.fillRect(QRectF(kTrackHeight / 2.0, 0, width - kTrackHeight, 1), kTrack.darker(130));
+    QImage image = filled(width, kTrackHeight, kTrack);
+    std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(0)), width, kTrack.darker(130).rgb());
+    std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(kTrackHeight - 1)), width, kTrack.lighter(115).rgb());
     return image;
 }
 
@@ -315,8 +311,10 @@ Result<void> Drawer::draw(const SkinModule& module, const SkinEntry& entry)
         if (sized != !entry.key("size").isEmpty())
             return fault(entry,
                          sized ? "the title needs a size" : "the recipe '" + entry.key("draw") + "' has its own size");
-        const bool needsBehind = entry.key("draw").startsWith("preview-") || entry.key("draw") == "frame-lb" ||
-                                 entry.key("draw") == "frame-rb";
+        // Only the rounded corners show what lies behind or inside them.
+        static const QStringList kCorners = {"frame-lb",   "frame-rb",   "preview-lt",
+                                             "preview-rt", "preview-lb", "preview-rb"};
+        const bool needsBehind = kCorners.contains(entry.key("draw"));
         if (needsBehind == entry.key("behind").isEmpty())
             return fault(entry, "the recipe '" + entry.key("draw") + (needsBehind ? "' needs" : "' takes no") +
                                     " behind colour");
@@ -342,7 +340,7 @@ Result<void> Drawer::drawTrim(const SkinEntry& entry, const QString& owner)
         trimTick(look::kWhite, look::kSlate, background),
         trimTick(look::kAmberLight, look::kSlate, background),
         trimTick(look::kAmber.darker(115), look::kInk, background),
-        trimTrack(width, background),
+        trimTrack(width),
         trimMarker(background, false),
         trimMarker(background, true),
         trimCut(kStartCutInk, background, false),

@@ -10,7 +10,7 @@
 //       entry's "behind" colour (the window's colour)
 //   title   the main window's title strip, of the entry's size
 //   preview-lt, preview-top, preview-rt, preview-left, preview-right, preview-lb, preview-bottom, preview-rb
-//       the bezel around the main window's preview, over the entry's "behind" colour (the page's)
+//       the bezel around the main window's preview; its corners take the entry's "behind" colour (the page's)
 // A trim bar (TPlayLine, trim=STEM) gets its tick in three states, its track and its four markers, each keyed
 // as the bar draws it: the tick with RGB 107, 118, 126, the segment markers with black, the cut marks with
 // RGB 231, 231, 231.
