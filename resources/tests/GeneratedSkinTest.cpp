@@ -9,6 +9,7 @@
 
 #include <gui/components/UIChange.h>
 #include <platform/win32/Folders.h>
+#include <resources/ResourcePaths.h>
 
 #include "BmpDepth.h"
 
@@ -62,7 +63,7 @@ const Rule* ruleOf(const std::string& style)
 
 QString skinFolder()
 {
-    return QString::fromStdU16String(ProgramFolder()) + "/Res_iPod";
+    return QString::fromStdU16String(ProgramFolder()) + '/' + QString::fromUtf16(kResSkinFolder);
 }
 
 // "B,G,R" as the file writes it: three decimal parts from 0 to 255, nothing else.
@@ -202,7 +203,7 @@ TEST_F(GeneratedSkin, ReadsWithTheProgramsReader)
             }
         }
     }
-    for (const char16_t* window : {u"FrmGenerateMsgbox", u"FrmSaveDlg", u"FrmLoseDlg"})
+    for (const char16_t* window : {u"frmMain", u"FrmGenerateMsgbox", u"FrmSaveDlg", u"FrmLoseDlg"})
         EXPECT_NE(std::find(modules.begin(), modules.end(), window), modules.end());
 }
 

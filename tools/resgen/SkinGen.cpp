@@ -7,6 +7,8 @@
 #include "SkinSheet.h"
 #include "SkinXml.h"
 
+#include <resources/ResourcePaths.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,8 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr char kSkinFolder[] = "Res_iPod";
 
 bool writeFile(const QString& path, const QByteArray& content)
 {
@@ -49,7 +49,8 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    const QString root = QString::fromLocal8Bit(argv[2]) + '/' + kSkinFolder;
+    const QString program = QString::fromLocal8Bit(argv[2]);
+    const QString root = program + '/' + QString::fromUtf16(kResSkinFolder);
 
     const Result<skin::SkinDescription> description = skin::ReadSkinDescription(QString::fromLocal8Bit(argv[1]));
     if (!description) {
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "SkinGen: %s\n", pictures.error().message().c_str());
         return 1;
     }
-    bool ok = writeFile(root + "/Skin.xml", skin::SkinXmlText(description.value()));
+    bool ok = writeFile(program + '/' + QString::fromUtf16(kResSkinFile), skin::SkinXmlText(description.value()));
     for (const skin::SkinPicture& picture : pictures.value())
         ok = writePicture(root, picture) && ok;
     if (ok && argc == 4)
