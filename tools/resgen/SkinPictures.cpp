@@ -369,10 +369,15 @@ Result<void> Drawer::drawFaces(const SkinEntry& entry, const QString& owner)
         return fault(entry, "only btnHomePage, and it always, is keyed magenta");
     if (entry.key("key") == "magenta")
         face.key = kMagenta;
+    if (face.size.isEmpty() || !face.base.isValid() || !face.behind.isValid())
+        return fault(entry, "a face needs a size, a base and a behind colour");
+    const bool flip = entry.key("flip") == "yes";
     const QString& stem = entry.key("face");
-    for (int state = 0; state < 4; ++state)
-        TRY_VOID(add(entry,
-                     {FacePath(stem, state), drawFace(face, kFaceStates[state]), owner, face.behind, face.key, stem}));
+    for (int state = 0; state < 4; ++state) {
+        const QImage image = drawFace(face, kFaceStates[state]);
+        TRY_VOID(add(entry, {FacePath(stem, state), flip ? image.mirrored(true, false) : image, owner, face.behind,
+                             face.key, stem}));
+    }
     return {};
 }
 
