@@ -20,8 +20,8 @@ String TXMLSkinNode::text(const char* attribute) const
 
 int TXMLSkinNode::integer(const char* attribute) const
 {
-    // StrToInt refuses the empty text, so an absent attribute raises the same conversion error.
-    return StrToInt(text(attribute));
+    // An absent attribute reads empty, which raises the same conversion error as a malformed one.
+    return SkinStrToInt(text(attribute));
 }
 
 int TXMLSkinNode::countChildren(const char* name) const
@@ -99,6 +99,14 @@ int TXMLProductionType::Count() const
 TXMLModuleType TXMLProductionType::Module(int index) const
 {
     return TXMLModuleType(m_document, child("module", index));
+}
+
+int SkinStrToInt(const String& text)
+{
+    // The framework's conversion also reads "$1F" and "0x1F"; the skin's numbers are decimal only.
+    if (text.find_first_of(u"$xX") != String::npos)
+        throw EConvertError(u"'" + text + u"' is not a valid integer value");
+    return StrToInt(text);
 }
 
 TXMLProductionType LoadProductionDocument(const String& file_name)

@@ -78,6 +78,10 @@ public:
     TXMLModuleType Module(int index) const;
 };
 
+// The skin's integers: decimal text, blanks before it and a sign allowed, within 32 bits. EConvertError
+// ("'<text>' is not a valid integer value") for anything else, the empty text and hexadecimal included.
+int SkinStrToInt(const String& text);
+
 // Parses the file (any encoding the parser detects: UTF-8, UTF-16 with or without a byte-order mark, Latin-1
 // when declared) and binds its root element. EDOMParseError with the parser's reason and the file name for a
 // missing, unreadable or malformed file; EIntfCastError when the root element is not "production".

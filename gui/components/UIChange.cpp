@@ -218,9 +218,9 @@ TColor ParseSkinColor(const String& text)
     const auto part = [&](size_t comma_before, size_t comma_after) {
         const size_t start = comma_before == String::npos ? trimmed.size() : comma_before + 1;
         const size_t end = comma_after == String::npos ? trimmed.size() : comma_after;
-        return StrToInt(Trim(trimmed.substr(start, end - start))) & 0xFF;
+        return SkinStrToInt(Trim(trimmed.substr(start, end - start))) & 0xFF;
     };
-    const int blue = StrToInt(Trim(trimmed.substr(0, first))) & 0xFF;
+    const int blue = SkinStrToInt(Trim(trimmed.substr(0, first))) & 0xFF;
     const int green = part(first, second);
     const int red = part(second, third);
     return static_cast<TColor>(blue << 16 | green << 8 | red);

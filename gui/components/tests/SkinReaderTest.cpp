@@ -146,6 +146,8 @@ TEST(SkinReader, ConvertsIntegersOrRaises)
         {"unit after the number", "12px", 0, true},
         {"fraction", "1.5", 0, true},
         {"beyond 32 bits", "2147483648", 0, true},
+        {"hexadecimal", "$10", 0, true},
+        {"hexadecimal in C", "0x10", 0, true},
     };
     TempFolder folder;
     for (const Case& c : cases) {

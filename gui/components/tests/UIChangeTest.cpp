@@ -61,7 +61,8 @@ TEST(ParseSkinColor, ReadsBlueGreenRedText)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ParseSkinColor(c.text), c.expected);
     }
-    for (const char16_t* malformed : {u"", u"   ", u"1,2", u"1,2,", u"1,,3", u",2,3", u"a,b,c", u"1,2,3.5", u"1;2;3"}) {
+    for (const char16_t* malformed :
+         {u"", u"   ", u"1,2", u"1,2,", u"1,,3", u",2,3", u"a,b,c", u"1,2,3.5", u"1;2;3", u"$FF,0,0", u"0,0x10,0"}) {
         SCOPED_TRACE(ToUtf8(malformed));
         EXPECT_THROW(ParseSkinColor(malformed), EConvertError);
     }
