@@ -16,6 +16,7 @@
 #include <engine/project/CurrentProject.h>
 #include <engine/startup/MainWindowProc.h>
 #include <engine/startup/Startup.h>
+#include <outside/quorrel/Quorrel.h>
 #include <outside/tarnix/Tarnix.h>
 #include <outside/tunewick/Tunewick.h>
 #include <platform/com/Com.h>
@@ -81,6 +82,10 @@ protected:
     {
         g_DisplayWidth = 1024;
         g_DisplayHeight = 768;
+        // As the engine's start-up does, on this thread: otherwise the first picture a run reads is Qt's first
+        // use in the process, on the run's short-lived thread, and Qt's image plugins are made there. Deleted by
+        // Qt at exit after that thread had ended, they corrupted the heap in about one run in ten.
+        ASSERT_TRUE(InitGdiPlusFunctions());
         ASSERT_TRUE(g_hwndMain || InitInstance());
         ASSERT_TRUE(LoadHintFile((ProgramFolder() + u"/pictrelle.xml").c_str(), u"pictrelle"));
     }
