@@ -103,6 +103,8 @@ TEST(SkinDescription, NamesTheFileAndLineOfEveryFault)
          "already draws face"},
         {"unused group", std::string(kShared) + "group spare\nend\n", usesAll, "Shared.skin:8", "used by no window"},
         {"bad flip", kShared, usesAll + "c TRzBmpButton look=close flip=no\n", "Window.skin:4", "flip=yes"},
+        {"look with an unknown colour", std::string(kShared) + "look spare TRzPanel bg=navy\n", usesAll,
+         "Shared.skin:8", "unknown colour 'navy'"},
         {"unclosed group", std::string(kShared) + "group open\n", usesAll, "Shared.skin:8", "has no 'end'"},
         {"not key=value", kShared, usesAll + "p TRzPanel flat=slate bg\n", "Window.skin:4", "is not key=value"},
     };

@@ -59,6 +59,8 @@ public:
     explicit Reader(SkinDescription& description) : m_description(description) {}
 
     Result<void> readFile(const QString& path, bool shared);
+    // A group nobody takes is a leftover whose pictures would be promised to the build but not drawn.
+    Result<void> checkAllUsed() const;
 
 private:
     Error fault(const QString& what) const
@@ -67,7 +69,7 @@ private:
     }
     std::optional<QColor> colour(const QString& name) const;
     Result<SkinEntry> entry(const QStringList& words, bool isLook);
-    Result<void> check(const SkinEntry& entry) const;
+    Result<void> check(const SkinEntry& entry, bool complete) const;
     Result<void> addToModule(const SkinEntry& entry);
     Result<void> directive(const QStringList& words, bool shared);
 
@@ -79,18 +81,13 @@ private:
     QSet<QString> m_moduleNames;
     QSet<QString> m_usedGroups;
     std::map<QString, QString> m_groupWhere;
-
-public:
-    // A group nobody takes is a leftover whose pictures would be promised to the build but not drawn.
-    Result<void> checkAllUsed() const;
 };
 
 Result<void> Reader::checkAllUsed() const
 {
-    for (const auto& [name, members] : m_groups)
+    for (const auto& [name, where] : m_groupWhere)
         if (!m_usedGroups.contains(name))
-            return Error("read", m_groupWhere.at(name).toStdString(),
-                         ("the group '" + name + "' is used by no window").toStdString());
+            return Error("read", where.toStdString(), ("the group '" + name + "' is used by no window").toStdString());
     return {};
 }
 
@@ -141,12 +138,13 @@ Result<SkinEntry> Reader::entry(const QStringList& words, bool isLook)
     return result;
 }
 
-// What every entry of a style must say; looks are checked only as part of the components that use them.
-Result<void> Reader::check(const SkinEntry& entry) const
+// Every key known to the style and well formed; with `complete` (a component, not a look, which may leave keys
+// to the components that take it), every key the style needs present.
+Result<void> Reader::check(const SkinEntry& entry, bool complete) const
 {
     const StyleKeys& keys = *styleKeys(entry.style);
     for (const QString& key : keys.required)
-        if (entry.key(key).isEmpty())
+        if (complete && entry.key(key).isEmpty())
             return fault(entry.style + " '" + entry.name + "' has no " + key);
     for (const auto& [key, value] : entry.keys) {
         if (!keys.required.contains(key) && !keys.optional.contains(key))
@@ -164,7 +162,7 @@ Result<void> Reader::check(const SkinEntry& entry) const
         if (key == "key" && value != "olive" && value != "magenta")
             return fault("the key colour '" + value + "' is neither olive nor magenta");
     }
-    if (entry.style == "TRzBmpButton") {
+    if (complete && entry.style == "TRzBmpButton") {
         const bool drawn = !entry.key("face").isEmpty();
         const QStringList needed =
             drawn ? QStringList{"size", "base", "behind"} : QStringList{"up", "hot", "down", "disabled"};
@@ -233,6 +231,7 @@ Result<void> Reader::directive(const QStringList& words, bool shared)
     }
     if (verb == "look") {
         const SkinEntry look = TRY(entry(words.mid(1), true));
+        TRY_VOID(check(look, false));
         if (m_description.looks.count(look.name))
             return fault("the look '" + look.name + "' is written twice");
         m_description.looks[look.name] = look;
@@ -278,7 +277,7 @@ Result<void> Reader::directive(const QStringList& words, bool shared)
         return {};
     }
     const SkinEntry component = TRY(entry(words, false));
-    TRY_VOID(check(component));
+    TRY_VOID(check(component, true));
     return addToModule(component);
 }
 
