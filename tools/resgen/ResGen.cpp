@@ -8,6 +8,7 @@
 #include "Embedded.h"
 #include "Look.h"
 #include "Pictures.h"
+#include "SkinFaces.h"
 
 #include <tools/demoproject/DemoPictures.h>
 
@@ -135,11 +136,11 @@ bool writeContactSheets(const QString& sheets, const QString& root,
                 painter.drawImage(0, 0, picture.image);
             }
             // A button face is shown as placed: its key colour gives way to a light panel.
-            if (!shown.hasAlphaChannel() && shown.pixelColor(0, 0) == QColor(128, 128, 0)) {
+            if (!shown.hasAlphaChannel() && shown.pixelColor(0, 0) == skin::kOlive) {
                 shown = shown.convertToFormat(QImage::Format_RGB32);
                 for (int y = 0; y < shown.height(); ++y)
                     for (int x = 0; x < shown.width(); ++x)
-                        if (shown.pixelColor(x, y) == QColor(128, 128, 0))
+                        if (shown.pixelColor(x, y) == skin::kOlive)
                             shown.setPixelColor(x, y, look::kPanel);
             }
             entries.push_back({QFileInfo(picture.path).completeBaseName(), shown});
