@@ -27,6 +27,25 @@ protected:
     TempFolder m_root;
 };
 
+// The files below `folder` whose bytes hold `text`, but for the logs of the runs the folder has seen.
+std::vector<fs::path> FilesHolding(const fs::path& folder, const std::string& text)
+{
+    std::vector<fs::path> found;
+    for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator(); ++entry) {
+        if (entry->is_directory() && entry->path() == folder / "log") {
+            entry.disable_recursion_pending();
+            continue;
+        }
+        if (!entry->is_regular_file())
+            continue;
+        std::ifstream in(entry->path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.find(text) != std::string::npos)
+            found.push_back(entry->path());
+    }
+    return found;
+}
+
 } // namespace
 
 TEST_F(MakeDemoProjectTool, AnswersAndRefusesWithItsExitCode)
@@ -83,18 +102,21 @@ TEST_F(MakeDemoProjectTool, DemoRunLeavesStandardErrorEmpty)
     EXPECT_GT(fs::file_size(demo + "/Demo.MP4"), 0u);
 }
 
-// A copy of the program folder works alone: its registry names no library of the folder it was copied from,
-// and the copy makes the demo with its own libraries.
+// A copy of the program folder works alone: no file of it names the folder it was copied from, or the build's
+// program folder, and with the folder it was copied from gone the copy makes the demo with its own libraries. The
+// copied folder is a copy of the build's program folder made here, so it can be removed while other tests use the
+// build's; the user's copy of it is made of hard links, which give every file its own place in the copy at no cost.
 TEST_F(MakeDemoProjectTool, ACopiedProgramFolderMakesTheDemoAlone)
 {
-    const fs::path original = fs::path(OUTPUT_DRIVER_FILE).parent_path();
+    const fs::path built = fs::path(OUTPUT_DRIVER_FILE).parent_path();
+    const fs::path original = m_root.root() + "/program";
     const fs::path copy = m_root.root() + "/copied-program";
-    fs::copy(original, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    for (const auto& entry : fs::directory_iterator(copy / "registry")) {
-        std::ifstream in(entry.path());
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(text.find(original.string() + "/"), std::string::npos) << entry.path();
-    }
+    fs::copy(built, original, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    fs::copy(original, copy,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks | fs::copy_options::create_hard_links);
+    fs::remove_all(original);
+    for (const fs::path& folder : {built, original})
+        EXPECT_EQ(FilesHolding(copy, folder.string()), std::vector<fs::path>{}) << "these name " << folder;
 
     const ScopedEnvironment program_folder{"TOVARI_PROGRAM_DIR", copy.string()};
     const ScopedEnvironment user_folder{"TOVARI_USER_DIR", m_root.root() + "/user"};
@@ -104,9 +126,8 @@ TEST_F(MakeDemoProjectTool, ACopiedProgramFolderMakesTheDemoAlone)
     const ToolRun movie = RunTool((copy / "OutputDriver").string(), "--project '" + demo + "/Demo.xml'", m_root.root());
     EXPECT_EQ(movie.exit_code, 0) << movie.output << movie.errors;
     EXPECT_GT(fs::file_size(demo + "/Demo.MP4"), 0u);
-    for (const auto& entry : fs::directory_iterator(copy / "registry")) {
-        std::ifstream in(entry.path());
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(text.find(original.string() + "/"), std::string::npos) << "after the run: " << entry.path();
-    }
+    EXPECT_FALSE(fs::exists(original));
+    for (const fs::path& folder : {built, original})
+        EXPECT_EQ(FilesHolding(copy, folder.string()), std::vector<fs::path>{})
+            << "after the run, these name " << folder;
 }
