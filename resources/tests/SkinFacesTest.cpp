@@ -115,6 +115,7 @@ const std::vector<FaceCase>& faceCases()
     static const std::vector<FaceCase> cases = {
         {"dialog button without words", {{66, 28}, look::kSlateBlue, look::kSlate, Glyph::None, {}, skin::kOlive}},
         {"title close", {{21, 21}, look::kSlateLight, look::kSlate, Glyph::Close, {}, skin::kOlive}},
+        {"close on a light dialog", {{20, 20}, look::kSlateLight, look::kPanel, Glyph::Close, {}, skin::kOlive}},
         {"play on a light panel", {{45, 45}, look::kSlate, look::kPanel, Glyph::Play, {}, skin::kOlive}},
         {"small light face on white", {{16, 16}, look::kPanel, look::kWhite, Glyph::Minimise, {}, skin::kOlive}},
         {"words", {{96, 30}, look::kAmber, look::kSlate, Glyph::None, "Start", skin::kOlive}},
@@ -200,6 +201,19 @@ TEST_F(SkinFaces, DownDropsTheGlyphOnePixelAndDisabledDimsIt)
         EXPECT_EQ(downInk, upInk.translated(0, 1));
         EXPECT_NEAR(downCount, upCount, upCount / 10 + 1);
         EXPECT_LT(strongestInk(skin::drawFace(c.face, FaceState::Disabled)), strongestInk(up) / 2 + 1);
+        // The glyph keeps its colour: light on every state's face, or dark on every one.
+        std::set<bool> lightInk;
+        for (const FaceState state : {FaceState::Up, FaceState::Hot, FaceState::Down}) {
+            const QImage image = skin::drawFace(c.face, state);
+            const QRgb fill = rgb(image, 2, image.height() / 2);
+            QRgb ink = fill;
+            for (int y = 2; y < image.height() - 1; ++y)
+                for (int x = 1; x < image.width() - 1; ++x)
+                    if (distance(rgb(image, x, y), fill) > distance(ink, fill))
+                        ink = rgb(image, x, y);
+            lightInk.insert(qGray(ink) > qGray(fill));
+        }
+        EXPECT_EQ(lightInk.size(), 1u);
     }
 }
 

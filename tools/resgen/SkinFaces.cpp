@@ -344,7 +344,8 @@ QImage drawFace(const Face& face, FaceState state)
     const QColor fill = state == FaceState::Hot    ? mix(face.base, look::kWhite, kHotLift)
                         : state == FaceState::Down ? mix(face.base, QColor(Qt::black), kDownDrop)
                                                    : face.base;
-    QColor ink = inkOn(fill);
+    // The ink follows the base, so a glyph keeps its colour from state to state.
+    QColor ink = inkOn(face.base);
     if (state == FaceState::Disabled)
         ink = mix(fill, ink, kDisabledInk);
 
