@@ -3,6 +3,7 @@
 #include <filters/common/LogPrint.h>
 #include <filters/common/VideoTypes.h>
 #include <filters/stillspring/CStreamFormat.h>
+#include <outside/quorrel/Quorrel.h>
 #include <platform/base/Diagnostics.h>
 #include <platform/dshow/Control.h>
 #include <platform/win32/Time.h>
@@ -389,6 +390,9 @@ HRESULT CVideoSource::DrawEncoderBitmap(CBitMapEx* source)
             std::memcpy(m_EncoderBitmap.Bits() + size_t(y) * size_t(m_EncoderBitmap.Stride()),
                         source->Bits() + size_t(y) * size_t(source->Stride()), row);
         status = Gdiplus::Ok;
+    } else if (m_pFilter->m_bFullFrame && FrameResampler::Takes(m_EncoderBitmap, *source, g_interpolationMode)) {
+        // The same bilinear draw in one pass on this thread, without waiting on the raster engine's pool.
+        status = m_Resampler.Resample(m_EncoderBitmap, *source);
     } else if (m_pFilter->m_bFullFrame) {
         status = m_EncoderBitmap.Stretch(*source);
     } else {

@@ -15,6 +15,7 @@
 #include <filters/stillspring/CBridgeList.h>
 #include <filters/stillspring/FrameHandOver.h>
 #include <outside/quorrel/CVideoAllocator.h>
+#include <outside/quorrel/FrameResampler.h>
 #include <platform/dshow/CAMThread.h>
 #include <platform/dshow/CBasePin.h>
 
@@ -70,6 +71,8 @@ private:
     IMemAllocator* m_pAllocator = nullptr; // one reference while connected
     CBitMapEx* m_pBitmap = nullptr;        // the engine's, not owned
     CBitMapEx m_EncoderBitmap;
+    // Scales a frame composed at the display size to the encoder's (a disc's 852 x 480 to 720 x 480).
+    FrameResampler m_Resampler;
     INT m_nWidth = 0;
     INT m_nHeight = 0;
     INT m_cbImage = 0;

@@ -274,17 +274,23 @@ TEST_F(FrameSource, StillSegmentRepeatsThePictureWithoutAskingTheEngine)
     EXPECT_EQ(samples.back().stop, FrameStart(90));
 }
 
-// An encoder of the picture's own size takes the picture as it is; a smaller one gets it scaled. Both carry the
-// engine's newest picture and repeat it over a still segment.
+// An encoder of the picture's own size takes the picture as it is; a smaller one gets it scaled, by the nearest
+// pixel or smoothly (as a disc frame composed at 852 x 480 and stored at 720 x 480). All carry the engine's newest
+// picture and repeat it over a still segment.
 TEST_F(FrameSource, EncoderBitmapOfAnySizeCarriesTheEnginePicture)
 {
     struct Case {
         const char* name;
         int width, height;
+        int interpolation;
     };
-    const Case cases[] = {{"scaled", 32, 24}, {"same size", 64, 48}};
+    const Case cases[] = {{"scaled", 32, 24, Gdiplus::InterpolationModeLowQuality},
+                          {"scaled smoothly", 54, 48, Gdiplus::InterpolationModeBilinear},
+                          {"same size", 64, 48, Gdiplus::InterpolationModeBilinear}};
+    const int interpolation = g_interpolationMode;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        g_interpolationMode = c.interpolation;
         m_still->SetEncoderMode();
         SampleSink* renderer = addRenderer(MEDIATYPE_Video);
         ASSERT_EQ(m_graph->ConnectDirect(m_still->GetFilterPin(VIDEO_PIN), renderer->pin(), nullptr), S_OK);
@@ -308,6 +314,7 @@ TEST_F(FrameSource, EncoderBitmapOfAnySizeCarriesTheEnginePicture)
         m_graph->Disconnect(renderer->pin());
         m_graph->RemoveFilter(renderer);
     }
+    g_interpolationMode = interpolation;
 }
 
 TEST_F(FrameSource, EncoderModeRefusesAPinOutsideTheFamilyAndOffersItsOwnAllocatorOtherwise)

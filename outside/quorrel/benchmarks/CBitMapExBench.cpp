@@ -1,5 +1,6 @@
 // The per-frame bitmap work at output sizes: stretching a full-HD picture into a DVD frame, alpha copies,
 // clears, and fitting a 12-megapixel photo.
+#include <outside/quorrel/FrameResampler.h>
 #include <outside/quorrel/Quorrel.h>
 
 #include <benchmark/benchmark.h>
@@ -42,6 +43,29 @@ BENCHMARK(BM_Stretch1920x1080To720x480)
     ->Arg(1)
     ->Arg(3)
     ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+
+// A disc frame composed at its square-pixel size and stored at the encoder's: Qt's smooth draw (on its own pool)
+// against our separable resampler on the calling thread; the CPU column counts all of the process's threads.
+void BM_DiscFrame852x480To720x480(benchmark::State& state)
+{
+    CBitMapEx source;
+    CBitMapEx target;
+    source.InstanceEx(852, 480);
+    Paint(source, false);
+    target.InstanceEx(720, 480);
+    g_interpolationMode = Gdiplus::InterpolationModeBilinear;
+    FrameResampler resampler;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(state.range(0) ? resampler.Resample(target, source) : target.Stretch(source));
+    g_interpolationMode = 1;
+}
+BENCHMARK(BM_DiscFrame852x480To720x480)
+    ->ArgName("resampler")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_BltWithAlpha720x480(benchmark::State& state)

@@ -1,5 +1,6 @@
 // CBitMapEx with real picture files: frames and pages, content-decided formats, saves checked by ffprobe.
 #include <outside/quorrel/Quorrel.h>
+#include <outside/quorrel/tests/BitmapPixels.h>
 #include <platform/testing/CapturedDiagnostics.h>
 #include <platform/testing/TempFolder.h>
 
@@ -39,13 +40,6 @@ std::string RunCommand(const std::string& command)
         output += buffer;
     pclose(pipe);
     return output;
-}
-
-uint32_t PixelAt(const CBitMapEx& bitmap, int x, int y)
-{
-    uint32_t pixel = 0;
-    std::memcpy(&pixel, bitmap.Bits() + size_t(y) * bitmap.Stride() + size_t(x) * 4, 4);
-    return pixel;
 }
 
 bool IsMostly(uint32_t pixel, int shift)

@@ -1,4 +1,5 @@
 #include <outside/quorrel/Quorrel.h>
+#include <outside/quorrel/tests/BitmapPixels.h>
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,6 @@
 using namespace Gdiplus;
 
 namespace {
-
-uint32_t PixelAt(const CBitMapEx& bitmap, int x, int y)
-{
-    uint32_t pixel = 0;
-    std::memcpy(&pixel, bitmap.Bits() + size_t(y) * bitmap.Stride() + size_t(x) * 4, 4);
-    return pixel;
-}
 
 void SetPixelAt(CBitMapEx& bitmap, int x, int y, uint32_t pixel)
 {

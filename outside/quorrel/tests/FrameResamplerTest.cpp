@@ -1,0 +1,154 @@
+#include <outside/quorrel/FrameResampler.h>
+#include <outside/quorrel/Quorrel.h>
+#include <outside/quorrel/tests/BitmapPixels.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+using namespace Gdiplus;
+
+namespace {
+
+// A picture with detail in every channel and at every scale: ramps, a checker of 3-pixel cells and noise-like
+// bits, so a wrong tap position or weight shows.
+void Paint(CBitMapEx& bitmap)
+{
+    for (INT y = 0; y < bitmap.Height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bitmap.Bits() + size_t(y) * bitmap.Stride());
+        for (INT x = 0; x < bitmap.Width(); ++x) {
+            const uint32_t checker = ((x / 3 + y / 3) % 2) ? 0xC0u : 0x20u;
+            row[x] = 0xFF000000u | ((uint32_t(x * 255 / bitmap.Width()) & 0xFF) << 16) | (checker << 8) |
+                     (uint32_t((x * 7) ^ (y * 13)) & 0xFF);
+        }
+    }
+}
+
+// The largest difference of one channel between the two same-size bitmaps, alpha included.
+int LargestDifference(const CBitMapEx& a, const CBitMapEx& b)
+{
+    int largest = 0;
+    for (INT y = 0; y < a.Height(); ++y)
+        for (INT x = 0; x < a.Width(); ++x)
+            for (int shift = 0; shift < 32; shift += 8)
+                largest = std::max(largest, std::abs(int((PixelAt(a, x, y) >> shift) & 0xFF) -
+                                                     int((PixelAt(b, x, y) >> shift) & 0xFF)));
+    return largest;
+}
+
+class FrameResamplerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(InitGdiPlusFunctions()); }
+    void TearDown() override { g_interpolationMode = InterpolationModeLowQuality; }
+};
+
+struct Sizes {
+    INT sourceWidth, sourceHeight, targetWidth, targetHeight;
+};
+
+// The disc sizes (a 16:9 and a 4:3 frame composed square and stored wider or narrower), a change of both axes,
+// and the same size.
+constexpr Sizes kSizes[] = {
+    {852, 480, 720, 480}, {640, 480, 720, 480}, {1024, 576, 720, 576}, {300, 200, 230, 170}, {64, 48, 64, 48},
+};
+
+TEST_F(FrameResamplerTest, DrawsWhatTheSmoothStretchDrawsToALevel)
+{
+    for (const Sizes& sizes : kSizes) {
+        SCOPED_TRACE(testing::Message() << sizes.sourceWidth << "x" << sizes.sourceHeight << " to " << sizes.targetWidth
+                                        << "x" << sizes.targetHeight);
+        CBitMapEx source;
+        ASSERT_EQ(source.InstanceEx(sizes.sourceWidth, sizes.sourceHeight), Ok);
+        Paint(source);
+        CBitMapEx drawn;
+        CBitMapEx resampled;
+        ASSERT_EQ(drawn.InstanceEx(sizes.targetWidth, sizes.targetHeight), Ok);
+        ASSERT_EQ(resampled.InstanceEx(sizes.targetWidth, sizes.targetHeight), Ok);
+        g_interpolationMode = InterpolationModeBilinear;
+        ASSERT_TRUE(FrameResampler::Takes(resampled, source, g_interpolationMode));
+        ASSERT_EQ(drawn.Stretch(source), Ok);
+        FrameResampler resampler;
+        ASSERT_EQ(resampler.Resample(resampled, source), Ok);
+        EXPECT_LE(LargestDifference(drawn, resampled), 1);
+    }
+}
+
+TEST_F(FrameResamplerTest, AUniformFrameStaysUniformToItsEdges)
+{
+    // Edge pixels repeat: nothing outside the frame is blended into the first or last row or column.
+    CBitMapEx source;
+    ASSERT_EQ(source.InstanceEx(852, 480), Ok);
+    ASSERT_EQ(source.ClearImage(0xFF6B8A9Cu), Ok);
+    CBitMapEx target;
+    ASSERT_EQ(target.InstanceEx(720, 400), Ok);
+    FrameResampler resampler;
+    ASSERT_EQ(resampler.Resample(target, source), Ok);
+    for (INT y = 0; y < target.Height(); ++y)
+        for (INT x = 0; x < target.Width(); ++x)
+            ASSERT_EQ(PixelAt(target, x, y), 0xFF6B8A9Cu) << x << ", " << y;
+}
+
+TEST_F(FrameResamplerTest, BandsMakeTheWholeFrameAndReuseAcrossSizes)
+{
+    CBitMapEx source;
+    ASSERT_EQ(source.InstanceEx(300, 200), Ok);
+    Paint(source);
+    CBitMapEx whole;
+    ASSERT_EQ(whole.InstanceEx(230, 170), Ok);
+    FrameResampler resampler;
+    // A first frame of another size, so the second must not keep its taps.
+    CBitMapEx other;
+    ASSERT_EQ(other.InstanceEx(64, 48), Ok);
+    ASSERT_EQ(resampler.Resample(other, source), Ok);
+    ASSERT_EQ(resampler.Resample(whole, source), Ok);
+
+    CBitMapEx banded;
+    ASSERT_EQ(banded.InstanceEx(230, 170), Ok);
+    FrameResampler top;
+    FrameResampler bottom;
+    ASSERT_EQ(top.Resample(banded, source, -5, 61), Ok);
+    ASSERT_EQ(bottom.Resample(banded, source, 61, 1000), Ok);
+    EXPECT_EQ(LargestDifference(whole, banded), 0);
+}
+
+TEST_F(FrameResamplerTest, TakesOnlyOpaqueSmoothDrawsWithoutAPrefilter)
+{
+    CBitMapEx rgb852;
+    CBitMapEx rgb720;
+    CBitMapEx rgb560;
+    CBitMapEx argb720;
+    ASSERT_EQ(rgb852.InstanceEx(852, 480), Ok);
+    ASSERT_EQ(rgb720.InstanceEx(720, 480), Ok);
+    ASSERT_EQ(rgb560.InstanceEx(560, 480), Ok);
+    ASSERT_EQ(argb720.InstanceEx(720, 480, PixelFormat32bppARGB), Ok);
+    CBitMapEx empty;
+    struct Case {
+        const char* what;
+        const CBitMapEx& target;
+        const CBitMapEx& source;
+        int mode;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"bilinear", rgb720, rgb852, InterpolationModeBilinear, true},
+        {"high quality", rgb720, rgb852, InterpolationModeHighQuality, true},
+        {"enlarged", rgb852, rgb720, InterpolationModeHighQualityBicubic, true},
+        {"nearest pixel", rgb720, rgb852, InterpolationModeLowQuality, false},
+        {"nearest neighbour", rgb720, rgb852, InterpolationModeNearestNeighbor, false},
+        {"reduced below 2/3", rgb560, rgb852, InterpolationModeBilinear, false},
+        {"alpha target", argb720, rgb852, InterpolationModeBilinear, false},
+        {"alpha source", rgb852, argb720, InterpolationModeBilinear, false},
+        {"no pixels", empty, rgb852, InterpolationModeBilinear, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FrameResampler::Takes(c.target, c.source, c.mode), c.takes) << c.what;
+
+    FrameResampler resampler;
+    EXPECT_EQ(resampler.Resample(empty, rgb852), WrongState);
+    EXPECT_EQ(resampler.Resample(rgb720, empty), WrongState);
+    EXPECT_EQ(resampler.Resample(argb720, rgb852), InvalidParameter);
+}
+
+} // namespace
