@@ -4,6 +4,8 @@
 #include <engine/effects/CustomEffects.h>
 #include <engine/records/FrameTime.h>
 #include <outside/kxlog/KxLog.h>
+#include <outside/quorrel/FrameResampler.h>
+#include <outside/quorrel/Quorrel.h>
 #include <platform/win32/Time.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include <utility>
 
 using namespace Gdiplus;
+
+bool g_FramesRescaled = false;
 
 namespace {
 
@@ -181,6 +185,15 @@ HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBit
     const REAL part_y = offset.y * sh;
     const REAL part_w = (1 + offset.w) * sw;
     const REAL part_h = (1 + offset.h) * sh;
+    const RectF part(part_x, part_y, part_w, part_h);
+    const bool covers = destination.X == 0 && destination.Y == 0 && destination.Width == REAL(target.Width()) &&
+                        destination.Height == REAL(target.Height());
+    if (g_FramesRescaled && covers && FrameResampler::Takes(target, source, part, g_interpolationMode)) {
+        // The streaming thread's and the preview's each.
+        thread_local FrameResampler resampler;
+        if (resampler.Resample(target, source, part, 0, target.Height()) == Ok)
+            return S_OK;
+    }
     Status status = Ok;
     for (int attempt = 0; attempt <= kStretchRetries; ++attempt) {
         if (attempt > 0)

@@ -12,6 +12,12 @@
 #include <engine/records/EffectRecords.h>
 #include <outside/quorrel/CBitMapEx.h>
 
+// Whether the frames being composed are stored at another size than they are composed at (a disc's 852 x 480
+// picture goes to the encoder at 720 x 480); set when the work bitmaps are made. Those frames are resampled on
+// their way anyway, so their motion draws take our own resampler, within a few levels of the raster engine's
+// and without waiting on its pool; every other frame keeps each pixel of the raster engine's draw.
+extern bool g_FramesRescaled;
+
 // The interpolations at progress t: From -> To along a line, and the quadratic, cubic and quartic curves
 // through Ctrl1 .. Ctrl3 (weights by component).
 EffectRect BlendMotionLinear(const MotionRec& motion, double t);
@@ -41,7 +47,8 @@ HRESULT MotionOffsetRect(UINT n, const MotionRec& motion, UINT total, EffectRect
 Gdiplus::RectF FitMotionDestination(Gdiplus::REAL source_width, Gdiplus::REAL source_height, Gdiplus::REAL target_width,
                                     Gdiplus::REAL target_height);
 
-// Draws frame n of `total` of the motion over the target (not cleared first); an item of 0 frames shows the
+// Draws frame n of `total` of the motion over the target (not cleared first; an opaque picture that covers the
+// target replaces every pixel); an item of 0 frames shows the
 // whole picture, unturned, whatever its motion. 0 when drawn; E_FAIL for a type outside 1 .. 5 (the target untouched)
 // or a stretch that failed six times (logged "FAILD to Stretch").
 HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total);

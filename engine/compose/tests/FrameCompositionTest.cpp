@@ -6,10 +6,12 @@
 #include <engine/compose/StreamLoader.h>
 #include <engine/effects/EffectCatalogue.h>
 #include <engine/project/CurrentProject.h>
+#include <engine/project/OutputFormats.h>
 #include <engine/project/Timeline.h>
 #include <engine/records/ProjectRecordOps.h>
 #include <engine/render/ColorMedia.h>
 #include <engine/render/GlobalParam.h>
+#include <engine/render/PictureMotion.h>
 #include <engine/render/SlidePicture.h>
 #include <outside/quorrel/Quorrel.h>
 #include <platform/gdi/DeviceContext.h>
@@ -336,6 +338,40 @@ TEST_F(CompositionTest, ACancelEndsThePreparationBeforeTheNextPicture)
         EXPECT_EQ(g_para.m_SourceB.Bits() != nullptr, c.transit);
         EXPECT_EQ(maker.m_hThread, nullptr); // the loader of the fourth item never started
     }
+}
+
+// Frames stored at another size than they are composed at (a disc's) are resampled on their way: the motion draws
+// may then be our own. A preview's frames never are.
+TEST_F(CompositionTest, FramesStoredAtAnotherSizeAreMarkedRescaled)
+{
+    TimeDiskForOutput();
+    ASSERT_EQ(SlelectMpeg(0, 0), 1);
+    struct Case {
+        const char* name;
+        int stored_width, stored_height;
+        bool preview;
+        bool rescaled;
+    };
+    const Case cases[] = {
+        {"stored as composed", kWidth, kHeight, false, false},
+        {"narrower", kWidth - 20, kHeight, false, true},
+        {"taller", kWidth, kHeight + 2, false, true},
+        {"a preview", kWidth - 20, kHeight, true, false},
+    };
+    const int stored_width = g_MpegEncWidth;
+    const int stored_height = g_MpegEncHeight;
+    const SIZE window{kWidth, kHeight};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_MpegEncWidth = c.stored_width;
+        g_MpegEncHeight = c.stored_height;
+        FreeWorkBitmaps();
+        ASSERT_EQ(CreateVideoImages(0, c.preview ? &window : nullptr), 1);
+        EXPECT_EQ(g_FramesRescaled, c.rescaled);
+    }
+    g_MpegEncWidth = stored_width;
+    g_MpegEncHeight = stored_height;
+    g_FramesRescaled = false;
 }
 
 TEST_F(CompositionTest, MissingGroundPictureFailsTheStream)

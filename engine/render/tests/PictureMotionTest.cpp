@@ -5,8 +5,12 @@
 #include <engine/effects/CustomEffects.h>
 #include <engine/records/FrameTime.h>
 #include <engine/render/PictureMotion.h>
+#include <outside/quorrel/Quorrel.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace Gdiplus;
 
@@ -188,6 +192,71 @@ TEST(PictureMotion, NearlyFittingSourceCoversTheWholeTarget)
                       fitted.Height == REAL(c.target_height),
                   c.covers);
     }
+}
+
+// A picture with detail at every scale: ramps, a checker of 3-pixel cells and noise-like bits.
+void PaintDetail(CBitMapEx& bitmap)
+{
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bitmap.Bits() + size_t(y) * bitmap.Stride());
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const uint32_t checker = ((x / 3 + y / 3) % 2) ? 0xC0u : 0x20u;
+            row[x] = 0xFF000000u | (uint32_t(x * 255 / bitmap.Width()) << 16) | (checker << 8) |
+                     (uint32_t((x * 7) ^ (y * 13)) & 0xFF);
+        }
+    }
+}
+
+int LargestDifference(const CBitMapEx& a, const CBitMapEx& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            for (int shift = 0; shift < 32; shift += 8)
+                largest = std::max(largest, std::abs(int((PixelAt(a, x, y) >> shift) & 0xFF) -
+                                                     int((PixelAt(b, x, y) >> shift) & 0xFF)));
+    return largest;
+}
+
+// Frames stored at another size (a disc's) draw a motion that covers the frame with our resampler: within a few
+// levels of the raster engine's draw, on either kind of work bitmap. Other frames, and a picture that leaves
+// bands, keep the raster engine's pixels exactly.
+TEST(PictureMotion, RescaledFramesDrawTheMotionWithinLevelsOfTheRasterEngine)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        PixelFormat target_format;
+        bool rescaled;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"covering, opaque frame", 1000, 563, PixelFormat32bppRGB, true, 2},
+        {"covering, motion bitmap with alpha", 1000, 563, PixelFormat32bppARGB, true, 3},
+        {"frames stored at their own size", 1000, 563, PixelFormat32bppRGB, false, 0},
+        {"bands left above and below", 1000, 500, PixelFormat32bppRGB, true, 0},
+    };
+    const int interpolation = g_interpolationMode;
+    g_interpolationMode = InterpolationModeBilinear;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx source;
+        ASSERT_EQ(source.Instance(c.width, c.height), Ok);
+        PaintDetail(source);
+        CBitMapEx raster;
+        CBitMapEx drawn;
+        ASSERT_EQ(raster.Instance(852, 480, c.target_format), Ok);
+        ASSERT_EQ(drawn.Instance(852, 480, c.target_format), Ok);
+        for (CBitMapEx* target : {&raster, &drawn})
+            target->GetGraphics()->SetSmoothingMode(SmoothingModeHighQuality);
+        // Frame 40 of 100 of a linear motion: a part of the picture at fractional offsets.
+        ASSERT_EQ(DrawMotionFrame(40, Motion(30, 1), raster, source, 100), S_OK);
+        g_FramesRescaled = c.rescaled;
+        ASSERT_EQ(DrawMotionFrame(40, Motion(30, 1), drawn, source, 100), S_OK);
+        g_FramesRescaled = false;
+        EXPECT_LE(LargestDifference(raster, drawn), c.tolerance);
+    }
+    g_interpolationMode = interpolation;
 }
 
 // The scale a picture is loaded at for its motion: the largest any frame draws it at, from the smallest of the

@@ -113,7 +113,42 @@ TEST_F(FrameResamplerTest, BandsMakeTheWholeFrameAndReuseAcrossSizes)
     EXPECT_EQ(LargestDifference(whole, banded), 0);
 }
 
-TEST_F(FrameResamplerTest, TakesOnlyOpaqueSmoothDrawsWithoutAPrefilter)
+// Parts at fractional offsets, enlarged and reduced, over an opaque frame and over a work bitmap with alpha, whose
+// draw the raster engine rounds a little differently.
+TEST_F(FrameResamplerTest, DrawsAPartAsTheSmoothStretchDrawsItToAFewLevels)
+{
+    struct Case {
+        const char* name;
+        RectF part;
+        PixelFormat target_format;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"enlarged", RectF(180, 67.56f, 680, 405.36f), PixelFormat32bppRGB, 1},
+        {"reduced", RectF(100.3f, 56.7f, 833.4f, 468.8f), PixelFormat32bppRGB, 2},
+        {"at whole pixels", RectF(180, 67, 680, 405), PixelFormat32bppRGB, 2},
+        {"into alpha", RectF(180, 67.56f, 680, 405.36f), PixelFormat32bppARGB, 3},
+    };
+    CBitMapEx source;
+    ASSERT_EQ(source.Instance(1000, 563), Ok);
+    Paint(source);
+    g_interpolationMode = InterpolationModeBilinear;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx drawn;
+        CBitMapEx resampled;
+        ASSERT_EQ(drawn.Instance(852, 480, c.target_format), Ok);
+        ASSERT_EQ(resampled.Instance(852, 480, c.target_format), Ok);
+        drawn.GetGraphics()->SetSmoothingMode(SmoothingModeHighQuality);
+        ASSERT_TRUE(FrameResampler::Takes(resampled, source, c.part, g_interpolationMode));
+        ASSERT_EQ(drawn.Stretch(source, 0, 0, 852, 480, c.part.X, c.part.Y, c.part.Width, c.part.Height), Ok);
+        FrameResampler resampler;
+        ASSERT_EQ(resampler.Resample(resampled, source, c.part, 0, 480), Ok);
+        EXPECT_LE(LargestDifference(drawn, resampled), c.tolerance);
+    }
+}
+
+TEST_F(FrameResamplerTest, TakesOnlySmoothDrawsOfOpaquePartsWithoutAPrefilter)
 {
     CBitMapEx rgb852;
     CBitMapEx rgb720;
@@ -123,32 +158,47 @@ TEST_F(FrameResamplerTest, TakesOnlyOpaqueSmoothDrawsWithoutAPrefilter)
     ASSERT_EQ(rgb720.InstanceEx(720, 480), Ok);
     ASSERT_EQ(rgb560.InstanceEx(560, 480), Ok);
     ASSERT_EQ(argb720.InstanceEx(720, 480, PixelFormat32bppARGB), Ok);
+    // A picture with alpha, opaque but for one pixel near its right edge.
+    CBitMapEx picture;
+    ASSERT_EQ(picture.Instance(1000, 500), Ok);
+    ASSERT_EQ(picture.ClearImage(0xFF336699u), Ok);
+    std::memset(picture.Bits() + 250 * size_t(picture.Stride()) + 990 * 4, 0x80, 4);
     CBitMapEx empty;
     struct Case {
         const char* what;
         const CBitMapEx& target;
         const CBitMapEx& source;
+        RectF part;
         int mode;
         bool takes;
     };
+    const RectF whole852(0, 0, 852, 480);
     const Case cases[] = {
-        {"bilinear", rgb720, rgb852, InterpolationModeBilinear, true},
-        {"high quality", rgb720, rgb852, InterpolationModeHighQuality, true},
-        {"enlarged", rgb852, rgb720, InterpolationModeHighQualityBicubic, true},
-        {"nearest pixel", rgb720, rgb852, InterpolationModeLowQuality, false},
-        {"nearest neighbour", rgb720, rgb852, InterpolationModeNearestNeighbor, false},
-        {"reduced below 2/3", rgb560, rgb852, InterpolationModeBilinear, false},
-        {"alpha target", argb720, rgb852, InterpolationModeBilinear, false},
-        {"alpha source", rgb852, argb720, InterpolationModeBilinear, false},
-        {"no pixels", empty, rgb852, InterpolationModeBilinear, false},
+        {"bilinear", rgb720, rgb852, whole852, InterpolationModeBilinear, true},
+        {"high quality", rgb720, rgb852, whole852, InterpolationModeHighQuality, true},
+        {"enlarged", rgb852, rgb720, RectF(0, 0, 720, 480), InterpolationModeHighQualityBicubic, true},
+        {"into alpha", argb720, rgb852, whole852, InterpolationModeBilinear, true},
+        {"nearest pixel", rgb720, rgb852, whole852, InterpolationModeLowQuality, false},
+        {"nearest neighbour", rgb720, rgb852, whole852, InterpolationModeNearestNeighbor, false},
+        {"reduced below 2/3", rgb560, rgb852, whole852, InterpolationModeBilinear, false},
+        {"transparent source", rgb852, argb720, RectF(0, 0, 720, 480), InterpolationModeBilinear, false},
+        {"no pixels", empty, rgb852, whole852, InterpolationModeBilinear, false},
+        {"part reaching outside", rgb720, rgb852, RectF(-0.5f, 0, 800, 480), InterpolationModeBilinear, false},
+        {"part past the bottom", rgb720, rgb852, RectF(0, 1, 852, 480), InterpolationModeBilinear, false},
+        {"opaque part of a picture with alpha", rgb720, picture, RectF(0, 0, 900, 500), InterpolationModeBilinear,
+         true},
+        {"part reading a translucent pixel", rgb720, picture, RectF(100, 0, 900, 500), InterpolationModeBilinear,
+         false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FrameResampler::Takes(c.target, c.source, c.mode), c.takes) << c.what;
+        EXPECT_EQ(FrameResampler::Takes(c.target, c.source, c.part, c.mode), c.takes) << c.what;
+    EXPECT_TRUE(FrameResampler::Takes(rgb720, rgb852, InterpolationModeBilinear));
+    EXPECT_FALSE(FrameResampler::Takes(rgb720, empty, InterpolationModeBilinear));
 
     FrameResampler resampler;
     EXPECT_EQ(resampler.Resample(empty, rgb852), WrongState);
     EXPECT_EQ(resampler.Resample(rgb720, empty), WrongState);
-    EXPECT_EQ(resampler.Resample(argb720, rgb852), InvalidParameter);
+    EXPECT_EQ(resampler.Resample(rgb720, rgb852, RectF(10, 0, 852, 480), 0, 480), InvalidParameter);
 }
 
 } // namespace
