@@ -229,8 +229,8 @@ Result<void> EncodeJob::openVideo(const VideoPlan& plan, int threads)
     m_video->stream->avg_frame_rate = ctx->framerate;
     m_video->stream->sample_aspect_ratio = ctx->sample_aspect_ratio;
 
-    // Only the colour model changes, never the size. The conversion runs on the video thread, in bands of rows
-    // over the job's threads, so the frame source only copies each picture and goes on composing the next.
+    // Only the colour model changes, never the size. The conversion runs on the caller's thread, in bands of rows
+    // over the job's threads, while the video thread encodes the pictures before it.
     m_scaler.reset(sws_alloc_context());
     if (!m_scaler)
         return Error("encode", m_path, "out of memory");
@@ -322,11 +322,14 @@ Result<void> EncodeJob::addVideoFrame(const BYTE* pixels, size_t num_bytes)
         return Error("encode", m_path,
                      "a frame of " + std::to_string(num_bytes) + " bytes is smaller than " +
                          std::to_string(ctx->width) + " x " + std::to_string(ctx->height) + " x 4");
-    // Copied: the sample is free again as soon as this returns.
+    // Converted within the call, so the sample is free again as soon as this returns and the video thread is
+    // left only the encoder's work. Copied first: the caller's rows need not be aligned as the conversion's
+    // vector code wants them, and unaligned rows took twice the processor time of the copy and conversion.
     FFmpegFrame source(av_frame_alloc());
+    FFmpegFrame frame(av_frame_alloc());
     if (source)
         source->buf[0] = av_buffer_pool_get(m_sourcePool.get());
-    if (!source || !source->buf[0])
+    if (!source || !source->buf[0] || !frame)
         return Error("encode", m_path, "out of memory");
     std::memcpy(source->buf[0]->data, pixels, needed);
     source->data[0] = source->buf[0]->data;
@@ -334,17 +337,6 @@ Result<void> EncodeJob::addVideoFrame(const BYTE* pixels, size_t num_bytes)
     source->format = AV_PIX_FMT_BGRA;
     source->width = ctx->width;
     source->height = ctx->height;
-    source->pts = m_videoFrames;
-    TRY_VOID(queueVideo(std::move(source)));
-    ++m_videoFrames;
-    return {};
-}
-
-Result<void> EncodeJob::encodePicture(const AVFrame& source)
-{
-    const AVCodecContext* ctx = m_video->codec.get();
-    AVFrame* frame = m_video->frame.get();
-    av_frame_unref(frame);
     frame->buf[0] = av_buffer_pool_get(m_picturePool.get());
     if (!frame->buf[0])
         return Error("encode", m_path, "out of memory");
@@ -363,13 +355,12 @@ Result<void> EncodeJob::encodePicture(const AVFrame& source)
         frame->interlaced_frame = 1;
         frame->top_field_first = 1;
     }
-    const int rc = sws_scale_frame(m_scaler.get(), frame, &source);
-    if (rc < 0)
+    if (const int rc = sws_scale_frame(m_scaler.get(), frame.get(), source.get()); rc < 0)
         return ffmpegError("convert a picture of", rc);
-    frame->pts = source.pts;
-    Result<void> encoded = encode(*m_video, frame);
-    av_frame_unref(frame);
-    return encoded;
+    frame->pts = m_videoFrames;
+    TRY_VOID(queueVideo(std::move(frame)));
+    ++m_videoFrames;
+    return {};
 }
 
 Result<void> EncodeJob::queueVideo(FFmpegFrame frame)
@@ -399,7 +390,7 @@ void EncodeJob::encodeQueuedVideo()
         }
         m_queueChanged.notify_all();
         const bool end = frame == nullptr;
-        Result<void> encoded = frame ? encodePicture(*frame) : encode(*m_video, nullptr);
+        Result<void> encoded = encode(*m_video, frame.get());
         if (encoded && frame && m_audio)
             encoded = keepAudioGoing(frame->pts + 1);
         frame.reset();

@@ -5,10 +5,9 @@
 // calls come from one thread and audio calls from another (the two streaming threads); they may run at the same time.
 // finish() follows both ends; commit() and discard() are called when neither stream is active.
 //
-// A picture is copied within the caller's call, then converted (in bands of rows over the job's threads) and
-// encoded on the job's own video thread, a few pictures behind, so the caller composes the next picture while
-// the conversion and the encoder work; a failure of the video thread is returned by the next addVideoFrame or
-// by endVideo.
+// A picture is converted within the caller's call (in bands of rows over the job's threads) and encoded on the
+// job's own video thread, a few pictures behind, so the conversion of one picture overlaps the encoding of the
+// ones before it; a failure of the video thread is returned by the next addVideoFrame or by endVideo.
 #pragma once
 
 #include <outside/common/FFmpegOwners.h>
@@ -80,8 +79,6 @@ private:
     Error ffmpegError(const std::string& operation, int code) const;
     // The video thread: encodes the queued pictures in order; a null picture ends the stream.
     void encodeQueuedVideo();
-    // On the video thread: converts a queued B, G, R, X picture for the encoder and encodes it.
-    Result<void> encodePicture(const AVFrame& source);
     // Queues a picture (null: the end) for the video thread, waiting while the queue is full.
     Result<void> queueVideo(FFmpegFrame frame);
     // Ends the video thread (after the picture it is encoding) and frees what is still queued.
@@ -96,7 +93,7 @@ private:
     std::unique_ptr<Stream> m_video;
     std::unique_ptr<Stream> m_audio;
     FFmpegScaler m_scaler;
-    FFmpegBufferPool m_sourcePool;  // copies of the frame source's pictures, waiting for conversion
+    FFmpegBufferPool m_sourcePool;  // aligned copies of the frame source's pictures for the conversion
     FFmpegBufferPool m_picturePool; // converted pictures for the encoder
     int m_pictureBytes = 0;
     int64_t m_videoFrames = 0;
