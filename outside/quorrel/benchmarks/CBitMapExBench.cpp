@@ -68,6 +68,33 @@ BENCHMARK(BM_DiscFrame852x480To720x480)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// A disc frame's pan-and-zoom: a part of a photo averaged down to 1000 x 563, at fractional offsets, over the
+// 852 x 480 frame, as the composition draws it (smooth, antialiased).
+void BM_DiscMotion1000x563To852x480(benchmark::State& state)
+{
+    CBitMapEx source;
+    CBitMapEx target;
+    source.Instance(1000, 563);
+    Paint(source, false);
+    target.InstanceEx(852, 480);
+    target.GetGraphics()->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+    g_interpolationMode = Gdiplus::InterpolationModeBilinear;
+    const Gdiplus::RectF part(100.3f, 56.7f, 833.4f, 468.8f);
+    FrameResampler resampler;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(state.range(0)
+                                     ? resampler.Resample(target, source, part, 0, 480)
+                                     : target.Stretch(source, 0, 0, 852, 480, part.X, part.Y, part.Width, part.Height));
+    g_interpolationMode = 1;
+}
+BENCHMARK(BM_DiscMotion1000x563To852x480)
+    ->ArgName("resampler")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_BltWithAlpha720x480(benchmark::State& state)
 {
     CBitMapEx source;
