@@ -1,11 +1,12 @@
 // FrameResampler: an opaque picture, or a part of it, scaled over a whole frame in one pass, as a smooth Stretch
 // draws it (bilinear, pixel centres mapped onto pixel centres, edge pixels repeated), but with a separable filter
 // of our own: per target row at most two source rows are blended down, then two pixels of that row across, in
-// byte-wide loops the compiler vectorises. A frame-sized draw
-// through the raster engine is split over the engine's own pool and waited for on every frame; this one runs
-// on the caller's thread, in bands of rows a caller may also hand to threads of its own.
+// byte-wide loops the compiler vectorises. A frame-sized draw through the raster engine is split over the
+// engine's own pool and waited for on every frame; this one runs on the caller's thread, in bands of rows a
+// caller may also hand to threads of its own.
 //
-// Results differ from the raster engine's by rounding: at most a level in a channel.
+// Results differ from the raster engine's by rounding, in any channel: at most a level for a whole picture over
+// an opaque frame, two for a part at fractional offsets, three into a bitmap with alpha.
 //
 // Threads: one object per thread; Resample only reads the source and writes the target's rows of its band.
 #pragma once
