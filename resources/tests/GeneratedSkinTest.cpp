@@ -282,14 +282,21 @@ TEST_F(GeneratedSkin, EveryTextStandsOutFromWhatItSitsOn)
             if (entry.key("font").isEmpty())
                 continue;
             SCOPED_TRACE((module.name + '.' + entry.name).toStdString());
-            // A label sits on its described colour; a button's caption on its face.
-            QColor behind = s_description.colour(entry, entry.style == "TRzLabel" ? "behind" : "base");
-            if (!behind.isValid()) {
-                const QImage up = readAsNamed(skinFolder() + '/' + entry.key("up"));
-                ASSERT_FALSE(up.isNull());
-                behind = up.pixelColor(up.width() / 2, up.height() / 5);
+            const QColor text = s_description.font(entry).colour;
+            if (entry.style == "TRzLabel") {
+                EXPECT_GE(contrast(text, s_description.colour(entry, "behind")), 4.5);
+                continue;
             }
-            EXPECT_GE(contrast(s_description.font(entry).colour, behind), 4.5);
+            // A button's caption is drawn over whichever face its state shows; the face's colour is read beside
+            // the middle, clear of its outline, its top line and a centred glyph.
+            const char* pictures[] = {"up", "hot", "down"};
+            for (int state = 0; state < 3; ++state) {
+                const QString path =
+                    entry.key("face").isEmpty() ? entry.key(pictures[state]) : skin::FacePath(entry.key("face"), state);
+                const QImage face = readAsNamed(skinFolder() + '/' + path);
+                ASSERT_FALSE(face.isNull()) << path.toStdString();
+                EXPECT_GE(contrast(text, face.pixelColor(4, face.height() / 2)), 4.5) << path.toStdString();
+            }
         }
 }
 
