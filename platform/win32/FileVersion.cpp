@@ -6,14 +6,18 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 std::u16string FileVersionText(std::u16string_view path)
 {
-    std::ifstream file(path::ToNative(path), std::ios::binary);
+    std::ifstream file(path::ToNative(path), std::ios::binary | std::ios::ate);
     if (!file)
         return {};
-    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // One read of the whole file: the record sits somewhere in a binary of several megabytes, and reading it a
+    // character at a time took seconds of the engine's start-up on a busy machine.
+    std::string content(static_cast<size_t>(std::max<std::streamoff>(file.tellg(), 0)), '\0');
+    file.seekg(0);
+    if (!file.read(content.data(), static_cast<std::streamsize>(content.size())))
+        return {};
     // Built from two parts so that this library's own file holds no record to be found.
     const std::string marker = std::string("TovariVersion") + "Record:FileVersion=";
     const size_t found = content.find(marker);
