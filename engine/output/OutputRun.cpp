@@ -522,6 +522,13 @@ DWORD ThreadProcCreateDvdImage(LPVOID)
         WaitForSingleObject(g_JobState.m_hCancelEvent, INFINITE);
         s_waitingForCancel = 0;
     }
+    // A cancel that came once the last job had ended found nothing left to stop: the run made all it was asked
+    // for, and says so rather than "cancelled" over the finished movie.
+    if (cancelled && ok) {
+        PRINTF("The cancel came after the last job: the run is complete");
+        cancelled = false;
+        g_JobState.m_dwResult &= ~kResultCancelled;
+    }
     if (!cancelled && !ok) {
         // The log holds every line, the GUI shows only job messages: the failed job says why it failed.
         const std::string cause = TakeJobFailure();

@@ -217,6 +217,24 @@ TEST_F(OutputRun, ComFailureOnTheThreadStillCompletes)
     EXPECT_FALSE(std::filesystem::exists(out("One.WMV")));
 }
 
+// Ctrl-C just as the last job ends finds nothing left to stop: the run reports what it made, and the movie stays.
+TEST_F(OutputRun, ACancelAfterTheLastJobLeavesTheRunDone)
+{
+    makeProject(kOutMp4, {{u"Short", 10}});
+    ASSERT_EQ(CreateDiskImage(), 1);
+    while (of(CM_JOB_OK).empty()) {
+        MSG message;
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+    EXPECT_TRUE(CancelProgress());
+    pumpUntilComplete();
+
+    ASSERT_EQ(of(CM_JOB_COMPLETE).size(), 1u);
+    EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, static_cast<LPARAM>(kResultMainOutput));
+    EXPECT_TRUE(std::filesystem::exists(out("Short.MP4")));
+}
+
 // A run whose project fails its check ends before it lists a job, so it has no job to fail, even when the run
 // before it was cancelled after finishing a job: each run starts its job count afresh.
 TEST_F(OutputRun, ARunThatFailsItsCheckAfterACancelledRunFailsNoJob)
