@@ -523,11 +523,11 @@ DWORD ThreadProcCreateDvdImage(LPVOID)
         s_waitingForCancel = 0;
     }
     // A cancel that came once the last job had ended found nothing left to stop: the run made all it was asked
-    // for, and says so rather than "cancelled" over the finished movie.
+    // for, and says so rather than "cancelled" over the finished movie. A cancel stops a job only through a
+    // check that fails the run, so a run that succeeded ran every job to its end, however late the cancel came.
     if (cancelled && ok) {
         PRINTF("The cancel came after the last job: the run is complete");
         cancelled = false;
-        g_JobState.m_dwResult &= ~kResultCancelled;
     }
     if (!cancelled && !ok) {
         // The log holds every line, the GUI shows only job messages: the failed job says why it failed.
@@ -560,8 +560,10 @@ DWORD ThreadProcCreateDvdImage(LPVOID)
     g_JobState.m_bRunning = 0;
     if (!cancelled && !ok && g_JobState.m_nCurrentJob != 0)
         PostMessageW(g_hwndMain, CM_JOB_FAIL, static_cast<WPARAM>(g_JobState.m_nCurrentJob), 2);
-    PostMessageW(g_hwndMain, CM_JOB_COMPLETE, g_JobState.m_dwJobMask,
-                 static_cast<LPARAM>(g_JobState.m_dwResult.load()));
+    DWORD result = g_JobState.m_dwResult.load();
+    if (ok)
+        result &= ~kResultCancelled;
+    PostMessageW(g_hwndMain, CM_JOB_COMPLETE, g_JobState.m_dwJobMask, static_cast<LPARAM>(result));
     return 0;
 }
 
