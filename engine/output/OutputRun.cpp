@@ -483,8 +483,8 @@ int finishStream()
         PRINTF_FAILED_HR(hr, "StopStreaming()");
         return 0;
     }
-    if (CANCEL_CHECK())
-        return 0;
+    // The stream stops well only once the encoder has named the finished file: a cancel that comes now is for
+    // the jobs after this one, whose first check stops the run.
     jobDone(0);
     return 1;
 }
