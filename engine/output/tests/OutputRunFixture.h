@@ -148,6 +148,16 @@ protected:
             DispatchMessageW(&message);
         }
     }
+    // Until the run's first job has ended well. Sent messages arrive inside PeekMessageW; GetMessageW would hold
+    // them until a posted one comes.
+    static void pumpUntilAJobIsDone()
+    {
+        while (of(CM_JOB_OK).empty()) {
+            MSG message;
+            if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+        }
+    }
     static bool completed()
     {
         for (const Received& r : s_received) {

@@ -222,11 +222,7 @@ TEST_F(OutputRun, ACancelAfterTheLastJobLeavesTheRunDone)
 {
     makeProject(kOutMp4, {{u"Short", 10}});
     ASSERT_EQ(CreateDiskImage(), 1);
-    while (of(CM_JOB_OK).empty()) {
-        MSG message;
-        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-    }
+    pumpUntilAJobIsDone();
     EXPECT_TRUE(CancelProgress());
     pumpUntilComplete();
 
@@ -241,12 +237,7 @@ TEST_F(OutputRun, ARunThatFailsItsCheckAfterACancelledRunFailsNoJob)
 {
     makeProject(kOutMp4, {{u"Short", 10}, {u"Long", 6000}});
     ASSERT_EQ(CreateDiskImage(), 1);
-    // Sent messages arrive inside PeekMessageW; GetMessageW would hold them until a posted one comes.
-    while (of(CM_JOB_OK).empty()) {
-        MSG message;
-        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-    }
+    pumpUntilAJobIsDone();
     EXPECT_TRUE(CancelProgress());
     pumpUntilComplete();
     ASSERT_EQ(of(CM_JOB_COMPLETE)[0].lParam & static_cast<LPARAM>(kResultCancelled),
