@@ -48,9 +48,9 @@ Gdiplus::RectF FitMotionDestination(Gdiplus::REAL source_width, Gdiplus::REAL so
                                     Gdiplus::REAL target_height);
 
 // Draws frame n of `total` of the motion over the target (not cleared first; an opaque picture that covers the
-// target replaces every pixel); an item of 0 frames shows the
-// whole picture, unturned, whatever its motion. 0 when drawn; E_FAIL for a type outside 1 .. 5 (the target untouched)
-// or a stretch that failed six times (logged "FAILD to Stretch").
+// target replaces every pixel); an item of 0 frames shows the whole picture, unturned, whatever its motion. 0 when
+// drawn; E_FAIL for a type outside 1 .. 5 (the target untouched) or a stretch that failed six times (logged "FAILD
+// to Stretch").
 HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total);
 
 // Type 5: the rectangle From -> To at progress t, turned by Ctrl1.x -> Ctrl2.x degrees about the target's
