@@ -48,6 +48,11 @@ inline constexpr char16_t kResHelpWelcome[] = u"help/welcome.html";
 inline constexpr char16_t kResSkinFolder[] = u"Res_iPod";
 inline constexpr char16_t kResSkinFile[] = u"Res_iPod/Skin.xml";
 
+// The skin's picture folders of the three languages (English, Chinese, traditional Chinese).
+inline constexpr char16_t kResLanguagePicturesEn[] = u"Res_iPod/En_Pic";
+inline constexpr char16_t kResLanguagePicturesCh[] = u"Res_iPod/CH_Pic";
+inline constexpr char16_t kResLanguagePicturesHk[] = u"Res_iPod/HK_Pic";
+
 // The skin's pictures that code loads by name, in the skin folder beside the skin description. The splash
 // shows flash.jpg (English) or about.bmp of the language; the About window about.jpg of the language.
 inline constexpr char16_t kResSplashPicture[] = u"Res_iPod/En_Pic/flash.jpg";

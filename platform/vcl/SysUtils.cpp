@@ -392,7 +392,11 @@ String IntToHex(int64_t value, int digits)
     return Hex(UnsignedBits(value), digits);
 }
 
-bool TryStrToInt(const String& text, int& value)
+namespace {
+
+// Decimal with an optional sign and leading blanks, or hex after '$' or "0x", into a signed integer of `bits`
+// bits (32 or 64). Hex spells the bits, so $FFFFFFFF is -1 at 32 bits.
+bool TryParseInteger(const String& text, int bits, int64_t& value)
 {
     size_t i = 0;
     while (i < text.size() && text[i] == u' ')
@@ -412,6 +416,7 @@ bool TryStrToInt(const String& text, int& value)
     }
     if (i == text.size())
         return false;
+    const uint64_t all_bits = bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits) - 1;
     uint64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i];
@@ -424,21 +429,44 @@ bool TryStrToInt(const String& text, int& value)
             digit = c - u'A' + 10;
         if (digit < 0)
             return false;
-        magnitude = magnitude * uint64_t(base) + uint64_t(digit);
-        if (magnitude > 0xFFFFFFFFull)
+        if (magnitude > (all_bits - uint64_t(digit)) / uint64_t(base))
             return false;
+        magnitude = magnitude * uint64_t(base) + uint64_t(digit);
     }
     if (base == 16) {
-        // Hex spells the bits, so $FFFFFFFF is -1.
-        const int32_t bits = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
-        value = negative ? -bits : bits;
+        int64_t signed_bits = static_cast<int64_t>(magnitude);
+        if (bits == 32)
+            signed_bits = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
+        value = negative ? static_cast<int64_t>(0 - static_cast<uint64_t>(signed_bits)) : signed_bits;
         return true;
     }
-    const uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
+    const uint64_t limit = negative ? uint64_t{1} << (bits - 1) : (uint64_t{1} << (bits - 1)) - 1;
     if (magnitude > limit)
         return false;
-    value = negative ? static_cast<int>(-static_cast<int64_t>(magnitude)) : static_cast<int>(magnitude);
+    value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
     return true;
+}
+
+} // namespace
+
+bool TryStrToInt(const String& text, int& value)
+{
+    int64_t parsed = 0;
+    if (!TryParseInteger(text, 32, parsed))
+        return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool TryStrToInt64(const String& text, int64_t& value)
+{
+    return TryParseInteger(text, 64, value);
+}
+
+int64_t StrToInt64Def(const String& text, int64_t fallback)
+{
+    int64_t value = 0;
+    return TryStrToInt64(text, value) ? value : fallback;
 }
 
 int StrToInt(const String& text)

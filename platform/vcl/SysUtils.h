@@ -45,6 +45,9 @@ TOVARI_EXPORT String IntToHex(int64_t value, int digits);
 TOVARI_EXPORT int StrToInt(const String& text);
 TOVARI_EXPORT int StrToIntDef(const String& text, int fallback);
 TOVARI_EXPORT bool TryStrToInt(const String& text, int& value);
+// The same rules for 64-bit numbers.
+TOVARI_EXPORT bool TryStrToInt64(const String& text, int64_t& value);
+TOVARI_EXPORT int64_t StrToInt64Def(const String& text, int64_t fallback);
 
 enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber };
 // ffGeneral: the shortest form with `precision` significant digits, scientific when the exponent reaches the

@@ -60,6 +60,11 @@ int TIniFile::ReadInteger(const String& section, const String& ident, int fallba
     return StrToIntDef(text, fallback);
 }
 
+int64_t TIniFile::ReadInt64(const String& section, const String& ident, int64_t fallback) const
+{
+    return StrToInt64Def(ReadString(section, ident, u""), fallback);
+}
+
 void TIniFile::WriteInteger(const String& section, const String& ident, int value)
 {
     WriteString(section, ident, IntToStr(value));

@@ -15,6 +15,8 @@ public:
     // The value as a decimal or '$' hex number; `fallback` when missing or not a number.
     int ReadInteger(const String& section, const String& ident, int fallback) const;
     void WriteInteger(const String& section, const String& ident, int value);
+    // As ReadInteger, for 64-bit numbers.
+    int64_t ReadInt64(const String& section, const String& ident, int64_t fallback) const;
     bool ReadBool(const String& section, const String& ident, bool fallback) const;
     void WriteBool(const String& section, const String& ident, bool value);
     // The section's keys, the file's sections, or the section's "key=value" lines, replacing what `strings` held.

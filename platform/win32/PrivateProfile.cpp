@@ -79,7 +79,13 @@ ProfileFile Read(LPCWSTR file)
     std::ifstream in(ToUtf8(file), std::ios::binary);
     if (!in)
         return profile;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        // A folder opens but cannot be read; like a file that cannot be read, it holds no keys.
+        return profile;
+    }
     std::u16string text;
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {

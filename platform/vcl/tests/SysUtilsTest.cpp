@@ -8,6 +8,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -154,6 +155,26 @@ TEST(StrToNumber, ParsesValidTextAndRefusesTheRest)
         EXPECT_EQ(Utf8(e.Message), "'x1' is not a valid integer value");
     }
     EXPECT_EQ(StrToIntDef(u"bad", -3), -3);
+
+    struct Int64Case {
+        String text;
+        bool valid;
+        int64_t value;
+    };
+    const Int64Case int64_cases[] = {
+        {u"4294967301", true, 4294967301},         {u" -9223372036854775808", true, INT64_MIN},
+        {u"9223372036854775807", true, INT64_MAX}, {u"9223372036854775808", false, 0},
+        {u"18446744073709551616", false, 0},       {u"$FFFFFFFFFFFFFFFF", true, -1},
+        {u"$10000000000000000", false, 0},         {u"12x", false, 0},
+    };
+    for (const Int64Case& c : int64_cases) {
+        SCOPED_TRACE(Utf8(c.text));
+        int64_t value = 0;
+        EXPECT_EQ(TryStrToInt64(c.text, value), c.valid);
+        if (c.valid)
+            EXPECT_EQ(value, c.value);
+    }
+    EXPECT_EQ(StrToInt64Def(u"bad", -3), -3);
 
     struct FloatCase {
         String text;

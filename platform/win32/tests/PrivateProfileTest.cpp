@@ -120,4 +120,13 @@ TEST(PrivateProfile, KeepsUtf16AndLineFeedsAndStartsMissingFiles)
     EXPECT_FALSE(WritePrivateProfileStringW(u"S", u"k", u"1", folder.path("no/such/folder.ini").c_str()));
 }
 
+TEST(PrivateProfile, FolderInTheFilesPlaceReadsAsEmptyAndRefusesWrites)
+{
+    TempFolder folder;
+    const std::u16string file = folder.makeFolder("settings.ini");
+    EXPECT_EQ(Get(u"A", u"k", u"fallback", file), u"fallback");
+    EXPECT_EQ(GetPrivateProfileIntW(u"A", u"k", 7, file.c_str()), 7u);
+    EXPECT_FALSE(WritePrivateProfileStringW(u"A", u"k", u"v", file.c_str()));
+}
+
 } // namespace
