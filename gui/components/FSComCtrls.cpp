@@ -713,7 +713,7 @@ void TFSCustomListView::SelectAll()
 
 TFSListItem* TFSCustomListView::Selected()
 {
-    return GetNextItem(nullptr, sdAll, Set<TItemStateItem>{isSelected});
+    return GetNextItem(nullptr, TSearchDirection::sdAll, Set<TItemStateItem>{isSelected});
 }
 
 void TFSCustomListView::SetSelected(TFSListItem* item)
@@ -726,7 +726,7 @@ void TFSCustomListView::SetSelected(TFSListItem* item)
 
 TFSListItem* TFSCustomListView::ItemFocused()
 {
-    return GetNextItem(nullptr, sdAll, Set<TItemStateItem>{isFocused});
+    return GetNextItem(nullptr, TSearchDirection::sdAll, Set<TItemStateItem>{isFocused});
 }
 
 TFSListItem* TFSCustomListView::GetItemAt(int X, int Y)
@@ -743,7 +743,7 @@ TFSListItem* TFSCustomListView::GetNextItem(TFSListItem* start, TSearchDirection
     if (!HandleAllocated())
         return nullptr;
     static constexpr UINT kDirections[] = {LVNI_TOLEFT, LVNI_TORIGHT, LVNI_ABOVE, LVNI_BELOW, 0};
-    UINT flags = kDirections[direction];
+    UINT flags = kDirections[static_cast<int>(direction)];
     if (states.Contains(isCut))
         flags |= LVNI_CUT;
     if (states.Contains(isDropHilited))
@@ -766,7 +766,7 @@ TFSListItem* TFSCustomListView::GetNearestItem(TPoint point, TSearchDirection di
     LVFINDINFOW find{};
     find.flags = LVFI_NEARESTXY;
     find.pt = point;
-    find.vkDirection = kKeys[direction];
+    find.vkDirection = kKeys[static_cast<int>(direction)];
     const int index =
         static_cast<int>(SendMessageW(Handle(), LVM_FINDITEMW, WPARAM(-1), reinterpret_cast<LPARAM>(&find)));
     return index >= 0 ? m_items->Item(index) : nullptr;
@@ -827,7 +827,7 @@ int TFSCustomListView::GetDropIndex(int X, int Y, bool& After)
     } else {
         TFSListItem* under = GetItemAt(X, Y);
         const int under_index = under ? under->Index() : -1;
-        TFSListItem* nearest = GetNearestItem(TPoint(X, Y), sdAll);
+        TFSListItem* nearest = GetNearestItem(TPoint(X, Y), TSearchDirection::sdAll);
         const int nearest_index = nearest ? nearest->Index() : -1;
         if (nearest_index >= 0 && (under_index < 0 || under_index > nearest_index)) {
             index = nearest_index;

@@ -33,7 +33,8 @@ enum TSortType { stNone, stData, stText, stBoth };
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 enum TIconArrangement { iaTop, iaLeft };
 enum TDisplayCode { drBounds, drIcon, drLabel, drSelectBounds };
-enum TSearchDirection { sdLeft, sdRight, sdAbove, sdBelow, sdAll };
+// Scoped, as the widget library names its sides sdLeft and sdRight too.
+enum class TSearchDirection { sdLeft, sdRight, sdAbove, sdBelow, sdAll };
 enum TCustomDrawTarget { dtControl, dtItem, dtSubItem };
 enum TCustomDrawStage { cdPrePaint, cdPostPaint, cdPreErase, cdPostErase };
 enum TCustomDrawStateItem { cdsSelected, cdsGrayed, cdsDisabled, cdsChecked, cdsFocused, cdsDefault, cdsHot };

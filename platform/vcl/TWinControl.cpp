@@ -430,6 +430,11 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect)
             return false;
         }
     };
+    // Anchors keep their distances to the parent's client edges, whatever aligned siblings took of it, as the
+    // anchor rules were taken against that client.
+    TRect client = ClientRect();
+    AdjustClientRect(client);
+    const TPoint anchorSize(client.Width(), client.Height());
     auto do_position = [&](TControl* control, TAlign align) {
         int left = Rect.Left;
         int top = Rect.Top;
@@ -458,7 +463,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect)
             height = control->Height();
             const TPoint original = control->m_originalParentSize;
             const TAnchors anchors = control->Anchors();
-            const TPoint size(Rect.Width(), Rect.Height());
+            const TPoint size = anchorSize;
             if (original.X != 0 || original.Y != 0) {
                 if (anchors.Contains(akRight)) {
                     if (anchors.Contains(akLeft))

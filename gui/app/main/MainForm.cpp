@@ -6,6 +6,9 @@ HWND MainWindowHandle = nullptr;
 TFrmPlayToolBar* PlayBarWindow = nullptr;
 uint8_t FMaximized = 0;
 
-TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner) {}
+TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner)
+{
+    LoadComponents(this, [this] { CreateComponents(); });
+}
 
 TfrmMain::~TfrmMain() = default;

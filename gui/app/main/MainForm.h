@@ -3,12 +3,37 @@
 // project lifecycle (new, open, save, save as) that works on the open project.
 #pragma once
 
+#include <platform/vcl/Exception.h>
 #include <platform/vcl/TCustomForm.h>
+#include <platform/win32/Messages.h>
 
 #include <cstdint>
 #include <string>
 
+// The main window's private messages. Every command that changes the album posts WM_UPDATECONTROLS; the slide
+// editor sends CM_CLIPREFRESH (wParam: the item's index) after a save and CM_CLIPPICTURE (wParam: the address of
+// a UTF-16 picture path the sender owns, lParam: the item's index) when it leaves an item; the start-up posts
+// WM_AUTOOUTPUT for "/P:01"; WM_PLAYBAR_FOLLOW asks the play bar to move back onto the preview.
+constexpr UINT WM_UPDATECONTROLS = WM_USER + 222;
+constexpr UINT WM_AUTOOUTPUT = 1191;
+constexpr UINT CM_CLIPREFRESH = 1137;
+constexpr UINT CM_CLIPPICTURE = 1140;
+constexpr UINT WM_PLAYBAR_FOLLOW = WM_USER + 9910;
+
+class TApplicationEvents;
+class TFSPhotoView;
 class TFrmPlayToolBar;
+class TImage;
+class TMenuItem;
+class TPopupMenu;
+class TRzBmpButton;
+class TRzCheckBox;
+class TRzLabel;
+class TRzPageControl;
+class TRzPanel;
+class TRzSpinEdit;
+class TRzTabSheet;
+class TTimer;
 
 // -1 while nothing is unsaved; any other value says which command changed the project last.
 extern int ChangeMarker;
@@ -67,4 +92,189 @@ public:
     int FPlayState = 2;
     uint8_t FPlayBarAllowed = 0;
     uint8_t FAutoHide = 0;
+
+    // ---- The form's components, made by the constructor and owned by the form ----
+    // The title strip: the title picture and text, the File and Help menus, minimise, zoom and close; the
+    // hidden btnTlMax and btnTlSize keep the maximise and restore faces that BtnZoomInOut takes in turn.
+    TImage* ImgTop = nullptr;
+    TRzLabel* RzLabel2007 = nullptr;
+    TRzBmpButton* btnFile = nullptr;
+    TRzBmpButton* btnHelp = nullptr;
+    TRzBmpButton* btnTlMin = nullptr;
+    TRzBmpButton* BtnZoomInOut = nullptr;
+    TRzBmpButton* btnTlClose = nullptr;
+    TRzBmpButton* btnTlMax = nullptr;
+    TRzBmpButton* btnTlSize = nullptr;
+    // The row under the title: adding media and music, and the switch between the two album views.
+    TRzBmpButton* btnSlideshows = nullptr;
+    TRzBmpButton* btnMusic = nullptr;
+    TRzBmpButton* btnStoryBoardView = nullptr;
+    TRzBmpButton* btnIconView = nullptr;
+    // The storyboard view: the preview area above the storyboard area, both inside pnlAlbum.
+    TRzPanel* pnlAlbum = nullptr;
+    TRzPanel* pnlThumbnail = nullptr;
+    TRzPageControl* pgc = nullptr;
+    TRzTabSheet* Tb_IPOD = nullptr;
+    TImage* ImgPreviewLT = nullptr;
+    TImage* ImgPreviewTop = nullptr;
+    TImage* ImgPreviewTop1 = nullptr;
+    TImage* ImgPreviewRT = nullptr;
+    TImage* ImgPreviewLeft = nullptr;
+    TImage* ImgPreviewLeft1 = nullptr;
+    TImage* ImgPreviewRight = nullptr;
+    TImage* ImgPreviewlb = nullptr;
+    TImage* ImgPreviewBottom = nullptr;
+    TImage* ImgPreviewBottom1 = nullptr;
+    TImage* ImgPreviewRB = nullptr;
+    TRzPanel* pnlPreviewWnd = nullptr;
+    TRzPanel* pnlPreviewPH = nullptr;
+    TRzPanel* PnlPreviewPSP = nullptr;
+    TImage* ImgIPOD = nullptr;
+    TRzBmpButton* BtnBurn = nullptr;
+    // The motion panel at the preview's right: closed to its strip, it slides open over the preview.
+    TRzPanel* pnlMotionEffect = nullptr;
+    TRzPanel* TickPanel3 = nullptr;
+    TRzBmpButton* btnMotion = nullptr;
+    TRzPanel* RzPanel4 = nullptr;
+    TRzLabel* Label1 = nullptr;
+    TRzBmpButton* btnAutoHide = nullptr;
+    TRzPanel* PnlPreviewMotion = nullptr;
+    TFSPhotoView* lvMotion = nullptr;
+    TRzPanel* PnlMotionbottom = nullptr;
+    TRzLabel* RzLabel2 = nullptr;
+    TRzSpinEdit* seDuration = nullptr;
+    TRzLabel* RzLabel4 = nullptr;
+    TRzBmpButton* Apply = nullptr;
+    TRzBmpButton* BtnRandomize = nullptr;
+    TRzBmpButton* btnBatch = nullptr;
+    // The storyboard area: its button bar over the storyboard's place.
+    TRzPanel* pnlBottom = nullptr;
+    TRzPanel* RzPanel5 = nullptr;
+    TRzBmpButton* btnList = nullptr;
+    TRzBmpButton* BtnAddBgMusic = nullptr;
+    TRzBmpButton* btnClipEdt = nullptr;
+    TRzBmpButton* btnRotateLeft = nullptr;
+    TRzBmpButton* btnRotateRight = nullptr;
+    TRzBmpButton* btnEdtMusic = nullptr;
+    TRzCheckBox* cbLoopAudio = nullptr;
+    TRzLabel* lblTotalLength = nullptr;
+    // The thumbnail view: its button bar over the photo list, and the empty album's hint behind the list.
+    TRzPanel* pnlIconList = nullptr;
+    TRzPanel* pnlIconListBar = nullptr;
+    TRzBmpButton* btnList1 = nullptr;
+    TRzBmpButton* btnClipEdt1 = nullptr;
+    TRzBmpButton* btnL90 = nullptr;
+    TRzBmpButton* btnR90 = nullptr;
+    TRzBmpButton* DelClip = nullptr;
+    TRzBmpButton* BtnOrderBy = nullptr;
+    TRzPanel* RzPanel12 = nullptr;
+    TRzLabel* lblAddPhotovideo = nullptr;
+    TRzBmpButton* btnAddPhotoVideo = nullptr;
+    TFSPhotoView* lvIconList = nullptr;
+    // Timers: the motion panel's slide and auto-close, the play bar's hiding, and one that is never started.
+    TTimer* Tmr = nullptr;
+    TTimer* TmrClose = nullptr;
+    TTimer* TmrPlayBarHide = nullptr;
+    TTimer* SlideTmr = nullptr;
+    TApplicationEvents* ApplicationEvents1 = nullptr;
+    // The menus.
+    TPopupMenu* pmFile = nullptr;
+    TMenuItem* miNew = nullptr;
+    TMenuItem* Open1 = nullptr;
+    TMenuItem* N5 = nullptr;
+    TMenuItem* miSave = nullptr;
+    TMenuItem* miSaveas = nullptr;
+    TMenuItem* N1 = nullptr;
+    TMenuItem* miOption = nullptr;
+    TMenuItem* N2 = nullptr;
+    TMenuItem* miExit = nullptr;
+    TPopupMenu* pmHelp = nullptr;
+    TMenuItem* miHelp = nullptr;
+    TMenuItem* N3 = nullptr;
+    TMenuItem* miAbout = nullptr;
+    TPopupMenu* pmTimeLineClip = nullptr;
+    TMenuItem* miAddMedia = nullptr;
+    TMenuItem* N9 = nullptr;
+    TMenuItem* miInsertMedia = nullptr;
+    TMenuItem* miBackgroundcolor = nullptr;
+    TMenuItem* N10 = nullptr;
+    TMenuItem* miDelClip = nullptr;
+    TMenuItem* miDeleteMotion = nullptr;
+    TMenuItem* miDeleteMusic = nullptr;
+    TMenuItem* N11 = nullptr;
+    TMenuItem* miDeleteAllClip = nullptr;
+    TMenuItem* miDeleteAllMotion = nullptr;
+    TPopupMenu* pmTimeLineMusic = nullptr;
+    TMenuItem* miAddMusic = nullptr;
+    TMenuItem* miInsertMusic = nullptr;
+    TMenuItem* N7 = nullptr;
+    TMenuItem* miEdit = nullptr;
+    TMenuItem* miDelete = nullptr;
+    TMenuItem* N6 = nullptr;
+    TMenuItem* miMoveUp = nullptr;
+    TMenuItem* miMoveDown = nullptr;
+    TPopupMenu* pmIconList = nullptr;
+    TMenuItem* miAddMedia1 = nullptr;
+    TMenuItem* N12 = nullptr;
+    TMenuItem* miEditClip1 = nullptr;
+    TMenuItem* miDeleteClip1 = nullptr;
+    TPopupMenu* pmMotion = nullptr;
+    TMenuItem* miApplyAllMotionType = nullptr;
+    TMenuItem* miRandomizeMotion = nullptr;
+    TMenuItem* ApplyDurationtoAllClips = nullptr;
+    TPopupMenu* pmOrderBy = nullptr;
+    TMenuItem* mitakeDate = nullptr;
+    TMenuItem* miUpdateDate = nullptr;
+    TMenuItem* miFileName = nullptr;
+    TMenuItem* miRandomize = nullptr;
+    TPopupMenu* pmSlideshow = nullptr;
+    TMenuItem* miNewSlideshow = nullptr;
+    TMenuItem* miDeleteSlideshow = nullptr;
+    TMenuItem* miProperty = nullptr;
+    TMenuItem* miRename = nullptr;
+    TMenuItem* miAddMediaSlide = nullptr;
+    TMenuItem* miAddBlankSlide = nullptr;
+
+    // ---- The window's frame, menus and refresh ----
+    // A press on the title picture or the title text drags the window, unless it fills the work area.
+    void ImgTopMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void RzLabel2007MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ImgTopDblClick(TObject* Sender);
+    void btnTlMinClick(TObject* Sender);
+    // Closing goes through FormCloseQuery, so the close question comes first.
+    void btnTlCloseClick(TObject* Sender);
+    void miExitClick(TObject* Sender);
+    // Toggles between the work area and 800 x 600, only while the preview is stopped.
+    void BtnZoomInOutClick(TObject* Sender);
+    void btnFileClick(TObject* Sender);
+    void btnHelpClick(TObject* Sender);
+    // Opens the help's welcome page.
+    void miHelpClick(TObject* Sender);
+    void RzPanel5Resize(TObject* Sender);
+    // Logs the exception that reached the application; the user sees nothing and the program goes on.
+    void ApplicationEvents1Exception(TObject* Sender, const Exception& E);
+    // The window takes the work area when the screen is 800 x 600 or FMaximized is 1, else 800 x 600 centred on
+    // the work area.
+    void FitToScreen();
+
+    // The window's private messages (see above), WM_MOVE and 0x84F (answered 1); the rest as a form.
+    void Dispatch(TMessage& Message) override;
+
+    // ---- Operations filled in when the storyboard, the preview and the output arrive; empty until then ----
+    // Posts `Msg` to the floating play bar when there is one.
+    void PostToPlayBar(UINT Msg);
+    void BtnBurnClick(TObject* Sender);
+    void miOptionClick(TObject* Sender);
+
+    // Where the preview frame goes in the page control: 508 x 420 while the window fills the work area, else
+    // 326 x 284, centred with an offset of 10 to the left and 10 down; the bezel's eleven pictures around its
+    // edges and the preview window inside them.
+    void pnlThumbnailResize(TObject* Sender);
+    // Centres the empty album's hint and its add button in their panel.
+    void RzPanel12Resize(TObject* Sender);
+
+    // Makes every component of the window with its stored properties and event bindings; the constructor runs
+    // it inside the framework's loading.
+    void CreateComponents();
+    // ---- end of the form's components ----
 };

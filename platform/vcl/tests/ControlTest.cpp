@@ -206,6 +206,28 @@ TEST_F(ControlTest, AnchorsKeepTheirDistancesOnResize)
     EXPECT_EQ(made[3]->BoundsRect(), TRect(50, 20, 70, 40)) << "and back";
 }
 
+// An anchored control beside an aligned one keeps its distances to the parent's edges, also once loading has
+// aligned it: a side panel does not eat into it.
+TEST_F(ControlTest, AnchorsBesideAnAlignedControlKeepTheirDistancesToTheParent)
+{
+    TGraphicControl* side = nullptr;
+    TGraphicControl* anchored = nullptr;
+    LoadComponents(host, [&] {
+        anchored = New<TGraphicControl>(host);
+        anchored->SetParent(host);
+        anchored->SetBounds(10, 10, 170, 80);
+        anchored->SetAnchors({akLeft, akTop, akRight, akBottom});
+        side = New<TGraphicControl>(host);
+        side->SetParent(host);
+        side->SetBounds(150, 0, 50, 100);
+        side->SetAlign(alRight);
+    });
+    EXPECT_EQ(side->BoundsRect(), TRect(150, 0, 200, 100));
+    EXPECT_EQ(anchored->BoundsRect(), TRect(10, 10, 180, 90));
+    host->SetBounds(0, 0, 300, 160);
+    EXPECT_EQ(anchored->BoundsRect(), TRect(10, 10, 280, 150));
+}
+
 TEST_F(ControlTest, ConstraintsLimitTheSizeAlsoWhenAligned)
 {
     auto* control = New<TGraphicControl>(host);

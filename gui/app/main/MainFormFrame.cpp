@@ -1,0 +1,178 @@
+// The main window's frame: moving, minimising, closing and zooming through its own picture controls, the File
+// and Help menus, the private messages it takes, the preview frame's and the empty album hint's layout.
+#include <gui/app/main/MainForm.h>
+
+#include <gui/widgets/TRzBmpButton.h>
+#include <gui/widgets/TRzCheckBox.h>
+#include <gui/widgets/TRzCustomPanel.h>
+#include <gui/widgets/TRzLabel.h>
+#include <gui/widgets/TRzPageControl.h>
+#include <gui/widgets/TRzTabSheet.h>
+
+#include <platform/vcl/TImage.h>
+#include <platform/vcl/TPopupMenu.h>
+#include <platform/win32/Input.h>
+#include <platform/win32/Messages.h>
+#include <platform/win32/SystemMetrics.h>
+
+namespace {
+
+// WM_SYSCOMMAND's move by the caption: the desktop drags the window with the mouse.
+constexpr WPARAM kMoveByCaption = 0xF012;
+
+// The size of a bezel picture, or `fallback` before the skin has given it one.
+SIZE PictureSize(TImage* image, int fallback)
+{
+    TGraphic* graphic = image->Picture()->Graphic();
+    if (!graphic || graphic->Empty())
+        return {fallback, fallback};
+    return {graphic->Width(), graphic->Height()};
+}
+
+// Pops `menu` up under `button`, at its left edge.
+void PopupBelow(TPopupMenu* menu, TControl* button)
+{
+    const TPoint at = button->Parent()->ClientToScreen(Point(button->Left(), button->Top() + button->Height()));
+    menu->Popup(at.X, at.Y);
+}
+
+} // namespace
+
+void TfrmMain::ImgTopMouseDown(TObject*, TMouseButton, TShiftState, int, int)
+{
+    if (FMaximized != 0)
+        return;
+    ReleaseCapture();
+    SendMessageW(Handle(), WM_SYSCOMMAND, kMoveByCaption, 0);
+    PostToPlayBar(WM_PLAYBAR_FOLLOW);
+}
+
+void TfrmMain::RzLabel2007MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    ImgTopMouseDown(Sender, Button, Shift, X, Y);
+}
+
+void TfrmMain::ImgTopDblClick(TObject*)
+{
+    BtnZoomInOut->Click();
+}
+
+void TfrmMain::btnTlMinClick(TObject*)
+{
+    PostMessageW(Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+}
+
+void TfrmMain::btnTlCloseClick(TObject*)
+{
+    Close();
+}
+
+void TfrmMain::miExitClick(TObject*)
+{
+    Close();
+}
+
+void TfrmMain::BtnZoomInOutClick(TObject*)
+{
+    if (FPlayState != 2)
+        return;
+    FMaximized = FMaximized ? 0 : 1;
+    TRzButtonBitmaps* faces = (FMaximized ? btnTlSize : btnTlMax)->Bitmaps();
+    BtnZoomInOut->Bitmaps()->SetUp(faces->Up());
+    BtnZoomInOut->Bitmaps()->SetHot(faces->Hot());
+    BtnZoomInOut->Bitmaps()->SetDown(faces->Down());
+    BtnZoomInOut->Invalidate();
+    FitToScreen();
+}
+
+void TfrmMain::FitToScreen()
+{
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int work_width = work.right - work.left;
+    const int work_height = work.bottom - work.top;
+    const bool screen_800x600 = GetSystemMetrics(SM_CXSCREEN) == 800 && GetSystemMetrics(SM_CYSCREEN) == 600;
+    if (screen_800x600 || FMaximized == 1) {
+        SetBounds(work.left, work.top, work_width, work_height);
+        return;
+    }
+    PostMessageW(Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    SetBounds((work_width - 800) / 2, (work_height - 600) / 2, 800, 600);
+}
+
+void TfrmMain::btnFileClick(TObject*)
+{
+    PopupBelow(pmFile, btnFile);
+}
+
+void TfrmMain::btnHelpClick(TObject*)
+{
+    PopupBelow(pmHelp, btnHelp);
+}
+
+void TfrmMain::RzPanel5Resize(TObject*)
+{
+    cbLoopAudio->Invalidate();
+}
+
+void TfrmMain::RzPanel12Resize(TObject*)
+{
+    const int label_left = (RzPanel12->Width() - lblAddPhotovideo->Width()) / 2;
+    const int label_top = (RzPanel12->Height() - lblAddPhotovideo->Height()) / 3;
+    lblAddPhotovideo->SetBounds(label_left, label_top, lblAddPhotovideo->Width(), lblAddPhotovideo->Height());
+    btnAddPhotoVideo->SetBounds((RzPanel12->Width() - btnAddPhotoVideo->Width()) / 2,
+                                label_top + lblAddPhotovideo->Height() + 10, btnAddPhotoVideo->Width(),
+                                btnAddPhotoVideo->Height());
+}
+
+void TfrmMain::pnlThumbnailResize(TObject*)
+{
+    const int width = FMaximized ? 508 : 326;
+    const int height = FMaximized ? 420 : 284;
+    // Centred in the page control, whose page may not start at its corner.
+    const int left = (pgc->Width() - width) / 2 - 10 - Tb_IPOD->Left();
+    const int top = (pgc->Height() - height) / 2 + 10 - Tb_IPOD->Top();
+    const int right = left + width;
+    const int bottom = top + height;
+
+    const SIZE corner = PictureSize(ImgPreviewLT, 12);
+    const int inner_left = left + corner.cx;
+    const int inner_top = top + corner.cy;
+    const int inner_right = right - corner.cx;
+    const int inner_bottom = bottom - corner.cy;
+    const int middle_x = inner_left + (inner_right - inner_left) / 2;
+    const int middle_y = inner_top + (inner_bottom - inner_top) / 2;
+
+    ImgPreviewLT->SetBounds(left, top, corner.cx, corner.cy);
+    ImgPreviewRT->SetBounds(inner_right, top, corner.cx, corner.cy);
+    ImgPreviewlb->SetBounds(left, inner_bottom, corner.cx, corner.cy);
+    ImgPreviewRB->SetBounds(inner_right, inner_bottom, corner.cx, corner.cy);
+    ImgPreviewTop->SetBounds(inner_left, top, middle_x - inner_left, corner.cy);
+    ImgPreviewTop1->SetBounds(middle_x, top, inner_right - middle_x, corner.cy);
+    ImgPreviewBottom->SetBounds(inner_left, inner_bottom, middle_x - inner_left, corner.cy);
+    ImgPreviewBottom1->SetBounds(middle_x, inner_bottom, inner_right - middle_x, corner.cy);
+    ImgPreviewLeft->SetBounds(left, inner_top, corner.cx, middle_y - inner_top);
+    ImgPreviewLeft1->SetBounds(left, middle_y, corner.cx, inner_bottom - middle_y);
+    ImgPreviewRight->SetBounds(inner_right, inner_top, corner.cx, inner_bottom - inner_top);
+    pnlPreviewWnd->SetBounds(inner_left, inner_top, inner_right - inner_left, inner_bottom - inner_top);
+    PostToPlayBar(WM_PLAYBAR_FOLLOW);
+}
+
+void TfrmMain::Dispatch(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_AUTOOUTPUT:
+        FAutoOutput = 1;
+        return;
+    case 0x84F:
+        // Nothing sends it; it is answered all the same.
+        Message.Result = 1;
+        return;
+    case WM_MOVE:
+        PostToPlayBar(WM_PLAYBAR_FOLLOW);
+        break;
+    default:
+        break;
+    }
+    TForm::Dispatch(Message);
+}

@@ -1,0 +1,8 @@
+// Operations of the main window that are filled in when the storyboard, the preview and the output arrive.
+#include <gui/app/main/MainForm.h>
+
+void TfrmMain::BtnBurnClick(TObject*) {}
+
+void TfrmMain::miOptionClick(TObject*) {}
+
+void TfrmMain::PostToPlayBar(UINT) {}
