@@ -7,6 +7,8 @@
 //                                    output are
 //   echo <mapping>                   the text at the start of the mapping, after "echo:"
 //   crash-holding <mapping> <text>   creates the mapping, writes <text> and dies by SIGKILL holding it
+//   mutex <mapping> <name> [crash]   creates the named mutex and reports its last error; with "crash" it then
+//                                    dies by SIGKILL holding it
 //   msgbox <mapping> <type>...       shows a message box of each type and reports the answers
 //   print <text>                     writes <text> to its standard output
 //   exit <code>                      ends through ExitProcess(<code>) (may be negative)
@@ -16,6 +18,7 @@
 #include <platform/win32/FileMapping.h>
 #include <platform/win32/MessageBox.h>
 #include <platform/win32/Processes.h>
+#include <platform/win32/Sync.h>
 #include <platform/win32/Text.h>
 
 #include <csignal>
@@ -88,6 +91,13 @@ int main(int argc, char** argv)
     } else if (mode == "crash-holding" && argc == 4) {
         std::strcpy(MapByName(argv[2], true), argv[3]);
         raise(SIGKILL);
+    } else if (mode == "mutex" && (argc == 4 || (argc == 5 && std::strcmp(argv[4], "crash") == 0))) {
+        const std::u16string name = ToUtf16(argv[3]);
+        const HANDLE mutex = CreateMutexW(nullptr, TRUE, name.c_str());
+        Report(argv[2], {mutex ? std::to_string(GetLastError()) : "failed"});
+        if (argc == 5)
+            raise(SIGKILL);
+        CloseHandle(mutex);
     } else if (mode == "msgbox" && argc >= 3) {
         std::vector<std::string> answers;
         for (int i = 3; i < argc; ++i)

@@ -1,3 +1,5 @@
+#include "TestChild.h"
+
 #include <platform/win32/Errors.h>
 #include <platform/win32/Sync.h>
 #include <platform/win32/Threads.h>
@@ -7,7 +9,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <pthread.h>
 
@@ -79,6 +83,56 @@ TEST(Events, NamedEventIsSharedAndClosedHandlesFail)
     EXPECT_EQ(WaitForSingleObject(second, 0), WAIT_FAILED);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
     EXPECT_FALSE(CloseHandle(second));
+}
+
+// Whether a mutex of that name exists, as a process that has none of its handles sees it: the answer of a
+// child that creates it.
+std::string childSees(const std::u16string& name, const char16_t* how = u"")
+{
+    testchild::ReportMapping report(u"SyncTest.mutex");
+    testchild::Run(testchild::Command(u"mutex " + report.name() + u" " + name + how));
+    const std::vector<std::string> strings = report.strings();
+    return strings.empty() ? "no report" : strings[0];
+}
+
+TEST(Mutex, NameExistsWhileAnyHandleOfAnyProcessIsOpen)
+{
+    const std::u16string name = u"SyncTest.Tovari";
+    HANDLE first = CreateMutexW(nullptr, TRUE, name.c_str());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    HANDLE second = CreateMutexW(nullptr, TRUE, name.c_str());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(childSees(name), "183");
+
+    // The name lives on while one handle is open, and goes with the last.
+    EXPECT_TRUE(CloseHandle(first));
+    EXPECT_EQ(childSees(name), "183");
+    EXPECT_TRUE(CloseHandle(second));
+    EXPECT_EQ(childSees(name), "0");
+    EXPECT_FALSE(CloseHandle(second));
+
+    // Unnamed mutexes never meet.
+    HANDLE unnamed = CreateMutexW(nullptr, FALSE, nullptr);
+    ASSERT_NE(unnamed, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    HANDLE other = CreateMutexW(nullptr, FALSE, u"");
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    CloseHandle(unnamed);
+    CloseHandle(other);
+}
+
+TEST(Mutex, ProcessThatDiesLetsGoOfItsName)
+{
+    const std::u16string name = u"SyncTest.crashed";
+    EXPECT_EQ(childSees(name, u" crash"), "0");
+    HANDLE mutex = CreateMutexW(nullptr, TRUE, name.c_str());
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    EXPECT_EQ(childSees(name), "183");
+    CloseHandle(mutex);
 }
 
 TEST(Threads, SuspendedThreadRunsOnlyAfterResume)
