@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +25,8 @@ struct SentMessage {
     LPARAM lParam = 0;
     LRESULT result = 0;
     bool done = false;
+    // Runs on the window's thread in place of its procedure when set (see CallOnWindowThread).
+    std::function<LRESULT()> task;
 };
 
 struct TimerEntry {

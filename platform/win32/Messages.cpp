@@ -39,10 +39,10 @@ bool IsOwnThread(const MessageQueue& queue)
 
 // Queues the message for the window's thread and waits for its answer (see SendMessageTimeoutW).
 bool SendToThread(const WindowTarget& target, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
-                  DWORD timeout_ms, LRESULT* result)
+                  DWORD timeout_ms, LRESULT* result, std::function<LRESULT()> task = {})
 {
     const std::shared_ptr<MessageQueue> self = MessageQueue::current();
-    auto sent = std::make_shared<SentMessage>(SentMessage{hwnd, message, wParam, lParam, 0, false});
+    auto sent = std::make_shared<SentMessage>(SentMessage{hwnd, message, wParam, lParam, 0, false, std::move(task)});
     {
         std::lock_guard guard(WaitLock());
         if (!target.queue->sendLocked(sent)) {
@@ -116,8 +116,24 @@ bool DeliverOneSentMessage(MessageQueue& queue)
     Answer answer(sent);
     const WindowTarget target = FindWindowTarget(sent->hwnd);
     if (target.queue)
-        answer.set(CallWindowProcW(target.proc, sent->hwnd, sent->message, sent->wParam, sent->lParam));
+        answer.set(sent->task ? sent->task()
+                              : CallWindowProcW(target.proc, sent->hwnd, sent->message, sent->wParam, sent->lParam));
     return true;
+}
+
+bool CallOnWindowThread(HWND hwnd, std::function<LRESULT()> task, LRESULT* result)
+{
+    *result = 0;
+    const WindowTarget target = FindWindowTarget(hwnd);
+    if (!target.queue) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    if (IsOwnThread(*target.queue)) {
+        *result = task();
+        return true;
+    }
+    return SendToThread(target, hwnd, WM_NULL, 0, 0, 0, INFINITE, result, std::move(task));
 }
 
 void DeliverSentMessages(MessageQueue& queue)

@@ -666,6 +666,11 @@ public:
         if (m_widget)
             m_widget->raise();
     }
+    void activate() override
+    {
+        if (m_widget && m_widget->isWindow())
+            m_widget->activateWindow();
+    }
     void setTopmost(bool topmost) override
     {
         QWidget* widget = m_widget.data();

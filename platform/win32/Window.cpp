@@ -12,6 +12,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,6 +81,23 @@ DWORD ProcessOfWindow(HWND hwnd)
 bool IsWindowOfThisProcess(HWND hwnd)
 {
     return ProcessOfWindow(hwnd) == GetCurrentProcessId();
+}
+
+HWND FindTopLevelWindowOfThisProcess(const std::u16string* class_name, const std::u16string* window_name)
+{
+    std::lock_guard guard(Table().lock);
+    const WindowObject* found = nullptr;
+    for (const auto& [slot, window] : Table().windows) {
+        if (window->message_only || window->destroying || (window->style & WS_CHILD))
+            continue;
+        if (class_name && _wcsicmp(window->class_name.c_str(), class_name->c_str()) != 0)
+            continue;
+        if (window_name && _wcsicmp(window->text.c_str(), window_name->c_str()) != 0)
+            continue;
+        if (!found || window->z > found->z)
+            found = window.get();
+    }
+    return found ? found->hwnd : nullptr;
 }
 
 WindowTarget FindWindowTarget(HWND hwnd)
@@ -478,6 +496,21 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return proc ? proc(hwnd, message, wParam, lParam) : 0;
+}
+
+HWND FindWindowW(LPCWSTR class_name, LPCWSTR window_name)
+{
+    const std::optional<std::u16string> wanted_class =
+        class_name ? std::optional<std::u16string>(class_name) : std::nullopt;
+    const std::optional<std::u16string> wanted_name =
+        window_name ? std::optional<std::u16string>(window_name) : std::nullopt;
+    const std::u16string* by_class = wanted_class ? &*wanted_class : nullptr;
+    const std::u16string* by_name = wanted_name ? &*wanted_name : nullptr;
+    if (const HWND own = FindTopLevelWindowOfThisProcess(by_class, by_name)) {
+        SetLastError(ERROR_SUCCESS);
+        return own;
+    }
+    return FindRemoteWindow(by_class, by_name);
 }
 
 BOOL IsWindow(HWND hwnd)

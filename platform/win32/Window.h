@@ -218,6 +218,12 @@ TOVARI_EXPORT LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPA
 TOVARI_EXPORT LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // TRUE for a live window of this or another process.
 TOVARI_EXPORT BOOL IsWindow(HWND hwnd);
+// A top-level window (message-only windows aside) with that class name and window text, either NULL for any,
+// both compared without regard to case: this process's topmost match first, then the first match of the other
+// processes of this user that have windows (and this run's $TOVARI_IPC_SUFFIX), in the order of their ids.
+// The handle works with the message, show and foreground calls across processes. NULL (last error 0) for
+// none. Asks each other process in turn and waits for its answer, up to 5 s each; services no messages.
+TOVARI_EXPORT HWND FindWindowW(LPCWSTR class_name, LPCWSTR window_name);
 // GWLP_USERDATA, GWLP_WNDPROC (subclassing: returns the previous procedure), GWLP_ID, GWL_STYLE, GWL_EXSTYLE,
 // GWLP_HWNDPARENT, GWLP_HINSTANCE. Set returns the previous value. 0 with ERROR_INVALID_WINDOW_HANDLE or
 // ERROR_INVALID_INDEX.
@@ -292,6 +298,8 @@ public:
     }
     // Puts the surface above its siblings (SetWindowPos restacks by raising each sibling, bottom first).
     virtual void raise() {}
+    // A top-level window asks the desktop for the input focus.
+    virtual void activate() {}
     virtual void setTopmost(bool) {}
     // Moving by the caption (WM_SYSCOMMAND SC_MOVE): the window manager takes over the mouse.
     virtual void startSystemMove() {}

@@ -1,6 +1,7 @@
 #include <platform/base/Diagnostics.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/FdGuardInternal.h>
+#include <platform/win32/Input.h>
 #include <platform/win32/KernelObject.h>
 #include <platform/win32/MessageQueue.h>
 #include <platform/win32/NamedObjects.h>
@@ -9,8 +10,11 @@
 #include <platform/win32/WindowEndpoint.h>
 #include <platform/win32/WindowInternal.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,8 +31,25 @@ namespace {
 constexpr uint32_t kFrameMagic = 0x314D5754; // "TWM1"
 // More than any report of our tools; a bigger frame is refused rather than allocated.
 constexpr uint32_t kMaxCopyDataBytes = 16u << 20;
+// How long FindWindowW waits for each other process's answer.
+constexpr DWORD kFindWindowTimeoutMs = 5000;
 
-enum class FrameKind : uint32_t { Invalid = 0, Send = 1, Post = 2, IsWindow = 3 };
+enum class FrameKind : uint32_t {
+    Invalid = 0,
+    Send = 1,
+    Post = 2,
+    IsWindow = 3,
+    // The data: the class name, a 0, the window name (UTF-16); wParam: kFindByClass and kFindByName. The
+    // answer: the first matching top-level window of the process, 0 for none.
+    FindWindow = 4,
+    // wParam: the show command; the answer: whether the window was visible.
+    ShowWindow = 5,
+    SetForegroundWindow = 6,
+};
+constexpr WPARAM kFindByClass = 1;
+constexpr WPARAM kFindByName = 2;
+// The name of each process's endpoint: this text and the process id, through NamedObjectName.
+constexpr char16_t kEndpointPrefix[] = u"tovari-windows-";
 
 // One request; WM_COPYDATA's bytes follow it.
 struct Frame {
@@ -51,7 +72,7 @@ struct Reply {
 
 sockaddr_un AddressOf(DWORD process_id, socklen_t* length)
 {
-    const std::string name = NamedObjectName(u"tovari-windows-" + ToUtf16(std::to_string(process_id)));
+    const std::string name = NamedObjectName(kEndpointPrefix + ToUtf16(std::to_string(process_id)));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     // Abstract namespace: a leading NUL, no file, gone when the process ends.
@@ -98,10 +119,37 @@ bool PeerIsSameUser(int fd)
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 && credentials.uid == getuid();
 }
 
+// The class and window names of a FindWindow frame; false for data that does not hold them.
+bool SplitFindData(const std::vector<char>& data, std::u16string* class_name, std::u16string* window_name)
+{
+    if (data.size() % sizeof(char16_t) != 0)
+        return false;
+    std::u16string text(data.size() / sizeof(char16_t), u'\0');
+    std::memcpy(text.data(), data.data(), data.size());
+    const size_t end = text.find(u'\0');
+    if (end == std::u16string::npos)
+        return false;
+    *class_name = text.substr(0, end);
+    *window_name = text.substr(end + 1);
+    return true;
+}
+
 Reply Handle(const Frame& frame, std::vector<char>& data)
 {
     const HWND hwnd = reinterpret_cast<HWND>(static_cast<intptr_t>(frame.hwnd));
     Reply reply;
+    if (frame.kind == FrameKind::FindWindow) {
+        std::u16string class_name;
+        std::u16string window_name;
+        if (!SplitFindData(data, &class_name, &window_name)) {
+            reply.error = ERROR_INVALID_PARAMETER;
+            return reply;
+        }
+        const HWND found = FindTopLevelWindowOfThisProcess((frame.wParam & kFindByClass) ? &class_name : nullptr,
+                                                           (frame.wParam & kFindByName) ? &window_name : nullptr);
+        reply.result = static_cast<int64_t>(reinterpret_cast<intptr_t>(found));
+        return reply;
+    }
     if (!FindWindowTarget(hwnd).queue) {
         reply.error = ERROR_INVALID_WINDOW_HANDLE;
         return reply;
@@ -119,6 +167,18 @@ Reply Handle(const Frame& frame, std::vector<char>& data)
         reply.result = SendMessageW(hwnd, frame.message, frame.wParam, lParam);
         break;
     }
+    case FrameKind::ShowWindow:
+        // Only the owning thread shows its windows.
+        if (!CallOnWindowThread(
+                hwnd, [&] { return static_cast<LRESULT>(ShowWindow(hwnd, static_cast<int>(frame.wParam))); },
+                &reply.result))
+            reply.error = GetLastError();
+        break;
+    case FrameKind::SetForegroundWindow:
+        if (!CallOnWindowThread(
+                hwnd, [&] { return static_cast<LRESULT>(SetForegroundWindow(hwnd)); }, &reply.result))
+            reply.error = GetLastError();
+        break;
     default:
         reply.error = ERROR_INVALID_PARAMETER;
     }
@@ -193,11 +253,10 @@ bool WaitReadable(int fd, DWORD timeout_ms)
     return readable;
 }
 
-bool Exchange(const Frame& frame, const void* data, DWORD timeout_ms, Reply* reply)
+bool ExchangeWith(DWORD process_id, const Frame& frame, const void* data, DWORD timeout_ms, Reply* reply)
 {
     socklen_t length = 0;
-    const sockaddr_un address =
-        AddressOf(ProcessOfWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(frame.hwnd))), &length);
+    const sockaddr_un address = AddressOf(process_id, &length);
     const FdGuard connection(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (connection.get() < 0 || connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
         !WriteAll(connection.get(), &frame, sizeof frame) ||
@@ -219,6 +278,41 @@ bool Exchange(const Frame& frame, const void* data, DWORD timeout_ms, Reply* rep
         return false;
     }
     return true;
+}
+
+bool Exchange(const Frame& frame, const void* data, DWORD timeout_ms, Reply* reply)
+{
+    return ExchangeWith(ProcessOfWindow(reinterpret_cast<HWND>(static_cast<intptr_t>(frame.hwnd))), frame, data,
+                        timeout_ms, reply);
+}
+
+// The other processes that listen for window messages with this run's suffix, lowest process id first: the
+// listening abstract sockets of /proc/net/unix whose names are endpoint names.
+std::vector<DWORD> OtherEndpointProcesses()
+{
+    std::vector<DWORD> processes;
+    std::ifstream table("/proc/net/unix");
+    const std::string prefix = "@" + ToUtf8(kEndpointPrefix);
+    std::string line;
+    while (std::getline(table, line)) {
+        const size_t at = line.rfind(" @");
+        if (at == std::string::npos || line.compare(at + 1, prefix.size(), prefix) != 0)
+            continue;
+        const std::string name = line.substr(at + 1);
+        const char* digits = name.c_str() + prefix.size();
+        char* end = nullptr;
+        const unsigned long process_id = std::strtoul(digits, &end, 10);
+        if (end == digits || process_id == 0 || process_id == static_cast<unsigned long>(getpid()))
+            continue;
+        // The whole name decides: the suffix keeps other runs' processes out.
+        socklen_t length = 0;
+        const sockaddr_un address = AddressOf(static_cast<DWORD>(process_id), &length);
+        if (name.compare(1, std::string::npos, address.sun_path + 1, length - offsetof(sockaddr_un, sun_path) - 1) == 0)
+            processes.push_back(static_cast<DWORD>(process_id));
+    }
+    std::sort(processes.begin(), processes.end());
+    processes.erase(std::unique(processes.begin(), processes.end()), processes.end());
+    return processes;
 }
 
 Frame MakeFrame(FrameKind kind, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -291,6 +385,42 @@ bool IsRemoteWindow(HWND hwnd)
 {
     Reply reply;
     return Exchange(MakeFrame(FrameKind::IsWindow, hwnd, WM_NULL, 0, 0), nullptr, INFINITE, &reply);
+}
+
+HWND FindRemoteWindow(const std::u16string* class_name, const std::u16string* window_name)
+{
+    Frame frame = MakeFrame(FrameKind::FindWindow, nullptr, WM_NULL,
+                            (class_name ? kFindByClass : 0) | (window_name ? kFindByName : 0), 0);
+    std::u16string query = class_name ? *class_name : std::u16string();
+    query.push_back(u'\0');
+    if (window_name)
+        query += *window_name;
+    frame.copy_data_bytes = static_cast<uint32_t>(query.size() * sizeof(char16_t));
+    for (const DWORD process_id : OtherEndpointProcesses()) {
+        Reply reply;
+        // A process that does not answer in time is passed over, as a hung one would be.
+        if (ExchangeWith(process_id, frame, query.data(), kFindWindowTimeoutMs, &reply) && reply.result)
+            return reinterpret_cast<HWND>(static_cast<intptr_t>(reply.result));
+    }
+    SetLastError(ERROR_SUCCESS);
+    return nullptr;
+}
+
+bool ShowRemoteWindow(HWND hwnd, int command, BOOL* was_visible)
+{
+    Reply reply;
+    if (!Exchange(MakeFrame(FrameKind::ShowWindow, hwnd, WM_NULL, static_cast<WPARAM>(command), 0), nullptr, INFINITE,
+                  &reply))
+        return false;
+    *was_visible = reply.result ? TRUE : FALSE;
+    return true;
+}
+
+bool SetRemoteForegroundWindow(HWND hwnd)
+{
+    Reply reply;
+    return Exchange(MakeFrame(FrameKind::SetForegroundWindow, hwnd, WM_NULL, 0, 0), nullptr, INFINITE, &reply) &&
+           reply.result;
 }
 
 } // namespace win32

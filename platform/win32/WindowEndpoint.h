@@ -5,10 +5,14 @@
 // names, writes one frame and, for a send, waits for the answer while delivering messages sent to its own
 // thread. On the receiving side one thread per connection performs an ordinary cross-thread SendMessageW to
 // the window's owner, so the procedure runs on the owning thread. WM_COPYDATA carries its bytes along; every
-// other message carries its numbers only. Connections from another user are refused.
+// other message carries its numbers only. Connections from another user are refused. The endpoint also answers
+// the few window calls another process makes on this one's windows: finding a top-level window by its names,
+// showing one and bringing one to the front.
 #pragma once
 
 #include <platform/win32/Types.h>
+
+#include <string>
 
 namespace win32 {
 
@@ -20,5 +24,13 @@ void StartWindowEndpoint();
 bool SendToRemoteWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout_ms, LRESULT* result);
 bool PostToRemoteWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 bool IsRemoteWindow(HWND hwnd);
+// The first top-level window of another process (of this user and this run's suffix) with that class and window
+// name (null: any), compared without regard to case; processes are asked in the order of their ids. NULL when
+// none has one.
+HWND FindRemoteWindow(const std::u16string* class_name, const std::u16string* window_name);
+// ShowWindow and SetForegroundWindow for another process's window, made there on the window's own thread.
+// False with the error of the failure (ERROR_INVALID_WINDOW_HANDLE for a window or process that is gone).
+bool ShowRemoteWindow(HWND hwnd, int command, BOOL* was_visible);
+bool SetRemoteForegroundWindow(HWND hwnd);
 
 } // namespace win32

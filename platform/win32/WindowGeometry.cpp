@@ -2,6 +2,7 @@
 #include <platform/win32/Errors.h>
 #include <platform/win32/KernelObject.h>
 #include <platform/win32/SystemMetrics.h>
+#include <platform/win32/WindowEndpoint.h>
 #include <platform/win32/WindowInternal.h>
 
 #include <algorithm>
@@ -270,6 +271,10 @@ HWND WindowFromPoint(POINT point)
 
 BOOL ShowWindow(HWND hwnd, int command)
 {
+    if (!IsWindowOfThisProcess(hwnd) && ProcessOfWindow(hwnd)) {
+        BOOL was_visible = FALSE;
+        return ShowRemoteWindow(hwnd, command, &was_visible) ? was_visible : FALSE;
+    }
     std::shared_ptr<WindowObject> window = Find(hwnd);
     if (!window)
         return FALSE;

@@ -3,6 +3,7 @@
 #include <platform/win32/Input.h>
 #include <platform/win32/SystemMetrics.h>
 #include <platform/win32/Time.h>
+#include <platform/win32/WindowEndpoint.h>
 #include <platform/win32/WindowInternal.h>
 
 #include <array>
@@ -327,13 +328,17 @@ HWND GetActiveWindow()
 
 BOOL SetForegroundWindow(HWND hwnd)
 {
+    if (!IsWindowOfThisProcess(hwnd) && ProcessOfWindow(hwnd))
+        return SetRemoteForegroundWindow(hwnd) ? TRUE : FALSE;
     if (!IsWindow(hwnd)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     SetActiveWindow(hwnd);
-    if (std::shared_ptr<WindowSurface> surface = GetWindowSurface(TopLevelOf(hwnd)))
+    if (std::shared_ptr<WindowSurface> surface = GetWindowSurface(TopLevelOf(hwnd))) {
         surface->raise();
+        surface->activate();
+    }
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include <platform/win32/Text.h>
 #include <platform/win32/Window.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -126,6 +127,14 @@ struct WindowTarget {
     std::shared_ptr<MessageQueue> queue;
 };
 WindowTarget FindWindowTarget(HWND hwnd);
+// Runs `task` on the thread that owns the window, as a sent message would run there, and gives its answer;
+// false with ERROR_INVALID_WINDOW_HANDLE for no window of this process. For the calls another process asks
+// for, which only the owning thread may make.
+bool CallOnWindowThread(HWND hwnd, std::function<LRESULT()> task, LRESULT* result);
+
+// The topmost top-level window of this process (message-only windows aside) whose class and text match the
+// names given (null: any), compared without regard to case; NULL for none.
+HWND FindTopLevelWindowOfThisProcess(const std::u16string* class_name, const std::u16string* window_name);
 
 // The process whose window the handle number names (see Window.h); 0 for a number no window can have.
 DWORD ProcessOfWindow(HWND hwnd);

@@ -1,6 +1,7 @@
 #include "TestWindow.h"
 
 #include <platform/win32/Errors.h>
+#include <platform/win32/Input.h>
 #include <platform/win32/Processes.h>
 #include <platform/win32/Text.h>
 
@@ -86,4 +87,64 @@ TEST(WindowEndpoint, AWindowOfAnEndedProcessAnswersZeroAtOnce)
     EXPECT_EQ(SendMessageW(hwnd, WM_USER, 1, 2), 0);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
     EXPECT_FALSE(PostMessageW(hwnd, WM_USER, 1, 2));
+}
+
+TEST(WindowEndpoint, AnotherProcessFindsATopLevelWindowBringsItToTheFrontAndHandsOverAFile)
+{
+    std::vector<std::string> calls;
+    TestWindow window(
+        [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            switch (message) {
+            case WM_SHOWWINDOW:
+                calls.push_back("show " + std::to_string(wParam));
+                break;
+            case WM_COPYDATA: {
+                const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+                calls.push_back("copy " + std::to_string(copy->dwData == reinterpret_cast<ULONG_PTR>(hwnd)) + " " +
+                                std::string(static_cast<const char*>(copy->lpData), copy->cbData));
+                return 1;
+            }
+            default:
+                break;
+            }
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        },
+        nullptr);
+    ASSERT_NE(window.hwnd(), nullptr);
+    EXPECT_EQ(RunPeer("hand-over \"tovari TEST window\" /home/me/Trip.pss"), 0u)
+        << "1: foreground, 2: show, 4: copy data";
+    EXPECT_EQ(calls, (std::vector<std::string>{"show 1", "copy 1 /home/me/Trip.pss"}));
+    EXPECT_TRUE(IsWindowVisible(window.hwnd()));
+    EXPECT_EQ(GetForegroundWindow(), window.hwnd());
+
+    EXPECT_EQ(RunPeer("hand-over TFrmMain /home/me/Trip.pss"), 10u);
+}
+
+TEST(WindowEndpoint, FindWindowMatchesTopLevelWindowsByNamesWithoutRegardToCase)
+{
+    const auto plain = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    };
+    TestWindow message_only(plain);
+    TestWindow top(plain, nullptr);
+    SendMessageW(top.hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"Tovari"));
+    TestWindow child(plain, top.hwnd());
+    SetWindowLongPtrW(child.hwnd(), GWL_STYLE, WS_CHILD);
+    struct Case {
+        const char* name;
+        LPCWSTR class_name;
+        LPCWSTR window_name;
+        HWND found;
+    };
+    const Case cases[] = {
+        {"class in another case", u"TOVARI test WINDOW", nullptr, top.hwnd()},
+        {"class and name", u"Tovari Test Window", u"tovari", top.hwnd()},
+        {"name alone", nullptr, u"TOVARI", top.hwnd()},
+        {"another name", u"Tovari Test Window", u"Tovari 2", nullptr},
+        {"another class", u"TFrmMain", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FindWindowW(c.class_name, c.window_name), c.found);
+    }
 }

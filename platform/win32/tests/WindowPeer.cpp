@@ -2,10 +2,17 @@
 // tool programs do, and tells through its exit code whether the answers were the expected ones.
 //   win32_window_peer report <window>   progress 250 (answer 251), WM_COPYDATA (answer 1234), a post
 //   win32_window_peer window             makes a window of its own and ends at once
+//   win32_window_peer hand-over <class> <text>
+//                                        as a second copy of the program does: finds the top-level window of
+//                                        that class, brings it to the front, shows it and sends it <text> as
+//                                        WM_COPYDATA (answer 1); exit 10 when there is no such window
+#include <platform/win32/Input.h>
+#include <platform/win32/Text.h>
 #include <platform/win32/Window.h>
 #include <platform/win32/WindowMessageClient.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -25,6 +32,22 @@ int main(int argc, char** argv)
         window_class.lpszClassName = u"Peer";
         RegisterClassExW(&window_class);
         return CreateWindowExW(0, u"Peer", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr) ? 0 : 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "hand-over") == 0) {
+        const std::u16string class_name = ToUtf16(argv[2]);
+        const HWND hwnd = FindWindowW(class_name.c_str(), nullptr);
+        if (!hwnd)
+            return 10;
+        int failures = 0;
+        if (!SetForegroundWindow(hwnd))
+            failures |= 1;
+        // The window was hidden, so ShowWindow answers that it was not visible.
+        if (ShowWindow(hwnd, SW_SHOW))
+            failures |= 2;
+        COPYDATASTRUCT record{reinterpret_cast<ULONG_PTR>(hwnd), static_cast<DWORD>(std::strlen(argv[3])), argv[3]};
+        if (SendMessageW(hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record)) != 1)
+            failures |= 4;
+        return failures;
     }
     if (argc != 3 || std::strcmp(argv[1], "report") != 0)
         return 64;
