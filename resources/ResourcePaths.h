@@ -43,6 +43,9 @@ inline constexpr char16_t kResTemplateItemsFolder[] = u"Resource/Templates/Items
 // The help pages; the help call opens the welcome page.
 inline constexpr char16_t kResHelpFolder[] = u"help";
 inline constexpr char16_t kResHelpWelcome[] = u"help/welcome.html";
+// What the help calls ask for, after the program folder: the welcome topic of the help file, whose pages are
+// those of the help folder beside it.
+inline constexpr char16_t kResHelpWelcomeTopic[] = u"Tovari.chm::/welcome.html";
 
 // The skin: its description, and the folder every picture it names is relative to.
 inline constexpr char16_t kResSkinFolder[] = u"Res_iPod";
