@@ -2,6 +2,7 @@
 // Inside tovari_gdiplus only.
 #pragma once
 
+#include <platform/gdi/DeviceContext.h>
 #include <platform/gdiplus/GdiplusFlat.h>
 
 #include <QByteArray>
@@ -163,6 +164,11 @@ struct GpGraphics {
     QImage surface;
     // A graphics of a device context follows the DC's pixels, which a window replaces when it is resized.
     HDC hdc = nullptr;
+    // The DC's pixels last seen. `surface` shows the part of them from the DC's logical (0, 0) to the far edges
+    // of its clip box, as the DC had them when its pixels were last taken (the graphics made, the window
+    // resized), so a picture that a parent paints for a windowless control into its own DC lands on the control.
+    DeviceSurface device{};
+    void viewDevice(const DeviceSurface& now);
     // The pixels a draw is about to change. A window's DC is told at once: its widget repaints later, in the
     // event loop, after the draw has ended.
     QImage& target()

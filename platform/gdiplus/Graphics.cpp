@@ -6,7 +6,9 @@
 #include <platform/gdiplus/GdiplusInternal.h>
 
 #include <platform/gdi/DeviceContext.h>
+#include <platform/gdi/Gdi.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -250,17 +252,40 @@ void GpGraphics::surfaceChanged()
     DeviceSurfaceChanged(hdc);
 }
 
+void GpGraphics::viewDevice(const DeviceSurface& now)
+{
+    device = now;
+    // An origin left of or above the DC's pixels is taken at their edge.
+    POINT viewport{};
+    POINT window{};
+    GetViewportOrgEx(hdc, &viewport);
+    GetWindowOrgEx(hdc, &window);
+    const QPoint origin(std::max(0, int(viewport.x - window.x)), std::max(0, int(viewport.y - window.y)));
+    QPoint far_corner(now.width - 1, now.height - 1);
+    RECT box{};
+    if (GetClipBox(hdc, &box) > NULLREGION)
+        far_corner = QPoint(std::min(far_corner.x(), origin.x() + int(box.right) - 1),
+                            std::min(far_corner.y(), origin.y() + int(box.bottom) - 1));
+    const QRect part(origin, far_corner);
+    if (part.isEmpty()) {
+        surface = QImage(now.bits, now.width, now.height, now.stride, QImage::Format_RGB32);
+        return;
+    }
+    surface = QImage(now.bits + size_t(part.y()) * size_t(now.stride) + size_t(part.x()) * 4, part.width(),
+                     part.height(), now.stride, QImage::Format_RGB32);
+}
+
 void GpGraphics::followSurface()
 {
     DeviceSurface now{};
     if (!GetDeviceSurface(hdc, &now))
         return;
-    if (now.bits == surface.constBits() && now.width == surface.width() && now.height == surface.height())
+    if (now.bits == device.bits && now.width == device.width && now.height == device.height)
         return;
     const bool painting = painter.isActive();
     if (painting)
         painter.end();
-    surface = QImage(now.bits, now.width, now.height, now.stride, QImage::Format_RGB32);
+    viewDevice(now);
     if (painting)
         painter.begin(&surface);
 }
@@ -305,8 +330,8 @@ GpStatus GdipCreateFromHDC(HDC hdc, GpGraphics** graphics)
     if (!graphics || !GetDeviceSurface(hdc, &surface))
         return InvalidParameter;
     auto created = std::make_unique<GpGraphics>();
-    created->surface = QImage(surface.bits, surface.width, surface.height, surface.stride, QImage::Format_RGB32);
     created->hdc = hdc;
+    created->viewDevice(surface);
     return BeginGraphics(std::move(created), graphics);
 }
 

@@ -2,6 +2,7 @@
 #include <platform/gdiplus/Gdiplus.h>
 
 #include <platform/gdi/DeviceContext.h>
+#include <platform/gdi/Gdi.h>
 
 #include <gtest/gtest.h>
 
@@ -276,28 +277,67 @@ TEST(Graphics, PrependedTransformsTurnAboutTheTranslatedOrigin)
     EXPECT_EQ(target.at(19, 15), kRed);
 }
 
+// A memory DC holding a black top-down 32-bit picture of its own.
+struct PictureDc {
+    explicit PictureDc(int side) : side(side), dc(CreateCompatibleDC(nullptr))
+    {
+        BITMAPINFO info{};
+        info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), side, -side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        words = static_cast<const uint32_t*>(bits);
+        SelectObject(dc, dib);
+    }
+    ~PictureDc()
+    {
+        DeleteDC(dc);
+        DeleteObject(dib);
+    }
+    uint32_t at(int x, int y) const { return words[y * side + x]; }
+    int side;
+    HDC dc;
+    HBITMAP dib = nullptr;
+    const uint32_t* words = nullptr;
+};
+
 TEST(Graphics, DrawsOnADeviceContext)
 {
-    HDC dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 8, -8, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    SelectObject(dc, dib);
+    PictureDc picture(8);
     {
-        Graphics graphics(dc);
+        Graphics graphics(picture.dc);
         ASSERT_EQ(graphics.GetLastStatus(), Ok);
         SolidBrush red{Color(kRed)};
         graphics.FillRectangle(&red, 2, 2, 4, 4);
     }
-    const auto* words = static_cast<const uint32_t*>(bits);
-    EXPECT_EQ(words[3 * 8 + 3], kRed);
-    EXPECT_EQ(words[0] & 0xFFFFFFu, 0u);
-    DeleteDC(dc);
-    DeleteObject(dib);
+    EXPECT_EQ(picture.at(3, 3), kRed);
+    EXPECT_EQ(picture.at(0, 0) & 0xFFFFFFu, 0u);
 
     Graphics nothing(static_cast<HDC>(nullptr));
     EXPECT_EQ(nothing.GetLastStatus(), InvalidParameter);
+}
+
+// A window paints a windowless control into its own DC with the origin moved to the control and the clip cut to
+// it: the control's pictures land on the control and stay inside it.
+TEST(Graphics, DrawsInTheDeviceContextsCoordinatesAndInsideItsClip)
+{
+    PictureDc picture(12);
+    const HDC dc = picture.dc;
+    const int saved = SaveDC(dc);
+    OffsetViewportOrgEx(dc, 5, 3, nullptr);
+    IntersectClipRect(dc, 0, 0, 2, 4);
+    {
+        Graphics graphics(dc);
+        SolidBrush red{Color(kRed)};
+        graphics.FillRectangle(&red, 0, 0, 10, 10);
+    }
+    RestoreDC(dc, saved);
+    const auto at = [&picture](int x, int y) { return picture.at(x, y); };
+    EXPECT_EQ(at(5, 3), kRed) << "the logical origin";
+    EXPECT_EQ(at(6, 6), kRed) << "the clip's far corner";
+    EXPECT_EQ(at(4, 3) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(at(5, 2) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(at(7, 3) & 0xFFFFFFu, 0u) << "right of the clip";
+    EXPECT_EQ(at(5, 7) & 0xFFFFFFu, 0u) << "below the clip";
 }
 
 TEST(Graphics, BlurSpreadsAnEdgeAndKeepsTheCallersMemory)
