@@ -1,5 +1,7 @@
 #include <gui/app/main/MainForm.h>
 
+#include <gui/widgets/TRzCustomPanel.h>
+
 int ChangeMarker = -1;
 std::string ProjectFileName;
 HWND MainWindowHandle = nullptr;
@@ -9,6 +11,9 @@ uint8_t FMaximized = 0;
 TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner)
 {
     LoadComponents(this, [this] { CreateComponents(); });
+    // The labels know their sizes only once loaded.
+    RzPanel12Resize(RzPanel12);
+    pnlThumbnailResize(pnlThumbnail);
 }
 
 TfrmMain::~TfrmMain() = default;

@@ -49,6 +49,8 @@ TRzBmpButton* MakeButton(TComponent* owner, TWinControl* parent, const char16_t*
                          int height, const String& hint = {})
 {
     TRzBmpButton* button = Make<TRzBmpButton>(owner, parent, name, left, top, width, height);
+    // Picture tiles: a focus frame would cut across their faces.
+    button->SetShowFocus(false);
     button->SetHint(hint);
     return button;
 }
@@ -213,7 +215,7 @@ void TfrmMain::CreateComponents()
     TickPanel3 = MakePanel(this, pnlMotionEffect, u"TickPanel3", 0, 0, 23, 310);
     TickPanel3->SetAlign(alLeft);
     TickPanel3->SetParentColor(true);
-    btnMotion = MakeButton(this, pnlMotionEffect, u"btnMotion", 2, 131, 20, 48, u"Motion effects");
+    btnMotion = MakeButton(this, pnlMotionEffect, u"btnMotion", 2, 135, 20, 40, u"Motion effects");
     btnMotion->SetTag(1);
     RzPanel4 = MakePanel(this, pnlMotionEffect, u"RzPanel4", 23, 0, 240, 310);
     RzPanel4->SetAnchors({akLeft, akTop, akBottom});
@@ -254,7 +256,7 @@ void TfrmMain::CreateComponents()
     btnL90 = MakeButton(this, pnlIconListBar, u"btnL90", 68, 2, 28, 28, u"Rotate left 90 degrees");
     btnR90 = MakeButton(this, pnlIconListBar, u"btnR90", 98, 2, 28, 28, u"Rotate right 90 degrees");
     DelClip = MakeButton(this, pnlIconListBar, u"DelClip", 128, 2, 28, 28, u"Delete the selected clips");
-    BtnOrderBy = MakeButton(this, pnlIconListBar, u"BtnOrderBy", 162, 2, 28, 28, u"Sort the clips");
+    BtnOrderBy = MakeButton(this, pnlIconListBar, u"BtnOrderBy", 162, 2, 48, 28, u"Sort the clips");
     BtnOrderBy->SetCaption(u"Sort");
     RzPanel12 = MakePanel(this, pnlIconList, u"RzPanel12", 0, 32, 780, 483);
     RzPanel12->SetAlign(alClient);
@@ -263,7 +265,8 @@ void TfrmMain::CreateComponents()
     btnAddPhotoVideo = MakeButton(this, RzPanel12, u"btnAddPhotoVideo", 0, 0, 160, 28);
     btnAddPhotoVideo->SetCaption(u"Add Photo/Video...");
     RzPanel12->OnResize = [this](TObject* sender) { RzPanel12Resize(sender); };
-    RzPanel12Resize(RzPanel12);
+    // The hint's text changes with the language and the skin's font: it stays centred.
+    lblAddPhotovideo->OnResize = [this](TObject*) { RzPanel12Resize(RzPanel12); };
     lvIconList = Make<TFSPhotoView>(this, pnlIconList, u"lvIconList", 0, 32, 780, 483);
     lvIconList->SetAlign(alClient);
 
@@ -350,5 +353,4 @@ void TfrmMain::CreateComponents()
     miAddBlankSlide = AddItem(this, pmSlideshow, u"miAddBlankSlide", u"Add Blank Slide");
 
     pnlThumbnail->OnResize = [this](TObject* sender) { pnlThumbnailResize(sender); };
-    pnlThumbnailResize(pnlThumbnail);
 }

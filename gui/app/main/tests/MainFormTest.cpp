@@ -136,13 +136,20 @@ TEST_F(MainFormTest, TheStoredPreviewFrameFitsThePage)
 TEST_F(MainFormTest, TheEmptyAlbumHintSitsCentredAThirdDownWithItsButtonBelow)
 {
     form->pnlIconList->SetVisible(true);
-    for (const int height : {483, 300}) {
-        SCOPED_TRACE(height);
-        form->pnlIconList->SetBounds(11, 70, 700, height + 32);
+    struct Case {
+        int height;
+        const char16_t* text;
+    };
+    // A new text (another language) keeps it centred too.
+    for (const Case& c : {Case{483, nullptr}, Case{300, nullptr}, Case{300, u"Dieses Album ist leer."}}) {
+        SCOPED_TRACE(c.height);
+        form->pnlIconList->SetBounds(11, 70, 700, c.height + 32);
+        if (c.text)
+            form->lblAddPhotovideo->SetCaption(c.text);
         TRzPanel* panel = form->RzPanel12;
         TRzLabel* label = form->lblAddPhotovideo;
         TRzBmpButton* button = form->btnAddPhotoVideo;
-        ASSERT_EQ(panel->Height(), height);
+        ASSERT_EQ(panel->Height(), c.height);
         EXPECT_EQ(label->Left(), (panel->Width() - label->Width()) / 2);
         EXPECT_EQ(label->Top(), (panel->Height() - label->Height()) / 3);
         EXPECT_EQ(button->Left(), (panel->Width() - button->Width()) / 2);
