@@ -56,9 +56,7 @@ public:
     void SetWindowState(TWindowState state);
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool value) { m_keyPreview = value; }
-    // Kept for the forms that set them; they change nothing here.
-    bool DoubleBuffered() const { return m_doubleBuffered; }
-    void SetDoubleBuffered(bool value) { m_doubleBuffered = value; }
+    // Kept for the forms that set it; it changes nothing here.
     bool AutoScroll() const { return m_autoScroll; }
     void SetAutoScroll(bool value) { m_autoScroll = value; }
 
@@ -128,7 +126,6 @@ private:
     TPosition m_position = poDesigned;
     TWindowState m_windowState = wsNormal;
     bool m_keyPreview = false;
-    bool m_doubleBuffered = false;
     bool m_autoScroll = false;
     TWinControl* m_activeControl = nullptr;
     TWinControl* m_focusedControl = nullptr;

@@ -69,6 +69,9 @@ public:
     TRect ClientRect() override;
     TPoint ClientOrigin() override;
     TPadding& Padding() { return m_padding; }
+    // Every window is composed on its retained surface already; kept for the code that sets it.
+    bool DoubleBuffered() const { return m_doubleBuffered; }
+    void SetDoubleBuffered(bool value) { m_doubleBuffered = value; }
     void SetPadding(const TPadding& padding);
     void Realign();
     void DisableAlign();
@@ -170,6 +173,7 @@ private:
     HWND m_handle = nullptr;
     std::vector<TControl*> m_controls;
     TPadding m_padding;
+    bool m_doubleBuffered = false;
     int m_alignLevel = 0;
     bool m_tabStop = false;
     bool m_ctl3D = true;

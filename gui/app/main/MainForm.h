@@ -253,6 +253,8 @@ public:
     void RzPanel5Resize(TObject* Sender);
     // Logs the exception that reached the application; the user sees nothing and the program goes on.
     void ApplicationEvents1Exception(TObject* Sender, const Exception& E);
+    // Double buffering for every TRzPanel and TRzBmpButton among the components `Owner` owns.
+    void EnableDoubleBuffering(TComponent* Owner);
     // The window takes the work area when the screen is 800 x 600 or FMaximized is 1, else 800 x 600 centred on
     // the work area.
     void FitToScreen();

@@ -158,6 +158,15 @@ void TfrmMain::pnlThumbnailResize(TObject*)
     PostToPlayBar(WM_PLAYBAR_FOLLOW);
 }
 
+void TfrmMain::EnableDoubleBuffering(TComponent* Owner)
+{
+    for (int i = 0; i < Owner->ComponentCount(); ++i) {
+        TComponent* component = Owner->Components(i);
+        if (dynamic_cast<TRzPanel*>(component) || dynamic_cast<TRzBmpButton*>(component))
+            static_cast<TWinControl*>(component)->SetDoubleBuffered(true);
+    }
+}
+
 void TfrmMain::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {

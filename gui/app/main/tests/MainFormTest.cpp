@@ -1,5 +1,6 @@
 #include "MainFormFixture.h"
 
+#include <gui/components/FSPhotoView.h>
 #include <gui/components/tests/SkinCoverage.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCustomPanel.h>
@@ -241,4 +242,14 @@ TEST_F(MainFormTest, TheFileAndHelpMenusPopUpUnderTheirButtons)
     EXPECT_EQ(desktop.menuRequests()[0].items.size(), 7u) << "the hidden Options and its separator stay out";
     EXPECT_EQ(desktop.menuRequests()[1].screen.x, help.X);
     EXPECT_EQ(desktop.menuRequests()[1].screen.y, help.Y);
+}
+
+TEST_F(MainFormTest, DoubleBufferingGoesToThePanelsAndBitmapButtonsOnly)
+{
+    form->EnableDoubleBuffering(form);
+    EXPECT_TRUE(form->pnlPreviewWnd->DoubleBuffered());
+    EXPECT_TRUE(form->RzPanel12->DoubleBuffered());
+    EXPECT_TRUE(form->BtnZoomInOut->DoubleBuffered());
+    EXPECT_FALSE(form->pgc->DoubleBuffered());
+    EXPECT_FALSE(form->lvIconList->DoubleBuffered());
 }
