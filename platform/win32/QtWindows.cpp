@@ -18,11 +18,13 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMimeData>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QRegion>
 #include <QScrollBar>
@@ -705,6 +707,18 @@ public:
     {
         if (m_widget)
             m_widget->updateScrollBars();
+    }
+    void setIcon(const std::vector<std::vector<uint8_t>>& pictures) override
+    {
+        if (!m_widget)
+            return;
+        QIcon icon;
+        for (const std::vector<uint8_t>& picture : pictures) {
+            QPixmap pixmap;
+            if (pixmap.loadFromData(picture.data(), uint(picture.size())))
+                icon.addPixmap(pixmap);
+        }
+        m_widget->setWindowIcon(icon);
     }
     void layeringChanged() override
     {

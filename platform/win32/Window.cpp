@@ -692,6 +692,17 @@ std::shared_ptr<WindowSurface> GetWindowSurface(HWND hwnd)
     return window->surface;
 }
 
+BOOL SetWindowIconPictures(HWND hwnd, const std::vector<std::vector<uint8_t>>& pictures)
+{
+    if (!Find(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (const std::shared_ptr<WindowSurface> surface = GetWindowSurface(hwnd))
+        surface->setIcon(pictures);
+    return TRUE;
+}
+
 BOOL SetWindowBackBuffer(HWND hwnd, std::shared_ptr<const WindowBackBuffer> buffer)
 {
     std::shared_ptr<WindowObject> window = Find(hwnd);

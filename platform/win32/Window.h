@@ -308,7 +308,14 @@ public:
     virtual void layeringChanged() {}
     // The window's scroll bars changed (see ScrollBars.h), or where they go.
     virtual void scrollBarsChanged() {}
+    // The picture the desktop shows for a top-level window (task bar, switcher): encoded pictures (PNG, BMP ...)
+    // of one drawing at several sizes; none clears it. Pictures that do not decode are left out.
+    virtual void setIcon(const std::vector<std::vector<uint8_t>>&) {}
 };
+
+// Gives the window its desktop icon (see WindowSurface::setIcon). FALSE with ERROR_INVALID_WINDOW_HANDLE for no
+// window of this process; TRUE, changing nothing, for a window nothing shows.
+TOVARI_EXPORT BOOL SetWindowIconPictures(HWND hwnd, const std::vector<std::vector<uint8_t>>& pictures);
 
 // How a layered window (WS_EX_LAYERED) blends with what lies under it: one alpha for all of it and a colour
 // key, or the alpha of each of its pixels (UpdateLayeredWindow).

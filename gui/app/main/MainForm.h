@@ -275,6 +275,11 @@ public:
     // Centres the empty album's hint and its add button in their panel.
     void RzPanel12Resize(TObject* Sender);
 
+protected:
+    // The window's handle comes with the program's icon for the desktop.
+    void CreateWnd() override;
+
+public:
     // Makes every component of the window with its stored properties and event bindings; the constructor runs
     // it inside the framework's loading.
     void CreateComponents();

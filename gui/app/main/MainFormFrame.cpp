@@ -9,11 +9,20 @@
 #include <gui/widgets/TRzPageControl.h>
 #include <gui/widgets/TRzTabSheet.h>
 
+#include <gui/components/FSCommon.h>
+
+#include <platform/gdi/EmbeddedData.h>
 #include <platform/vcl/TImage.h>
 #include <platform/vcl/TPopupMenu.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/SystemMetrics.h>
+#include <platform/win32/Text.h>
+#include <platform/win32/Window.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +46,18 @@ void PopupBelow(TPopupMenu* menu, TControl* button)
 }
 
 } // namespace
+
+void TfrmMain::CreateWnd()
+{
+    TForm::CreateWnd();
+    std::vector<std::vector<uint8_t>> pictures;
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::u16string name = u"ProgramIcon_" + ToUtf16(std::to_string(side));
+        if (std::optional<std::vector<uint8_t>> picture = FindEmbeddedData(PicturesModule(), name))
+            pictures.push_back(std::move(*picture));
+    }
+    SetWindowIconPictures(Handle(), pictures);
+}
 
 void TfrmMain::ImgTopMouseDown(TObject*, TMouseButton, TShiftState, int, int)
 {

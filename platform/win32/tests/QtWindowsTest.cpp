@@ -4,11 +4,14 @@
 #include <platform/gdi/Paint.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/testing/WindowFixture.h>
+#include <platform/win32/Errors.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/QtBridge.h>
 #include <platform/win32/ScrollBars.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QIcon>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -178,6 +181,33 @@ MessageHandler Recorder(std::vector<Received>* log)
             log->push_back(Received{message, message == WM_LBUTTONDOWN ? WPARAM(lParam) : wParam});
         return DefWindowProcW(hwnd, message, wParam, lParam);
     };
+}
+
+TEST_F(QtWindows, AWindowsIconTakesEveryPictureThatDecodes)
+{
+    ScriptedWindow::Options options;
+    options.style = WS_POPUP;
+    options.rect = RECT{0, 0, 60, 40};
+    options.className = u"Qt Icon";
+    ScriptedWindow window(options, Solid(RGB(9, 9, 9)));
+    QWidget* widget = WidgetOfWindow(window.hwnd());
+    ASSERT_NE(widget, nullptr);
+    const auto png = [](int side) {
+        QImage image(side, side, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    const std::vector<uint8_t> broken = {'n', 'o', 't'};
+    ASSERT_TRUE(SetWindowIconPictures(window.hwnd(), {png(16), broken, png(32)}));
+    EXPECT_EQ(widget->windowIcon().availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
+    ASSERT_TRUE(SetWindowIconPictures(window.hwnd(), {}));
+    EXPECT_TRUE(widget->windowIcon().isNull());
+    EXPECT_FALSE(SetWindowIconPictures(reinterpret_cast<HWND>(0x7777), {png(16)}));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
 }
 
 TEST_F(QtWindows, QtKeysTextAndClicksArriveAsMessages)
