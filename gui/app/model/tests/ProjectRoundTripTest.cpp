@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -107,8 +108,9 @@ private:
         own.SetFile(folder + u"/music/voice.wav");
         own.SetLength(2 * kSecond);
         own.SetTimeStop(2 * kSecond);
-        m_mediaTexts.Add()->Rec()->m_Stop = kSecond;
-        picture.Rec()->m_Texts = m_mediaTexts.Rec();
+        TTextList& captions = *m_mediaTexts.emplace_back(std::make_unique<TTextList>());
+        captions.Add()->Rec()->m_Stop = kSecond;
+        picture.Rec()->m_Texts = captions.Rec();
 
         TMedia& clip = *body.AddMedia(kMediaVideo);
         clip.SetFile(u"clip.jpg");
@@ -156,7 +158,111 @@ private:
     TMenus m_menus;
     TMenuList m_menuList;
     TTextList m_albumTexts;
-    TTextList m_mediaTexts;
+    std::vector<std::unique_ptr<TTextList>> m_mediaTexts;
+};
+
+// The address of every record a tree holds by pointer, for telling whether two trees share any.
+class RecordAddresses {
+public:
+    explicit RecordAddresses(const DiskRec& disk)
+    {
+        if (disk.m_Menus) {
+            add(disk.m_Menus);
+            for (const MenuRec* menu : items(disk.m_Menus->m_Menus)) {
+                body(menu->m_Body);
+                for (const ButtonRec* button : items(&menu->m_Buttons))
+                    add(button);
+            }
+        }
+        for (const SlideRec* slide : items(&disk.m_Slides))
+            body(slide->m_Body);
+    }
+
+    bool sharesAnyWith(const RecordAddresses& other) const
+    {
+        for (const void* address : m_addresses) {
+            if (other.m_addresses.count(address))
+                return true;
+        }
+        return false;
+    }
+    size_t size() const { return m_addresses.size(); }
+
+private:
+    // The items of a list, the list itself counted as a record.
+    template<typename T, unsigned N>
+    std::vector<const T*> items(const RecList<T, N>* list)
+    {
+        if (!list)
+            return {};
+        add(list);
+        return std::vector<const T*>(list->m_Items, list->m_Items + list->m_Count);
+    }
+    void add(const void* record)
+    {
+        if (record)
+            m_addresses.insert(record);
+    }
+    void effects(const VolEffectList* list)
+    {
+        for (const VolEffectRec* effect : items(list))
+            add(effect);
+    }
+    void frameInfo(const FrameInfoRec* info)
+    {
+        if (!info)
+            return;
+        add(info);
+        for (const PictureTextRec* layer : items(info->m_Texts))
+            add(layer);
+        for (const ClipArtRec* art : items(info->m_Clips))
+            add(art);
+    }
+    void music(const MusicRec* item)
+    {
+        add(item);
+        if (item)
+            effects(item->m_Effects);
+    }
+    void body(const MpegRec& mpeg)
+    {
+        for (const TextRec* text : items(mpeg.m_Texts))
+            add(text);
+        for (const GroundRec* ground : items(mpeg.m_Video.m_Grounds))
+            add(ground);
+        for (const FrameRec* frame : items(mpeg.m_Video.m_Frames)) {
+            add(frame);
+            frameInfo(frame->m_FrameInfo);
+        }
+        for (const MediaRec* media : items(&mpeg.m_Video.m_Media)) {
+            add(media);
+            add(media->m_Parameter);
+            if (media->m_Type == kMediaVideo) {
+                const VideoAudioRec* sound = static_cast<const VideoParameterRec*>(media->m_Parameter)->m_Audio;
+                add(sound);
+                if (sound)
+                    effects(sound->m_Effects);
+            }
+            music(media->m_Music);
+            for (const FilterRec* filter : items(media->m_Filters))
+                add(filter);
+            for (const TextRec* text : items(media->m_Texts))
+                add(text);
+            frameInfo(media->m_FrameInfo);
+        }
+        if (mpeg.m_Audio) {
+            add(mpeg.m_Audio);
+            effects(mpeg.m_Audio->m_Effects);
+            for (const TrackRec* track : items(&mpeg.m_Audio->m_Tracks)) {
+                add(track);
+                effects(track->m_Effects);
+                for (const MusicRec* item : items(&track->m_Music))
+                    music(item);
+            }
+        }
+    }
+
+    std::set<const void*> m_addresses;
 };
 
 std::string readFile(const std::string& file)
@@ -202,12 +308,19 @@ TEST(ProjectModel, ATreeOfEveryRecordKindSavedAndLoadedBackEqualsItself)
     source.Assign(built.Rec());
     ASSERT_EQ(SaveDiskToXmlFile(source.Rec(), ToUtf16(file).c_str()), 1);
     EXPECT_EQ(fileLines(file), saved);
+    // The copy is made of records of its own only.
+    const RecordAddresses builtRecords(*built.Rec());
+    const RecordAddresses sourceRecords(*source.Rec());
+    EXPECT_EQ(sourceRecords.size(), builtRecords.size());
+    EXPECT_GT(sourceRecords.size(), 60u);
+    EXPECT_FALSE(sourceRecords.sharesAnyWith(builtRecords));
 
     std::unique_ptr<TDisk> loaded = LoadDisk(file);
     ASSERT_NE(loaded, nullptr);
     SetDisk(nullptr);
     ASSERT_EQ(SaveDiskToXmlFile(loaded->Rec(), ToUtf16(file).c_str()), 1);
     EXPECT_EQ(fileLines(file), saved);
+    EXPECT_FALSE(RecordAddresses(*loaded->Rec()).sharesAnyWith(sourceRecords));
 
     ASSERT_EQ(loaded->SlideCount(), 2);
     ExpectLinked(*loaded->Slides());
