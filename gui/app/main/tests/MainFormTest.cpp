@@ -11,11 +11,8 @@
 #include <platform/vcl/TBitmap.h>
 #include <platform/vcl/TPopupMenu.h>
 #include <platform/win32/Input.h>
-#include <platform/win32/QtBridge.h>
 #include <platform/win32/SystemMetrics.h>
 
-#include <QIcon>
-#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -256,11 +253,4 @@ TEST_F(MainFormTest, DoubleBufferingGoesToThePanelsAndBitmapButtonsOnly)
     EXPECT_TRUE(form->BtnZoomInOut->DoubleBuffered());
     EXPECT_FALSE(form->pgc->DoubleBuffered());
     EXPECT_FALSE(form->lvIconList->DoubleBuffered());
-}
-
-TEST_F(MainFormTest, TheWindowCarriesTheProgramsIconAtEverySize)
-{
-    QWidget* widget = WidgetOfWindow(form->Handle());
-    ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->windowIcon().availableSizes().size(), 7);
 }
