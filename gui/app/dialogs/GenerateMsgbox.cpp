@@ -196,14 +196,16 @@ int ShowGenerateMsgbox(const std::u16string& text, int kind)
         return IDCANCEL;
     }
 
+    // A box asked from inside another one's message loop hands the name back to the outer box when it ends.
     struct Shown {
-        Shown() : box(New<TFrmGenerateMsgbox>(nullptr)) { FrmGenerateMsgbox = box; }
+        Shown() : box(New<TFrmGenerateMsgbox>(nullptr)), outer(FrmGenerateMsgbox) { FrmGenerateMsgbox = box; }
         ~Shown()
         {
-            FrmGenerateMsgbox = nullptr;
+            FrmGenerateMsgbox = outer;
             box->Free();
         }
         TFrmGenerateMsgbox* box;
+        TFrmGenerateMsgbox* outer;
     } shown;
     TFrmGenerateMsgbox* box = shown.box;
 
