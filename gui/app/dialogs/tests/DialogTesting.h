@@ -9,6 +9,7 @@
 #include <outside/tarnix/Tarnix.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/vcl/TApplication.h>
+#include <platform/vcl/TScreen.h>
 #include <platform/win32/Folders.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Messages.h>
@@ -60,6 +61,17 @@ public:
 private:
     bool m_done = false;
 };
+
+// The form of class `Form` on the screen, or null.
+template<class Form>
+Form* FormOnScreen()
+{
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        if (auto* found = dynamic_cast<Form*>(Screen->Forms(i)))
+            return found;
+    }
+    return nullptr;
+}
 
 // A press and release of a mouse button (left unless said) at a client point of a window, as the mouse gives them.
 inline void Press(HWND hwnd, POINT point, UINT down = WM_LBUTTONDOWN, UINT up = WM_LBUTTONUP, WPARAM keys = MK_LBUTTON)

@@ -1,6 +1,7 @@
 // The dialogs on a real X display: the window shows as drawn, its rounded corners let the screen through.
 // Kept as build/screenshots/dialogs-*.png for a person to look at.
 #include <gui/app/dialogs/GenerateMsgbox.h>
+#include <gui/app/dialogs/SaveDlg.h>
 
 #include "DialogTesting.h"
 
@@ -32,6 +33,26 @@ TEST(DialogsOnScreen, TheMessageBoxShowsWithRoundedCorners)
             Click(box->btnCancel2);
         });
     EXPECT_EQ(ShowGenerateMsgbox(u"The project has changed. Save it before closing?", kMsgboxYesNoCancel), IDCANCEL);
+    EXPECT_TRUE(acting.ran());
+}
+
+TEST(DialogsOnScreen, TheProjectDialogShows)
+{
+    StartProgramLook();
+    WhileShown acting(
+        [] { return FormOnScreen<TFrmSaveDlg>(); },
+        [] {
+            TFrmSaveDlg* shown = FormOnScreen<TFrmSaveDlg>();
+            ASSERT_TRUE(testkit::WaitUntilShown(shown->Handle()));
+            testkit::Pump();
+            const testkit::ScreenGrab grab = testkit::GrabScreen("dialogs-project.png");
+            ASSERT_GT(grab.width, 0);
+            testkit::ExpectShownAsDrawn(grab, shown->Handle(), {{3, 100}, {200, 5}, {416, 120}, {200, 204}});
+            Click(shown->btnCancel);
+        });
+    std::u16string name;
+    std::u16string path;
+    EXPECT_FALSE(ShowSaveDlg(name, path));
     EXPECT_TRUE(acting.ran());
 }
 
