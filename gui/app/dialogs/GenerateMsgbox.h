@@ -63,10 +63,10 @@ extern TFrmGenerateMsgbox* FrmGenerateMsgbox;
 // Shows `text` in a new box of `kind` (kMsgboxOk, kMsgboxYesNo, kMsgboxYesNoCancel), modally, and returns the
 // answer as a message-box code (platform/win32/MessageBox.h): IDOK for kind 0 however it was closed; IDYES or IDNO for
 // kind 1, IDNO when it was closed without a button; IDYES, IDNO or IDCANCEL for kind 2, IDCANCEL when closed without a
-// button. The icon comes from the skin folder ("Information.png" for kind 0, "Question.png" otherwise); a missing or
-// unreadable icon is reported on the diagnostics channel and the box shows without it. Another kind shows nothing and
-// gives IDCANCEL. Blocks, delivering the thread's messages, until the box is closed; the box is freed before the
-// function returns.
+// button. The icon comes from the skin folder ("Information.png" for kind 0, "Question.png" otherwise; the program
+// registers the picture formats first, see RegisterGPGraphics); a missing or unreadable icon is reported on the
+// diagnostics channel and the box shows without it. Another kind shows nothing and gives IDCANCEL. Blocks, delivering
+// the thread's messages, until the box is closed; the box is freed before the function returns.
 int ShowGenerateMsgbox(const std::u16string& text, int kind);
 
 // Tests answer the program's questions without a window: while an answerer is installed, ShowGenerateMsgbox

@@ -63,8 +63,7 @@ void RememberFolder(const String& folder)
 }
 
 // A name that makes a project folder of its own inside the chosen folder: not empty or blank, not "." or "..",
-// no separator that would reach into another folder, and none of the characters the program's files cannot
-// hold.
+// no separator that would reach into another folder, and none of & < > @, which the program refuses in names.
 bool IsProjectName(const String& name)
 {
     const String trimmed = Trim(name);
