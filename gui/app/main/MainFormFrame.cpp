@@ -2,6 +2,7 @@
 // and Help menus, the private messages it takes, the preview frame's and the empty album hint's layout.
 #include <gui/app/main/MainForm.h>
 
+#include <gui/app/base/WriteLog.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
 #include <gui/widgets/TRzCustomPanel.h>
@@ -177,6 +178,11 @@ void TfrmMain::pnlThumbnailResize(TObject*)
     ImgPreviewRight->SetBounds(inner_right, inner_top, corner.cx, inner_bottom - inner_top);
     pnlPreviewWnd->SetBounds(inner_left, inner_top, inner_right - inner_left, inner_bottom - inner_top);
     PostToPlayBar(WM_PLAYBAR_FOLLOW);
+}
+
+void TfrmMain::ApplicationEvents1Exception(TObject*, const Exception& E)
+{
+    WriteLog(3, "ApplicationEvent:" + ToUtf8(E.Message));
 }
 
 void TfrmMain::EnableDoubleBuffering(TComponent* Owner)

@@ -277,6 +277,9 @@ void TfrmMain::CreateComponents()
 
     ApplicationEvents1 = New<TApplicationEvents>(this);
     ApplicationEvents1->SetName(u"ApplicationEvents1");
+    ApplicationEvents1->OnException = [this](TObject* sender, const Exception& error) {
+        ApplicationEvents1Exception(sender, error);
+    };
 
     pmFile = MakeMenu(this, u"pmFile");
     miNew = AddItem(this, pmFile, u"miNew", u"&New");

@@ -8,9 +8,11 @@
 #include <gui/widgets/TRzPageControl.h>
 #include <gui/widgets/TRzTabSheet.h>
 
+#include <outside/kxlog/KxLog.h>
 #include <platform/vcl/TBitmap.h>
 #include <platform/vcl/TPopupMenu.h>
 #include <platform/win32/Input.h>
+#include <platform/win32/MessageBox.h>
 #include <platform/win32/SystemMetrics.h>
 
 
@@ -253,4 +255,21 @@ TEST_F(MainFormTest, DoubleBufferingGoesToThePanelsAndBitmapButtonsOnly)
     EXPECT_TRUE(form->BtnZoomInOut->DoubleBuffered());
     EXPECT_FALSE(form->pgc->DoubleBuffered());
     EXPECT_FALSE(form->lvIconList->DoubleBuffered());
+}
+
+TEST_F(MainFormTest, AnExceptionInAHandlerWritesOneLogLineAndShowsNothing)
+{
+    TakeShownMessageBoxes();
+    std::vector<std::string> lines;
+    const KxLogSink previous = SetKxLogSink([&lines](std::string_view line) { lines.emplace_back(line); });
+    form->btnHelp->OnClick = [](TObject*) { throw EListError(u"No more slide can add."); };
+    form->Show();
+    testkit::Pump();
+    const HWND button = form->btnHelp->Handle();
+    SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(5, 5));
+    SendMessageW(button, WM_LBUTTONUP, 0, MAKELONG(5, 5));
+    testkit::Pump();
+    SetKxLogSink(previous);
+    EXPECT_EQ(lines, std::vector<std::string>{" ERROR!!!\tApplicationEvent:No more slide can add."});
+    EXPECT_TRUE(TakeShownMessageBoxes().empty());
 }
