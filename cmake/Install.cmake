@@ -10,8 +10,8 @@
 include(GNUInstallDirs)
 
 set(TOVARI_INSTALL_PROGRAM_DIR lib/tovari)
-# The programs a user runs, linked from P/bin (the GUI joins them).
-set(TOVARI_USER_PROGRAMS OutputDriver FrameRender MakeDemoProject)
+# The programs a user runs, linked from P/bin.
+set(TOVARI_USER_PROGRAMS OutputDriver FrameRender MakeDemoProject Tovari)
 
 # The targets of `dir` and of the folders below it.
 function(_tovari_targets_below dir result)

@@ -50,6 +50,8 @@ inline constexpr char16_t kResHelpWelcomeTopic[] = u"Tovari.chm::/welcome.html";
 // The skin: its description, and the folder every picture it names is relative to.
 inline constexpr char16_t kResSkinFolder[] = u"Res_iPod";
 inline constexpr char16_t kResSkinFile[] = u"Res_iPod/Skin.xml";
+// The help file the program names as its application's own; the help commands open the help folder's pages.
+inline constexpr char16_t kResApplicationHelpFile[] = u"Orlavue.chm";
 
 // The skin's picture folders of the three languages (English, Chinese, traditional Chinese).
 inline constexpr char16_t kResLanguagePicturesEn[] = u"Res_iPod/En_Pic";

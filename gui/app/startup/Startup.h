@@ -65,9 +65,11 @@ bool ClaimSingleInstance(const ProgramArguments& arguments, HANDLE& mutex);
 // The points of the start-up that the benchmark times, in order.
 enum class StartupPhase {
     Invalid,
+    ApplicationReady,
     EngineStarted,
     LanguageLoaded,
     SkinLoaded,
+    PlatformChecked,
     MainWindowCreated,
 };
 

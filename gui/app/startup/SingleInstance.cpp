@@ -1,0 +1,48 @@
+#include <gui/app/startup/Startup.h>
+
+#include <platform/win32/Errors.h>
+#include <platform/win32/Handles.h>
+#include <platform/win32/Input.h>
+#include <platform/win32/Messages.h>
+#include <platform/win32/Sync.h>
+#include <platform/win32/Window.h>
+
+namespace {
+
+// The named object that marks a running copy, and the class of the window a second start hands over to (the
+// main window's class, whose name is compared without case).
+constexpr char16_t kInstanceMutexName[] = u"Tovari";
+constexpr char16_t kMainWindowClass[] = u"TFrmMain";
+
+} // namespace
+
+LRESULT SendHandOver(HWND runningWindow, const std::string& path)
+{
+    COPYDATASTRUCT record{};
+    record.dwData = reinterpret_cast<ULONG_PTR>(runningWindow);
+    record.cbData = static_cast<DWORD>(path.size());
+    record.lpData = const_cast<char*>(path.c_str());
+    return SendMessageW(runningWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
+}
+
+bool ClaimSingleInstance(const ProgramArguments& arguments, HANDLE& mutex)
+{
+    mutex = CreateMutexW(nullptr, TRUE, kInstanceMutexName);
+    if (GetLastError() != ERROR_ALREADY_EXISTS)
+        return true;
+
+    // Another copy runs. It may not have made its main window yet; then there is nothing to hand over to.
+    HWND running = FindWindowW(kMainWindowClass, nullptr);
+    if (running) {
+        SetForegroundWindow(running);
+        ShowWindow(running, SW_SHOW);
+    }
+    if (mutex)
+        CloseHandle(mutex);
+    mutex = nullptr;
+    if (running) {
+        if (const std::optional<std::string> path = HandOverPath(arguments))
+            SendHandOver(running, *path);
+    }
+    return false;
+}

@@ -1,0 +1,56 @@
+// The real program, started offscreen in a program folder of the test's own with message boxes answered by
+// script: what a start that cannot be completed reports, and how it ends.
+#include "ProgramFolderCopy.h"
+
+#include <platform/testing/ScopedEnvironment.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr char kEndBanner[] = "***************************************End  Orlavue  0.0"
+                              "******************************************";
+
+class ProgramStart : public ::testing::Test {
+protected:
+    ProgramFolderCopy m_program;
+    ScopedEnvironment m_programFolder{"TOVARI_PROGRAM_DIR", m_program.root().string()};
+    ScopedEnvironment m_answers{"TOVARI_MSGBOX_ANSWERS", "OK,OK,OK"};
+    TempFolder m_user;
+    ScopedEnvironment m_userFolder{"TOVARI_USER_DIR", m_user.root()};
+};
+
+TEST_F(ProgramStart, UnreadableSkinEndsWithAMessageNamingTheFile)
+{
+    struct Case {
+        const char* name;
+        const char* content; // nullptr: no skin description at all
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "File was not found"},
+        {"malformed", "<production><module Name=\"frmMain\">", "at offset"},
+        {"another document", "<skin/>", "not <production>"},
+    };
+    const std::filesystem::path skin = m_program.root() / "Res_iPod/Skin.xml";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(skin);
+        if (c.content)
+            std::ofstream(skin) << c.content;
+        std::filesystem::remove_all(m_program.root() / "log");
+
+        EXPECT_EQ(m_program.run(), 1u);
+        const std::string log = m_program.read("log/Log_0.log");
+        const size_t error = log.find(" ERROR!!!\tThe skin could not be loaded from " + skin.string() + ": ");
+        ASSERT_NE(error, std::string::npos) << log;
+        EXPECT_NE(log.find(c.reason, error), std::string::npos) << log.substr(error);
+        EXPECT_NE(log.find(kEndBanner), std::string::npos) << "the shut-down ran";
+        EXPECT_FALSE(std::filesystem::exists(m_program.root() / "log/Crash.log"));
+        EXPECT_EQ(log.find("Initalize application successfully."), std::string::npos);
+    }
+}
+
+} // namespace
