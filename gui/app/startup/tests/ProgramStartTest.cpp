@@ -53,4 +53,20 @@ TEST_F(ProgramStart, UnreadableSkinEndsWithAMessageNamingTheFile)
     }
 }
 
+TEST_F(ProgramStart, FailedPlatformCheckEndsBeforeTheMainWindowWithoutShutDown)
+{
+    const std::filesystem::path probe = m_program.root() / "Probewell";
+    std::filesystem::remove(probe);
+    std::ofstream(probe) << "#!/bin/sh\nexit 1\n";
+    std::filesystem::permissions(probe, std::filesystem::perms::owner_all);
+
+    EXPECT_EQ(m_program.run(), 1u);
+    const std::string log = m_program.read("log/Log_0.log");
+    EXPECT_NE(log.find("Begin Orlavue 0.0"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Succeed to get the directX version."), std::string::npos);
+    EXPECT_EQ(log.find("Initalize application successfully."), std::string::npos);
+    EXPECT_EQ(log.find("Release the mutex object."), std::string::npos) << "an early end skips the shut-down";
+    EXPECT_FALSE(std::filesystem::exists(m_program.root() / "log/Crash.log"));
+}
+
 } // namespace
