@@ -23,9 +23,6 @@ extern uint8_t LanguageLoaded;
 extern std::string LanguageFileName;
 extern std::string SkinFileName;
 
-// The message that asks the main window to open the output window once it shows.
-constexpr UINT kAutoOutputMessage = 1191;
-
 // The program's arguments after its own name, as given.
 using ProgramArguments = std::vector<std::string>;
 

@@ -174,7 +174,7 @@ int RunProgram(const ProgramArguments& arguments)
     ReachedPhase(StartupPhase::MainWindowCreated);
 
     if (AutoOutput)
-        SendMessageW(frmMain->Handle(), kAutoOutputMessage, 0, 0);
+        SendMessageW(frmMain->Handle(), WM_AUTOOUTPUT, 0, 0);
     PostCloseOnTermination(frmMain->Handle());
     Application->Run();
     PostCloseOnTermination(nullptr);
