@@ -35,6 +35,8 @@ TFrmStartUp::TFrmStartUp(TComponent* AOwner) : TForm(AOwner)
 {
     LoadComponents(this, [this] {
         SetName(u"FrmStartUp");
+        // A form's caption is its name unless it sets one; the desktop lists the splash by it.
+        SetCaption(u"FrmStartUp");
         SetBorderStyle(bsNone);
         SetPosition(poDesktopCenter);
         SetClientWidth(455);
