@@ -1,0 +1,200 @@
+// The program on a real display: the splash as the start-up shows it, and short runs of build/bin/Tovari as a
+// user starts it (its own program folder, no override), driven from outside with xdotool and signals. The runs
+// put back what they write into the program folder (settings file, working project, machine registry) and
+// keep the user's registry in a folder of the test. Screenshots go to build/screenshots/startup-*.png.
+#include <gui/app/base/IniFile.h>
+#include <gui/app/startup/StartUnt.h>
+#include <gui/app/startup/Startup.h>
+#include <gui/components/GDIPOBJ.h>
+#include <gui/components/GPGraphic.h>
+#include <gui/widgets/TRzLabel.h>
+#include <outside/tarnix/Tarnix.h>
+#include <platform/testing/CommandOutput.h>
+#include <platform/testing/GuiTestKit.h>
+#include <platform/testing/ScopedEnvironment.h>
+#include <platform/testing/TempFolder.h>
+#include <platform/vcl/TImage.h>
+#include <platform/win32/Folders.h>
+#include <platform/win32/Handles.h>
+#include <platform/win32/Processes.h>
+#include <platform/win32/Text.h>
+#include <resources/ResourcePaths.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kEndBanner[] = "***************************************End  Orlavue  0.0"
+                              "******************************************";
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+TEST(TovariXvfb, SplashShowsItsPictureAndVersion)
+{
+    testkit::EnsureGuiApplication();
+    GDIPOBJ::StartGdiplus();
+    GDIPOBJ::RegisterGPGraphics();
+    SelectHintLanguage(u"English");
+    LanguageLoaded = LoadHintFile(ProgramResource(kResLanguageFile).c_str(), kResLanguageRoot) != 0;
+    ASSERT_TRUE(LanguageLoaded);
+
+    TFrmStartUp* splash = New<TFrmStartUp>(nullptr);
+    splash->lblVersion->SetCaption(SplashVersionCaption(true, ToUtf16(GetHintString(2631)), u"1.0.0"));
+    splash->Show();
+    splash->Repaint();
+    ASSERT_TRUE(testkit::WaitUntilShown(splash->Handle()));
+    EXPECT_EQ(splash->imgStart->Picture()->Width(), 455) << "the English picture fills the window";
+    const testkit::ScreenGrab grab = testkit::GrabScreen("startup-splash.png");
+    testkit::ExpectShownAsDrawn(grab, splash->Handle(), {{5, 5}, {227, 131}, {330, 140}, {120, 230}, {450, 258}});
+    splash->Free();
+    LanguageLoaded = 0;
+}
+
+// build/bin/Tovari started as a user starts it, watched through its process and its log.
+class ProgramRun {
+public:
+    ProgramRun(const fs::path& programFolder, const std::u16string& arguments = {})
+    {
+        std::u16string commandLine = u"\"" + ToUtf16((programFolder / "Tovari").string()) + u"\" " + arguments;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &m_process))
+            ADD_FAILURE() << "cannot start " << ToUtf8(commandLine);
+    }
+    ~ProgramRun()
+    {
+        if (!m_process.hProcess)
+            return;
+        if (WaitForSingleObject(m_process.hProcess, 0) != WAIT_OBJECT_0)
+            TerminateProcess(m_process.hProcess, 1);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+    }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    DWORD pid() const { return m_process.dwProcessId; }
+
+    // The X window of the program's main window (its title is the program's or the open project's), once it
+    // shows; empty when it has not come within half a minute. The splash, which comes first, has another title.
+    std::string waitForWindow() const
+    {
+        const std::string pid = std::to_string(m_process.dwProcessId);
+        const std::string found =
+            CommandOutput("timeout 30 sh -c 'until for w in $(xdotool search --onlyvisible --pid " + pid +
+                          " 2>/dev/null); do echo \"$w $(xdotool getwindowname $w)\"; done | grep -E \"^[0-9]+ "
+                          "(Tovari$|Orlavue )\"; do "
+                          "sleep 0.1; done' | head -n 1");
+        return found.substr(0, found.find(' '));
+    }
+    // Asks the program to end as the desktop asks it when the session ends.
+    void terminate() const { CommandOutput("kill -TERM " + std::to_string(pid())); }
+    // The exit code once the program has ended; nothing when it has not within a minute.
+    std::optional<DWORD> waitForExit() const
+    {
+        if (WaitForSingleObject(m_process.hProcess, 60000) != WAIT_OBJECT_0)
+            return std::nullopt;
+        DWORD code = 0;
+        GetExitCodeProcess(m_process.hProcess, &code);
+        return code;
+    }
+
+private:
+    PROCESS_INFORMATION m_process{};
+};
+
+// What a run writes into build/bin/ is put back as it was, and the user's registry lives in a folder of the
+// test. The program folder is the program's own: the test's override is taken away for the runs.
+class ProgramRuns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testkit::EnsureGuiApplication();
+        m_bin = ToUtf8(ProgramFolder());
+        for (const char* name : {"Ifile.cfg", "Temp", "registry"}) {
+            const fs::path from = m_bin / name;
+            if (fs::exists(from))
+                fs::copy(from, m_saved.root() / fs::path(name), fs::copy_options::recursive);
+        }
+        // A working project of an earlier session would make the program ask to resume it.
+        fs::remove_all(m_bin / "Temp" / "Project");
+        m_programFolder.emplace("TOVARI_PROGRAM_DIR", "");
+    }
+    void TearDown() override
+    {
+        m_programFolder.reset();
+        for (const char* name : {"Ifile.cfg", "Temp", "registry"}) {
+            const fs::path saved = m_saved.root() / fs::path(name);
+            fs::remove_all(m_bin / name);
+            if (fs::exists(saved))
+                fs::copy(saved, m_bin / name, fs::copy_options::recursive);
+        }
+    }
+
+    std::string log() const { return ReadFile(m_bin / "log" / "Log_0.log"); }
+    static size_t count(const std::string& text, const std::string& part)
+    {
+        size_t found = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++found;
+        return found;
+    }
+    // The engine asks the burner tools for their drives while the program starts; a run closed before they
+    // answer would have their late lines after the end banner.
+    void waitForEngineIdle() const
+    {
+        for (int pass = 0; pass < 300; ++pass) {
+            const std::string text = log();
+            if (count(text, "End GetBurner") >= count(text, "Start GetBurner") && count(text, "Start GetBurner"))
+                return;
+            CommandOutput("sleep 0.1");
+        }
+        ADD_FAILURE() << "the engine's burner scan has not ended";
+    }
+    void expectCleanEnd(const ProgramRun& run) const
+    {
+        EXPECT_EQ(run.waitForExit(), std::optional<DWORD>(0));
+        const std::string text = log();
+        ASSERT_GE(text.size(), sizeof kEndBanner);
+        EXPECT_NE(text.find(kEndBanner, text.size() - sizeof kEndBanner - 2), std::string::npos)
+            << "the log ends with the end banner:\n"
+            << text.substr(text.size() - std::min<size_t>(text.size(), 400));
+        EXPECT_FALSE(fs::exists(m_bin / "log" / "Crash.log"));
+        EXPECT_NE(ReadFile(m_user.root() + "/registry/HKEY_CURRENT_USER.reg").find("TVNormal"), std::string::npos)
+            << "the registry values are written at the end";
+    }
+
+    fs::path m_bin;
+    TempFolder m_saved;
+    TempFolder m_user;
+    ScopedEnvironment m_userFolder{"TOVARI_USER_DIR", m_user.root()};
+    std::optional<ScopedEnvironment> m_programFolder;
+};
+
+TEST_F(ProgramRuns, MainWindowComesAndTheDesktopCloses)
+{
+    ProgramRun first(m_bin);
+    const std::string window = first.waitForWindow();
+    ASSERT_FALSE(window.empty()) << "the main window shows";
+    waitForEngineIdle();
+    testkit::GrabScreen("startup-main-window.png");
+    first.terminate();
+    expectCleanEnd(first);
+}
+
+} // namespace
