@@ -149,6 +149,20 @@ TEST_F(MsgboxTest, AMissingOrUnreadableIconLeavesTheBoxWithoutItAndSaysSo)
     EXPECT_NE(lines[1].find("Question.png"), std::string::npos) << lines[1];
 }
 
+// Start-up reports a skin it cannot use through the box, before any skin dresses it.
+TEST_F(MsgboxTest, AsksAlsoWithoutASkin)
+{
+    TempFolder folder;
+    LoadSkin(folder.write("Skin.xml", "<production Name=\"empty\"></production>"));
+    EXPECT_EQ(answer(kMsgboxYesNo,
+                     [](TFrmGenerateMsgbox* box) {
+                         EXPECT_EQ(box->ImgPTop->Picture()->Width(), 0);
+                         Click(box->btnYes1);
+                     }),
+              IDYES);
+    LoadSkin(ProgramResource(kResSkinFile));
+}
+
 TEST_F(MsgboxTest, AnotherKindShowsNothingAndCancels)
 {
     WhileShown never([] { return FrmGenerateMsgbox; }, [] {});
