@@ -169,6 +169,12 @@ struct GpGraphics {
     // resized), so a picture that a parent paints for a windowless control into its own DC lands on the control.
     DeviceSurface device{};
     void viewDevice(const DeviceSurface& now);
+    // Where the device pixels of `world` lie in `surface`: at its corner, unless the DC's logical (0, 0) lies
+    // left of or above the DC's pixels (a control painting its parent's background through its own DC), where no
+    // view can start.
+    QPoint shift;
+    // World coordinates to the pixels of `surface`.
+    QTransform worldToSurface() const { return world * QTransform::fromTranslate(shift.x(), shift.y()); }
     // The pixels a draw is about to change. A window's DC is told at once: its widget repaints later, in the
     // event loop, after the draw has ended.
     QImage& target()

@@ -56,7 +56,7 @@ Status DrawImageMapped(GpGraphics* graphics, GpImage* image, QRectF source_rect,
     const QRectF bounded = source_rect & QRectF(pixels.rect());
     if (bounded.isEmpty())
         return Ok;
-    const QTransform device = to_world * graphics->world;
+    const QTransform device = to_world * graphics->worldToSurface();
     QImage& target = graphics->target();
     if (device.type() <= QTransform::TxTranslate && IsWhole(device.dx()) && IsWhole(device.dy()) &&
         IsWhole(bounded.x()) && IsWhole(bounded.y()) && IsWhole(bounded.width()) && IsWhole(bounded.height()) &&
@@ -168,7 +168,7 @@ Status SetClipShape(GpGraphics* graphics, const QPainterPath& shape, CombineMode
     GpRegion region;
     region.startsInfinite = false;
     region.steps.push_back({CombineModeUnion, shape});
-    return CombineClip(graphics, region.toPixels(graphics->world, graphics->target().rect()), mode);
+    return CombineClip(graphics, region.toPixels(graphics->worldToSurface(), graphics->target().rect()), mode);
 }
 
 QTransform Op(const QTransform& current, const QTransform& operation, MatrixOrder order)
@@ -181,17 +181,17 @@ Status FillShape(GpGraphics* graphics, GpBrush* brush, const QPainterPath& shape
     if (!graphics || !brush)
         return InvalidParameter;
     if (brush->type == BrushTypeSolidColor) {
-        graphics->prepare(graphics->world);
+        graphics->prepare(graphics->worldToSurface());
         graphics->painter.fillPath(shape, QColor::fromRgba(brush->color));
         return Ok;
     }
     // Gradients and hatches are computed per device pixel by our own code, then laid in through the shape.
-    const QPainterPath device_shape = graphics->world.map(shape);
+    const QPainterPath device_shape = graphics->worldToSurface().map(shape);
     const QRect area = device_shape.boundingRect().toAlignedRect() & graphics->target().rect();
     if (area.isEmpty())
         return Ok;
     bool invertible = false;
-    const QTransform to_brush = graphics->world.inverted(&invertible);
+    const QTransform to_brush = graphics->worldToSurface().inverted(&invertible);
     if (!invertible)
         return Ok;
     QImage texture(area.size(), QImage::Format_ARGB32);
@@ -215,7 +215,7 @@ Status DrawShape(GpGraphics* graphics, GpPen* pen, const QPainterPath& shape)
 {
     if (!graphics || !pen)
         return InvalidParameter;
-    graphics->prepare(graphics->world);
+    graphics->prepare(graphics->worldToSurface());
     QPen qt_pen(QColor::fromRgba(pen->color), pen->width);
     qt_pen.setJoinStyle(Qt::MiterJoin);
     if (pen->dash != DashStyleSolid) {
@@ -255,18 +255,19 @@ void GpGraphics::surfaceChanged()
 void GpGraphics::viewDevice(const DeviceSurface& now)
 {
     device = now;
-    // An origin left of or above the DC's pixels is taken at their edge.
     POINT viewport{};
     POINT window{};
     GetViewportOrgEx(hdc, &viewport);
     GetWindowOrgEx(hdc, &window);
-    const QPoint origin(std::max(0, int(viewport.x - window.x)), std::max(0, int(viewport.y - window.y)));
+    const QPoint origin(int(viewport.x - window.x), int(viewport.y - window.y));
+    const QPoint start(std::max(0, origin.x()), std::max(0, origin.y()));
+    shift = origin - start;
     QPoint far_corner(now.width - 1, now.height - 1);
     RECT box{};
     if (GetClipBox(hdc, &box) > NULLREGION)
         far_corner = QPoint(std::min(far_corner.x(), origin.x() + int(box.right) - 1),
                             std::min(far_corner.y(), origin.y() + int(box.bottom) - 1));
-    const QRect part(origin, far_corner);
+    const QRect part(start, far_corner);
     if (part.isEmpty()) {
         surface = QImage(now.bits, now.width, now.height, now.stride, QImage::Format_RGB32);
         return;
@@ -490,7 +491,7 @@ GpStatus GdipSetClipRegion(GpGraphics* graphics, GpRegion* region, CombineMode m
 {
     if (!graphics || !region)
         return InvalidParameter;
-    return CombineClip(graphics, region->toPixels(graphics->world, graphics->target().rect()), mode);
+    return CombineClip(graphics, region->toPixels(graphics->worldToSurface(), graphics->target().rect()), mode);
 }
 
 GpStatus GdipSetClipPath(GpGraphics* graphics, GpPath* path, CombineMode mode)
@@ -629,9 +630,9 @@ GpStatus GdipFillRegion(GpGraphics* graphics, GpBrush* brush, GpRegion* region)
         return InvalidParameter;
     // The region's pixels, as a path in device space, drawn through the inverse world transform.
     QPainterPath pixels;
-    pixels.addRegion(region->toPixels(graphics->world, graphics->target().rect()));
+    pixels.addRegion(region->toPixels(graphics->worldToSurface(), graphics->target().rect()));
     bool invertible = false;
-    const QTransform back = graphics->world.inverted(&invertible);
+    const QTransform back = graphics->worldToSurface().inverted(&invertible);
     if (!invertible)
         return Ok;
     return FillShape(graphics, brush, back.map(pixels));

@@ -188,7 +188,7 @@ GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, con
     if (!TextIsAvailable())
         return GdiplusNotInitialized;
     const TextLayout placed = LayoutOf(graphics, font, layout, format);
-    graphics->prepare(graphics->world);
+    graphics->prepare(graphics->worldToSurface());
     QPainter& painter = graphics->painter;
     if (!(placed.flags & Qt::TextDontClip))
         painter.setClipRect(placed.rect, graphics->clip ? Qt::IntersectClip : Qt::ReplaceClip);

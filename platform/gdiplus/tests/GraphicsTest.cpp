@@ -340,6 +340,29 @@ TEST(Graphics, DrawsInTheDeviceContextsCoordinatesAndInsideItsClip)
     EXPECT_EQ(at(5, 7) & 0xFFFFFFu, 0u) << "below the clip";
 }
 
+// A control that paints its parent's background through its own DC moves the origin left of and above the DC's
+// pixels: the parent's pictures still land where they lie under the control.
+TEST(Graphics, DrawsThroughAnOriginLeftOfAndAboveTheDeviceContextsPixels)
+{
+    PictureDc picture(12);
+    const int saved = SaveDC(picture.dc);
+    OffsetViewportOrgEx(picture.dc, -3, -2, nullptr);
+    {
+        Graphics graphics(picture.dc);
+        SolidBrush red{Color(kRed)};
+        graphics.FillRectangle(&red, 4, 4, 2, 2);
+        Pixels dot(1, 1, kRed, PixelFormat32bppARGB);
+        graphics.DrawImage(&dot.bitmap, 9, 3);
+    }
+    RestoreDC(picture.dc, saved);
+    EXPECT_EQ(picture.at(1, 2), kRed);
+    EXPECT_EQ(picture.at(2, 3), kRed);
+    EXPECT_EQ(picture.at(0, 1) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(picture.at(3, 4) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(picture.at(6, 1), kRed) << "an unscaled picture";
+    EXPECT_EQ(picture.at(5, 1) & 0xFFFFFFu, 0u);
+}
+
 TEST(Graphics, BlurSpreadsAnEdgeAndKeepsTheCallersMemory)
 {
     Pixels picture(32, 8, 0xFF000000u, PixelFormat32bppARGB);
