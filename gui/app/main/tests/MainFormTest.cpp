@@ -15,7 +15,6 @@
 #include <platform/win32/MessageBox.h>
 #include <platform/win32/SystemMetrics.h>
 
-
 #include <string>
 #include <vector>
 
