@@ -24,6 +24,7 @@ class TApplicationEvents;
 class TFSPhotoView;
 class TFrmPlayToolBar;
 class TImage;
+class TMedia;
 class TMenuItem;
 class TPopupMenu;
 class TRzBmpButton;
@@ -253,18 +254,29 @@ public:
     void RzPanel5Resize(TObject* Sender);
     // Logs the exception that reached the application; the user sees nothing and the program goes on.
     void ApplicationEvents1Exception(TObject* Sender, const Exception& E);
+    // Brings the buttons, labels and views in line with the current album (none: nothing changes).
+    void UpdateControls();
     // Double buffering for every TRzPanel and TRzBmpButton among the components `Owner` owns.
     void EnableDoubleBuffering(TComponent* Owner);
     // The window takes the work area when the screen is 800 x 600 or FMaximized is 1, else 800 x 600 centred on
     // the work area.
     void FitToScreen();
 
+    // CM_CLIPREFRESH: the clip of an item of the album, when there is one at that index, is made again.
+    void ClipRefreshed(int Index);
+    // CM_CLIPPICTURE: the item's picture is now `Path`: the view showing takes it, the item keeps its file name.
+    void ClipPictureChanged(const char16_t* Path, int Index);
     // The window's private messages (see above), WM_MOVE and 0x84F (answered 1); the rest as a form.
     void Dispatch(TMessage& Message) override;
 
     // ---- Operations filled in when the storyboard, the preview and the output arrive; empty until then ----
     // Posts `Msg` to the floating play bar when there is one.
     void PostToPlayBar(UINT Msg);
+    void HidePlayBar();
+    // Brings one storyboard clip in line with its item.
+    virtual void RefreshClip(int Index, TMedia* Item);
+    // The storyboard clip's picture.
+    virtual void UpdateStoryboardPicture(int Index, const std::u16string& Path);
     void BtnBurnClick(TObject* Sender);
     void miOptionClick(TObject* Sender);
 

@@ -3,6 +3,9 @@
 #include <gui/app/main/MainForm.h>
 
 #include <gui/app/base/WriteLog.h>
+#include <gui/app/model/ProjectModel.h>
+#include <gui/components/CommUnt.h>
+#include <gui/components/FSPhotoView.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
 #include <gui/widgets/TRzCustomPanel.h>
@@ -12,7 +15,9 @@
 
 #include <gui/components/FSCommon.h>
 
+#include <outside/tarnix/Tarnix.h>
 #include <platform/gdi/EmbeddedData.h>
+#include <platform/vcl/SysUtils.h>
 #include <platform/vcl/TImage.h>
 #include <platform/vcl/TPopupMenu.h>
 #include <platform/win32/Input.h>
@@ -26,6 +31,12 @@
 #include <vector>
 
 namespace {
+
+// The album of that index in the open project, or null.
+TSlide* CurrentAlbum(int index)
+{
+    return CurrentDisk ? CurrentDisk->Slides(index) : nullptr;
+}
 
 // WM_SYSCOMMAND's move by the caption: the desktop drags the window with the mouse.
 constexpr WPARAM kMoveByCaption = 0xF012;
@@ -180,6 +191,51 @@ void TfrmMain::pnlThumbnailResize(TObject*)
     PostToPlayBar(WM_PLAYBAR_FOLLOW);
 }
 
+void TfrmMain::UpdateControls()
+{
+    TSlide* album = CurrentAlbum(FCurrentAlbum);
+    if (!album)
+        return;
+    const int count = album->MediaCount();
+    // Some buttons are only ever switched on here; the commands that need an item check for one themselves.
+    lblAddPhotovideo->SetVisible(count == 0);
+    btnAddPhotoVideo->SetVisible(count == 0);
+    if (count > 0)
+        btnClipEdt1->SetEnabled(true);
+
+    if (FSelectedClip < 0) {
+        btnRotateLeft->SetEnabled(false);
+        btnRotateRight->SetEnabled(false);
+    } else if (TMedia* item = album->Medias(FSelectedClip)) {
+        const bool picture = count > 0 && item->MediaType() == kMediaPicture;
+        btnRotateLeft->SetEnabled(picture);
+        btnRotateRight->SetEnabled(picture);
+    }
+
+    ImgIPOD->SetVisible(count == 0);
+    if (count == 0)
+        HidePlayBar();
+
+    if (count > 0) {
+        btnClipEdt->SetEnabled(true);
+        btnL90->SetEnabled(true);
+        btnR90->SetEnabled(true);
+        DelClip->SetEnabled(true);
+    }
+    const bool music = FSelectedMusic != -1 && FSelectedMusic != 65535;
+    btnEdtMusic->SetEnabled(music);
+    cbLoopAudio->SetEnabled(music);
+
+    std::u16string total = std::u16string(GetHintStringW(275)).substr(0, 255);
+    total += u":" + FormatDuration(album->Video()->ComputeTotalTime());
+    lblTotalLength->SetCaption(total);
+
+    if (FViewMode == 1)
+        lvIconList->SetVisible(count > 0);
+    else
+        pnlPreviewWnd->Invalidate();
+}
+
 void TfrmMain::ApplicationEvents1Exception(TObject*, const Exception& E)
 {
     WriteLog(3, "ApplicationEvent:" + ToUtf8(E.Message));
@@ -194,9 +250,45 @@ void TfrmMain::EnableDoubleBuffering(TComponent* Owner)
     }
 }
 
+void TfrmMain::ClipRefreshed(int Index)
+{
+    TSlide* album = CurrentAlbum(FCurrentAlbum);
+    if (album && Index >= 0 && Index < album->MediaCount())
+        RefreshClip(Index, album->Medias(Index));
+}
+
+void TfrmMain::ClipPictureChanged(const char16_t* Path, int Index)
+{
+    TSlide* album = CurrentAlbum(FCurrentAlbum);
+    TMedia* item = album ? album->Medias(Index) : nullptr;
+    // An index outside the album, or no path, names no item to change.
+    if (!item || !Path)
+        return;
+    const std::u16string path(Path);
+    if (FViewMode == 1) {
+        if (Index < lvIconList->Items()->Count()) {
+            TFSPhotoItem* photo = lvIconList->Items()->GetItem(Index);
+            photo->FileName = path;
+            photo->RefreshThumbnail();
+        }
+    } else {
+        UpdateStoryboardPicture(Index, path);
+    }
+    item->SetFile(ExtractFileName(path));
+}
+
 void TfrmMain::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
+    case WM_UPDATECONTROLS:
+        UpdateControls();
+        return;
+    case CM_CLIPREFRESH:
+        ClipRefreshed(int(Message.WParam));
+        return;
+    case CM_CLIPPICTURE:
+        ClipPictureChanged(reinterpret_cast<const char16_t*>(Message.WParam), int(Message.LParam));
+        return;
     case WM_AUTOOUTPUT:
         FAutoOutput = 1;
         return;

@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         FMaximized = 0;
-        form = New<TRecordingMain>(Application);
+        form = MakeForm();
         ApplySkin(form);
         // What the window's creation loads besides the skin.
         form->ImgIPOD->Picture()->LoadFromFile(ProgramResource(kResEmptyPreview));
@@ -74,6 +74,8 @@ protected:
         FMaximized = 0;
         testkit::Pump();
     }
+
+    virtual TRecordingMain* MakeForm() { return New<TRecordingMain>(Application); }
 
     TRecordingMain* form = nullptr;
 };
