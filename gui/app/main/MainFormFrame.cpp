@@ -20,6 +20,8 @@
 #include <platform/vcl/SysUtils.h>
 #include <platform/vcl/TImage.h>
 #include <platform/vcl/TPopupMenu.h>
+#include <platform/win32/Folders.h>
+#include <platform/win32/HtmlHelp.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/SystemMetrics.h>
@@ -141,6 +143,12 @@ void TfrmMain::btnFileClick(TObject*)
 void TfrmMain::btnHelpClick(TObject*)
 {
     PopupBelow(pmHelp, btnHelp);
+}
+
+void TfrmMain::miHelpClick(TObject*)
+{
+    const std::string topic = ToUtf8(ProgramFolder()) + "/Tovari.chm::/welcome.html";
+    HtmlHelpA(Handle(), topic.c_str(), HH_DISPLAY_TOPIC, 0);
 }
 
 void TfrmMain::RzPanel5Resize(TObject*)

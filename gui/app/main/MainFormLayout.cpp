@@ -298,6 +298,7 @@ void TfrmMain::CreateComponents()
 
     pmHelp = MakeMenu(this, u"pmHelp");
     miHelp = AddItem(this, pmHelp, u"miHelp", u"&Help");
+    miHelp->OnClick = [this](TObject* sender) { miHelpClick(sender); };
     N3 = AddItem(this, pmHelp, u"N3", u"-");
     miAbout = AddItem(this, pmHelp, u"miAbout", u"&About");
 

@@ -11,11 +11,13 @@
 #include <outside/kxlog/KxLog.h>
 #include <platform/vcl/TBitmap.h>
 #include <platform/vcl/TPopupMenu.h>
+#include <platform/win32/HtmlHelp.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/MessageBox.h>
 #include <platform/win32/SystemMetrics.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -271,4 +273,17 @@ TEST_F(MainFormTest, AnExceptionInAHandlerWritesOneLogLineAndShowsNothing)
     SetKxLogSink(previous);
     EXPECT_EQ(lines, std::vector<std::string>{" ERROR!!!\tApplicationEvent:No more slide can add."});
     EXPECT_TRUE(TakeShownMessageBoxes().empty());
+}
+
+TEST_F(MainFormTest, TheHelpMenuOpensTheWelcomePage)
+{
+    std::vector<std::pair<HWND, std::u16string>> pages;
+    const HtmlHelpHook previous = SetHtmlHelpHookForTesting([&pages](HWND caller, const std::u16string& page) {
+        pages.emplace_back(caller, page);
+        return caller;
+    });
+    form->miHelp->Click();
+    SetHtmlHelpHookForTesting(previous);
+    EXPECT_EQ(pages,
+              (std::vector<std::pair<HWND, std::u16string>>{{form->Handle(), ProgramResource(kResHelpWelcome)}}));
 }
