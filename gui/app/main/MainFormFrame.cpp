@@ -5,6 +5,7 @@
 #include <gui/app/base/WriteLog.h>
 #include <gui/app/model/ProjectModel.h>
 #include <gui/components/CommUnt.h>
+#include <gui/components/FSCommon.h>
 #include <gui/components/FSPhotoView.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
@@ -12,8 +13,6 @@
 #include <gui/widgets/TRzLabel.h>
 #include <gui/widgets/TRzPageControl.h>
 #include <gui/widgets/TRzTabSheet.h>
-
-#include <gui/components/FSCommon.h>
 
 #include <outside/tarnix/Tarnix.h>
 #include <platform/gdi/EmbeddedData.h>
