@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The main window's private messages. Every command that changes the album posts WM_UPDATECONTROLS; the slide
 // editor sends CM_CLIPREFRESH (wParam: the item's index) after a save and CM_CLIPPICTURE (wParam: the address of
@@ -44,6 +45,13 @@ extern HWND MainWindowHandle;
 extern TFrmPlayToolBar* PlayBarWindow;
 // 1 while the window covers the desktop's work area; it can be dragged only while 0.
 extern uint8_t FMaximized;
+
+// The output window asks the main window to save the project before a run: the result is 1 when the project is
+// saved, 0 when the user cancelled or the save failed.
+constexpr UINT WM_SAVEPROJECT = WM_USER + 1102;
+// ChangeMarker's values of the window's own changes: a project resumed after an aborted run, a new album.
+constexpr int kChangeMarkerResumed = 44;
+constexpr int kChangeMarkerNewAlbum = 1;
 
 class TfrmMain : public TForm {
 public:
@@ -296,4 +304,62 @@ public:
     // it inside the framework's loading.
     void CreateComponents();
     // ---- end of the form's components ----
+
+    // ---- The window's life and the project lifecycle: further operations ----
+    // The program's arguments after its name (UTF-8), as the start-up received them; set before the window is
+    // shown. A first argument naming a file is opened as a project when the window is first shown.
+    std::vector<std::string> FProgramArguments;
+    String TransitionThumbnailPath(int Id);
+    // Adds an album named after its place with a black background (every new project's first album).
+    void btnNewSlideshowClick(TObject* Sender);
+    // WM_COPYDATA from a second start: an 8-bit project path, opened as Open does (the save question first).
+    void WMCopyData(TMessage& Message);
+    // WM_SAVEPROJECT.
+    void WMSaveProject(TMessage& Message);
+    // The window's own messages of its life: the open of a handed-over project and the output of the command
+    // line, each run from the message loop. True when `Message` was one of them.
+    bool LifeMessage(TMessage& Message);
+
+    // ---- Operations filled in when the storyboard, the preview, the effect lists and the missing-media check
+    // arrive; empty until then ----
+    void CreatePlayBarWindow();
+    void FreePlayBarWindow();
+    void CreateTransitionForm();
+    void FreeTransitionForm();
+    void LoadTransitionCatalogue();
+    void LoadMotionCatalogue();
+    void FillTransitionList();
+    void FillMotionList();
+    void FreeCatalogueNames();
+    void RebuildStoryboard(int Album);
+    void FillThumbnailView(int Album);
+    void ClearStoryboard();
+    void SetStoryboardLanguage(int Language);
+    // May end the command with the silent abort when the user cancels the missing media dialog.
+    void CheckMissingMedia();
+
+private:
+    // The Yes of a save question: to ProjectFileName, or under a name the user gives. False when the user
+    // cancelled the name dialog or the save failed (reported).
+    bool SaveChangedProject();
+    // The save question: `fileQuestion` (a language string) for a project with a file.
+    String SaveQuestionText(int fileQuestion);
+    // The automatic save's file in a working folder.
+    static std::string WorkingProjectFile(const std::string& folder);
+    // The question before a changed project is replaced (`fileQuestion` for a project with a file): Stopped when
+    // the user cancelled the name dialog or the save failed, so the command stops.
+    enum class SaveQuestion { Unchanged, Saved, Discarded, Stopped };
+    SaveQuestion AskToSave(int fileQuestion);
+    // Stops the preview and asks; with No a new project replaces the changed one. False: the open stops.
+    bool PrepareOpen();
+    void OpenHandedOverProject(const std::string& path);
+    bool WriteProjectFile(const std::string& file);
+    void DeleteWorkingFolder();
+    void ShowTitle(const String& path);
+    void StartNewProject();
+    static bool IsValidProjectName(const String& name);
+    void RunAutoOutput();
+
+    // Paths handed over by second starts, opened one at a time from the message loop.
+    std::vector<std::string> FHandedOver;
 };

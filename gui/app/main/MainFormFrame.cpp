@@ -307,6 +307,8 @@ void TfrmMain::Dispatch(TMessage& Message)
         PostToPlayBar(WM_PLAYBAR_FOLLOW);
         break;
     default:
+        if (LifeMessage(Message))
+            return;
         break;
     }
     TForm::Dispatch(Message);

@@ -12,3 +12,31 @@ void TfrmMain::HidePlayBar() {}
 void TfrmMain::RefreshClip(int, TMedia*) {}
 
 void TfrmMain::UpdateStoryboardPicture(int, const std::u16string&) {}
+
+void TfrmMain::CreatePlayBarWindow() {}
+
+void TfrmMain::FreePlayBarWindow() {}
+
+void TfrmMain::CreateTransitionForm() {}
+
+void TfrmMain::FreeTransitionForm() {}
+
+void TfrmMain::LoadTransitionCatalogue() {}
+
+void TfrmMain::LoadMotionCatalogue() {}
+
+void TfrmMain::FillTransitionList() {}
+
+void TfrmMain::FillMotionList() {}
+
+void TfrmMain::FreeCatalogueNames() {}
+
+void TfrmMain::RebuildStoryboard(int) {}
+
+void TfrmMain::FillThumbnailView(int) {}
+
+void TfrmMain::ClearStoryboard() {}
+
+void TfrmMain::SetStoryboardLanguage(int) {}
+
+void TfrmMain::CheckMissingMedia() {}

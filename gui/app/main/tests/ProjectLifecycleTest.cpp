@@ -1,0 +1,447 @@
+// The project's life through the main window: the working folder, the resume question, Save As, opening, the
+// save questions of close, New and Open, and saves that fail.
+#include "MainWindowFixture.h"
+
+#include <engine/Pictrelle.h>
+#include <platform/vcl/SysUtils.h>
+#include <resources/TextIds.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class ProjectLifecycle : public MainWindowFixture {
+protected:
+    // A first run that was killed: its working project holds an album named "Kept" and a file of its own.
+    void leaveAbortedProject()
+    {
+        open();
+        CurrentDisk->Slides(0)->SetName(u"Kept");
+        m_window->AutoSave();
+        std::ofstream(working() + "/Temp/picture.jpg") << "x";
+        abandon();
+    }
+    // A project file written by the engine, with one album of that name or without an album.
+    std::string writeProject(const std::string& name, const std::u16string& album = {})
+    {
+        const std::string folder = shows() + "/" + name;
+        std::filesystem::create_directories(folder);
+        const std::u16string tempPath = ProjectTempPath;
+        const std::unique_ptr<TDisk> disk = TDisk::CreateIn(ToUtf16(folder));
+        ProjectTempPath = tempPath;
+        if (!album.empty())
+            disk->AddSlide()->SetName(album);
+        const std::string file = folder + "/" + name + ".pss";
+        EXPECT_NE(SaveDiskToXmlFile(disk->Rec(), ToUtf16(file).c_str()), 0);
+        return file;
+    }
+    // Creates and shows the window as a start with these arguments does.
+    void openWith(std::vector<std::string> arguments)
+    {
+        m_window = New<TLifeMain>(nullptr);
+        m_window->FProgramArguments = std::move(arguments);
+        m_window->Show();
+        testkit::Pump();
+    }
+    // Makes every write into `folder` fail: a regular file stands where the folder must be.
+    static void blockFolder(const std::string& folder)
+    {
+        std::filesystem::remove_all(folder);
+        std::ofstream(folder) << "in the way";
+    }
+};
+
+TEST_F(ProjectLifecycle, FirstShowingSavesTheNewProjectIntoTheWorkingFolder)
+{
+    open();
+    EXPECT_TRUE(exists(workingFile()));
+    EXPECT_TRUE(exists(working() + "/Temp"));
+    EXPECT_EQ(firstAlbumName(workingFile()), u"Slideshow 1");
+    EXPECT_EQ(ProjectFileName, "");
+    EXPECT_EQ(ChangeMarker, -1);
+    EXPECT_EQ(m_window->FProjectFolder, working());
+}
+
+TEST_F(ProjectLifecycle, AStartWithAProjectFileOpensItInsteadOfTheWorkingProject)
+{
+    const std::string file = writeProject("Trip", u"Beach");
+    openWith({file});
+    EXPECT_EQ(ProjectFileName, file);
+    EXPECT_EQ(String(CurrentDisk->Slides(0)->Name()), u"Beach");
+    EXPECT_FALSE(exists(working()));
+    EXPECT_EQ(m_window->FProjectFolder, "");
+    EXPECT_EQ(ChangeMarker, -1);
+}
+
+// The resumed project goes with the working folder when a project file is opened first: its own open then
+// fails, and what is open counts as changed and unsaved.
+TEST_F(ProjectLifecycle, AStartWithAProjectFileAfterAnAbortAnsweredYes)
+{
+    leaveAbortedProject();
+    const std::string file = writeProject("Trip", u"Beach");
+    answer({IDYES, IDOK});
+    openWith({file});
+    EXPECT_TRUE(logged(" ERROR!!!\tFailed to load old project."));
+    EXPECT_EQ(String(CurrentDisk->Slides(0)->Name()), u"Beach");
+    EXPECT_EQ(ProjectFileName, "");
+    EXPECT_EQ(ChangeMarker, kChangeMarkerResumed);
+}
+
+TEST_F(ProjectLifecycle, SaveAsMovesTheNewProjectIntoANamedFolder)
+{
+    open();
+    answerName("Trip", shows());
+    m_window->miSaveasClick(nullptr);
+
+    const std::string trip = shows() + "/Trip";
+    EXPECT_TRUE(exists(trip + "/Trip.pss"));
+    EXPECT_TRUE(exists(trip + "/OutPut"));
+    EXPECT_FALSE(exists(trip + "/Project.pss"));
+    EXPECT_EQ(firstAlbumName(trip + "/Trip.pss"), u"Trip");
+    EXPECT_EQ(String(CurrentDisk->Slides(0)->Name()), u"Trip");
+    EXPECT_FALSE(exists(working()));
+    EXPECT_EQ(ProjectFileName, trip + "/Trip.pss");
+    EXPECT_EQ(m_window->FProjectFolder, "");
+    EXPECT_EQ(ProjectTempPath, ToUtf16(trip + "/Temp/"));
+}
+
+TEST_F(ProjectLifecycle, AStartAfterAnAbortAsksToResume)
+{
+    leaveAbortedProject();
+
+    answer({IDYES});
+    open();
+    ASSERT_EQ(questions().size(), 1u);
+    EXPECT_EQ(questions()[0].text, text(kTextRestoreAbortedProject));
+    EXPECT_TRUE(logged(" Info:\tFind abort project."));
+    EXPECT_EQ(String(CurrentDisk->Slides(0)->Name()), u"Kept");
+    EXPECT_EQ(ChangeMarker, kChangeMarkerResumed);
+    EXPECT_EQ(ProjectFileName, "");
+    EXPECT_TRUE(exists(working() + "/Temp/picture.jpg"));
+}
+
+TEST_F(ProjectLifecycle, NoToTheResumeQuestionEmptiesTheWorkingFolder)
+{
+    leaveAbortedProject();
+
+    answer({IDNO});
+    open();
+    EXPECT_TRUE(logged(" Info:\tDelete abort project"));
+    EXPECT_FALSE(exists(working() + "/Temp/picture.jpg"));
+    EXPECT_EQ(firstAlbumName(workingFile()), u"Slideshow 1");
+    EXPECT_EQ(ChangeMarker, -1);
+}
+
+TEST_F(ProjectLifecycle, TheCloseQuestion)
+{
+    struct Case {
+        const char* name;
+        bool changed;
+        bool named;
+        std::vector<int> answers;
+        bool nameDialogCancelled;
+        bool closes;
+        bool workingKept;
+    };
+    const Case cases[] = {
+        {"unchanged: no question, the working folder goes", false, false, {}, false, true, false},
+        {"changed, No: the working folder goes", true, false, {IDNO}, false, true, false},
+        {"changed, Cancel: stays open", true, false, {IDCANCEL}, false, false, true},
+        {"changed, Yes, name dialog cancelled: stays open", true, false, {IDYES}, true, false, true},
+        {"changed with a file, Yes: the file is written", true, true, {IDYES}, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        open();
+        std::string file;
+        if (c.named) {
+            answerName("Named", shows());
+            m_window->miSaveasClick(nullptr);
+            file = shows() + "/Named/Named.pss";
+            std::filesystem::remove(file);
+        }
+        if (c.changed)
+            ChangeMarker = 7;
+        answer(c.answers);
+        if (c.nameDialogCancelled)
+            cancelName();
+        EXPECT_EQ(closeQuery(), c.closes);
+        EXPECT_EQ(exists(working()), c.workingKept);
+        if (c.named) {
+            EXPECT_TRUE(exists(file));
+            EXPECT_EQ(ChangeMarker, -1);
+        }
+        if (!c.answers.empty()) {
+            EXPECT_EQ(questions().back().text,
+                      c.named ? text(kTextSaveChangedProject) : u"Do you want to save the project?");
+        }
+    }
+}
+
+TEST_F(ProjectLifecycle, AFailedSaveIsReportedAndKeepsTheProjectChanged)
+{
+    open();
+    answerName("Named", shows());
+    m_window->miSaveasClick(nullptr);
+    const std::string named = shows() + "/Named";
+    blockFolder(named);
+
+    // Save.
+    ChangeMarker = 7;
+    answer({IDOK});
+    m_window->miSaveClick(nullptr);
+    EXPECT_NE(questions().back().text.find(ToUtf16(named + "/Named.pss")), std::u16string::npos);
+    EXPECT_EQ(ChangeMarker, 7);
+
+    // The output window's save request.
+    answer({IDOK});
+    EXPECT_EQ(SendMessageW(m_window->Handle(), WM_SAVEPROJECT, 0, 0), 0);
+    EXPECT_EQ(ChangeMarker, 7);
+
+    // Yes to the close question keeps the window open.
+    answer({IDYES, IDOK});
+    EXPECT_FALSE(closeQuery());
+    EXPECT_EQ(ChangeMarker, 7);
+}
+
+TEST_F(ProjectLifecycle, SaveProjectToAFolderThatCannotBeMadeFails)
+{
+    open();
+    blockFolder(shows() + "/Blocked");
+    ChangeMarker = 7;
+    answer({IDOK});
+    EXPECT_FALSE(m_window->SaveProjectTo(shows() + "/Blocked"));
+    EXPECT_TRUE(logged(" ERROR!!!\tfailed to save XML file to disk!"));
+    EXPECT_EQ(ChangeMarker, 7);
+    EXPECT_EQ(ProjectFileName, "");
+}
+
+TEST_F(ProjectLifecycle, ASaveAsThatCannotWriteKeepsTheWorkingProject)
+{
+    struct Case {
+        const char* name;
+        void (*block)(const std::string& trip);
+    };
+    const Case cases[] = {
+        {"the project folder is a file", [](const std::string& trip) { blockFolder(trip); }},
+        {"the project file is a folder",
+         [](const std::string& trip) { std::filesystem::create_directories(trip + "/Trip.pss"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        open();
+        const std::string trip = shows() + "/Trip";
+        c.block(trip);
+        answer({IDOK});
+        EXPECT_EQ(m_window->SaveAsCopy(working(), trip), 0);
+        EXPECT_TRUE(exists(workingFile()));
+        EXPECT_EQ(m_window->FProjectFolder, working());
+        EXPECT_EQ(ProjectFileName, "");
+        EXPECT_EQ(String(CurrentDisk->Slides(0)->Name()), u"Slideshow 1");
+        EXPECT_EQ(ProjectTempPath, ToUtf16(working() + "/Temp/"));
+    }
+}
+
+TEST_F(ProjectLifecycle, NamesThatLeaveTheirFolderAreRefused)
+{
+    for (const char* name : {"a/b", ".", "..", "   ", "Trip@Home", "A&B"}) {
+        SCOPED_TRACE(name);
+        reset();
+        open();
+        answerName(name, shows());
+        answer({IDOK});
+        m_window->miSaveasClick(nullptr);
+        EXPECT_EQ(questions().back().text, text(kTextNameWithForbiddenCharacters));
+        EXPECT_TRUE(exists(workingFile()));
+        EXPECT_TRUE(std::filesystem::is_empty(shows()));
+    }
+}
+
+TEST_F(ProjectLifecycle, ASaveAsIntoTheProjectsOwnFolderIsRefused)
+{
+    open();
+    // Into the working folder itself and below it.
+    for (const std::string& folder : {working() + "/..", working()}) {
+        SCOPED_TRACE(folder);
+        answerName("Project", folder);
+        answer({IDOK});
+        m_window->miSaveasClick(nullptr);
+        EXPECT_TRUE(exists(workingFile()));
+        EXPECT_EQ(m_window->FProjectFolder, working());
+    }
+    // Below a named project's folder.
+    answerName("Trip", shows());
+    m_window->miSaveasClick(nullptr);
+    answerName("Inner", shows() + "/Trip");
+    answer({IDOK});
+    m_window->miSaveasClick(nullptr);
+    EXPECT_FALSE(exists(shows() + "/Trip/Inner"));
+    EXPECT_TRUE(exists(shows() + "/Trip/Trip.pss"));
+    EXPECT_EQ(ProjectFileName, shows() + "/Trip/Trip.pss");
+}
+
+TEST_F(ProjectLifecycle, OpeningAProjectWithoutAnAlbumMakesItTheOpenProject)
+{
+    open();
+    answerName("Old", shows());
+    m_window->miSaveasClick(nullptr);
+    const std::string empty = writeProject("Empty");
+
+    testkit::ScriptedDesktop desktop;
+    desktop.answerFile({ToUtf16(empty)});
+    m_window->Open1Click(nullptr);
+
+    EXPECT_EQ(ProjectFileName, empty);
+    ASSERT_EQ(CurrentDisk->SlideCount(), 1);
+    EXPECT_EQ(ChangeMarker, -1);
+    // A Save now writes the opened project, never the previous one.
+    m_window->miSaveClick(nullptr);
+    EXPECT_EQ(firstAlbumName(empty), u"Slideshow 1");
+    EXPECT_EQ(firstAlbumName(shows() + "/Old/Old.pss"), u"Old");
+}
+
+TEST_F(ProjectLifecycle, CancellingTheNameDialogAfterYesCancelsNewAndOpen)
+{
+    struct Case {
+        const char* name;
+        void (TfrmMain::*command)(TObject*);
+    };
+    for (const Case& c : {Case{"New", &TfrmMain::miNewClick}, Case{"Open", &TfrmMain::Open1Click}}) {
+        SCOPED_TRACE(c.name);
+        reset();
+        open();
+        CurrentDisk->Slides(0)->SetName(u"Unsaved");
+        ChangeMarker = 7;
+        const TDisk* project = CurrentDisk.get();
+        answer({IDYES});
+        cancelName();
+        (m_window->*c.command)(nullptr);
+        EXPECT_EQ(CurrentDisk.get(), project);
+        EXPECT_EQ(String(CurrentDisk->Slides(0)->Name()), u"Unsaved");
+        EXPECT_EQ(ChangeMarker, 7);
+        EXPECT_TRUE(exists(workingFile()));
+    }
+}
+
+TEST_F(ProjectLifecycle, NewAsksBeforeReplacingAChangedProject)
+{
+    open();
+    ChangeMarker = 7;
+    // No: the working project goes and a new one with its first album takes its place.
+    answer({IDNO});
+    m_window->miNewClick(nullptr);
+    EXPECT_EQ(questions().back().text, u"Do you want to save the project?");
+    EXPECT_EQ(CurrentDisk->SlideCount(), 1);
+    EXPECT_EQ(String(CurrentDisk->Slides(0)->Name()), u"Slideshow 1");
+    EXPECT_EQ(ChangeMarker, -1);
+    EXPECT_TRUE(exists(working()));
+    EXPECT_FALSE(exists(workingFile()));
+
+    // Unchanged, with the automatic save in the working folder: the resume question comes again.
+    m_window->AutoSave();
+    answer({IDYES});
+    m_window->miNewClick(nullptr);
+    EXPECT_EQ(questions().back().text, text(kTextRestoreAbortedProject));
+    EXPECT_TRUE(exists(workingFile()));
+}
+
+TEST_F(ProjectLifecycle, OpeningTheWorkingProjectFileKeepsTheWorkingFolder)
+{
+    open();
+    testkit::ScriptedDesktop desktop;
+    desktop.answerFile({ToUtf16(workingFile())});
+    m_window->Open1Click(nullptr);
+    EXPECT_TRUE(logged(" Info:\tOpen Project -->" + workingFile()));
+    EXPECT_TRUE(exists(workingFile()));
+    EXPECT_TRUE(exists(working() + "/Temp"));
+    EXPECT_EQ(ProjectFileName, workingFile());
+    EXPECT_EQ(m_window->FProjectFolder, working());
+}
+
+TEST_F(ProjectLifecycle, OpeningANamedProjectRemovesTheWorkingFolder)
+{
+    open();
+    answerName("Trip", shows());
+    m_window->miSaveasClick(nullptr);
+    m_window->miNewClick(nullptr);
+    ASSERT_TRUE(exists(working()));
+
+    testkit::ScriptedDesktop desktop;
+    desktop.answerFile({ToUtf16(shows() + "/Trip/Trip.pss")});
+    m_window->Open1Click(nullptr);
+    EXPECT_EQ(ProjectFileName, shows() + "/Trip/Trip.pss");
+    EXPECT_EQ(String(CurrentDisk->Slides(0)->Name()), u"Trip");
+    EXPECT_FALSE(exists(working()));
+    EXPECT_EQ(m_window->FProjectFolder, "");
+    EXPECT_EQ(ChangeMarker, -1);
+}
+
+TEST_F(ProjectLifecycle, AProjectThatCannotBeReadIsReportedAndTheOpenProjectStays)
+{
+    open();
+    const TDisk* project = CurrentDisk.get();
+    const std::u16string broken = folder().write("broken.pss", "not a project");
+    testkit::ScriptedDesktop desktop;
+    desktop.answerFile({broken});
+    answer({IDOK});
+    m_window->Open1Click(nullptr);
+    EXPECT_TRUE(logged(" ERROR!!!\tFailed to load old project."));
+    EXPECT_NE(questions().back().text.find(broken), std::u16string::npos);
+    EXPECT_EQ(CurrentDisk.get(), project);
+    EXPECT_TRUE(exists(workingFile()));
+}
+
+TEST_F(ProjectLifecycle, TheSaveRequestOfTheOutputWindow)
+{
+    open();
+    ChangeMarker = 7;
+    cancelName();
+    EXPECT_EQ(SendMessageW(m_window->Handle(), WM_SAVEPROJECT, 0, 0), 0);
+    EXPECT_EQ(ChangeMarker, 7);
+
+    answerName("Trip", shows());
+    EXPECT_EQ(SendMessageW(m_window->Handle(), WM_SAVEPROJECT, 0, 0), 1);
+    EXPECT_EQ(ChangeMarker, -1);
+    EXPECT_TRUE(exists(shows() + "/Trip/Trip.pss"));
+}
+
+TEST_F(ProjectLifecycle, NewProjectsGetTheDefaultOutputSettings)
+{
+    open();
+    const SettingRec& setting = CurrentDisk->Rec()->m_Setting;
+    EXPECT_EQ(setting.m_OutFormat, 5);
+    EXPECT_EQ(setting.m_NoMenu, -1);
+    EXPECT_EQ(setting.m_NoLoop, -1);
+    EXPECT_EQ(setting.m_RandTranstion, -1);
+    EXPECT_EQ(setting.m_RandMotion, 0);
+    EXPECT_EQ(setting.m_Quality, 2);
+    EXPECT_EQ(setting.m_IsCBR, -1);
+    EXPECT_EQ(setting.m_AudioIsCBR, -1);
+    EXPECT_EQ(setting.m_FrameRateA, 30);
+    EXPECT_EQ(setting.m_FrameRateB, 1);
+    EXPECT_EQ(setting.m_Width, 320);
+    EXPECT_EQ(setting.m_Height, 240);
+    EXPECT_EQ(setting.m_DefaultAudioSamples, 44100);
+    EXPECT_EQ(setting.m_VideoFourCC, 0x44495658u); // "XVID"
+    EXPECT_EQ(setting.m_AudioFourCC, 0x20434141u); // "AAC "
+    EXPECT_EQ(setting.m_CreateImage, -1);
+    EXPECT_EQ(std::u16string(setting.m_OutPath), ToUtf16(folder().root() + "/home/Documents/iPodOutput"));
+    EXPECT_TRUE(exists(folder().root() + "/home/Documents/iPodOutput"));
+}
+
+TEST_F(ProjectLifecycle, TheThirtyThirdAlbumIsRefused)
+{
+    open();
+    while (CurrentDisk->SlideCount() < 32)
+        m_window->btnNewSlideshowClick(nullptr);
+    EXPECT_EQ(String(CurrentDisk->Slides(31)->Name()), u"Slideshow 32");
+    answer({IDOK});
+    m_window->btnNewSlideshowClick(nullptr);
+    EXPECT_EQ(questions().back().text, text(kTextTooManySlideshows));
+    EXPECT_EQ(CurrentDisk->SlideCount(), 32);
+}
+
+} // namespace
