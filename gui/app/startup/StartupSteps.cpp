@@ -172,6 +172,7 @@ int RunProgram(const ProgramArguments& arguments)
         return 1;
     }
     ReachedPhase(StartupPhase::MainWindowCreated);
+    frmMain->FProgramArguments = arguments;
 
     if (AutoOutput)
         SendMessageW(frmMain->Handle(), WM_AUTOOUTPUT, 0, 0);
