@@ -186,7 +186,8 @@ void TfrmMain::FormShow(TObject*)
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
     ApplyLanguage();
-    const int language = IniSettings->LanguageIndex;
+    // A window made without the program's settings (the form's own checks) keeps the storyboard's language.
+    const int language = IniSettings ? IniSettings->LanguageIndex : -1;
     if (language >= 0 && language <= 2)
         SetStoryboardLanguage(language);
     FCurrentAlbum = 0;
@@ -248,7 +249,8 @@ void TfrmMain::FormCloseQuery(TObject*, bool& CanClose)
 
 void TfrmMain::FormClose(TObject*, TCloseAction&)
 {
-    IniSettings->Save();
+    if (IniSettings)
+        IniSettings->Save();
 }
 
 void TfrmMain::FormDestroy(TObject*)

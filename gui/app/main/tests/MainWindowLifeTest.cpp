@@ -85,6 +85,15 @@ TEST_F(MainWindowLife, ApplyLanguageReachesEveryComponentItNames)
         EXPECT_EQ(line.find("ApplyLanguage"), std::string::npos) << line;
 }
 
+TEST_F(MainWindowLife, ClosingWritesTheSettingsBack)
+{
+    open();
+    IniSettings->LanguageIndex = 2;
+    m_window->Close();
+    EXPECT_FALSE(exists(working()));
+    EXPECT_EQ(TMVQInifile(IniFilePath()).LanguageIndex, 2);
+}
+
 TEST_F(MainWindowLife, CoversTheWorkAreaWhenShown)
 {
     open();
