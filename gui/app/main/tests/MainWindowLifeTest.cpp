@@ -139,6 +139,33 @@ TEST_F(MainWindowLife, TheCommandLineOutputOpensAfterTheShowingAndWritesNoWorkin
     EXPECT_FALSE(exists(workingFile()));
 }
 
+// Keeps the system commands the window is sent.
+class TCommandsMain : public TLifeMain {
+public:
+    using TLifeMain::TLifeMain;
+    void Dispatch(TMessage& Message) override
+    {
+        if (Message.Msg == WM_SYSCOMMAND)
+            SystemCommands.push_back(Message.WParam);
+        TLifeMain::Dispatch(Message);
+    }
+    std::vector<WPARAM> SystemCommands;
+};
+
+TEST_F(MainWindowLife, APressOnTheWindowDragsItOnlyWhileItDoesNotCoverTheWorkArea)
+{
+    auto* window = New<TCommandsMain>(nullptr);
+    m_window = window;
+    m_window->Show();
+    testkit::Pump();
+    ASSERT_EQ(FMaximized, 1);
+    m_window->FormMouseDown(m_window, mbLeft, {}, 10, 10);
+    EXPECT_TRUE(window->SystemCommands.empty());
+    FMaximized = 0;
+    m_window->FormMouseDown(m_window, mbLeft, {}, 10, 10);
+    EXPECT_EQ(window->SystemCommands, std::vector<WPARAM>{0xF012});
+}
+
 TEST_F(MainWindowLife, TransitionThumbnails)
 {
     open();
