@@ -23,9 +23,11 @@
 #include <platform/win32/HtmlHelp.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Messages.h>
+#include <platform/win32/Path.h>
 #include <platform/win32/SystemMetrics.h>
 #include <platform/win32/Text.h>
 #include <platform/win32/Window.h>
+#include <resources/ResourcePaths.h>
 
 #include <optional>
 #include <string>
@@ -146,7 +148,7 @@ void TfrmMain::btnHelpClick(TObject*)
 
 void TfrmMain::miHelpClick(TObject*)
 {
-    const std::string topic = ToUtf8(ProgramFolder()) + "/Tovari.chm::/welcome.html";
+    const std::string topic = ToUtf8(path::Join(ProgramFolder(), kResHelpWelcomeTopic));
     HtmlHelpA(Handle(), topic.c_str(), HH_DISPLAY_TOPIC, 0);
 }
 
