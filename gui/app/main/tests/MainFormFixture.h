@@ -37,16 +37,17 @@ public:
 };
 
 // Qt's offscreen screen is 800 x 800 unless told otherwise; the window is made for an 800 x 600 screen. Only
-// before the application exists, and only on the offscreen platform.
-inline void UseOffscreen800x600()
+// before the application exists (each test runs in a process of its own), and only on the offscreen platform.
+inline void UseOffscreenScreen(int width, int height)
 {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && std::string(platform) != "offscreen")
         return;
     static const TempFolder folder;
-    const std::u16string config =
-        folder.write("screen.json", R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 800, "height": 600,)"
-                                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    const std::string screen = R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": )" + std::to_string(width) +
+                               R"(, "height": )" + std::to_string(height) +
+                               R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    const std::u16string config = folder.write("screen.json", screen);
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + ToUtf8(config)).c_str(), 1);
 }
 
@@ -54,7 +55,7 @@ class MainFormTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        UseOffscreen800x600();
+        UseOffscreenScreen(800, 600);
         testkit::EnsureGuiApplication();
         StartGdiplusOnce();
         GDIPOBJ::RegisterGPGraphics();

@@ -287,3 +287,49 @@ TEST_F(MainFormTest, TheHelpMenuOpensTheWelcomePage)
     EXPECT_EQ(pages,
               (std::vector<std::pair<HWND, std::u16string>>{{form->Handle(), ProgramResource(kResHelpWelcome)}}));
 }
+
+TEST_F(MainFormTest, TheCloseButtonAndExitCloseTheWindow)
+{
+    for (TNotifyEvent* click : {&form->btnTlClose->OnClick, &form->miExit->OnClick}) {
+        form->Show();
+        ASSERT_TRUE(form->Visible());
+        (*click)(form);
+        EXPECT_FALSE(form->Visible());
+    }
+}
+
+namespace {
+
+// A larger screen than the window's own size.
+class MainFormOnALargerScreenTest : public MainFormTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        UseOffscreenScreen(1024, 768);
+        MainFormTest::SetUpTestSuite();
+    }
+};
+
+} // namespace
+
+TEST_F(MainFormOnALargerScreenTest, TheZoomButtonTogglesBetweenTheWorkAreaAndACentred800x600)
+{
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    form->HandleNeeded();
+    form->FPlayState = 2;
+    form->BtnZoomInOut->Click();
+    EXPECT_EQ(FMaximized, 1);
+    EXPECT_EQ(form->BoundsRect(), TRect(work.left, work.top, work.right, work.bottom));
+    EXPECT_EQ(form->pnlPreviewWnd->Width(), 508 - 24) << "the larger preview";
+
+    form->BtnZoomInOut->Click();
+    testkit::Pump();
+    EXPECT_EQ(FMaximized, 0);
+    const int left = (work.right - work.left - 800) / 2;
+    const int top = (work.bottom - work.top - 600) / 2;
+    EXPECT_EQ(form->BoundsRect(), TRect(left, top, left + 800, top + 600));
+    EXPECT_EQ(form->SystemCommands, std::vector<WPARAM>{SC_RESTORE});
+    EXPECT_EQ(form->pnlPreviewWnd->Width(), 326 - 24);
+}
