@@ -106,6 +106,17 @@ void TfrmMain::CreateComponents()
     Font()->SetSize(8);
     SetShowHint(true);
     SetPosition(poDesigned);
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnShow = [this](TObject* sender) { FormShow(sender); };
+    OnCloseQuery = [this](TObject* sender, bool& can_close) { FormCloseQuery(sender, can_close); };
+    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+    OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
+    OnDblClick = [this](TObject* sender) { FormDblClick(sender); };
+    OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+        FormMouseDown(sender, button, shift, x, y);
+    };
+    OnResize = [this](TObject* sender) { FormResize(sender); };
+    OnShortCut = [this](TMessage& message, bool& handled) { FormShortCut(message, handled); };
 
     // The title strip.
     ImgTop = Make<TImage>(this, this, u"ImgTop", 0, 0, 800, 34);
@@ -283,10 +294,14 @@ void TfrmMain::CreateComponents()
 
     pmFile = MakeMenu(this, u"pmFile");
     miNew = AddItem(this, pmFile, u"miNew", u"&New");
+    miNew->OnClick = [this](TObject* sender) { miNewClick(sender); };
     Open1 = AddItem(this, pmFile, u"Open1", u"&Open...");
+    Open1->OnClick = [this](TObject* sender) { Open1Click(sender); };
     N5 = AddItem(this, pmFile, u"N5", u"-");
     miSave = AddItem(this, pmFile, u"miSave", u"&Save");
+    miSave->OnClick = [this](TObject* sender) { miSaveClick(sender); };
     miSaveas = AddItem(this, pmFile, u"miSaveas", u"Save &as...");
+    miSaveas->OnClick = [this](TObject* sender) { miSaveasClick(sender); };
     N1 = AddItem(this, pmFile, u"N1", u"-");
     N1->SetVisible(false);
     miOption = AddItem(this, pmFile, u"miOption", u"O&ptions");
@@ -350,6 +365,7 @@ void TfrmMain::CreateComponents()
 
     pmSlideshow = MakeMenu(this, u"pmSlideshow");
     miNewSlideshow = AddItem(this, pmSlideshow, u"miNewSlideshow", u"New Slideshow");
+    miNewSlideshow->OnClick = [this](TObject* sender) { btnNewSlideshowClick(sender); };
     miDeleteSlideshow = AddItem(this, pmSlideshow, u"miDeleteSlideshow", u"Delete Slideshow");
     miProperty = AddItem(this, pmSlideshow, u"miProperty", u"Properties...");
     miRename = AddItem(this, pmSlideshow, u"miRename", u"Rename");

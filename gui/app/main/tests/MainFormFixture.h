@@ -20,13 +20,20 @@
 
 #include <cstdlib>
 #include <string>
-
 #include <vector>
 
-// Keeps the system commands the window is sent, then handles them as the window does.
+// The window's frame without its life (no project is made, opened or saved, and the close asks nothing); it
+// keeps the system commands it is sent, then handles them as the window does.
 class TRecordingMain : public TfrmMain {
 public:
-    using TfrmMain::TfrmMain;
+    explicit TRecordingMain(TComponent* AOwner) : TfrmMain(AOwner)
+    {
+        OnCreate = nullptr;
+        OnShow = nullptr;
+        OnCloseQuery = nullptr;
+        OnClose = nullptr;
+        OnDestroy = nullptr;
+    }
     void Dispatch(TMessage& Message) override
     {
         if (Message.Msg == WM_SYSCOMMAND)

@@ -333,3 +333,19 @@ TEST_F(MainFormOnALargerScreenTest, TheZoomButtonTogglesBetweenTheWorkAreaAndACe
     EXPECT_EQ(form->SystemCommands, std::vector<WPARAM>{SC_RESTORE});
     EXPECT_EQ(form->pnlPreviewWnd->Width(), 326 - 24);
 }
+
+TEST_F(MainFormTest, F1OpensTheHelp)
+{
+    std::vector<std::u16string> pages;
+    const HtmlHelpHook previous = SetHtmlHelpHookForTesting([&pages](HWND caller, const std::u16string& page) {
+        pages.push_back(page);
+        return caller;
+    });
+    form->Show();
+    testkit::Pump();
+    DeliverKeyInput(KeyInput{VK_F1, 0, true, false, false, {}});
+    DeliverKeyInput(KeyInput{VK_F1, 0, false, false, false, {}});
+    testkit::Pump();
+    SetHtmlHelpHookForTesting(previous);
+    EXPECT_EQ(pages, std::vector<std::u16string>{ProgramResource(kResHelpWelcome)});
+}
