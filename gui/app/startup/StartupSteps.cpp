@@ -14,6 +14,7 @@
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/SysUtils.h>
 #include <platform/vcl/TApplication.h>
+#include <platform/vcl/TBitmap.h>
 #include <platform/win32/Folders.h>
 #include <platform/win32/Handles.h>
 #include <platform/win32/MessageBox.h>
@@ -111,6 +112,7 @@ int RunProgram(const ProgramArguments& arguments)
     // Every window, the splash first, needs the picture classes.
     GDIPOBJ::StartGdiplus();
     GDIPOBJ::RegisterGPGraphics();
+    RegisterEmbeddedBitmaps(GetModuleHandleW(nullptr), u"widgets");
 
     TFrmStartUp* splash = New<TFrmStartUp>(nullptr);
     const std::u16string version = GetFileVersionText(ExecutablePath());
