@@ -220,6 +220,10 @@ int ShowGenerateMsgbox(const std::u16string& text, int kind)
                  failure.what());
     }
     box->RzRichEdit1->SetText(text);
+    // Enter answers with the first button, as a message box's default button does. Left to the tab order the focus
+    // would start on the close button, whose answer is No: Enter on the resume question would drop the project.
+    TRzBmpButton* first = kind == kMsgboxOk ? box->btnOk : kind == kMsgboxYesNo ? box->btnYes1 : box->btnYes2;
+    box->OnShow = [box, first](TObject*) { box->SetActiveControl(first); };
 
     const bool answered = box->ShowModal() == mrOk;
     switch (kind) {

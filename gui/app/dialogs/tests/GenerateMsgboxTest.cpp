@@ -70,6 +70,20 @@ TEST_F(MsgboxTest, EachButtonAndEachWayOfClosingGivesItsAnswer)
     }
 }
 
+// Enter goes to the control with the focus: on the close button it would answer No, and the resume question
+// would throw the unsaved project away.
+TEST_F(MsgboxTest, EnterAnswersWithTheFirstButton)
+{
+    const Act enter = [](TFrmGenerateMsgbox*) {
+        const HWND focus = GetFocus();
+        ASSERT_NE(focus, nullptr);
+        SendMessageW(focus, WM_KEYDOWN, VK_RETURN, 0);
+    };
+    EXPECT_EQ(answer(kMsgboxOk, enter), IDOK);
+    EXPECT_EQ(answer(kMsgboxYesNo, enter), IDYES);
+    EXPECT_EQ(answer(kMsgboxYesNoCancel, enter), IDYES);
+}
+
 TEST_F(MsgboxTest, ShowsTheTextTheKindsButtonsAndIconInTheProgramsSkin)
 {
     struct Case {
