@@ -53,6 +53,21 @@ TEST_F(ProgramStart, UnreadableSkinEndsWithAMessageNamingTheFile)
     }
 }
 
+TEST_F(ProgramStart, MainWindowThatCannotBeMadeEndsWithAMessage)
+{
+    // The main window applies the skin while it is made; a colour that is no colour stops it there.
+    std::ofstream(m_program.root() / "Res_iPod/Skin.xml")
+        << R"(<production Name="Tovari"><module Name="frmMain" bgColor="blue"/></production>)";
+
+    EXPECT_EQ(m_program.run(), 1u);
+    const std::string log = m_program.read("log/Log_0.log");
+    const size_t error = log.find(" ERROR!!!\tThe main window could not be made: ");
+    ASSERT_NE(error, std::string::npos) << log;
+    EXPECT_NE(log.find("blue", error), std::string::npos) << "the reason: " << log.substr(error);
+    EXPECT_NE(log.find(kEndBanner, error), std::string::npos) << "the shut-down ran";
+    EXPECT_FALSE(std::filesystem::exists(m_program.root() / "log/Crash.log"));
+}
+
 TEST_F(ProgramStart, FailedPlatformCheckEndsBeforeTheMainWindowWithoutShutDown)
 {
     const std::filesystem::path probe = m_program.root() / "Probewell";

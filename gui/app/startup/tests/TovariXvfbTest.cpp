@@ -2,6 +2,7 @@
 // user starts it (its own program folder, no override), driven from outside with xdotool and signals. The runs
 // put back what they write into the program folder (settings file, working project, machine registry) and
 // keep the user's registry in a folder of the test. Screenshots go to build/screenshots/startup-*.png.
+#include <engine/Pictrelle.h>
 #include <gui/app/base/IniFile.h>
 #include <gui/app/startup/StartUnt.h>
 #include <gui/app/startup/Startup.h>
@@ -18,12 +19,15 @@
 #include <platform/win32/Handles.h>
 #include <platform/win32/Processes.h>
 #include <platform/win32/Text.h>
+#include <platform/win32/Window.h>
 #include <resources/ResourcePaths.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -31,6 +35,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The message box as the program shows it, and where its buttons are.
+constexpr int kMessageBoxWidth = 399;
+constexpr int kMessageBoxHeight = 216;
+constexpr POINT kYesOfYesNo{159, 145};
+constexpr POINT kYesOfYesNoCancel{123, 145};
+constexpr POINT kNoOfYesNoCancel{195, 145};
+// The project dialog, its name box and its OK button.
+constexpr int kProjectDialogWidth = 419;
+constexpr int kProjectDialogHeight = 208;
+constexpr POINT kProjectNameBox{250, 68};
+constexpr POINT kProjectOk{248, 159};
 
 constexpr char kEndBanner[] = "***************************************End  Orlavue  0.0"
                               "******************************************";
@@ -102,8 +118,35 @@ public:
                           "sleep 0.1; done' | head -n 1");
         return found.substr(0, found.find(' '));
     }
+    // A visible window of the program with the size given (a dialog of the program), once it shows; empty when
+    // none has come within half a minute.
+    std::string waitForWindowSized(int width, int height) const
+    {
+        const std::string pid = std::to_string(m_process.dwProcessId);
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        const std::string found = CommandOutput(
+            "timeout 30 sh -c 'until for w in $(xdotool search --onlyvisible --pid " + pid +
+            " 2>/dev/null); do echo \"$w $(xdotool getwindowgeometry $w | sed -n \"s/ *Geometry: //p\")\"; done"
+            " | grep \" " +
+            size + "$\"; do sleep 0.1; done' | head -n 1");
+        return found.substr(0, found.find(' '));
+    }
+    // Replaces the text of the edit box at a point of the window with `text`, typed as a user types it.
+    static void typeInto(const std::string& window, POINT box, const std::string& text)
+    {
+        click(window, box.x, box.y);
+        CommandOutput("xdotool key --clearmodifiers ctrl+a BackSpace type --delay 5 '" + text + "'");
+    }
+    // A click of the left button at a point of the window, as a user makes it.
+    static void click(const std::string& window, int x, int y)
+    {
+        CommandOutput("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+                      " click 1");
+    }
     // Asks the program to end as the desktop asks it when the session ends.
     void terminate() const { CommandOutput("kill -TERM " + std::to_string(pid())); }
+    // Ends the program at once, as a crash or a power cut would.
+    void kill() const { TerminateProcess(m_process.hProcess, 137); }
     // The exit code once the program has ended; nothing when it has not within a minute.
     std::optional<DWORD> waitForExit() const
     {
@@ -154,6 +197,16 @@ protected:
             ++found;
         return found;
     }
+    // Whether the log comes to hold `text` within half a minute.
+    bool waitForLog(const std::string& text) const
+    {
+        for (int pass = 0; pass < 300; ++pass) {
+            if (log().find(text) != std::string::npos)
+                return true;
+            CommandOutput("sleep 0.1");
+        }
+        return false;
+    }
     // The engine asks the burner tools for their drives while the program starts; a run closed before they
     // answer would have their late lines after the end banner.
     void waitForEngineIdle() const
@@ -175,6 +228,7 @@ protected:
             << "the log ends with the end banner:\n"
             << text.substr(text.size() - std::min<size_t>(text.size(), 400));
         EXPECT_FALSE(fs::exists(m_bin / "log" / "Crash.log"));
+        EXPECT_TRUE(fs::exists(m_bin / "Ifile.cfg")) << "the settings are written when the window closes";
         EXPECT_NE(ReadFile(m_user.root() + "/registry/HKEY_CURRENT_USER.reg").find("TVNormal"), std::string::npos)
             << "the registry values are written at the end";
     }
@@ -183,6 +237,8 @@ protected:
     TempFolder m_saved;
     TempFolder m_user;
     ScopedEnvironment m_userFolder{"TOVARI_USER_DIR", m_user.root()};
+    // The documents folder, where projects and outputs go by default, is the test's too.
+    ScopedEnvironment m_home{"HOME", m_user.root()};
     std::optional<ScopedEnvironment> m_programFolder;
 };
 
@@ -195,6 +251,88 @@ TEST_F(ProgramRuns, MainWindowComesAndTheDesktopCloses)
     testkit::GrabScreen("startup-main-window.png");
     first.terminate();
     expectCleanEnd(first);
+}
+
+TEST_F(ProgramRuns, SecondStartHandsItsProjectToTheRunningCopy)
+{
+    ProgramRun first(m_bin);
+    const std::string window = first.waitForWindow();
+    ASSERT_FALSE(window.empty());
+    EXPECT_NE(FindWindowW(u"TFrmMain", nullptr), nullptr)
+        << "the main window's class, looked up as a second start does";
+    const fs::path project = fs::path(m_user.root()) / "Trip" / "Trip.pss";
+    fs::create_directories(project.parent_path());
+    auto disk = std::make_unique<DiskRec>();
+    ASSERT_NE(SaveDiskToXmlFile(disk.get(), ToUtf16(project.string()).c_str()), 0);
+
+    ProgramRun second(m_bin, u"\"" + ToUtf16(project.string()) + u"\"");
+    EXPECT_EQ(second.waitForExit(), std::optional<DWORD>(0)) << "the second start ends once it has handed over";
+    EXPECT_TRUE(waitForLog("Open Project -->" + project.string())) << "the running copy opens the project";
+    testkit::GrabScreen("startup-handed-over.png");
+}
+
+// Leaves a working project behind as a crash would, then starts the program again and answers Yes to the
+// resume question. The resumed run, or null when no question came or no main window after it.
+std::unique_ptr<ProgramRun> ResumeAfterACrash(const fs::path& bin, const std::function<void()>& waitForEngineIdle)
+{
+    {
+        ProgramRun crashed(bin);
+        EXPECT_FALSE(crashed.waitForWindow().empty());
+        waitForEngineIdle();
+        crashed.kill();
+        crashed.waitForExit();
+    }
+    auto run = std::make_unique<ProgramRun>(bin);
+    const std::string question = run->waitForWindowSized(kMessageBoxWidth, kMessageBoxHeight);
+    EXPECT_FALSE(question.empty()) << "the working project left behind is offered";
+    if (question.empty())
+        return nullptr;
+    testkit::GrabScreen("startup-resume-question.png");
+    ProgramRun::click(question, kYesOfYesNo.x, kYesOfYesNo.y);
+    if (run->waitForWindow().empty())
+        return nullptr;
+    return run;
+}
+
+TEST_F(ProgramRuns, StartAfterACrashOffersToResumeAndClosingAsksToSave)
+{
+    const std::unique_ptr<ProgramRun> resumed = ResumeAfterACrash(m_bin, [this] { waitForEngineIdle(); });
+    ASSERT_TRUE(resumed);
+    ProgramRun& run = *resumed;
+    testkit::GrabScreen("startup-resumed.png");
+
+    waitForEngineIdle();
+    run.terminate();
+    const std::string save = run.waitForWindowSized(kMessageBoxWidth, kMessageBoxHeight);
+    ASSERT_FALSE(save.empty()) << "the resumed project counts as changed";
+    testkit::GrabScreen("startup-save-question.png");
+    ProgramRun::click(save, kNoOfYesNoCancel.x, kNoOfYesNoCancel.y);
+    expectCleanEnd(run);
+    EXPECT_FALSE(fs::exists(m_bin / "Temp" / "Project")) << "nothing was kept";
+}
+
+TEST_F(ProgramRuns, SavingAtTheCloseNamesTheProjectInTheProjectDialog)
+{
+    const std::unique_ptr<ProgramRun> resumed = ResumeAfterACrash(m_bin, [this] { waitForEngineIdle(); });
+    ASSERT_TRUE(resumed);
+    ProgramRun& run = *resumed;
+    waitForEngineIdle();
+    run.terminate();
+    const std::string save = run.waitForWindowSized(kMessageBoxWidth, kMessageBoxHeight);
+    ASSERT_FALSE(save.empty());
+    ProgramRun::click(save, kYesOfYesNoCancel.x, kYesOfYesNoCancel.y);
+
+    const std::string dialog = run.waitForWindowSized(kProjectDialogWidth, kProjectDialogHeight);
+    ASSERT_FALSE(dialog.empty()) << "an unnamed project is named in the project dialog";
+    ProgramRun::typeInto(dialog, kProjectNameBox, "Trip");
+    testkit::GrabScreen("startup-project-dialog.png");
+    ProgramRun::click(dialog, kProjectOk.x, kProjectOk.y);
+
+    expectCleanEnd(run);
+    const fs::path projects = fs::path(m_user.root()) / "Documents";
+    EXPECT_TRUE(fs::exists(projects / "Trip" / "Trip.pss"));
+    EXPECT_TRUE(fs::is_directory(projects / "Trip" / "OutPut"));
+    EXPECT_FALSE(fs::exists(m_bin / "Temp" / "Project")) << "the working folder goes once the project has its own";
 }
 
 } // namespace
