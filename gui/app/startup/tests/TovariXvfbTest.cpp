@@ -47,6 +47,12 @@ constexpr int kProjectDialogWidth = 419;
 constexpr int kProjectDialogHeight = 208;
 constexpr POINT kProjectNameBox{250, 68};
 constexpr POINT kProjectOk{248, 159};
+// The File menu: its title on the main window, the popup's size and its New and Save As items.
+constexpr POINT kFileMenuTitle{185, 18};
+constexpr int kFileMenuWidth = 120;
+constexpr int kFileMenuHeight = 109;
+constexpr POINT kFileNew{40, 10};
+constexpr POINT kFileSaveAs{40, 75};
 
 constexpr char kEndBanner[] = "***************************************End  Orlavue  0.0"
                               "******************************************";
@@ -137,6 +143,23 @@ public:
         click(window, box.x, box.y);
         CommandOutput("xdotool key --clearmodifiers ctrl+a BackSpace type --delay 5 '" + text + "'");
     }
+    // Opens the File menu of the main window and chooses the item at `item` of the popup.
+    void chooseFromFileMenu(const std::string& mainWindow, POINT item) const
+    {
+        click(mainWindow, kFileMenuTitle.x, kFileMenuTitle.y);
+        const std::string menu = waitForWindowSized(kFileMenuWidth, kFileMenuHeight);
+        ASSERT_FALSE(menu.empty()) << "the File menu opens";
+        click(menu, item.x, item.y);
+    }
+    // Names the project in the project dialog, once it shows, and confirms it.
+    void nameProject(const std::string& name, const std::string& screenshot) const
+    {
+        const std::string dialog = waitForWindowSized(kProjectDialogWidth, kProjectDialogHeight);
+        ASSERT_FALSE(dialog.empty()) << "the project dialog shows";
+        typeInto(dialog, kProjectNameBox, name);
+        testkit::GrabScreen(screenshot);
+        click(dialog, kProjectOk.x, kProjectOk.y);
+    }
     // A click of the left button at a point of the window, as a user makes it.
     static void click(const std::string& window, int x, int y)
     {
@@ -206,6 +229,16 @@ protected:
             CommandOutput("sleep 0.1");
         }
         return false;
+    }
+    // The log once it holds `text` `times` times, or after half a minute.
+    std::string waitForLogCount(const std::string& text, size_t times) const
+    {
+        std::string text_now = log();
+        for (int pass = 0; pass < 300 && count(text_now, text) < times; ++pass) {
+            CommandOutput("sleep 0.1");
+            text_now = log();
+        }
+        return text_now;
     }
     // The engine asks the burner tools for their drives while the program starts; a run closed before they
     // answer would have their late lines after the end banner.
@@ -333,6 +366,34 @@ TEST_F(ProgramRuns, SavingAtTheCloseNamesTheProjectInTheProjectDialog)
     EXPECT_TRUE(fs::exists(projects / "Trip" / "Trip.pss"));
     EXPECT_TRUE(fs::is_directory(projects / "Trip" / "OutPut"));
     EXPECT_FALSE(fs::exists(m_bin / "Temp" / "Project")) << "the working folder goes once the project has its own";
+}
+
+TEST_F(ProgramRuns, NewAndSaveAsNameTheProjectInTheProjectDialog)
+{
+    const std::unique_ptr<ProgramRun> resumed = ResumeAfterACrash(m_bin, [this] { waitForEngineIdle(); });
+    ASSERT_TRUE(resumed);
+    ProgramRun& run = *resumed;
+    const std::string window = run.waitForWindow();
+    waitForEngineIdle();
+    const fs::path projects = fs::path(m_user.root()) / "Documents";
+
+    // New asks to save the changed project first; Yes names it.
+    run.chooseFromFileMenu(window, kFileNew);
+    const std::string question = run.waitForWindowSized(kMessageBoxWidth, kMessageBoxHeight);
+    ASSERT_FALSE(question.empty()) << "New asks to save the changed project";
+    ProgramRun::click(question, kYesOfYesNo.x, kYesOfYesNo.y);
+    run.nameProject("Trip", "startup-project-dialog-new.png");
+    EXPECT_TRUE(waitForLog("SaveAs :The Temp Prject -->"));
+
+    run.chooseFromFileMenu(window, kFileSaveAs);
+    run.nameProject("Holiday", "startup-project-dialog-save-as.png");
+    EXPECT_EQ(count(waitForLogCount("SaveAs :The Temp Prject -->", 2), "SaveAs :The Temp Prject -->"), 2u);
+    EXPECT_TRUE(fs::exists(projects / "Trip" / "Trip.pss"));
+    EXPECT_TRUE(fs::is_directory(projects / "Trip" / "OutPut"));
+    EXPECT_TRUE(fs::exists(projects / "Holiday" / "Holiday.pss"));
+
+    run.terminate();
+    expectCleanEnd(run);
 }
 
 } // namespace
