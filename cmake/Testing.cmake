@@ -15,12 +15,13 @@ set(TOVARI_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan.supp)
 # manager) on Qt's xcb platform; screenshots go to build/screenshots/.
 set(TOVARI_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 
-# add_unit_tests(<name> SOURCES ... LIBS ... [PROGRAM_DIR <folder>]): one gtest executable labelled "unit",
-# run with the program folder build/bin/ or, with PROGRAM_DIR, another one (the test program folder).
+# add_unit_tests(<name> SOURCES ... LIBS ... [PROGRAM_DIR <folder>] [RESOURCE_LOCK <name>]): one gtest executable
+# labelled "unit", run with the program folder build/bin/ or, with PROGRAM_DIR, another one (the test program
+# folder). Tests of programs that share one with RESOURCE_LOCK never run side by side.
 # add_gui_tests / add_xvfb_tests / add_e2e_tests / add_slow_tests: the same with their label.
 
 function(_tovari_add_tests name label timeout)
-  cmake_parse_arguments(ARG "" "PROGRAM_DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PROGRAM_DIR;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_PROGRAM_DIR)
     set(ARG_PROGRAM_DIR ${TOVARI_BIN_DIR})
   endif()
@@ -48,9 +49,13 @@ function(_tovari_add_tests name label timeout)
     target_compile_definitions(${name} PRIVATE TOVARI_SCREENSHOT_DIR="${TOVARI_SCREENSHOT_DIR}")
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
+  set(properties LABELS ${label} TIMEOUT ${timeout})
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} TIMEOUT ${timeout})
+    PROPERTIES ${properties})
 endfunction()
 
 function(add_unit_tests name)

@@ -197,8 +197,10 @@ protected:
             if (fs::exists(from))
                 fs::copy(from, m_saved.root() / fs::path(name), fs::copy_options::recursive);
         }
-        // A working project of an earlier session would make the program ask to resume it.
+        // A working project of an earlier session would make the program ask to resume it, and its settings would
+        // send the project dialog to that session's folders: every run starts as on a new machine.
         fs::remove_all(m_bin / "Temp" / "Project");
+        fs::remove(m_bin / "Ifile.cfg");
         m_programFolder.emplace("TOVARI_PROGRAM_DIR", "");
     }
     void TearDown() override
