@@ -126,7 +126,8 @@ void TfrmMain::CreateComponents()
         ImgTopMouseDown(sender, button, shift, x, y);
     };
     ImgTop->OnDblClick = [this](TObject* sender) { ImgTopDblClick(sender); };
-    RzLabel2007 = MakeLabel(this, this, u"RzLabel2007", 14, 10, u"Corvellan Tovari");
+    // The title grows by the open project's path, so it starts right of the menu buttons, not under them.
+    RzLabel2007 = MakeLabel(this, this, u"RzLabel2007", 296, 10, u"Corvellan Tovari");
     RzLabel2007->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
         RzLabel2007MouseDown(sender, button, shift, x, y);
     };
