@@ -171,8 +171,9 @@ TEST(StrToNumber, ParsesValidTextAndRefusesTheRest)
         SCOPED_TRACE(Utf8(c.text));
         int64_t value = 0;
         EXPECT_EQ(TryStrToInt64(c.text, value), c.valid);
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(value, c.value);
+        }
     }
     EXPECT_EQ(StrToInt64Def(u"bad", -3), -3);
 
