@@ -15,13 +15,14 @@ set(TOVARI_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan.supp)
 # manager) on Qt's xcb platform; screenshots go to build/screenshots/.
 set(TOVARI_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 
-# add_unit_tests(<name> SOURCES ... LIBS ... [PROGRAM_DIR <folder>] [RESOURCE_LOCK <name>]): one gtest executable
+# add_unit_tests(<name> SOURCES ... LIBS ... [PROGRAM_DIR <folder>] [RUN_SERIAL]): one gtest executable
 # labelled "unit", run with the program folder build/bin/ or, with PROGRAM_DIR, another one (the test program
-# folder). Tests of programs that share one with RESOURCE_LOCK never run side by side.
+# folder). RUN_SERIAL: the tests run alone, for runs of the program itself in build/bin/, whose log every test that
+# starts the engine there writes too.
 # add_gui_tests / add_xvfb_tests / add_e2e_tests / add_slow_tests: the same with their label.
 
 function(_tovari_add_tests name label timeout)
-  cmake_parse_arguments(ARG "" "PROGRAM_DIR;RESOURCE_LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL" "PROGRAM_DIR" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_PROGRAM_DIR)
     set(ARG_PROGRAM_DIR ${TOVARI_BIN_DIR})
   endif()
@@ -50,8 +51,8 @@ function(_tovari_add_tests name label timeout)
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   set(properties LABELS ${label} TIMEOUT ${timeout})
-  if(ARG_RESOURCE_LOCK)
-    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  if(ARG_RUN_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
