@@ -47,7 +47,7 @@ constexpr WPARAM kMoveByMouse = 61458;
 constexpr char16_t kTitle[] = u"Corvellan Tovari";
 
 // Where ApplyLanguage puts a text.
-enum class TextTarget { Invalid, Hint, Caption, MenuCaption, ButtonCaption };
+enum class TextTarget { Hint, Caption, MenuCaption, ButtonCaption };
 struct LanguageText {
     int id;
     const char16_t* component;
