@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 using namespace Gdiplus;
 
 namespace {
@@ -64,12 +69,6 @@ void BlendRows(const uint8_t* a, const uint8_t* b, uint16_t weight, uint8_t* out
         out[i] = uint8_t((a[i] * keep + b[i] * weight) >> 8);
 }
 
-void BlendBytes(const uint8_t* a, const uint8_t* b, const uint16_t* weights, uint8_t* out, size_t count)
-{
-    for (size_t i = 0; i < count; ++i)
-        out[i] = uint8_t((a[i] * uint16_t(256 - weights[i]) + b[i] * weights[i]) >> 8);
-}
-
 } // namespace
 
 bool FrameResampler::Takes(const CBitMapEx& target, const CBitMapEx& source, int mode)
@@ -90,7 +89,7 @@ std::vector<FrameResampler::Tap> FrameResampler::Taps(REAL offset, REAL size, IN
     const double scale = double(size) / double(target_size);
     const auto step = int64_t(scale * 65536.0);
     const int64_t start = int64_t((double(offset) + 0.5 * scale) * 65536.0) - 32768;
-    // Pixels outside the part are never read: its edge pixels repeat, as the raster engine draws a part.
+    // Pixels outside the part never show: its edge pixels repeat, as the raster engine draws a part.
     const INT lowest = std::clamp(INT(std::floor(offset)), 0, source_size - 1);
     const INT highest = std::clamp(INT(std::ceil(offset + size)) - 1, lowest, source_size - 1);
     for (INT i = 0; i < target_size; ++i) {
@@ -113,24 +112,69 @@ void FrameResampler::Prepare(const CBitMapEx& target, const CBitMapEx& source, c
         return;
     m_layout = layout;
     m_columns = Taps(part.X, part.Width, source.Width(), target.Width());
+    // A tap that takes all of its first pixel may read the next one too (its weight is 0) where the row has one:
+    // then nearly every tap reads two neighbours, which load together. Taps only grow, so those come first.
+    m_adjacentTaps = 0;
+    for (Tap& tap : m_columns) {
+        if (tap.weight == 0 && tap.first + 1 < source.Width())
+            tap.second = tap.first + 1;
+        if (tap.second == tap.first + 1 && m_adjacentTaps == size_t(&tap - m_columns.data()))
+            ++m_adjacentTaps;
+    }
     m_rows = Taps(part.Y, part.Height, source.Height(), target.Height());
     m_byteWeights.resize(size_t(target.Width()) * 4);
     for (size_t x = 0; x < m_columns.size(); ++x)
         std::fill_n(m_byteWeights.begin() + std::ptrdiff_t(x * 4), 4, m_columns[x].weight);
-    m_left.resize(size_t(target.Width()));
-    m_right.resize(size_t(target.Width()));
     m_blendedRow.resize(size_t(source.Width()));
 }
 
 void FrameResampler::BlendAcross(const uint32_t* pixels, uint8_t* out)
 {
-    // The two pixels of each target pixel side by side first, so the blend runs over plain bytes.
-    for (size_t x = 0; x < m_columns.size(); ++x) {
-        m_left[x] = pixels[m_columns[x].first];
-        m_right[x] = pixels[m_columns[x].second];
+    const size_t count = m_columns.size();
+    const Tap* taps = m_columns.data();
+    const uint16_t* weights = m_byteWeights.data();
+    size_t x = 0;
+#if defined(__SSE2__)
+    // Four target pixels at a time in 16-bit lanes: a * (256 - w) + b * w is at most 255 * 256, so the lanes
+    // hold it without overflow and the bytes come out exactly as the byte loop below makes them.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i whole = _mm_set1_epi16(256);
+    for (; x + 4 <= count; x += 4) {
+        const Tap* t = taps + x;
+        __m128i left;
+        __m128i right;
+        if (x + 4 <= m_adjacentTaps) {
+            // Each pair is one 8-byte load; the four pairs are then sorted into left and right pixels.
+            const auto pair = [&](int i) {
+                return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + t[i].first));
+            };
+            const __m128 first_two = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(0), pair(1)));
+            const __m128 last_two = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(2), pair(3)));
+            left = _mm_castps_si128(_mm_shuffle_ps(first_two, last_two, _MM_SHUFFLE(2, 0, 2, 0)));
+            right = _mm_castps_si128(_mm_shuffle_ps(first_two, last_two, _MM_SHUFFLE(3, 1, 3, 1)));
+        } else {
+            left = _mm_setr_epi32(int(pixels[t[0].first]), int(pixels[t[1].first]), int(pixels[t[2].first]),
+                                  int(pixels[t[3].first]));
+            right = _mm_setr_epi32(int(pixels[t[0].second]), int(pixels[t[1].second]), int(pixels[t[2].second]),
+                                   int(pixels[t[3].second]));
+        }
+        const __m128i weight_low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + x * 4));
+        const __m128i weight_high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + x * 4 + 8));
+        const __m128i low =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(left, zero), _mm_sub_epi16(whole, weight_low)),
+                          _mm_mullo_epi16(_mm_unpacklo_epi8(right, zero), weight_low));
+        const __m128i high =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(left, zero), _mm_sub_epi16(whole, weight_high)),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(right, zero), weight_high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 4),
+                         _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8)));
     }
-    BlendBytes(reinterpret_cast<const uint8_t*>(m_left.data()), reinterpret_cast<const uint8_t*>(m_right.data()),
-               m_byteWeights.data(), out, m_byteWeights.size());
+#endif
+    for (; x < count; ++x) {
+        const auto* a = reinterpret_cast<const uint8_t*>(pixels + taps[x].first);
+        const auto* b = reinterpret_cast<const uint8_t*>(pixels + taps[x].second);
+        BlendRows(a, b, taps[x].weight, out + x * 4, 4);
+    }
 }
 
 Status FrameResampler::Resample(CBitMapEx& target, const CBitMapEx& source)
