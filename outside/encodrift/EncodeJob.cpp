@@ -176,6 +176,19 @@ Result<void> EncodeJob::openStream(Stream& stream, const AVCodec* codec)
     rc = avcodec_parameters_from_context(stream.stream->codecpar, stream.codec.get());
     if (rc < 0)
         return ffmpegError("describe the streams of", rc);
+    // The encoder's account of its rates goes with the stream: a program-stream muxer sizes its mux rate by a
+    // stream's peak rate where it has one, and by the average rate alone it sends the peaks late. An account
+    // without a peak (a constant quantiser) would make that muxer assume hundreds of megabits instead.
+    for (int i = 0; i < stream.codec->nb_coded_side_data; ++i) {
+        const AVPacketSideData& data = stream.codec->coded_side_data[i];
+        if (data.type == AV_PKT_DATA_CPB_PROPERTIES && data.size >= sizeof(AVCPBProperties) &&
+            reinterpret_cast<const AVCPBProperties*>(data.data)->max_bitrate <= 0)
+            continue;
+        uint8_t* copy = av_stream_new_side_data(stream.stream, data.type, data.size);
+        if (!copy)
+            return Error("encode", m_path, "out of memory");
+        std::memcpy(copy, data.data, data.size);
+    }
     stream.stream->time_base = stream.codec->time_base;
     return {};
 }

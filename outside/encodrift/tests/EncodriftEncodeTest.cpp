@@ -1,13 +1,18 @@
 // Real encodes through the encoder graph, checked with ffprobe and by decoding a frame back with ffmpeg.
 #include "EncoderGraph.h"
 
+#include <outside/encodrift/EncoderPlan.h>
+
 #include <gtest/gtest.h>
 
+#include <platform/testing/CapturedDiagnostics.h>
 #include <platform/testing/TempFolder.h>
 #include <platform/win32/Text.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -166,6 +171,23 @@ const MovieAudioRec kAac{MakeFourCC('A', 'A', 'C', ' '), 1, 1, 0};
 const MovieAudioRec kWma{MakeFourCC('W', 'M', 'A', ' '), 1, 1, 0};
 const MovieAudioRec kMp3{MakeFourCC('M', 'P', '3', ' '), 1, 1, 0};
 const MovieAudioRec kAmr{MakeFourCC('A', 'M', 'R', 'N'), 1, 1, 0};
+const MovieAudioRec kAc3{MakeFourCC('A', 'C', '3', ' '), 1, 1, 0};
+
+// The mux rate of a program stream's first pack header, in bits per second; 0 when the file has none.
+int64_t PackMuxRate(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t i = 0; i + 13 < b.size(); ++i) {
+        if (b[i] != 0 || b[i + 1] != 0 || b[i + 2] != 1 || b[i + 3] != 0xBA)
+            continue;
+        const bool mpeg2 = (b[i + 4] & 0xC0) == 0x40;
+        const int64_t units = mpeg2 ? (int64_t(b[i + 10]) << 14 | b[i + 11] << 6 | b[i + 12] >> 2)
+                                    : (int64_t(b[i + 9] & 0x7F) << 15 | b[i + 10] << 7 | b[i + 11] >> 1);
+        return units * 50 * 8;
+    }
+    return 0;
+}
 
 MovieVideoRec Video(const char (&fourcc)[5], int width, int height, int rate_a, int rate_b, int aspect = 2)
 {
@@ -190,6 +212,8 @@ TEST_F(EncodriftEncode, WritesEveryOutputKind)
          44100, 2},
         {"MPG", {kOutMpeg1, 0}, Video("MPG1", 352, 288, 25, 1, 1), &kMp2, PcmFormat(48000, 2), false, "mpeg", "mpeg1video", "", "mp2",
          48000, 2},
+        {"MPEG-2 program stream", {kOutMpeg2, 0}, Video("MPG2", 352, 288, 25, 1), &kAc3, PcmFormat(48000, 2), false, "mpeg",
+         "mpeg2video", "", "ac3", 48000, 2},
         {"MP4", {kOutMp4, 0}, Video("H264", 320, 240, 30, 1), &kAac, PcmFormat(44100, 2), false, kMp4Family, "h264", "", "aac", 44100,
          2},
         {"WMV", {kOutWmv, 0}, Video("WMV2", 320, 240, 30, 1), &kWma, PcmFormat(44100, 2), false, "asf", "wmv2", "", "wmav2", 44100, 2},
@@ -377,6 +401,43 @@ TEST_F(EncodriftEncode, SoundEndingBeforeThePicturesGoesOnAsSilence)
         EXPECT_GT(std::atof(times.c_str() + newline + 1) - std::atof(times.c_str()), 4.8) << times;
         EXPECT_EQ(StreamOf(Probe(file), "video")["nb_read_frames"], std::to_string(kPictures));
     }
+}
+
+// Pictures that cost many bits go out in packs at least as fast as their peak rate: by the average rate alone
+// the large pictures would reach a player after their decoding time (the muxer complains of each such packet).
+TEST_F(EncodriftEncode, AProgramStreamGoesOutAtThePicturesPeakRate)
+{
+    constexpr int kPictures = 50;
+    const FileOptionRec option{kOutMpeg2, 0};
+    const MovieVideoRec video = Video("MPG2", 352, 288, 25, 1);
+    const WAVEFORMATEX wave = PcmFormat(48000, 2);
+    const auto plan = PlanEncoding(option, video, &kAc3, &wave);
+    ASSERT_TRUE(plan);
+    ASSERT_GT(plan->video.max_rate, plan->video.bit_rate);
+    const std::filesystem::path file = m_folder / "peaks.mpg";
+    CapturedDiagnostics diagnostics;
+    {
+        EncoderGraph graph;
+        ASSERT_EQ(graph.build(wave, 352, 288), S_OK);
+        ASSERT_EQ(graph.encoder->NewJob(ToUtf16(file.string()).c_str(), &option, &video, &kAc3), S_OK);
+        ASSERT_EQ(graph.control->Run(), S_OK);
+        const std::vector<BYTE> tone = TestTone(wave, double(kPictures) / 25);
+        ASSERT_EQ(graph.source->audio()->push(tone.data(), tone.size()), S_OK);
+        ASSERT_EQ(graph.source->audio()->end(), S_OK);
+        for (int k = 0; k < kPictures; ++k) {
+            const std::vector<BYTE> frame = NoisyFrame(352, 288, k);
+            ASSERT_EQ(graph.source->video()->push(frame.data(), frame.size()), S_OK);
+        }
+        ASSERT_EQ(graph.source->video()->end(), S_OK);
+        EXPECT_TRUE(HasEvent(graph.drainEvents(), EC_COMPLETE));
+        ASSERT_EQ(graph.control->Stop(), S_OK);
+        ASSERT_EQ(graph.encoder->StopJob(), S_OK);
+    }
+    EXPECT_GE(PackMuxRate(file), plan->video.max_rate);
+    size_t late_packets = 0;
+    for (const CapturedDiagnostic& line : diagnostics.lines())
+        late_packets += line.m_text.find("buffer underflow") != std::string::npos;
+    EXPECT_EQ(late_packets, 0u);
 }
 
 // Two jobs aimed at one file at the same time (two runs of one project) each write a partial file of their
