@@ -1,6 +1,7 @@
 #include <outside/encodrift/EncodeJob.h>
 
 #include <outside/common/FFmpegInternal.h>
+#include <outside/encodrift/PictureConversion.h>
 
 #include <platform/win32/Text.h>
 
@@ -20,7 +21,6 @@ extern "C" {
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 namespace {
@@ -242,31 +242,15 @@ Result<void> EncodeJob::openVideo(const VideoPlan& plan, int threads)
     m_video->stream->avg_frame_rate = ctx->framerate;
     m_video->stream->sample_aspect_ratio = ctx->sample_aspect_ratio;
 
-    // Only the colour model changes, never the size. The conversion runs on the caller's thread, in bands of rows
-    // over the job's threads, while the video thread encodes the pictures before it.
-    m_scaler.reset(sws_alloc_context());
-    if (!m_scaler)
-        return Error("encode", m_path, "out of memory");
-    av_opt_set_int(m_scaler.get(), "srcw", plan.width, 0);
-    av_opt_set_int(m_scaler.get(), "srch", plan.height, 0);
-    av_opt_set_int(m_scaler.get(), "src_format", AV_PIX_FMT_BGRA, 0);
-    av_opt_set_int(m_scaler.get(), "dstw", plan.width, 0);
-    av_opt_set_int(m_scaler.get(), "dsth", plan.height, 0);
-    av_opt_set_int(m_scaler.get(), "dst_format", AV_PIX_FMT_YUV420P, 0);
-    av_opt_set_int(m_scaler.get(), "sws_flags", SWS_BILINEAR, 0);
-    av_opt_set_int(m_scaler.get(), "threads", threads, 0);
-    if (sws_init_context(m_scaler.get(), nullptr, nullptr) < 0)
-        return Error("encode", m_path, "no picture conversion from BGRA to YUV 4:2:0");
-    sws_setColorspaceDetails(m_scaler.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1,
-                             sws_getCoefficients(plan.hd_colours ? SWS_CS_ITU709 : SWS_CS_ITU601), 0, 0, 1 << 16,
-                             1 << 16);
+    // Only the colour model changes, never the size: converted on the caller's thread (PictureConversion.h)
+    // while the video thread encodes the pictures before it.
+    m_hdColours = plan.hd_colours;
     m_pictureBytes = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, plan.width, plan.height, kPictureAlign);
     // Pictures come from pools: the encoder keeps the ones it still needs, the rest are reused, so no picture
     // is allocated and first touched per frame.
     m_picturePool.reset(
         av_buffer_pool_init(static_cast<size_t>(m_pictureBytes) + AV_INPUT_BUFFER_PADDING_SIZE, nullptr));
-    m_sourcePool.reset(av_buffer_pool_init(size_t(plan.width) * plan.height * 4, nullptr));
-    if (m_pictureBytes <= 0 || !m_picturePool || !m_sourcePool)
+    if (m_pictureBytes <= 0 || !m_picturePool)
         return Error("encode", m_path, "out of memory");
     return {};
 }
@@ -336,20 +320,10 @@ Result<void> EncodeJob::addVideoFrame(const BYTE* pixels, size_t num_bytes)
                      "a frame of " + std::to_string(num_bytes) + " bytes is smaller than " +
                          std::to_string(ctx->width) + " x " + std::to_string(ctx->height) + " x 4");
     // Converted within the call, so the sample is free again as soon as this returns and the video thread is
-    // left only the encoder's work. Copied first: the caller's rows need not be aligned as the conversion's
-    // vector code wants them, and unaligned rows took twice the processor time of the copy and conversion.
-    FFmpegFrame source(av_frame_alloc());
+    // left only the encoder's work.
     FFmpegFrame frame(av_frame_alloc());
-    if (source)
-        source->buf[0] = av_buffer_pool_get(m_sourcePool.get());
-    if (!source || !source->buf[0] || !frame)
+    if (!frame)
         return Error("encode", m_path, "out of memory");
-    std::memcpy(source->buf[0]->data, pixels, needed);
-    source->data[0] = source->buf[0]->data;
-    source->linesize[0] = ctx->width * 4;
-    source->format = AV_PIX_FMT_BGRA;
-    source->width = ctx->width;
-    source->height = ctx->height;
     frame->buf[0] = av_buffer_pool_get(m_picturePool.get());
     if (!frame->buf[0])
         return Error("encode", m_path, "out of memory");
@@ -368,8 +342,9 @@ Result<void> EncodeJob::addVideoFrame(const BYTE* pixels, size_t num_bytes)
         frame->interlaced_frame = 1;
         frame->top_field_first = 1;
     }
-    if (const int rc = sws_scale_frame(m_scaler.get(), frame.get(), source.get()); rc < 0)
-        return ffmpegError("convert a picture of", rc);
+    ConvertBgraToYuv420(pixels, ptrdiff_t(ctx->width) * 4, ctx->width, ctx->height, m_hdColours,
+                        YuvPlanes{{frame->data[0], frame->data[1], frame->data[2]},
+                                  {frame->linesize[0], frame->linesize[1], frame->linesize[2]}});
     frame->pts = m_videoFrames;
     TRY_VOID(queueVideo(std::move(frame)));
     ++m_videoFrames;

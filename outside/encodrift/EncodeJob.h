@@ -5,9 +5,9 @@
 // calls come from one thread and audio calls from another (the two streaming threads); they may run at the same time.
 // finish() follows both ends; commit() and discard() are called when neither stream is active.
 //
-// A picture is converted within the caller's call (in bands of rows over the job's threads) and encoded on the
-// job's own video thread, a few pictures behind, so the conversion of one picture overlaps the encoding of the
-// ones before it; a failure of the video thread is returned by the next addVideoFrame or by endVideo.
+// A picture is converted within the caller's call, on the caller's thread, and encoded on the job's own video
+// thread, a few pictures behind, so the conversion of one picture overlaps the encoding of the ones before it; a
+// failure of the video thread is returned by the next addVideoFrame or by endVideo.
 #pragma once
 
 #include <outside/common/FFmpegOwners.h>
@@ -92,8 +92,7 @@ private:
     std::mutex m_muxLock; // the muxer is shared by both streaming threads
     std::unique_ptr<Stream> m_video;
     std::unique_ptr<Stream> m_audio;
-    FFmpegScaler m_scaler;
-    FFmpegBufferPool m_sourcePool;  // aligned copies of the frame source's pictures for the conversion
+    bool m_hdColours = false;       // BT.709, else BT.601
     FFmpegBufferPool m_picturePool; // converted pictures for the encoder
     int m_pictureBytes = 0;
     int64_t m_videoFrames = 0;
@@ -107,7 +106,7 @@ private:
     std::thread m_videoThread;
     std::mutex m_queueLock; // guards the four members below
     std::condition_variable m_queueChanged;
-    std::deque<FFmpegFrame> m_videoQueue; // B, G, R, X pictures; null is the end of the stream
+    std::deque<FFmpegFrame> m_videoQueue; // converted pictures; null is the end of the stream
     std::optional<Error> m_videoError;    // the video thread's failure
     bool m_videoEnded = false;            // the video thread encoded the end of the stream
     bool m_stopVideo = false;
