@@ -15,12 +15,11 @@
 #include <platform/win32/Input.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Text.h>
+#include <platform/win32/Window.h>
 
 namespace {
 
 constexpr char16_t kProductTitle[] = u"Corvellan Tovari";
-// SC_MOVE with HTCAPTION in its low bits: the move the desktop starts for a press on a caption.
-constexpr WPARAM kMoveByCaption = 0xF012;
 constexpr int kCornerDiameter = 41;
 
 TImage* MakeImage(TForm* form, const char16_t* name, bool auto_size, bool stretch, TAnchors anchors)
@@ -136,7 +135,8 @@ void TFrmCommParent::btnParentTLCloseClick(TObject*)
 void TFrmCommParent::DragWindow()
 {
     ReleaseCapture();
-    SendMessageW(Handle(), WM_SYSCOMMAND, kMoveByCaption, 0);
+    // The move the desktop starts for a press on a caption.
+    SendMessageW(Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
 }
 
 String LanguageCaption(int id, const String& english)

@@ -339,6 +339,9 @@ public:
     void CheckMissingMedia();
 
 private:
+    // A press on the window or its title: the desktop moves the window with the mouse (not while maximised) and
+    // the play bar follows.
+    void DragWindow();
     // The Yes of a save question: to ProjectFileName, or under a name the user gives. False when the user
     // cancelled the name dialog or the save failed (reported).
     bool SaveChangedProject();

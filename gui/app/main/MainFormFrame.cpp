@@ -41,9 +41,6 @@ TSlide* CurrentAlbum(int index)
     return CurrentDisk ? CurrentDisk->Slides(index) : nullptr;
 }
 
-// WM_SYSCOMMAND's move by the caption: the desktop drags the window with the mouse.
-constexpr WPARAM kMoveByCaption = 0xF012;
-
 // The size of a bezel picture, or `fallback` before the skin has given it one.
 SIZE PictureSize(TImage* image, int fallback)
 {
@@ -74,13 +71,19 @@ void TfrmMain::CreateWnd()
     SetWindowIconPictures(Handle(), pictures);
 }
 
-void TfrmMain::ImgTopMouseDown(TObject*, TMouseButton, TShiftState, int, int)
+void TfrmMain::DragWindow()
 {
     if (FMaximized != 0)
         return;
     ReleaseCapture();
-    SendMessageW(Handle(), WM_SYSCOMMAND, kMoveByCaption, 0);
+    // The move the desktop starts for a press on a caption: it drags the window with the mouse.
+    SendMessageW(Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
     PostToPlayBar(WM_PLAYBAR_FOLLOW);
+}
+
+void TfrmMain::ImgTopMouseDown(TObject*, TMouseButton, TShiftState, int, int)
+{
+    DragWindow();
 }
 
 void TfrmMain::RzLabel2007MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)

@@ -41,8 +41,6 @@ namespace {
 // once the first showing is complete.
 constexpr UINT kOpenHandedOverMessage = WM_APP + 1;
 constexpr UINT kRunAutoOutputMessage = WM_APP + 2;
-// Move by mouse (SC_MOVE plus 2).
-constexpr WPARAM kMoveByMouse = 61458;
 
 constexpr char16_t kTitle[] = u"Corvellan Tovari";
 
@@ -268,11 +266,7 @@ void TfrmMain::FormDblClick(TObject*)
 
 void TfrmMain::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int)
 {
-    if (FMaximized != 0)
-        return;
-    ReleaseCapture();
-    SendMessageW(Handle(), WM_SYSCOMMAND, kMoveByMouse, 0);
-    PostToPlayBar(WM_PLAYBAR_FOLLOW);
+    DragWindow();
 }
 
 void TfrmMain::FormResize(TObject*)
