@@ -244,7 +244,6 @@ Result<void> EncodeJob::openVideo(const VideoPlan& plan, int threads)
 
     // Only the colour model changes, never the size: converted on the caller's thread (PictureConversion.h)
     // while the video thread encodes the pictures before it.
-    m_hdColours = plan.hd_colours;
     m_pictureBytes = av_image_get_buffer_size(AV_PIX_FMT_YUV420P, plan.width, plan.height, kPictureAlign);
     // Pictures come from pools: the encoder keeps the ones it still needs, the rest are reused, so no picture
     // is allocated and first touched per frame.
@@ -342,7 +341,7 @@ Result<void> EncodeJob::addVideoFrame(const BYTE* pixels, size_t num_bytes)
         frame->interlaced_frame = 1;
         frame->top_field_first = 1;
     }
-    ConvertBgraToYuv420(pixels, ptrdiff_t(ctx->width) * 4, ctx->width, ctx->height, m_hdColours,
+    ConvertBgraToYuv420(pixels, ptrdiff_t(ctx->width) * 4, ctx->width, ctx->height, ctx->colorspace == AVCOL_SPC_BT709,
                         YuvPlanes{{frame->data[0], frame->data[1], frame->data[2]},
                                   {frame->linesize[0], frame->linesize[1], frame->linesize[2]}});
     frame->pts = m_videoFrames;

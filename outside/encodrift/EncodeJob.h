@@ -92,7 +92,6 @@ private:
     std::mutex m_muxLock; // the muxer is shared by both streaming threads
     std::unique_ptr<Stream> m_video;
     std::unique_ptr<Stream> m_audio;
-    bool m_hdColours = false;       // BT.709, else BT.601
     FFmpegBufferPool m_picturePool; // converted pictures for the encoder
     int m_pictureBytes = 0;
     int64_t m_videoFrames = 0;
