@@ -325,11 +325,28 @@ Status CBitMapEx::LoadFile(const WCHAR* path, UINT frame)
     const UINT height = picture.GetHeight();
     if (const Status status = Instance(INT(width), INT(height), PixelFormat32bppARGB); status != Ok)
         return status;
-    // Onto transparent pixels the exact blend copies every pixel as it is.
-    const Status status = GetGraphics()->DrawImage(&picture, 0, 0);
-    if (status == Ok)
-        m_dwReady = 1;
-    return status;
+    // Decoded straight into our rows: a photo is never held twice, as it would be when decoded and then drawn.
+    const Rect whole(0, 0, INT(width), INT(height));
+    BitmapData rows{};
+    rows.Stride = m_nStride;
+    rows.Scan0 = m_pBits;
+    const Status status =
+        picture.LockBits(&whole, ImageLockModeRead | ImageLockModeUserInputBuf, PixelFormat32bppARGB, &rows);
+    if (status != Ok)
+        return status;
+    picture.UnlockBits(&rows);
+    // A draw onto transparent pixels, which this load stands for, leaves fully transparent ones at zero.
+    if (picture.GetPixelFormat() != PixelFormat32bppRGB) {
+        for (INT y = 0; y < m_nHeight; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(m_pBits + size_t(y) * m_nStride);
+            for (INT x = 0; x < m_nWidth; ++x) {
+                if ((row[x] >> 24) == 0)
+                    row[x] = 0;
+            }
+        }
+    }
+    m_dwReady = 1;
+    return Ok;
 }
 
 Status CBitMapEx::LoadFileEx(const WCHAR* path, INT width, INT height, UINT frame)

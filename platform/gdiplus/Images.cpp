@@ -121,7 +121,9 @@ bool EndsEarly(const QString& path)
     return !file.read(kTailBytes).contains(QByteArray("\xFF\xD9", 2));
 }
 
-// Frames are decoded in order for formats that cannot jump (animations compose each frame on the last).
+// Frames are decoded in order for formats that cannot jump (animations compose each frame on the last). When
+// `out` already has the size and layout the reader decodes to (and is not shared), the reader fills its pixels
+// in place; otherwise `out` becomes a new picture.
 Status DecodeFrame(const GpImage& source, int frame, QSize scaled_size, QImage& out)
 {
     QBuffer buffer;
@@ -135,13 +137,13 @@ Status DecodeFrame(const GpImage& source, int frame, QSize scaled_size, QImage& 
                 return StatusOfReader(reader);
         }
     }
-    QImage decoded = reader.read();
-    if (decoded.isNull())
+    if (!reader.read(&out) || out.isNull())
         return StatusOfReader(reader);
     if (!source.path.isEmpty() && EndsEarly(source.path))
         Diagnose(DiagnosticLevel::Warning, "gdiplus", "The picture '%s' is cut short: only its first part is shown",
                  source.path.toUtf8().constData());
-    out = decoded.convertToFormat(WorkingFormatOf(decoded));
+    if (const QImage::Format working = WorkingFormatOf(out); out.format() != working)
+        out = out.convertToFormat(working);
     return Ok;
 }
 
@@ -159,6 +161,57 @@ Status LoadHeader(const WCHAR* filename, GpImage** result)
 bool IsDirectLockFormat(PixelFormat format)
 {
     return format == PixelFormat32bppARGB || format == PixelFormat32bppRGB;
+}
+
+// The rows a plain lock would hand out for `area`, copied into the caller's rows.
+void CopyLockedRows(const QImage& image, const QRect& area, PixelFormat format, uchar* rows, qsizetype stride)
+{
+    const bool own_layout = image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_RGB32;
+    const QImage converted = own_layout ? QImage() : image.copy(area).convertToFormat(QtFormatOf(format));
+    const QImage& from = own_layout ? image : converted;
+    const QPoint corner = own_layout ? area.topLeft() : QPoint(0, 0);
+    for (int y = 0; y < area.height(); ++y) {
+        std::memcpy(rows + y * stride, from.constScanLine(corner.y() + y) + qsizetype(corner.x()) * 4,
+                    size_t(area.width()) * 4);
+    }
+}
+
+// A read lock into the caller's rows (ImageLockModeUserInputBuf). A picture not yet decoded is decoded straight
+// into them when the whole picture is asked for, so a large photo never exists twice in memory, and is left
+// undecoded. The rows get what a plain lock would show.
+Status LockIntoCallerRows(GpBitmap* bitmap, const Rect* rect, UINT flags, PixelFormat format, BitmapData* locked)
+{
+    if ((flags & ImageLockModeWrite) || !IsDirectLockFormat(format))
+        return NotImplemented;
+    if (bitmap->lockFlags != 0)
+        return WrongState;
+    const QRect whole(QPoint(0, 0), bitmap->decoded ? bitmap->image.size() : bitmap->fileSize);
+    const QRect area = rect ? QRect(rect->X, rect->Y, rect->Width, rect->Height) : whole;
+    if (area.isEmpty() || !whole.contains(area) || !locked->Scan0 || locked->Stride < area.width() * 4)
+        return InvalidParameter;
+    auto* rows = static_cast<uchar*>(locked->Scan0);
+    if (!bitmap->decoded && area == whole) {
+        const QImage::Format natural = bitmap->fileHasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        QImage picture(rows, area.width(), area.height(), locked->Stride, natural);
+        if (const Status status = DecodeFrame(*bitmap, bitmap->activeFrame, QSize(), picture); status != Ok)
+            return status;
+        if (picture.size() != area.size())
+            return GenericError;
+        // A reader that made a picture of its own (another layout than the header promised) is copied over.
+        if (picture.constBits() != rows)
+            CopyLockedRows(picture, QRect(QPoint(0, 0), area.size()), format, rows, locked->Stride);
+    } else {
+        if (const Status status = bitmap->ensureDecoded(); status != Ok)
+            return status;
+        CopyLockedRows(bitmap->image, area, format, rows, locked->Stride);
+    }
+    locked->Width = area.width();
+    locked->Height = area.height();
+    locked->PixelFormat = format;
+    locked->Reserved = 0;
+    bitmap->lockFlags = int(flags);
+    bitmap->lockArea = area;
+    return Ok;
 }
 
 // The encoded bytes of the picture: Qt's writer, or ours for GIF.
@@ -643,7 +696,7 @@ GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const Rect* rect, UINT flags, Pixe
     if (!bitmap || !locked || (flags & (ImageLockModeRead | ImageLockModeWrite)) == 0)
         return InvalidParameter;
     if (flags & ImageLockModeUserInputBuf)
-        return NotImplemented;
+        return LockIntoCallerRows(bitmap, rect, flags, format, locked);
     const bool indexed_lock = format == PixelFormat8bppIndexed;
     if (!IsDirectLockFormat(format) && !indexed_lock)
         return NotImplemented;

@@ -147,6 +147,45 @@ TEST_F(CBitMapExFiles, FormatComesFromTheContentNotTheName)
     EXPECT_EQ(PixelAt(loaded, 5, 3), 0x80FF0000u) << "PNG keeps straight alpha exactly";
 }
 
+// A full-size load stands for the picture drawn onto transparent pixels, and must give those bytes: a pixel of
+// alpha 0 stays zero whatever colour the file gives it, every other keeps its colour and alpha.
+TEST_F(CBitMapExFiles, FullSizeLoadsGiveThePictureDrawnOntoTransparentPixels)
+{
+    CBitMapEx picture;
+    ASSERT_EQ(picture.Instance(7, 5), Ok);
+    for (INT y = 0; y < 5; ++y) {
+        for (INT x = 0; x < 7; ++x) {
+            const uint32_t alpha = uint32_t(x * 255 / 6);
+            const uint32_t pixel = alpha << 24 | uint32_t(40 * y) << 16 | 0x8000u | uint32_t(30 * x);
+            std::memcpy(picture.Bits() + y * picture.Stride() + x * 4, &pixel, 4);
+        }
+    }
+    ASSERT_EQ(picture.SaveToPngFile(Path("alpha.png").c_str()), Ok);
+    CBitMapEx opaque;
+    ASSERT_EQ(opaque.InstanceEx(40, 30), Ok);
+    opaque.ClearImage(0xFF3070B0u);
+    ASSERT_EQ(opaque.SaveToJpegFile(Path("opaque.jpg").c_str()), Ok);
+
+    for (const char* file : {"alpha.png", "opaque.jpg"}) {
+        SCOPED_TRACE(file);
+        CBitMapEx loaded;
+        ASSERT_EQ(loaded.LoadFile(Path(file).c_str()), Ok);
+        Bitmap decoded(Path(file).c_str());
+        CBitMapEx drawn;
+        ASSERT_EQ(drawn.Instance(INT(decoded.GetWidth()), INT(decoded.GetHeight())), Ok);
+        ASSERT_EQ(drawn.GetGraphics()->DrawImage(&decoded, 0, 0), Ok);
+        ASSERT_EQ(loaded.Width(), drawn.Width());
+        for (INT y = 0; y < drawn.Height(); ++y) {
+            for (INT x = 0; x < drawn.Width(); ++x)
+                ASSERT_EQ(PixelAt(loaded, x, y), PixelAt(drawn, x, y)) << x << "," << y;
+        }
+    }
+    CBitMapEx loaded;
+    ASSERT_EQ(loaded.LoadFile(Path("alpha.png").c_str()), Ok);
+    EXPECT_EQ(PixelAt(loaded, 0, 3), 0u) << "alpha 0 with a colour in the file";
+    EXPECT_EQ(PixelAt(loaded, 6, 4), 0xFFA080B4u);
+}
+
 TEST_F(CBitMapExFiles, SavesDecodeAgainWithTheRightCodecAndSize)
 {
     CBitMapEx picture;

@@ -11,10 +11,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 using namespace Gdiplus;
 
@@ -212,6 +214,84 @@ TEST_F(Codecs, TheContentTellsTheFormatWhateverTheName)
     bytes[1] = 'M';
     ASSERT_TRUE(fixtures::WriteBytes(path("bm.bmp"), bytes));
     EXPECT_EQ(Image(path("bm.bmp")).status, UnknownImageFormat);
+}
+
+// A read lock into the caller's rows decodes a picture not decoded yet straight into them; whatever the file,
+// frame or part, the rows must hold the bytes a plain lock hands out.
+TEST_F(Codecs, ReadLockIntoTheCallersRowsHoldsThePlainLocksPixels)
+{
+    const auto plain_rows = [](GpImage* image, const Rect* rect, std::vector<uint32_t>& rows) {
+        BitmapData data{};
+        ASSERT_EQ(GdipBitmapLockBits(image, rect, ImageLockModeRead, PixelFormat32bppARGB, &data), Ok);
+        rows.clear();
+        for (UINT y = 0; y < data.Height; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uchar*>(data.Scan0) + y * data.Stride);
+            rows.insert(rows.end(), row, row + data.Width);
+        }
+        GdipBitmapUnlockBits(image, &data);
+    };
+    for (const Fixture& fixture : Fixtures()) {
+        SCOPED_TRACE(fixture.name);
+        ASSERT_TRUE(fixture.write(path(fixture.name)));
+        for (const UINT frame : {0u, fixture.frames - 1}) {
+            SCOPED_TRACE(frame);
+            const int width = fixture.size.width();
+            const int height = fixture.size.height();
+            // Rows wider than the picture, with guard pixels that must stay as they are.
+            const int stride_pixels = width + 3;
+            constexpr uint32_t kGuard = 0x5A5A5A5Au;
+            std::vector<uint32_t> caller(size_t(stride_pixels) * height, kGuard);
+            Image undecoded(path(fixture.name));
+            Image reference(path(fixture.name));
+            ASSERT_EQ(GdipImageSelectActiveFrame(undecoded.native, &fixture.dimension, frame), Ok);
+            ASSERT_EQ(GdipImageSelectActiveFrame(reference.native, &fixture.dimension, frame), Ok);
+            BitmapData data{};
+            data.Stride = stride_pixels * 4;
+            data.Scan0 = caller.data();
+            ASSERT_EQ(GdipBitmapLockBits(undecoded.native, nullptr, ImageLockModeRead | ImageLockModeUserInputBuf,
+                                         PixelFormat32bppARGB, &data),
+                      Ok);
+            EXPECT_EQ(GdipBitmapLockBits(undecoded.native, nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data),
+                      WrongState);
+            ASSERT_EQ(GdipBitmapUnlockBits(undecoded.native, &data), Ok);
+            EXPECT_EQ(int(data.Width), width);
+            std::vector<uint32_t> expected;
+            plain_rows(reference.native, nullptr, expected);
+            for (int y = 0; y < height; ++y) {
+                const uint32_t* row = caller.data() + size_t(y) * stride_pixels;
+                EXPECT_TRUE(std::equal(row, row + width, expected.begin() + ptrdiff_t(y) * width)) << "row " << y;
+                EXPECT_TRUE(std::all_of(row + width, row + stride_pixels, [](uint32_t p) { return p == kGuard; }));
+            }
+            // A part of the now decoded reference, at an offset.
+            const Rect part(1, 1, width - 2, height - 1);
+            std::vector<uint32_t> part_rows(size_t(part.Width) * part.Height);
+            data.Stride = part.Width * 4;
+            data.Scan0 = part_rows.data();
+            ASSERT_EQ(GdipBitmapLockBits(reference.native, &part, ImageLockModeRead | ImageLockModeUserInputBuf,
+                                         PixelFormat32bppARGB, &data),
+                      Ok);
+            GdipBitmapUnlockBits(reference.native, &data);
+            plain_rows(reference.native, &part, expected);
+            EXPECT_EQ(part_rows, expected);
+        }
+    }
+    // What it does not do: write back, take rows narrower than the picture or none, or reach outside.
+    Image picture(path("picture.jpg"));
+    std::vector<uint32_t> rows(16 * 12);
+    BitmapData data{};
+    data.Stride = 16 * 4;
+    data.Scan0 = rows.data();
+    const UINT user_read = ImageLockModeRead | ImageLockModeUserInputBuf;
+    EXPECT_EQ(GdipBitmapLockBits(picture.native, nullptr, user_read | ImageLockModeWrite, PixelFormat32bppARGB, &data),
+              NotImplemented);
+    const Rect outside(8, 0, 16, 12);
+    EXPECT_EQ(GdipBitmapLockBits(picture.native, &outside, user_read, PixelFormat32bppARGB, &data), InvalidParameter);
+    data.Stride = 15 * 4;
+    EXPECT_EQ(GdipBitmapLockBits(picture.native, nullptr, user_read, PixelFormat32bppARGB, &data), InvalidParameter);
+    data.Stride = 16 * 4;
+    data.Scan0 = nullptr;
+    EXPECT_EQ(GdipBitmapLockBits(picture.native, nullptr, user_read, PixelFormat32bppARGB, &data), InvalidParameter);
 }
 
 TEST_F(Codecs, EveryPictureSavedInEveryFormatDecodesAgainAtItsSize)
