@@ -1,8 +1,9 @@
-// MakeBenchProject --pics DIR --music FILE --music-ms N --format dvd|h264 --out DIR [--count N]: writes the
-// slideshow of the peer benchmark as our project DIR/Bench.xml. Every picture of DIR (01.jpg .. 12.jpg, taken
+// MakeBenchProject --pics DIR --music FILE --format dvd|h264 --out DIR [--count N]: writes the slideshow of the
+// peer benchmark as our project DIR/Bench.xml. Every picture of DIR (01.jpg .. 12.jpg, taken
 // in turn until --count pictures) is shown 4 s between two 1 s "Fade" transitions (the first one 5 s before
 // its fade), with a pan-and-zoom from the whole picture into its bottom-right 5/6 on even positions and out of
-// its top-right 5/6 on odd ones, and the music from the start of the album. The two pan-and-zoom motions are
+// its top-right 5/6 on odd ones, and the music from the start of the album, measured by the probe the program
+// measures imported sound with. The two pan-and-zoom motions are
 // designed motions saved into the program folder's registry, so run it on a program folder of its own
 // ($TOVARI_PROGRAM_DIR) when that registry must stay as it is. The movie goes to DIR/Bench.MPG (MPEG-2 720x480
 // 16:9, 29.97 frames/s, AC-3) or DIR/Bench.MP4 (H.264 1280x720, 30 frames/s, AAC).
@@ -11,6 +12,7 @@
 #include <engine/effects/EffectCatalogue.h>
 #include <engine/records/ProjectBuilder.h>
 #include <outside/encodrift/IEncodrift.h>
+#include <outside/probity/Probity.h>
 #include <outside/quorrel/Quorrel.h>
 #include <platform/win32/Text.h>
 #include <tools/common/CommandLine.h>
@@ -24,7 +26,7 @@ namespace {
 
 const ToolDescription kTool{
     "MakeBenchProject",
-    "--pics DIR --music FILE --music-ms N --format dvd|h264 --out DIR [--count N]",
+    "--pics DIR --music FILE --format dvd|h264 --out DIR [--count N]",
     "Writes the peer benchmark's slideshow as the project DIR/Bench.xml: the pictures 01.jpg .. 12.jpg of\n"
     "--pics with pan-and-zoom and 1 s fades, the music under the album. Its movie is DIR/Bench.MPG (MPEG-2\n"
     "720x480 16:9) or DIR/Bench.MP4 (H.264 1280x720). Saves two designed motions into the program folder's\n"
@@ -32,7 +34,6 @@ const ToolDescription kTool{
     {
         {{"--pics"}, "DIR", "the folder with 01.jpg .. 12.jpg (1920x1080)", true},
         {{"--music"}, "FILE", "the music of the album", true},
-        {{"--music-ms"}, "N", "the length of the music in milliseconds", true},
         {{"--format"}, "dvd|h264", "the movie kind", true},
         {{"--out"}, "DIR", "the folder for the project (made when missing)", true},
         {{"--count"}, "N", "pictures in the album, the twelve taken in turn (default 12)"},
@@ -42,6 +43,7 @@ const ToolDescription kTool{
         {kExitDone, "the project is written"},
         {kExitUsage, "the command line is wrong"},
         {kExitMissing, "a picture is missing"},
+        {kExitUnreadable, "the music cannot be measured"},
         {kExitNoEngine, "the transition library has no \"Fade\""},
         {kExitFailed, "the motions or the project cannot be written"},
     },
@@ -84,6 +86,21 @@ BOOL saveMotion(UINT id, const char16_t* name, EffectRect from, EffectRect to)
     return SaveMotionInfomation(id, &motion);
 }
 
+void printProbeLine(const char* text)
+{
+    std::fprintf(stderr, "MakeBenchProject: %s\n", text);
+}
+
+// The sound's length in 100-ns units, 0 when the probe cannot tell (it has said why on standard error).
+INT64 musicLength(const std::string& path)
+{
+    SetProbityLogProc(printProbeLine);
+    int64_t length = 0;
+    const bool measured = SetMediaFile(ToUtf16(path).c_str()) == 0 && GetAudioLength(&length) == 0;
+    FreeMedia();
+    return measured ? length : 0;
+}
+
 int writeProject(const CommandLine& line, const EngineLogCapture& capture)
 {
     const std::filesystem::path pictures = std::filesystem::absolute(line.value("--pics"));
@@ -92,11 +109,12 @@ int writeProject(const CommandLine& line, const EngineLogCapture& capture)
     if (format != "dvd" && format != "h264")
         return UsageError(kTool, "'" + format + "' is not an output of the benchmark (dvd or h264)");
     const int count = line.has("--count") ? std::atoi(line.value("--count").c_str()) : kPictureCount;
-    const long long music_ms = std::atoll(line.value("--music-ms").c_str());
     if (count < 1 || count > 1000)
         return UsageError(kTool, "--count takes 1 to 1000 pictures");
-    if (music_ms <= 0)
-        return UsageError(kTool, "--music-ms takes the music's length, above 0");
+    const std::string music = std::filesystem::absolute(line.value("--music")).string();
+    const INT64 music_length = musicLength(music);
+    if (music_length <= 0)
+        return Fail(kTool, kExitUnreadable, "the music '" + music + "' cannot be measured (see above)");
 
     const int fade = transitionId(u"Fade");
     if (fade == 0)
@@ -145,7 +163,7 @@ int writeProject(const CommandLine& line, const EngineLogCapture& capture)
         if (!last)
             SetTransition(*media, fade, kSecond);
     }
-    AddMusic(body, ToUtf16(std::filesystem::absolute(line.value("--music")).string()), music_ms * kMillisecond, 0);
+    AddMusic(body, ToUtf16(music), music_length, 0);
 
     const std::filesystem::path file = folder / "Bench.xml";
     const int saved = SaveDiskToXmlFile(disk, ToUtf16(file.string()).c_str());
