@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 inline void BlendPixel(uchar* target, const uchar* source, bool target_has_alpha)
@@ -33,6 +37,50 @@ inline void BlendPixel(uchar* target, const uchar* source, bool target_has_alpha
     target[3] = target_has_alpha ? uchar((sum + 127) / 255) : 255;
 }
 
+#if defined(__SSE2__)
+// Four pixels by the opaque-target rule, (c_src a + c_dst (255 - a) + 127) / 255, which also gives BlendPixel's
+// bytes for a = 0 (the target colour) and a = 255 (the source colour); only the alpha byte of an a = 0 pixel
+// must stay as it was. Returns false, having written nothing, when a pixel of an alpha target needs the
+// general rule (target alpha below 255 under a source alpha strictly between 0 and 255).
+inline bool BlendFourOverOpaque(uchar* target, const uchar* source, bool target_has_alpha)
+{
+    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target));
+    const __m128i alpha_bytes = _mm_set1_epi32(int(0xFF000000u));
+    const __m128i colour_bytes = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i all_ones = _mm_set1_epi32(-1);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i source_clear = _mm_cmpeq_epi32(_mm_and_si128(src, alpha_bytes), zero);
+    if (target_has_alpha) {
+        const __m128i source_opaque = _mm_cmpeq_epi32(_mm_or_si128(src, colour_bytes), all_ones);
+        const __m128i target_opaque = _mm_cmpeq_epi32(_mm_or_si128(dst, colour_bytes), all_ones);
+        const __m128i by_opaque_rule = _mm_or_si128(_mm_or_si128(source_clear, source_opaque), target_opaque);
+        if (_mm_movemask_epi8(by_opaque_rule) != 0xFFFF)
+            return false;
+    }
+    // In 16-bit lanes, two pixels per register: c_src a + c_dst (255 - a) + 127 is at most 65152. For x below
+    // 65536, (x * 0x8081) >> 23 is x / 255 exactly: 0x8081 * 255 = 2^23 + 127, so the product overshoots
+    // x * 2^23 / 255 by less than 2^23 / 255, and the quotient's fraction is at most 254/255.
+    const __m128i max = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(127);
+    const __m128i reciprocal = _mm_set1_epi16(short(0x8081));
+    const auto blend_two = [&](__m128i source_words, __m128i target_words) {
+        __m128i alpha = _mm_shufflelo_epi16(source_words, _MM_SHUFFLE(3, 3, 3, 3));
+        alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(source_words, alpha),
+                                                        _mm_mullo_epi16(target_words, _mm_sub_epi16(max, alpha))),
+                                          half);
+        return _mm_srli_epi16(_mm_mulhi_epu16(sum, reciprocal), 7);
+    };
+    const __m128i low = blend_two(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+    const __m128i high = blend_two(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+    const __m128i blended = _mm_or_si128(_mm_packus_epi16(low, high), alpha_bytes);
+    const __m128i result = _mm_or_si128(_mm_and_si128(source_clear, dst), _mm_andnot_si128(source_clear, blended));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target), result);
+    return true;
+}
+#endif
+
 void BlendRect(QImage& target, const QImage& source, QRect target_rect, QPoint source_offset)
 {
     const bool target_has_alpha = target.format() == QImage::Format_ARGB32;
@@ -49,7 +97,16 @@ void BlendRect(QImage& target, const QImage& source, QRect target_rect, QPoint s
             }
             continue;
         }
-        for (int x = 0; x < width; ++x)
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= width; x += 4) {
+            if (!BlendFourOverOpaque(out + x * 4, in + x * 4, target_has_alpha)) {
+                for (int i = x; i < x + 4; ++i)
+                    BlendPixel(out + i * 4, in + i * 4, target_has_alpha);
+            }
+        }
+#endif
+        for (; x < width; ++x)
             BlendPixel(out + x * 4, in + x * 4, target_has_alpha);
     }
 }

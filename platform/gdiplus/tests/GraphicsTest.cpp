@@ -69,6 +69,96 @@ TEST(Graphics, UnscaledDrawBlendsInStraightAlphaByTheDocumentedRule)
     }
 }
 
+// The unscaled blend of one pixel as GdiplusInternal.h states it, with the general straight-alpha rule for every
+// target alpha, opaque ones included.
+uint32_t BlendedByTheRule(uint32_t source, uint32_t target, bool target_has_alpha)
+{
+    const uint32_t a = source >> 24;
+    if (a == 0)
+        return target;
+    if (a == 255)
+        return source;
+    const uint32_t b = target_has_alpha ? target >> 24 : 255;
+    const uint32_t s = 255 * a;
+    const uint32_t t = b * (255 - a);
+    const uint32_t sum = s + t;
+    uint32_t blended = (target_has_alpha ? (sum + 127) / 255 : 255u) << 24;
+    for (int shift : {0, 8, 16})
+        blended |= ((uint32_t(Channel(source, shift)) * s + uint32_t(Channel(target, shift)) * t + sum / 2) / sum)
+                   << shift;
+    return blended;
+}
+
+// Scattered bytes that do not follow the row or column, so neighbouring pixels differ in every channel.
+uint32_t Scatter(int row, int column, uint32_t salt)
+{
+    uint32_t h = uint32_t(row) * 73856093u ^ uint32_t(column) * 19349663u ^ salt * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5BD1E995u;
+    h ^= h >> 15;
+    return h;
+}
+
+// Frame-sized blends take four pixels at a time, with the rest of a row and alpha targets that are not opaque
+// pixel by pixel. Every source alpha meets many colours in every column; on an alpha target, bands of opaque
+// rows alternate with rows where opaque, clear and partial target alphas are mixed.
+TEST(Graphics, UnscaledDrawMatchesTheRuleForEveryAlphaRowWidthAndOffset)
+{
+    struct Case {
+        const char* name;
+        PixelFormat target_format;
+        int width;
+        int source_x;
+    };
+    const Case cases[] = {
+        {"rgb, 1 wide", PixelFormat32bppRGB, 1, 0},     {"rgb, 3 wide", PixelFormat32bppRGB, 3, 1},
+        {"rgb, 5 wide", PixelFormat32bppRGB, 5, 2},     {"rgb, 7 wide", PixelFormat32bppRGB, 7, 3},
+        {"rgb, 17 wide", PixelFormat32bppRGB, 17, 1},   {"rgb, 259 wide", PixelFormat32bppRGB, 259, 3},
+        {"argb, 1 wide", PixelFormat32bppARGB, 1, 3},   {"argb, 3 wide", PixelFormat32bppARGB, 3, 2},
+        {"argb, 5 wide", PixelFormat32bppARGB, 5, 1},   {"argb, 7 wide", PixelFormat32bppARGB, 7, 0},
+        {"argb, 17 wide", PixelFormat32bppARGB, 17, 2}, {"argb, 259 wide", PixelFormat32bppARGB, 259, 1},
+    };
+    constexpr int kRows = 256 * 4;
+    constexpr int kSourceY = 3;
+    // The draw lands at (2, 1), inside a margin that must stay as it was.
+    constexpr int kLeft = 2;
+    constexpr int kTop = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool target_has_alpha = c.target_format == PixelFormat32bppARGB;
+        Pixels source(c.source_x + c.width + 2, kSourceY + kRows + 1, 0, PixelFormat32bppARGB);
+        for (int y = 0; y < source.height; ++y) {
+            for (int x = 0; x < source.width; ++x)
+                source.at(x, y) = (uint32_t((x + y) & 0xFF) << 24) | (Scatter(y, x, 1) & 0xFFFFFFu);
+        }
+        Pixels target(kLeft + c.width + 3, kTop + kRows + 2, 0, c.target_format);
+        for (int y = 0; y < target.height; ++y) {
+            for (int x = 0; x < target.width; ++x) {
+                const uint32_t mixed_alpha = Scatter(y, x, 2) & 0xFF;
+                const bool opaque = !target_has_alpha || (y / 256) % 2 == 0 || mixed_alpha < 128;
+                target.at(x, y) = (opaque ? 0xFF000000u : mixed_alpha << 24) | (Scatter(y, x, 3) & 0xFFFFFFu);
+            }
+        }
+        std::vector<uint32_t> expected = target.words;
+        for (int y = 0; y < kRows; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                uint32_t& pixel = expected[size_t(kTop + y) * target.width + kLeft + x];
+                pixel = BlendedByTheRule(source.at(c.source_x + x, kSourceY + y), pixel, target_has_alpha);
+            }
+        }
+        Graphics graphics(&target.bitmap);
+        ASSERT_EQ(graphics.DrawImage(&source.bitmap, kLeft, kTop, c.source_x, kSourceY, c.width, kRows, UnitPixel), Ok);
+        size_t mismatches = 0;
+        size_t first = 0;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (target.words[i] != expected[i] && mismatches++ == 0)
+                first = i;
+        }
+        EXPECT_EQ(mismatches, 0u) << "first at (" << first % target.width << ", " << first / target.width
+                                  << "): " << std::hex << target.words[first] << " instead of " << expected[first];
+    }
+}
+
 TEST(Graphics, DrawingABitmapOntoItselfReadsTheOldPixels)
 {
     Pixels picture(4, 1, 0, PixelFormat32bppARGB);
