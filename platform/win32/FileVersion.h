@@ -14,5 +14,5 @@
         "TovariVersionRecord:FileVersion=" version
 
 // The file version text of the file at `path`: the record's version, at most 256 characters; empty when the
-// file has no record or cannot be read. Reads the whole file; any thread.
+// file has no record or cannot be read. Reads the file up to the record; any thread.
 TOVARI_EXPORT std::u16string FileVersionText(std::u16string_view path);

@@ -2,6 +2,7 @@
 #include <platform/testing/TempFolder.h>
 
 #include <platform/win32/Errors.h>
+#include <platform/win32/FileVersion.h>
 #include <platform/win32/Files.h>
 #include <platform/win32/Handles.h>
 #include <platform/win32/Text.h>
@@ -390,3 +391,35 @@ TEST(Files, TempAndFullPathNamesFollowTheBufferRules)
 }
 
 } // namespace
+
+// The version record is found wherever it sits in a file read block by block: at the start, across the end
+// of a block, far in; a record cut by the end of the file, or none, gives no version.
+TEST(Files, FileVersionTextFindsTheRecordAnywhere)
+{
+    constexpr size_t kMiB = size_t(1) << 20;
+    const std::string record = std::string("TovariVersion") + "Record:FileVersion=2.7.1.30";
+    struct Case {
+        const char* name;
+        size_t offset;
+        bool terminated;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {"at the start", 0, true, u"2.7.1.30"},
+        {"across a block's end", kMiB - 20, true, u"2.7.1.30"},
+        {"after the marker, the version across the end", kMiB - record.size() + 3, true, u"2.7.1.30"},
+        {"far in", 3 * kMiB + 5, true, u"2.7.1.30"},
+        {"cut by the end of the file", 10, false, u""},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string content(c.offset, 'x');
+        content += record;
+        if (c.terminated)
+            content += std::string(1, '\0') + std::string(100, 'y');
+        EXPECT_EQ(FileVersionText(folder.write("module.bin", content)), c.expected);
+    }
+    EXPECT_EQ(FileVersionText(folder.write("plain.bin", std::string(2 * kMiB, 'z'))), u"");
+    EXPECT_EQ(FileVersionText(folder.path("missing.bin")), u"");
+}
