@@ -21,9 +21,10 @@ constexpr char kAllocatorLine[] = "\xB1\xE0\xC2\xEB\xC6\xF7\xB5\xC4"
                                   "MemAllocator"
                                   "\xB1\xD8\xD0\xEB\xD3\xC9\xC9\xCF\xD2\xBB\xB8\xF6\xCC\xE1\xB9\xA9\xA3\xA1\xA3\xA1";
 constexpr INT kInset = 30;
-// Composed frames on their way to the encoder: one being delivered and one waiting, so composing the next frame
-// overlaps both without holding more than two engine-size pictures.
-constexpr size_t kHandOverPictures = 2;
+// Composed frames on their way to the encoder: the one being delivered while the next is composed. A second one
+// waiting gained no speed on two cores or on eight (the encoder keeps a queue of its own) and cost a picture of
+// the engine's size at the memory's peak.
+constexpr size_t kHandOverPictures = 1;
 
 } // namespace
 

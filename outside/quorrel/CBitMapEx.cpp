@@ -3,6 +3,7 @@
 
 #include <outside/quorrel/Quorrel.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -87,13 +88,13 @@ Status CBitMapEx::Allocate(INT width, INT height, PixelFormat format, INT stride
     // the block from either end; the first pixel is aligned.
     const size_t prefix = (size_t(extra) + kAlignment - 1) / kAlignment * kAlignment;
     const size_t bytes = prefix + size_t(stride) * height + size_t(extra);
-    auto* block =
-        static_cast<BYTE*>(std::aligned_alloc(kAlignment, (bytes + kAlignment - 1) / kAlignment * kAlignment));
+    // Zeroed by calloc, which takes a large block straight from the system's zero pages without writing it: the
+    // pages of a bitmap cost memory only once drawn on, and a picture decoded into its rows is written once.
+    auto* block = static_cast<BYTE*>(std::calloc(1, bytes + kAlignment));
     if (!block)
         return OutOfMemory;
-    std::memset(block, 0, bytes);
     m_pBlock = block;
-    m_pBits = block + prefix;
+    m_pBits = block + (kAlignment - reinterpret_cast<uintptr_t>(block) % kAlignment) % kAlignment + prefix;
     m_nWidth = width;
     m_nHeight = height;
     m_nStride = stride;
