@@ -7,8 +7,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
-#include <xmmintrin.h>
+#include <immintrin.h>
 #endif
 
 using namespace Gdiplus;
@@ -69,7 +68,32 @@ void BlendRows(const uint8_t* a, const uint8_t* b, uint16_t weight, uint8_t* out
         out[i] = uint8_t((a[i] * keep + b[i] * weight) >> 8);
 }
 
+// The same loop vectorised in 256-bit lanes, so the same bytes; called only where the processor has AVX2.
+#if defined(__SSE2__)
+__attribute__((target("avx2")))
+#endif
+void BlendRowsAvx2(const uint8_t* a, const uint8_t* b, uint16_t weight, uint8_t* out, size_t count)
+{
+    BlendRows(a, b, weight, out, count);
+}
+
+// Asked once: the answer holds for the whole run. The check must not rely on the library's start-up having run.
+bool HasAvx2()
+{
+#if defined(__SSE2__)
+    static const bool s_hasAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return s_hasAvx2;
+#else
+    return false;
+#endif
+}
+
 } // namespace
+
+FrameResampler::FrameResampler(Lanes lanes) : m_wideLanes(lanes == Lanes::Widest && HasAvx2()) {}
 
 bool FrameResampler::Takes(const CBitMapEx& target, const CBitMapEx& source, int mode)
 {
@@ -135,6 +159,8 @@ void FrameResampler::BlendAcross(const uint32_t* pixels, uint8_t* out)
     const uint16_t* weights = m_byteWeights.data();
     size_t x = 0;
 #if defined(__SSE2__)
+    if (m_wideLanes)
+        x = BlendEightAcross(pixels, out);
     // Four target pixels at a time in 16-bit lanes: a * (256 - w) + b * w is at most 255 * 256, so the lanes
     // hold it without overflow and the bytes come out exactly as the byte loop below makes them.
     const __m128i zero = _mm_setzero_si128();
@@ -177,6 +203,49 @@ void FrameResampler::BlendAcross(const uint32_t* pixels, uint8_t* out)
     }
 }
 
+#if defined(__SSE2__)
+// The four-pixel loop of BlendAcross on eight target pixels per step: the same products in the same 16-bit lanes, so
+// the same bytes. It takes only the leading taps whose two pixels are neighbours; the few at the right edge that
+// repeat the last pixel are left to the four-pixel loop.
+__attribute__((target("avx2"))) size_t FrameResampler::BlendEightAcross(const uint32_t* pixels, uint8_t* out) const
+{
+    const Tap* taps = m_columns.data();
+    const uint16_t* weights = m_byteWeights.data();
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i whole = _mm256_set1_epi16(256);
+    size_t x = 0;
+    const size_t adjacent = m_adjacentTaps;
+    for (; x + 8 <= adjacent; x += 8) {
+        const Tap* t = taps + x;
+        // Two taps' pairs of pixels, each pair one 8-byte load.
+        const auto pairs = [&](int i) {
+            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + t[i].first)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + t[i + 1].first)));
+        };
+        // Pairs 0-1 and 4-5 in the low 128-bit halves, 2-3 and 6-7 in the high ones: sorting them into left and
+        // right pixels stays within the halves and leaves pixels 0, 1, 4, 5 | 2, 3, 6, 7, so that widening the low
+        // bytes of each half gives pixels 0-3 in order and the high bytes 4-7, matching the weights as stored.
+        const __m256 first_pairs = _mm256_castsi256_ps(_mm256_setr_m128i(pairs(0), pairs(2)));
+        const __m256 last_pairs = _mm256_castsi256_ps(_mm256_setr_m128i(pairs(4), pairs(6)));
+        const __m256i left = _mm256_castps_si256(_mm256_shuffle_ps(first_pairs, last_pairs, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256i right = _mm256_castps_si256(_mm256_shuffle_ps(first_pairs, last_pairs, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m256i weight_low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + x * 4));
+        const __m256i weight_high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + x * 4 + 16));
+        const __m256i low =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(left, zero), _mm256_sub_epi16(whole, weight_low)),
+                             _mm256_mullo_epi16(_mm256_unpacklo_epi8(right, zero), weight_low));
+        const __m256i high =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(left, zero), _mm256_sub_epi16(whole, weight_high)),
+                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(right, zero), weight_high));
+        // Packing works within the halves too: pixels 0, 1, 4, 5 | 2, 3, 6, 7 again, put in order by 64-bit pairs.
+        const __m256i packed = _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x * 4),
+                            _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
+    }
+    return x;
+}
+#endif
+
 Status FrameResampler::Resample(CBitMapEx& target, const CBitMapEx& source)
 {
     return Resample(target, source, RectF(0, 0, REAL(source.Width()), REAL(source.Height())), 0, target.Height());
@@ -207,8 +276,9 @@ Status FrameResampler::Resample(CBitMapEx& target, const CBitMapEx& source, cons
         if (row.weight != 0) {
             // Down first, then across, as the raster engine rounds.
             const BYTE* below = source.Bits() + size_t(row.second) * size_t(source.Stride());
-            BlendRows(reinterpret_cast<const uint8_t*>(pixels + left), below + size_t(left) * 4, row.weight,
-                      reinterpret_cast<uint8_t*>(m_blendedRow.data() + left), size_t(right - left) * 4);
+            const auto blend = m_wideLanes ? BlendRowsAvx2 : BlendRows;
+            blend(reinterpret_cast<const uint8_t*>(pixels + left), below + size_t(left) * 4, row.weight,
+                  reinterpret_cast<uint8_t*>(m_blendedRow.data() + left), size_t(right - left) * 4);
             pixels = m_blendedRow.data();
         }
         BlendAcross(pixels, target.Bits() + size_t(y) * size_t(target.Stride()));

@@ -1,9 +1,9 @@
 // FrameResampler: an opaque picture, or a part of it, scaled over a whole frame in one pass, as a smooth Stretch
 // draws it (bilinear, pixel centres mapped onto pixel centres, edge pixels repeated), but with a separable filter
 // of our own: per target row at most two source rows are blended down (byte loops the compiler vectorises), then
-// two pixels of that row across, four target pixels at a time in vector lanes. A frame-sized draw through the raster
-// engine is split over the engine's own pool and waited for on every frame; this one runs on the caller's thread, in
-// bands of rows a caller may also hand to threads of its own.
+// two pixels of that row across, four target pixels at a time in vector lanes (eight on a processor with AVX2). A
+// frame-sized draw through the raster engine is split over the engine's own pool and waited for on every frame; this
+// one runs on the caller's thread, in bands of rows a caller may also hand to threads of its own.
 //
 // Results differ from the raster engine's by rounding, in any channel: at most a level for a whole picture over
 // an opaque frame, two for a part at fractional offsets, three into a bitmap with alpha.
@@ -18,6 +18,11 @@
 
 class TOVARI_EXPORT FrameResampler {
 public:
+    // The widest vector lanes the blends down and across may use: 256-bit where the processor has AVX2 unless Sse2
+    // holds them to 128-bit. Either gives the same bytes; only the tests and the benchmarks choose, to compare the two.
+    enum class Lanes { Widest, Sse2 };
+    explicit FrameResampler(Lanes lanes = Lanes::Widest);
+
     // Whether Resample draws what target.Stretch(source) would with the interpolation mode `mode` (a
     // g_interpolationMode): 32-bit bitmaps, a smooth mode, no reduction near or below 2/3 on either axis
     // (where a high-quality draw averages the source down first), and an opaque source.
@@ -52,6 +57,10 @@ private:
     void Prepare(const CBitMapEx& target, const CBitMapEx& source, const Gdiplus::RectF& part);
     // A source row (or two blended down) blended across into one target row's bytes.
     void BlendAcross(const uint32_t* pixels, uint8_t* out);
+    // The leading columns of BlendAcross eight at a time, on a processor with AVX2; returns how many it did.
+    size_t BlendEightAcross(const uint32_t* pixels, uint8_t* out) const;
+
+    bool m_wideLanes;
 
     Layout m_layout;
     std::vector<Tap> m_columns;

@@ -45,6 +45,12 @@ BENCHMARK(BM_Stretch1920x1080To720x480)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond);
 
+// Our resampler at its widest vector lanes (resampler:1) or held to 128-bit ones (resampler:2).
+FrameResampler::Lanes LanesOf(const benchmark::State& state)
+{
+    return state.range(0) == 2 ? FrameResampler::Lanes::Sse2 : FrameResampler::Lanes::Widest;
+}
+
 // A disc frame composed at its square-pixel size and stored at the encoder's: Qt's smooth draw (on its own pool)
 // against our separable resampler on the calling thread; the CPU column counts all of the process's threads.
 void BM_DiscFrame852x480To720x480(benchmark::State& state)
@@ -55,7 +61,7 @@ void BM_DiscFrame852x480To720x480(benchmark::State& state)
     Paint(source, false);
     target.InstanceEx(720, 480);
     g_interpolationMode = Gdiplus::InterpolationModeBilinear;
-    FrameResampler resampler;
+    FrameResampler resampler(LanesOf(state));
     for (auto _ : state)
         benchmark::DoNotOptimize(state.range(0) ? resampler.Resample(target, source) : target.Stretch(source));
     g_interpolationMode = 1;
@@ -64,6 +70,7 @@ BENCHMARK(BM_DiscFrame852x480To720x480)
     ->ArgName("resampler")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
@@ -80,7 +87,7 @@ void BM_DiscMotion1000x563To852x480(benchmark::State& state)
     target.GetGraphics()->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
     g_interpolationMode = Gdiplus::InterpolationModeBilinear;
     const Gdiplus::RectF part(100.3f, 56.7f, 833.4f, 468.8f);
-    FrameResampler resampler;
+    FrameResampler resampler(LanesOf(state));
     for (auto _ : state)
         benchmark::DoNotOptimize(state.range(0)
                                      ? resampler.Resample(target, source, part, 0, 480)
@@ -91,6 +98,7 @@ BENCHMARK(BM_DiscMotion1000x563To852x480)
     ->ArgName("resampler")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -148,6 +148,47 @@ TEST_F(FrameResamplerTest, DrawsAPartAsTheSmoothStretchDrawsItToAFewLevels)
     }
 }
 
+// The 256-bit lanes give the very bytes of the 128-bit ones: whole frames reduced and enlarged to widths that leave
+// columns over after steps of eight and of four, and parts at fractional offsets, one at the source's right edge,
+// whose last taps repeat its last pixel. Heights change too, so rows are blended down before they go across.
+TEST_F(FrameResamplerTest, WideLanesGiveTheBytesOfNarrowOnes)
+{
+    if (!__builtin_cpu_supports("avx2"))
+        GTEST_SKIP() << "the processor has no AVX2";
+    struct Case {
+        const char* name;
+        INT sourceWidth, sourceHeight;
+        RectF part;
+        INT targetWidth, targetHeight;
+    };
+    const Case cases[] = {
+        {"disc frame", 852, 480, RectF(0, 0, 852, 480), 720, 480},
+        {"full HD reduced", 1920, 1080, RectF(0, 0, 1920, 1080), 1281, 721},
+        {"small reduced", 37, 23, RectF(0, 0, 37, 23), 29, 17},
+        {"narrower than a step", 7, 5, RectF(0, 0, 7, 5), 5, 4},
+        {"small enlarged", 29, 17, RectF(0, 0, 29, 17), 45, 31},
+        {"4:3 enlarged", 640, 480, RectF(0, 0, 640, 480), 723, 576},
+        {"part reduced", 1000, 563, RectF(100.3f, 56.7f, 833.4f, 468.8f), 852, 480},
+        {"part enlarged", 1000, 563, RectF(180, 67.56f, 680, 405.36f), 852, 480},
+        {"part at the right edge", 1000, 563, RectF(970.25f, 500.5f, 29.75f, 62.5f), 61, 37},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx source;
+        ASSERT_EQ(source.InstanceEx(c.sourceWidth, c.sourceHeight), Ok);
+        Paint(source);
+        CBitMapEx narrow;
+        CBitMapEx wide;
+        ASSERT_EQ(narrow.InstanceEx(c.targetWidth, c.targetHeight), Ok);
+        ASSERT_EQ(wide.InstanceEx(c.targetWidth, c.targetHeight), Ok);
+        FrameResampler sse2(FrameResampler::Lanes::Sse2);
+        FrameResampler widest;
+        ASSERT_EQ(sse2.Resample(narrow, source, c.part, 0, c.targetHeight), Ok);
+        ASSERT_EQ(widest.Resample(wide, source, c.part, 0, c.targetHeight), Ok);
+        EXPECT_EQ(LargestDifference(narrow, wide), 0);
+    }
+}
+
 TEST_F(FrameResamplerTest, TakesOnlySmoothDrawsOfOpaquePartsWithoutAPrefilter)
 {
     CBitMapEx rgb852;
