@@ -2,7 +2,7 @@
 // BT.709 colour model: luma per pixel; chroma of each pair of columns summed, then filtered down over four rows
 // with the weights 1, 3, 3, 1, the edge rows and the last column repeated. That is the bilinear conversion the
 // FFmpeg scaling library makes, to within a level of each sample, in one pass over the picture, in vector lanes
-// four pixels wide, and without its demand for aligned rows.
+// four pixels wide (eight on a processor with AVX2), and without its demand for aligned rows.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,11 @@ struct YuvPlanes {
     int linesize[3];  // bytes from one row to the next, per plane
 };
 
+// The widest vector lanes the conversion may use: 256-bit where the processor has AVX2 unless Sse2 holds it to
+// 128-bit. Either gives the same bytes; only the tests and the benchmarks choose, to compare the two.
+enum class ConversionLanes { Widest, Sse2 };
+
 // Converts the `width` x `height` picture at `bgra` (rows `stride` bytes apart) into `planes`, whose chroma planes
 // hold (width + 1) / 2 x (height + 1) / 2 samples. `hd_colours` picks BT.709, else BT.601.
 void ConvertBgraToYuv420(const uint8_t* bgra, ptrdiff_t stride, int width, int height, bool hd_colours,
-                         const YuvPlanes& planes);
+                         const YuvPlanes& planes, ConversionLanes lanes = ConversionLanes::Widest);

@@ -11,19 +11,32 @@ extern "C" {
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
 
+// Planes whose rows may be followed by `padding` bytes each, filled with `fill`.
 struct Picture {
     int width;
     int height;
+    int padding;
     std::vector<uint8_t> y, u, v;
 
-    Picture(int w, int h) : width(w), height(h), y(size_t(w) * h), u(size_t((w + 1) / 2) * ((h + 1) / 2)), v(u.size())
+    Picture(int w, int h, int pad = 0, uint8_t fill = 0)
+        : width(w),
+          height(h),
+          padding(pad),
+          y(size_t(w + pad) * h, fill),
+          u(size_t((w + 1) / 2 + pad) * ((h + 1) / 2), fill),
+          v(u.size(), fill)
     {
     }
-    YuvPlanes planes() { return YuvPlanes{{y.data(), u.data(), v.data()}, {width, (width + 1) / 2, (width + 1) / 2}}; }
+    YuvPlanes planes()
+    {
+        return YuvPlanes{{y.data(), u.data(), v.data()},
+                         {width + padding, (width + 1) / 2 + padding, (width + 1) / 2 + padding}};
+    }
 };
 
 // Noise in the top half (every neighbour differs), steep gradients below, opaque.
@@ -131,6 +144,42 @@ TEST(PictureConversion, ColoursLandOnTheirValuesToTheEdges)
         EXPECT_EQ(ours.y, std::vector<uint8_t>(ours.y.size(), c.y));
         EXPECT_EQ(ours.u, std::vector<uint8_t>(ours.u.size(), c.u));
         EXPECT_EQ(ours.v, std::vector<uint8_t>(ours.v.size(), c.v));
+    }
+}
+
+// The 256-bit lanes give the very bytes of the 128-bit ones, on random pixels with random alpha: at the output
+// sizes, at widths that leave pixels over after steps of 32, 16 and 8 and chroma samples after steps of 8 and 4,
+// at odd sizes, and with rows followed by random bytes in the picture and by marked ones in the planes, so that a
+// read past a row's end changes a sample and a write past it changes a mark.
+TEST(PictureConversion, WideLanesGiveTheBytesOfNarrowOnes)
+{
+    if (!__builtin_cpu_supports("avx2"))
+        GTEST_SKIP() << "the processor has no AVX2";
+    struct Case {
+        int width, height;
+        int padding; // bytes after each row, of the picture and of each plane
+        bool hd;
+    };
+    const Case cases[] = {
+        {720, 480, 0, false}, {1280, 720, 0, true}, {720, 480, 12, true}, {1280, 720, 36, false}, {46, 26, 0, false},
+        {46, 26, 20, true},   {2, 2, 0, true},      {2, 2, 8, false},     {1, 1, 4, false},       {37, 19, 12, true},
+        {63, 5, 4, false},    {719, 479, 28, true}, {33, 3, 0, true},     {17, 1, 8, false},      {96, 7, 0, false},
+    };
+    std::mt19937 random(20260613);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " padded by " << c.padding
+                                        << (c.hd ? " BT.709" : " BT.601"));
+        const int stride = c.width * 4 + c.padding;
+        std::vector<uint8_t> bgra(size_t(stride) * c.height);
+        for (uint8_t& byte : bgra)
+            byte = uint8_t(random());
+        Picture narrow(c.width, c.height, c.padding, 0xA5);
+        Picture wide(c.width, c.height, c.padding, 0xA5);
+        ConvertBgraToYuv420(bgra.data(), stride, c.width, c.height, c.hd, narrow.planes(), ConversionLanes::Sse2);
+        ConvertBgraToYuv420(bgra.data(), stride, c.width, c.height, c.hd, wide.planes(), ConversionLanes::Widest);
+        EXPECT_EQ(LargestDifference(wide.y, narrow.y), 0);
+        EXPECT_EQ(LargestDifference(wide.u, narrow.u), 0);
+        EXPECT_EQ(LargestDifference(wide.v, narrow.v), 0);
     }
 }
 
