@@ -1,6 +1,8 @@
 // BGRA to YUV 4:2:0: integer coefficients in 1/32768, the same sums in the vector lanes as in the scalar tail.
 #include <outside/encodrift/PictureConversion.h>
 
+#include <platform/base/Processor.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -44,20 +46,6 @@ Coefficients CoefficientsFor(bool hd_colours)
 uint8_t Clamp(int32_t value)
 {
     return static_cast<uint8_t>(std::clamp(value, 0, 255));
-}
-
-// Asked once: the answer holds for the whole run. The check must not rely on the library's start-up having run.
-bool HasAvx2()
-{
-#if defined(__SSE2__)
-    static const bool s_hasAvx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return s_hasAvx2;
-#else
-    return false;
-#endif
 }
 
 #if defined(__SSE2__)

@@ -1,6 +1,8 @@
 // FrameResampler: separable bilinear scaling of whole opaque frames.
 #include <outside/quorrel/FrameResampler.h>
 
+#include <platform/base/Processor.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -75,20 +77,6 @@ __attribute__((target("avx2")))
 void BlendRowsAvx2(const uint8_t* a, const uint8_t* b, uint16_t weight, uint8_t* out, size_t count)
 {
     BlendRows(a, b, weight, out, count);
-}
-
-// Asked once: the answer holds for the whole run. The check must not rely on the library's start-up having run.
-bool HasAvx2()
-{
-#if defined(__SSE2__)
-    static const bool s_hasAvx2 = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return s_hasAvx2;
-#else
-    return false;
-#endif
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <outside/encodrift/PictureConversion.h>
+#include <platform/base/Processor.h>
 
 #include <gtest/gtest.h>
 
@@ -153,7 +154,7 @@ TEST(PictureConversion, ColoursLandOnTheirValuesToTheEdges)
 // read past a row's end changes a sample and a write past it changes a mark.
 TEST(PictureConversion, WideLanesGiveTheBytesOfNarrowOnes)
 {
-    if (!__builtin_cpu_supports("avx2"))
+    if (!HasAvx2())
         GTEST_SKIP() << "the processor has no AVX2";
     struct Case {
         int width, height;

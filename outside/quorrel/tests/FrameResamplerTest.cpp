@@ -1,6 +1,7 @@
 #include <outside/quorrel/FrameResampler.h>
 #include <outside/quorrel/Quorrel.h>
 #include <outside/quorrel/tests/BitmapPixels.h>
+#include <platform/base/Processor.h>
 
 #include <gtest/gtest.h>
 
@@ -153,7 +154,7 @@ TEST_F(FrameResamplerTest, DrawsAPartAsTheSmoothStretchDrawsItToAFewLevels)
 // whose last taps repeat its last pixel. Heights change too, so rows are blended down before they go across.
 TEST_F(FrameResamplerTest, WideLanesGiveTheBytesOfNarrowOnes)
 {
-    if (!__builtin_cpu_supports("avx2"))
+    if (!HasAvx2())
         GTEST_SKIP() << "the processor has no AVX2";
     struct Case {
         const char* name;

@@ -1,0 +1,17 @@
+// What the processor offers beyond the x86-64 baseline, for loops that choose wider vector lanes at run time.
+#pragma once
+
+// Whether the processor has AVX2. Asked once, as the answer holds for the whole run; it does not rely on any
+// library's start-up code having run. False on a build for a processor without SSE2 (not x86-64).
+inline bool HasAvx2()
+{
+#if defined(__SSE2__)
+    static const bool s_hasAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return s_hasAvx2;
+#else
+    return false;
+#endif
+}
