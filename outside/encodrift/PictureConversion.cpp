@@ -244,12 +244,12 @@ void ChromaRow(const uint8_t* const rows[4], int width, const Coefficients& c, b
 } // namespace
 
 void ConvertBgraToYuv420(const uint8_t* bgra, ptrdiff_t stride, int width, int height, bool hd_colours,
-                         const YuvPlanes& planes, ConversionLanes lanes)
+                         const YuvPlanes& planes, VectorLanes lanes)
 {
     if (!bgra || width <= 0 || height <= 0)
         return;
     const Coefficients c = CoefficientsFor(hd_colours);
-    const bool wide_lanes = lanes == ConversionLanes::Widest && HasAvx2();
+    const bool wide_lanes = lanes == VectorLanes::Widest && HasAvx2();
     const auto row = [&](int y) { return bgra + ptrdiff_t(std::clamp(y, 0, height - 1)) * stride; };
     // A chroma row right after its two luma rows, so the rows it reads are still in the cache.
     for (int j = 0; j < (height + 1) / 2; ++j) {

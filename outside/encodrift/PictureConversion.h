@@ -5,6 +5,8 @@
 // four pixels wide (eight on a processor with AVX2), and without its demand for aligned rows.
 #pragma once
 
+#include <platform/base/Processor.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -13,11 +15,8 @@ struct YuvPlanes {
     int linesize[3];  // bytes from one row to the next, per plane
 };
 
-// The widest vector lanes the conversion may use: 256-bit where the processor has AVX2 unless Sse2 holds it to
-// 128-bit. Either gives the same bytes; only the tests and the benchmarks choose, to compare the two.
-enum class ConversionLanes { Widest, Sse2 };
-
 // Converts the `width` x `height` picture at `bgra` (rows `stride` bytes apart) into `planes`, whose chroma planes
-// hold (width + 1) / 2 x (height + 1) / 2 samples. `hd_colours` picks BT.709, else BT.601.
+// hold (width + 1) / 2 x (height + 1) / 2 samples. `hd_colours` picks BT.709, else BT.601; `lanes` the widest vector
+// lanes it may use.
 void ConvertBgraToYuv420(const uint8_t* bgra, ptrdiff_t stride, int width, int height, bool hd_colours,
-                         const YuvPlanes& planes, ConversionLanes lanes = ConversionLanes::Widest);
+                         const YuvPlanes& planes, VectorLanes lanes = VectorLanes::Widest);

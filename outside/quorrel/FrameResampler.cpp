@@ -81,7 +81,7 @@ void BlendRowsAvx2(const uint8_t* a, const uint8_t* b, uint16_t weight, uint8_t*
 
 } // namespace
 
-FrameResampler::FrameResampler(Lanes lanes) : m_wideLanes(lanes == Lanes::Widest && HasAvx2()) {}
+FrameResampler::FrameResampler(VectorLanes lanes) : m_wideLanes(lanes == VectorLanes::Widest && HasAvx2()) {}
 
 bool FrameResampler::Takes(const CBitMapEx& target, const CBitMapEx& source, int mode)
 {

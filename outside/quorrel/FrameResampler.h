@@ -12,16 +12,15 @@
 #pragma once
 
 #include <outside/quorrel/CBitMapEx.h>
+#include <platform/base/Processor.h>
 
 #include <cstdint>
 #include <vector>
 
 class TOVARI_EXPORT FrameResampler {
 public:
-    // The widest vector lanes the blends down and across may use: 256-bit where the processor has AVX2 unless Sse2
-    // holds them to 128-bit. Either gives the same bytes; only the tests and the benchmarks choose, to compare the two.
-    enum class Lanes { Widest, Sse2 };
-    explicit FrameResampler(Lanes lanes = Lanes::Widest);
+    // `lanes`: the widest vector lanes the blends down and across may use.
+    explicit FrameResampler(VectorLanes lanes = VectorLanes::Widest);
 
     // Whether Resample draws what target.Stretch(source) would with the interpolation mode `mode` (a
     // g_interpolationMode): 32-bit bitmaps, a smooth mode, no reduction near or below 2/3 on either axis

@@ -1,6 +1,10 @@
 // What the processor offers beyond the x86-64 baseline, for loops that choose wider vector lanes at run time.
 #pragma once
 
+// The widest vector lanes such a loop may use: 256-bit where the processor has AVX2 unless Sse2 holds it to
+// 128-bit. Either gives the same bytes; only the tests and the benchmarks choose, to compare the two.
+enum class VectorLanes { Widest, Sse2 };
+
 // Whether the processor has AVX2. Asked once, as the answer holds for the whole run; it does not rely on any
 // library's start-up code having run. False on a build for a processor without SSE2 (not x86-64).
 inline bool HasAvx2()

@@ -176,8 +176,8 @@ TEST(PictureConversion, WideLanesGiveTheBytesOfNarrowOnes)
             byte = uint8_t(random());
         Picture narrow(c.width, c.height, c.padding, 0xA5);
         Picture wide(c.width, c.height, c.padding, 0xA5);
-        ConvertBgraToYuv420(bgra.data(), stride, c.width, c.height, c.hd, narrow.planes(), ConversionLanes::Sse2);
-        ConvertBgraToYuv420(bgra.data(), stride, c.width, c.height, c.hd, wide.planes(), ConversionLanes::Widest);
+        ConvertBgraToYuv420(bgra.data(), stride, c.width, c.height, c.hd, narrow.planes(), VectorLanes::Sse2);
+        ConvertBgraToYuv420(bgra.data(), stride, c.width, c.height, c.hd, wide.planes(), VectorLanes::Widest);
         EXPECT_EQ(LargestDifference(wide.y, narrow.y), 0);
         EXPECT_EQ(LargestDifference(wide.u, narrow.u), 0);
         EXPECT_EQ(LargestDifference(wide.v, narrow.v), 0);

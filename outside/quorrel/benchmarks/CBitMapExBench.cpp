@@ -46,9 +46,9 @@ BENCHMARK(BM_Stretch1920x1080To720x480)
     ->Unit(benchmark::kMillisecond);
 
 // Our resampler at its widest vector lanes (resampler:1) or held to 128-bit ones (resampler:2).
-FrameResampler::Lanes LanesOf(const benchmark::State& state)
+VectorLanes LanesOf(const benchmark::State& state)
 {
-    return state.range(0) == 2 ? FrameResampler::Lanes::Sse2 : FrameResampler::Lanes::Widest;
+    return state.range(0) == 2 ? VectorLanes::Sse2 : VectorLanes::Widest;
 }
 
 // A disc frame composed at its square-pixel size and stored at the encoder's: Qt's smooth draw (on its own pool)

@@ -182,7 +182,7 @@ TEST_F(FrameResamplerTest, WideLanesGiveTheBytesOfNarrowOnes)
         CBitMapEx wide;
         ASSERT_EQ(narrow.InstanceEx(c.targetWidth, c.targetHeight), Ok);
         ASSERT_EQ(wide.InstanceEx(c.targetWidth, c.targetHeight), Ok);
-        FrameResampler sse2(FrameResampler::Lanes::Sse2);
+        FrameResampler sse2(VectorLanes::Sse2);
         FrameResampler widest;
         ASSERT_EQ(sse2.Resample(narrow, source, c.part, 0, c.targetHeight), Ok);
         ASSERT_EQ(widest.Resample(wide, source, c.part, 0, c.targetHeight), Ok);
