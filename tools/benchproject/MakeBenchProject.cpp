@@ -1,12 +1,11 @@
 // MakeBenchProject --pics DIR --music FILE --format dvd|h264 --out DIR [--count N]: writes the slideshow of the
-// peer benchmark as our project DIR/Bench.xml. Every picture of DIR (01.jpg .. 12.jpg, taken
-// in turn until --count pictures) is shown 4 s between two 1 s "Fade" transitions (the first one 5 s before
-// its fade), with a pan-and-zoom from the whole picture into its bottom-right 5/6 on even positions and out of
-// its top-right 5/6 on odd ones, and the music from the start of the album, measured by the probe the program
-// measures imported sound with. The two pan-and-zoom motions are
-// designed motions saved into the program folder's registry, so run it on a program folder of its own
-// ($TOVARI_PROGRAM_DIR) when that registry must stay as it is. The movie goes to DIR/Bench.MPG (MPEG-2 720x480
-// 16:9, 29.97 frames/s, AC-3) or DIR/Bench.MP4 (H.264 1280x720, 30 frames/s, AAC).
+// peer benchmark as our project DIR/Bench.xml. Every picture of DIR (01.jpg .. 12.jpg, taken in turn until
+// --count pictures) is shown 4 s between two 1 s "Fade" transitions (the first one 5 s before its fade), with a
+// pan-and-zoom from the whole picture into its bottom-right 5/6 on even positions and out of its top-right 5/6 on
+// odd ones, and the music from the start of the album, measured by the probe the program measures imported sound
+// with. The two pan-and-zoom motions are designed motions saved into the program folder's registry, so run it on
+// a program folder of its own ($TOVARI_PROGRAM_DIR) when that registry must stay as it is. The movie goes to
+// DIR/Bench.MPG (MPEG-2 720x480 16:9, 29.97 frames/s, AC-3) or DIR/Bench.MP4 (H.264 1280x720, 30 frames/s, AAC).
 #include <engine/Pictrelle.h>
 #include <engine/effects/CustomEffects.h>
 #include <engine/effects/EffectCatalogue.h>
