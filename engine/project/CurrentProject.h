@@ -6,7 +6,7 @@
 #include <engine/Pictrelle.h>
 #include <engine/records/ProjectRecords.h>
 
-// The current-project block. The output run's own state joins it with its issue.
+// The current-project block. The output run keeps its own state apart, in the output layer (OutputRun.h).
 struct ProjectBlock {
     DiskRec* m_Disk;       // the current tree
     SettingRec* m_Setting; // the same tree again, as the settings that paths are taken from

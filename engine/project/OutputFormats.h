@@ -20,7 +20,7 @@ std::span<const OutputFormatRow> OutputFormatTable();
 // The first row with this format, norm (3 is looked up as 1) and aspect; null when none matches.
 const OutputFormatRow* FindOutputFormat(int format, int norm, int aspect);
 
-// Set by CheckSetting; read by the graph and output Parts.
+// Set by CheckSetting; read by the graph and output layers.
 extern int g_MpegEncWidth; // the size the encoder gets for albums
 extern int g_MpegEncHeight;
 extern int g_MenuEncWidth; // ... and for menus
