@@ -106,11 +106,30 @@ public:
             guarded(index, [&] { makeRow(index); });
         for (size_t index = 0; index < m_rows.size(); ++index)
             guarded(index, [&] { setProperties(index, true); });
+        checkHandlerTable();
+        m_bound.assign(m_handlers.size(), false);
         for (size_t index = 0; index < m_rows.size(); ++index)
             guarded(index, [&] { bindEvents(index); });
+        for (size_t index = 0; index < m_handlers.size(); ++index) {
+            // A handler no row names is a stale entry: the one place that says what is bound would mislead.
+            if (!m_bound[index])
+                throw EComponentError(u"Form " + m_formName + u": handler " + String(m_handlers[index].name) +
+                                      u" is named by no row");
+        }
     }
 
 private:
+    void checkHandlerTable() const
+    {
+        for (size_t index = 0; index < m_handlers.size(); ++index) {
+            for (size_t other = 0; other < index; ++other) {
+                if (String(m_handlers[other].name) == m_handlers[index].name)
+                    throw EComponentError(u"Form " + m_formName + u": handler " + String(m_handlers[index].name) +
+                                          u" is in the handler table twice");
+            }
+        }
+    }
+
     // A row's own faults are raised with their context already; anything a setter throws gets it here.
     template<typename Step>
     void guarded(size_t index, const Step& step)
@@ -238,9 +257,11 @@ private:
             if (!entry)
                 fail.raise(made.type->name + u" has no event " + event.event);
             const TFormHandler* handler = nullptr;
-            for (const TFormHandler& candidate : m_handlers) {
-                if (String(candidate.name) == event.handler)
-                    handler = &candidate;
+            for (size_t candidate = 0; candidate < m_handlers.size(); ++candidate) {
+                if (String(m_handlers[candidate].name) == event.handler) {
+                    handler = &m_handlers[candidate];
+                    m_bound[candidate] = true;
+                }
             }
             if (!handler)
                 fail.raise(u"no handler " + String(event.handler) + u" in the form's handler table");
@@ -259,6 +280,8 @@ private:
     String m_formName;
     // One per row, in the rows' order (the form first).
     std::vector<Made> m_made;
+    // Per handler: whether a row named it.
+    std::vector<bool> m_bound;
 };
 
 } // namespace

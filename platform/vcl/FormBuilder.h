@@ -11,7 +11,8 @@
 //
 // Every failure is an EComponentError that names the form, the row (its number, from 1, and its name) and what
 // was wrong: an unknown class, parent, property, event or handler, a parent that cannot hold the component, a
-// handler whose signature does not fit the event. GUI thread only, like the components.
+// handler whose signature does not fit the event; a handler table that names a handler twice, or one no row
+// binds, fails naming the form and the handler. GUI thread only, like the components.
 #pragma once
 
 #include <platform/vcl/Exception.h>

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,10 +63,10 @@ protected:
     void TearDown() override { FreeAndNil(form); }
 
     // The message of the EComponentError the build raises; empty when it builds.
-    std::string buildFailure(const std::vector<TFormRow>& rows)
+    std::string buildFailure(const std::vector<TFormRow>& rows, std::span<const TFormHandler> handlers = kHandlers)
     {
         try {
-            LoadComponents(form, [&] { BuildForm(*form, TestClasses(), rows, kHandlers); });
+            LoadComponents(form, [&] { BuildForm(*form, TestClasses(), rows, handlers); });
         } catch (const EComponentError& error) {
             return ToUtf8(error.Message);
         }
@@ -184,6 +185,19 @@ TEST_F(FormBuilderTest, TheFormsOwnRowMustDescribeTheForm)
     FreeAndNil(form);
     form = New<TBuiltForm>(nullptr);
     EXPECT_NE(buildFailure({}).find(": no rows"), std::string::npos);
+}
+
+TEST_F(FormBuilderTest, AHandlerTableNamesEachHandlerOnceAndOnlyHandlersTheRowsBind)
+{
+    const std::vector<TFormRow> rows = {
+        kFormRow, {&F::Panel, u"Panel", u"TPanel", u"", {}, {}, nullptr, {}, {{u"OnClick", u"PanelClick"}}}};
+    const TFormHandler twice[] = {{u"PanelClick", Handler(&F::PanelClick)}, {u"PanelClick", Handler(&F::ItemClick)}};
+    EXPECT_EQ(buildFailure(rows, twice), "Form frmTest: handler PanelClick is in the handler table twice");
+
+    FreeAndNil(form);
+    form = New<TBuiltForm>(nullptr);
+    const TFormHandler stale[] = {{u"PanelClick", Handler(&F::PanelClick)}, {u"ItemClick", Handler(&F::ItemClick)}};
+    EXPECT_EQ(buildFailure(rows, stale), "Form frmTest: handler ItemClick is named by no row");
 }
 
 } // namespace
