@@ -2,6 +2,7 @@
 
 #include <platform/base/Diagnostics.h>
 
+#include <gui/components/ComponentClasses.h>
 #include <gui/components/FSCommon.h>
 #include <gui/components/GPGraphic.h>
 #include <gui/widgets/TRzBmpButton.h>
@@ -10,6 +11,7 @@
 #include <platform/gdi/Gdi.h>
 #include <platform/gdi/Paint.h>
 #include <platform/vcl/Exception.h>
+#include <platform/vcl/FormBuilder.h>
 #include <platform/vcl/TImage.h>
 #include <platform/vcl/TStream.h>
 #include <platform/win32/Input.h>
@@ -22,69 +24,57 @@ namespace {
 constexpr char16_t kProductTitle[] = u"Corvellan Tovari";
 constexpr int kCornerDiameter = 41;
 
-TImage* MakeImage(TForm* form, const char16_t* name, bool auto_size, bool stretch, TAnchors anchors)
-{
-    auto* image = new TImage(form);
-    image->SetName(name);
-    image->SetParent(form);
-    image->SetAutoSize(auto_size);
-    image->SetStretch(stretch);
-    image->SetAnchors(anchors);
-    return image;
-}
+using F = TFrmCommParent;
+
+// The frame pictures take their sizes from the skin; FormCreate lays them out round the window.
+// clang-format off
+const TFormRow kRows[] = {
+//   member              name                    class               parent  bounds               layout                  caption
+    {{},                 u"FrmCommParent",       u"TForm",           u"",    {},                  {},                     nullptr,
+     {{u"ClientWidth", 361}, {u"ClientHeight", 343}, {u"Font.Name", u"Tahoma"}, {u"Font.Height", -11}},
+     {{u"OnCreate", u"FormCreate"}}},
+    {&F::ImgPLT,         u"ImgPLT",              u"TImage",          u"",    {},                  TAnchors{akLeft, akTop},           nullptr,
+     {{u"AutoSize", true}, {u"Stretch", false}}},
+    {&F::ImgPTop,        u"ImgPTop",             u"TImage",          u"",    {},                  TAnchors{akLeft, akTop, akRight},  nullptr,
+     {{u"AutoSize", false}, {u"Stretch", true}}, {{u"OnMouseDown", u"ImgPTopMouseDown"}}},
+    {&F::ImgPRT,         u"ImgPRT",              u"TImage",          u"",    {},                  TAnchors{akTop, akRight},          nullptr,
+     {{u"AutoSize", true}, {u"Stretch", false}}},
+    {&F::ImgPRight,      u"ImgPRight",           u"TImage",          u"",    {},                  TAnchors{akTop, akRight, akBottom}, nullptr,
+     {{u"AutoSize", false}, {u"Stretch", true}}},
+    {&F::ImgPRB,         u"ImgPRB",              u"TImage",          u"",    {},                  TAnchors{akRight, akBottom},       nullptr,
+     {{u"AutoSize", true}, {u"Stretch", false}}},
+    {&F::ImgPbottom,     u"ImgPbottom",          u"TImage",          u"",    {},                  TAnchors{akLeft, akRight, akBottom}, nullptr,
+     {{u"AutoSize", false}, {u"Stretch", true}}},
+    {&F::ImgPLB,         u"ImgPLB",              u"TImage",          u"",    {},                  TAnchors{akLeft, akBottom},        nullptr,
+     {{u"AutoSize", false}, {u"Stretch", false}}},
+    {&F::ImgPLeft,       u"ImgPLeft",            u"TImage",          u"",    {},                  TAnchors{akLeft, akTop, akBottom}, nullptr,
+     {{u"AutoSize", false}, {u"Stretch", true}}},
+    {&F::btnParentTLClose, u"btnParentTLClose",  u"TRzBmpButton",    u"",    {325, 10, 20, 20},   TAnchors{akTop, akRight},          u"",
+     {{u"Bitmaps.TransparentColor", clOlive}}, {{u"OnClick", u"btnParentTLCloseClick"}}},
+    {&F::RzLabel2007,    u"RzLabel2007",         u"TRzLabel",        u"",    {40, 16},            {},                     kProductTitle,
+     {{u"Transparent", true}, {u"ParentFont", false}, {u"Font.Name", u"Tahoma"}, {u"Font.Height", -11},
+      {u"Font.Color", clWhite}},
+     {{u"OnMouseDown", u"RzLabel2007MouseDown"}}},
+    {&F::Image2007,      u"Image2007",           u"TImage",          u"",    {16, 13, 17, 17},    TAnchors{akLeft, akTop}, nullptr,
+     {{u"AutoSize", false}, {u"Stretch", false}}},
+};
+
+const TFormHandler kHandlers[] = {
+    {u"FormCreate",             Handler(&F::FormCreate)},
+    {u"ImgPTopMouseDown",       Handler(&F::ImgPTopMouseDown)},
+    {u"btnParentTLCloseClick",  Handler(&F::btnParentTLCloseClick)},
+    {u"RzLabel2007MouseDown",   Handler(&F::RzLabel2007MouseDown)},
+};
+// clang-format on
 
 } // namespace
 
 TFrmCommParent::TFrmCommParent(TComponent* AOwner) : TForm(AOwner)
 {
     LoadComponents(this, [&] {
-        SetName(u"FrmCommParent");
-        SetClientWidth(361);
-        SetClientHeight(343);
-        Font()->SetName(u"Tahoma");
-        Font()->SetHeight(-11);
-
-        ImgPLT = MakeImage(this, u"ImgPLT", true, false, {akLeft, akTop});
-        ImgPTop = MakeImage(this, u"ImgPTop", false, true, {akLeft, akTop, akRight});
-        ImgPTop->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-            ImgPTopMouseDown(Sender, Button, Shift, X, Y);
-        };
-        ImgPRT = MakeImage(this, u"ImgPRT", true, false, {akTop, akRight});
-        ImgPRight = MakeImage(this, u"ImgPRight", false, true, {akTop, akRight, akBottom});
-        ImgPRB = MakeImage(this, u"ImgPRB", true, false, {akRight, akBottom});
-        ImgPbottom = MakeImage(this, u"ImgPbottom", false, true, {akLeft, akRight, akBottom});
-        ImgPLB = MakeImage(this, u"ImgPLB", false, false, {akLeft, akBottom});
-        ImgPLeft = MakeImage(this, u"ImgPLeft", false, true, {akLeft, akTop, akBottom});
-
-        btnParentTLClose = new TRzBmpButton(this);
-        btnParentTLClose->SetName(u"btnParentTLClose");
-        btnParentTLClose->SetParent(this);
-        btnParentTLClose->SetBounds(ClientWidth() - 36, 10, 20, 20);
-        btnParentTLClose->SetAnchors({akTop, akRight});
-        btnParentTLClose->SetCaption(u"");
-        btnParentTLClose->Bitmaps()->SetTransparentColor(clOlive);
-        btnParentTLClose->OnClick = [this](TObject* Sender) { btnParentTLCloseClick(Sender); };
-
-        RzLabel2007 = new TRzLabel(this);
-        RzLabel2007->SetName(u"RzLabel2007");
-        RzLabel2007->SetParent(this);
-        RzLabel2007->SetLeft(40);
-        RzLabel2007->SetTop(16);
-        RzLabel2007->SetTransparent(true);
-        RzLabel2007->SetParentFont(false);
-        RzLabel2007->Font()->SetName(u"Tahoma");
-        RzLabel2007->Font()->SetHeight(-11);
-        RzLabel2007->Font()->SetColor(clWhite);
-        RzLabel2007->SetCaption(kProductTitle);
-        RzLabel2007->OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-            RzLabel2007MouseDown(Sender, Button, Shift, X, Y);
-        };
-
-        Image2007 = MakeImage(this, u"Image2007", false, false, {akLeft, akTop});
-        Image2007->SetBounds(16, 13, 17, 17);
+        BuildForm(*this, ComponentClasses(), kRows, kHandlers);
         LoadFormPicture(Image2007->Picture(), u"FrmCommParent_Image2007");
     });
-    OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
 }
 
 TFrmCommParent::~TFrmCommParent() = default;

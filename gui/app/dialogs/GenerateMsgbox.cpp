@@ -1,5 +1,6 @@
 #include <gui/app/dialogs/GenerateMsgbox.h>
 
+#include <gui/components/ComponentClasses.h>
 #include <gui/components/UIChange.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCustomPanel.h>
@@ -7,6 +8,7 @@
 #include <gui/widgets/TRzRichEdit.h>
 #include <gui/widgets/TRzTabSheet.h>
 #include <platform/base/Diagnostics.h>
+#include <platform/vcl/FormBuilder.h>
 #include <platform/vcl/TImage.h>
 #include <platform/win32/Folders.h>
 #include <platform/win32/Text.h>
@@ -14,6 +16,8 @@
 #include <resources/TextIds.h>
 
 #include <exception>
+#include <utility>
+#include <vector>
 
 TFrmGenerateMsgbox* FrmGenerateMsgbox = nullptr;
 
@@ -23,36 +27,71 @@ namespace {
 int s_pressed = IDOK;
 GenerateMsgboxAnswerer s_answerer;
 
-TRzBmpButton* MakeButton(TFrmGenerateMsgbox* form, TRzTabSheet* sheet, const char16_t* name, const char16_t* caption,
-                         int left)
+using F = TFrmGenerateMsgbox;
+
+// The buttons' look: the skin draws their faces (loaded below), the text is white Tahoma.
+const std::vector<TFormProperty> kButtonLook = {{u"ParentFont", false},
+                                                {u"Font.Name", u"Tahoma"},
+                                                {u"Font.Height", -11},
+                                                {u"Font.Color", clWhite},
+                                                {u"Bitmaps.TransparentColor", clOlive},
+                                                {u"ShowFocus", false}};
+
+// The page control is a stack of button rows, one per kind of box.
+// clang-format off
+const TFormRow kRows[] = {
+//   member              name                    class               parent              bounds                layout  caption
+    {{},                 u"FrmGenerateMsgbox",   u"TForm",           u"",                {},                   {},     nullptr,
+     {{u"BorderStyle", bsNone}, {u"ClientWidth", 399}, {u"ClientHeight", 216}, {u"Color", TColor(8287851)},
+      {u"Position", poOwnerFormCenter}},
+     {{u"OnMouseDown", u"FormMouseDown"}}},
+    {&F::RzPanel1,       u"RzPanel1",            u"TRzPanel",        u"",                {15, 35, 370, 166},   {},     u"",
+     {{u"BorderOuter", fsFlatRounded}, {u"Color", TColor(12499895)}}},
+    {&F::Image1,         u"Image1",              u"TImage",          u"RzPanel1",        {6, 12},              {},     nullptr,
+     {{u"Transparent", true}, {u"AutoSize", true}}},
+    {&F::PclBtn,         u"PclBtn",              u"TRzPageControl",  u"RzPanel1",        {29, 93, 317, 73},    {},     nullptr,
+     {{u"ShowCardFrame", false}, {u"ActivePage", Ref(u"tsOk")}}},
+    {&F::tsOk,           u"tsOk",                u"TRzTabSheet",     u"PclBtn"},
+    {&F::tsYesno,        u"tsYesno",             u"TRzTabSheet",     u"PclBtn"},
+    {&F::tsYesnocancel,  u"tsYesnocancel",       u"TRzTabSheet",     u"PclBtn"},
+    {&F::RzRichEdit1,    u"RzRichEdit1",         u"TRzRichEdit",     u"RzPanel1",        {61, 12, 289, 85},    {},     nullptr,
+     {{u"Color", TColor(13156526)}, {u"BorderStyle", bsNoBorder}, {u"FrameVisible", false}, {u"ParentFont", false},
+      {u"Font.Name", u"Tahoma"}, {u"Font.Height", -11}, {u"Font.Style", TFontStyles{fsBold}}}},
+    {&F::btnOk,          u"btnOk",               u"TRzBmpButton",    u"tsOk",            {123, 3, 66, 28},     {},     u"OK",
+     kButtonLook, {{u"OnClick", u"btnOkClick"}}},
+    {&F::btnYes1,        u"btnYes1",             u"TRzBmpButton",    u"tsYesno",         {82, 3, 66, 28},      {},     u"Yes",
+     kButtonLook, {{u"OnClick", u"btnYes1Click"}}},
+    {&F::btnNo1,         u"btnNo1",              u"TRzBmpButton",    u"tsYesno",         {154, 3, 66, 28},     {},     u"No",
+     kButtonLook, {{u"OnClick", u"BtnNo1Click"}}},
+    {&F::btnYes2,        u"btnYes2",             u"TRzBmpButton",    u"tsYesnocancel",   {46, 3, 66, 28},      {},     u"Yes",
+     kButtonLook, {{u"OnClick", u"btnYes2Click"}}},
+    {&F::btnNo2,         u"btnNo2",              u"TRzBmpButton",    u"tsYesnocancel",   {118, 3, 66, 28},     {},     u"No",
+     kButtonLook, {{u"OnClick", u"btnNo2Click"}}},
+    {&F::btnCancel2,     u"btnCancel2",          u"TRzBmpButton",    u"tsYesnocancel",   {190, 3, 66, 28},     {},     u"Cancel",
+     kButtonLook, {{u"OnClick", u"btnCancel2Click"}}},
+};
+
+const TFormHandler kHandlers[] = {
+    {u"FormMouseDown",    Handler(&F::FormMouseDown)},
+    {u"btnOkClick",       Handler(&F::btnOkClick)},
+    {u"btnYes1Click",     Handler(&F::btnYes1Click)},
+    {u"BtnNo1Click",      Handler(&F::BtnNo1Click)},
+    {u"btnYes2Click",     Handler(&F::btnYes2Click)},
+    {u"btnNo2Click",      Handler(&F::btnNo2Click)},
+    {u"btnCancel2Click",  Handler(&F::btnCancel2Click)},
+};
+// clang-format on
+
+// The skin's faces of a button in its four states, compiled into the program as "FrmGenerateMsgbox_<name>_<state>".
+void LoadButtonFaces(TRzBmpButton* button)
 {
-    auto* button = new TRzBmpButton(form);
-    button->SetName(name);
-    button->SetParent(sheet);
-    button->SetBounds(left, 3, 66, 28);
-    button->SetCaption(caption);
-    button->SetParentFont(false);
-    button->Font()->SetName(u"Tahoma");
-    button->Font()->SetHeight(-11);
-    button->Font()->SetColor(clWhite);
-    button->Bitmaps()->SetTransparentColor(clOlive);
-    button->SetShowFocus(false);
     for (const auto& [state, set] :
          {std::pair{u"_Up", &TRzButtonBitmaps::SetUp}, std::pair{u"_Hot", &TRzButtonBitmaps::SetHot},
           std::pair{u"_Down", &TRzButtonBitmaps::SetDown}, std::pair{u"_Disabled", &TRzButtonBitmaps::SetDisabled}}) {
         TBitmap face;
-        LoadFormBitmap(&face, u"FrmGenerateMsgbox_" + String(name) + state);
+        LoadFormBitmap(&face, u"FrmGenerateMsgbox_" + button->Name() + state);
         (button->Bitmaps()->*set)(&face);
     }
-    return button;
-}
-
-TRzTabSheet* MakeSheet(TFrmGenerateMsgbox* form, const char16_t* name)
-{
-    auto* sheet = new TRzTabSheet(form);
-    sheet->SetName(name);
-    sheet->SetPageControl(form->PclBtn);
-    return sheet;
 }
 
 } // namespace
@@ -60,66 +99,9 @@ TRzTabSheet* MakeSheet(TFrmGenerateMsgbox* form, const char16_t* name)
 TFrmGenerateMsgbox::TFrmGenerateMsgbox(TComponent* AOwner) : TFrmCommParent(AOwner)
 {
     LoadComponents(this, [&] {
-        SetName(u"FrmGenerateMsgbox");
-        SetBorderStyle(bsNone);
-        SetClientWidth(399);
-        SetClientHeight(216);
-        SetColor(TColor(8287851));
-        SetPosition(poOwnerFormCenter);
-        OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-            FormMouseDown(Sender, Button, Shift, X, Y);
-        };
-
-        RzPanel1 = new TRzPanel(this);
-        RzPanel1->SetName(u"RzPanel1");
-        RzPanel1->SetParent(this);
-        RzPanel1->SetBounds(15, 35, 370, 166);
-        RzPanel1->SetBorderOuter(fsFlatRounded);
-        RzPanel1->SetColor(TColor(12499895));
-        RzPanel1->SetCaption(u"");
-
-        Image1 = new TImage(this);
-        Image1->SetName(u"Image1");
-        Image1->SetParent(RzPanel1);
-        Image1->SetLeft(6);
-        Image1->SetTop(12);
-        Image1->SetTransparent(true);
-        Image1->SetAutoSize(true);
-
-        PclBtn = new TRzPageControl(this);
-        PclBtn->SetName(u"PclBtn");
-        PclBtn->SetParent(RzPanel1);
-        PclBtn->SetBounds(29, 93, 317, 73);
-        PclBtn->SetShowCardFrame(false);
-        tsOk = MakeSheet(this, u"tsOk");
-        tsYesno = MakeSheet(this, u"tsYesno");
-        tsYesnocancel = MakeSheet(this, u"tsYesnocancel");
-        PclBtn->SetActivePage(tsOk);
-
-        RzRichEdit1 = new TRzRichEdit(this);
-        RzRichEdit1->SetName(u"RzRichEdit1");
-        RzRichEdit1->SetParent(RzPanel1);
-        RzRichEdit1->SetBounds(61, 12, 289, 85);
-        RzRichEdit1->SetColor(TColor(13156526));
-        RzRichEdit1->SetBorderStyle(bsNoBorder);
-        RzRichEdit1->SetFrameVisible(false);
-        RzRichEdit1->SetParentFont(false);
-        RzRichEdit1->Font()->SetName(u"Tahoma");
-        RzRichEdit1->Font()->SetHeight(-11);
-        RzRichEdit1->Font()->SetStyle({fsBold});
-
-        btnOk = MakeButton(this, tsOk, u"btnOk", u"OK", 123);
-        btnOk->OnClick = [this](TObject* Sender) { btnOkClick(Sender); };
-        btnYes1 = MakeButton(this, tsYesno, u"btnYes1", u"Yes", 82);
-        btnYes1->OnClick = [this](TObject* Sender) { btnYes1Click(Sender); };
-        btnNo1 = MakeButton(this, tsYesno, u"btnNo1", u"No", 154);
-        btnNo1->OnClick = [this](TObject* Sender) { BtnNo1Click(Sender); };
-        btnYes2 = MakeButton(this, tsYesnocancel, u"btnYes2", u"Yes", 46);
-        btnYes2->OnClick = [this](TObject* Sender) { btnYes2Click(Sender); };
-        btnNo2 = MakeButton(this, tsYesnocancel, u"btnNo2", u"No", 118);
-        btnNo2->OnClick = [this](TObject* Sender) { btnNo2Click(Sender); };
-        btnCancel2 = MakeButton(this, tsYesnocancel, u"btnCancel2", u"Cancel", 190);
-        btnCancel2->OnClick = [this](TObject* Sender) { btnCancel2Click(Sender); };
+        BuildForm(*this, ComponentClasses(), kRows, kHandlers);
+        for (TRzBmpButton* button : {btnOk, btnYes1, btnNo1, btnYes2, btnNo2, btnCancel2})
+            LoadButtonFaces(button);
     });
 }
 

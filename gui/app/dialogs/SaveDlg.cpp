@@ -3,6 +3,7 @@
 #include <gui/app/base/IniFile.h>
 #include <gui/app/dialogs/GenerateMsgbox.h>
 #include <gui/components/CommUnt.h>
+#include <gui/components/ComponentClasses.h>
 #include <gui/components/UIChange.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCustomButtonEdit.h>
@@ -11,6 +12,7 @@
 #include <gui/widgets/TRzLabel.h>
 #include <outside/tarnix/Tarnix.h>
 #include <platform/vcl/Exception.h>
+#include <platform/vcl/FormBuilder.h>
 #include <platform/vcl/SysUtils.h>
 #include <platform/vcl/THintWindow.h>
 #include <platform/vcl/TStrings.h>
@@ -85,73 +87,49 @@ void Tell(int text_id, const String& english)
 
 } // namespace
 
+namespace {
+
+using F = TFrmSaveDlg;
+
+// clang-format off
+const TFormRow kRows[] = {
+//   member                  name                    class               parent      bounds                 layout  caption
+    {{},                     u"FrmSaveDlg",          u"TForm",           u"",        {},                    {},     nullptr,
+     {{u"BorderStyle", bsNone}, {u"ClientWidth", 419}, {u"ClientHeight", 208}, {u"Color", TColor(8287851)},
+      {u"Position", poMainFormCenter}}},
+    {&F::RzPanel1,           u"RzPanel1",            u"TRzPanel",        u"",        {15, 35, 389, 158},    {},     u"",
+     {{u"BorderOuter", fsFlatRounded}, {u"Color", TColor(12499895)}}},
+    {&F::RzLabel1,           u"RzLabel1",            u"TRzLabel",        u"RzPanel1", {20, 27},             {},     u"Project Name:",
+     {{u"Transparent", true}}},
+    {&F::EdtProjName,        u"EdtProjName",         u"TRzEdit",         u"RzPanel1", {110, 23, 255, 21},   {},     nullptr,
+     {{u"Text", u""}}},
+    {&F::RzLabel2,           u"RzLabel2",            u"TRzLabel",        u"RzPanel1", {20, 65},             {},     u"Path:",
+     {{u"Transparent", true}}},
+    {&F::EdtPath,            u"EdtPath",             u"TRzButtonEdit",   u"RzPanel1", {110, 61, 255, 21},   {},     nullptr,
+     {{u"Text", u""}, {u"HideButtonsOnReadOnly", false}, {u"ReadOnly", true}, {u"ButtonKind", TButtonKind::bkFolder}},
+     {{u"OnButtonClick", u"EdtPathButtonClick"}, {u"OnKeyPress", u"EdtPathKeyPress"}}},
+    {&F::btnOk,              u"btnOk",               u"TRzBmpButton",    u"RzPanel1", {200, 110, 66, 28},   {},     u"OK",
+     {{u"Bitmaps.TransparentColor", clOlive}, {u"ShowFocus", false}}, {{u"OnClick", u"btnOkClick"}}},
+    {&F::btnCancel,          u"btnCancel",           u"TRzBmpButton",    u"RzPanel1", {299, 110, 66, 28},   {},     u"Cancel",
+     {{u"Bitmaps.TransparentColor", clOlive}, {u"ShowFocus", false}}, {{u"OnClick", u"btnCancelClick"}}},
+    {&F::ForbiddenHintTimer, u"ForbiddenHintTimer",  u"TTimer",          u"",        {},                    {},     nullptr,
+     {{u"Interval", int64_t{kForbiddenHintMs}}, {u"Enabled", false}}, {{u"OnTimer", u"ForbiddenHintTimerTimer"}}},
+};
+
+const TFormHandler kHandlers[] = {
+    {u"EdtPathButtonClick",       Handler(&F::EdtPathButtonClick)},
+    {u"EdtPathKeyPress",          Handler(&F::EdtPathKeyPress)},
+    {u"btnOkClick",               Handler(&F::btnOkClick)},
+    {u"btnCancelClick",           Handler(&F::btnCancelClick)},
+    {u"ForbiddenHintTimerTimer",  Handler(&F::ForbiddenHintTimerTimer)},
+};
+// clang-format on
+
+} // namespace
+
 TFrmSaveDlg::TFrmSaveDlg(TComponent* AOwner) : TFrmCommParent(AOwner), FolderIsNotOnDisc(IsNotCDRomDrive)
 {
-    LoadComponents(this, [&] {
-        SetName(u"FrmSaveDlg");
-        SetBorderStyle(bsNone);
-        SetClientWidth(419);
-        SetClientHeight(208);
-        SetColor(TColor(8287851));
-        SetPosition(poMainFormCenter);
-
-        RzPanel1 = new TRzPanel(this);
-        RzPanel1->SetName(u"RzPanel1");
-        RzPanel1->SetParent(this);
-        RzPanel1->SetBounds(15, 35, 389, 158);
-        RzPanel1->SetBorderOuter(fsFlatRounded);
-        RzPanel1->SetColor(TColor(12499895));
-        RzPanel1->SetCaption(u"");
-
-        const auto label = [this](const char16_t* name, const char16_t* caption, int top) {
-            auto* made = new TRzLabel(this);
-            made->SetName(name);
-            made->SetParent(RzPanel1);
-            made->SetLeft(20);
-            made->SetTop(top);
-            made->SetTransparent(true);
-            made->SetCaption(caption);
-            return made;
-        };
-        RzLabel1 = label(u"RzLabel1", u"Project Name:", 27);
-        EdtProjName = new TRzEdit(this);
-        EdtProjName->SetName(u"EdtProjName");
-        EdtProjName->SetParent(RzPanel1);
-        EdtProjName->SetBounds(110, 23, 255, 21);
-        EdtProjName->SetText(u"");
-
-        RzLabel2 = label(u"RzLabel2", u"Path:", 65);
-        EdtPath = new TRzButtonEdit(this);
-        EdtPath->SetName(u"EdtPath");
-        EdtPath->SetParent(RzPanel1);
-        EdtPath->SetBounds(110, 61, 255, 21);
-        EdtPath->SetText(u"");
-        EdtPath->SetHideButtonsOnReadOnly(false);
-        EdtPath->SetReadOnly(true);
-        EdtPath->SetButtonKind(TButtonKind::bkFolder);
-        EdtPath->OnButtonClick = [this](TObject* Sender) { EdtPathButtonClick(Sender); };
-        EdtPath->OnKeyPress = [this](TObject* Sender, char16_t& Key) { EdtPathKeyPress(Sender, Key); };
-
-        const auto button = [this](const char16_t* name, const char16_t* caption, int left) {
-            auto* made = new TRzBmpButton(this);
-            made->SetName(name);
-            made->SetParent(RzPanel1);
-            made->SetBounds(left, 110, 66, 28);
-            made->SetCaption(caption);
-            made->Bitmaps()->SetTransparentColor(clOlive);
-            made->SetShowFocus(false);
-            return made;
-        };
-        btnOk = button(u"btnOk", u"OK", 200);
-        btnOk->OnClick = [this](TObject* Sender) { btnOkClick(Sender); };
-        btnCancel = button(u"btnCancel", u"Cancel", 299);
-        btnCancel->OnClick = [this](TObject* Sender) { btnCancelClick(Sender); };
-
-        ForbiddenHintTimer = new TTimer(this);
-        ForbiddenHintTimer->SetInterval(kForbiddenHintMs);
-        ForbiddenHintTimer->SetOnTimer([this](TObject*) { hideForbiddenHint(); });
-        ForbiddenHintTimer->SetEnabled(false);
-    });
+    LoadComponents(this, [&] { BuildForm(*this, ComponentClasses(), kRows, kHandlers); });
 }
 
 TFrmSaveDlg::~TFrmSaveDlg() = default;
@@ -254,6 +232,11 @@ void TFrmSaveDlg::EdtPathKeyPress(TObject*, char16_t& Key)
     ForbiddenHintTimer->SetEnabled(true);
     Key = 0;
     Abort();
+}
+
+void TFrmSaveDlg::ForbiddenHintTimerTimer(TObject*)
+{
+    hideForbiddenHint();
 }
 
 void TFrmSaveDlg::hideForbiddenHint()

@@ -33,6 +33,8 @@ public:
     void EdtPathButtonClick(TObject* Sender);
     // The folder box takes no typing; & < > @ typed into it show a hint for a moment and are dropped (EAbort).
     void EdtPathKeyPress(TObject* Sender, char16_t& Key);
+    // The hint for a forbidden character has shown long enough.
+    void ForbiddenHintTimerTimer(TObject* Sender);
 
     TRzPanel* RzPanel1 = nullptr;
     TRzLabel* RzLabel1 = nullptr;

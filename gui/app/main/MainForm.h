@@ -294,14 +294,16 @@ public:
     void pnlThumbnailResize(TObject* Sender);
     // Centres the empty album's hint and its add button in their panel.
     void RzPanel12Resize(TObject* Sender);
+    // The hint's own resize (its text follows the language and the skin's font) centres it again.
+    void lblAddPhotovideoResize(TObject* Sender);
 
 protected:
     // The window's handle comes with the program's icon for the desktop.
     void CreateWnd() override;
 
 public:
-    // Makes every component of the window with its stored properties and event bindings; the constructor runs
-    // it inside the framework's loading.
+    // Makes every component of the window with its stored properties and event bindings from the form's table
+    // (MainFormLayout.cpp); the constructor runs it inside the framework's loading.
     void CreateComponents();
     // ---- end of the form's components ----
 

@@ -2,8 +2,10 @@
 
 #include <gui/app/base/IniFile.h>
 #include <gui/app/startup/Startup.h>
+#include <gui/components/ComponentClasses.h>
 #include <gui/widgets/TRzLabel.h>
 #include <outside/tarnix/Tarnix.h>
+#include <platform/vcl/FormBuilder.h>
 #include <platform/vcl/TApplication.h>
 #include <platform/vcl/TImage.h>
 #include <platform/win32/Folders.h>
@@ -18,49 +20,35 @@ constexpr TColor kNoticeColor = 14078413;
 constexpr TColor kVersionColor = 44799;
 constexpr TColor kLinkColor = 13755103;
 
-TRzLabel* MakeLabel(TFrmStartUp* form, const char16_t* name, int left, int top, int width, TColor color)
-{
-    auto* label = New<TRzLabel>(form);
-    label->SetName(name);
-    label->SetParent(form);
-    label->SetBounds(left, top, width, 13);
-    label->SetTransparent(true);
-    label->Font()->SetColor(color);
-    return label;
-}
+using F = TFrmStartUp;
+
+// clang-format off
+const TFormRow kRows[] = {
+//   member          name            class           parent  bounds                  layout   caption
+    // A form's caption is its name unless it sets one; the desktop lists the splash by it.
+    {{},             u"FrmStartUp",  u"TForm",       u"",    {},                     {},      u"FrmStartUp",
+     {{u"BorderStyle", bsNone}, {u"Position", poDesktopCenter}, {u"ClientWidth", 455}, {u"ClientHeight", 263},
+      {u"Color", kCream}, {u"Font.Name", u"Tahoma"}, {u"Font.Size", 8}},
+     {{u"OnCreate", u"FormCreate"}}},
+    {&F::imgStart,   u"imgStart",    u"TImage",      u"",    {},                     alClient},
+    {&F::lbl1,       u"lbl1",        u"TRzLabel",    u"",    {112, 227, 335, 13},    {},      u"Copyright (C) Corvellan. All rights reserved.",
+     {{u"Transparent", true}, {u"Font.Color", kNoticeColor}, {u"Font.Style", TFontStyles{fsBold}}}},
+    {&F::lblVersion, u"lblVersion",  u"TRzLabel",    u"",    {323, 136, 111, 13},    {},      u"Version : ",
+     {{u"Transparent", true}, {u"Font.Color", kVersionColor}, {u"Font.Style", TFontStyles{fsBold}}}},
+    {&F::RzLabel1,   u"RzLabel1",    u"TRzLabel",    u"",    {141, 200, 180, 13},    {},      u"www.corvellan.com",
+     {{u"Transparent", true}, {u"Font.Color", kLinkColor}}},
+};
+
+const TFormHandler kHandlers[] = {
+    {u"FormCreate", Handler(&F::FormCreate)},
+};
+// clang-format on
 
 } // namespace
 
 TFrmStartUp::TFrmStartUp(TComponent* AOwner) : TForm(AOwner)
 {
-    LoadComponents(this, [this] {
-        SetName(u"FrmStartUp");
-        // A form's caption is its name unless it sets one; the desktop lists the splash by it.
-        SetCaption(u"FrmStartUp");
-        SetBorderStyle(bsNone);
-        SetPosition(poDesktopCenter);
-        SetClientWidth(455);
-        SetClientHeight(263);
-        SetColor(kCream);
-        Font()->SetName(u"Tahoma");
-        Font()->SetSize(8);
-
-        imgStart = New<TImage>(this);
-        imgStart->SetName(u"imgStart");
-        imgStart->SetParent(this);
-        imgStart->SetAlign(alClient);
-
-        lbl1 = MakeLabel(this, u"lbl1", 112, 227, 335, kNoticeColor);
-        lbl1->Font()->SetStyle(TFontStyles{fsBold});
-        lbl1->SetCaption(u"Copyright (C) Corvellan. All rights reserved.");
-        lblVersion = MakeLabel(this, u"lblVersion", 323, 136, 111, kVersionColor);
-        lblVersion->Font()->SetStyle(TFontStyles{fsBold});
-        lblVersion->SetCaption(u"Version : ");
-        RzLabel1 = MakeLabel(this, u"RzLabel1", 141, 200, 180, kLinkColor);
-        RzLabel1->SetCaption(u"www.corvellan.com");
-
-        OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
-    });
+    LoadComponents(this, [this] { BuildForm(*this, ComponentClasses(), kRows, kHandlers); });
 }
 
 void TFrmStartUp::FormCreate(TObject*)

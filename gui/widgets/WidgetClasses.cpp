@@ -1,0 +1,73 @@
+#include <gui/widgets/WidgetClasses.h>
+
+#include <gui/widgets/TRzBmpButton.h>
+#include <gui/widgets/TRzCheckBox.h>
+#include <gui/widgets/TRzCustomButtonEdit.h>
+#include <gui/widgets/TRzCustomEdit.h>
+#include <gui/widgets/TRzCustomPanel.h>
+#include <gui/widgets/TRzLabel.h>
+#include <gui/widgets/TRzPageControl.h>
+#include <gui/widgets/TRzRichEdit.h>
+#include <gui/widgets/TRzSpinEdit.h>
+#include <gui/widgets/TRzTabSheet.h>
+#include <platform/vcl/VclClasses.h>
+
+namespace {
+
+// A sheet's parent is its page control, which shows it as a page.
+bool PlaceTabSheet(TComponent& component, TComponent& parent)
+{
+    auto* sheet = dynamic_cast<TRzTabSheet*>(&component);
+    auto* pages = dynamic_cast<TRzPageControl*>(&parent);
+    if (!sheet || !pages)
+        return false;
+    sheet->SetPageControl(pages);
+    return true;
+}
+
+} // namespace
+
+const TClassTable& WidgetClasses()
+{
+    static const TPropertyTable panel_properties(ControlFormProperties(),
+                                                 {FormProperty(u"BorderOuter", &TRzCustomPanel::SetBorderOuter)});
+    static const TPropertyTable button_properties(
+        ControlFormProperties(), {FormProperty(u"ShowFocus", &TRzBmpButton::SetShowFocus),
+                                  FormPartProperty<TRzBmpButton>(u"Bitmaps.TransparentColor", &TRzBmpButton::Bitmaps,
+                                                                 &TRzButtonBitmaps::SetTransparentColor)});
+    static const TPropertyTable label_properties(ControlFormProperties(),
+                                                 {FormProperty(u"Transparent", &TRzLabel::SetTransparent)});
+    static const TPropertyTable spin_properties(
+        ControlFormProperties(),
+        {FormProperty(u"IntegersOnly", &TRzSpinEdit::SetIntegersOnly), FormProperty(u"Min", &TRzSpinEdit::SetMin),
+         FormProperty(u"Max", &TRzSpinEdit::SetMax), FormProperty(u"Value", &TRzSpinEdit::SetValue)});
+    static const TPropertyTable page_properties(
+        ControlFormProperties(),
+        {FormProperty(u"ShowCardFrame", &TRzPageControl::SetShowCardFrame),
+         FormReference<TRzPageControl, TRzTabSheet>(u"ActivePage", &TRzPageControl::SetActivePage)});
+    static const TPropertyTable sheet_properties(ControlFormProperties(),
+                                                 {FormProperty(u"TabVisible", &TRzTabSheet::SetTabVisible)});
+    static const TPropertyTable button_edit_properties(
+        ControlFormProperties(),
+        {FormProperty(u"HideButtonsOnReadOnly", &TRzCustomButtonEdit::SetHideButtonsOnReadOnly),
+         FormProperty(u"ReadOnly", &TRzCustomButtonEdit::SetReadOnly),
+         FormProperty(u"ButtonKind", &TRzCustomButtonEdit::SetButtonKind)});
+    static const TEventTable button_edit_events(WinControlFormEvents(),
+                                                {EventField(u"OnButtonClick", &TRzCustomButtonEdit::OnButtonClick)});
+    static const TPropertyTable rich_edit_properties(ControlFormProperties(),
+                                                     {FormProperty(u"BorderStyle", &TRzRichEdit::SetBorderStyle),
+                                                      FormProperty(u"FrameVisible", &TRzRichEdit::SetFrameVisible)});
+    static const TClassTable table(
+        &VclClasses(),
+        {ComponentClass<TRzPanel>(u"TRzPanel", &panel_properties, WinControlFormEvents()),
+         ComponentClass<TRzBmpButton>(u"TRzBmpButton", &button_properties, WinControlFormEvents()),
+         ComponentClass<TRzLabel>(u"TRzLabel", &label_properties, ControlFormEvents()),
+         ComponentClass<TRzCheckBox>(u"TRzCheckBox", ControlFormProperties(), WinControlFormEvents()),
+         ComponentClass<TRzSpinEdit>(u"TRzSpinEdit", &spin_properties, WinControlFormEvents()),
+         ComponentClass<TRzPageControl>(u"TRzPageControl", &page_properties, WinControlFormEvents()),
+         ComponentClass<TRzTabSheet>(u"TRzTabSheet", &sheet_properties, WinControlFormEvents(), PlaceTabSheet),
+         ComponentClass<TRzEdit>(u"TRzEdit", ControlFormProperties(), WinControlFormEvents()),
+         ComponentClass<TRzButtonEdit>(u"TRzButtonEdit", &button_edit_properties, &button_edit_events),
+         ComponentClass<TRzRichEdit>(u"TRzRichEdit", &rich_edit_properties, WinControlFormEvents())});
+    return table;
+}
