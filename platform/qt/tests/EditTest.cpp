@@ -2,11 +2,11 @@
 // known text, the scroll bar of a multi-line one, EN_CHANGE, the parent's colours, a subclass's own painting and the
 // rich edit's selection events.
 #include <platform/gdi/Paint.h>
+#include <platform/qt/QtBridge.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/testing/WindowFixture.h>
 #include <platform/win32/Edit.h>
 #include <platform/win32/Input.h>
-#include <platform/win32/QtBridge.h>
 #include <platform/win32/ScrollBars.h>
 
 #include <QApplication>
