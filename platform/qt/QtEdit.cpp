@@ -6,6 +6,7 @@
 
 #include <platform/gdi/GdiQtInternal.h>
 #include <platform/gdi/Paint.h>
+#include <platform/qt/QtWindows.h>
 #include <platform/win32/Desktop.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/ScrollBars.h>
