@@ -1,11 +1,11 @@
 #include <platform/testing/GuiTestKit.h>
 
+#include <platform/qt/QtApplication.h>
 #include <platform/win32/Messages.h>
-#include <platform/win32/QtApplication.h>
 #include <platform/win32/Time.h>
 #include <platform/win32/Window.h>
 
-#include <platform/win32/QtBridge.h>
+#include <platform/qt/QtBridge.h>
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include <platform/vcl/TApplication.h>
 
 #include <platform/com/Com.h>
+#include <platform/qt/QtApplication.h>
 #include <platform/vcl/ExceptionGuard.h>
 #include <platform/vcl/TMouse.h>
 #include <platform/vcl/TScreen.h>
 #include <platform/vcl/UtilityWindow.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/MessageBox.h>
-#include <platform/win32/QtApplication.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>

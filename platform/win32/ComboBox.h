@@ -98,6 +98,3 @@ struct DELETEITEMSTRUCT {
     HWND hwndItem;
     ULONG_PTR itemData;
 };
-
-// Registers "combobox" (the Qt bridge calls it on the GUI thread, after the edit classes).
-TOVARI_EXPORT void RegisterComboBoxClass();

@@ -90,6 +90,3 @@ struct CHARFORMAT2W {
     BYTE bPitchAndFamily;
     WCHAR szFaceName[32];
 };
-
-// Registers "edit" and "RichEdit20W" (the Qt bridge calls it on the GUI thread).
-TOVARI_EXPORT void RegisterEditClasses();

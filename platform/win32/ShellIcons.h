@@ -3,7 +3,7 @@
 // plain page stands in where the theme has none (Qt names no theme when it reads no desktop settings: then the
 // first installed of the usual desktop themes). Lists and indices live as long as the process.
 //
-// Backed by the Qt bridge (tovari_win32_qt); GUI thread only (icons become pixmaps).
+// Backed by the Qt bridge (platform/qt, tovari_win32_qt); GUI thread only (icons become pixmaps).
 #pragma once
 
 #include <platform/win32/Types.h>

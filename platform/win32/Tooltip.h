@@ -31,6 +31,3 @@ struct TOOLINFOW {
 };
 
 #define TOOLTIPS_CLASSW u"tooltips_class32"
-
-// Registers "tooltips_class32" (the Qt bridge calls it on the GUI thread).
-TOVARI_EXPORT void RegisterTooltipClass();

@@ -278,8 +278,8 @@ TOVARI_EXPORT BOOL IsWindowVisible(HWND hwnd);
 TOVARI_EXPORT DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD process_id);
 }
 
-// What shows a window on screen: the Qt bridge implements it over a QWidget (see QtBridge.h). Geometry and
-// visibility calls come on the window's own thread; invalidate() may come from any thread.
+// What shows a window on screen: the Qt bridge implements it over a QWidget (see platform/qt/QtBridge.h).
+// Geometry and visibility calls come on the window's own thread; invalidate() may come from any thread.
 class WindowSurface {
 public:
     virtual ~WindowSurface() = default;

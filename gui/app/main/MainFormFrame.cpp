@@ -16,11 +16,11 @@
 
 #include <outside/tarnix/Tarnix.h>
 #include <platform/gdi/EmbeddedData.h>
+#include <platform/qt/HtmlHelp.h>
 #include <platform/vcl/SysUtils.h>
 #include <platform/vcl/TImage.h>
 #include <platform/vcl/TPopupMenu.h>
 #include <platform/win32/Folders.h>
-#include <platform/win32/HtmlHelp.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Path.h>

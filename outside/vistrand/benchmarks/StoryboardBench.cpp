@@ -6,8 +6,8 @@
 
 #include <platform/gdi/Gdi.h>
 #include <platform/gdi/Paint.h>
+#include <platform/qt/QtApplication.h>
 #include <platform/win32/Messages.h>
-#include <platform/win32/QtApplication.h>
 #include <platform/win32/ScrollBars.h>
 #include <platform/win32/Text.h>
 #include <platform/win32/Window.h>

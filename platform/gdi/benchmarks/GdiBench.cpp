@@ -1,9 +1,9 @@
 // The canvas beside QPainter on the same 32-bit image: fills, lines, the arrow polygon, copies and masks,
 // stretching, a caption, turned text; and a window's paint cycle (invalidate, paint, present) at two sizes.
 #include <platform/gdi/Paint.h>
+#include <platform/qt/QtApplication.h>
+#include <platform/qt/QtBridge.h>
 #include <platform/win32/Messages.h>
-#include <platform/win32/QtApplication.h>
-#include <platform/win32/QtBridge.h>
 #include <platform/win32/SystemMetrics.h>
 
 #include <QApplication>

@@ -9,9 +9,9 @@
 #include <gui/widgets/TRzTabSheet.h>
 
 #include <outside/kxlog/KxLog.h>
+#include <platform/qt/HtmlHelp.h>
 #include <platform/vcl/TBitmap.h>
 #include <platform/vcl/TPopupMenu.h>
-#include <platform/win32/HtmlHelp.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/MessageBox.h>
 #include <platform/win32/SystemMetrics.h>

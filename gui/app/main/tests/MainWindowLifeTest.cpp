@@ -8,8 +8,8 @@
 #include <gui/widgets/TRzLabel.h>
 #include <platform/gdi/Gdi.h>
 #include <platform/gdi/Paint.h>
+#include <platform/qt/HtmlHelp.h>
 #include <platform/vcl/TPopupMenu.h>
-#include <platform/win32/HtmlHelp.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/SystemMetrics.h>

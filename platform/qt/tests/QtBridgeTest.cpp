@@ -1,8 +1,8 @@
-#include "TestWindow.h"
+#include <platform/win32/tests/TestWindow.h>
 
+#include <platform/qt/QtBridge.h>
 #include <platform/win32/Display.h>
 #include <platform/win32/MessageBox.h>
-#include <platform/win32/QtBridge.h>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ protected:
     static void SetUpTestSuite()
     {
         static int argc = 1;
-        static char name[] = "win32_qt_tests";
+        static char name[] = "qt_bridge_tests";
         static char* argv[] = {name, nullptr};
         static QApplication application(argc, argv);
         ASSERT_TRUE(StartQtMessagePump());

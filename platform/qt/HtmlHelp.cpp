@@ -1,8 +1,8 @@
-#include <platform/win32/HtmlHelp.h>
+#include <platform/qt/HtmlHelp.h>
 
+#include <platform/qt/QtBridge.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Path.h>
-#include <platform/win32/QtBridge.h>
 #include <platform/win32/Text.h>
 #include <platform/win32/Window.h>
 

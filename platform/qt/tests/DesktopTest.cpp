@@ -1,12 +1,12 @@
 // The desktop services through the scripted backend, the clipboard over Qt's, and files dropped on a window.
 #include <platform/com/DragDrop.h>
+#include <platform/qt/QtBridge.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/testing/TestDropTarget.h>
 #include <platform/testing/WindowFixture.h>
 #include <platform/win32/Clipboard.h>
 #include <platform/win32/Desktop.h>
 #include <platform/win32/DragDrop.h>
-#include <platform/win32/QtBridge.h>
 
 #include <QApplication>
 #include <QClipboard>

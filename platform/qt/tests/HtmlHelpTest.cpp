@@ -1,9 +1,9 @@
-#include <platform/win32/HtmlHelp.h>
+#include <platform/qt/HtmlHelp.h>
 
+#include <platform/qt/QtBridge.h>
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/testing/TempFolder.h>
 #include <platform/win32/Errors.h>
-#include <platform/win32/QtBridge.h>
 #include <platform/win32/Text.h>
 #include <platform/win32/Window.h>
 
@@ -80,7 +80,7 @@ TEST_F(HtmlHelp, TopicOfTheHelpFileIsThePageOfTheHelpFolderBesideIt)
 TEST_F(HtmlHelp, ShowsThePageInOneTextBrowserWindow)
 {
     static int argc = 1;
-    static char name[] = "win32_qt_tests";
+    static char name[] = "qt_bridge_tests";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance())
         new QApplication(argc, argv);

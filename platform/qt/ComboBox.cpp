@@ -4,6 +4,7 @@
 #include <platform/win32/ControlStateInternal.h>
 
 #include <platform/gdi/Paint.h>
+#include <platform/qt/QtWindows.h>
 #include <platform/win32/Edit.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Rects.h>
@@ -490,48 +491,342 @@ int Insert(Combo& combo, int index, LPARAM lParam)
     return index;
 }
 
+// Whether `index` names an item of the box.
+bool isItem(const Combo& combo, WPARAM index)
+{
+    return static_cast<int>(index) >= 0 && static_cast<int>(index) < static_cast<int>(combo.items.size());
+}
+
+// The handlers of ComboMessage and ComboClassMessage, one per message or per family of messages.
+
+LRESULT onCreate(Combo& combo)
+{
+    const HWND hwnd = combo.hwnd;
+    RECT place{};
+    GetClientRect(hwnd, &place);
+    SetWindowPos(hwnd, nullptr, 0, 0, place.right, combo.fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (combo.kind() == CBS_DROPDOWN) {
+        const RECT field = FieldRect(hwnd);
+        const DWORD edit_case = (combo.style & CBS_UPPERCASE)   ? ES_UPPERCASE
+                                : (combo.style & CBS_LOWERCASE) ? ES_LOWERCASE
+                                                                : 0;
+        combo.edit =
+            CreateWindowExW(0, u"edit", u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | edit_case, field.left + 1,
+                            field.top + 1, field.right - field.left - 2, field.bottom - field.top - 2, hwnd,
+                            reinterpret_cast<HMENU>(static_cast<uintptr_t>(1001)), nullptr, nullptr);
+        combo.editProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(combo.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditChildProc)));
+    }
+    return 0;
+}
+
+// The box is as high as its field; what the caller asked beyond is the list's.
+LRESULT onWindowPosChanging(Combo& combo, LPARAM lParam)
+{
+    auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (!(position->flags & SWP_NOSIZE)) {
+        TakeRows(combo, position->cy);
+        position->cy = combo.fieldHeight;
+    }
+    return 0;
+}
+
+LRESULT onSize(const Combo& combo)
+{
+    if (combo.edit) {
+        const RECT field = FieldRect(combo.hwnd);
+        MoveWindow(combo.edit, field.left + 1, field.top + 1, field.right - field.left - 2,
+                   field.bottom - field.top - 2, TRUE);
+    }
+    return 0;
+}
+
+// The focus moving between the box and its own edit is no focus coming into the box or leaving it.
+LRESULT onSetFocus(Combo& combo, WPARAM wParam)
+{
+    if (reinterpret_cast<HWND>(wParam) != combo.edit || !combo.edit)
+        Notify(combo, CBN_SETFOCUS);
+    if (combo.edit)
+        SetFocus(combo.edit);
+    InvalidateRect(combo.hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT onKillFocus(Combo& combo, WPARAM wParam)
+{
+    if (reinterpret_cast<HWND>(wParam) != combo.edit || !combo.edit) {
+        CloseUp(combo, false);
+        Notify(combo, CBN_KILLFOCUS);
+    }
+    InvalidateRect(combo.hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT onLButtonDown(Combo& combo, LPARAM lParam)
+{
+    SetFocus(combo.hwnd);
+    const RECT button = ButtonRect(combo.hwnd);
+    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (combo.kind() == CBS_DROPDOWNLIST || PtInRect(&button, at)) {
+        combo.pressed = true;
+        if (combo.list)
+            CloseUp(combo, false);
+        else
+            DropDown(combo);
+    }
+    return 0;
+}
+
+// A list-style box selects the next item that starts with the typed character.
+LRESULT onChar(Combo& combo, WPARAM wParam)
+{
+    if (combo.kind() == CBS_DROPDOWNLIST && wParam >= 32) {
+        const char16_t typed[2] = {static_cast<char16_t>(wParam), 0};
+        const int found = Find(combo, combo.selected, typed, false);
+        if (found >= 0 && found != combo.selected) {
+            Select(combo, found);
+            Notify(combo, CBN_SELCHANGE);
+        }
+    }
+    return 0;
+}
+
+// The wheel moves the selection while the list is closed.
+LRESULT onMouseWheel(Combo& combo, WPARAM wParam)
+{
+    const int count = static_cast<int>(combo.items.size());
+    if (!combo.list && count > 0) {
+        const int next = std::clamp(combo.selected - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA, 0, count - 1);
+        if (next != combo.selected) {
+            Select(combo, next);
+            Notify(combo, CBN_SELCHANGE);
+        }
+    }
+    return 0;
+}
+
+LRESULT onSetFont(Combo& combo, WPARAM wParam, LPARAM lParam)
+{
+    combo.font = reinterpret_cast<HFONT>(wParam);
+    if (combo.edit)
+        SendMessageW(combo.edit, WM_SETFONT, wParam, lParam);
+    return 0;
+}
+
+// WM_GETTEXT and WM_GETTEXTLENGTH: the edit's text, or the selected item's.
+LRESULT onGetText(const Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (combo.edit)
+        return SendMessageW(combo.edit, message, wParam, lParam);
+    const std::u16string text = combo.selected >= 0 ? combo.items[size_t(combo.selected)].text : u"";
+    if (message == WM_GETTEXTLENGTH)
+        return static_cast<LRESULT>(text.size());
+    return AnswerGetText(text, wParam, lParam);
+}
+
+LRESULT onDeleteString(Combo& combo, WPARAM wParam)
+{
+    if (!isItem(combo, wParam))
+        return CB_ERR;
+    DeleteNotice(combo, static_cast<int>(wParam));
+    combo.items.erase(combo.items.begin() + static_cast<ptrdiff_t>(wParam));
+    if (combo.selected == static_cast<int>(wParam))
+        Select(combo, -1);
+    else if (combo.selected > static_cast<int>(wParam))
+        --combo.selected;
+    InvalidateRect(combo.hwnd, nullptr, FALSE);
+    return static_cast<LRESULT>(combo.items.size());
+}
+
+LRESULT onResetContent(Combo& combo)
+{
+    for (int i = static_cast<int>(combo.items.size()) - 1; i >= 0; --i)
+        DeleteNotice(combo, i);
+    combo.items.clear();
+    combo.top = 0;
+    Select(combo, -1);
+    return 0;
+}
+
+LRESULT onSetCurSel(Combo& combo, WPARAM wParam)
+{
+    const bool is_item = isItem(combo, wParam);
+    Select(combo, is_item ? static_cast<int>(wParam) : -1);
+    return is_item ? static_cast<LRESULT>(wParam) : CB_ERR;
+}
+
+// CB_GETLBTEXT and CB_GETLBTEXTLEN: an item's text, or its data where the box keeps no strings.
+LRESULT onGetItemText(const Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!isItem(combo, wParam))
+        return CB_ERR;
+    const Item& item = combo.items[wParam];
+    if (!combo.hasStrings()) {
+        if (message == CB_GETLBTEXT && lParam)
+            *reinterpret_cast<ULONG_PTR*>(lParam) = item.data;
+        return sizeof(ULONG_PTR);
+    }
+    if (message == CB_GETLBTEXT && lParam) {
+        auto* buffer = reinterpret_cast<LPWSTR>(lParam);
+        std::copy(item.text.begin(), item.text.end(), buffer);
+        buffer[item.text.size()] = 0;
+    }
+    return static_cast<LRESULT>(item.text.size());
+}
+
+LRESULT onSetItemData(Combo& combo, WPARAM wParam, LPARAM lParam)
+{
+    if (!isItem(combo, wParam))
+        return CB_ERR;
+    combo.items[wParam].data = static_cast<ULONG_PTR>(lParam);
+    return TRUE;
+}
+
+// Index -1 is the field.
+LRESULT onGetItemHeight(const Combo& combo, WPARAM wParam)
+{
+    if (static_cast<LONG>(wParam) == -1)
+        return combo.fieldHeight - 6;
+    return isItem(combo, wParam) || combo.items.empty() ? HeightOf(combo, static_cast<int>(wParam)) : CB_ERR;
+}
+
+LRESULT onSetItemHeight(Combo& combo, WPARAM wParam, LPARAM lParam)
+{
+    if (static_cast<LONG>(wParam) == -1) {
+        combo.fieldHeight = static_cast<int>(lParam) + 6;
+        RECT place{};
+        GetClientRect(combo.hwnd, &place);
+        SetWindowPos(combo.hwnd, nullptr, 0, 0, place.right, combo.fieldHeight, SWP_NOMOVE | SWP_NOZORDER);
+    } else if ((combo.style & CBS_OWNERDRAWVARIABLE) && isItem(combo, wParam)) {
+        combo.items[wParam].height = static_cast<int>(lParam);
+    } else {
+        combo.itemHeight = static_cast<int>(lParam);
+    }
+    return 0;
+}
+
+LRESULT onGetDroppedWidth(const Combo& combo)
+{
+    RECT place{};
+    GetWindowRect(combo.hwnd, &place);
+    return std::max<int>(combo.droppedWidth, place.right - place.left);
+}
+
+LRESULT onGetDroppedControlRect(const Combo& combo, LPARAM lParam)
+{
+    auto* rect = reinterpret_cast<RECT*>(lParam);
+    if (!rect)
+        return CB_ERR;
+    if (combo.list)
+        GetWindowRect(combo.list, rect);
+    else
+        *rect = ListRect(combo);
+    return TRUE;
+}
+
+LRESULT onShowDropDown(Combo& combo, WPARAM wParam)
+{
+    if (wParam)
+        DropDown(combo);
+    else
+        CloseUp(combo, false);
+    return TRUE;
+}
+
+LRESULT onSetTopIndex(Combo& combo, WPARAM wParam)
+{
+    if (!isItem(combo, wParam))
+        return CB_ERR;
+    combo.top = static_cast<int>(wParam);
+    if (combo.list)
+        InvalidateRect(combo.list, nullptr, FALSE);
+    return 0;
+}
+
+// CB_LIMITTEXT, CB_GETEDITSEL and CB_SETEDITSEL go to the edit of a CBS_DROPDOWN box.
+LRESULT onEditMessage(const Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == CB_LIMITTEXT) {
+        if (combo.edit)
+            SendMessageW(combo.edit, EM_LIMITTEXT, wParam, 0);
+        return TRUE;
+    }
+    if (!combo.edit)
+        return CB_ERR;
+    if (message == CB_GETEDITSEL)
+        return SendMessageW(combo.edit, EM_GETSEL, wParam, lParam);
+    SendMessageW(combo.edit, EM_SETSEL, LOWORD(lParam), static_cast<LPARAM>(static_cast<short>(HIWORD(lParam))));
+    return TRUE;
+}
+
+// The combo box class's own messages (CB_*); anything else goes to DefWindowProcW.
+LRESULT ComboClassMessage(Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case CB_ADDSTRING:
+        return Insert(combo, -1, lParam);
+    case CB_INSERTSTRING:
+        return Insert(combo, static_cast<int>(static_cast<LONG_PTR>(wParam)), lParam);
+    case CB_DELETESTRING:
+        return onDeleteString(combo, wParam);
+    case CB_RESETCONTENT:
+        return onResetContent(combo);
+    case CB_GETCOUNT:
+        return static_cast<LRESULT>(combo.items.size());
+    case CB_GETCURSEL:
+        return combo.selected;
+    case CB_SETCURSEL:
+        return onSetCurSel(combo, wParam);
+    case CB_GETLBTEXT:
+    case CB_GETLBTEXTLEN:
+        return onGetItemText(combo, message, wParam, lParam);
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+        return Find(combo, static_cast<int>(static_cast<LONG_PTR>(wParam)), reinterpret_cast<LPCWSTR>(lParam),
+                    message == CB_FINDSTRINGEXACT);
+    case CB_GETITEMDATA:
+        return isItem(combo, wParam) ? static_cast<LRESULT>(combo.items[wParam].data) : CB_ERR;
+    case CB_SETITEMDATA:
+        return onSetItemData(combo, wParam, lParam);
+    case CB_GETITEMHEIGHT:
+        return onGetItemHeight(combo, wParam);
+    case CB_SETITEMHEIGHT:
+        return onSetItemHeight(combo, wParam, lParam);
+    case CB_GETDROPPEDWIDTH:
+        return onGetDroppedWidth(combo);
+    case CB_SETDROPPEDWIDTH:
+        combo.droppedWidth = static_cast<int>(wParam);
+        return static_cast<LRESULT>(wParam);
+    case CB_GETDROPPEDCONTROLRECT:
+        return onGetDroppedControlRect(combo, lParam);
+    case CB_GETDROPPEDSTATE:
+        return combo.list ? TRUE : FALSE;
+    case CB_SHOWDROPDOWN:
+        return onShowDropDown(combo, wParam);
+    case CB_GETTOPINDEX:
+        return combo.top;
+    case CB_SETTOPINDEX:
+        return onSetTopIndex(combo, wParam);
+    case CB_LIMITTEXT:
+    case CB_GETEDITSEL:
+    case CB_SETEDITSEL:
+        return onEditMessage(combo, message, wParam, lParam);
+    default:
+        return DefWindowProcW(combo.hwnd, message, wParam, lParam);
+    }
+}
+
+// The window messages a combo box answers itself; the class's own go to ComboClassMessage.
 LRESULT ComboMessage(Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const HWND hwnd = combo.hwnd;
-    const int count = static_cast<int>(combo.items.size());
-    const auto valid = [count](WPARAM index) {
-        return static_cast<int>(index) >= 0 && static_cast<int>(index) < count;
-    };
     switch (message) {
-    case WM_CREATE: {
-        RECT place{};
-        GetClientRect(hwnd, &place);
-        SetWindowPos(hwnd, nullptr, 0, 0, place.right, combo.fieldHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (combo.kind() == CBS_DROPDOWN) {
-            const RECT field = FieldRect(hwnd);
-            const DWORD edit_case = (combo.style & CBS_UPPERCASE)   ? ES_UPPERCASE
-                                    : (combo.style & CBS_LOWERCASE) ? ES_LOWERCASE
-                                                                    : 0;
-            combo.edit =
-                CreateWindowExW(0, u"edit", u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | edit_case, field.left + 1,
-                                field.top + 1, field.right - field.left - 2, field.bottom - field.top - 2, hwnd,
-                                reinterpret_cast<HMENU>(static_cast<uintptr_t>(1001)), nullptr, nullptr);
-            combo.editProc = reinterpret_cast<WNDPROC>(
-                SetWindowLongPtrW(combo.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditChildProc)));
-        }
-        return 0;
-    }
-    case WM_WINDOWPOSCHANGING: {
-        // The box is as high as its field; what the caller asked beyond is the list's.
-        auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (!(position->flags & SWP_NOSIZE)) {
-            TakeRows(combo, position->cy);
-            position->cy = combo.fieldHeight;
-        }
-        return 0;
-    }
+    case WM_CREATE:
+        return onCreate(combo);
+    case WM_WINDOWPOSCHANGING:
+        return onWindowPosChanging(combo, lParam);
     case WM_SIZE:
-        if (combo.edit) {
-            const RECT field = FieldRect(hwnd);
-            MoveWindow(combo.edit, field.left + 1, field.top + 1, field.right - field.left - 2,
-                       field.bottom - field.top - 2, TRUE);
-        }
-        return 0;
+        return onSize(combo);
     case WM_PAINT:
         PaintCombo(combo);
         return 0;
@@ -540,56 +835,18 @@ LRESULT ComboMessage(Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
-        if (reinterpret_cast<HWND>(wParam) != combo.edit || !combo.edit)
-            Notify(combo, CBN_SETFOCUS);
-        if (combo.edit)
-            SetFocus(combo.edit);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
+        return onSetFocus(combo, wParam);
     case WM_KILLFOCUS:
-        if (reinterpret_cast<HWND>(wParam) != combo.edit || !combo.edit) {
-            CloseUp(combo, false);
-            Notify(combo, CBN_KILLFOCUS);
-        }
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_LBUTTONDOWN: {
-        SetFocus(hwnd);
-        const RECT button = ButtonRect(hwnd);
-        const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (combo.kind() == CBS_DROPDOWNLIST || PtInRect(&button, at)) {
-            combo.pressed = true;
-            if (combo.list)
-                CloseUp(combo, false);
-            else
-                DropDown(combo);
-        }
-        return 0;
-    }
+        return onKillFocus(combo, wParam);
+    case WM_LBUTTONDOWN:
+        return onLButtonDown(combo, lParam);
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (HandleKey(combo, message, wParam))
-            return 0;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+        return HandleKey(combo, message, wParam) ? 0 : DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_CHAR:
-        if (combo.kind() == CBS_DROPDOWNLIST && wParam >= 32) {
-            const char16_t typed[2] = {static_cast<char16_t>(wParam), 0};
-            const int found = Find(combo, combo.selected, typed, false);
-            if (found >= 0 && found != combo.selected) {
-                Select(combo, found);
-                Notify(combo, CBN_SELCHANGE);
-            }
-        }
-        return 0;
+        return onChar(combo, wParam);
     case WM_MOUSEWHEEL:
-        if (!combo.list && count > 0) {
-            const int next = std::clamp(combo.selected - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA, 0, count - 1);
-            if (next != combo.selected) {
-                Select(combo, next);
-                Notify(combo, CBN_SELCHANGE);
-            }
-        }
-        return 0;
+        return onMouseWheel(combo, wParam);
     case WM_COMMAND:
         if (reinterpret_cast<HWND>(lParam) == combo.edit && HIWORD(wParam) == EN_CHANGE && !combo.settingText)
             Notify(combo, CBN_EDITCHANGE);
@@ -600,146 +857,16 @@ LRESULT ComboMessage(Combo& combo, UINT message, WPARAM wParam, LPARAM lParam)
             return SendMessageW(parent, WM_CTLCOLOREDIT, wParam, reinterpret_cast<LPARAM>(hwnd));
         return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_SETFONT:
-        combo.font = reinterpret_cast<HFONT>(wParam);
-        if (combo.edit)
-            SendMessageW(combo.edit, WM_SETFONT, wParam, lParam);
-        return 0;
+        return onSetFont(combo, wParam, lParam);
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(combo.font);
     case WM_SETTEXT:
-        if (combo.edit)
-            return SetEditText(combo, reinterpret_cast<LPCWSTR>(lParam));
-        return CB_ERR;
+        return combo.edit ? SetEditText(combo, reinterpret_cast<LPCWSTR>(lParam)) : CB_ERR;
     case WM_GETTEXT:
-    case WM_GETTEXTLENGTH: {
-        if (combo.edit)
-            return SendMessageW(combo.edit, message, wParam, lParam);
-        const std::u16string text = combo.selected >= 0 ? combo.items[size_t(combo.selected)].text : u"";
-        if (message == WM_GETTEXTLENGTH)
-            return static_cast<LRESULT>(text.size());
-        return AnswerGetText(text, wParam, lParam);
-    }
-    case CB_ADDSTRING:
-        return Insert(combo, -1, lParam);
-    case CB_INSERTSTRING:
-        return Insert(combo, static_cast<int>(static_cast<LONG_PTR>(wParam)), lParam);
-    case CB_DELETESTRING:
-        if (!valid(wParam))
-            return CB_ERR;
-        DeleteNotice(combo, static_cast<int>(wParam));
-        combo.items.erase(combo.items.begin() + static_cast<ptrdiff_t>(wParam));
-        if (combo.selected == static_cast<int>(wParam))
-            Select(combo, -1);
-        else if (combo.selected > static_cast<int>(wParam))
-            --combo.selected;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return static_cast<LRESULT>(combo.items.size());
-    case CB_RESETCONTENT:
-        for (int i = count - 1; i >= 0; --i)
-            DeleteNotice(combo, i);
-        combo.items.clear();
-        combo.top = 0;
-        Select(combo, -1);
-        return 0;
-    case CB_GETCOUNT:
-        return count;
-    case CB_GETCURSEL:
-        return combo.selected;
-    case CB_SETCURSEL:
-        Select(combo, valid(wParam) ? static_cast<int>(wParam) : -1);
-        return valid(wParam) ? static_cast<LRESULT>(wParam) : CB_ERR;
-    case CB_GETLBTEXT:
-    case CB_GETLBTEXTLEN: {
-        if (!valid(wParam))
-            return CB_ERR;
-        const Item& item = combo.items[wParam];
-        if (!combo.hasStrings()) {
-            if (message == CB_GETLBTEXT && lParam)
-                *reinterpret_cast<ULONG_PTR*>(lParam) = item.data;
-            return sizeof(ULONG_PTR);
-        }
-        if (message == CB_GETLBTEXT && lParam) {
-            auto* buffer = reinterpret_cast<LPWSTR>(lParam);
-            std::copy(item.text.begin(), item.text.end(), buffer);
-            buffer[item.text.size()] = 0;
-        }
-        return static_cast<LRESULT>(item.text.size());
-    }
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-        return Find(combo, static_cast<int>(static_cast<LONG_PTR>(wParam)), reinterpret_cast<LPCWSTR>(lParam),
-                    message == CB_FINDSTRINGEXACT);
-    case CB_GETITEMDATA:
-        return valid(wParam) ? static_cast<LRESULT>(combo.items[wParam].data) : CB_ERR;
-    case CB_SETITEMDATA:
-        if (!valid(wParam))
-            return CB_ERR;
-        combo.items[wParam].data = static_cast<ULONG_PTR>(lParam);
-        return TRUE;
-    case CB_GETITEMHEIGHT:
-        if (static_cast<LONG>(wParam) == -1)
-            return combo.fieldHeight - 6;
-        return valid(wParam) || count == 0 ? HeightOf(combo, static_cast<int>(wParam)) : CB_ERR;
-    case CB_SETITEMHEIGHT:
-        if (static_cast<LONG>(wParam) == -1) {
-            combo.fieldHeight = static_cast<int>(lParam) + 6;
-            RECT place{};
-            GetClientRect(hwnd, &place);
-            SetWindowPos(hwnd, nullptr, 0, 0, place.right, combo.fieldHeight, SWP_NOMOVE | SWP_NOZORDER);
-        } else if ((combo.style & CBS_OWNERDRAWVARIABLE) && valid(wParam)) {
-            combo.items[wParam].height = static_cast<int>(lParam);
-        } else {
-            combo.itemHeight = static_cast<int>(lParam);
-        }
-        return 0;
-    case CB_GETDROPPEDWIDTH: {
-        RECT place{};
-        GetWindowRect(hwnd, &place);
-        return std::max<int>(combo.droppedWidth, place.right - place.left);
-    }
-    case CB_SETDROPPEDWIDTH:
-        combo.droppedWidth = static_cast<int>(wParam);
-        return static_cast<LRESULT>(wParam);
-    case CB_GETDROPPEDCONTROLRECT: {
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        if (!rect)
-            return CB_ERR;
-        if (combo.list)
-            GetWindowRect(combo.list, rect);
-        else
-            *rect = ListRect(combo);
-        return TRUE;
-    }
-    case CB_GETDROPPEDSTATE:
-        return combo.list ? TRUE : FALSE;
-    case CB_SHOWDROPDOWN:
-        if (wParam)
-            DropDown(combo);
-        else
-            CloseUp(combo, false);
-        return TRUE;
-    case CB_GETTOPINDEX:
-        return combo.top;
-    case CB_SETTOPINDEX:
-        if (!valid(wParam))
-            return CB_ERR;
-        combo.top = static_cast<int>(wParam);
-        if (combo.list)
-            InvalidateRect(combo.list, nullptr, FALSE);
-        return 0;
-    case CB_LIMITTEXT:
-        if (combo.edit)
-            SendMessageW(combo.edit, EM_LIMITTEXT, wParam, 0);
-        return TRUE;
-    case CB_GETEDITSEL:
-        return combo.edit ? SendMessageW(combo.edit, EM_GETSEL, wParam, lParam) : CB_ERR;
-    case CB_SETEDITSEL:
-        return combo.edit ? (SendMessageW(combo.edit, EM_SETSEL, LOWORD(lParam),
-                                          static_cast<LPARAM>(static_cast<short>(HIWORD(lParam)))),
-                             TRUE)
-                          : CB_ERR;
+    case WM_GETTEXTLENGTH:
+        return onGetText(combo, message, wParam, lParam);
     default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+        return ComboClassMessage(combo, message, wParam, lParam);
     }
 }
 

@@ -1,8 +1,8 @@
+#include <platform/qt/QtBridge.h>
+#include <platform/qt/QtWindows.h>
 #include <platform/win32/Display.h>
 #include <platform/win32/MessageBox.h>
 #include <platform/win32/MessagePump.h>
-#include <platform/win32/QtBridge.h>
-#include <platform/win32/QtWindows.h>
 #include <platform/win32/Window.h>
 
 #include <QApplication>

@@ -228,6 +228,40 @@ TEST_F(ComboBox, DropDownHasAnEditChild)
     EXPECT_EQ(deleted, (std::vector<ULONG_PTR>{42, 43}));
 }
 
+// The edit's messages go to the edit of a CBS_DROPDOWN box; a list-style box has none and answers CB_ERR, except
+// to CB_LIMITTEXT.
+TEST_F(ComboBox, EditMessagesGoToTheEditChildWhereThereIsOne)
+{
+    make(CBS_DROPDOWNLIST);
+    EXPECT_EQ(SendMessageW(combo, CB_LIMITTEXT, 3, 0), TRUE);
+    EXPECT_EQ(SendMessageW(combo, CB_SETEDITSEL, 0, MAKELONG(0, 2)), CB_ERR);
+    EXPECT_EQ(SendMessageW(combo, CB_GETEDITSEL, 0, 0), CB_ERR);
+    DestroyWindow(combo);
+
+    make(CBS_DROPDOWN);
+    SendMessageW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"avocado"));
+    EXPECT_EQ(SendMessageW(combo, CB_SETEDITSEL, 0, MAKELONG(2, -1)), TRUE);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(combo, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 2u);
+    EXPECT_EQ(end, 7u) << "an end of -1 is the text's end";
+    EXPECT_EQ(SendMessageW(combo, CB_LIMITTEXT, 3, 0), TRUE);
+    SendMessageW(combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u""));
+    SetFocus(combo);
+    for (const char16_t typed : std::u16string(u"abcd")) {
+        KeyInput key;
+        key.virtualKey = typed - u'a' + 'A';
+        key.text = std::u16string(1, typed);
+        DeliverKeyInput(key);
+        key.down = false;
+        DeliverKeyInput(key);
+    }
+    WCHAR text[32] = {};
+    SendMessageW(combo, WM_GETTEXT, 32, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::u16string(text), u"abc") << "the limit reached the edit";
+}
+
 TEST_F(ComboBox, TheListHasTheRowsTheHeightAskedHoldsAndTheEditItsCase)
 {
     make(CBS_DROPDOWN | CBS_UPPERCASE);

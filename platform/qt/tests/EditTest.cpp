@@ -2,14 +2,15 @@
 // known text, the scroll bar of a multi-line one, EN_CHANGE, the parent's colours, a subclass's own painting and the
 // rich edit's selection events.
 #include <platform/gdi/Paint.h>
+#include <platform/qt/QtBridge.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/testing/WindowFixture.h>
 #include <platform/win32/Edit.h>
 #include <platform/win32/Input.h>
-#include <platform/win32/QtBridge.h>
 #include <platform/win32/ScrollBars.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QPixmap>
@@ -156,6 +157,58 @@ TEST_F(Edit, MultiLineMessagesOnAKnownText)
     Type(u'x');
     EXPECT_EQ(Text(edit), u"first line\r\n2nd\r\n\r\nlast") << "read-only";
     EXPECT_EQ(SendMessageW(edit, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, DLGC_WANTALLKEYS);
+    DestroyWindow(edit);
+}
+
+// The clipboard messages and the control characters that stand for them: a writable edit cuts, pastes and undoes;
+// a read-only one still selects and copies, changes nothing and answers 0 to WM_UNDO.
+TEST_F(Edit, ClipboardMessagesAndTheirShortcutsChangeOnlyAWritableEdit)
+{
+    const HWND edit = make(u"edit", ES_AUTOHSCROLL, u"hello");
+    ASSERT_NE(edit, nullptr);
+    const auto selection = [edit] {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return std::pair{start, end};
+    };
+    const auto clipboard = [] { return QGuiApplication::clipboard()->text().toStdU16String(); };
+
+    SendMessageW(edit, WM_CHAR, 1, 0); // Ctrl+A
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 5}));
+    SendMessageW(edit, WM_CHAR, 3, 0); // Ctrl+C
+    EXPECT_EQ(clipboard(), u"hello");
+    SendMessageW(edit, WM_CHAR, 24, 0); // Ctrl+X
+    EXPECT_EQ(Text(edit), u"");
+    SendMessageW(edit, WM_CHAR, 22, 0); // Ctrl+V
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(Text(edit), u"hellohello");
+    EXPECT_EQ(SendMessageW(edit, WM_UNDO, 0, 0), TRUE);
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u"hello"));
+
+    SendMessageW(edit, EM_SETREADONLY, TRUE, 0);
+    SendMessageW(edit, WM_CHAR, 1, 0);
+    EXPECT_EQ(selection(), (std::pair<DWORD, DWORD>{0, 5})) << "Ctrl+A selects in a read-only edit";
+    QGuiApplication::clipboard()->setText(QStringLiteral("other"));
+    changes = 0;
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+    };
+    const Case cases[] = {
+        {"WM_CUT", WM_CUT, 0},   {"WM_CLEAR", WM_CLEAR, 0}, {"WM_PASTE", WM_PASTE, 0}, {"WM_UNDO", WM_UNDO, 0},
+        {"Ctrl+X", WM_CHAR, 24}, {"Ctrl+V", WM_CHAR, 22},   {"Ctrl+Z", WM_CHAR, 26},   {"a letter", WM_CHAR, u'x'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SendMessageW(edit, c.message, c.wParam, 0), 0);
+        EXPECT_EQ(Text(edit), u"hello");
+    }
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(clipboard(), u"other");
+    SendMessageW(edit, WM_COPY, 0, 0);
+    EXPECT_EQ(clipboard(), u"hello") << "a read-only edit still copies";
     DestroyWindow(edit);
 }
 

@@ -4,6 +4,7 @@
 #include <platform/win32/ControlStateInternal.h>
 
 #include <platform/gdi/Paint.h>
+#include <platform/qt/QtWindows.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Rects.h>
 #include <platform/win32/SystemMetrics.h>

@@ -1,6 +1,6 @@
-#include <platform/win32/QtApplication.h>
+#include <platform/qt/QtApplication.h>
 
-#include <platform/win32/QtBridge.h>
+#include <platform/qt/QtBridge.h>
 #include <platform/win32/SystemMetrics.h>
 
 #include <QApplication>

@@ -2,11 +2,11 @@
 // their parent in stacking order, regions and layering reach the widget, and Qt's keys, text and clicks arrive
 // as window messages.
 #include <platform/gdi/Paint.h>
+#include <platform/qt/QtBridge.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/testing/WindowFixture.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Input.h>
-#include <platform/win32/QtBridge.h>
 #include <platform/win32/ScrollBars.h>
 
 #include <QApplication>

@@ -6,6 +6,7 @@
 
 #include <platform/gdi/GdiQtInternal.h>
 #include <platform/gdi/Paint.h>
+#include <platform/qt/QtWindows.h>
 #include <platform/win32/Desktop.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/ScrollBars.h>
@@ -479,9 +480,451 @@ LRESULT Create(HWND hwnd, LPARAM lParam, bool rich)
     return TRUE;
 }
 
-LRESULT EditMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam)
+// The handlers of EditMessage and EditClassMessage, one per message or per family of messages.
+
+LRESULT onSetFocus(EditState& state)
+{
+    const int height = QFontMetrics(state.editor()->font()).height();
+    CreateCaret(state.hwnd, nullptr, 1, height);
+    PlaceCaret(state);
+    ShowCaret(state.hwnd);
+    return 0;
+}
+
+// WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_MOUSEMOVE, WM_LBUTTONUP: the editor's own mouse selection.
+LRESULT onMouse(EditState& state, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const HWND hwnd = state.hwnd;
+    if (message == WM_LBUTTONDOWN) {
+        SetFocus(hwnd);
+        SetCapture(hwnd);
+    }
+    if (message == WM_MOUSEMOVE && !(wParam & MK_LBUTTON))
+        return 0;
+    if (message == WM_LBUTTONUP && GetCapture() == hwnd)
+        ReleaseCapture();
+    const QPointF at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    const QEvent::Type type = message == WM_LBUTTONDOWN ? QEvent::MouseButtonPress
+                              : message == WM_LBUTTONUP ? QEvent::MouseButtonRelease
+                              : message == WM_MOUSEMOVE ? QEvent::MouseMove
+                                                        : QEvent::MouseButtonDblClick;
+    QWidget* target = state.text ? state.text->viewport() : state.editor();
+    QMouseEvent event(type, at, at, message == WM_MOUSEMOVE ? Qt::NoButton : Qt::LeftButton,
+                      (wParam & MK_LBUTTON) || type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      HeldModifiers());
+    QApplication::sendEvent(target, &event);
+    Changed(state, false);
+    return 0;
+}
+
+// The keys that move the caret or delete; characters come as WM_CHAR.
+LRESULT onKeyDown(EditState& state, WPARAM wParam)
+{
+    static constexpr std::pair<UINT, int> kKeys[] = {
+        {VK_LEFT, Qt::Key_Left},    {VK_RIGHT, Qt::Key_Right},   {VK_UP, Qt::Key_Up},
+        {VK_DOWN, Qt::Key_Down},    {VK_HOME, Qt::Key_Home},     {VK_END, Qt::Key_End},
+        {VK_PRIOR, Qt::Key_PageUp}, {VK_NEXT, Qt::Key_PageDown}, {VK_DELETE, Qt::Key_Delete}};
+    for (const auto& [vk, key] : kKeys) {
+        if (vk != wParam)
+            continue;
+        const std::u16string before = WindowText(state);
+        if (vk == VK_DELETE && (GetWindowLongPtrW(state.hwnd, GWL_STYLE) & ES_READONLY))
+            return 0;
+        SendKey(state, key, HeldModifiers());
+        Changed(state, WindowText(state) != before);
+    }
+    return 0;
+}
+
+// The control characters of the edit's shortcuts (Ctrl+C, X, V, A, Z): true when `unit` was one of them.
+bool shortcutCharacter(EditState& state, char16_t unit)
+{
+    switch (unit) {
+    case 3: // Ctrl+C
+        SendMessageW(state.hwnd, WM_COPY, 0, 0);
+        return true;
+    case 24: // Ctrl+X
+        SendMessageW(state.hwnd, WM_CUT, 0, 0);
+        return true;
+    case 22: // Ctrl+V
+        SendMessageW(state.hwnd, WM_PASTE, 0, 0);
+        return true;
+    case 1: // Ctrl+A
+        SetSelection(state, 0, -1);
+        Changed(state, false);
+        return true;
+    case 26: // Ctrl+Z
+        SendMessageW(state.hwnd, WM_UNDO, 0, 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT onChar(EditState& state, WPARAM wParam)
+{
+    const auto unit = static_cast<char16_t>(wParam);
+    const bool read_only = (GetWindowLongPtrW(state.hwnd, GWL_STYLE) & ES_READONLY) != 0;
+    if (shortcutCharacter(state, unit))
+        return 0;
+    if (read_only) {
+        MessageBeep(0);
+        return 0;
+    }
+    const std::u16string before = WindowText(state);
+    if (unit == 8) {
+        SendKey(state, Qt::Key_Backspace, Qt::NoModifier);
+    } else if (unit == u'\r' || unit == u'\n') {
+        if (!state.multiline())
+            return 0;
+        ReplaceSelection(state, u"\r\n");
+    } else if (unit == u'\t') {
+        if (!state.multiline())
+            return 0;
+        ReplaceSelection(state, u"\t");
+    } else if (unit < 32) {
+        return 0;
+    } else if ((unit & 0xFC00) == 0xD800) {
+        state.pendingHigh = unit; // the pair's second half follows
+        return 0;
+    } else {
+        std::u16string typed;
+        if ((unit & 0xFC00) == 0xDC00 && state.pendingHigh)
+            typed.push_back(state.pendingHigh);
+        state.pendingHigh = 0;
+        typed.push_back(unit);
+        ReplaceSelection(state, typed);
+    }
+    Changed(state, WindowText(state) != before);
+    return 0;
+}
+
+LRESULT onSetText(EditState& state, LPARAM lParam)
+{
+    const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+    const QString value = ToQt(text ? text : u"");
+    if (state.line) {
+        // As on Windows, new text shows from its start, the caret before the first character.
+        state.line->setText(value);
+        state.line->setCursorPosition(0);
+    } else {
+        state.text->setPlainText(
+            QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
+    }
+    Changed(state, !state.multiline());
+    return TRUE;
+}
+
+LRESULT onSetFont(EditState& state, WPARAM wParam, LPARAM lParam)
+{
+    state.font = reinterpret_cast<HFONT>(wParam);
+    state.editor()->setFont(QtFontOfHandle(state.font));
+    Layout(state);
+    if (lParam)
+        InvalidateRect(state.hwnd, nullptr, FALSE);
+    return 0;
+}
+
+// WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR, WM_UNDO: only copying works in a read-only edit.
+LRESULT onClipboard(EditState& state, UINT message)
+{
+    const std::u16string before = WindowText(state);
+    const bool read_only = (GetWindowLongPtrW(state.hwnd, GWL_STYLE) & ES_READONLY) != 0;
+    if (message == WM_COPY) {
+        if (state.line)
+            state.line->copy();
+        else
+            state.text->copy();
+    } else if (read_only) {
+        return 0;
+    } else if (message == WM_CUT) {
+        state.line ? state.line->cut() : state.text->cut();
+    } else if (message == WM_PASTE) {
+        // As typed: the limit and the case apply to pasted text too.
+        ReplaceSelection(state, FromQt(QGuiApplication::clipboard()->text()));
+    } else if (message == WM_CLEAR) {
+        ReplaceSelection(state, u"");
+    } else {
+        state.line ? state.line->undo() : state.text->undo();
+    }
+    Changed(state, WindowText(state) != before);
+    return message == WM_UNDO ? TRUE : 0;
+}
+
+LRESULT onGetSel(const EditState& state, WPARAM wParam, LPARAM lParam)
+{
+    int start = 0;
+    int end = 0;
+    Selection(state, &start, &end);
+    if (wParam)
+        *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
+    if (lParam)
+        *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
+    return MAKELONG(start, end);
+}
+
+LRESULT onSetSel(EditState& state, WPARAM wParam, LPARAM lParam)
+{
+    SetSelection(state, static_cast<int>(static_cast<LONG>(wParam)), static_cast<int>(static_cast<LONG>(lParam)));
+    Changed(state, false);
+    return 0;
+}
+
+LRESULT onExGetSel(const EditState& state, LPARAM lParam)
+{
+    int start = 0;
+    int end = 0;
+    Selection(state, &start, &end);
+    if (auto* range = reinterpret_cast<CHARRANGE*>(lParam))
+        *range = CHARRANGE{start, end};
+    return 0;
+}
+
+LRESULT onExSetSel(EditState& state, LPARAM lParam)
+{
+    const auto* range = reinterpret_cast<const CHARRANGE*>(lParam);
+    if (range)
+        SetSelection(state, range->cpMin, range->cpMax);
+    Changed(state, false);
+    int start = 0;
+    int end = 0;
+    Selection(state, &start, &end);
+    return end;
+}
+
+LRESULT onReplaceSel(EditState& state, LPARAM lParam)
+{
+    const std::u16string before = WindowText(state);
+    const auto* text = reinterpret_cast<LPCWSTR>(lParam);
+    ReplaceSelection(state, text ? text : u"");
+    Changed(state, WindowText(state) != before);
+    return 0;
+}
+
+LRESULT onSetReadOnly(EditState& state, WPARAM wParam)
+{
+    LONG_PTR style = GetWindowLongPtrW(state.hwnd, GWL_STYLE);
+    style = wParam ? (style | ES_READONLY) : (style & ~LONG_PTR(ES_READONLY));
+    SetWindowLongPtrW(state.hwnd, GWL_STYLE, style);
+    state.line ? state.line->setReadOnly(wParam != 0) : state.text->setReadOnly(wParam != 0);
+    InvalidateRect(state.hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT onSetMargins(EditState& state, WPARAM wParam, LPARAM lParam)
+{
+    if (state.line) {
+        QMargins margins = state.line->textMargins();
+        if (wParam & EC_LEFTMARGIN)
+            margins.setLeft(LOWORD(lParam));
+        if (wParam & EC_RIGHTMARGIN)
+            margins.setRight(HIWORD(lParam));
+        state.line->setTextMargins(margins);
+    } else {
+        QMargins margins = state.text->contentsMargins();
+        if (wParam & EC_LEFTMARGIN)
+            margins.setLeft(LOWORD(lParam));
+        if (wParam & EC_RIGHTMARGIN)
+            margins.setRight(HIWORD(lParam));
+        state.text->setContentsMargins(margins);
+    }
+    InvalidateRect(state.hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT onGetMargins(const EditState& state)
+{
+    const QMargins margins = state.line ? state.line->textMargins() : state.text->contentsMargins();
+    return MAKELONG(margins.left(), margins.right());
+}
+
+LRESULT onSetPasswordChar(EditState& state, WPARAM wParam)
+{
+    if (state.line) {
+        LONG_PTR style = GetWindowLongPtrW(state.hwnd, GWL_STYLE);
+        style = wParam ? (style | ES_PASSWORD) : (style & ~LONG_PTR(ES_PASSWORD));
+        SetWindowLongPtrW(state.hwnd, GWL_STYLE, style);
+        state.line->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
+    }
+    InvalidateRect(state.hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT onCharFromPos(const EditState& state, LPARAM lParam)
+{
+    const QPoint at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    int editor_index = 0;
+    if (state.line)
+        editor_index = state.line->cursorPositionAt(at);
+    else
+        editor_index = state.text->cursorForPosition(at).position();
+    const int index = ToWindowIndex(state, editor_index);
+    return MAKELONG(index, LineOfEditorIndex(state, editor_index));
+}
+
+LRESULT onLineIndex(const EditState& state, WPARAM wParam)
+{
+    const auto lines = Lines(state);
+    int line = static_cast<int>(static_cast<LONG>(wParam));
+    if (line < 0) {
+        int start = 0;
+        int end = 0;
+        Selection(state, &start, &end);
+        line = LineOfEditorIndex(state, ToEditorIndex(state, start));
+    }
+    if (line >= static_cast<int>(lines.size()))
+        return -1;
+    return ToWindowIndex(state, lines[size_t(line)].first);
+}
+
+// EM_LINEFROMCHAR (the index in wParam) and EM_EXLINEFROMCHAR (in lParam); a negative index: the selection's start.
+LRESULT onLineFromChar(const EditState& state, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LONG index = static_cast<LONG>(message == EM_EXLINEFROMCHAR ? lParam : static_cast<LPARAM>(wParam));
+    if (index < 0) {
+        int start = 0;
+        int end = 0;
+        Selection(state, &start, &end);
+        index = start;
+    }
+    return LineOfEditorIndex(state, ToEditorIndex(state, index));
+}
+
+LRESULT onLineLength(const EditState& state, WPARAM wParam)
+{
+    const auto lines = Lines(state);
+    const int line = LineOfEditorIndex(state, ToEditorIndex(state, static_cast<int>(static_cast<LONG>(wParam))));
+    return lines.empty() ? 0 : lines[size_t(line)].second;
+}
+
+LRESULT onLineScroll(EditState& state, LPARAM lParam)
+{
+    ScrollLines(state, static_cast<int>(lParam));
+    InvalidateRect(state.hwnd, nullptr, FALSE);
+    SyncScrollBars(state);
+    return TRUE;
+}
+
+// WM_VSCROLL and WM_HSCROLL from the window's scroll bars, which only a multi-line edit follows.
+LRESULT onScrollBar(EditState& state, UINT message, WPARAM wParam)
+{
+    if (state.text)
+        Scroll(state, message == WM_VSCROLL ? state.text->verticalScrollBar() : state.text->horizontalScrollBar(),
+               LOWORD(wParam), static_cast<int>(HIWORD(wParam)));
+    return 0;
+}
+
+LRESULT onScroll(EditState& state, WPARAM wParam)
+{
+    const int page = state.text ? std::max(1, state.text->viewport()->height() /
+                                                  std::max(1, QFontMetrics(state.text->font()).lineSpacing()))
+                                : 1;
+    const int before = FirstVisibleLine(state);
+    const int by = wParam == SB_LINEUP ? -1 : wParam == SB_LINEDOWN ? 1 : wParam == SB_PAGEUP ? -page : page;
+    ScrollLines(state, by);
+    InvalidateRect(state.hwnd, nullptr, FALSE);
+    SyncScrollBars(state);
+    return MAKELONG(static_cast<WORD>(FirstVisibleLine(state) - before), TRUE);
+}
+
+LRESULT onSetEventMask(EditState& state, LPARAM lParam)
+{
+    const DWORD previous = state.eventMask;
+    state.eventMask = static_cast<DWORD>(lParam);
+    return static_cast<LRESULT>(previous);
+}
+
+LRESULT onSetBackgroundColor(EditState& state, WPARAM wParam, LPARAM lParam)
+{
+    const COLORREF previous = state.background.value_or(GetSysColor(COLOR_WINDOW));
+    state.background = wParam ? std::nullopt : std::optional<COLORREF>(static_cast<COLORREF>(lParam));
+    InvalidateRect(state.hwnd, nullptr, FALSE);
+    return static_cast<LRESULT>(previous);
+}
+
+LRESULT onSetCharFormat(EditState& state, LPARAM lParam)
+{
+    const auto* format = reinterpret_cast<const CHARFORMAT2W*>(lParam);
+    if (!format)
+        return 0;
+    QFont font = state.editor()->font();
+    if (format->dwMask & CFM_FACE) {
+        const HFONT face =
+            CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, format->szFaceName);
+        font.setFamily(QtFontOfHandle(face).family());
+        DeleteObject(face);
+    }
+    if (format->dwMask & CFM_SIZE)
+        font.setPixelSize(std::max(1, static_cast<int>(format->yHeight * 96 / 1440)));
+    if (format->dwMask & CFM_BOLD)
+        font.setBold(format->dwEffects & CFE_BOLD);
+    if (format->dwMask & CFM_ITALIC)
+        font.setItalic(format->dwEffects & CFE_ITALIC);
+    if ((format->dwMask & CFM_COLOR) && !(format->dwEffects & CFE_AUTOCOLOR))
+        state.textColor = format->crTextColor;
+    state.editor()->setFont(font);
+    Layout(state);
+    InvalidateRect(state.hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+// The edit class's own messages (EM_*); anything else goes to DefWindowProcW.
+LRESULT EditClassMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case EM_GETSEL:
+        return onGetSel(state, wParam, lParam);
+    case EM_SETSEL:
+        return onSetSel(state, wParam, lParam);
+    case EM_EXGETSEL:
+        return onExGetSel(state, lParam);
+    case EM_EXSETSEL:
+        return onExSetSel(state, lParam);
+    case EM_REPLACESEL:
+        return onReplaceSel(state, lParam);
+    case EM_SETREADONLY:
+        return onSetReadOnly(state, wParam);
+    case EM_LIMITTEXT:
+        // Text already there stays whole, however long: only typing and pasting stop at the limit.
+        state.limit = static_cast<int>(wParam);
+        return 0;
+    case EM_SETMARGINS:
+        return onSetMargins(state, wParam, lParam);
+    case EM_GETMARGINS:
+        return onGetMargins(state);
+    case EM_SETPASSWORDCHAR:
+        return onSetPasswordChar(state, wParam);
+    case EM_CHARFROMPOS:
+        return onCharFromPos(state, lParam);
+    case EM_GETLINECOUNT:
+        return static_cast<LRESULT>(Lines(state).size());
+    case EM_LINEINDEX:
+        return onLineIndex(state, wParam);
+    case EM_LINEFROMCHAR:
+    case EM_EXLINEFROMCHAR:
+        return onLineFromChar(state, message, wParam, lParam);
+    case EM_LINELENGTH:
+        return onLineLength(state, wParam);
+    case EM_GETFIRSTVISIBLELINE:
+        return FirstVisibleLine(state);
+    case EM_LINESCROLL:
+        return onLineScroll(state, lParam);
+    case EM_SCROLL:
+        return onScroll(state, wParam);
+    case EM_SETEVENTMASK:
+        return onSetEventMask(state, lParam);
+    case EM_SETBKGNDCOLOR:
+        return onSetBackgroundColor(state, wParam, lParam);
+    case EM_SETCHARFORMAT:
+        return onSetCharFormat(state, lParam);
+    default:
+        return DefWindowProcW(state.hwnd, message, wParam, lParam);
+    }
+}
+
+// The window messages an edit answers itself; the class's own go to EditClassMessage.
+LRESULT EditMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_SIZE:
         Layout(state);
@@ -493,349 +936,41 @@ LRESULT EditMessage(EditState& state, UINT message, WPARAM wParam, LPARAM lParam
         return 1; // the editor paints all of it
     case WM_GETDLGCODE:
         return DLGC_HASSETSEL | DLGC_WANTCHARS | DLGC_WANTARROWS | (state.multiline() ? DLGC_WANTALLKEYS : 0);
-    case WM_SETFOCUS: {
-        const int height = QFontMetrics(state.editor()->font()).height();
-        CreateCaret(hwnd, nullptr, 1, height);
-        PlaceCaret(state);
-        ShowCaret(hwnd);
-        return 0;
-    }
+    case WM_SETFOCUS:
+        return onSetFocus(state);
     case WM_KILLFOCUS:
         DestroyCaret();
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_MOUSEMOVE:
-    case WM_LBUTTONUP: {
-        if (message == WM_LBUTTONDOWN) {
-            SetFocus(hwnd);
-            SetCapture(hwnd);
-        }
-        if (message == WM_MOUSEMOVE && !(wParam & MK_LBUTTON))
-            return 0;
-        if (message == WM_LBUTTONUP && GetCapture() == hwnd)
-            ReleaseCapture();
-        const QPointF at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        const QEvent::Type type = message == WM_LBUTTONDOWN ? QEvent::MouseButtonPress
-                                  : message == WM_LBUTTONUP ? QEvent::MouseButtonRelease
-                                  : message == WM_MOUSEMOVE ? QEvent::MouseMove
-                                                            : QEvent::MouseButtonDblClick;
-        QWidget* target = state.text ? state.text->viewport() : state.editor();
-        QMouseEvent event(type, at, at, message == WM_MOUSEMOVE ? Qt::NoButton : Qt::LeftButton,
-                          (wParam & MK_LBUTTON) || type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                          HeldModifiers());
-        QApplication::sendEvent(target, &event);
-        Changed(state, false);
-        return 0;
-    }
-    case WM_KEYDOWN: {
-        static constexpr std::pair<UINT, int> kKeys[] = {
-            {VK_LEFT, Qt::Key_Left},    {VK_RIGHT, Qt::Key_Right},   {VK_UP, Qt::Key_Up},
-            {VK_DOWN, Qt::Key_Down},    {VK_HOME, Qt::Key_Home},     {VK_END, Qt::Key_End},
-            {VK_PRIOR, Qt::Key_PageUp}, {VK_NEXT, Qt::Key_PageDown}, {VK_DELETE, Qt::Key_Delete}};
-        for (const auto& [vk, key] : kKeys) {
-            if (vk != wParam)
-                continue;
-            const std::u16string before = WindowText(state);
-            if (vk == VK_DELETE && (GetWindowLongPtrW(hwnd, GWL_STYLE) & ES_READONLY))
-                return 0;
-            SendKey(state, key, HeldModifiers());
-            Changed(state, WindowText(state) != before);
-        }
-        return 0;
-    }
-    case WM_CHAR: {
-        const auto unit = static_cast<char16_t>(wParam);
-        const bool read_only = (GetWindowLongPtrW(hwnd, GWL_STYLE) & ES_READONLY) != 0;
-        switch (unit) {
-        case 3: // Ctrl+C
-            SendMessageW(hwnd, WM_COPY, 0, 0);
-            return 0;
-        case 24: // Ctrl+X
-            SendMessageW(hwnd, WM_CUT, 0, 0);
-            return 0;
-        case 22: // Ctrl+V
-            SendMessageW(hwnd, WM_PASTE, 0, 0);
-            return 0;
-        case 1: // Ctrl+A
-            SetSelection(state, 0, -1);
-            Changed(state, false);
-            return 0;
-        case 26: // Ctrl+Z
-            SendMessageW(hwnd, WM_UNDO, 0, 0);
-            return 0;
-        default:
-            break;
-        }
-        if (read_only) {
-            MessageBeep(0);
-            return 0;
-        }
-        const std::u16string before = WindowText(state);
-        if (unit == 8) {
-            SendKey(state, Qt::Key_Backspace, Qt::NoModifier);
-        } else if (unit == u'\r' || unit == u'\n') {
-            if (!state.multiline())
-                return 0;
-            ReplaceSelection(state, u"\r\n");
-        } else if (unit == u'\t') {
-            if (!state.multiline())
-                return 0;
-            ReplaceSelection(state, u"\t");
-        } else if (unit < 32) {
-            return 0;
-        } else if ((unit & 0xFC00) == 0xD800) {
-            state.pendingHigh = unit; // the pair's second half follows
-            return 0;
-        } else {
-            std::u16string typed;
-            if ((unit & 0xFC00) == 0xDC00 && state.pendingHigh)
-                typed.push_back(state.pendingHigh);
-            state.pendingHigh = 0;
-            typed.push_back(unit);
-            ReplaceSelection(state, typed);
-        }
-        Changed(state, WindowText(state) != before);
-        return 0;
-    }
-    case WM_SETTEXT: {
-        const auto* text = reinterpret_cast<LPCWSTR>(lParam);
-        const QString value = ToQt(text ? text : u"");
-        if (state.line) {
-            // As on Windows, new text shows from its start, the caret before the first character.
-            state.line->setText(value);
-            state.line->setCursorPosition(0);
-        } else {
-            state.text->setPlainText(
-                QString(value).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n'));
-        }
-        Changed(state, !state.multiline());
-        return TRUE;
-    }
+    case WM_LBUTTONUP:
+        return onMouse(state, message, wParam, lParam);
+    case WM_KEYDOWN:
+        return onKeyDown(state, wParam);
+    case WM_CHAR:
+        return onChar(state, wParam);
+    case WM_SETTEXT:
+        return onSetText(state, lParam);
     case WM_GETTEXT:
         return AnswerGetText(WindowText(state), wParam, lParam);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(WindowText(state).size());
     case WM_SETFONT:
-        state.font = reinterpret_cast<HFONT>(wParam);
-        state.editor()->setFont(QtFontOfHandle(state.font));
-        Layout(state);
-        if (lParam)
-            InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
+        return onSetFont(state, wParam, lParam);
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(state.font);
     case WM_CUT:
     case WM_COPY:
     case WM_PASTE:
     case WM_CLEAR:
-    case WM_UNDO: {
-        const std::u16string before = WindowText(state);
-        const bool read_only = (GetWindowLongPtrW(hwnd, GWL_STYLE) & ES_READONLY) != 0;
-        if (message == WM_COPY) {
-            if (state.line)
-                state.line->copy();
-            else
-                state.text->copy();
-        } else if (read_only) {
-            return 0;
-        } else if (message == WM_CUT) {
-            state.line ? state.line->cut() : state.text->cut();
-        } else if (message == WM_PASTE) {
-            // As typed: the limit and the case apply to pasted text too.
-            ReplaceSelection(state, FromQt(QGuiApplication::clipboard()->text()));
-        } else if (message == WM_CLEAR) {
-            ReplaceSelection(state, u"");
-        } else {
-            state.line ? state.line->undo() : state.text->undo();
-        }
-        Changed(state, WindowText(state) != before);
-        return message == WM_UNDO ? TRUE : 0;
-    }
-    case EM_GETSEL: {
-        int start = 0;
-        int end = 0;
-        Selection(state, &start, &end);
-        if (wParam)
-            *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
-        if (lParam)
-            *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
-        return MAKELONG(start, end);
-    }
-    case EM_SETSEL:
-        SetSelection(state, static_cast<int>(static_cast<LONG>(wParam)), static_cast<int>(static_cast<LONG>(lParam)));
-        Changed(state, false);
-        return 0;
-    case EM_EXGETSEL: {
-        int start = 0;
-        int end = 0;
-        Selection(state, &start, &end);
-        if (auto* range = reinterpret_cast<CHARRANGE*>(lParam))
-            *range = CHARRANGE{start, end};
-        return 0;
-    }
-    case EM_EXSETSEL: {
-        const auto* range = reinterpret_cast<const CHARRANGE*>(lParam);
-        if (range)
-            SetSelection(state, range->cpMin, range->cpMax);
-        Changed(state, false);
-        int start = 0;
-        int end = 0;
-        Selection(state, &start, &end);
-        return end;
-    }
-    case EM_REPLACESEL: {
-        const std::u16string before = WindowText(state);
-        const auto* text = reinterpret_cast<LPCWSTR>(lParam);
-        ReplaceSelection(state, text ? text : u"");
-        Changed(state, WindowText(state) != before);
-        return 0;
-    }
-    case EM_SETREADONLY: {
-        LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-        style = wParam ? (style | ES_READONLY) : (style & ~LONG_PTR(ES_READONLY));
-        SetWindowLongPtrW(hwnd, GWL_STYLE, style);
-        state.line ? state.line->setReadOnly(wParam != 0) : state.text->setReadOnly(wParam != 0);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    }
-    case EM_LIMITTEXT:
-        // Text already there stays whole, however long: only typing and pasting stop at the limit.
-        state.limit = static_cast<int>(wParam);
-        return 0;
-    case EM_SETMARGINS:
-        if (state.line) {
-            QMargins margins = state.line->textMargins();
-            if (wParam & EC_LEFTMARGIN)
-                margins.setLeft(LOWORD(lParam));
-            if (wParam & EC_RIGHTMARGIN)
-                margins.setRight(HIWORD(lParam));
-            state.line->setTextMargins(margins);
-        } else {
-            QMargins margins = state.text->contentsMargins();
-            if (wParam & EC_LEFTMARGIN)
-                margins.setLeft(LOWORD(lParam));
-            if (wParam & EC_RIGHTMARGIN)
-                margins.setRight(HIWORD(lParam));
-            state.text->setContentsMargins(margins);
-        }
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case EM_GETMARGINS: {
-        const QMargins margins = state.line ? state.line->textMargins() : state.text->contentsMargins();
-        return MAKELONG(margins.left(), margins.right());
-    }
-    case EM_SETPASSWORDCHAR:
-        if (state.line) {
-            LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-            style = wParam ? (style | ES_PASSWORD) : (style & ~LONG_PTR(ES_PASSWORD));
-            SetWindowLongPtrW(hwnd, GWL_STYLE, style);
-            state.line->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
-        }
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case EM_CHARFROMPOS: {
-        const QPoint at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        int editor_index = 0;
-        if (state.line)
-            editor_index = state.line->cursorPositionAt(at);
-        else
-            editor_index = state.text->cursorForPosition(at).position();
-        const int index = ToWindowIndex(state, editor_index);
-        return MAKELONG(index, LineOfEditorIndex(state, editor_index));
-    }
-    case EM_GETLINECOUNT:
-        return static_cast<LRESULT>(Lines(state).size());
-    case EM_LINEINDEX: {
-        const auto lines = Lines(state);
-        int line = static_cast<int>(static_cast<LONG>(wParam));
-        if (line < 0) {
-            int start = 0;
-            int end = 0;
-            Selection(state, &start, &end);
-            line = LineOfEditorIndex(state, ToEditorIndex(state, start));
-        }
-        if (line >= static_cast<int>(lines.size()))
-            return -1;
-        return ToWindowIndex(state, lines[size_t(line)].first);
-    }
-    case EM_LINEFROMCHAR:
-    case EM_EXLINEFROMCHAR: {
-        LONG index = static_cast<LONG>(message == EM_EXLINEFROMCHAR ? lParam : static_cast<LPARAM>(wParam));
-        if (index < 0) {
-            int start = 0;
-            int end = 0;
-            Selection(state, &start, &end);
-            index = start;
-        }
-        return LineOfEditorIndex(state, ToEditorIndex(state, index));
-    }
-    case EM_LINELENGTH: {
-        const auto lines = Lines(state);
-        const int line = LineOfEditorIndex(state, ToEditorIndex(state, static_cast<int>(static_cast<LONG>(wParam))));
-        return lines.empty() ? 0 : lines[size_t(line)].second;
-    }
-    case EM_GETFIRSTVISIBLELINE:
-        return FirstVisibleLine(state);
-    case EM_LINESCROLL:
-        ScrollLines(state, static_cast<int>(lParam));
-        InvalidateRect(hwnd, nullptr, FALSE);
-        SyncScrollBars(state);
-        return TRUE;
+    case WM_UNDO:
+        return onClipboard(state, message);
     case WM_VSCROLL:
     case WM_HSCROLL:
-        if (state.text)
-            Scroll(state, message == WM_VSCROLL ? state.text->verticalScrollBar() : state.text->horizontalScrollBar(),
-                   LOWORD(wParam), static_cast<int>(HIWORD(wParam)));
-        return 0;
-    case EM_SCROLL: {
-        const int page = state.text ? std::max(1, state.text->viewport()->height() /
-                                                      std::max(1, QFontMetrics(state.text->font()).lineSpacing()))
-                                    : 1;
-        const int before = FirstVisibleLine(state);
-        const int by = wParam == SB_LINEUP ? -1 : wParam == SB_LINEDOWN ? 1 : wParam == SB_PAGEUP ? -page : page;
-        ScrollLines(state, by);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        SyncScrollBars(state);
-        return MAKELONG(static_cast<WORD>(FirstVisibleLine(state) - before), TRUE);
-    }
-    case EM_SETEVENTMASK: {
-        const DWORD previous = state.eventMask;
-        state.eventMask = static_cast<DWORD>(lParam);
-        return static_cast<LRESULT>(previous);
-    }
-    case EM_SETBKGNDCOLOR: {
-        const COLORREF previous = state.background.value_or(GetSysColor(COLOR_WINDOW));
-        state.background = wParam ? std::nullopt : std::optional<COLORREF>(static_cast<COLORREF>(lParam));
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return static_cast<LRESULT>(previous);
-    }
-    case EM_SETCHARFORMAT: {
-        const auto* format = reinterpret_cast<const CHARFORMAT2W*>(lParam);
-        if (!format)
-            return 0;
-        QFont font = state.editor()->font();
-        if (format->dwMask & CFM_FACE) {
-            const HFONT face =
-                CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, format->szFaceName);
-            font.setFamily(QtFontOfHandle(face).family());
-            DeleteObject(face);
-        }
-        if (format->dwMask & CFM_SIZE)
-            font.setPixelSize(std::max(1, static_cast<int>(format->yHeight * 96 / 1440)));
-        if (format->dwMask & CFM_BOLD)
-            font.setBold(format->dwEffects & CFE_BOLD);
-        if (format->dwMask & CFM_ITALIC)
-            font.setItalic(format->dwEffects & CFE_ITALIC);
-        if ((format->dwMask & CFM_COLOR) && !(format->dwEffects & CFE_AUTOCOLOR))
-            state.textColor = format->crTextColor;
-        state.editor()->setFont(font);
-        Layout(state);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    }
+        return onScrollBar(state, message, wParam);
     default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+        return EditClassMessage(state, message, wParam, lParam);
     }
 }
 

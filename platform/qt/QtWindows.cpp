@@ -1,13 +1,13 @@
 // Windows as widgets: on the GUI thread every window but a message-only one is a WindowWidget, which shows the
 // window's retained surface and its back buffer, and turns Qt's input into window messages.
-#include <platform/win32/QtWindows.h>
+#include <platform/qt/QtWindows.h>
 
 #include <platform/com/DragDrop.h>
+#include <platform/qt/QtBridge.h>
 #include <platform/win32/ComboBox.h>
 #include <platform/win32/DragDrop.h>
 #include <platform/win32/Edit.h>
 #include <platform/win32/Input.h>
-#include <platform/win32/QtBridge.h>
 #include <platform/win32/Region.h>
 #include <platform/win32/ScrollBars.h>
 #include <platform/win32/Tooltip.h>

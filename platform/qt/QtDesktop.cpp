@@ -1,9 +1,9 @@
 // The desktop services on Qt: non-native dialogs, QDesktopServices, the beep, QMenu, the clipboard.
-#include <platform/win32/QtWindows.h>
+#include <platform/qt/QtWindows.h>
 
+#include <platform/qt/QtBridge.h>
 #include <platform/win32/Clipboard.h>
 #include <platform/win32/Desktop.h>
-#include <platform/win32/QtBridge.h>
 
 #include <QAction>
 #include <QApplication>

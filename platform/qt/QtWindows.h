@@ -13,3 +13,9 @@ QWidget* WindowWidgetOf(HWND hwnd);
 
 // Installs Qt's dialogs, desktop services, menus and clipboard (see Desktop.h and Clipboard.h).
 void StartDesktopServices();
+
+// The standard control classes, which StartWindowWidgets registers: "edit" and "RichEdit20W"
+// (platform/win32/Edit.h), "combobox" (ComboBox.h) and "tooltips_class32" (Tooltip.h). GUI thread only.
+void RegisterEditClasses();
+void RegisterComboBoxClass();
+void RegisterTooltipClass();

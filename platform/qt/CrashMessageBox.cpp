@@ -8,8 +8,8 @@
 //
 // A crashed process cannot show the box itself: the fault may have left the heap or a lock taken, and the
 // box needs both. It starts this program instead, which has a clean process of its own.
+#include <platform/qt/QtBridge.h>
 #include <platform/win32/MessageBox.h>
-#include <platform/win32/QtBridge.h>
 
 #include <QApplication>
 
