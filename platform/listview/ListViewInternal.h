@@ -136,9 +136,13 @@ bool ScrollBy(ListView& view, int dx, int dy);
 void EnsureVisible(ListView& view, int index, bool partial_ok);
 RECT ClientArea(const ListView& view); // the items' area: the client less the header
 
-// Notifications and state (ListViewControl.cpp).
+// The window (ListViewControl.cpp).
 ListView* FindView(HWND hwnd);
+
+// Notifications and state (ListViewState.cpp).
 LRESULT Notify(const ListView& view, NMHDR* header, UINT code);
+// A notice about one item (-1: none), carrying its param.
+NMLISTVIEW ListNotice(const ListView& view, int index);
 // Changes the state bits `mask` of one item to `value`, asking LVN_ITEMCHANGING first; false when refused or
 // unchanged.
 bool SetItemState(ListView& view, int index, UINT mask, UINT value);
