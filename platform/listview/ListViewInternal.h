@@ -110,6 +110,8 @@ struct ListView {
 };
 
 // Geometry (ListViewLayout.cpp).
+// The height of a line of `font` (null: the default GUI font).
+int FontHeight(HFONT font);
 int LineHeight(const ListView& view);
 SIZE IconSize(const ListView& view); // the images of the current layout
 SIZE DefaultIconSpacing(const ListView& view);
