@@ -183,11 +183,274 @@ void MoveToPlace(Header& header, int index, int place)
     header.order.insert(header.order.begin() + place, index);
 }
 
-LRESULT HeaderMessage(Header& header, UINT message, WPARAM wParam, LPARAM lParam)
+// One handler per message; HeaderMessage's `switch` only routes. Messages the header does not answer go on to
+// DefWindowProcW unchanged.
+
+// HDM_ messages carry an item index or a count in wParam.
+int IndexOf(WPARAM wParam)
+{
+    return static_cast<int>(static_cast<LONG_PTR>(wParam));
+}
+
+bool Valid(const Header& header, int index)
+{
+    return index >= 0 && index < header.count();
+}
+
+LRESULT OnSetFont(Header& header, WPARAM wParam)
+{
+    header.font = reinterpret_cast<HFONT>(wParam);
+    InvalidateRect(header.hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnInsertItem(Header& header, int index, const HDITEMW* source)
+{
+    if (!source || index < 0)
+        return -1;
+    const int at = std::min(index, header.count());
+    HeaderItem item;
+    TakeItem(item, *source);
+    header.items.insert(header.items.begin() + at, item);
+    for (int& entry : header.order) {
+        if (entry >= at)
+            ++entry;
+    }
+    const int place = (source->mask & HDI_ORDER) ? std::clamp(source->iOrder, 0, header.count() - 1) : at;
+    header.order.insert(header.order.begin() + std::min(place, static_cast<int>(header.order.size())), at);
+    InvalidateRect(header.hwnd, nullptr, FALSE);
+    return at;
+}
+
+LRESULT OnDeleteItem(Header& header, int index)
+{
+    if (!Valid(header, index))
+        return FALSE;
+    header.items.erase(header.items.begin() + index);
+    header.order.erase(std::find(header.order.begin(), header.order.end(), index));
+    for (int& entry : header.order) {
+        if (entry > index)
+            --entry;
+    }
+    InvalidateRect(header.hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT OnGetItem(const Header& header, int index, HDITEMW* item)
+{
+    if (!item || !Valid(header, index))
+        return FALSE;
+    const HeaderItem& stored = header.items[size_t(index)];
+    if (item->mask & HDI_WIDTH)
+        item->cxy = stored.width;
+    if ((item->mask & HDI_TEXT) && item->pszText && item->cchTextMax > 0) {
+        const size_t count = std::min(stored.text.size(), size_t(item->cchTextMax - 1));
+        std::copy_n(stored.text.begin(), count, item->pszText);
+        item->pszText[count] = 0;
+    }
+    if (item->mask & HDI_FORMAT)
+        item->fmt = stored.fmt;
+    if (item->mask & HDI_LPARAM)
+        item->lParam = stored.param;
+    if (item->mask & HDI_IMAGE)
+        item->iImage = stored.image;
+    if (item->mask & HDI_ORDER)
+        item->iOrder =
+            static_cast<int>(std::find(header.order.begin(), header.order.end(), index) - header.order.begin());
+    return TRUE;
+}
+
+LRESULT OnSetItem(Header& header, int index, const HDITEMW* source)
+{
+    if (!source || !Valid(header, index))
+        return FALSE;
+    TakeItem(header.items[size_t(index)], *source);
+    if (source->mask & HDI_ORDER)
+        MoveToPlace(header, index, source->iOrder);
+    InvalidateRect(header.hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+LRESULT OnGetItemRect(const Header& header, int index, RECT* rect)
+{
+    if (!rect || !Valid(header, index))
+        return FALSE;
+    *rect = ItemBox(header, index);
+    return TRUE;
+}
+
+LRESULT OnHitTest(const Header& header, HDHITTESTINFO* hit)
+{
+    if (!hit)
+        return -1;
+    const int divider = DividerAt(header, hit->pt.x);
+    hit->iItem = divider >= 0 ? divider : ItemAt(header, hit->pt);
+    hit->flags = divider >= 0 ? HHT_ONDIVIDER : hit->iItem >= 0 ? HHT_ONHEADER : HHT_NOWHERE;
+    return hit->iItem;
+}
+
+// The header takes the top of the rectangle, one line of its font high.
+LRESULT OnLayout(const Header& header, HDLAYOUT* layout)
+{
+    if (!layout || !layout->prc || !layout->pwpos)
+        return FALSE;
+    const int height = FontHeight(header.font) + 6;
+    *layout->pwpos = WINDOWPOS{
+        header.hwnd, nullptr, layout->prc->left, layout->prc->top, layout->prc->right - layout->prc->left, height, 0};
+    layout->prc->top += height;
+    return TRUE;
+}
+
+LRESULT OnOrderToIndex(const Header& header, int place)
+{
+    return place >= 0 && place < static_cast<int>(header.order.size()) ? header.order[size_t(place)] : place;
+}
+
+LRESULT OnGetOrderArray(const Header& header, WPARAM count, int* order)
+{
+    if (!order || count != header.order.size())
+        return FALSE;
+    std::copy(header.order.begin(), header.order.end(), order);
+    return TRUE;
+}
+
+// Only a permutation of the items stands as a new order.
+LRESULT OnSetOrderArray(Header& header, WPARAM count, const int* order)
+{
+    if (!order || count != header.order.size())
+        return FALSE;
+    std::vector<int> wanted(order, order + count);
+    std::vector<int> sorted = wanted;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int> every(count);
+    std::iota(every.begin(), every.end(), 0);
+    if (sorted != every)
+        return FALSE;
+    header.order = wanted;
+    InvalidateRect(header.hwnd, nullptr, FALSE);
+    return TRUE;
+}
+
+// On a divider the press starts a track the parent may refuse; on a button it waits for the release or a drag.
+LRESULT OnLeftButtonDown(Header& header, POINT point)
 {
     const HWND hwnd = header.hwnd;
-    const int index = static_cast<int>(static_cast<LONG_PTR>(wParam));
-    const bool valid = index >= 0 && index < header.count();
+    const int divider = DividerAt(header, point.x);
+    if (divider >= 0) {
+        HDITEMW item{};
+        item.mask = HDI_WIDTH;
+        item.cxy = header.items[size_t(divider)].width;
+        if (NotifyHeader(header, HDN_BEGINTRACKW, divider, &item))
+            return 0;
+        header.tracking = divider;
+        header.trackLeft = ItemBox(header, divider).left;
+        SetCapture(hwnd);
+        return 0;
+    }
+    header.pressedItem = ItemAt(header, point);
+    header.pressAt = point;
+    header.dragging = false;
+    if (header.pressedItem >= 0) {
+        SetCapture(hwnd);
+        InvalidateRect(hwnd, nullptr, FALSE);
+    }
+    return 0;
+}
+
+LRESULT OnLeftButtonDoubleClick(Header& header, POINT point)
+{
+    const int divider = DividerAt(header, point.x);
+    if (divider >= 0)
+        NotifyHeader(header, HDN_DIVIDERDBLCLICKW, divider, nullptr);
+    return 0;
+}
+
+LRESULT OnMouseMove(Header& header, POINT point)
+{
+    const HWND hwnd = header.hwnd;
+    if (header.tracking >= 0) {
+        HDITEMW item{};
+        item.mask = HDI_WIDTH;
+        item.cxy = std::max<int>(point.x - header.trackLeft, 0);
+        if (NotifyHeader(header, HDN_TRACKW, header.tracking, &item))
+            return 0;
+        if (GetWindowLongPtrW(hwnd, GWL_STYLE) & HDS_FULLDRAG)
+            SetWidth(header, header.tracking, item.cxy);
+        return 0;
+    }
+    if (header.pressedItem >= 0 && !header.dragging && (GetWindowLongPtrW(hwnd, GWL_STYLE) & HDS_DRAGDROP) &&
+        (std::abs(point.x - header.pressAt.x) > GetSystemMetrics(SM_CXDRAG))) {
+        HDITEMW item{};
+        if (!NotifyHeader(header, HDN_BEGINDRAG, header.pressedItem, &item)) {
+            header.dragging = true;
+            InvalidateRect(hwnd, nullptr, FALSE);
+        }
+    }
+    return 0;
+}
+
+LRESULT OnRightButtonUp(Header& header)
+{
+    // The notice carries no point: the receiver asks where the cursor is.
+    NotifyHeader(header, NM_RCLICK, -1, nullptr);
+    return 0;
+}
+
+// The release ends a track, a drag to another place, or a click on a button.
+LRESULT OnLeftButtonUp(Header& header, POINT point)
+{
+    const HWND hwnd = header.hwnd;
+    if (header.tracking >= 0) {
+        const int tracked = header.tracking;
+        header.tracking = -1;
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+        HDITEMW item{};
+        item.mask = HDI_WIDTH;
+        item.cxy = std::max<int>(point.x - header.trackLeft, 0);
+        NotifyHeader(header, HDN_ENDTRACKW, tracked, &item);
+        SetWidth(header, tracked, item.cxy);
+        return 0;
+    }
+    const int pressed = header.pressedItem;
+    const bool dragged = header.dragging;
+    header.pressedItem = -1;
+    header.dragging = false;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    if (pressed >= 0 && dragged) {
+        HDITEMW item{};
+        item.mask = HDI_ORDER;
+        item.iOrder = PlaceAt(header, point.x);
+        if (!NotifyHeader(header, HDN_ENDDRAG, pressed, &item)) {
+            MoveToPlace(header, pressed, item.iOrder);
+            HDITEMW changed{};
+            changed.mask = HDI_ORDER;
+            changed.iOrder = item.iOrder;
+            NotifyHeader(header, HDN_ITEMCHANGEDW, pressed, &changed);
+        }
+    }
+    // A drag lets the capture go only once its new order stands: whoever watches the capture reads it then.
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    if (pressed < 0 || dragged)
+        return 0;
+    if (ItemAt(header, point) == pressed && (GetWindowLongPtrW(hwnd, GWL_STYLE) & HDS_BUTTONS))
+        NotifyHeader(header, HDN_ITEMCLICKW, pressed, nullptr);
+    return 0;
+}
+
+// Losing the capture drops a track, a press and a drag alike.
+void OnCaptureChanged(Header& header)
+{
+    header.tracking = -1;
+    header.pressedItem = -1;
+    header.dragging = false;
+    InvalidateRect(header.hwnd, nullptr, FALSE);
+}
+
+LRESULT HeaderMessage(Header& header, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
     case WM_PAINT:
         Paint(header);
@@ -195,233 +458,46 @@ LRESULT HeaderMessage(Header& header, UINT message, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND:
         return 1;
     case WM_SETFONT:
-        header.font = reinterpret_cast<HFONT>(wParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
+        return OnSetFont(header, wParam);
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(header.font);
     case HDM_GETITEMCOUNT:
         return header.count();
-    case HDM_INSERTITEMW: {
-        const auto* source = reinterpret_cast<const HDITEMW*>(lParam);
-        if (!source || index < 0)
-            return -1;
-        const int at = std::min(index, header.count());
-        HeaderItem item;
-        TakeItem(item, *source);
-        header.items.insert(header.items.begin() + at, item);
-        for (int& entry : header.order) {
-            if (entry >= at)
-                ++entry;
-        }
-        const int place = (source->mask & HDI_ORDER) ? std::clamp(source->iOrder, 0, header.count() - 1) : at;
-        header.order.insert(header.order.begin() + std::min(place, static_cast<int>(header.order.size())), at);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return at;
-    }
-    case HDM_DELETEITEM: {
-        if (!valid)
-            return FALSE;
-        header.items.erase(header.items.begin() + index);
-        header.order.erase(std::find(header.order.begin(), header.order.end(), index));
-        for (int& entry : header.order) {
-            if (entry > index)
-                --entry;
-        }
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    }
-    case HDM_GETITEMW: {
-        auto* item = reinterpret_cast<HDITEMW*>(lParam);
-        if (!item || !valid)
-            return FALSE;
-        const HeaderItem& stored = header.items[size_t(index)];
-        if (item->mask & HDI_WIDTH)
-            item->cxy = stored.width;
-        if ((item->mask & HDI_TEXT) && item->pszText && item->cchTextMax > 0) {
-            const size_t count = std::min(stored.text.size(), size_t(item->cchTextMax - 1));
-            std::copy_n(stored.text.begin(), count, item->pszText);
-            item->pszText[count] = 0;
-        }
-        if (item->mask & HDI_FORMAT)
-            item->fmt = stored.fmt;
-        if (item->mask & HDI_LPARAM)
-            item->lParam = stored.param;
-        if (item->mask & HDI_IMAGE)
-            item->iImage = stored.image;
-        if (item->mask & HDI_ORDER)
-            item->iOrder =
-                static_cast<int>(std::find(header.order.begin(), header.order.end(), index) - header.order.begin());
-        return TRUE;
-    }
-    case HDM_SETITEMW: {
-        const auto* source = reinterpret_cast<const HDITEMW*>(lParam);
-        if (!source || !valid)
-            return FALSE;
-        TakeItem(header.items[size_t(index)], *source);
-        if (source->mask & HDI_ORDER)
-            MoveToPlace(header, index, source->iOrder);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    }
-    case HDM_GETITEMRECT: {
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        if (!rect || !valid)
-            return FALSE;
-        *rect = ItemBox(header, index);
-        return TRUE;
-    }
-    case HDM_HITTEST: {
-        auto* hit = reinterpret_cast<HDHITTESTINFO*>(lParam);
-        if (!hit)
-            return -1;
-        const int divider = DividerAt(header, hit->pt.x);
-        hit->iItem = divider >= 0 ? divider : ItemAt(header, hit->pt);
-        hit->flags = divider >= 0 ? HHT_ONDIVIDER : hit->iItem >= 0 ? HHT_ONHEADER : HHT_NOWHERE;
-        return hit->iItem;
-    }
-    case HDM_LAYOUT: {
-        auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
-        if (!layout || !layout->prc || !layout->pwpos)
-            return FALSE;
-        const HDC screen = GetDC(nullptr);
-        const HGDIOBJ old =
-            SelectObject(screen, header.font ? static_cast<HGDIOBJ>(header.font) : GetStockObject(DEFAULT_GUI_FONT));
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(screen, &metrics);
-        SelectObject(screen, old);
-        ReleaseDC(nullptr, screen);
-        const int height = metrics.tmHeight + 6;
-        *layout->pwpos = WINDOWPOS{
-            hwnd, nullptr, layout->prc->left, layout->prc->top, layout->prc->right - layout->prc->left, height, 0};
-        layout->prc->top += height;
-        return TRUE;
-    }
+    case HDM_INSERTITEMW:
+        return OnInsertItem(header, IndexOf(wParam), reinterpret_cast<const HDITEMW*>(lParam));
+    case HDM_DELETEITEM:
+        return OnDeleteItem(header, IndexOf(wParam));
+    case HDM_GETITEMW:
+        return OnGetItem(header, IndexOf(wParam), reinterpret_cast<HDITEMW*>(lParam));
+    case HDM_SETITEMW:
+        return OnSetItem(header, IndexOf(wParam), reinterpret_cast<const HDITEMW*>(lParam));
+    case HDM_GETITEMRECT:
+        return OnGetItemRect(header, IndexOf(wParam), reinterpret_cast<RECT*>(lParam));
+    case HDM_HITTEST:
+        return OnHitTest(header, reinterpret_cast<HDHITTESTINFO*>(lParam));
+    case HDM_LAYOUT:
+        return OnLayout(header, reinterpret_cast<HDLAYOUT*>(lParam));
     case HDM_ORDERTOINDEX:
-        return index >= 0 && index < static_cast<int>(header.order.size()) ? header.order[size_t(index)] : index;
+        return OnOrderToIndex(header, IndexOf(wParam));
     case HDM_GETORDERARRAY:
-    case HDM_SETORDERARRAY: {
-        auto* order = reinterpret_cast<int*>(lParam);
-        if (!order || wParam != header.order.size())
-            return FALSE;
-        if (message == HDM_GETORDERARRAY) {
-            std::copy(header.order.begin(), header.order.end(), order);
-            return TRUE;
-        }
-        std::vector<int> wanted(order, order + wParam);
-        std::vector<int> sorted = wanted;
-        std::sort(sorted.begin(), sorted.end());
-        std::vector<int> every(wParam);
-        std::iota(every.begin(), every.end(), 0);
-        if (sorted != every)
-            return FALSE;
-        header.order = wanted;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    }
-    case WM_LBUTTONDOWN: {
-        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        const int divider = DividerAt(header, point.x);
-        if (divider >= 0) {
-            HDITEMW item{};
-            item.mask = HDI_WIDTH;
-            item.cxy = header.items[size_t(divider)].width;
-            if (NotifyHeader(header, HDN_BEGINTRACKW, divider, &item))
-                return 0;
-            header.tracking = divider;
-            header.trackLeft = ItemBox(header, divider).left;
-            SetCapture(hwnd);
-            return 0;
-        }
-        header.pressedItem = ItemAt(header, point);
-        header.pressAt = point;
-        header.dragging = false;
-        if (header.pressedItem >= 0) {
-            SetCapture(hwnd);
-            InvalidateRect(hwnd, nullptr, FALSE);
-        }
-        return 0;
-    }
-    case WM_LBUTTONDBLCLK: {
-        const int divider = DividerAt(header, GET_X_LPARAM(lParam));
-        if (divider >= 0)
-            NotifyHeader(header, HDN_DIVIDERDBLCLICKW, divider, nullptr);
-        return 0;
-    }
-    case WM_MOUSEMOVE: {
-        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (header.tracking >= 0) {
-            HDITEMW item{};
-            item.mask = HDI_WIDTH;
-            item.cxy = std::max<int>(point.x - header.trackLeft, 0);
-            if (NotifyHeader(header, HDN_TRACKW, header.tracking, &item))
-                return 0;
-            if (GetWindowLongPtrW(hwnd, GWL_STYLE) & HDS_FULLDRAG)
-                SetWidth(header, header.tracking, item.cxy);
-            return 0;
-        }
-        if (header.pressedItem >= 0 && !header.dragging && (GetWindowLongPtrW(hwnd, GWL_STYLE) & HDS_DRAGDROP) &&
-            (std::abs(point.x - header.pressAt.x) > GetSystemMetrics(SM_CXDRAG))) {
-            HDITEMW item{};
-            if (!NotifyHeader(header, HDN_BEGINDRAG, header.pressedItem, &item)) {
-                header.dragging = true;
-                InvalidateRect(hwnd, nullptr, FALSE);
-            }
-        }
-        return 0;
-    }
+        return OnGetOrderArray(header, wParam, reinterpret_cast<int*>(lParam));
+    case HDM_SETORDERARRAY:
+        return OnSetOrderArray(header, wParam, reinterpret_cast<const int*>(lParam));
+    case WM_LBUTTONDOWN:
+        return OnLeftButtonDown(header, point);
+    case WM_LBUTTONDBLCLK:
+        return OnLeftButtonDoubleClick(header, point);
+    case WM_MOUSEMOVE:
+        return OnMouseMove(header, point);
     case WM_RBUTTONUP:
-        // The notice carries no point: the receiver asks where the cursor is.
-        NotifyHeader(header, NM_RCLICK, -1, nullptr);
-        return 0;
-    case WM_LBUTTONUP: {
-        const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (header.tracking >= 0) {
-            const int tracked = header.tracking;
-            header.tracking = -1;
-            if (GetCapture() == hwnd)
-                ReleaseCapture();
-            HDITEMW item{};
-            item.mask = HDI_WIDTH;
-            item.cxy = std::max<int>(point.x - header.trackLeft, 0);
-            NotifyHeader(header, HDN_ENDTRACKW, tracked, &item);
-            SetWidth(header, tracked, item.cxy);
-            return 0;
-        }
-        const int pressed = header.pressedItem;
-        const bool dragged = header.dragging;
-        header.pressedItem = -1;
-        header.dragging = false;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        if (pressed >= 0 && dragged) {
-            HDITEMW item{};
-            item.mask = HDI_ORDER;
-            item.iOrder = PlaceAt(header, point.x);
-            if (!NotifyHeader(header, HDN_ENDDRAG, pressed, &item)) {
-                MoveToPlace(header, pressed, item.iOrder);
-                HDITEMW changed{};
-                changed.mask = HDI_ORDER;
-                changed.iOrder = item.iOrder;
-                NotifyHeader(header, HDN_ITEMCHANGEDW, pressed, &changed);
-            }
-        }
-        // A drag lets the capture go only once its new order stands: whoever watches the capture reads it then.
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
-        if (pressed < 0 || dragged)
-            return 0;
-        if (ItemAt(header, point) == pressed && (GetWindowLongPtrW(hwnd, GWL_STYLE) & HDS_BUTTONS))
-            NotifyHeader(header, HDN_ITEMCLICKW, pressed, nullptr);
-        return 0;
-    }
+        return OnRightButtonUp(header);
+    case WM_LBUTTONUP:
+        return OnLeftButtonUp(header, point);
     case WM_CAPTURECHANGED:
-        header.tracking = -1;
-        header.pressedItem = -1;
-        header.dragging = false;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+        OnCaptureChanged(header);
+        return DefWindowProcW(header.hwnd, message, wParam, lParam);
     default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+        return DefWindowProcW(header.hwnd, message, wParam, lParam);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <platform/win32/SystemMetrics.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -35,14 +36,6 @@ void TakeText(LPCWSTR source, std::u16string* text, bool* callback)
 {
     *callback = source == LPSTR_TEXTCALLBACKW;
     *text = (*callback || !source) ? std::u16string() : std::u16string(source);
-}
-
-NMLISTVIEW ListNotice(const ListView& view, int index)
-{
-    NMLISTVIEW notice{};
-    notice.iItem = index;
-    notice.lParam = view.valid(index) ? view.items[size_t(index)].param : 0;
-    return notice;
 }
 
 // Changes text, image, param or indent of an item or a sub-item, with LVN_ITEMCHANGING / LVN_ITEMCHANGED for
@@ -438,443 +431,783 @@ void HeaderNotice(ListView& view, NMHDR* notice)
     }
 }
 
-LRESULT ViewMessage(ListView& view, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const HWND hwnd = view.hwnd;
-    const int index = static_cast<int>(static_cast<LONG_PTR>(wParam));
-    switch (message) {
-    case WM_CREATE: {
-        const DWORD header_style = WS_CHILD | HDS_HORZ | ((view.style() & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
-        view.header = CreateWindowExW(0, WC_HEADERW, u"", header_style, 0, 0, 0, 0, hwnd, nullptr, nullptr, nullptr);
-        MeasureOwnerRows(view);
-        InvalidateLayout(view);
-        return 0;
-    }
-    case WM_SIZE:
-        InvalidateLayout(view);
-        return 0;
-    case WM_PAINT:
-        Paint(view);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETREDRAW:
-        view.redraw = wParam != 0;
-        if (view.redraw) {
-            UpdateScrollBars(view);
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
-    case WM_SETFONT:
-        view.font = reinterpret_cast<HFONT>(wParam);
-        if (view.header)
-            SendMessageW(view.header, WM_SETFONT, wParam, lParam);
-        MeasureOwnerRows(view);
-        InvalidateLayout(view);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(view.font);
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        NMHDR notice{};
-        Notify(view, &notice, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    }
-    case WM_NOTIFY: {
-        auto* notice = reinterpret_cast<NMHDR*>(lParam);
-        if (notice && notice->hwndFrom == view.header) {
-            // The header's news goes on to the list view's parent, which may refuse a track or a drag.
-            const LRESULT answer = SendMessageW(GetParent(hwnd), WM_NOTIFY, wParam, lParam);
-            if (!answer)
-                HeaderNotice(view, notice);
-            return answer;
-        }
-        return 0;
-    }
-    case WM_VSCROLL:
-    case WM_HSCROLL: {
-        const int bar = message == WM_VSCROLL ? SB_VERT : SB_HORZ;
-        const RECT area = ClientArea(view);
-        const int page = bar == SB_VERT ? area.bottom - area.top : area.right - area.left;
-        const int line = view.view() == LVS_ICON ? IconSpacing(view).cy / 2 : RowHeight(view);
-        const int now = bar == SB_VERT ? view.origin.y : view.origin.x;
-        int to = now;
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP:
-            to -= line;
-            break;
-        case SB_LINEDOWN:
-            to += line;
-            break;
-        case SB_PAGEUP:
-            to -= page;
-            break;
-        case SB_PAGEDOWN:
-            to += page;
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            to = static_cast<short>(HIWORD(wParam));
-            break;
-        case SB_TOP:
-            to = 0;
-            break;
-        case SB_BOTTOM:
-            to = 1 << 30;
-            break;
-        default:
-            break;
-        }
-        ScrollBy(view, bar == SB_HORZ ? to - now : 0, bar == SB_VERT ? to - now : 0);
-        return 0;
-    }
-    case WM_MOUSEWHEEL: {
-        const int line = view.view() == LVS_ICON ? IconSpacing(view).cy / 2 : RowHeight(view);
-        const int steps = -GET_WHEEL_DELTA_WPARAM(wParam) * 3 / WHEEL_DELTA;
-        const bool across = view.view() == LVS_LIST || (view.iconView() && view.alignLeft());
-        ScrollBy(view, across ? steps * line : 0, across ? 0 : steps * line);
-        return 0;
-    }
-    case WM_KEYDOWN:
-        if (KeyDown(view, wParam))
-            return 0;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MOUSEMOVE:
-    case WM_CAPTURECHANGED:
-        return MouseMessage(view, message, wParam, lParam);
+// One handler per message, or per family of messages that share their work; ViewMessage finds it in kRoutes.
+// Every handler takes the message as the window procedure received it, so that one that does not answer passes
+// it on to DefWindowProcW unchanged.
+using Handler = LRESULT (*)(ListView& view, UINT message, WPARAM wParam, LPARAM lParam);
 
-    case LVM_GETITEMCOUNT:
-        return view.count();
-    case LVM_SETITEMCOUNT:
-        view.items.reserve(static_cast<size_t>(std::max(index, 0)));
-        return TRUE;
-    case LVM_INSERTITEMW:
-        return InsertItem(view, reinterpret_cast<const LVITEMW*>(lParam));
-    case LVM_DELETEITEM:
-        return DeleteItem(view, index);
-    case LVM_DELETEALLITEMS:
-        return DeleteAll(view);
-    case LVM_GETITEMW:
-        return GetItem(view, reinterpret_cast<LVITEMW*>(lParam));
-    case LVM_SETITEMW:
-        return lParam ? SetItem(view, *reinterpret_cast<const LVITEMW*>(lParam)) : FALSE;
-    case LVM_SETITEMTEXTW: {
-        auto* item = reinterpret_cast<LVITEMW*>(lParam);
-        if (!item)
-            return FALSE;
-        LVITEMW change = *item;
-        change.mask = LVIF_TEXT;
-        change.iItem = index;
-        return SetItem(view, change);
+// Most LVM_ messages carry an item or column index in wParam, -1 included.
+int IndexOf(WPARAM wParam)
+{
+    return static_cast<int>(static_cast<LONG_PTR>(wParam));
+}
+
+// The window.
+
+LRESULT OnCreate(ListView& view, UINT, WPARAM, LPARAM)
+{
+    const DWORD header_style = WS_CHILD | HDS_HORZ | ((view.style() & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
+    view.header = CreateWindowExW(0, WC_HEADERW, u"", header_style, 0, 0, 0, 0, view.hwnd, nullptr, nullptr, nullptr);
+    MeasureOwnerRows(view);
+    InvalidateLayout(view);
+    return 0;
+}
+
+LRESULT OnSize(ListView& view, UINT, WPARAM, LPARAM)
+{
+    InvalidateLayout(view);
+    return 0;
+}
+
+LRESULT OnPaint(ListView& view, UINT, WPARAM, LPARAM)
+{
+    Paint(view);
+    return 0;
+}
+
+LRESULT OnEraseBackground(ListView&, UINT, WPARAM, LPARAM)
+{
+    return 1;
+}
+
+LRESULT OnSetRedraw(ListView& view, UINT, WPARAM wParam, LPARAM)
+{
+    view.redraw = wParam != 0;
+    if (view.redraw) {
+        UpdateScrollBars(view);
+        InvalidateRect(view.hwnd, nullptr, TRUE);
     }
-    case LVM_GETITEMTEXTW: {
-        auto* item = reinterpret_cast<LVITEMW*>(lParam);
-        if (!item || !view.valid(index))
-            return 0;
-        const std::u16string text = DisplayText(view, index, item->iSubItem);
-        CopyText(text, item->pszText, item->cchTextMax);
-        return static_cast<LRESULT>(std::min<size_t>(text.size(), size_t(std::max(item->cchTextMax - 1, 0))));
+    return 0;
+}
+
+LRESULT OnSetFont(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    view.font = reinterpret_cast<HFONT>(wParam);
+    if (view.header)
+        SendMessageW(view.header, WM_SETFONT, wParam, lParam);
+    MeasureOwnerRows(view);
+    InvalidateLayout(view);
+    return 0;
+}
+
+LRESULT OnGetFont(ListView& view, UINT, WPARAM, LPARAM)
+{
+    return reinterpret_cast<LRESULT>(view.font);
+}
+
+LRESULT OnGetDialogCode(ListView&, UINT, WPARAM, LPARAM)
+{
+    return DLGC_WANTARROWS | DLGC_WANTCHARS;
+}
+
+// WM_SETFOCUS, WM_KILLFOCUS.
+LRESULT OnFocus(ListView& view, UINT message, WPARAM, LPARAM)
+{
+    NMHDR notice{};
+    Notify(view, &notice, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+    InvalidateRect(view.hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT OnNotify(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    auto* notice = reinterpret_cast<NMHDR*>(lParam);
+    if (notice && notice->hwndFrom == view.header) {
+        // The header's news goes on to the list view's parent, which may refuse a track or a drag.
+        const LRESULT answer = SendMessageW(GetParent(view.hwnd), WM_NOTIFY, wParam, lParam);
+        if (!answer)
+            HeaderNotice(view, notice);
+        return answer;
     }
-    case LVM_SETITEMSTATE: {
-        const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
-        if (!item)
-            return FALSE;
-        if (index == -1) {
-            for (int i = 0; i < view.count(); ++i)
-                SetItemState(view, i, item->stateMask, item->state);
-            return TRUE;
-        }
-        if (!view.valid(index))
-            return FALSE;
-        SetItemState(view, index, item->stateMask, item->state);
+    return 0;
+}
+
+// WM_VSCROLL, WM_HSCROLL.
+LRESULT OnScroll(ListView& view, UINT message, WPARAM wParam, LPARAM)
+{
+    const int bar = message == WM_VSCROLL ? SB_VERT : SB_HORZ;
+    const RECT area = ClientArea(view);
+    const int page = bar == SB_VERT ? area.bottom - area.top : area.right - area.left;
+    const int line = view.view() == LVS_ICON ? IconSpacing(view).cy / 2 : RowHeight(view);
+    const int now = bar == SB_VERT ? view.origin.y : view.origin.x;
+    int to = now;
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+        to -= line;
+        break;
+    case SB_LINEDOWN:
+        to += line;
+        break;
+    case SB_PAGEUP:
+        to -= page;
+        break;
+    case SB_PAGEDOWN:
+        to += page;
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        to = static_cast<short>(HIWORD(wParam));
+        break;
+    case SB_TOP:
+        to = 0;
+        break;
+    case SB_BOTTOM:
+        to = 1 << 30;
+        break;
+    default:
+        break;
+    }
+    ScrollBy(view, bar == SB_HORZ ? to - now : 0, bar == SB_VERT ? to - now : 0);
+    return 0;
+}
+
+LRESULT OnMouseWheel(ListView& view, UINT, WPARAM wParam, LPARAM)
+{
+    const int line = view.view() == LVS_ICON ? IconSpacing(view).cy / 2 : RowHeight(view);
+    const int steps = -GET_WHEEL_DELTA_WPARAM(wParam) * 3 / WHEEL_DELTA;
+    const bool across = view.view() == LVS_LIST || (view.iconView() && view.alignLeft());
+    ScrollBy(view, across ? steps * line : 0, across ? 0 : steps * line);
+    return 0;
+}
+
+LRESULT OnKeyDown(ListView& view, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (KeyDown(view, wParam))
+        return 0;
+    return DefWindowProcW(view.hwnd, message, wParam, lParam);
+}
+
+// Items.
+
+LRESULT OnGetItemCount(ListView& view, UINT, WPARAM, LPARAM)
+{
+    return view.count();
+}
+
+LRESULT OnSetItemCount(ListView& view, UINT, WPARAM wParam, LPARAM)
+{
+    view.items.reserve(static_cast<size_t>(std::max(IndexOf(wParam), 0)));
+    return TRUE;
+}
+
+LRESULT OnInsertItem(ListView& view, UINT, WPARAM, LPARAM lParam)
+{
+    return InsertItem(view, reinterpret_cast<const LVITEMW*>(lParam));
+}
+
+LRESULT OnDeleteItem(ListView& view, UINT, WPARAM wParam, LPARAM)
+{
+    return DeleteItem(view, IndexOf(wParam));
+}
+
+LRESULT OnDeleteAllItems(ListView& view, UINT, WPARAM, LPARAM)
+{
+    return DeleteAll(view);
+}
+
+LRESULT OnGetItem(ListView& view, UINT, WPARAM, LPARAM lParam)
+{
+    return GetItem(view, reinterpret_cast<LVITEMW*>(lParam));
+}
+
+LRESULT OnSetItem(ListView& view, UINT, WPARAM, LPARAM lParam)
+{
+    return lParam ? SetItem(view, *reinterpret_cast<const LVITEMW*>(lParam)) : FALSE;
+}
+
+LRESULT OnSetItemText(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    auto* item = reinterpret_cast<LVITEMW*>(lParam);
+    if (!item)
+        return FALSE;
+    LVITEMW change = *item;
+    change.mask = LVIF_TEXT;
+    change.iItem = IndexOf(wParam);
+    return SetItem(view, change);
+}
+
+LRESULT OnGetItemText(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    const int index = IndexOf(wParam);
+    auto* item = reinterpret_cast<LVITEMW*>(lParam);
+    if (!item || !view.valid(index))
+        return 0;
+    const std::u16string text = DisplayText(view, index, item->iSubItem);
+    CopyText(text, item->pszText, item->cchTextMax);
+    return static_cast<LRESULT>(std::min<size_t>(text.size(), size_t(std::max(item->cchTextMax - 1, 0))));
+}
+
+LRESULT OnSetItemState(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    const int index = IndexOf(wParam);
+    const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
+    if (!item)
+        return FALSE;
+    if (index == -1) {
+        for (int i = 0; i < view.count(); ++i)
+            SetItemState(view, i, item->stateMask, item->state);
         return TRUE;
     }
-    case LVM_GETITEMSTATE:
-        return view.valid(index) ? static_cast<LRESULT>(view.items[size_t(index)].state & static_cast<UINT>(lParam))
-                                 : 0;
-    case LVM_GETSELECTEDCOUNT:
-        return std::count_if(view.items.begin(), view.items.end(),
-                             [](const Item& item) { return item.state & LVIS_SELECTED; });
-    case LVM_GETNEXTITEM:
-        return NextItem(view, index, static_cast<UINT>(lParam));
-    case LVM_FINDITEMW:
-        return FindItem(view, index, reinterpret_cast<const LVFINDINFOW*>(lParam));
-    case LVM_GETITEMRECT: {
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        return rect && ItemRect(view, index, rect->left, rect) ? TRUE : FALSE;
-    }
-    case LVM_GETITEMPOSITION: {
-        auto* point = reinterpret_cast<POINT*>(lParam);
-        RECT bounds{};
-        if (!point || !ItemRect(view, index, LVIR_BOUNDS, &bounds))
-            return FALSE;
-        *point = POINT{bounds.left, bounds.top};
-        return TRUE;
-    }
-    case LVM_HITTEST:
-    case LVM_SUBITEMHITTEST: {
-        auto* hit = reinterpret_cast<LVHITTESTINFO*>(lParam);
-        if (!hit)
-            return -1;
-        hit->iItem = HitTest(view, hit->pt, &hit->flags);
-        hit->iSubItem = 0;
-        if (message == LVM_SUBITEMHITTEST && hit->iItem >= 0 && view.view() == LVS_REPORT) {
-            int x = ClientArea(view).left - view.origin.x;
-            for (int column : ColumnOrder(view)) {
-                const int width = view.columns[size_t(column)].width;
-                if (hit->pt.x >= x && hit->pt.x < x + width)
-                    hit->iSubItem = view.columns[size_t(column)].subItem;
-                x += width;
-            }
-        }
-        return hit->iItem;
-    }
-    case LVM_ENSUREVISIBLE:
-        if (!view.valid(index))
-            return FALSE;
-        EnsureVisible(view, index, lParam != 0);
-        return TRUE;
-    case LVM_SCROLL:
-        return ScrollBy(view, index, static_cast<int>(lParam)) ? TRUE : FALSE;
-    case LVM_REDRAWITEMS:
-        for (int i = std::max(index, 0); i <= std::min(static_cast<int>(lParam), view.count() - 1); ++i)
-            InvalidateItem(view, i);
-        return TRUE;
-    case LVM_UPDATE:
-        if (!view.valid(index))
-            return FALSE;
-        InvalidateLayout(view);
-        return TRUE;
-    case LVM_ARRANGE:
-        InvalidateLayout(view);
-        return TRUE;
-    case LVM_SORTITEMS:
-        if (!lParam)
-            return FALSE;
-        Sort(view, static_cast<LPARAM>(wParam), reinterpret_cast<PFNLVCOMPARE>(lParam));
-        return TRUE;
-    case LVM_GETTOPINDEX: {
-        if (view.iconView())
-            return 0;
-        for (int i = 0; i < view.count(); ++i) {
-            RECT bounds{};
-            const RECT area = ClientArea(view);
-            if (ItemRect(view, i, LVIR_BOUNDS, &bounds) && bounds.bottom > area.top && bounds.right > area.left)
-                return i;
-        }
+    if (!view.valid(index))
+        return FALSE;
+    SetItemState(view, index, item->stateMask, item->state);
+    return TRUE;
+}
+
+LRESULT OnGetItemState(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    const int index = IndexOf(wParam);
+    return view.valid(index) ? static_cast<LRESULT>(view.items[size_t(index)].state & static_cast<UINT>(lParam)) : 0;
+}
+
+LRESULT OnGetSelectedCount(ListView& view, UINT, WPARAM, LPARAM)
+{
+    return std::count_if(view.items.begin(), view.items.end(),
+                         [](const Item& item) { return item.state & LVIS_SELECTED; });
+}
+
+LRESULT OnGetNextItem(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    return NextItem(view, IndexOf(wParam), static_cast<UINT>(lParam));
+}
+
+LRESULT OnFindItem(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    return FindItem(view, IndexOf(wParam), reinterpret_cast<const LVFINDINFOW*>(lParam));
+}
+
+LRESULT OnSortItems(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    if (!lParam)
+        return FALSE;
+    Sort(view, static_cast<LPARAM>(wParam), reinterpret_cast<PFNLVCOMPARE>(lParam));
+    return TRUE;
+}
+
+LRESULT OnRedrawItems(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    for (int i = std::max(IndexOf(wParam), 0); i <= std::min(static_cast<int>(lParam), view.count() - 1); ++i)
+        InvalidateItem(view, i);
+    return TRUE;
+}
+
+LRESULT OnUpdate(ListView& view, UINT, WPARAM wParam, LPARAM)
+{
+    if (!view.valid(IndexOf(wParam)))
+        return FALSE;
+    InvalidateLayout(view);
+    return TRUE;
+}
+
+// LVM_EDITLABELW: an index below 0 cancels the edit under way.
+LRESULT OnEditLabel(ListView& view, UINT, WPARAM wParam, LPARAM)
+{
+    const int index = IndexOf(wParam);
+    if (index < 0) {
+        EndLabelEdit(view, false);
         return 0;
     }
-    case LVM_GETCOUNTPERPAGE: {
-        const RECT area = ClientArea(view);
-        if (view.view() == LVS_REPORT)
-            return std::max<LRESULT>((area.bottom - area.top) / RowHeight(view), 0);
-        if (view.view() == LVS_LIST)
-            return static_cast<LRESULT>(CurrentLayout(view).columns) *
-                   std::max<int>((area.right - area.left) / view.listColumnWidth, 1);
-        return view.count();
-    }
-    case LVM_GETORIGIN: {
-        auto* point = reinterpret_cast<POINT*>(lParam);
-        if (!point)
-            return FALSE;
-        *point = view.origin;
-        return view.iconView() ? TRUE : FALSE;
-    }
-    case LVM_GETITEMSPACING: {
-        const SIZE spacing = wParam ? SIZE{view.listColumnWidth, RowHeight(view)} : IconSpacing(view);
-        return MAKELONG(spacing.cx, spacing.cy);
-    }
-    case LVM_SETICONSPACING: {
-        const SIZE before = IconSpacing(view);
-        const int cx = static_cast<short>(LOWORD(lParam));
-        const int cy = static_cast<short>(HIWORD(lParam));
-        view.iconSpacingX = cx > 0 ? cx : -1;
-        view.iconSpacingY = cy > 0 ? cy : -1;
-        InvalidateLayout(view);
-        return MAKELONG(before.cx, before.cy);
-    }
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-        const DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
-        const DWORD before = view.exStyle;
-        view.exStyle = (view.exStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
-        if (view.header) {
-            const LONG_PTR header_style = GetWindowLongPtrW(view.header, GWL_STYLE);
-            SetWindowLongPtrW(view.header, GWL_STYLE,
-                              (view.exStyle & LVS_EX_HEADERDRAGDROP) ? header_style | HDS_DRAGDROP
-                                                                     : header_style & ~LONG_PTR(HDS_DRAGDROP));
+    return reinterpret_cast<LRESULT>(BeginLabelEdit(view, index));
+}
+
+LRESULT OnGetEditControl(ListView& view, UINT, WPARAM, LPARAM)
+{
+    return reinterpret_cast<LRESULT>(view.edit);
+}
+
+// Geometry and scrolling.
+
+LRESULT OnGetItemRect(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    auto* rect = reinterpret_cast<RECT*>(lParam);
+    return rect && ItemRect(view, IndexOf(wParam), rect->left, rect) ? TRUE : FALSE;
+}
+
+LRESULT OnGetItemPosition(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    auto* point = reinterpret_cast<POINT*>(lParam);
+    RECT bounds{};
+    if (!point || !ItemRect(view, IndexOf(wParam), LVIR_BOUNDS, &bounds))
+        return FALSE;
+    *point = POINT{bounds.left, bounds.top};
+    return TRUE;
+}
+
+// LVM_HITTEST, LVM_SUBITEMHITTEST.
+LRESULT OnHitTest(ListView& view, UINT message, WPARAM, LPARAM lParam)
+{
+    auto* hit = reinterpret_cast<LVHITTESTINFO*>(lParam);
+    if (!hit)
+        return -1;
+    hit->iItem = HitTest(view, hit->pt, &hit->flags);
+    hit->iSubItem = 0;
+    if (message == LVM_SUBITEMHITTEST && hit->iItem >= 0 && view.view() == LVS_REPORT) {
+        int x = ClientArea(view).left - view.origin.x;
+        for (int column : ColumnOrder(view)) {
+            const int width = view.columns[size_t(column)].width;
+            if (hit->pt.x >= x && hit->pt.x < x + width)
+                hit->iSubItem = view.columns[size_t(column)].subItem;
+            x += width;
         }
-        InvalidateLayout(view);
-        return before;
     }
-    case LVM_GETEXTENDEDLISTVIEWSTYLE:
-        return view.exStyle;
-    case LVM_SETBKCOLOR:
-        view.background = static_cast<COLORREF>(lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    case LVM_SETTEXTCOLOR:
-        view.textColor = static_cast<COLORREF>(lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
-    case LVM_SETTEXTBKCOLOR:
-        view.textBackground = static_cast<COLORREF>(lParam);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return TRUE;
+    return hit->iItem;
+}
+
+LRESULT OnEnsureVisible(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    const int index = IndexOf(wParam);
+    if (!view.valid(index))
+        return FALSE;
+    EnsureVisible(view, index, lParam != 0);
+    return TRUE;
+}
+
+LRESULT OnScrollBy(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    return ScrollBy(view, IndexOf(wParam), static_cast<int>(lParam)) ? TRUE : FALSE;
+}
+
+LRESULT OnArrange(ListView& view, UINT, WPARAM, LPARAM)
+{
+    InvalidateLayout(view);
+    return TRUE;
+}
+
+LRESULT OnGetTopIndex(ListView& view, UINT, WPARAM, LPARAM)
+{
+    if (view.iconView())
+        return 0;
+    for (int i = 0; i < view.count(); ++i) {
+        RECT bounds{};
+        const RECT area = ClientArea(view);
+        if (ItemRect(view, i, LVIR_BOUNDS, &bounds) && bounds.bottom > area.top && bounds.right > area.left)
+            return i;
+    }
+    return 0;
+}
+
+LRESULT OnGetCountPerPage(ListView& view, UINT, WPARAM, LPARAM)
+{
+    const RECT area = ClientArea(view);
+    if (view.view() == LVS_REPORT)
+        return std::max<LRESULT>((area.bottom - area.top) / RowHeight(view), 0);
+    if (view.view() == LVS_LIST)
+        return static_cast<LRESULT>(CurrentLayout(view).columns) *
+               std::max<int>((area.right - area.left) / view.listColumnWidth, 1);
+    return view.count();
+}
+
+LRESULT OnGetOrigin(ListView& view, UINT, WPARAM, LPARAM lParam)
+{
+    auto* point = reinterpret_cast<POINT*>(lParam);
+    if (!point)
+        return FALSE;
+    *point = view.origin;
+    return view.iconView() ? TRUE : FALSE;
+}
+
+LRESULT OnGetItemSpacing(ListView& view, UINT, WPARAM wParam, LPARAM)
+{
+    const SIZE spacing = wParam ? SIZE{view.listColumnWidth, RowHeight(view)} : IconSpacing(view);
+    return MAKELONG(spacing.cx, spacing.cy);
+}
+
+LRESULT OnSetIconSpacing(ListView& view, UINT, WPARAM, LPARAM lParam)
+{
+    const SIZE before = IconSpacing(view);
+    const int cx = static_cast<short>(LOWORD(lParam));
+    const int cy = static_cast<short>(HIWORD(lParam));
+    view.iconSpacingX = cx > 0 ? cx : -1;
+    view.iconSpacingY = cy > 0 ? cy : -1;
+    InvalidateLayout(view);
+    return MAKELONG(before.cx, before.cy);
+}
+
+LRESULT OnSetWorkAreas(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    const auto* rects = reinterpret_cast<const RECT*>(lParam);
+    view.workAreas.assign(rects, rects ? rects + std::max(IndexOf(wParam), 0) : rects);
+    InvalidateLayout(view);
+    return 0;
+}
+
+LRESULT OnGetWorkAreas(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    auto* rects = reinterpret_cast<RECT*>(lParam);
+    if (rects)
+        std::copy_n(view.workAreas.begin(),
+                    std::min<size_t>(view.workAreas.size(), size_t(std::max(IndexOf(wParam), 0))), rects);
+    return 0;
+}
+
+LRESULT OnGetNumberOfWorkAreas(ListView& view, UINT, WPARAM, LPARAM lParam)
+{
+    if (lParam)
+        *reinterpret_cast<UINT*>(lParam) = static_cast<UINT>(view.workAreas.size());
+    return 0;
+}
+
+// Styles, colours and images.
+
+LRESULT OnSetExtendedStyle(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    const DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
+    const DWORD before = view.exStyle;
+    view.exStyle = (view.exStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
+    if (view.header) {
+        const LONG_PTR header_style = GetWindowLongPtrW(view.header, GWL_STYLE);
+        SetWindowLongPtrW(view.header, GWL_STYLE,
+                          (view.exStyle & LVS_EX_HEADERDRAGDROP) ? header_style | HDS_DRAGDROP
+                                                                 : header_style & ~LONG_PTR(HDS_DRAGDROP));
+    }
+    InvalidateLayout(view);
+    return before;
+}
+
+LRESULT OnGetExtendedStyle(ListView& view, UINT, WPARAM, LPARAM)
+{
+    return view.exStyle;
+}
+
+// LVM_SETBKCOLOR, LVM_SETTEXTCOLOR, LVM_SETTEXTBKCOLOR: only a new background erases.
+LRESULT OnSetColor(ListView& view, UINT message, WPARAM, LPARAM lParam)
+{
+    COLORREF& color = message == LVM_SETBKCOLOR     ? view.background
+                      : message == LVM_SETTEXTCOLOR ? view.textColor
+                                                    : view.textBackground;
+    color = static_cast<COLORREF>(lParam);
+    InvalidateRect(view.hwnd, nullptr, message == LVM_SETBKCOLOR ? TRUE : FALSE);
+    return TRUE;
+}
+
+// LVM_SETOUTLINECOLOR, LVM_SETINSERTMARKCOLOR: they answer the colour they replace.
+LRESULT OnSwapColor(ListView& view, UINT message, WPARAM, LPARAM lParam)
+{
+    COLORREF& color = message == LVM_SETOUTLINECOLOR ? view.outlineColor : view.insertMarkColor;
+    return static_cast<LRESULT>(std::exchange(color, static_cast<COLORREF>(lParam)));
+}
+
+// LVM_GETTEXTCOLOR, LVM_GETTEXTBKCOLOR, LVM_GETOUTLINECOLOR, LVM_GETINSERTMARKCOLOR.
+LRESULT OnGetColor(ListView& view, UINT message, WPARAM, LPARAM)
+{
+    switch (message) {
     case LVM_GETTEXTCOLOR:
         return view.textColor;
     case LVM_GETTEXTBKCOLOR:
         return view.textBackground;
-    case LVM_SETOUTLINECOLOR:
-        return static_cast<LRESULT>(std::exchange(view.outlineColor, static_cast<COLORREF>(lParam)));
     case LVM_GETOUTLINECOLOR:
         return view.outlineColor;
-    case LVM_SETINSERTMARKCOLOR:
-        return static_cast<LRESULT>(std::exchange(view.insertMarkColor, static_cast<COLORREF>(lParam)));
-    case LVM_GETINSERTMARKCOLOR:
-        return view.insertMarkColor;
-    case LVM_SETIMAGELIST:
-        return SetImageList(view, wParam, reinterpret_cast<HIMAGELIST>(lParam));
-    case LVM_GETIMAGELIST:
-        return reinterpret_cast<LRESULT>(wParam == LVSIL_NORMAL  ? view.normalImages
-                                         : wParam == LVSIL_SMALL ? view.smallImages
-                                         : wParam == LVSIL_STATE ? view.stateImages
-                                                                 : nullptr);
-    case LVM_GETHEADER:
-        return reinterpret_cast<LRESULT>(view.header);
-    case LVM_INSERTCOLUMNW:
-        return InsertColumn(view, index, reinterpret_cast<const LVCOLUMNW*>(lParam));
-    case LVM_SETCOLUMNW:
-        return SetColumn(view, index, reinterpret_cast<const LVCOLUMNW*>(lParam));
-    case LVM_GETCOLUMNW:
-        return GetColumn(view, index, reinterpret_cast<LVCOLUMNW*>(lParam));
-    case LVM_DELETECOLUMN:
-        if (index < 0 || index >= static_cast<int>(view.columns.size()))
-            return FALSE;
-        view.columns.erase(view.columns.begin() + index);
-        if (view.header)
-            SendMessageW(view.header, HDM_DELETEITEM, wParam, 0);
-        InvalidateLayout(view);
-        return TRUE;
-    case LVM_GETCOLUMNWIDTH:
-        if (view.view() == LVS_LIST)
-            return view.listColumnWidth;
-        return index >= 0 && index < static_cast<int>(view.columns.size()) ? view.columns[size_t(index)].width : 0;
-    case LVM_SETCOLUMNWIDTH:
-        return SetColumnWidth(view, index, static_cast<short>(LOWORD(lParam)));
-    case LVM_SETCOLUMNORDERARRAY:
-    case LVM_GETCOLUMNORDERARRAY:
-        if (!view.header || !lParam || wParam != view.columns.size())
-            return FALSE;
-        SendMessageW(view.header, message == LVM_SETCOLUMNORDERARRAY ? HDM_SETORDERARRAY : HDM_GETORDERARRAY, wParam,
-                     lParam);
-        if (message == LVM_SETCOLUMNORDERARRAY)
-            InvalidateLayout(view);
-        return TRUE;
-    case LVM_SETWORKAREAS: {
-        const auto* rects = reinterpret_cast<const RECT*>(lParam);
-        view.workAreas.assign(rects, rects ? rects + std::max(index, 0) : rects);
-        InvalidateLayout(view);
-        return 0;
-    }
-    case LVM_GETWORKAREAS: {
-        auto* rects = reinterpret_cast<RECT*>(lParam);
-        if (rects)
-            std::copy_n(view.workAreas.begin(), std::min<size_t>(view.workAreas.size(), size_t(std::max(index, 0))),
-                        rects);
-        return 0;
-    }
-    case LVM_GETNUMBEROFWORKAREAS:
-        if (lParam)
-            *reinterpret_cast<UINT*>(lParam) = static_cast<UINT>(view.workAreas.size());
-        return 0;
-    case LVM_SETHOVERTIME:
-        return std::exchange(view.hoverTime, static_cast<int>(lParam));
-    case LVM_GETHOVERTIME:
-        return view.hoverTime;
-    case LVM_EDITLABELW:
-        if (index < 0) {
-            EndLabelEdit(view, false);
-            return 0;
-        }
-        return reinterpret_cast<LRESULT>(BeginLabelEdit(view, index));
-    case LVM_GETEDITCONTROL:
-        return reinterpret_cast<LRESULT>(view.edit);
-    case LVM_INSERTGROUP:
-        return InsertGroup(view, index, reinterpret_cast<const LVGROUP*>(lParam));
-    case LVM_HASGROUP:
-        return std::any_of(view.groups.begin(), view.groups.end(),
-                           [&](const Group& group) { return group.id == index; });
-    case LVM_GETGROUPCOUNT:
-        return static_cast<LRESULT>(view.groups.size());
-    case LVM_GETGROUPINFOBYINDEX:
-        return GetGroupByIndex(view, index, reinterpret_cast<LVGROUP*>(lParam));
-    case LVM_REMOVEGROUP: {
-        const auto found =
-            std::find_if(view.groups.begin(), view.groups.end(), [&](const Group& group) { return group.id == index; });
-        if (found == view.groups.end())
-            return -1;
-        const LRESULT at = found - view.groups.begin();
-        view.groups.erase(found);
-        InvalidateLayout(view);
-        return at;
-    }
-    case LVM_REMOVEALLGROUPS:
-        view.groups.clear();
-        InvalidateLayout(view);
-        return 0;
-    case LVM_ENABLEGROUPVIEW: {
-        const bool on = wParam != 0;
-        if (on == view.groupView)
-            return 0;
-        view.groupView = on;
-        InvalidateLayout(view);
-        return 1;
-    }
-    case LVM_SETINSERTMARK: {
-        const auto* mark = reinterpret_cast<const LVINSERTMARK*>(lParam);
-        if (!mark || mark->cbSize != sizeof(LVINSERTMARK))
-            return FALSE;
-        InvalidateRect(hwnd, nullptr, FALSE);
-        view.insertMark.iItem = view.valid(mark->iItem) ? mark->iItem : -1;
-        view.insertMark.dwFlags = mark->dwFlags;
-        return TRUE;
-    }
-    case LVM_GETINSERTMARK: {
-        auto* mark = reinterpret_cast<LVINSERTMARK*>(lParam);
-        if (!mark || mark->cbSize != sizeof(LVINSERTMARK))
-            return FALSE;
-        mark->iItem = view.insertMark.iItem;
-        mark->dwFlags = view.insertMark.dwFlags;
-        return TRUE;
-    }
-    case LVM_INSERTMARKHITTEST: {
-        const auto* point = reinterpret_cast<const POINT*>(wParam);
-        auto* mark = reinterpret_cast<LVINSERTMARK*>(lParam);
-        if (!point || !mark || mark->cbSize != sizeof(LVINSERTMARK))
-            return FALSE;
-        bool after = false;
-        mark->iItem = InsertMarkHit(view, *point, &after);
-        mark->dwFlags = after ? LVIM_AFTER : 0;
-        return mark->iItem >= 0;
-    }
-    case LVM_GETINSERTMARKRECT: {
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        if (!rect || view.insertMark.iItem < 0)
-            return 0;
-        *rect = InsertMarkRect(view);
-        return 1;
-    }
     default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
+        return view.insertMarkColor;
     }
+}
+
+LRESULT OnSetImageList(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    return SetImageList(view, wParam, reinterpret_cast<HIMAGELIST>(lParam));
+}
+
+LRESULT OnGetImageList(ListView& view, UINT, WPARAM wParam, LPARAM)
+{
+    return reinterpret_cast<LRESULT>(wParam == LVSIL_NORMAL  ? view.normalImages
+                                     : wParam == LVSIL_SMALL ? view.smallImages
+                                     : wParam == LVSIL_STATE ? view.stateImages
+                                                             : nullptr);
+}
+
+LRESULT OnSetHoverTime(ListView& view, UINT, WPARAM, LPARAM lParam)
+{
+    return std::exchange(view.hoverTime, static_cast<int>(lParam));
+}
+
+LRESULT OnGetHoverTime(ListView& view, UINT, WPARAM, LPARAM)
+{
+    return view.hoverTime;
+}
+
+// Columns.
+
+LRESULT OnGetHeader(ListView& view, UINT, WPARAM, LPARAM)
+{
+    return reinterpret_cast<LRESULT>(view.header);
+}
+
+LRESULT OnInsertColumn(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    return InsertColumn(view, IndexOf(wParam), reinterpret_cast<const LVCOLUMNW*>(lParam));
+}
+
+LRESULT OnSetColumn(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    return SetColumn(view, IndexOf(wParam), reinterpret_cast<const LVCOLUMNW*>(lParam));
+}
+
+LRESULT OnGetColumn(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    return GetColumn(view, IndexOf(wParam), reinterpret_cast<LVCOLUMNW*>(lParam));
+}
+
+LRESULT OnDeleteColumn(ListView& view, UINT, WPARAM wParam, LPARAM)
+{
+    const int index = IndexOf(wParam);
+    if (index < 0 || index >= static_cast<int>(view.columns.size()))
+        return FALSE;
+    view.columns.erase(view.columns.begin() + index);
+    if (view.header)
+        SendMessageW(view.header, HDM_DELETEITEM, wParam, 0);
+    InvalidateLayout(view);
+    return TRUE;
+}
+
+LRESULT OnGetColumnWidth(ListView& view, UINT, WPARAM wParam, LPARAM)
+{
+    const int index = IndexOf(wParam);
+    if (view.view() == LVS_LIST)
+        return view.listColumnWidth;
+    return index >= 0 && index < static_cast<int>(view.columns.size()) ? view.columns[size_t(index)].width : 0;
+}
+
+LRESULT OnSetColumnWidth(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    return SetColumnWidth(view, IndexOf(wParam), static_cast<short>(LOWORD(lParam)));
+}
+
+// LVM_SETCOLUMNORDERARRAY, LVM_GETCOLUMNORDERARRAY: the header keeps the order.
+LRESULT OnColumnOrder(ListView& view, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!view.header || !lParam || wParam != view.columns.size())
+        return FALSE;
+    SendMessageW(view.header, message == LVM_SETCOLUMNORDERARRAY ? HDM_SETORDERARRAY : HDM_GETORDERARRAY, wParam,
+                 lParam);
+    if (message == LVM_SETCOLUMNORDERARRAY)
+        InvalidateLayout(view);
+    return TRUE;
+}
+
+// Groups.
+
+LRESULT OnInsertGroup(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    return InsertGroup(view, IndexOf(wParam), reinterpret_cast<const LVGROUP*>(lParam));
+}
+
+LRESULT OnHasGroup(ListView& view, UINT, WPARAM wParam, LPARAM)
+{
+    const int id = IndexOf(wParam);
+    return std::any_of(view.groups.begin(), view.groups.end(), [&](const Group& group) { return group.id == id; });
+}
+
+LRESULT OnGetGroupCount(ListView& view, UINT, WPARAM, LPARAM)
+{
+    return static_cast<LRESULT>(view.groups.size());
+}
+
+LRESULT OnGetGroupInfoByIndex(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    return GetGroupByIndex(view, IndexOf(wParam), reinterpret_cast<LVGROUP*>(lParam));
+}
+
+LRESULT OnRemoveGroup(ListView& view, UINT, WPARAM wParam, LPARAM)
+{
+    const int id = IndexOf(wParam);
+    const auto found =
+        std::find_if(view.groups.begin(), view.groups.end(), [&](const Group& group) { return group.id == id; });
+    if (found == view.groups.end())
+        return -1;
+    const LRESULT at = found - view.groups.begin();
+    view.groups.erase(found);
+    InvalidateLayout(view);
+    return at;
+}
+
+LRESULT OnRemoveAllGroups(ListView& view, UINT, WPARAM, LPARAM)
+{
+    view.groups.clear();
+    InvalidateLayout(view);
+    return 0;
+}
+
+LRESULT OnEnableGroupView(ListView& view, UINT, WPARAM wParam, LPARAM)
+{
+    const bool on = wParam != 0;
+    if (on == view.groupView)
+        return 0;
+    view.groupView = on;
+    InvalidateLayout(view);
+    return 1;
+}
+
+// The insertion mark.
+
+LRESULT OnSetInsertMark(ListView& view, UINT, WPARAM, LPARAM lParam)
+{
+    const auto* mark = reinterpret_cast<const LVINSERTMARK*>(lParam);
+    if (!mark || mark->cbSize != sizeof(LVINSERTMARK))
+        return FALSE;
+    InvalidateRect(view.hwnd, nullptr, FALSE);
+    view.insertMark.iItem = view.valid(mark->iItem) ? mark->iItem : -1;
+    view.insertMark.dwFlags = mark->dwFlags;
+    return TRUE;
+}
+
+LRESULT OnGetInsertMark(ListView& view, UINT, WPARAM, LPARAM lParam)
+{
+    auto* mark = reinterpret_cast<LVINSERTMARK*>(lParam);
+    if (!mark || mark->cbSize != sizeof(LVINSERTMARK))
+        return FALSE;
+    mark->iItem = view.insertMark.iItem;
+    mark->dwFlags = view.insertMark.dwFlags;
+    return TRUE;
+}
+
+LRESULT OnInsertMarkHitTest(ListView& view, UINT, WPARAM wParam, LPARAM lParam)
+{
+    const auto* point = reinterpret_cast<const POINT*>(wParam);
+    auto* mark = reinterpret_cast<LVINSERTMARK*>(lParam);
+    if (!point || !mark || mark->cbSize != sizeof(LVINSERTMARK))
+        return FALSE;
+    bool after = false;
+    mark->iItem = InsertMarkHit(view, *point, &after);
+    mark->dwFlags = after ? LVIM_AFTER : 0;
+    return mark->iItem >= 0;
+}
+
+LRESULT OnGetInsertMarkRect(ListView& view, UINT, WPARAM, LPARAM lParam)
+{
+    auto* rect = reinterpret_cast<RECT*>(lParam);
+    if (!rect || view.insertMark.iItem < 0)
+        return 0;
+    *rect = InsertMarkRect(view);
+    return 1;
+}
+
+struct Route {
+    UINT message;
+    Handler handler;
+};
+
+// clang-format off
+constexpr Route kRoutes[] = {
+    {WM_CREATE, OnCreate},
+    {WM_SIZE, OnSize},
+    {WM_PAINT, OnPaint},
+    {WM_ERASEBKGND, OnEraseBackground},
+    {WM_SETREDRAW, OnSetRedraw},
+    {WM_SETFONT, OnSetFont},
+    {WM_GETFONT, OnGetFont},
+    {WM_GETDLGCODE, OnGetDialogCode},
+    {WM_SETFOCUS, OnFocus},
+    {WM_KILLFOCUS, OnFocus},
+    {WM_NOTIFY, OnNotify},
+    {WM_VSCROLL, OnScroll},
+    {WM_HSCROLL, OnScroll},
+    {WM_MOUSEWHEEL, OnMouseWheel},
+    {WM_KEYDOWN, OnKeyDown},
+    {WM_LBUTTONDOWN, MouseMessage},
+    {WM_LBUTTONUP, MouseMessage},
+    {WM_LBUTTONDBLCLK, MouseMessage},
+    {WM_RBUTTONDOWN, MouseMessage},
+    {WM_RBUTTONUP, MouseMessage},
+    {WM_MOUSEMOVE, MouseMessage},
+    {WM_CAPTURECHANGED, MouseMessage},
+
+    {LVM_GETITEMCOUNT, OnGetItemCount},
+    {LVM_SETITEMCOUNT, OnSetItemCount},
+    {LVM_INSERTITEMW, OnInsertItem},
+    {LVM_DELETEITEM, OnDeleteItem},
+    {LVM_DELETEALLITEMS, OnDeleteAllItems},
+    {LVM_GETITEMW, OnGetItem},
+    {LVM_SETITEMW, OnSetItem},
+    {LVM_SETITEMTEXTW, OnSetItemText},
+    {LVM_GETITEMTEXTW, OnGetItemText},
+    {LVM_SETITEMSTATE, OnSetItemState},
+    {LVM_GETITEMSTATE, OnGetItemState},
+    {LVM_GETSELECTEDCOUNT, OnGetSelectedCount},
+    {LVM_GETNEXTITEM, OnGetNextItem},
+    {LVM_FINDITEMW, OnFindItem},
+    {LVM_SORTITEMS, OnSortItems},
+    {LVM_REDRAWITEMS, OnRedrawItems},
+    {LVM_UPDATE, OnUpdate},
+    {LVM_EDITLABELW, OnEditLabel},
+    {LVM_GETEDITCONTROL, OnGetEditControl},
+
+    {LVM_GETITEMRECT, OnGetItemRect},
+    {LVM_GETITEMPOSITION, OnGetItemPosition},
+    {LVM_HITTEST, OnHitTest},
+    {LVM_SUBITEMHITTEST, OnHitTest},
+    {LVM_ENSUREVISIBLE, OnEnsureVisible},
+    {LVM_SCROLL, OnScrollBy},
+    {LVM_ARRANGE, OnArrange},
+    {LVM_GETTOPINDEX, OnGetTopIndex},
+    {LVM_GETCOUNTPERPAGE, OnGetCountPerPage},
+    {LVM_GETORIGIN, OnGetOrigin},
+    {LVM_GETITEMSPACING, OnGetItemSpacing},
+    {LVM_SETICONSPACING, OnSetIconSpacing},
+    {LVM_SETWORKAREAS, OnSetWorkAreas},
+    {LVM_GETWORKAREAS, OnGetWorkAreas},
+    {LVM_GETNUMBEROFWORKAREAS, OnGetNumberOfWorkAreas},
+
+    {LVM_SETEXTENDEDLISTVIEWSTYLE, OnSetExtendedStyle},
+    {LVM_GETEXTENDEDLISTVIEWSTYLE, OnGetExtendedStyle},
+    {LVM_SETBKCOLOR, OnSetColor},
+    {LVM_SETTEXTCOLOR, OnSetColor},
+    {LVM_SETTEXTBKCOLOR, OnSetColor},
+    {LVM_GETTEXTCOLOR, OnGetColor},
+    {LVM_GETTEXTBKCOLOR, OnGetColor},
+    {LVM_SETOUTLINECOLOR, OnSwapColor},
+    {LVM_GETOUTLINECOLOR, OnGetColor},
+    {LVM_SETINSERTMARKCOLOR, OnSwapColor},
+    {LVM_GETINSERTMARKCOLOR, OnGetColor},
+    {LVM_SETIMAGELIST, OnSetImageList},
+    {LVM_GETIMAGELIST, OnGetImageList},
+    {LVM_SETHOVERTIME, OnSetHoverTime},
+    {LVM_GETHOVERTIME, OnGetHoverTime},
+
+    {LVM_GETHEADER, OnGetHeader},
+    {LVM_INSERTCOLUMNW, OnInsertColumn},
+    {LVM_SETCOLUMNW, OnSetColumn},
+    {LVM_GETCOLUMNW, OnGetColumn},
+    {LVM_DELETECOLUMN, OnDeleteColumn},
+    {LVM_GETCOLUMNWIDTH, OnGetColumnWidth},
+    {LVM_SETCOLUMNWIDTH, OnSetColumnWidth},
+    {LVM_SETCOLUMNORDERARRAY, OnColumnOrder},
+    {LVM_GETCOLUMNORDERARRAY, OnColumnOrder},
+
+    {LVM_INSERTGROUP, OnInsertGroup},
+    {LVM_HASGROUP, OnHasGroup},
+    {LVM_GETGROUPCOUNT, OnGetGroupCount},
+    {LVM_GETGROUPINFOBYINDEX, OnGetGroupInfoByIndex},
+    {LVM_REMOVEGROUP, OnRemoveGroup},
+    {LVM_REMOVEALLGROUPS, OnRemoveAllGroups},
+    {LVM_ENABLEGROUPVIEW, OnEnableGroupView},
+
+    {LVM_SETINSERTMARK, OnSetInsertMark},
+    {LVM_GETINSERTMARK, OnGetInsertMark},
+    {LVM_INSERTMARKHITTEST, OnInsertMarkHitTest},
+    {LVM_GETINSERTMARKRECT, OnGetInsertMarkRect},
+};
+// clang-format on
+
+// A message routed twice would silently lose its second handler, where a `switch` would not compile.
+constexpr bool RoutedOnce()
+{
+    for (size_t i = 0; i < std::size(kRoutes); ++i) {
+        for (size_t j = i + 1; j < std::size(kRoutes); ++j) {
+            if (kRoutes[i].message == kRoutes[j].message)
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(RoutedOnce(), "a message appears twice in kRoutes");
+
+LRESULT ViewMessage(ListView& view, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    for (const Route& route : kRoutes) {
+        if (route.message == message)
+            return route.handler(view, message, wParam, lParam);
+    }
+    return DefWindowProcW(view.hwnd, message, wParam, lParam);
 }
 
 LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -910,142 +1243,6 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 ListView* FindView(HWND hwnd)
 {
     return Views().find(hwnd);
-}
-
-LRESULT Notify(const ListView& view, NMHDR* header, UINT code)
-{
-    header->hwndFrom = view.hwnd;
-    header->idFrom = static_cast<UINT_PTR>(GetWindowLongPtrW(view.hwnd, GWLP_ID));
-    header->code = code;
-    const HWND parent = GetParent(view.hwnd);
-    return parent ? SendMessageW(parent, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header)) : 0;
-}
-
-bool SetItemState(ListView& view, int index, UINT mask, UINT value)
-{
-    if (!view.valid(index))
-        return false;
-    const UINT old_state = view.items[size_t(index)].state;
-    UINT new_state = (old_state & ~mask) | (value & mask);
-    if (new_state == old_state)
-        return false;
-    NMLISTVIEW notice = ListNotice(view, index);
-    notice.uChanged = LVIF_STATE;
-    notice.uOldState = old_state;
-    notice.uNewState = new_state;
-    if (Notify(view, &notice.hdr, LVN_ITEMCHANGING))
-        return false;
-    if (!view.valid(index))
-        return false;
-    // One item has the focus; with LVS_SINGLESEL one at most is selected.
-    if ((new_state & ~old_state & LVIS_FOCUSED) && view.valid(view.focus) && view.focus != index)
-        SetItemState(view, view.focus, LVIS_FOCUSED, 0);
-    if ((new_state & ~old_state & LVIS_SELECTED) && (view.style() & LVS_SINGLESEL)) {
-        for (int i = 0; i < view.count(); ++i) {
-            if (i != index && (view.items[size_t(i)].state & LVIS_SELECTED))
-                SetItemState(view, i, LVIS_SELECTED, 0);
-        }
-    }
-    if (!view.valid(index))
-        return false;
-    view.items[size_t(index)].state = new_state;
-    if (new_state & LVIS_FOCUSED)
-        view.focus = index;
-    else if (view.focus == index)
-        view.focus = -1;
-    notice = ListNotice(view, index);
-    notice.uChanged = LVIF_STATE;
-    notice.uOldState = old_state;
-    notice.uNewState = new_state;
-    Notify(view, &notice.hdr, LVN_ITEMCHANGED);
-    InvalidateItem(view, index);
-    return true;
-}
-
-void SetFocusItem(ListView& view, int index)
-{
-    if (view.valid(index))
-        SetItemState(view, index, LVIS_FOCUSED, LVIS_FOCUSED);
-}
-
-void SelectOnly(ListView& view, int index)
-{
-    for (int i = 0; i < view.count(); ++i) {
-        if (i != index && (view.items[size_t(i)].state & LVIS_SELECTED))
-            SetItemState(view, i, LVIS_SELECTED, 0);
-    }
-    if (view.valid(index))
-        SetItemState(view, index, LVIS_SELECTED, LVIS_SELECTED);
-}
-
-void SelectRange(ListView& view, int from, int to, bool keep_others)
-{
-    const int low = std::min(from, to);
-    const int high = std::max(from, to);
-    for (int i = 0; i < view.count(); ++i) {
-        const bool inside = i >= low && i <= high;
-        if (inside)
-            SetItemState(view, i, LVIS_SELECTED, LVIS_SELECTED);
-        else if (!keep_others)
-            SetItemState(view, i, LVIS_SELECTED, 0);
-    }
-}
-
-void InvalidateItem(ListView& view, int index)
-{
-    RECT bounds{};
-    if (view.redraw && ItemRect(view, index, LVIR_BOUNDS, &bounds)) {
-        InflateRect(&bounds, 3, 3);
-        InvalidateRect(view.hwnd, &bounds, FALSE);
-    }
-}
-
-std::u16string DisplayText(ListView& view, int index, int sub_item)
-{
-    if (!view.valid(index))
-        return {};
-    const Item& item = view.items[size_t(index)];
-    bool callback = item.textCallback;
-    std::u16string text = item.text;
-    if (sub_item > 0) {
-        const bool held = size_t(sub_item) <= item.subItems.size();
-        callback = held && item.subItems[size_t(sub_item - 1)].textCallback;
-        text = held ? item.subItems[size_t(sub_item - 1)].text : std::u16string();
-    }
-    if (!callback)
-        return text;
-    std::vector<char16_t> buffer(1024, 0);
-    NMLVDISPINFOW info{};
-    info.item.mask = LVIF_TEXT;
-    info.item.iItem = index;
-    info.item.iSubItem = sub_item;
-    info.item.pszText = buffer.data();
-    info.item.cchTextMax = static_cast<int>(buffer.size());
-    info.item.lParam = item.param;
-    Notify(view, &info.hdr, LVN_GETDISPINFOW);
-    if (!info.item.pszText || info.item.pszText == LPSTR_TEXTCALLBACKW)
-        return {};
-    return std::u16string(info.item.pszText);
-}
-
-int DisplayImage(ListView& view, int index, int sub_item)
-{
-    if (!view.valid(index))
-        return -1;
-    const Item& item = view.items[size_t(index)];
-    int image = item.image;
-    if (sub_item > 0)
-        image = size_t(sub_item) <= item.subItems.size() ? item.subItems[size_t(sub_item - 1)].image : -1;
-    if (image != I_IMAGECALLBACK)
-        return image;
-    NMLVDISPINFOW info{};
-    info.item.mask = LVIF_IMAGE;
-    info.item.iItem = index;
-    info.item.iSubItem = sub_item;
-    info.item.iImage = I_IMAGECALLBACK;
-    info.item.lParam = item.param;
-    Notify(view, &info.hdr, LVN_GETDISPINFOW);
-    return info.item.iImage;
 }
 
 } // namespace listview

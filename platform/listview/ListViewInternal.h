@@ -110,6 +110,8 @@ struct ListView {
 };
 
 // Geometry (ListViewLayout.cpp).
+// The height of a line of `font` (null: the default GUI font).
+int FontHeight(HFONT font);
 int LineHeight(const ListView& view);
 SIZE IconSize(const ListView& view); // the images of the current layout
 SIZE DefaultIconSpacing(const ListView& view);
@@ -136,9 +138,13 @@ bool ScrollBy(ListView& view, int dx, int dy);
 void EnsureVisible(ListView& view, int index, bool partial_ok);
 RECT ClientArea(const ListView& view); // the items' area: the client less the header
 
-// Notifications and state (ListViewControl.cpp).
+// The window (ListViewControl.cpp).
 ListView* FindView(HWND hwnd);
+
+// Notifications and state (ListViewState.cpp).
 LRESULT Notify(const ListView& view, NMHDR* header, UINT code);
+// A notice about one item (-1: none), carrying its param.
+NMLISTVIEW ListNotice(const ListView& view, int index);
 // Changes the state bits `mask` of one item to `value`, asking LVN_ITEMCHANGING first; false when refused or
 // unchanged.
 bool SetItemState(ListView& view, int index, UINT mask, UINT value);

@@ -220,16 +220,20 @@ DWORD ListView::style() const
     return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
 }
 
-int LineHeight(const ListView& view)
+int FontHeight(HFONT font)
 {
     const HDC screen = GetDC(nullptr);
-    const HGDIOBJ old =
-        SelectObject(screen, view.font ? static_cast<HGDIOBJ>(view.font) : GetStockObject(DEFAULT_GUI_FONT));
+    const HGDIOBJ old = SelectObject(screen, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW metrics{};
     GetTextMetricsW(screen, &metrics);
     SelectObject(screen, old);
     ReleaseDC(nullptr, screen);
     return metrics.tmHeight;
+}
+
+int LineHeight(const ListView& view)
+{
+    return FontHeight(view.font);
 }
 
 SIZE IconSize(const ListView& view)

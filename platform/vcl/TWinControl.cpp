@@ -748,6 +748,115 @@ void TWinControl::WndProc(TMessage& Message)
     TControl::WndProc(Message);
 }
 
+void TWinControl::windowPosChanged(TMessage& Message)
+{
+    DefaultHandler(Message);
+    // A move the window layer or the user made (not ours): the control's bounds follow the window.
+    const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+    if (m_controlState.Contains(csCreating) || !pos)
+        return;
+    int left = Left(), top = Top(), width = Width(), height = Height();
+    if (!(pos->flags & SWP_NOMOVE)) {
+        left = pos->x;
+        top = pos->y;
+    }
+    if (!(pos->flags & SWP_NOSIZE)) {
+        width = pos->cx;
+        height = pos->cy;
+    }
+    m_controlState.Include(csCreating);
+    SetBounds(left, top, width, height);
+    m_controlState.Exclude(csCreating);
+}
+
+void TWinControl::captureChanged(TMessage& Message)
+{
+    if (GetCaptureControl() && (GetCaptureControl() == this || GetCaptureControl()->Parent() == this) &&
+        reinterpret_cast<HWND>(Message.LParam) != m_handle)
+        SetCaptureControl(nullptr);
+    DefaultHandler(Message);
+}
+
+void TWinControl::setCursor(TMessage& Message)
+{
+    if (LOWORD(Message.LParam) == HTCLIENT) {
+        // The screen's cursor over everything, else the cursor of the control under the mouse.
+        TCursor cursor = Screen->Cursor();
+        if (cursor == crDefault) {
+            POINT pos{};
+            GetCursorPos(&pos);
+            TControl* child = ControlAtPos(ScreenToClient(pos), false);
+            cursor = child ? child->Cursor() : Cursor();
+        }
+        if (cursor != crDefault) {
+            ::SetCursor(Screen->Cursors(cursor));
+            Message.Result = 1;
+            return;
+        }
+    }
+    DefaultHandler(Message);
+}
+
+void TWinControl::character(TMessage& Message)
+{
+    // Characters come to the focus window straight from the window layer, not through the key hook: the form's
+    // say over them (accelerators, letters the control does not want) comes first here.
+    TMessage translated{Message.Msg == WM_CHAR ? CN_CHAR : CN_SYSCHAR, Message.WParam, Message.LParam, 0};
+    keyTranslation(translated);
+    if (translated.Result != 0)
+        return;
+    if (Message.Msg == WM_SYSCHAR || !doKeyPress(Message))
+        DefaultHandler(Message);
+}
+
+void TWinControl::colorChanged(TMessage& Message)
+{
+    TControl::Dispatch(Message);
+    TMessage notify{CM_PARENTCOLORCHANGED, 0, 0, 0};
+    Broadcast(notify);
+}
+
+void TWinControl::fontChanged(TMessage& Message)
+{
+    TControl::Dispatch(Message);
+    if (m_handle)
+        SendMessageW(m_handle, WM_SETFONT, WPARAM(Font()->Handle()), 0);
+    TMessage notify{CM_PARENTFONTCHANGED, 0, 0, 0};
+    Broadcast(notify);
+}
+
+void TWinControl::ctl3DChanged()
+{
+    TMessage notify{CM_PARENTCTL3DCHANGED, 0, 0, 0};
+    Broadcast(notify);
+}
+
+void TWinControl::parentCtl3DChanged()
+{
+    if (m_parentCtl3D && Parent()) {
+        SetCtl3D(Parent()->Ctl3D());
+        m_parentCtl3D = true;
+    }
+}
+
+void TWinControl::enabledChanged(TMessage& Message)
+{
+    if (!Enabled()) {
+        if (TCustomForm* form = GetParentForm(this); form && form != this)
+            form->DefocusControl(this, false);
+    }
+    if (m_handle)
+        EnableWindow(m_handle, Enabled());
+    TControl::Dispatch(Message);
+}
+
+void TWinControl::textChanged(TMessage& Message)
+{
+    if (m_handle)
+        SendMessageW(m_handle, WM_SETTEXT, 0, LPARAM(Text().c_str()));
+    TControl::Dispatch(Message);
+}
+
 void TWinControl::Dispatch(TMessage& Message)
 {
     switch (Message.Msg) {
@@ -768,76 +877,26 @@ void TWinControl::Dispatch(TMessage& Message)
         if (!reflect(Message))
             DefaultHandler(Message);
         return;
-    case WM_WINDOWPOSCHANGED: {
-        DefaultHandler(Message);
-        // A move the window layer or the user made (not ours): the control's bounds follow the window.
-        const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
-        if (m_controlState.Contains(csCreating) || !pos)
-            return;
-        int left = Left(), top = Top(), width = Width(), height = Height();
-        if (!(pos->flags & SWP_NOMOVE)) {
-            left = pos->x;
-            top = pos->y;
-        }
-        if (!(pos->flags & SWP_NOSIZE)) {
-            width = pos->cx;
-            height = pos->cy;
-        }
-        m_controlState.Include(csCreating);
-        SetBounds(left, top, width, height);
-        m_controlState.Exclude(csCreating);
+    case WM_WINDOWPOSCHANGED:
+        windowPosChanged(Message);
         return;
-    }
     case WM_CAPTURECHANGED:
-        if (GetCaptureControl() && (GetCaptureControl() == this || GetCaptureControl()->Parent() == this) &&
-            reinterpret_cast<HWND>(Message.LParam) != m_handle)
-            SetCaptureControl(nullptr);
-        DefaultHandler(Message);
+        captureChanged(Message);
         return;
     case CM_COLORCHANGED:
-        TControl::Dispatch(Message);
-        {
-            TMessage notify{CM_PARENTCOLORCHANGED, 0, 0, 0};
-            Broadcast(notify);
-        }
+        colorChanged(Message);
         return;
     case CM_FONTCHANGED:
-        TControl::Dispatch(Message);
-        if (m_handle)
-            SendMessageW(m_handle, WM_SETFONT, WPARAM(Font()->Handle()), 0);
-        {
-            TMessage notify{CM_PARENTFONTCHANGED, 0, 0, 0};
-            Broadcast(notify);
-        }
+        fontChanged(Message);
         return;
-    case CM_CTL3DCHANGED: {
-        TMessage notify{CM_PARENTCTL3DCHANGED, 0, 0, 0};
-        Broadcast(notify);
+    case CM_CTL3DCHANGED:
+        ctl3DChanged();
         return;
-    }
     case CM_PARENTCTL3DCHANGED:
-        if (m_parentCtl3D && Parent()) {
-            SetCtl3D(Parent()->Ctl3D());
-            m_parentCtl3D = true;
-        }
+        parentCtl3DChanged();
         return;
     case WM_SETCURSOR:
-        if (LOWORD(Message.LParam) == HTCLIENT) {
-            // The screen's cursor over everything, else the cursor of the control under the mouse.
-            TCursor cursor = Screen->Cursor();
-            if (cursor == crDefault) {
-                POINT pos{};
-                GetCursorPos(&pos);
-                TControl* child = ControlAtPos(ScreenToClient(pos), false);
-                cursor = child ? child->Cursor() : Cursor();
-            }
-            if (cursor != crDefault) {
-                ::SetCursor(Screen->Cursors(cursor));
-                Message.Result = 1;
-                return;
-            }
-        }
-        DefaultHandler(Message);
+        setCursor(Message);
         return;
     case WM_SETFOCUS:
         if (TCustomForm* form = GetParentForm(this))
@@ -846,26 +905,15 @@ void TWinControl::Dispatch(TMessage& Message)
         return;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (!doKey(Message, true))
-            DefaultHandler(Message);
-        return;
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        if (!doKey(Message, false))
+        if (!doKey(Message, Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN))
             DefaultHandler(Message);
         return;
     case WM_CHAR:
-    case WM_SYSCHAR: {
-        // Characters come to the focus window straight from the window layer, not through the key hook: the
-        // form's say over them (accelerators, letters the control does not want) comes first here.
-        TMessage translated{Message.Msg == WM_CHAR ? CN_CHAR : CN_SYSCHAR, Message.WParam, Message.LParam, 0};
-        keyTranslation(translated);
-        if (translated.Result != 0)
-            return;
-        if (Message.Msg == WM_SYSCHAR || !doKeyPress(Message))
-            DefaultHandler(Message);
+    case WM_SYSCHAR:
+        character(Message);
         return;
-    }
     case CN_KEYDOWN:
     case CN_SYSKEYDOWN:
     case CN_CHAR:
@@ -884,22 +932,14 @@ void TWinControl::Dispatch(TMessage& Message)
         Broadcast(Message);
         return;
     case CM_ENABLEDCHANGED:
-        if (!Enabled()) {
-            if (TCustomForm* form = GetParentForm(this); form && form != this)
-                form->DefocusControl(this, false);
-        }
-        if (m_handle)
-            EnableWindow(m_handle, Enabled());
-        TControl::Dispatch(Message);
+        enabledChanged(Message);
         return;
     case CM_VISIBLECHANGED:
         if (m_handle)
             ShowWindow(m_handle, Visible() ? SW_SHOWNOACTIVATE : SW_HIDE);
         return;
     case CM_TEXTCHANGED:
-        if (m_handle)
-            SendMessageW(m_handle, WM_SETTEXT, 0, LPARAM(Text().c_str()));
-        TControl::Dispatch(Message);
+        textChanged(Message);
         return;
     default:
         TControl::Dispatch(Message);

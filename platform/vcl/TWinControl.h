@@ -165,8 +165,20 @@ private:
     // A child window's notification to this parent goes back to the child's control as CN_*; false when the
     // window is no child control's.
     bool reflect(TMessage& Message);
+    // Dispatch's handlers, one per message or per family of messages.
     void eraseBackground(TMessage& Message);
     void paint(TMessage& Message);
+    void windowPosChanged(TMessage& Message);
+    void captureChanged(TMessage& Message);
+    void setCursor(TMessage& Message);
+    // WM_CHAR, WM_SYSCHAR.
+    void character(TMessage& Message);
+    void colorChanged(TMessage& Message);
+    void fontChanged(TMessage& Message);
+    void ctl3DChanged();
+    void parentCtl3DChanged();
+    void enabledChanged(TMessage& Message);
+    void textChanged(TMessage& Message);
     // CN_KEYDOWN and CN_CHAR: shortcuts and dialog keys before the control sees the key.
     void keyTranslation(TMessage& Message);
 

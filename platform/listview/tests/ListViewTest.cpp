@@ -1,6 +1,6 @@
 // The "SysListView32" class on the offscreen platform: the icon grid, selection by mouse and keys with the
 // parent's veto, callbacks asked only for items on screen, groups, the insertion mark, label editing, custom
-// draw stages, redraw switching, sorting and deletion notices.
+// draw stages, redraw switching, colours, sorting and deletion notices.
 #include <platform/gdi/Gdi.h>
 #include <platform/gdi/ImageList.h>
 #include <platform/listview/ListView.h>
@@ -565,6 +565,37 @@ TEST_F(ListViewTest, CustomDrawNewColoursAndSubItems)
             red = red || pixel(x, y) == 0xFF0000u;
     }
     EXPECT_TRUE(red) << "the caption in the colour the parent gave";
+}
+
+TEST_F(ListViewTest, EachColourMessageKeepsItsOwnColour)
+{
+    make(LVS_REPORT);
+    struct Case {
+        const char* name;
+        UINT set;
+        UINT get;
+        COLORREF colour;
+    };
+    const Case cases[] = {
+        {"text", LVM_SETTEXTCOLOR, LVM_GETTEXTCOLOR, RGB(1, 2, 3)},
+        {"text background", LVM_SETTEXTBKCOLOR, LVM_GETTEXTBKCOLOR, RGB(4, 5, 6)},
+        {"outline", LVM_SETOUTLINECOLOR, LVM_GETOUTLINECOLOR, RGB(7, 8, 9)},
+        {"insertion mark", LVM_SETINSERTMARKCOLOR, LVM_GETINSERTMARKCOLOR, RGB(10, 11, 12)},
+    };
+    for (const Case& c : cases)
+        SendMessageW(view, c.set, 0, static_cast<LPARAM>(c.colour));
+    EXPECT_EQ(SendMessageW(view, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(RGB(0x12, 0x34, 0x56))), TRUE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(static_cast<COLORREF>(SendMessageW(view, c.get, 0, 0)), c.colour);
+    }
+    UpdateWindow(view);
+    EXPECT_EQ(pixel(5, 100), 0x123456u) << "the background, with no row there";
+
+    // The outline and insertion-mark colours answer the one they replace, the other colours TRUE.
+    EXPECT_EQ(SendMessageW(view, LVM_SETOUTLINECOLOR, 0, 0), static_cast<LRESULT>(RGB(7, 8, 9)));
+    EXPECT_EQ(SendMessageW(view, LVM_SETINSERTMARKCOLOR, 0, 0), static_cast<LRESULT>(RGB(10, 11, 12)));
+    EXPECT_EQ(SendMessageW(view, LVM_SETTEXTBKCOLOR, 0, 0), TRUE);
 }
 
 TEST_F(ListViewTest, RedrawOffHoldsPainting)

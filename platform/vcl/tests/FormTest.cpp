@@ -247,6 +247,24 @@ TEST_F(FormTest, ArrowsMoveAmongSiblingsUnlessTheControlAsksForThem)
     EXPECT_EQ(keys, (std::vector<WORD>{WORD(VK_DOWN)}));
 }
 
+TEST_F(FormTest, KeyUpReachesOnKeyUpAfterOnKeyDownAndKeyPreviewSeesItFirst)
+{
+    std::vector<std::string> events;
+    form->a->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { events.push_back("down " + std::to_string(key)); };
+    form->a->OnKeyUp = [&](TObject*, WORD& key, TShiftState) { events.push_back("up " + std::to_string(key)); };
+    Key(u'K');
+    EXPECT_EQ(events, (std::vector<std::string>{"down 75", "up 75"}));
+
+    events.clear();
+    form->SetKeyPreview(true);
+    form->OnKeyUp = [&](TObject*, WORD& key, TShiftState) {
+        events.push_back("form up " + std::to_string(key));
+        key = 0;
+    };
+    Key(u'K');
+    EXPECT_EQ(events, (std::vector<std::string>{"down 75", "form up 75"})) << "the form dropped the release";
+}
+
 TEST_F(FormTest, ZeroingTheKeyDropsItAndKeyPreviewSeesKeysFirst)
 {
     form->a->DialogCode = DLGC_WANTCHARS;
