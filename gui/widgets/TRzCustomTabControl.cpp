@@ -1612,6 +1612,139 @@ TColor TRzCustomTabControl::textColor(int Index, TRzTextStyle Style, TColor Colo
     return handled ? offered : Color;
 }
 
+namespace {
+
+// A caption's lines, measured without their accelerator marks; for turned text, width runs along the text.
+struct CaptionText {
+    std::vector<String> lines;
+    std::vector<SIZE> sizes;
+    SIZE block{0, 0};
+};
+
+CaptionText measureCaption(TFont* font, const String& caption)
+{
+    CaptionText text;
+    text.lines = captionLines(caption);
+    const LONG lineHeight = ScreenTextExtent(font, u"A").cy;
+    for (const String& line : text.lines) {
+        SIZE size = line.empty() ? SIZE{0, lineHeight} : ScreenTextExtent(font, RemoveAccelerators(line));
+        text.sizes.push_back(size);
+        text.block.cx = std::max(text.block.cx, size.cx);
+        text.block.cy += size.cy;
+    }
+    return text;
+}
+
+// What a caption is written with: its font, and the same underlined for the accelerator, both as measured and as
+// created turned by `escapement` (tenths of a degree: 0, 900 or 2700).
+struct CaptionPen {
+    HDC dc;
+    TFont* font;
+    TFont* underlined;
+    HFONT plain;
+    HFONT marked;
+    int escapement;
+};
+
+// One line in up to three pieces: before the first "&", the marked character, the rest.
+void writeCaptionLine(const CaptionPen& pen, const String& line, int x, int y)
+{
+    String before = line;
+    String mark;
+    String after;
+    const size_t amp = line.find(u'&');
+    if (amp != String::npos && amp + 1 < line.size() && line[amp + 1] != u'&') {
+        before = line.substr(0, amp);
+        mark = line.substr(amp + 1, 1);
+        after = line.substr(amp + 2);
+    }
+    before = RemoveAccelerators(before);
+    after = RemoveAccelerators(after);
+    auto write = [&](HFONT f, const String& text) {
+        if (text.empty())
+            return;
+        SelectObject(pen.dc, f);
+        TextOutW(pen.dc, x, y, text.c_str(), int(text.size()));
+        const SIZE size = ScreenTextExtent(f == pen.marked ? pen.underlined : pen.font, text);
+        if (pen.escapement == 900)
+            y -= size.cx;
+        else if (pen.escapement == 2700)
+            y += size.cx;
+        else
+            x += size.cx;
+    };
+    write(pen.plain, before);
+    write(pen.marked, mark);
+    write(pen.plain, after);
+}
+
+// Where a caption's block sits in its area.
+struct CaptionPlacement {
+    TRzTabOrientation tabOrientation;
+    TRzHorizontalAlignment horizontal;
+    TRzVerticalAlignment vertical;
+};
+
+// Level text: the lines one under the other, each aligned on its own.
+void writeLevelCaption(const CaptionPen& pen, const CaptionText& text, const CaptionPlacement& placement,
+                       const TRect& area, int dx, int dy)
+{
+    int top = area.Top;
+    if (placement.vertical == vaCenter)
+        top += (area.Height() - text.block.cy) / 2;
+    else if (placement.vertical == vaBottom)
+        top = area.Bottom - text.block.cy;
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        int x = area.Left;
+        if (placement.horizontal == haCenter)
+            x += (area.Width() - text.sizes[i].cx) / 2;
+        else if (placement.horizontal == haRight)
+            x = area.Right - text.sizes[i].cx;
+        writeCaptionLine(pen, text.lines[i], x + dx, top + dy);
+        top += text.sizes[i].cy;
+    }
+}
+
+// Turned text: the block is as wide as the lines are high, and as high as the longest line.
+void writeTurnedCaption(const CaptionPen& pen, const CaptionText& text, const CaptionPlacement& placement,
+                        const TRect& area, int dx, int dy)
+{
+    int left = area.Left;
+    if (placement.horizontal == haCenter)
+        left += (area.Width() - text.block.cy) / 2;
+    else if (placement.horizontal == haRight)
+        left = area.Right - text.block.cy;
+    int across = placement.tabOrientation == toRight ? left + text.block.cy : left;
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+        const int along = text.sizes[i].cx;
+        int y = 0;
+        if (placement.tabOrientation == toRight) {
+            y = placement.vertical == vaTop      ? area.Top
+                : placement.vertical == vaCenter ? area.Top + (area.Height() - along) / 2
+                                                 : area.Bottom - along;
+            writeCaptionLine(pen, text.lines[i], across + dx, y + dy);
+            across -= text.sizes[i].cy;
+        } else {
+            y = placement.vertical == vaBottom   ? area.Bottom
+                : placement.vertical == vaCenter ? area.Bottom - (area.Height() - along) / 2
+                                                 : area.Top + along;
+            writeCaptionLine(pen, text.lines[i], across + dx, y + dy);
+            across += text.sizes[i].cy;
+        }
+    }
+}
+
+void writeCaption(const CaptionPen& pen, const CaptionText& text, const CaptionPlacement& placement, const TRect& area,
+                  int dx, int dy)
+{
+    if (pen.escapement == 0)
+        writeLevelCaption(pen, text, placement, area, dx, dy);
+    else
+        writeTurnedCaption(pen, text, placement, area, dx, dy);
+}
+
+} // namespace
+
 void TRzCustomTabControl::paintCaption(TCanvas* Canvas, int Index, const TRect& Area)
 {
     const TRzTabData* tab = m_tabs.Items(Index);
@@ -1626,154 +1759,81 @@ void TRzCustomTabControl::paintCaption(TCanvas* Canvas, int Index, const TRect& 
     TFont underlined;
     underlined.Assign(&font);
     underlined.SetStyle(font.Style() + TFontStyles{fsUnderline});
-
-    // Lines measured without their accelerator marks; for turned text, width runs along the text.
-    const std::vector<String> lines = captionLines(tab->Caption);
-    std::vector<SIZE> sizes;
-    SIZE block{0, 0};
-    const LONG lineHeight = ScreenTextExtent(&font, u"A").cy;
-    for (const String& line : lines) {
-        SIZE size = line.empty() ? SIZE{0, lineHeight} : ScreenTextExtent(&font, RemoveAccelerators(line));
-        sizes.push_back(size);
-        block.cx = std::max(block.cx, size.cx);
-        block.cy += size.cy;
-    }
+    const CaptionText text = measureCaption(&font, tab->Caption);
 
     HDC dc = Canvas->Handle();
     SavedDC saved(dc);
     HFONT plain = CreateEscapedFont(&font, escapement);
     HFONT marked = CreateEscapedFont(&underlined, escapement);
+    const CaptionPen pen{dc, &font, &underlined, plain, marked, escapement};
+    const CaptionPlacement placement{m_tabOrientation, m_textAlignment, m_textAlignmentVertical};
     SetBkMode(dc, TRANSPARENT);
-    // One line in up to three pieces: before the first "&", the marked character, the rest.
-    auto writeLine = [&](const String& line, int x, int y) {
-        String before = line;
-        String mark;
-        String after;
-        const size_t amp = line.find(u'&');
-        if (amp != String::npos && amp + 1 < line.size() && line[amp + 1] != u'&') {
-            before = line.substr(0, amp);
-            mark = line.substr(amp + 1, 1);
-            after = line.substr(amp + 2);
-        }
-        before = RemoveAccelerators(before);
-        after = RemoveAccelerators(after);
-        auto write = [&](HFONT f, const String& text) {
-            if (text.empty())
-                return;
-            SelectObject(dc, f);
-            TextOutW(dc, x, y, text.c_str(), int(text.size()));
-            const SIZE size = ScreenTextExtent(f == marked ? &underlined : &font, text);
-            if (escapement == 900)
-                y -= size.cx;
-            else if (escapement == 2700)
-                y += size.cx;
-            else
-                x += size.cx;
-        };
-        write(plain, before);
-        write(marked, mark);
-        write(plain, after);
-    };
-    auto writeAll = [&](int dx, int dy) {
-        if (!verticalText) {
-            int top = Area.Top;
-            if (m_textAlignmentVertical == vaCenter)
-                top += (Area.Height() - block.cy) / 2;
-            else if (m_textAlignmentVertical == vaBottom)
-                top = Area.Bottom - block.cy;
-            for (size_t i = 0; i < lines.size(); ++i) {
-                int x = Area.Left;
-                if (m_textAlignment == haCenter)
-                    x += (Area.Width() - sizes[i].cx) / 2;
-                else if (m_textAlignment == haRight)
-                    x = Area.Right - sizes[i].cx;
-                writeLine(lines[i], x + dx, top + dy);
-                top += sizes[i].cy;
-            }
-            return;
-        }
-        // Turned: the block is as wide as the lines are high, and as high as the longest line.
-        int left = Area.Left;
-        if (m_textAlignment == haCenter)
-            left += (Area.Width() - block.cy) / 2;
-        else if (m_textAlignment == haRight)
-            left = Area.Right - block.cy;
-        int across = m_tabOrientation == toRight ? left + block.cy : left;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const int along = sizes[i].cx;
-            int y = 0;
-            if (m_tabOrientation == toRight) {
-                y = m_textAlignmentVertical == vaTop      ? Area.Top
-                    : m_textAlignmentVertical == vaCenter ? Area.Top + (Area.Height() - along) / 2
-                                                          : Area.Bottom - along;
-                writeLine(lines[i], across + dx, y + dy);
-                across -= sizes[i].cy;
-            } else {
-                y = m_textAlignmentVertical == vaBottom   ? Area.Bottom
-                    : m_textAlignmentVertical == vaCenter ? Area.Bottom - (Area.Height() - along) / 2
-                                                          : Area.Top + along;
-                writeLine(lines[i], across + dx, y + dy);
-                across += sizes[i].cy;
-            }
-        }
-    };
     if (!tab->Enabled) {
         SetTextColor(dc, ColorToRGB(textColor(Index, tsDisabledHighlight, m_textColors.DisabledHighlight())));
-        writeAll(1, 1);
+        writeCaption(pen, text, placement, Area, 1, 1);
         SetTextColor(dc, ColorToRGB(textColor(Index, tsDisabledShadow, m_textColors.DisabledShadow())));
-        writeAll(0, 0);
+        writeCaption(pen, text, placement, Area, 0, 0);
     } else {
-        TColor color = m_textColors.Unselected();
-        TRzTextStyle style = tsUnselected;
-        if (m_hotTrack && Index == m_hotTab) {
-            color = m_hotTrackStyle == htsText ? m_hotTrackColor : m_textColors.Selected();
-            style = tsHotTrack;
-        } else if (Index == m_tabIndex) {
-            color = m_textColors.Selected();
-            style = tsSelected;
-        }
-        SetTextColor(dc, ColorToRGB(textColor(Index, style, color)));
-        writeAll(0, 0);
+        SetTextColor(dc, ColorToRGB(enabledCaptionColor(Index)));
+        writeCaption(pen, text, placement, Area, 0, 0);
     }
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     DeleteObject(plain);
     DeleteObject(marked);
 
-    if (m_showFocusRect && Index == m_tabIndex && Focused()) {
-        TRect box = Area;
-        if (!verticalText) {
-            box = TRect(Area.Left + (Area.Width() - block.cx) / 2, Area.Top + (Area.Height() - block.cy) / 2, 0, 0);
-            box.Right = box.Left + block.cx;
-            box.Bottom = box.Top + block.cy;
-        } else {
-            box = TRect(Area.Left + (Area.Width() - block.cy) / 2, Area.Top + (Area.Height() - block.cx) / 2, 0, 0);
-            box.Right = box.Left + block.cy;
-            box.Bottom = box.Top + block.cx;
-        }
-        if (horizontalTabs()) {
-            shrink(box, -1, 0);
-            box.Bottom += 1;
-        } else {
-            shrink(box, 0, -1);
-        }
-        if (m_tabStyle == tsRoundCorners) {
-            switch (m_tabOrientation) {
-            case toTop:
-                box.Top += 1;
-                break;
-            case toLeft:
-                box.Left += 2;
-                break;
-            case toBottom:
-                box.Bottom -= 1;
-                break;
-            case toRight:
-                box.Right -= 2;
-                break;
-            }
-        }
-        Canvas->DrawFocusRect(box);
+    if (m_showFocusRect && Index == m_tabIndex && Focused())
+        Canvas->DrawFocusRect(captionFocusRect(Area, text.block));
+}
+
+TColor TRzCustomTabControl::enabledCaptionColor(int Index)
+{
+    TColor color = m_textColors.Unselected();
+    TRzTextStyle style = tsUnselected;
+    if (m_hotTrack && Index == m_hotTab) {
+        color = m_hotTrackStyle == htsText ? m_hotTrackColor : m_textColors.Selected();
+        style = tsHotTrack;
+    } else if (Index == m_tabIndex) {
+        color = m_textColors.Selected();
+        style = tsSelected;
     }
+    return textColor(Index, style, color);
+}
+
+TRect TRzCustomTabControl::captionFocusRect(const TRect& Area, SIZE Block) const
+{
+    TRect box = Area;
+    if (m_textOrientation != orVertical) {
+        box = TRect(Area.Left + (Area.Width() - Block.cx) / 2, Area.Top + (Area.Height() - Block.cy) / 2, 0, 0);
+        box.Right = box.Left + Block.cx;
+        box.Bottom = box.Top + Block.cy;
+    } else {
+        box = TRect(Area.Left + (Area.Width() - Block.cy) / 2, Area.Top + (Area.Height() - Block.cx) / 2, 0, 0);
+        box.Right = box.Left + Block.cy;
+        box.Bottom = box.Top + Block.cx;
+    }
+    if (horizontalTabs()) {
+        shrink(box, -1, 0);
+        box.Bottom += 1;
+    } else {
+        shrink(box, 0, -1);
+    }
+    if (m_tabStyle == tsRoundCorners) {
+        switch (m_tabOrientation) {
+        case toTop:
+            box.Top += 1;
+            break;
+        case toLeft:
+            box.Left += 2;
+            break;
+        case toBottom:
+            box.Bottom -= 1;
+            break;
+        case toRight:
+            box.Right -= 2;
+            break;
+        }
+    }
+    return box;
 }
 
 void TRzCustomTabControl::paintTabOutline(TCanvas* Canvas, int Index)
