@@ -1,12 +1,12 @@
 #include <gui/widgets/TRzCustomTabControl.h>
 
-#include <gui/widgets/ColorArithmetic.h>
-#include <gui/widgets/Gradients.h>
-#include <gui/widgets/ParentImage.h>
 #include <gui/widgets/TRzTabCloseButton.h>
 #include <gui/widgets/TRzTabMenuButton.h>
 #include <gui/widgets/TRzTabScroller.h>
-#include <gui/widgets/TextRoutines.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
+#include <gui/widgets/drawing/Gradients.h>
+#include <gui/widgets/drawing/ParentImage.h>
+#include <gui/widgets/drawing/TextRoutines.h>
 
 #include <platform/gdi/DeviceContext.h>
 #include <platform/gdi/Gdi.h>
