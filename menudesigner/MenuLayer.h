@@ -5,9 +5,8 @@
 #include <menudesigner/MenuRecords.h>
 #include <menudesigner/PageGeometry.h>
 
+#include <outside/kximageproc/Picture.h>
 #include <outside/kxtext/KX_Text.h>
-
-#include <pictureeditor/Picture.h>
 
 #include <algorithm>
 #include <memory>

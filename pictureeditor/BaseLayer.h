@@ -2,7 +2,7 @@
 // size of its bounding box, that the document blends over the base picture.
 #pragma once
 
-#include <pictureeditor/Picture.h>
+#include <outside/kximageproc/Picture.h>
 
 #include <platform/win32/Types.h>
 

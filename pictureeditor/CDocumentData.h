@@ -11,9 +11,10 @@
 
 #include <pictureeditor/BaseLayer.h>
 #include <pictureeditor/FilterTable.h>
-#include <pictureeditor/Picture.h>
 
 #include <engine/records/ProjectRecords.h>
+
+#include <outside/kximageproc/Picture.h>
 
 #include <memory>
 #include <string>

@@ -570,6 +570,8 @@ private:
     void unhookHeader();
     void applyColumnOrder();
     void rebuild();
+    // The timer that scrolls the view while a drag lies near one of its edges.
+    static constexpr UINT_PTR kScrollTimer = 11;
     void stopAutoScroll();
     // The drop highlight follows the item under an accepted drag; it goes when the drag enters or leaves.
     void dragMessage(TDragMessage message, const TDragRec& drag, bool accepted);

@@ -1,6 +1,6 @@
 #include <gui/widgets/FramedEditFamily.h>
 
-#include <gui/widgets/FrameDrawing.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
 
 #include <platform/gdi/Paint.h>
 #include <platform/vcl/PropertyTable.h>

@@ -1,6 +1,6 @@
 #include <gui/widgets/TRzBitBtn.h>
 
-#include <gui/widgets/GlyphCells.h>
+#include <gui/widgets/drawing/GlyphCells.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/Exception.h>

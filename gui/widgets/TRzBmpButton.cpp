@@ -1,9 +1,9 @@
 #include <gui/widgets/TRzBmpButton.h>
 
-#include <gui/widgets/FrameDrawing.h>
 #include <gui/widgets/GroupButtons.h>
-#include <gui/widgets/MaskedBitmaps.h>
-#include <gui/widgets/ParentImage.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
+#include <gui/widgets/drawing/MaskedBitmaps.h>
+#include <gui/widgets/drawing/ParentImage.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/win32/Input.h>

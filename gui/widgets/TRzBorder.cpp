@@ -1,6 +1,6 @@
 #include <gui/widgets/TRzBorder.h>
 
-#include <gui/widgets/FrameDrawing.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
 
 #include <platform/vcl/TWinControl.h>
 

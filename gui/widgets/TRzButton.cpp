@@ -1,10 +1,10 @@
 #include <gui/widgets/TRzButton.h>
 
-#include <gui/widgets/ColorArithmetic.h>
-#include <gui/widgets/FrameDrawing.h>
-#include <gui/widgets/Gradients.h>
 #include <gui/widgets/GroupButtons.h>
-#include <gui/widgets/ParentImage.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
+#include <gui/widgets/drawing/Gradients.h>
+#include <gui/widgets/drawing/ParentImage.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/ControlMessages.h>

@@ -1,6 +1,6 @@
 #include <gui/widgets/TRzButtonPair.h>
 
-#include <gui/widgets/ColorArithmetic.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
 
 TRzButtonPair::TRzButtonPair(TComponent* AOwner) : TWinControl(AOwner)
 {

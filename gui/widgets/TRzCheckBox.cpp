@@ -1,7 +1,7 @@
 #include <gui/widgets/TRzCheckBox.h>
 
-#include <gui/widgets/ColorArithmetic.h>
-#include <gui/widgets/Glyphs.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
+#include <gui/widgets/drawing/Glyphs.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/ControlMessages.h>

@@ -1,6 +1,6 @@
 #include <gui/widgets/TRzColorPicker.h>
 
-#include <gui/widgets/FrameDrawing.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/ControlMessages.h>

@@ -1,10 +1,10 @@
 #include <gui/widgets/TRzControlButton.h>
 
-#include <gui/widgets/ColorArithmetic.h>
-#include <gui/widgets/FrameDrawing.h>
-#include <gui/widgets/GlyphCells.h>
-#include <gui/widgets/Glyphs.h>
-#include <gui/widgets/TextRoutines.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
+#include <gui/widgets/drawing/GlyphCells.h>
+#include <gui/widgets/drawing/Glyphs.h>
+#include <gui/widgets/drawing/TextRoutines.h>
 
 #include <platform/vcl/ControlMessages.h>
 #include <platform/vcl/Exception.h>

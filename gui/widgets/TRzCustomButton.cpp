@@ -1,7 +1,7 @@
 #include <gui/widgets/TRzCustomButton.h>
 
-#include <gui/widgets/ColorArithmetic.h>
-#include <gui/widgets/ParentImage.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
+#include <gui/widgets/drawing/ParentImage.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/ControlMessages.h>

@@ -1,7 +1,7 @@
 #include <gui/widgets/TRzCustomComboBox.h>
 
-#include <gui/widgets/FrameDrawing.h>
-#include <gui/widgets/Glyphs.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
+#include <gui/widgets/drawing/Glyphs.h>
 
 #include <platform/gdi/Paint.h>
 #include <platform/vcl/PropertyTable.h>

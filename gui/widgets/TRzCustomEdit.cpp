@@ -1,8 +1,8 @@
 #include <gui/widgets/TRzCustomEdit.h>
 
-#include <gui/widgets/FrameDrawing.h>
-#include <gui/widgets/Glyphs.h>
-#include <gui/widgets/TextRoutines.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
+#include <gui/widgets/drawing/Glyphs.h>
+#include <gui/widgets/drawing/TextRoutines.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/PropertyTable.h>

@@ -1,11 +1,11 @@
 #include <gui/widgets/TRzCustomGroupBox.h>
 
-#include <gui/widgets/ColorArithmetic.h>
-#include <gui/widgets/FrameDrawing.h>
-#include <gui/widgets/Gradients.h>
-#include <gui/widgets/ParentImage.h>
-#include <gui/widgets/ScopedClip.h>
-#include <gui/widgets/TextRoutines.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
+#include <gui/widgets/drawing/Gradients.h>
+#include <gui/widgets/drawing/ParentImage.h>
+#include <gui/widgets/drawing/ScopedClip.h>
+#include <gui/widgets/drawing/TextRoutines.h>
 
 #include <platform/gdi/Gdi.h>
 

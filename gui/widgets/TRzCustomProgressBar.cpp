@@ -1,8 +1,8 @@
 #include <gui/widgets/TRzCustomProgressBar.h>
 
-#include <gui/widgets/ColorArithmetic.h>
-#include <gui/widgets/FrameDrawing.h>
-#include <gui/widgets/ProgressDrawing.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
+#include <gui/widgets/drawing/ProgressDrawing.h>
 
 #include <platform/vcl/TBitmap.h>
 #include <platform/vcl/TWinControl.h>

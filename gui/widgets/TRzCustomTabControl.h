@@ -344,6 +344,10 @@ private:
     void paintTabContents(TCanvas* Canvas, int Index);
     void paintCaption(TCanvas* Canvas, int Index, const TRect& Area);
     TColor textColor(int Index, TRzTextStyle Style, TColor Color);
+    // The colour of an enabled tab's caption: hot, selected or not, as the text colour event leaves it.
+    TColor enabledCaptionColor(int Index);
+    // The focus rectangle around a caption block of size Block (width along the text) in Area.
+    TRect captionFocusRect(const TRect& Area, SIZE Block) const;
     void paintHotBar(TCanvas* Canvas, int Index, const TRect& Rect);
     void paintTabOutline(TCanvas* Canvas, int Index);
     void paintCard(TCanvas* Canvas, int Row);

@@ -1,7 +1,7 @@
 #include <gui/widgets/TRzFrameController.h>
 
-#include <gui/widgets/ColorArithmetic.h>
 #include <gui/widgets/TRzRegIniFile.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
 
 #include <platform/vcl/PropertyTable.h>
 #include <platform/vcl/TControl.h>

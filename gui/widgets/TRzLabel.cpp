@@ -1,9 +1,9 @@
 #include <gui/widgets/TRzLabel.h>
 
-#include <gui/widgets/ColorArithmetic.h>
-#include <gui/widgets/FrameDrawing.h>
 #include <gui/widgets/TRzBlinkingControlsList.h>
-#include <gui/widgets/TextRoutines.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
+#include <gui/widgets/drawing/TextRoutines.h>
 
 #include <platform/gdi/Paint.h>
 #include <platform/vcl/PropertyTable.h>

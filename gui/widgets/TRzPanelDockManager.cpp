@@ -1,7 +1,7 @@
 #include <gui/widgets/TRzPanelDockManager.h>
 
 #include <gui/widgets/TRzCustomPanel.h>
-#include <gui/widgets/TextRoutines.h>
+#include <gui/widgets/drawing/TextRoutines.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/TCanvas.h>

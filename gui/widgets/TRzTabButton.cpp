@@ -1,7 +1,7 @@
 #include <gui/widgets/TRzTabButton.h>
 
-#include <gui/widgets/Gradients.h>
 #include <gui/widgets/TRzCustomTabControl.h>
+#include <gui/widgets/drawing/Gradients.h>
 
 TRzTabButton::TRzTabButton(TRzCustomTabControl* AOwner) : TCustomControl(AOwner), m_tabControl(AOwner)
 {

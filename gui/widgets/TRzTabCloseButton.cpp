@@ -1,6 +1,6 @@
 #include <gui/widgets/TRzTabCloseButton.h>
 
-#include <gui/widgets/Glyphs.h>
+#include <gui/widgets/drawing/Glyphs.h>
 
 void TRzTabCloseButton::Paint()
 {

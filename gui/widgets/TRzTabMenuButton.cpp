@@ -1,7 +1,7 @@
 #include <gui/widgets/TRzTabMenuButton.h>
 
-#include <gui/widgets/Glyphs.h>
 #include <gui/widgets/TRzCustomTabControl.h>
+#include <gui/widgets/drawing/Glyphs.h>
 
 #include <platform/vcl/TPopupMenu.h>
 

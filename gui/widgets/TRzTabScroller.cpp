@@ -1,7 +1,7 @@
 #include <gui/widgets/TRzTabScroller.h>
 
-#include <gui/widgets/Glyphs.h>
 #include <gui/widgets/TRzCustomTabControl.h>
+#include <gui/widgets/drawing/Glyphs.h>
 
 #include <platform/vcl/ControlMessages.h>
 #include <platform/vcl/TTimer.h>

@@ -1,12 +1,12 @@
 #include <gui/widgets/TRzToolButton.h>
 
-#include <gui/widgets/ColorArithmetic.h>
-#include <gui/widgets/FrameDrawing.h>
-#include <gui/widgets/Gradients.h>
 #include <gui/widgets/GroupButtons.h>
-#include <gui/widgets/ParentImage.h>
 #include <gui/widgets/TRzControlButton.h>
-#include <gui/widgets/TextRoutines.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
+#include <gui/widgets/drawing/Gradients.h>
+#include <gui/widgets/drawing/ParentImage.h>
+#include <gui/widgets/drawing/TextRoutines.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/ControlMessages.h>

@@ -1,8 +1,8 @@
 #include <gui/widgets/TRzTrackBar.h>
 
-#include <gui/widgets/ColorArithmetic.h>
-#include <gui/widgets/FrameDrawing.h>
-#include <gui/widgets/ParentImage.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
+#include <gui/widgets/drawing/ParentImage.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/gdi/Paint.h>

@@ -1,6 +1,9 @@
 // The enumerations and small types the widgets share: published property types whose ordinals matter, since
-// forms store them by name and the code compares ordinals.
+// forms store them by name and the code compares ordinals. Those the drawing routines take as well are in
+// drawing/DrawingTypes.h, which this header brings along.
 #pragma once
+
+#include <gui/widgets/drawing/DrawingTypes.h>
 
 #include <platform/vcl/Set.h>
 #include <platform/vcl/VclTypes.h>
@@ -8,48 +11,13 @@
 #include <cstdint>
 #include <functional>
 
-enum TFrameStyleEx {
-    fsNone,
-    fsFlat,
-    fsGroove,
-    fsBump,
-    fsLowered,
-    fsButtonDown,
-    fsRaised,
-    fsButtonUp,
-    fsStatus,
-    fsPopup,
-    fsFlatBold,
-    fsFlatRounded
-};
-// The sub-range fsNone .. fsFlatBold: every frame style but the rounded one.
-using TFrameStyle = TFrameStyleEx;
-
-enum TSide { sdLeft, sdTop, sdRight, sdBottom };
-using TSides = Set<TSide>;
-inline const TSides sdAllSides{sdLeft, sdTop, sdRight, sdBottom};
-
-enum TGradientDirection {
-    gdDiagonalUp,
-    gdDiagonalDown,
-    gdHorizontalEnd,
-    gdHorizontalCenter,
-    gdHorizontalBox,
-    gdVerticalEnd,
-    gdVerticalCenter,
-    gdVerticalBox,
-    gdSquareBox,
-    gdBigSquareBox
-};
 enum TRzGradientColorStyle { gcsSystem, gcsMSOffice, gcsCustom };
 enum TRzVisualStyle { vsClassic, vsWinXP, vsGradient };
 enum TFramingPreference { fpCustomFraming, fpXPThemes };
 enum TAlignmentVertical { avTop, avCenter, avBottom };
 enum TTextStyle { tsNormal, tsRaised, tsRecessed, tsShadow };
-enum TOrientation { orHorizontal, orVertical };
 enum TBarStyle { bsTraditional, bsLED, bsGradient };
 enum TRzHotTrackColorType { htctComplement, htctActual };
-enum TRzButtonHotTrackStyle { htsInterior, htsFrame };
 
 enum TRzFrameControllerProperty {
     fcpColor,

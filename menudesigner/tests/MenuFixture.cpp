@@ -2,7 +2,7 @@
 
 #include <menudesigner/Menuvane.h>
 
-#include <pictureeditor/Picture.h>
+#include <outside/kximageproc/Picture.h>
 
 #include <platform/testing/GuiTestKit.h>
 #include <platform/win32/Text.h>

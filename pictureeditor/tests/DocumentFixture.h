@@ -2,7 +2,8 @@
 #pragma once
 
 #include <pictureeditor/CDocumentData.h>
-#include <pictureeditor/Picture.h>
+
+#include <outside/kximageproc/Picture.h>
 
 #include <cstdint>
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include <pictureeditor/FilterTable.h>
-#include <pictureeditor/Picture.h>
+
+#include <outside/kximageproc/Picture.h>
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // accelerator, groups and the down pattern.
 #include "WidgetForm.h"
 
-#include <gui/widgets/ColorArithmetic.h>
 #include <gui/widgets/TRzButton.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
 
 namespace {
 

@@ -2,10 +2,10 @@
 // fly-by and the link label.
 #include "WidgetForm.h"
 
-#include <gui/widgets/ColorArithmetic.h>
 #include <gui/widgets/TRzBlinkingControlsList.h>
 #include <gui/widgets/TRzLabel.h>
 #include <gui/widgets/TRzURLLabel.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
 
 namespace {
 

@@ -2,12 +2,12 @@
 // the six group looks and their client areas.
 #include "WidgetForm.h"
 
-#include <gui/widgets/ColorArithmetic.h>
-#include <gui/widgets/ParentImage.h>
 #include <gui/widgets/TRzCustomGroupBox.h>
 #include <gui/widgets/TRzCustomPanel.h>
 #include <gui/widgets/TRzLabel.h>
 #include <gui/widgets/TRzPanelDockManager.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
+#include <gui/widgets/drawing/ParentImage.h>
 
 namespace {
 

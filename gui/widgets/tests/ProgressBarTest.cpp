@@ -1,8 +1,8 @@
 // The progress bar: percent from parts, its change event, style side effects, orientation and the forms' look.
 #include "WidgetForm.h"
 
-#include <gui/widgets/ColorArithmetic.h>
 #include <gui/widgets/TRzCustomProgressBar.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
 
 namespace {
 

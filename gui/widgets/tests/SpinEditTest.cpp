@@ -3,7 +3,7 @@
 #include "WidgetForm.h"
 
 #include <gui/widgets/TRzSpinEdit.h>
-#include <gui/widgets/TextRoutines.h>
+#include <gui/widgets/drawing/TextRoutines.h>
 
 #include <platform/win32/Edit.h>
 

@@ -3,8 +3,8 @@
 // golden pictures of the whole control along each edge.
 #include "TabForm.h"
 
-#include <gui/widgets/ColorArithmetic.h>
 #include <gui/widgets/TRzCustomTabControl.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
 
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TGraphicControl.h>

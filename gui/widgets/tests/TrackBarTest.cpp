@@ -2,8 +2,8 @@
 // colours, keys, paging with its repeat on the fake clock, dragging, orientation and the custom thumb.
 #include "WidgetForm.h"
 
-#include <gui/widgets/ColorArithmetic.h>
 #include <gui/widgets/TRzTrackBar.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
 
 #include <platform/win32/Modules.h>
 

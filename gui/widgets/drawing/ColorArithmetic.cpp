@@ -1,4 +1,4 @@
-#include <gui/widgets/ColorArithmetic.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
 
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TRegistry.h>

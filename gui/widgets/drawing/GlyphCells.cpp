@@ -1,6 +1,6 @@
-#include <gui/widgets/GlyphCells.h>
+#include <gui/widgets/drawing/GlyphCells.h>
 
-#include <gui/widgets/MaskedBitmaps.h>
+#include <gui/widgets/drawing/MaskedBitmaps.h>
 
 int GlyphCellCount(int width, int height, int current)
 {

@@ -1,6 +1,6 @@
-#include <gui/widgets/ProgressDrawing.h>
+#include <gui/widgets/drawing/ProgressDrawing.h>
 
-#include <gui/widgets/Gradients.h>
+#include <gui/widgets/drawing/Gradients.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/SysUtils.h>

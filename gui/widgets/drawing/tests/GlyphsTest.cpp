@@ -1,5 +1,5 @@
 // The arrow, close and check glyphs as pixel sets.
-#include <gui/widgets/Glyphs.h>
+#include <gui/widgets/drawing/Glyphs.h>
 
 #include <platform/testing/CanvasFixture.h>
 #include <platform/testing/GuiTestKit.h>

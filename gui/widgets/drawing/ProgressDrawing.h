@@ -2,7 +2,7 @@
 // bars fill from the left, vertical ones from the bottom; Percent is taken as it is (100 and above is full).
 #pragma once
 
-#include <gui/widgets/WidgetTypes.h>
+#include <gui/widgets/drawing/DrawingTypes.h>
 
 #include <platform/vcl/TCanvas.h>
 

@@ -1,4 +1,4 @@
-#include <gui/widgets/ParentImage.h>
+#include <gui/widgets/drawing/ParentImage.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/vcl/PropertyTable.h>

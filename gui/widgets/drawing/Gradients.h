@@ -1,7 +1,7 @@
 // Gradient fills and hot rings. GUI thread, inside a paint.
 #pragma once
 
-#include <gui/widgets/WidgetTypes.h>
+#include <gui/widgets/drawing/DrawingTypes.h>
 
 #include <platform/vcl/TCanvas.h>
 

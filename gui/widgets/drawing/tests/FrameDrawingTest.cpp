@@ -1,6 +1,6 @@
 // Frames, bevels and button faces to the pixel, with the rectangle each routine leaves inside.
-#include <gui/widgets/ColorArithmetic.h>
-#include <gui/widgets/FrameDrawing.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
 
 #include <platform/testing/CanvasFixture.h>
 #include <platform/testing/GuiTestKit.h>

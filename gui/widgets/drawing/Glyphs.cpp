@@ -1,8 +1,8 @@
-#include <gui/widgets/Glyphs.h>
+#include <gui/widgets/drawing/Glyphs.h>
 
-#include <gui/widgets/ColorArithmetic.h>
-#include <gui/widgets/FrameDrawing.h>
-#include <gui/widgets/Gradients.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
+#include <gui/widgets/drawing/Gradients.h>
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // exclusive, lines one pixel wide) and returns the rectangle left inside what it drew. GUI thread, inside a paint.
 #pragma once
 
-#include <gui/widgets/WidgetTypes.h>
+#include <gui/widgets/drawing/DrawingTypes.h>
 
 #include <platform/vcl/TCanvas.h>
 

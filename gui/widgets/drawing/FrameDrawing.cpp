@@ -1,6 +1,6 @@
-#include <gui/widgets/FrameDrawing.h>
+#include <gui/widgets/drawing/FrameDrawing.h>
 
-#include <gui/widgets/ColorArithmetic.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/gdi/Paint.h>

@@ -2,7 +2,7 @@
 // visual-style look, any other value the classic one. GUI thread, inside a paint.
 #pragma once
 
-#include <gui/widgets/WidgetTypes.h>
+#include <gui/widgets/drawing/DrawingTypes.h>
 
 #include <platform/vcl/TCanvas.h>
 

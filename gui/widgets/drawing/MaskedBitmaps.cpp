@@ -1,4 +1,4 @@
-#include <gui/widgets/MaskedBitmaps.h>
+#include <gui/widgets/drawing/MaskedBitmaps.h>
 
 #include <platform/gdi/Gdi.h>
 

@@ -1,4 +1,4 @@
-#include <gui/widgets/TextRoutines.h>
+#include <gui/widgets/drawing/TextRoutines.h>
 
 #include <platform/gdi/Gdi.h>
 #include <platform/gdi/Paint.h>

@@ -1,5 +1,5 @@
 // The three bar painters: segment arithmetic, the lit segments, the inverted percent text.
-#include <gui/widgets/ProgressDrawing.h>
+#include <gui/widgets/drawing/ProgressDrawing.h>
 
 #include <platform/testing/CanvasFixture.h>
 #include <platform/testing/GuiTestKit.h>

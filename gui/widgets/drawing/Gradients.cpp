@@ -1,7 +1,7 @@
-#include <gui/widgets/Gradients.h>
+#include <gui/widgets/drawing/Gradients.h>
 
-#include <gui/widgets/ColorArithmetic.h>
-#include <gui/widgets/ScopedClip.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
+#include <gui/widgets/drawing/ScopedClip.h>
 
 #include <platform/gdi/Gdi.h>
 

@@ -1,6 +1,6 @@
 // The colour arithmetic in hue, saturation and lightness, and the small text and rectangle helpers.
-#include <gui/widgets/ColorArithmetic.h>
-#include <gui/widgets/TextRoutines.h>
+#include <gui/widgets/drawing/ColorArithmetic.h>
+#include <gui/widgets/drawing/TextRoutines.h>
 
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/testing/TempFolder.h>

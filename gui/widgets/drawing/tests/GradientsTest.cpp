@@ -1,6 +1,6 @@
 // Gradient fills in every direction, hot rings and the bitmaps drawn without their transparent colour.
-#include <gui/widgets/Gradients.h>
-#include <gui/widgets/MaskedBitmaps.h>
+#include <gui/widgets/drawing/Gradients.h>
+#include <gui/widgets/drawing/MaskedBitmaps.h>
 
 #include <platform/testing/CanvasFixture.h>
 #include <platform/testing/GuiTestKit.h>
