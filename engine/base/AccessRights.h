@@ -5,7 +5,7 @@
 // generic and file rights alike. Nothing is ever made writable by every user. GUI thread.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/base/BaseExports.h>
 
 #include <functional>
 #include <optional>

@@ -6,7 +6,7 @@
 // engine writes to the same log.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/base/BaseExports.h>
 #include <outside/kxlog/KxLog.h>
 #include <platform/base/Diagnostics.h>
 

@@ -7,7 +7,7 @@
 // (StreamLoader.h). Set-up runs on the GUI thread or the output run's thread while no frame is being composed.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/compose/ComposeExports.h>
 #include <engine/records/ProjectRecords.h>
 
 // Makes the frame-sized work bitmaps for a slide (type 0) or a menu (type 1): for an output run (no

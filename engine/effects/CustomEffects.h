@@ -9,7 +9,7 @@
 // only the save exports (on the caller's thread, in this system none) change them.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/effects/EffectsExports.h>
 #include <engine/records/EffectRecords.h>
 
 // A table of designed records filled from slot 0 up without gaps: slot k holds identifier base + k.

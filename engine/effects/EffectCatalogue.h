@@ -19,7 +19,7 @@
 // again), except the "Out" names, which share one buffer.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/effects/EffectsExports.h>
 #include <engine/records/EffectRecords.h>
 #include <engine/records/ProjectRecords.h>
 

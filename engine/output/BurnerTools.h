@@ -7,7 +7,7 @@
 // between the two: set by the end report of an image or burn, or by any report while a run is cancelled.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/output/OutputExports.h>
 #include <platform/win32/Messages.h>
 
 // The tool table's rows: the settings' Burner 0 and 1, and the VCD burner.

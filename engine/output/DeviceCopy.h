@@ -6,7 +6,7 @@
 // every call. Output thread; progress reaches the GUI through the hidden window.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/output/OutputExports.h>
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,6 @@
 // authoring and the burner tools. Output thread, except where said.
 #pragma once
 
-#include <engine/Pictrelle.h>
 #include <engine/output/BurnerTools.h>
 #include <engine/output/DvdAuthoring.h>
 #include <engine/output/MenuButtons.h>

@@ -2,7 +2,6 @@
 // shared memory. Disc-image thread.
 #pragma once
 
-#include <engine/Pictrelle.h>
 #include <engine/output/XmlNode.h>
 #include <engine/records/ProjectRecords.h>
 

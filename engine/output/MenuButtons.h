@@ -2,7 +2,6 @@
 // shared memory, and the spumux step that muxes them into the menu stream as a subpicture. Disc-image thread.
 #pragma once
 
-#include <engine/Pictrelle.h>
 #include <engine/output/OutputRun.h>
 
 #include <string>

@@ -7,8 +7,8 @@
 // with CM_JOB_COMPLETE in every case.
 #pragma once
 
-#include <engine/Pictrelle.h>
 #include <engine/base/JobState.h>
+#include <engine/output/OutputExports.h>
 #include <engine/records/ProjectRecords.h>
 
 // A menu's button rectangles in menu-encode pixels, filled per menu for its subpicture.

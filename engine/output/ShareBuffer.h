@@ -6,7 +6,7 @@
 // that the hidden window reads the log area on the GUI thread while a tool runs.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <platform/win32/Types.h>
 
 #include <cstddef>
 

@@ -2,7 +2,6 @@
 // authoring shared memory. Disc-image thread.
 #pragma once
 
-#include <engine/Pictrelle.h>
 #include <engine/records/ProjectRecords.h>
 
 #include <string>

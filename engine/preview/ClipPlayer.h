@@ -8,7 +8,7 @@
 // while the player is not ready or is being ended.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/preview/PreviewExports.h>
 #include <engine/records/ProjectRecords.h>
 #include <outside/quorrel/CBitMapEx.h>
 

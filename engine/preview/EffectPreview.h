@@ -9,7 +9,7 @@
 // on the frame source's streaming thread meanwhile.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/preview/PreviewExports.h>
 #include <engine/records/EffectRecords.h>
 #include <engine/records/ProjectRecords.h>
 

@@ -3,5 +3,5 @@
 // back as CM_AUDIO_PLAYER_GRAPHNOTIFY and reaches the GUI as CM_PLAY_END. GUI thread.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/preview/PreviewExports.h>
 #include <platform/win32/Types.h>

@@ -2,7 +2,7 @@
 // GUI thread only.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/preview/PreviewExports.h>
 #include <platform/win32/Types.h>
 
 // Builds the preview graph for the selected album and starts its segment: 1 started, 0 failed (logged).

@@ -5,7 +5,7 @@
 // graph's events reach the hidden window as CM_GRAPHNOTIFY, and the end of play the GUI as CM_PLAY_END.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/preview/PreviewExports.h>
 #include <platform/dshow/Control.h>
 #include <platform/win32/Window.h>
 

@@ -4,7 +4,7 @@
 // GUI thread only. Every export but the two begins answers 0 (logged "没有初始化") while no file is open.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/preview/PreviewExports.h>
 #include <platform/win32/Types.h>
 
 // The volume mapping: 0 .. 100 to hundredths of a decibel and back.

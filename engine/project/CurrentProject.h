@@ -3,7 +3,7 @@
 // GUI thread only (the output run reads the tree on its thread while the GUI leaves it alone).
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/project/ProjectExports.h>
 #include <engine/records/ProjectRecords.h>
 
 // The current-project block. The output run keeps its own state apart, in the output layer (OutputRun.h).

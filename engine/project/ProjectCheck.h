@@ -4,5 +4,5 @@
 // part is usable. GUI thread only (the output run calls CheckDisk on its thread while the GUI waits).
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/project/ProjectExports.h>
 #include <engine/records/ProjectRecords.h>

@@ -3,5 +3,5 @@
 // GUI thread only, one read or save at a time.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/project/ProjectExports.h>
 #include <engine/records/ProjectRecords.h>

@@ -6,7 +6,7 @@
 // U+FFFF, unpaired surrogates) are dropped. No character grows to more than five units.
 #pragma once
 
-#include <engine/Pictrelle.h>
+#include <engine/project/ProjectExports.h>
 #include <platform/win32/Types.h>
 
 #include <string>

@@ -5,8 +5,8 @@
 // used by one caller at a time.
 #pragma once
 
-#include <engine/Pictrelle.h>
 #include <engine/records/ProjectRecords.h>
+#include <engine/render/RenderExports.h>
 #include <outside/quorrel/CBitMapEx.h>
 
 // Clears the bitmap and draws the colour item over it: 0 = drawn (a blank item, type 10, draws nothing);

@@ -6,8 +6,8 @@
 // a clip graph's streaming thread and touches only what it is given.
 #pragma once
 
-#include <engine/Pictrelle.h>
 #include <engine/records/ProjectRecords.h>
+#include <engine/render/RenderExports.h>
 #include <outside/quorrel/CBitMapEx.h>
 
 #include <cstdint>

@@ -7,8 +7,8 @@
 // own target; the exports on the caller's thread.
 #pragma once
 
-#include <engine/Pictrelle.h>
 #include <engine/records/ProjectRecords.h>
+#include <engine/render/RenderExports.h>
 #include <outside/quorrel/CBitMapEx.h>
 
 #include <string>

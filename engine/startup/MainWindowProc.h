@@ -2,8 +2,8 @@
 // GUI thread only.
 #pragma once
 
-#include <engine/Pictrelle.h>
 #include <engine/base/MainWindow.h>
+#include <engine/startup/StartupExports.h>
 
 // Registers the window class "Main Photo Windows Class" and creates the hidden window with the display size.
 // FALSE when either fails (the class failure is logged here).

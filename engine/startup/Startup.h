@@ -5,9 +5,9 @@
 // failed renderer probe.
 #pragma once
 
-#include <engine/Pictrelle.h>
 #include <engine/base/ProcessFacts.h>
 #include <engine/render/GlobalParam.h>
+#include <engine/startup/StartupExports.h>
 
 constexpr UINT kDllVersion = 0x01010002;
 

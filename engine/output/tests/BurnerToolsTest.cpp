@@ -6,6 +6,7 @@
 #include <engine/base/JobState.h>
 #include <engine/base/MainWindow.h>
 #include <engine/base/ProcessFacts.h>
+#include <engine/base/TextFields.h>
 #include <engine/output/BurnerTools.h>
 #include <engine/startup/MainWindowProc.h>
 #include <platform/testing/PeerProcess.h>
