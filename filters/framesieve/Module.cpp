@@ -1,6 +1,6 @@
 // libFramesieve.so: the video edit filter of the clip edit player as a COM in-process server. The table below
 // is the library's only list of classes; the class factory and the registration walk it
-// (filters/common/ServerExports.cpp).
+// (platform/dshow/ServerExports.cpp).
 #include <filters/framesieve/CVideoEditFilter.h>
 #include <platform/dshow/DllSetup.h>
 

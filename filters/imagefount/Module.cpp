@@ -1,6 +1,6 @@
 // libImagefount.so: the bitmap source of the clip edit player as a COM in-process server. The table below is
 // the library's only list of classes; the class factory and the registration walk it
-// (filters/common/ServerExports.cpp).
+// (platform/dshow/ServerExports.cpp).
 #include <filters/imagefount/CImagefount.h>
 #include <platform/dshow/DllSetup.h>
 

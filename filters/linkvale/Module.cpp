@@ -1,6 +1,6 @@
 // libLinkvale.so: the clip and music bridges and the null renderer as a COM in-process server. The table
 // below is the library's only list of classes; the class factory and the registration walk it
-// (filters/common/ServerExports.cpp).
+// (platform/dshow/ServerExports.cpp).
 #include <filters/linkvale/CAudioBridge.h>
 #include <filters/linkvale/CNullRender.h>
 #include <filters/linkvale/CVideoBridge.h>

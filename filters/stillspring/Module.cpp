@@ -1,5 +1,5 @@
 // libStillspring.so: the frame source as a COM in-process server. The table below is the library's only list
-// of classes; the class factory and the registration walk it (filters/common/ServerExports.cpp).
+// of classes; the class factory and the registration walk it (platform/dshow/ServerExports.cpp).
 #include <filters/stillspring/CStreamFormat.h>
 #include <platform/dshow/DllSetup.h>
 
