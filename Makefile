@@ -8,19 +8,26 @@ DEMO ?= demo
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
+# Each step of `make test` notes its start and end when STEP_TIMES names a file (CI prints them: scripts/step-time).
+STEP = scripts/step-time
+
 .PHONY: all deps configure build check-format fuzz test unit tsan asan demo clean
 
 all: build
 
 deps:
+	@$(STEP) begin deps
 	@scripts/install-deps
+	@$(STEP) end deps
 
 # CONFIGURE_FLAGS: more cache settings for both configurations (the build and the ThreadSanitizer one).
 configure: deps
 	@cmake -G Ninja -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CONFIGURE_FLAGS) >/dev/null
 
 build: configure
+	@$(STEP) begin build
 	@cmake --build $(BUILD) -j $(JOBS)
+	@$(STEP) end build
 
 # The layers whose correctness is about threads (message queues, filter graphs, the form framework's threads, the
 # media decoders with their interrupt) also run under ThreadSanitizer; their test programs exit non-zero on any
@@ -31,6 +38,7 @@ TSAN_TESTS = win32_user_tests dshow_tests dshow_renderer_tests engine_compositio
   tunewick_tests tunewick_e2e_tests stillspring_tests encodrift_tests encodrift_e2e_tests
 
 tsan: deps
+	@$(STEP) begin tsan
 	@cmake --preset tsan $(CONFIGURE_FLAGS) >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target $(TSAN_TESTS)
 	@for t in $(TSAN_TESTS); do \
@@ -39,6 +47,7 @@ tsan: deps
 	  cmake -E env TOVARI_PROGRAM_DIR=$(CURDIR)/build-tsan/$$program SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8 TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/scripts/tsan-suppressions.txt" \
 	    build-tsan/tests/$$t --gtest_brief=1 || exit 1; \
 	done
+	@$(STEP) end tsan
 
 # The project reader and check, the frame composition and the output run, with the media decoding and the clip
 # bridge under them, also run under AddressSanitizer and UndefinedBehaviorSanitizer; their test programs stop at the
@@ -47,6 +56,7 @@ ASAN_TESTS = engine_tests engine_e2e_tests engine_composition_tests engine_outpu
   outside_common_e2e_tests
 
 asan: deps
+	@$(STEP) begin asan
 	@cmake --preset asan $(CONFIGURE_FLAGS) >/dev/null
 	@cmake --build build-asan -j $(JOBS) --target $(ASAN_TESTS)
 	@for t in $(ASAN_TESTS); do \
@@ -55,22 +65,29 @@ asan: deps
 	    ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp build-asan/tests/$$t --gtest_brief=1 || exit 1; \
 	done
+	@$(STEP) end asan
 
 # The layout of the C++ files changed since the tree was formatted as a whole (see scripts/check-format).
 check-format: deps
+	@$(STEP) begin format
 	@scripts/check-format --ci
+	@$(STEP) end format
 
 # The project file reader fuzzed for a minute, when clang is here (scripts/fuzz-project-file runs it for longer by
 # hand); a crash fails the target, its input kept in build-fuzz/artifacts.
 fuzz: deps
+	@$(STEP) begin fuzz
 	@if command -v clang++ >/dev/null 2>&1; then JOBS=$(JOBS) scripts/fuzz-project-file 60; \
 	else echo "fuzz: no clang, the project reader is not fuzzed"; fi
+	@$(STEP) end fuzz
 
 # The tests build with warnings as errors, as CI does (the `ci` preset); the setting stays in the build's cache,
 # so a later `make demo` or `make build` keeps it and recompiles nothing.
 test: CONFIGURE_FLAGS += -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 test: build tsan asan check-format fuzz
+	@$(STEP) begin ctest
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure
+	@$(STEP) end ctest
 
 unit: build
 	@cd $(BUILD) && ctest -j $(JOBS) -L unit --output-on-failure
