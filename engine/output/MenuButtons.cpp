@@ -122,6 +122,11 @@ BOOL SlideSpuMux(const WCHAR* menu_file)
     return TRUE;
 }
 
+std::u16string SpuMuxInput(const WCHAR* menu_file)
+{
+    return FormatW(u"%ls.mpeg", menu_file);
+}
+
 std::u16string SpuMuxCommandLine(const WCHAR* input, const WCHAR* output)
 {
     std::u16string command = FormatW(
@@ -145,7 +150,7 @@ BOOL SpuMux(const WCHAR* menu_file)
         PRINTF("No button !!!.");
         return TRUE;
     }
-    const std::u16string input = FormatW(u"%ls.mpeg", menu_file);
+    const std::u16string input = SpuMuxInput(menu_file);
     if (!MoveFileExW(menu_file, input.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         PRINTF("FAILED(%d) to move file : %ls, Retry ...", static_cast<int>(GetLastError()), menu_file);
         s_wait(kRetryWaitMs);

@@ -692,6 +692,12 @@ void DeleteTempFiles()
         GetMenuFileName(path, i + 1);
         DeleteFileW(path);
         PRINTF("File:%ls.", path);
+        // The stream before its buttons, which spumux read: a menu without buttons has none.
+        const std::u16string before_buttons = SpuMuxInput(path);
+        if (GetFileAttributesW(before_buttons.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            DeleteFileW(before_buttons.c_str());
+            PRINTF("File:%ls.", before_buttons.c_str());
+        }
     }
     for (UINT i = 0; i < disk.m_Slides.m_Count; ++i) {
         PRINTF("Delete SlideShow%d Files ...", static_cast<int>(i));

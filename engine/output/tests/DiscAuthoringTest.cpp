@@ -20,6 +20,19 @@ std::string joined(const LogCapture& log)
     return text;
 }
 
+// The names of the files below `folder`, relative to it, sorted; none when it does not exist.
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+         entry != std::filesystem::recursive_directory_iterator(); ++entry)
+        if (!entry->is_directory())
+            names.push_back(std::filesystem::relative(entry->path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 int s_authoringJob = -1;
 std::function<void()> s_atAuthoring;
 
@@ -106,8 +119,8 @@ TEST_F(DiscAuthoring, DvdWithAMenuAuthorsAFolderThatReadsBackWithItsButtons)
     EXPECT_EQ(xml.find("<button name=\"3\">"), std::string::npos) << xml;
     EXPECT_TRUE(std::regex_search(xml, std::regex(R"(g0 = 0;\s*jump title 1;)"))) << xml;
     EXPECT_TRUE(std::regex_search(xml, std::regex(R"(g0 = 0;\s*jump title 2;)"))) << xml;
-    // The temporary menu stream goes after a successful run.
-    EXPECT_FALSE(std::filesystem::exists(m_folder.root() + "/project/Temp/menu1.mpg"));
+    // Every intermediate stream goes after a successful run, the menu's stream before its buttons too.
+    EXPECT_EQ(filesIn(m_folder.root() + "/project/Temp"), std::vector<std::string>{});
 
     // A second run into the same folder replaces the first authoring instead of adding a titleset.
     s_received.clear();
