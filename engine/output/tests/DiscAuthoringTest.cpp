@@ -119,6 +119,8 @@ TEST_F(DiscAuthoring, DvdWithAMenuAuthorsAFolderThatReadsBackWithItsButtons)
     EXPECT_EQ(xml.find("<button name=\"3\">"), std::string::npos) << xml;
     EXPECT_TRUE(std::regex_search(xml, std::regex(R"(g0 = 0;\s*jump title 1;)"))) << xml;
     EXPECT_TRUE(std::regex_search(xml, std::regex(R"(g0 = 0;\s*jump title 2;)"))) << xml;
+    // spumux shows a highlight only from an even line to an even line: it warns of any other button.
+    EXPECT_FALSE(mentions(log, "Button y coordinates are odd")) << joined(log);
     // Every intermediate stream goes after a successful run, the menu's stream before its buttons too.
     EXPECT_EQ(filesIn(m_folder.root() + "/project/Temp"), std::vector<std::string>{});
 
