@@ -258,7 +258,9 @@ Result<void> albumStreamPath(const SettingRec& setting, SlideRec& slide, int ind
                              const std::vector<std::u16string>& taken, std::u16string& note)
 {
     std::u16string stream;
-    if (isDvd(setting)) {
+    if (IsDisk(setting)) {
+        // A disc's album streams are the run's own intermediates, deleted once the disc is made: in the output
+        // folder they would write over, then delete, a file of the user's that has an album's name.
         stream = FormatW(u"%lsslide%d.mpg", g_TempPath, index + 1);
     } else {
         const std::u16string built = SlideOutputName(setting, albumFileName(FieldText(slide.m_Name)), index,

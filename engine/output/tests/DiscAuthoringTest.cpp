@@ -131,7 +131,8 @@ TEST_F(DiscAuthoring, DvdWithAMenuAuthorsAFolderThatReadsBackWithItsButtons)
     EXPECT_NE(readBack(videoTs).find("<!-- Titleset 1/1 -->"), std::string::npos);
 }
 // The cue lists the data track, then one MODE2/2352 track per menu and album, and names its bin without a
-// folder.
+// folder. The album streams are the run's own, in its temporary folder: a file of the user's in the output folder
+// under an album's name is neither written over nor deleted.
 TEST_F(DiscAuthoring, VcdAndSvcdWithAMenuMakeACueAndBin)
 {
     for (const int kind : {kOutVcd, kOutSvcd}) {
@@ -139,6 +140,8 @@ TEST_F(DiscAuthoring, VcdAndSvcdWithAMenuMakeACueAndBin)
         TearDown();
         SetUp();
         makeDisc(kind);
+        std::filesystem::create_directories(out(""));
+        std::ofstream(out("First.MPG")) << "the user's own";
         LogCapture log;
         ASSERT_EQ(runToCompletion(), static_cast<int>(kResultMainOutput)) << joined(log);
         EXPECT_TRUE(log.has("Success create vcd imager xml ."));
@@ -150,6 +153,9 @@ TEST_F(DiscAuthoring, VcdAndSvcdWithAMenuMakeACueAndBin)
              {"TRACK 01 MODE2/2352", "TRACK 02 MODE2/2352", "TRACK 03 MODE2/2352", "TRACK 04 MODE2/2352"})
             EXPECT_NE(cue.find(track), std::string::npos) << track << "\n" << cue;
         EXPECT_GT(std::filesystem::file_size(out("show.bin")), 0u);
+        EXPECT_EQ(ReadBytes(out("First.MPG")), "the user's own");
+        EXPECT_EQ(filesIn(out("")), (std::vector<std::string>{"First.MPG", "show.bin", "show.cue"}));
+        EXPECT_EQ(filesIn(m_folder.root() + "/project/Temp"), std::vector<std::string>{});
     }
 }
 

@@ -207,7 +207,7 @@ TEST_F(OutputDriverTool, DiscKindsStreamTheirAlbumThenFailClearlyWhenTheDiscCann
     } kinds[] = {
         {"DVD", kOutDvd, MakeFourCC('M', 'P', 'G', '2'), 720, 576, "/Temp/slide1.mpg",
          "mpeg|mpeg2video,720,576,25/1,251", "mp2,48000"},
-        {"VCD", kOutVcd, MakeFourCC('M', 'P', 'G', '1'), 352, 288, "/out/Fixture.MPG",
+        {"VCD", kOutVcd, MakeFourCC('M', 'P', 'G', '1'), 352, 288, "/Temp/slide1.mpg",
          "mpeg|mpeg1video,352,288,25/1,251", "mp2,44100"},
     };
     for (const auto& kind : kinds) {
