@@ -279,12 +279,9 @@ Result<void> albumStreamPath(const SettingRec& setting, SlideRec& slide, int ind
 // the program was started from. False, logged, when the result does not fit the field.
 bool resolveOutputFolder(SettingRec& setting)
 {
-    const std::u16string out = path::Trim(FieldText(setting.m_OutPath));
-    const std::u16string project = path::Trim(FieldText(setting.m_ProjectPath));
-    const bool relative = out.empty() || (out[0] != u'/' && out[0] != u'\\');
-    if (!relative || project.empty())
+    const std::u16string resolved = OutputFolderOf(setting);
+    if (resolved == FieldText(setting.m_OutPath))
         return true;
-    const std::u16string resolved = path::Canonical(path::WithTrailingSeparator(path::Join(project, out)));
     if (!CopyWholeText(setting.m_OutPath, resolved)) {
         PRINTF("ERROR: the output folder \"%ls\" is longer than %d characters", resolved.c_str(), MAX_PATH - 1);
         return false;
