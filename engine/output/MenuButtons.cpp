@@ -122,6 +122,11 @@ BOOL SlideSpuMux(const WCHAR* menu_file)
     return TRUE;
 }
 
+std::u16string SpuMuxInput(const WCHAR* menu_file)
+{
+    return FormatW(u"%ls.mpeg", menu_file);
+}
+
 std::u16string SpuMuxCommandLine(const WCHAR* input, const WCHAR* output)
 {
     std::u16string command = FormatW(
@@ -132,9 +137,14 @@ std::u16string SpuMuxCommandLine(const WCHAR* input, const WCHAR* output)
         kShareBufferName, 0, static_cast<int>(kShareDataOffset), static_cast<int>(kToolLogOffset));
     for (int i = 0; i < g_ButtonRectCount; ++i) {
         const ButtonRect& rect = g_ButtonRect[i];
-        command +=
-            FormatW(u" -b %u*%u-%u*%u", static_cast<unsigned>(rect.m_X1 - 1), static_cast<unsigned>(rect.m_Y1 - 1),
-                    static_cast<unsigned>(rect.m_X2 + 1), static_cast<unsigned>(rect.m_Y2 + 1));
+        // The highlight takes the outline and its shadow, a pixel around the rectangle. A subpicture's lines
+        // alternate between the two fields, and a highlight that starts or ends on an odd line may not show
+        // (spumux warns of each such button): its top goes up and its bottom down to the nearest even line. The
+        // range leaves room for both (MenuButtonInRange).
+        const int top = (rect.m_Y1 - 1) & ~1;
+        const int bottom = (rect.m_Y2 + 2) & ~1;
+        command += FormatW(u" -b %u*%u-%u*%u", static_cast<unsigned>(rect.m_X1 - 1), static_cast<unsigned>(top),
+                           static_cast<unsigned>(rect.m_X2 + 1), static_cast<unsigned>(bottom));
     }
     return command;
 }
@@ -145,7 +155,7 @@ BOOL SpuMux(const WCHAR* menu_file)
         PRINTF("No button !!!.");
         return TRUE;
     }
-    const std::u16string input = FormatW(u"%ls.mpeg", menu_file);
+    const std::u16string input = SpuMuxInput(menu_file);
     if (!MoveFileExW(menu_file, input.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         PRINTF("FAILED(%d) to move file : %ls, Retry ...", static_cast<int>(GetLastError()), menu_file);
         s_wait(kRetryWaitMs);

@@ -19,6 +19,8 @@ BOOL MenuButtonInRange(const ButtonRect& rect, int width, int height);
 // Moves the menu stream to "<menu_file>.mpeg" and runs spumux2 from there back into `menu_file` with the stored
 // rectangles. 1 when it ran well, or when the menu has no button (logged, nothing runs).
 BOOL SpuMux(const WCHAR* menu_file);
+// Where SpuMux moves `menu_file` for the tool to read: an intermediate stream of the run, as the menu stream is.
+std::u16string SpuMuxInput(const WCHAR* menu_file);
 // The spumux2 command line for the stored rectangles.
 std::u16string SpuMuxCommandLine(const WCHAR* input, const WCHAR* output);
 // The tool's exit code, -1 when it could not be started (logged).

@@ -14,6 +14,7 @@
 #include <engine/output/DeviceCopy.h>
 #include <engine/output/DiscSteps.h>
 #include <engine/project/CurrentProject.h>
+#include <engine/project/OutputFormats.h>
 #include <engine/project/OutputKinds.h>
 #include <engine/project/ProjectCheck.h>
 #include <engine/project/Timeline.h>
@@ -51,7 +52,34 @@ constexpr size_t kJobTitleUnits = 255;
 constexpr int kCancelPumpPasses = 3000;
 constexpr INT64 kTimeUnitsPerSecond = 10000000;
 constexpr INT64 kMinimumJobSeconds = 5;
-constexpr INT64 kBurnJobSeconds = 60;
+// The blank stream a DVD's menus return to: three seconds of black.
+constexpr INT64 kBlankStreamSeconds = 3;
+
+// What the image, burn and copy jobs are announced to take: the data each writes, at a rate an ordinary machine
+// and drive keep up with. Nothing is measured, and each figure errs long rather than short: a job that ends before
+// its announced time reads better than one that overruns it.
+//
+// A second of a disc's streams in its image, at most: the DVD multiplex's 10.08 Mbit/s; a VCD's 75 CD sectors of
+// 2,352 bytes, exactly what a second of its stream takes in the image; the 2.778 Mbit/s an SVCD stream may carry.
+// An HD-DVD's streams take the DVD's rate for each standard-definition picture area of theirs.
+constexpr UINT64 kDvdBytesPerSecond = 10080000 / 8;
+constexpr UINT64 kVcdBytesPerSecond = 75 * 2352;
+constexpr UINT64 kSvcdBytesPerSecond = 2778000 / 8;
+constexpr UINT64 kStandardPictureArea = 720 * 576;
+// A second of a portable player's movie, at most: the 2.5 Mbit/s H.264 of the iPod's largest profile with its
+// 160 kbit/s sound.
+constexpr UINT64 kDeviceMovieBytesPerSecond = (2500000 + 160000) / 8;
+// An image is read from the disk and written back to it: about half of a hard disk's 100 MB/s.
+constexpr UINT64 kImageBytesPerSecond = 50000000;
+// A burn: DVDs at 4x (1x is 1,385,000 bytes a second), CDs at 16x (1x is 75 sectors of 2,352 bytes), what ordinary
+// media and older drives hold over a whole disc (faster drives finish early); and the half minute a drive takes to
+// spin up, write the lead-in and close the disc.
+constexpr UINT64 kDvdBurnBytesPerSecond = 4 * 1385000;
+constexpr UINT64 kCdBurnBytesPerSecond = 16 * 75 * 2352;
+constexpr INT64 kBurnSetUpSeconds = 30;
+// A copy into the player over USB 2.0, whose 30 MB/s the player's disk and file system bring down to about a
+// third.
+constexpr UINT64 kDeviceCopyBytesPerSecond = 10000000;
 
 // Hint numbers of the job titles and job messages.
 enum Hint {
@@ -203,6 +231,39 @@ UINT menuCount(const DiskRec& disk)
     return HasMenus(disk) ? disk.m_Menus->m_Menus->m_Count : 0;
 }
 
+// How long the stream of an album or menu lasts, in 100-ns units: its music's length when that is longer and not
+// cut, as Encode makes it.
+INT64 streamTime(const MpegRec& body, const OptionRec& option)
+{
+    return option.m_CutAudio ? body.m_Video.m_TotalTime : MpegDuration(body);
+}
+
+// The bytes the run's streams take on its disc, or as the movies copied into a device.
+UINT64 outputBytes(const DiskRec& disk)
+{
+    const SettingRec& setting = disk.m_Setting;
+    INT64 time = 0;
+    for (UINT i = 0; i < disk.m_Slides.m_Count; ++i)
+        time += streamTime(disk.m_Slides.m_Items[i]->m_Body, disk.m_Slides.m_Items[i]->m_Option);
+    for (UINT i = 0; i < menuCount(disk); ++i)
+        time += streamTime(disk.m_Menus->m_Menus->m_Items[i]->m_Body, disk.m_Menus->m_Option);
+    UINT64 per_second = kDeviceMovieBytesPerSecond;
+    if (isDvd(setting)) {
+        time += kBlankStreamSeconds * kTimeUnitsPerSecond;
+        const UINT64 area = static_cast<UINT64>(std::max(g_MpegEncWidth, 0)) * std::max(g_MpegEncHeight, 0);
+        per_second = kDvdBytesPerSecond * std::max(area, kStandardPictureArea) / kStandardPictureArea;
+    } else if (isVcd(setting)) {
+        per_second = setting.m_OutFormat == kOutVcd ? kVcdBytesPerSecond : kSvcdBytesPerSecond;
+    }
+    return static_cast<UINT64>(std::max<INT64>(time, 0) / kTimeUnitsPerSecond) * per_second;
+}
+
+// The seconds it takes to write `bytes` at `bytes_per_second`, rounded up.
+INT64 writeSeconds(UINT64 bytes, UINT64 bytes_per_second)
+{
+    return static_cast<INT64>((bytes + bytes_per_second - 1) / bytes_per_second);
+}
+
 // The album's Name as a file name: a separator in it would put the movie outside the output folder.
 std::u16string albumFileName(std::u16string_view name)
 {
@@ -258,7 +319,9 @@ Result<void> albumStreamPath(const SettingRec& setting, SlideRec& slide, int ind
                              const std::vector<std::u16string>& taken, std::u16string& note)
 {
     std::u16string stream;
-    if (isDvd(setting)) {
+    if (IsDisk(setting)) {
+        // A disc's album streams are the run's own intermediates, deleted once the disc is made: in the output
+        // folder they would write over, then delete, a file of the user's that has an album's name.
         stream = FormatW(u"%lsslide%d.mpg", g_TempPath, index + 1);
     } else {
         const std::u16string built = SlideOutputName(setting, albumFileName(FieldText(slide.m_Name)), index,
@@ -277,12 +340,9 @@ Result<void> albumStreamPath(const SettingRec& setting, SlideRec& slide, int ind
 // the program was started from. False, logged, when the result does not fit the field.
 bool resolveOutputFolder(SettingRec& setting)
 {
-    const std::u16string out = path::Trim(FieldText(setting.m_OutPath));
-    const std::u16string project = path::Trim(FieldText(setting.m_ProjectPath));
-    const bool relative = out.empty() || (out[0] != u'/' && out[0] != u'\\');
-    if (!relative || project.empty())
+    const std::u16string resolved = OutputFolderOf(setting);
+    if (resolved == FieldText(setting.m_OutPath))
         return true;
-    const std::u16string resolved = path::Canonical(path::WithTrailingSeparator(path::Join(project, out)));
     if (!CopyWholeText(setting.m_OutPath, resolved)) {
         PRINTF("ERROR: the output folder \"%ls\" is longer than %d characters", resolved.c_str(), MAX_PATH - 1);
         return false;
@@ -586,25 +646,28 @@ void ListJobs()
     for (UINT i = 0; i < menus; ++i)
         AddJob(secondsOf(disk.m_Menus->m_Menus->m_Items[i]->m_Body.m_Video.m_TotalTime), hint(kHintMenuJob),
                static_cast<int>(i + 1));
+    const UINT64 bytes = outputBytes(disk);
     if (isDvd(setting)) {
         AddJob(0, hint(kHintDvdAuthoringJob), setting.m_OutPath);
         if (setting.m_CreateImage) {
             g_JobState.m_dwJobMask |= kResultImage;
-            AddJob(0, hint(kHintIsoJob));
+            AddJob(writeSeconds(bytes, kImageBytesPerSecond), hint(kHintIsoJob));
         }
         if (setting.m_BurnToDisk) {
             g_JobState.m_dwJobMask |= kResultBurnOrCopy;
-            AddJob(kBurnJobSeconds, hint(kHintBurnJob), FormatName(setting));
+            AddJob(kBurnSetUpSeconds + writeSeconds(bytes, kDvdBurnBytesPerSecond), hint(kHintBurnJob),
+                   FormatName(setting));
         }
     } else if (isVcd(setting)) {
-        AddJob(0, hint(kHintVcdImageJob), setting.m_OutPath);
+        AddJob(writeSeconds(bytes, kImageBytesPerSecond), hint(kHintVcdImageJob), setting.m_OutPath);
         if (setting.m_BurnToDisk) {
             g_JobState.m_dwJobMask |= kResultBurnOrCopy;
-            AddJob(kBurnJobSeconds, hint(kHintBurnJob), FormatName(setting));
+            AddJob(kBurnSetUpSeconds + writeSeconds(bytes, kCdBurnBytesPerSecond), hint(kHintBurnJob),
+                   FormatName(setting));
         }
     } else if (copiesToDevice(setting)) {
         g_JobState.m_dwJobMask |= kResultBurnOrCopy;
-        AddJob(kBurnJobSeconds, hint(kHintIpodJob));
+        AddJob(writeSeconds(bytes, kDeviceCopyBytesPerSecond), hint(kHintIpodJob));
     }
     sendJob(CM_JOB_ADD_END, static_cast<WPARAM>(g_JobState.m_nJobCount));
 }
@@ -692,6 +755,12 @@ void DeleteTempFiles()
         GetMenuFileName(path, i + 1);
         DeleteFileW(path);
         PRINTF("File:%ls.", path);
+        // The stream before its buttons, which spumux read: a menu without buttons has none.
+        const std::u16string before_buttons = SpuMuxInput(path);
+        if (GetFileAttributesW(before_buttons.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            DeleteFileW(before_buttons.c_str());
+            PRINTF("File:%ls.", before_buttons.c_str());
+        }
     }
     for (UINT i = 0; i < disk.m_Slides.m_Count; ++i) {
         PRINTF("Delete SlideShow%d Files ...", static_cast<int>(i));

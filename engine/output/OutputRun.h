@@ -39,7 +39,7 @@ void ListJobs();
 // message, while another run writes `path`.
 int Encode(int type, const OptionRec& option, const MpegRec& body, const WCHAR* path, const WCHAR* note = nullptr);
 int EncodeBlank();
-// After a successful disc run: the blank, menu and album streams go.
+// After a successful disc run: the blank, menu (with and without its buttons) and album streams go.
 void DeleteTempFiles();
 // Blocks until the last run's disc-image thread is gone entirely (after CM_JOB_COMPLETE it still ends); at
 // once when there was no run or while a run is still under way (it may be waiting for the caller's thread).

@@ -10,7 +10,7 @@
 enum class OutputClass {
     Invalid,
     DvdDisc,  // streams in the temporary folder, authored into a DVD folder; an ISO image and a burn on request
-    VcdDisc,  // streams in the output folder, made into a cue/bin image; a burn on request
+    VcdDisc,  // streams in the temporary folder, made into a cue/bin image; a burn on request
     MpegFile, // one MPEG file per album, sized by the output format table
     Movie,    // one movie file per album in the settings' own codecs, size and rate
 };

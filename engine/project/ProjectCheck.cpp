@@ -567,6 +567,16 @@ int CheckSetting(DiskRec* disk)
     return usable ? 1 : 0;
 }
 
+std::u16string OutputFolderOf(const SettingRec& setting)
+{
+    const std::u16string out = path::Trim(FieldText(setting.m_OutPath));
+    const std::u16string project = path::Trim(FieldText(setting.m_ProjectPath));
+    const bool relative = out.empty() || (out[0] != u'/' && out[0] != u'\\');
+    if (!relative || project.empty())
+        return std::u16string(FieldText(setting.m_OutPath));
+    return path::Canonical(path::WithTrailingSeparator(path::Join(project, out)));
+}
+
 int CheckDisk(DiskRec* disk, int checkFiles)
 {
     if (!disk)
@@ -583,9 +593,15 @@ int CheckDisk(DiskRec* disk, int checkFiles)
             PRINTF("WARN: TempPath=\"%ls\" is not exists", g_TempPath);
             CreatePath(g_TempPath);
         }
-        if (!fieldFileExists(setting.m_OutPath)) {
-            PRINTF("WARN: OutPath=\"%ls\" is not exists", setting.m_OutPath);
-            CreatePath(setting.m_OutPath);
+        const std::u16string out = OutputFolderOf(setting);
+        if (!fileExists(out)) {
+            PRINTF("WARN: OutPath=\"%ls\" is not exists", out.c_str());
+            // A relative folder is made where the run will write, and the field keeps what the file said.
+            WCHAR resolved[MAX_PATH] = {};
+            if (out == FieldText(setting.m_OutPath))
+                CreatePath(setting.m_OutPath);
+            else if (CopyWholeText(resolved, out))
+                CreatePath(resolved);
         }
     }
     if (!CheckSetting(disk)) {

@@ -6,3 +6,10 @@
 
 #include <engine/project/ProjectExports.h>
 #include <engine/records/ProjectRecords.h>
+
+#include <string>
+
+// The output folder as a run uses it: a relative or empty OutPath is taken from the project's folder
+// (ProjectPath), never from the working folder, and comes with a trailing separator. An absolute OutPath, or any
+// when the project names no folder, is the field's text as it is.
+std::u16string OutputFolderOf(const SettingRec& setting);

@@ -24,7 +24,8 @@ TOVARI_EXPORT void SetTempPath(const WCHAR* path);
 
 // Reads a project file into a new tree that the engine owns (it becomes the current project), checks and
 // times it, and returns it; the tree is returned also when the check fails. Null when the file could not be
-// read: missing, malformed, hostile or with a refused duplicate element; the reason is logged with the file.
+// read: missing, malformed, hostile or with a refused duplicate element; the reason is logged with the file. A
+// relative `path` is taken from the working folder once, here: the project's folder is absolute from then on.
 // Reading changes the disk only inside the project's folders: the project's Temp folder (moved from its old
 // place when the project was moved), the output folder and PNG copies of GIF pictures.
 TOVARI_EXPORT DiskRec* LoadDiskFromXmlFile(const WCHAR* path);

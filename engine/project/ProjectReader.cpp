@@ -316,6 +316,19 @@ std::u16string folderOf(std::u16string_view text)
     return path::WithTrailingSeparator(path::Trim(text));
 }
 
+// The project file's path from the root: a path relative to the working folder is taken from it once, at the load,
+// so the project's folders (and an output folder relative to them) stay where the file is whoever runs the output
+// later and from wherever. As given when there is no working folder to take it from.
+std::u16string absolutePath(const WCHAR* path)
+{
+    const DWORD needed = GetFullPathNameW(path, 0, nullptr, nullptr);
+    if (needed == 0)
+        return path;
+    std::vector<WCHAR> full(needed, 0);
+    const DWORD written = GetFullPathNameW(path, needed, full.data(), nullptr);
+    return written == 0 || written >= needed ? std::u16string(path) : std::u16string(full.data(), written);
+}
+
 void moveFolder(const std::u16string& from, const std::u16string& to)
 {
     // A failing move (nothing to move, or a target already there) is ignored: the project loads without it.
@@ -914,7 +927,7 @@ DiskRec* LoadDiskFromXmlFile(const WCHAR* path)
     ReleaseCurrentProject();
     if (!path)
         return nullptr;
-    const std::u16string project_folder = folderOf(path::Folder(path));
+    const std::u16string project_folder = folderOf(path::Folder(absolutePath(path)));
     const std::u16string temp_folder = path::Join(project_folder, u"Temp/");
     if (temp_folder.size() >= MAX_PATH) {
         // Its temporary folder would be cut, and the run would write somewhere else.

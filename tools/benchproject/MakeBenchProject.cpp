@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,18 +86,27 @@ BOOL saveMotion(UINT id, const char16_t* name, EffectRect from, EffectRect to)
     return SaveMotionInfomation(id, &motion);
 }
 
-void printProbeLine(const char* text)
+// What the probe said while measuring the music: it speaks of every file it opens, and a success is quiet.
+std::vector<std::string> s_probeLines;
+
+void keepProbeLine(const char* text)
 {
-    std::fprintf(stderr, "MakeBenchProject: %s\n", text);
+    s_probeLines.emplace_back(text);
 }
 
-// The sound's length in 100-ns units, 0 when the probe cannot tell (it has said why on standard error).
+// The sound's length in 100-ns units, 0 when the probe cannot tell (then what it said is on standard error).
 INT64 musicLength(const std::string& path)
 {
-    SetProbityLogProc(printProbeLine);
+    s_probeLines.clear();
+    SetProbityLogProc(keepProbeLine);
     int64_t length = 0;
     const bool measured = SetMediaFile(ToUtf16(path).c_str()) == 0 && GetAudioLength(&length) == 0;
     FreeMedia();
+    SetProbityLogProc(nullptr);
+    if (!measured) {
+        for (const std::string& line : s_probeLines)
+            std::fprintf(stderr, "MakeBenchProject: %s\n", line.c_str());
+    }
     return measured ? length : 0;
 }
 

@@ -103,12 +103,13 @@ int run(const std::string& project)
         return capture.fail(kTool, kExitUnreadable, "'" + project + "' is not a readable project file", projectLines,
                             logFile());
     SetDisk(disk);
-    const std::string outputs = ToUtf8(FieldText(disk->m_Setting.m_OutPath));
-
+    std::string outputs;
     {
         InterruptWatch interrupt;
         if (!CreateDiskImage())
             return capture.fail(kTool, kExitNotStarted, "the output run did not start", projectLines, logFile());
+        // As the run took it: a relative output folder is the project file's folder's.
+        outputs = ToUtf8(FieldText(disk->m_Setting.m_OutPath));
         pumpUntilComplete(s_report);
     }
     SetPictrelleMessageProc(nullptr);

@@ -20,6 +20,19 @@ std::string joined(const LogCapture& log)
     return text;
 }
 
+// The names of the files below `folder`, relative to it, sorted; none when it does not exist.
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+         entry != std::filesystem::recursive_directory_iterator(); ++entry)
+        if (!entry->is_directory())
+            names.push_back(std::filesystem::relative(entry->path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 int s_authoringJob = -1;
 std::function<void()> s_atAuthoring;
 
@@ -106,8 +119,10 @@ TEST_F(DiscAuthoring, DvdWithAMenuAuthorsAFolderThatReadsBackWithItsButtons)
     EXPECT_EQ(xml.find("<button name=\"3\">"), std::string::npos) << xml;
     EXPECT_TRUE(std::regex_search(xml, std::regex(R"(g0 = 0;\s*jump title 1;)"))) << xml;
     EXPECT_TRUE(std::regex_search(xml, std::regex(R"(g0 = 0;\s*jump title 2;)"))) << xml;
-    // The temporary menu stream goes after a successful run.
-    EXPECT_FALSE(std::filesystem::exists(m_folder.root() + "/project/Temp/menu1.mpg"));
+    // spumux shows a highlight only from an even line to an even line: it warns of any other button.
+    EXPECT_FALSE(mentions(log, "Button y coordinates are odd")) << joined(log);
+    // Every intermediate stream goes after a successful run, the menu's stream before its buttons too.
+    EXPECT_EQ(filesIn(m_folder.root() + "/project/Temp"), std::vector<std::string>{});
 
     // A second run into the same folder replaces the first authoring instead of adding a titleset.
     s_received.clear();
@@ -116,7 +131,8 @@ TEST_F(DiscAuthoring, DvdWithAMenuAuthorsAFolderThatReadsBackWithItsButtons)
     EXPECT_NE(readBack(videoTs).find("<!-- Titleset 1/1 -->"), std::string::npos);
 }
 // The cue lists the data track, then one MODE2/2352 track per menu and album, and names its bin without a
-// folder.
+// folder. The album streams are the run's own, in its temporary folder: a file of the user's in the output folder
+// under an album's name is neither written over nor deleted.
 TEST_F(DiscAuthoring, VcdAndSvcdWithAMenuMakeACueAndBin)
 {
     for (const int kind : {kOutVcd, kOutSvcd}) {
@@ -124,6 +140,8 @@ TEST_F(DiscAuthoring, VcdAndSvcdWithAMenuMakeACueAndBin)
         TearDown();
         SetUp();
         makeDisc(kind);
+        std::filesystem::create_directories(out(""));
+        std::ofstream(out("First.MPG")) << "the user's own";
         LogCapture log;
         ASSERT_EQ(runToCompletion(), static_cast<int>(kResultMainOutput)) << joined(log);
         EXPECT_TRUE(log.has("Success create vcd imager xml ."));
@@ -135,6 +153,9 @@ TEST_F(DiscAuthoring, VcdAndSvcdWithAMenuMakeACueAndBin)
              {"TRACK 01 MODE2/2352", "TRACK 02 MODE2/2352", "TRACK 03 MODE2/2352", "TRACK 04 MODE2/2352"})
             EXPECT_NE(cue.find(track), std::string::npos) << track << "\n" << cue;
         EXPECT_GT(std::filesystem::file_size(out("show.bin")), 0u);
+        EXPECT_EQ(ReadBytes(out("First.MPG")), "the user's own");
+        EXPECT_EQ(filesIn(out("")), (std::vector<std::string>{"First.MPG", "show.bin", "show.cue"}));
+        EXPECT_EQ(filesIn(m_folder.root() + "/project/Temp"), std::vector<std::string>{});
     }
 }
 

@@ -155,10 +155,12 @@ TEST_F(MenuStep, AMenuWithoutButtonsStartsNothing)
     EXPECT_FALSE(std::filesystem::exists(ToUtf8(menu) + ".mpeg"));
 }
 
-TEST_F(MenuStep, TheCommandLineWidensEachButtonByAPixel)
+// Each button's highlight takes its outline, a pixel around it, from an even line to an even line, since spumux
+// shows a highlight only there: the first outline's rows 95 to 193 become 94 to 194, the second's 96 to 194 stay.
+TEST_F(MenuStep, TheCommandLineWidensEachButtonByAPixelToEvenLines)
 {
     g_ButtonRect[0] = {72, 96, 288, 192};
-    g_ButtonRect[1] = {360, 96, 576, 192};
+    g_ButtonRect[1] = {360, 97, 576, 193};
     g_ButtonRectCount = 2;
     // The engine's window, when an earlier test of the process made one, is the tool's report window.
     const std::string window = std::to_string(static_cast<int>(reinterpret_cast<intptr_t>(g_hwndMain)));
@@ -166,7 +168,7 @@ TEST_F(MenuStep, TheCommandLineWidensEachButtonByAPixel)
               "\"/prog/spumux2.exe\" -v 33620743 -W " + window +
                   " -P 1044 -u 1074 -t 30000 -w 720 -h 480 -i "
                   "\"/t/menu1.mpg.mpeg\" -o \"/t/menu1.mpg\" -x \"pictrelle_share_buffer\" -1 0 -2 64 -3 2089024 "
-                  " -b 71*95-289*193 -b 359*95-577*193");
+                  " -b 71*94-289*194 -b 359*96-577*194");
 }
 
 TEST(ShareBuffer, ASecondInitKeepsTheContentAndTheBlockStartsWithThePalette)

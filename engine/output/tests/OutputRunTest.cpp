@@ -3,6 +3,8 @@
 #include <engine/output/tests/OutputRunFixture.h>
 #include <engine/tests/DeviceDatabaseReader.h>
 
+#include <engine/project/ProjectCheck.h>
+#include <engine/project/Timeline.h>
 #include <platform/base/MediaInterrupt.h>
 #include <platform/testing/FileSizeLimit.h>
 #include <platform/testing/ScopedEnvironment.h>
@@ -1038,4 +1040,55 @@ TEST_F(OutputClips, MusicPreviewPlaysAnItemsOrAnAlbumsSoundOrSaysWhyNot)
     }
     AudioUtilFreeAll();
     CoUninitialize();
+}
+
+// The image, burn and copy jobs are announced from the data they write: a disc of an hour takes several times as
+// long as one of ten minutes, and each within what a user's machine and drive plausibly take for it.
+TEST_F(OutputRun, ImageBurnAndCopyJobsAreAnnouncedFromTheirSize)
+{
+    struct Case {
+        const char* what;
+        int out_format;
+        INT64 tenths;
+        const char* title;
+        LPARAM at_least;
+        LPARAM at_most;
+    };
+    // A DVD's hour is about 4.5 GB: its image is written in well under ten minutes, its burn takes from about 8 to
+    // 30 minutes, from 16x to 4x. A VCD's ten minutes are 106 MB: a burn of about a minute. An iPod copy of ten
+    // minutes is at most a few hundred MB over USB.
+    const Case cases[] = {
+        {"DVD, 10 min, image", kOutDvd, 6000, "Disc image", 6, 60},
+        {"DVD, 10 min, burn", kOutDvd, 6000, "Burning the DVD disc", 90, 360},
+        {"DVD, 1 h, image", kOutDvd, 36000, "Disc image", 40, 600},
+        {"DVD, 1 h, burn", kOutDvd, 36000, "Burning the DVD disc", 480, 1800},
+        {"VCD, 10 min, burn", kOutVcd, 6000, "Burning the VCD disc", 40, 180},
+        {"VCD, 1 h, image", kOutVcd, 36000, "VCD image in ", 6, 120},
+        {"iPod, 1 h, copy", kOutMp4, 36000, "Copy into the iPod", 30, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_received.clear();
+        FreeRec(m_disk);
+        makeProject(c.out_format == kOutVcd ? kOutDvd : c.out_format, {{u"Long", c.tenths}});
+        SettingRec& s = m_disk->m_Setting;
+        if (c.out_format == kOutVcd) {
+            s.m_OutFormat = kOutVcd;
+            s.m_DefaultFormat = 1;
+            s.m_VideoFourCC = MakeFourCC('M', 'P', 'G', '1');
+        }
+        s.m_DeviceMode = 1;
+        s.m_SaveToDevice = 1;
+        s.m_CreateImage = 1;
+        s.m_BurnToDisk = 1;
+        ASSERT_TRUE(CheckDisk(m_disk, 0));
+        TimeDiskForOutput();
+        ListJobs();
+        LPARAM announced = -1;
+        for (const Received& job : of(CM_JOB_ADD))
+            if (job.text.rfind(c.title, 0) == 0)
+                announced = job.lParam;
+        EXPECT_GE(announced, c.at_least);
+        EXPECT_LE(announced, c.at_most);
+    }
 }

@@ -191,6 +191,32 @@ TEST(ProjectReader, AMovedProjectBringsItsSavedMedia)
     ReleaseCurrentProject();
 }
 
+// A project named by a path relative to the working folder lies in that file's folder, taken once at the load: the
+// project folder is absolute, the project has not moved, and a relative output folder is made beside the file,
+// never in the working folder.
+TEST(ProjectReader, ARelativeProjectPathIsTheFilesFolder)
+{
+    TempFolder folder;
+    const fs::path project = folder.root() + "/project";
+    const fs::path elsewhere = folder.root() + "/elsewhere";
+    fs::create_directories(elsewhere);
+    writeText(project / "show.xml", projectXml("<Setting><ProjectPath>" + project.string() +
+                                                   "/</ProjectPath><OutPath>out/</OutPath></Setting>",
+                                               "vision=\"3\" Path=\"" + project.string() + "\""));
+    const fs::path started = fs::current_path();
+    fs::current_path(elsewhere);
+    LogCapture log;
+    DiskRec* loaded = load("../project/show.xml");
+    fs::current_path(started);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(FieldText(loaded->m_Setting.m_ProjectPath), ToUtf16(project.string()) + u"/");
+    EXPECT_TRUE(fs::is_directory(project / "out"));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line.find("../"), std::string::npos) << line;
+    ReleaseCurrentProject();
+}
+
 // A TempPath names a folder to move into the project: only the project's own temporary folder may be moved.
 TEST(ProjectReader, TempPathNeverMovesAForeignFolder)
 {

@@ -190,6 +190,25 @@ TEST_F(OutputDriverTool, MakesEachMovieKindFromAProject)
     }
 }
 
+// A relative output folder in the project file is taken from the project file's folder: run from another working
+// folder, with the project named relative to it, the movie lands in the project's out/, nothing lands where the
+// command started, and the driver names the folder the movie is in.
+TEST_F(OutputDriverTool, ARelativeOutputFolderIsInTheProjectFilesFolder)
+{
+    saveProject(5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 160, 120);
+    CopyText(m_disk->m_Setting.m_OutPath, u"out/");
+    resave();
+    const fs::path elsewhere = m_root.root() + "/elsewhere";
+    fs::create_directories(elsewhere);
+    const ToolRun result = RunTool(
+        "sh", "-c 'cd \"" + elsewhere.string() + "\" && exec \"" + OUTPUT_DRIVER_FILE + "\" --project ../fixture.pss'",
+        m_root.root());
+    ASSERT_EQ(result.exit_code, 0) << result.output << result.errors;
+    EXPECT_EQ(probeVideo(out("Fixture.MP4")), "mov,mp4,m4a,3gp,3g2,mj2|h264,160,120,10/1,101");
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_NE(result.output.find("Done: the outputs are in " + out("") + "\n"), std::string::npos) << result.output;
+}
+
 // The disc kinds stream their album as compliant streams (DVD: MPEG-2 with 48 kHz sound; VCD: MPEG-1 at 352x288
 // and 25 frames/s with MP2 at 44.1 kHz), whose frames match the frame renderer's. A plain file stands where the
 // authoring needs a folder (the DVD's VIDEO_TS, the VCD image's folder), so the authoring step fails and the
@@ -207,7 +226,7 @@ TEST_F(OutputDriverTool, DiscKindsStreamTheirAlbumThenFailClearlyWhenTheDiscCann
     } kinds[] = {
         {"DVD", kOutDvd, MakeFourCC('M', 'P', 'G', '2'), 720, 576, "/Temp/slide1.mpg",
          "mpeg|mpeg2video,720,576,25/1,251", "mp2,48000"},
-        {"VCD", kOutVcd, MakeFourCC('M', 'P', 'G', '1'), 352, 288, "/out/Fixture.MPG",
+        {"VCD", kOutVcd, MakeFourCC('M', 'P', 'G', '1'), 352, 288, "/Temp/slide1.mpg",
          "mpeg|mpeg1video,352,288,25/1,251", "mp2,44100"},
     };
     for (const auto& kind : kinds) {

@@ -1,0 +1,86 @@
+// The benchmark project maker program: a quiet success (one line on standard output, nothing on standard error),
+// and music it cannot measure refused with the probe's own words. It saves two motions into its program folder's
+// registry, so it runs on a program folder of its own.
+#include <platform/testing/CommandOutput.h>
+#include <platform/testing/ScopedEnvironment.h>
+#include <platform/testing/TempFolder.h>
+#include <tools/common/tests/ToolRun.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MakeBenchProjectTool : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Links to what the build's program folder holds, with a registry and a log of its own.
+        const fs::path built = fs::path(MAKE_BENCH_PROJECT_FILE).parent_path();
+        fs::create_directories(m_program);
+        for (const fs::directory_entry& entry : fs::directory_iterator(built)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "log")
+                continue;
+            if (name == "registry")
+                fs::copy(entry.path(), m_program / name, fs::copy_options::recursive);
+            else
+                fs::create_symlink(entry.path(), m_program / name);
+        }
+        fs::create_directories(m_pictures);
+        for (const char* name : {"01.jpg", "02.jpg"})
+            ASSERT_EQ(CommandOutput("ffmpeg -v error -y -f lavfi -i color=c=teal:s=1920x1080 -frames:v 1 '" +
+                                    (m_pictures / name).string() + "' && echo made"),
+                      "made\n");
+        ASSERT_EQ(
+            CommandOutput("ffmpeg -v error -y -f lavfi -i sine=duration=3 '" + m_music.string() + "' && echo made"),
+            "made\n");
+    }
+    ToolRun run(const fs::path& music) const
+    {
+        return RunTool((m_program / "MakeBenchProject").string(),
+                       "--pics '" + m_pictures.string() + "' --music '" + music.string() + "' --format dvd --count 2 " +
+                           "--out '" + m_out.string() + "'",
+                       m_root.root());
+    }
+
+    TempFolder m_root;
+    const fs::path m_program = m_root.root() + "/program";
+    const fs::path m_pictures = m_root.root() + "/pics";
+    const fs::path m_music = m_root.root() + "/music.wav";
+    const fs::path m_out = m_root.root() + "/bench";
+    ScopedEnvironment m_programFolder{"TOVARI_PROGRAM_DIR", m_program.string()};
+    ScopedEnvironment m_userFolder{"TOVARI_USER_DIR", m_root.root() + "/user"};
+};
+
+} // namespace
+
+// The project is written with one line on standard output and nothing on standard error: neither the probe's
+// nor the engine's lines reach the terminal when all went well.
+TEST_F(MakeBenchProjectTool, WritesTheProjectQuietly)
+{
+    const ToolRun result = run(m_music);
+    EXPECT_EQ(result.exit_code, 0) << result.errors;
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.output, "Bench project: " + (m_out / "Bench.xml").string() + "\n");
+    EXPECT_TRUE(fs::exists(m_out / "Bench.xml"));
+}
+
+// Music the probe cannot measure: exit 4, the tool's reason and, before it, what the probe said of the file.
+TEST_F(MakeBenchProjectTool, SaysWhyTheMusicCannotBeMeasured)
+{
+    const fs::path garbage = m_root.root() + "/noise.mp3";
+    std::ofstream(garbage) << "this is no sound";
+    const ToolRun result = run(garbage);
+    EXPECT_EQ(result.exit_code, 4) << result.output << result.errors;
+    const size_t reason = result.errors.find("the music '" + garbage.string() + "' cannot be measured (see above)");
+    ASSERT_NE(reason, std::string::npos) << result.errors;
+    EXPECT_LT(result.errors.find("MakeBenchProject: Probity: Cannot open '" + garbage.string() + "'"), reason)
+        << result.errors;
+    EXPECT_FALSE(fs::exists(m_out / "Bench.xml"));
+}
