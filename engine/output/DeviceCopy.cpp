@@ -280,7 +280,7 @@ int SaveMovieToDevice(const WCHAR* file, const WCHAR* title, int length)
     }
     ULARGE_INTEGER freeBytes{};
     if (GetDiskFreeSpaceExW(root->c_str(), &freeBytes, nullptr, nullptr) &&
-        freeBytes.QuadPart + kSpareBytes < ULONGLONG(movieSize.QuadPart)) {
+        freeBytes.QuadPart < ULONGLONG(movieSize.QuadPart) + kSpareBytes) {
         PRINTF("Write to iPod error: not enough free space on ipod.\r");
         return 0;
     }

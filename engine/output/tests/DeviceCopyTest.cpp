@@ -11,6 +11,7 @@
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/testing/TempFolder.h>
 #include <platform/testing/WindowFixture.h>
+#include <platform/win32/Files.h>
 #include <platform/win32/Text.h>
 
 #include <gtest/gtest.h>
@@ -288,6 +289,58 @@ TEST_F(DeviceCopy, NoDeviceOrNoRoomWritesNothing)
         EXPECT_EQ(copy(missing, u"Missing", 10), 0);
         EXPECT_EQ(log.lines(),
                   std::vector<std::string>{"Write to iPod error: open media file failed: " + missing.string()});
+    }
+}
+
+namespace {
+
+// The device's room as the space figures report it to the copy, while the report lasts.
+ULONGLONG s_reportedRoom = 0;
+
+struct RoomReport {
+    RoomReport()
+    {
+        SetDiskSpaceForTesting([](const std::string&) {
+            return DiskSpaceFigures{s_reportedRoom, s_reportedRoom * 2, s_reportedRoom};
+        });
+    }
+    ~RoomReport() { SetDiskSpaceForTesting(nullptr); }
+};
+
+} // namespace
+
+// A copy starts only when the device keeps a million bytes beside the movie; a device reported short of that is
+// refused before anything is written, never half-way through the copy.
+TEST_F(DeviceCopy, ACopyStartsOnlyWhenTheMovieFitsWithItsMargin)
+{
+    const fs::path movie = makeMovie("Trip.mp4", 5000);
+    const ULONGLONG size = fs::file_size(movie);
+    const struct {
+        const char* what;
+        ULONGLONG room;
+        bool copied;
+    } cases[] = {
+        {"less room than the movie", size - 1, false},
+        {"the movie's size", size, false},
+        {"one byte short of the margin", size + 999999, false},
+        {"the movie and the margin", size + 1000000, true},
+    };
+    const RoomReport report;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root() / "iPod_Control" / "Music");
+        ASSERT_EQ(WriteFixtureDatabase(database().string(), 0), "");
+        const Bytes original = readBytes(database());
+        s_reportedRoom = c.room;
+        LogCapture log;
+        EXPECT_EQ(copy(movie, u"Trip", 10), c.copied ? 1 : 0);
+        if (c.copied) {
+            EXPECT_EQ(folderNames(music()), std::vector<std::string>{"AAAA.mp4"});
+            continue;
+        }
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"Write to iPod error: not enough free space on ipod."});
+        EXPECT_EQ(folderNames(root() / "iPod_Control"), std::vector<std::string>{"iTunes"});
+        EXPECT_EQ(readBytes(database()), original);
     }
 }
 
