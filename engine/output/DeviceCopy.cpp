@@ -103,6 +103,63 @@ uint64_t randomDatabaseId()
     return id;
 }
 
+// An MP4-family movie is a sequence of boxes: a 32-bit big-endian size (1: a 64-bit size follows the type; 0: the
+// box runs to the end of its parent), then a four-letter type.
+constexpr uint32_t boxType(const char (&name)[5])
+{
+    return uint32_t(uint8_t(name[0])) << 24 | uint32_t(uint8_t(name[1])) << 16 | uint32_t(uint8_t(name[2])) << 8 |
+           uint32_t(uint8_t(name[3]));
+}
+
+uint64_t bigEndian(const uint8_t* bytes, int count)
+{
+    uint64_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+bool readAt(HANDLE file, uint64_t offset, uint8_t* bytes, DWORD count)
+{
+    LARGE_INTEGER at{};
+    at.QuadPart = LONGLONG(offset);
+    DWORD read = 0;
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && ReadFile(file, bytes, count, &read, nullptr) &&
+           read == count;
+}
+
+struct BoxSpan {
+    uint64_t content = 0; // the first byte after the box's header
+    uint64_t end = 0;
+};
+
+// The first box of `type` among the boxes that fill [begin, end); nothing when there is none or a size does not
+// fit its parent.
+std::optional<BoxSpan> findBox(HANDLE file, uint64_t begin, uint64_t end, uint32_t type)
+{
+    for (uint64_t at = begin; at < end && end - at >= 8;) {
+        uint8_t header[16];
+        if (!readAt(file, at, header, 8))
+            return std::nullopt;
+        uint64_t size = bigEndian(header, 4);
+        uint64_t headerBytes = 8;
+        if (size == 1) {
+            if (end - at < 16 || !readAt(file, at + 8, header + 8, 8))
+                return std::nullopt;
+            size = bigEndian(header + 8, 8);
+            headerBytes = 16;
+        } else if (size == 0) {
+            size = end - at;
+        }
+        if (size < headerBytes || size > end - at)
+            return std::nullopt;
+        if (bigEndian(header + 4, 4) == type)
+            return BoxSpan{at + headerBytes, at + size};
+        at += size;
+    }
+    return std::nullopt;
+}
+
 bool writeAll(DeviceFile& file, const std::vector<uint8_t>& bytes)
 {
     DWORD written = 0;
@@ -214,6 +271,32 @@ BOOL CopyWithProgress(const WCHAR* source, const WCHAR* target)
     return TRUE;
 }
 
+std::optional<uint32_t> MovieLengthMs(const WCHAR* file)
+{
+    DeviceFile movie;
+    LARGE_INTEGER size{};
+    if (!movie.OpenRead(file) || !GetFileSizeEx(movie.Handle(), &size))
+        return std::nullopt;
+    const std::optional<BoxSpan> moov = findBox(movie.Handle(), 0, uint64_t(size.QuadPart), boxType("moov"));
+    const std::optional<BoxSpan> mvhd =
+        moov ? findBox(movie.Handle(), moov->content, moov->end, boxType("mvhd")) : std::nullopt;
+    // Version and flags, then two times, the time scale and the duration: 32-bit times in version 0, 64-bit in 1.
+    uint8_t header[32];
+    if (!mvhd || mvhd->end - mvhd->content < 20 || !readAt(movie.Handle(), mvhd->content, header, 20))
+        return std::nullopt;
+    const bool wide = header[0] == 1;
+    if (wide && (mvhd->end - mvhd->content < 32 || !readAt(movie.Handle(), mvhd->content, header, 32)))
+        return std::nullopt;
+    const uint64_t timeScale = bigEndian(header + (wide ? 20 : 12), 4);
+    const uint64_t duration = bigEndian(header + (wide ? 24 : 16), wide ? 8 : 4);
+    // A duration of all ones is "unknown"; a fragmented movie declares 0 and its length lies in the fragments.
+    const uint64_t unknown = wide ? UINT64_MAX : UINT32_MAX;
+    if (timeScale == 0 || duration == 0 || duration == unknown)
+        return std::nullopt;
+    const unsigned __int128 ms = ((unsigned __int128)duration * 1000 + timeScale / 2) / timeScale;
+    return uint32_t(std::min<unsigned __int128>(ms, UINT32_MAX));
+}
+
 std::optional<std::vector<uint8_t>> ReadWholeFile(const WCHAR* path)
 {
     DeviceFile file;
@@ -300,7 +383,12 @@ int SaveMovieToDevice(const WCHAR* file, const WCHAR* title, int length)
             DeleteFileW(target.c_str());
         return 0;
     }
-    const uint32_t lengthMs = uint32_t(std::clamp<int64_t>(int64_t(length) * 1000, 0, UINT32_MAX));
+    // The movie's own length: the album's music may run past its pictures and be cut, and whole seconds are not
+    // what the player shows.
+    const std::optional<uint32_t> declared = MovieLengthMs(file);
+    if (!declared)
+        PRINTF("The movie %ls declares no play length: the device records %d s", file, length);
+    const uint32_t lengthMs = declared.value_or(uint32_t(std::clamp<int64_t>(int64_t(length) * 1000, 0, UINT32_MAX)));
     int result = 0;
     if (const std::optional<std::vector<uint8_t>> image = ReadWholeFile(database.c_str()); !image)
         PRINTF("Write to iPod error: read DB file failed: %ls\r", database.c_str());

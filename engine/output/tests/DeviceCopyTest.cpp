@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +61,49 @@ std::vector<uint32_t> setTypes(const Bytes& database)
     return types;
 }
 
+void putBigEndian(Bytes& bytes, uint64_t value, int count)
+{
+    for (int i = count - 1; i >= 0; --i)
+        bytes.push_back(uint8_t(value >> (8 * i)));
+}
+
+// An MP4 box: its 32-bit size (or 1 and a 64-bit size after the type), its type, its content.
+Bytes box(const char* type, const Bytes& content, bool wideSize = false)
+{
+    Bytes bytes;
+    const uint64_t size = content.size() + (wideSize ? 16 : 8);
+    putBigEndian(bytes, wideSize ? 1 : size, 4);
+    bytes.insert(bytes.end(), type, type + 4);
+    if (wideSize)
+        putBigEndian(bytes, size, 8);
+    bytes.insert(bytes.end(), content.begin(), content.end());
+    return bytes;
+}
+
+// A movie header box of `version` (0: 32-bit times, 1: 64-bit) declaring `duration` units of `timeScale` a second,
+// with the rest of its fields as a muxer writes them.
+Bytes movieHeader(int version, uint32_t timeScale, uint64_t duration)
+{
+    const int timeBytes = version == 1 ? 8 : 4;
+    Bytes content{uint8_t(version), 0, 0, 0};
+    putBigEndian(content, 0, 2 * timeBytes);
+    putBigEndian(content, timeScale, 4);
+    putBigEndian(content, duration, timeBytes);
+    putBigEndian(content, 0x00010000, 4); // rate 1.0
+    putBigEndian(content, 0x0100, 2);     // volume 1.0
+    content.resize(content.size() + 10 + 36 + 24);
+    putBigEndian(content, 2, 4); // the next track's identifier
+    return box("mvhd", content);
+}
+
+Bytes concat(std::initializer_list<Bytes> parts)
+{
+    Bytes bytes;
+    for (const Bytes& part : parts)
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
 std::vector<std::string> folderNames(const fs::path& folder)
 {
     std::vector<std::string> names;
@@ -87,13 +131,17 @@ protected:
     fs::path database() const { return iTunes() / "iTunesDB"; }
     fs::path music() const { return root() / "iPod_Control" / "Music" / "F23"; }
 
-    fs::path makeMovie(const std::string& name, size_t bytes)
+    // An MP4 movie of `bytes` bytes declaring `lengthMs`: its header, then media data filled with a pattern, then
+    // the movie box, as a muxer that writes the movie box last lays them out.
+    fs::path makeMovie(const std::string& name, size_t bytes, uint32_t lengthMs = 10000)
     {
-        Bytes content(bytes);
-        for (size_t i = 0; i < bytes; ++i)
-            content[i] = uint8_t(i * 7 + i / 251);
+        const Bytes type = box("ftyp", {'i', 's', 'o', 'm', 0, 0, 2, 0});
+        const Bytes moov = box("moov", movieHeader(0, 1000, lengthMs));
+        Bytes filler(bytes - type.size() - moov.size() - 8);
+        for (size_t i = 0; i < filler.size(); ++i)
+            filler[i] = uint8_t(i * 7 + i / 251);
         const fs::path movie = fs::path(m_sources.root()) / name;
-        writeBytes(movie, content);
+        writeBytes(movie, concat({type, box("mdat", filler), moov}));
         return movie;
     }
 
@@ -125,7 +173,7 @@ TEST_F(DeviceCopy, TheDeviceLibraryListsEachCopiedMovie)
         fs::remove_all(root() / "iPod_Control" / "Music");
         ASSERT_EQ(WriteFixtureDatabase(database().string(), fixtureTracks), "");
         const Bytes original = readBytes(database());
-        const fs::path movie = makeMovie("Trip.mp4", 3 * 1024 * 1024 + 5);
+        const fs::path movie = makeMovie("Trip.mp4", 3 * 1024 * 1024 + 5, 75250);
 
         std::set<uint64_t> databaseIds;
         std::set<uint32_t> ids;
@@ -141,8 +189,9 @@ TEST_F(DeviceCopy, TheDeviceLibraryListsEachCopiedMovie)
             EXPECT_EQ(track.location, std::string(":iPod_Control:Music:F23:") + name + ".mp4");
             EXPECT_EQ(track.fileType, "MPEG-4");
             EXPECT_EQ(track.sizeBytes, fs::file_size(movie));
-            EXPECT_EQ(track.lengthMs, 75000);
-            EXPECT_EQ(track.bitRate, int32_t(fs::file_size(movie) * 8 / 75000));
+            // The movie's own length, not the seconds the caller gave.
+            EXPECT_EQ(track.lengthMs, 75250);
+            EXPECT_EQ(track.bitRate, int32_t(fs::file_size(movie) * 8 / 75250));
             EXPECT_EQ(track.sampleRate, 24000u);
             EXPECT_EQ(track.mediaKind, 2u);
             EXPECT_TRUE(track.inMasterPlaylist);
@@ -161,6 +210,65 @@ TEST_F(DeviceCopy, TheDeviceLibraryListsEachCopiedMovie)
         EXPECT_TRUE(fs::exists(database().string() + ".bak"));
         EXPECT_EQ(ReadDeviceDatabase(database().string() + ".bak").tracks.size(), size_t(fixtureTracks) + 2);
     }
+}
+
+// The length a movie declares in its movie header, wherever the header sits and in either of its versions, to the
+// nearest millisecond; nothing from a file that is no such movie or declares no length.
+TEST(MovieLength, IsReadFromTheMovieHeader)
+{
+    const Bytes type = box("ftyp", {'i', 's', 'o', 'm', 0, 0, 2, 0});
+    const Bytes media = box("mdat", Bytes(3000, 0x5A));
+    const struct {
+        const char* what;
+        Bytes file;
+        std::optional<uint32_t> lengthMs;
+    } cases[] = {
+        {"milliseconds, the movie box last", concat({type, media, box("moov", movieHeader(0, 1000, 20345))}), 20345},
+        {"the movie box first", concat({type, box("moov", movieHeader(0, 1000, 25001)), media}), 25001},
+        {"64-bit times", concat({type, box("moov", movieHeader(1, 90000, 2250045))}), 25001},
+        {"a 64-bit box size before",
+         concat({type, box("mdat", Bytes(70, 1), true), box("moov", movieHeader(0, 600, 12345))}), 20575},
+        {"another box before the header",
+         concat({box("moov", concat({box("udta", Bytes(9, 0)), movieHeader(0, 3, 2)}))}), 667},
+        {"the last box running to the end",
+         concat({type, box("moov", movieHeader(0, 3, 1)), Bytes{0, 0, 0, 0, 'm', 'd', 'a', 't', 1, 2}}), 333},
+        {"no movie box", concat({type, media}), std::nullopt},
+        {"no movie header", concat({type, box("moov", box("trak", Bytes(40, 0)))}), std::nullopt},
+        {"a box longer than the file",
+         [&] {
+             Bytes file = concat({type, box("moov", movieHeader(0, 1000, 5000))});
+             file[19] += 1;
+             return file;
+         }(),
+         std::nullopt},
+        {"a duration of 0", concat({type, box("moov", movieHeader(0, 1000, 0))}), std::nullopt},
+        {"an unknown duration", concat({type, box("moov", movieHeader(0, 1000, UINT32_MAX))}), std::nullopt},
+        {"a time scale of 0", concat({type, box("moov", movieHeader(0, 0, 5000))}), std::nullopt},
+        {"not a movie", Bytes(4000, 0x41), std::nullopt},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = fs::path(folder.root()) / "movie.mp4";
+        writeBytes(file, c.file);
+        EXPECT_EQ(MovieLengthMs(ToUtf16(file.string()).c_str()), c.lengthMs);
+    }
+    EXPECT_EQ(MovieLengthMs(ToUtf16(folder.root() + "/missing.mp4").c_str()), std::nullopt);
+}
+
+// A movie that declares no length is recorded with the caller's seconds, and the log says so.
+TEST_F(DeviceCopy, AMovieWithoutALengthTakesTheCallersSeconds)
+{
+    ASSERT_EQ(WriteFixtureDatabase(database().string(), 0), "");
+    const fs::path movie = fs::path(m_sources.root()) / "Raw.mp4";
+    writeBytes(movie, Bytes(2000, 0x41));
+    LogCapture log;
+    ASSERT_EQ(copy(movie, u"Raw", 12), 1);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"The movie " + movie.string() +
+                                                    " declares no play length: the device records 12 s"});
+    const ReadDatabase read = ReadDeviceDatabase(database().string());
+    ASSERT_EQ(read.tracks.size(), 1u);
+    EXPECT_EQ(read.tracks[0].lengthMs, 12000);
 }
 
 // The copy reports its progress after every 2 MiB block, then 100.
