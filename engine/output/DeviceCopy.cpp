@@ -3,13 +3,16 @@
 
 #include <engine/base/EngineLog.h>
 #include <engine/base/EngineMessages.h>
+#include <engine/base/JobFailure.h>
 #include <engine/base/MainWindow.h>
 #include <engine/output/DeviceDatabase.h>
 #include <platform/win32/Drives.h>
+#include <platform/win32/Errors.h>
 #include <platform/win32/Files.h>
 #include <platform/win32/Handles.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Path.h>
+#include <platform/win32/Text.h>
 
 #include <algorithm>
 #include <random>
@@ -158,6 +161,34 @@ std::optional<BoxSpan> findBox(HANDLE file, uint64_t begin, uint64_t end, uint32
         at += size;
     }
     return std::nullopt;
+}
+
+// The reason of the last failed call in words a user can act on; taken before anything else runs.
+std::string lastReason()
+{
+    const DWORD code = GetLastError();
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+        return "the file does not exist";
+    case ERROR_PATH_NOT_FOUND:
+        return "its folder does not exist";
+    case ERROR_ACCESS_DENIED:
+        return "access is denied";
+    case ERROR_WRITE_PROTECT:
+        return "the device is read-only";
+    case ERROR_SHARING_VIOLATION:
+        return "the file is in use";
+    case ERROR_DISK_FULL:
+        return "the device is full";
+    default:
+        return "system error " + std::to_string(code);
+    }
+}
+
+// Why the copy failed, for the job's message: the log's lines only name the step.
+void noteCause(const std::string& operation, const std::u16string& subject, const std::string& cause)
+{
+    NoteJobFailure(Error(operation, ToUtf8(subject), cause).message());
 }
 
 bool writeAll(DeviceFile& file, const std::vector<uint8_t>& bytes)
@@ -318,24 +349,30 @@ BOOL InsertTrack(const std::vector<uint8_t>& image, const WCHAR* database, const
     LARGE_INTEGER size{};
     {
         DeviceFile copied;
-        if (!copied.OpenRead(target) || !GetFileSizeEx(copied.Handle(), &size))
+        if (!copied.OpenRead(target) || !GetFileSizeEx(copied.Handle(), &size)) {
+            noteCause("read the copied movie", file, lastReason());
             return FALSE;
+        }
     }
     DeviceTrack track{title,    locationOf(root, file), path::ExtensionWithoutDot(file), ULONGLONG(size.QuadPart),
                       lengthMs, randomDatabaseId()};
     const Result<std::vector<uint8_t>> grown = AddTrackToDatabase(image, track);
     if (!grown) {
         PRINTF("%s", grown.error().message().c_str());
+        noteCause("add the movie to the iPod's database", database, grown.error().message());
         return FALSE;
     }
     const std::u16string backup = std::u16string(database) + u".bak";
     DeleteFileW(backup.c_str());
-    if (!MoveFileW(database, backup.c_str()))
+    if (!MoveFileW(database, backup.c_str())) {
+        noteCause("keep the iPod's database as", backup, lastReason());
         return FALSE;
+    }
     DeviceFile out;
     if (out.OpenWrite(database) && writeAll(out, grown.value()) && out.Close())
         return TRUE;
     // A short write (a full device) would leave the player a broken database: the previous one goes back.
+    noteCause("write the iPod's database", database, lastReason() + "; the previous database is kept");
     out.Close();
     DeleteFileW(database);
     MoveFileW(backup.c_str(), database);
@@ -347,17 +384,20 @@ int SaveMovieToDevice(const WCHAR* file, const WCHAR* title, int length)
     const std::optional<std::u16string> root = FindDevice();
     if (!root) {
         PRINTF("Write to iPod error: Can't find iPod.\r");
+        NoteJobFailure("Cannot find an iPod: no removable drive holds the folder iPod_Control/iTunes");
         return 0;
     }
     const std::u16string database = databasePath(*root);
     DeviceFile databaseFile;
     if (!databaseFile.OpenRead(database.c_str())) {
+        noteCause("open the iPod's database", database, lastReason());
         PRINTF("Write to iPod error: open DB file failed: %ls\r", database.c_str());
         return 0;
     }
     DeviceFile movie;
     LARGE_INTEGER movieSize{};
     if (!movie.OpenRead(file) || !GetFileSizeEx(movie.Handle(), &movieSize)) {
+        noteCause("open the movie", file, lastReason());
         PRINTF("Write to iPod error: open media file failed: %ls\r", file);
         return 0;
     }
@@ -365,12 +405,17 @@ int SaveMovieToDevice(const WCHAR* file, const WCHAR* title, int length)
     if (GetDiskFreeSpaceExW(root->c_str(), &freeBytes, nullptr, nullptr) &&
         freeBytes.QuadPart < ULONGLONG(movieSize.QuadPart) + kSpareBytes) {
         PRINTF("Write to iPod error: not enough free space on ipod.\r");
+        noteCause("copy", file,
+                  "the iPod at '" + ToUtf8(*root) + "' has " + std::to_string(freeBytes.QuadPart) +
+                      " bytes free, and the movie needs " + std::to_string(movieSize.QuadPart) + " with " +
+                      std::to_string(kSpareBytes) + " to spare");
         return 0;
     }
     std::u16string folder = onDevice(*root, {u"iPod_Control", u"Music"});
     for (const std::u16string& next : {folder, onDevice(folder, u"F23")}) {
         folder = next;
         if (!makeFolder(folder)) {
+            noteCause("make the folder", folder, lastReason());
             PRINTF("Write to iPod error: can't create directory : %ls\r", folder.c_str());
             return 0;
         }
@@ -378,6 +423,9 @@ int SaveMovieToDevice(const WCHAR* file, const WCHAR* title, int length)
     std::u16string target = path::WithTrailingSeparator(folder);
     const bool named = MakeDeviceFileName(target, path::ExtensionWithoutDot(file));
     if (!named || !CopyWithProgress(file, target.c_str())) {
+        noteCause("copy", file,
+                  named ? "writing '" + ToUtf8(target) + "' failed: " + lastReason()
+                        : "every name from AAAA to ZZZZ is taken in '" + ToUtf8(target) + "'");
         PRINTF("Write to iPod error: can't copy file : %ls to %ls.\r", file, target.c_str());
         if (named)
             DeleteFileW(target.c_str());
@@ -390,9 +438,10 @@ int SaveMovieToDevice(const WCHAR* file, const WCHAR* title, int length)
         PRINTF("The movie %ls declares no play length: the device records %d s", file, length);
     const uint32_t lengthMs = declared.value_or(uint32_t(std::clamp<int64_t>(int64_t(length) * 1000, 0, UINT32_MAX)));
     int result = 0;
-    if (const std::optional<std::vector<uint8_t>> image = ReadWholeFile(database.c_str()); !image)
+    if (const std::optional<std::vector<uint8_t>> image = ReadWholeFile(database.c_str()); !image) {
+        noteCause("read the iPod's database", database, lastReason());
         PRINTF("Write to iPod error: read DB file failed: %ls\r", database.c_str());
-    else if (!InsertTrack(*image, database.c_str(), *root, target.c_str(), title, lengthMs))
+    } else if (!InsertTrack(*image, database.c_str(), *root, target.c_str(), title, lengthMs))
         PRINTF("Write to iPod error: WriteIpodPlaylist failed.\r");
     else
         result = 1;

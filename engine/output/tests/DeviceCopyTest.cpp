@@ -4,6 +4,7 @@
 #include <engine/tests/LogCapture.h>
 
 #include <engine/base/EngineMessages.h>
+#include <engine/base/JobFailure.h>
 #include <engine/base/MainWindow.h>
 #include <engine/output/DeviceCopy.h>
 #include <engine/output/DeviceDatabase.h>
@@ -145,8 +146,10 @@ protected:
         return movie;
     }
 
+    // The copy as a job of the output run does it: its failure's cause is noted afresh.
     int copy(const fs::path& movie, const std::u16string& title, int seconds)
     {
+        ClearJobFailure();
         return SaveMovieToDevice(ToUtf16(movie.string()).c_str(), title.c_str(), seconds);
     }
 
@@ -360,13 +363,27 @@ TEST_F(DeviceCopy, ABadDatabaseOrAFailedWriteLeavesTheDeviceAsItWas)
         EXPECT_TRUE(log.has("Write to iPod error: WriteIpodPlaylist failed."));
         // A spoilt database is named with the record at fault before that line.
         EXPECT_EQ(log.lines().size(), c.failWrite ? 1u : 2u);
+        // The job's cause names the database, and for a spoilt one the record at fault as the log does.
+        const std::string cause = TakeJobFailure();
+        const std::string named = "'" + database().string() + "': ";
+        EXPECT_EQ(cause.rfind((c.failWrite ? "Cannot write the iPod's database "
+                                           : "Cannot add the movie to the iPod's "
+                                             "database ") +
+                                  named,
+                              0),
+                  0u)
+            << cause;
+        if (!c.failWrite) {
+            EXPECT_NE(cause.find(log.lines()[0]), std::string::npos) << cause;
+        }
         EXPECT_EQ(readBytes(database()), spoilt);
         EXPECT_TRUE(folderNames(music()).empty());
         EXPECT_FALSE(fs::exists(database().string() + ".bak"));
     }
 }
 
-// Without a device, or with too little room on it, nothing is written and the reason is logged.
+// Without a device, with too little room on it or without its database, nothing is written; the reason is logged
+// and noted as the job's cause.
 TEST_F(DeviceCopy, NoDeviceOrNoRoomWritesNothing)
 {
     const fs::path movie = makeMovie("Trip.mp4", 1000);
@@ -375,6 +392,7 @@ TEST_F(DeviceCopy, NoDeviceOrNoRoomWritesNothing)
         LogCapture log;
         EXPECT_EQ(copy(movie, u"Trip", 10), 0);
         EXPECT_EQ(log.lines(), std::vector<std::string>{"Write to iPod error: Can't find iPod."});
+        EXPECT_EQ(TakeJobFailure(), "Cannot find an iPod: no removable drive holds the folder iPod_Control/iTunes");
         EXPECT_TRUE(folderNames(root()).empty());
     }
     {
@@ -388,8 +406,22 @@ TEST_F(DeviceCopy, NoDeviceOrNoRoomWritesNothing)
         LogCapture log;
         EXPECT_EQ(copy(huge, u"Huge", 10), 0);
         EXPECT_EQ(log.lines(), std::vector<std::string>{"Write to iPod error: not enough free space on ipod."});
+        EXPECT_EQ(TakeJobFailure().rfind(
+                      "Cannot copy '" + huge.string() + "': the iPod at '" + root().string() + "/' has ", 0),
+                  0u);
         EXPECT_EQ(folderNames(root() / "iPod_Control"), std::vector<std::string>{"iTunes"});
         EXPECT_EQ(readBytes(database()), original);
+    }
+    {
+        const fs::path moved = root().string() + "-moved";
+        fs::rename(database(), moved);
+        LogCapture log;
+        EXPECT_EQ(copy(movie, u"Trip", 10), 0);
+        fs::rename(moved, database());
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{"Write to iPod error: open DB file failed: " + database().string()});
+        EXPECT_EQ(TakeJobFailure(),
+                  "Cannot open the iPod's database '" + database().string() + "': the file does not exist");
     }
     {
         LogCapture log;
@@ -397,6 +429,7 @@ TEST_F(DeviceCopy, NoDeviceOrNoRoomWritesNothing)
         EXPECT_EQ(copy(missing, u"Missing", 10), 0);
         EXPECT_EQ(log.lines(),
                   std::vector<std::string>{"Write to iPod error: open media file failed: " + missing.string()});
+        EXPECT_EQ(TakeJobFailure(), "Cannot open the movie '" + missing.string() + "': the file does not exist");
     }
 }
 
@@ -447,6 +480,9 @@ TEST_F(DeviceCopy, ACopyStartsOnlyWhenTheMovieFitsWithItsMargin)
             continue;
         }
         EXPECT_EQ(log.lines(), std::vector<std::string>{"Write to iPod error: not enough free space on ipod."});
+        EXPECT_EQ(TakeJobFailure(), "Cannot copy '" + movie.string() + "': the iPod at '" + root().string() +
+                                        "/' has " + std::to_string(c.room) + " bytes free, and the movie needs " +
+                                        std::to_string(size) + " with 1000000 to spare");
         EXPECT_EQ(folderNames(root() / "iPod_Control"), std::vector<std::string>{"iTunes"});
         EXPECT_EQ(readBytes(database()), original);
     }

@@ -157,28 +157,54 @@ TEST_F(OutputRun, DvdStreamsItsAlbumsThenFailsClearlyWhenTheAuthoringToolIsMissi
     EXPECT_EQ(probe(stream, "a:0", "codec_name,sample_rate"), "mp2,48000");
 }
 
-// Without a device the iPod job fails; the movie itself is done.
-TEST_F(OutputRun, IpodCopyWithoutADeviceFailsAsAJob)
+// Without a device, or with one whose database cannot be opened, the iPod job fails and its message says why
+// (the log keeps its lines); the movie itself is done.
+TEST_F(OutputRun, AFailedIpodCopySaysWhyInItsJobMessage)
 {
-    makeProject(kOutMp4, {{u"Pod", 10}});
-    m_disk->m_Setting.m_DeviceMode = 1;
-    m_disk->m_Setting.m_SaveToDevice = 1;
-    TempFolder empty;
-    ScopedEnvironment roots("TOVARI_DEVICE_ROOTS", empty.root());
-    LogCapture log;
-    ASSERT_EQ(CreateDiskImage(), 1);
-    pumpUntilComplete();
+    const struct {
+        const char* what;
+        bool device;
+        const char* line;  // the log's line of the failure
+        const char* cause; // the start of the job's message
+    } cases[] = {
+        {"no device", false, "Write to iPod error: Can't find iPod.", "Cannot find an iPod: no removable drive holds"},
+        {"no database", true, "Write to iPod error: open DB file failed: ", "Cannot open the iPod's database '"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_received.clear();
+        ReleaseCurrentProject();
+        FreeRec(m_disk);
+        makeProject(kOutMp4, {{u"Pod", 10}});
+        m_disk->m_Setting.m_DeviceMode = 1;
+        m_disk->m_Setting.m_SaveToDevice = 1;
+        TempFolder device;
+        if (c.device)
+            std::filesystem::create_directories(std::filesystem::path(device.root()) / "iPod_Control/iTunes");
+        ScopedEnvironment roots("TOVARI_DEVICE_ROOTS", device.root());
+        LogCapture log;
+        ASSERT_EQ(CreateDiskImage(), 1);
+        pumpUntilComplete();
 
-    const std::vector<Received> failed = of(CM_JOB_FAIL);
-    ASSERT_EQ(failed.size(), 1u);
-    EXPECT_EQ(failed[0].wParam, 1u);
-    EXPECT_EQ(failed[0].lParam, 0);
-    const Received complete = of(CM_JOB_COMPLETE)[0];
-    EXPECT_EQ(complete.wParam, 1u | kResultBurnOrCopy);
-    EXPECT_EQ(complete.lParam, static_cast<LPARAM>(kResultMainOutput));
-    EXPECT_TRUE(log.has("Write to iPod error: Can't find iPod."));
-    EXPECT_TRUE(log.has("FAILED translate"));
-    EXPECT_TRUE(std::filesystem::exists(out("Pod.MP4")));
+        const std::vector<Received> failed = of(CM_JOB_FAIL);
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_EQ(failed[0].wParam, 1u);
+        EXPECT_EQ(failed[0].lParam, 0);
+        const Received complete = of(CM_JOB_COMPLETE)[0];
+        EXPECT_EQ(complete.wParam, 1u | kResultBurnOrCopy);
+        EXPECT_EQ(complete.lParam, static_cast<LPARAM>(kResultMainOutput));
+        EXPECT_TRUE(mentions(log, c.line));
+        EXPECT_TRUE(log.has("FAILED translate"));
+        EXPECT_TRUE(std::filesystem::exists(out("Pod.MP4")));
+        // The reason is the copy job's last message before its failure, and a line of the log of its own.
+        const auto failure = std::find_if(s_received.begin(), s_received.end(),
+                                          [](const Received& r) { return r.message == CM_JOB_FAIL; });
+        const auto message = std::find_if(std::make_reverse_iterator(failure), s_received.rend(),
+                                          [](const Received& r) { return r.message == CM_JOB_MESSAGE; });
+        ASSERT_NE(message, s_received.rend());
+        EXPECT_EQ(message->text.rfind(c.cause, 0), 0u) << message->text;
+        EXPECT_TRUE(log.has(message->text));
+    }
 }
 
 // With a device the movie goes into it and the device library lists it with the album's name and length.
