@@ -324,7 +324,7 @@ std::optional<uint32_t> MovieLengthMs(const WCHAR* file)
     const uint64_t unknown = wide ? UINT64_MAX : UINT32_MAX;
     if (timeScale == 0 || duration == 0 || duration == unknown)
         return std::nullopt;
-    const unsigned __int128 ms = ((unsigned __int128)duration * 1000 + timeScale / 2) / timeScale;
+    const unsigned __int128 ms = (static_cast<unsigned __int128>(duration) * 1000 + timeScale / 2) / timeScale;
     return uint32_t(std::min<unsigned __int128>(ms, UINT32_MAX));
 }
 
