@@ -3,13 +3,16 @@
 
 #include <engine/base/EngineLog.h>
 #include <engine/base/EngineMessages.h>
+#include <engine/base/JobFailure.h>
 #include <engine/base/MainWindow.h>
 #include <engine/output/DeviceDatabase.h>
 #include <platform/win32/Drives.h>
+#include <platform/win32/Errors.h>
 #include <platform/win32/Files.h>
 #include <platform/win32/Handles.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Path.h>
+#include <platform/win32/Text.h>
 
 #include <algorithm>
 #include <random>
@@ -101,6 +104,91 @@ uint64_t randomDatabaseId()
     while (id == 0)
         id = uint64_t(source()) << 32 | source();
     return id;
+}
+
+// An MP4-family movie is a sequence of boxes: a 32-bit big-endian size (1: a 64-bit size follows the type; 0: the
+// box runs to the end of its parent), then a four-letter type.
+constexpr uint32_t boxType(const char (&name)[5])
+{
+    return uint32_t(uint8_t(name[0])) << 24 | uint32_t(uint8_t(name[1])) << 16 | uint32_t(uint8_t(name[2])) << 8 |
+           uint32_t(uint8_t(name[3]));
+}
+
+uint64_t bigEndian(const uint8_t* bytes, int count)
+{
+    uint64_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+bool readAt(HANDLE file, uint64_t offset, uint8_t* bytes, DWORD count)
+{
+    LARGE_INTEGER at{};
+    at.QuadPart = LONGLONG(offset);
+    DWORD read = 0;
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && ReadFile(file, bytes, count, &read, nullptr) &&
+           read == count;
+}
+
+struct BoxSpan {
+    uint64_t content = 0; // the first byte after the box's header
+    uint64_t end = 0;
+};
+
+// The first box of `type` among the boxes that fill [begin, end); nothing when there is none or a size does not
+// fit its parent.
+std::optional<BoxSpan> findBox(HANDLE file, uint64_t begin, uint64_t end, uint32_t type)
+{
+    for (uint64_t at = begin; at < end && end - at >= 8;) {
+        uint8_t header[16];
+        if (!readAt(file, at, header, 8))
+            return std::nullopt;
+        uint64_t size = bigEndian(header, 4);
+        uint64_t headerBytes = 8;
+        if (size == 1) {
+            if (end - at < 16 || !readAt(file, at + 8, header + 8, 8))
+                return std::nullopt;
+            size = bigEndian(header + 8, 8);
+            headerBytes = 16;
+        } else if (size == 0) {
+            size = end - at;
+        }
+        if (size < headerBytes || size > end - at)
+            return std::nullopt;
+        if (bigEndian(header + 4, 4) == type)
+            return BoxSpan{at + headerBytes, at + size};
+        at += size;
+    }
+    return std::nullopt;
+}
+
+// The reason of the last failed call in words a user can act on; taken before anything else runs.
+std::string lastReason()
+{
+    const DWORD code = GetLastError();
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+        return "the file does not exist";
+    case ERROR_PATH_NOT_FOUND:
+        return "its folder does not exist";
+    case ERROR_ACCESS_DENIED:
+        return "access is denied";
+    case ERROR_WRITE_PROTECT:
+        return "the device is read-only";
+    case ERROR_SHARING_VIOLATION:
+        return "the file is in use";
+    case ERROR_DISK_FULL:
+        return "the device is full";
+    default:
+        return "system error " + std::to_string(code);
+    }
+}
+
+// Why the copy failed, for the job's message: the log's lines only name the step.
+void noteCause(const std::string& operation, const std::u16string& subject, const std::string& cause)
+{
+    NoteJobFailure(Error(operation, ToUtf8(subject), cause).message());
 }
 
 bool writeAll(DeviceFile& file, const std::vector<uint8_t>& bytes)
@@ -214,6 +302,32 @@ BOOL CopyWithProgress(const WCHAR* source, const WCHAR* target)
     return TRUE;
 }
 
+std::optional<uint32_t> MovieLengthMs(const WCHAR* file)
+{
+    DeviceFile movie;
+    LARGE_INTEGER size{};
+    if (!movie.OpenRead(file) || !GetFileSizeEx(movie.Handle(), &size))
+        return std::nullopt;
+    const std::optional<BoxSpan> moov = findBox(movie.Handle(), 0, uint64_t(size.QuadPart), boxType("moov"));
+    const std::optional<BoxSpan> mvhd =
+        moov ? findBox(movie.Handle(), moov->content, moov->end, boxType("mvhd")) : std::nullopt;
+    // Version and flags, then two times, the time scale and the duration: 32-bit times in version 0, 64-bit in 1.
+    uint8_t header[32];
+    if (!mvhd || mvhd->end - mvhd->content < 20 || !readAt(movie.Handle(), mvhd->content, header, 20))
+        return std::nullopt;
+    const bool wide = header[0] == 1;
+    if (wide && (mvhd->end - mvhd->content < 32 || !readAt(movie.Handle(), mvhd->content, header, 32)))
+        return std::nullopt;
+    const uint64_t timeScale = bigEndian(header + (wide ? 20 : 12), 4);
+    const uint64_t duration = bigEndian(header + (wide ? 24 : 16), wide ? 8 : 4);
+    // A duration of all ones is "unknown"; a fragmented movie declares 0 and its length lies in the fragments.
+    const uint64_t unknown = wide ? UINT64_MAX : UINT32_MAX;
+    if (timeScale == 0 || duration == 0 || duration == unknown)
+        return std::nullopt;
+    const unsigned __int128 ms = (static_cast<unsigned __int128>(duration) * 1000 + timeScale / 2) / timeScale;
+    return uint32_t(std::min<unsigned __int128>(ms, UINT32_MAX));
+}
+
 std::optional<std::vector<uint8_t>> ReadWholeFile(const WCHAR* path)
 {
     DeviceFile file;
@@ -235,24 +349,30 @@ BOOL InsertTrack(const std::vector<uint8_t>& image, const WCHAR* database, const
     LARGE_INTEGER size{};
     {
         DeviceFile copied;
-        if (!copied.OpenRead(target) || !GetFileSizeEx(copied.Handle(), &size))
+        if (!copied.OpenRead(target) || !GetFileSizeEx(copied.Handle(), &size)) {
+            noteCause("read the copied movie", file, lastReason());
             return FALSE;
+        }
     }
     DeviceTrack track{title,    locationOf(root, file), path::ExtensionWithoutDot(file), ULONGLONG(size.QuadPart),
                       lengthMs, randomDatabaseId()};
     const Result<std::vector<uint8_t>> grown = AddTrackToDatabase(image, track);
     if (!grown) {
         PRINTF("%s", grown.error().message().c_str());
+        noteCause("add the movie to the iPod's database", database, grown.error().message());
         return FALSE;
     }
     const std::u16string backup = std::u16string(database) + u".bak";
     DeleteFileW(backup.c_str());
-    if (!MoveFileW(database, backup.c_str()))
+    if (!MoveFileW(database, backup.c_str())) {
+        noteCause("keep the iPod's database as", backup, lastReason());
         return FALSE;
+    }
     DeviceFile out;
     if (out.OpenWrite(database) && writeAll(out, grown.value()) && out.Close())
         return TRUE;
     // A short write (a full device) would leave the player a broken database: the previous one goes back.
+    noteCause("write the iPod's database", database, lastReason() + "; the previous database is kept");
     out.Close();
     DeleteFileW(database);
     MoveFileW(backup.c_str(), database);
@@ -264,30 +384,38 @@ int SaveMovieToDevice(const WCHAR* file, const WCHAR* title, int length)
     const std::optional<std::u16string> root = FindDevice();
     if (!root) {
         PRINTF("Write to iPod error: Can't find iPod.\r");
+        NoteJobFailure("Cannot find an iPod: no removable drive holds the folder iPod_Control/iTunes");
         return 0;
     }
     const std::u16string database = databasePath(*root);
     DeviceFile databaseFile;
     if (!databaseFile.OpenRead(database.c_str())) {
+        noteCause("open the iPod's database", database, lastReason());
         PRINTF("Write to iPod error: open DB file failed: %ls\r", database.c_str());
         return 0;
     }
     DeviceFile movie;
     LARGE_INTEGER movieSize{};
     if (!movie.OpenRead(file) || !GetFileSizeEx(movie.Handle(), &movieSize)) {
+        noteCause("open the movie", file, lastReason());
         PRINTF("Write to iPod error: open media file failed: %ls\r", file);
         return 0;
     }
     ULARGE_INTEGER freeBytes{};
     if (GetDiskFreeSpaceExW(root->c_str(), &freeBytes, nullptr, nullptr) &&
-        freeBytes.QuadPart + kSpareBytes < ULONGLONG(movieSize.QuadPart)) {
+        freeBytes.QuadPart < ULONGLONG(movieSize.QuadPart) + kSpareBytes) {
         PRINTF("Write to iPod error: not enough free space on ipod.\r");
+        noteCause("copy", file,
+                  "the iPod at '" + ToUtf8(*root) + "' has " + std::to_string(freeBytes.QuadPart) +
+                      " bytes free, and the movie needs " + std::to_string(movieSize.QuadPart) + " with " +
+                      std::to_string(kSpareBytes) + " to spare");
         return 0;
     }
     std::u16string folder = onDevice(*root, {u"iPod_Control", u"Music"});
     for (const std::u16string& next : {folder, onDevice(folder, u"F23")}) {
         folder = next;
         if (!makeFolder(folder)) {
+            noteCause("make the folder", folder, lastReason());
             PRINTF("Write to iPod error: can't create directory : %ls\r", folder.c_str());
             return 0;
         }
@@ -295,16 +423,25 @@ int SaveMovieToDevice(const WCHAR* file, const WCHAR* title, int length)
     std::u16string target = path::WithTrailingSeparator(folder);
     const bool named = MakeDeviceFileName(target, path::ExtensionWithoutDot(file));
     if (!named || !CopyWithProgress(file, target.c_str())) {
+        noteCause("copy", file,
+                  named ? "writing '" + ToUtf8(target) + "' failed: " + lastReason()
+                        : "every name from AAAA to ZZZZ is taken in '" + ToUtf8(target) + "'");
         PRINTF("Write to iPod error: can't copy file : %ls to %ls.\r", file, target.c_str());
         if (named)
             DeleteFileW(target.c_str());
         return 0;
     }
-    const uint32_t lengthMs = uint32_t(std::clamp<int64_t>(int64_t(length) * 1000, 0, UINT32_MAX));
+    // The movie's own length: the album's music may run past its pictures and be cut, and whole seconds are not
+    // what the player shows.
+    const std::optional<uint32_t> declared = MovieLengthMs(file);
+    if (!declared)
+        PRINTF("The movie %ls declares no play length: the device records %d s", file, length);
+    const uint32_t lengthMs = declared.value_or(uint32_t(std::clamp<int64_t>(int64_t(length) * 1000, 0, UINT32_MAX)));
     int result = 0;
-    if (const std::optional<std::vector<uint8_t>> image = ReadWholeFile(database.c_str()); !image)
+    if (const std::optional<std::vector<uint8_t>> image = ReadWholeFile(database.c_str()); !image) {
+        noteCause("read the iPod's database", database, lastReason());
         PRINTF("Write to iPod error: read DB file failed: %ls\r", database.c_str());
-    else if (!InsertTrack(*image, database.c_str(), *root, target.c_str(), title, lengthMs))
+    } else if (!InsertTrack(*image, database.c_str(), *root, target.c_str(), title, lengthMs))
         PRINTF("Write to iPod error: WriteIpodPlaylist failed.\r");
     else
         result = 1;

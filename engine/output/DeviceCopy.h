@@ -48,10 +48,16 @@ BOOL CopyWithProgress(const WCHAR* source, const WCHAR* target);
 std::optional<std::vector<uint8_t>> ReadWholeFile(const WCHAR* path);
 // Adds the copied file `target` of the device at `root` to the database image and writes the result in place
 // of `database`, keeping the previous file as `database` + ".bak". When the image is unusable nothing changes;
-// when the write fails, the previous database is put back. 1 when written.
+// when the write fails, the previous database is put back. 1 when written; otherwise the cause is noted as the
+// job's failure (JobFailure.h).
 BOOL InsertTrack(const std::vector<uint8_t>& image, const WCHAR* database, const std::u16string& root,
                  const WCHAR* target, const WCHAR* title, uint32_t lengthMs);
-// Copies the movie `file` into the device and registers it with `title` and a play length of `length`
-// seconds: 1 when copied and registered. Every failure writes its "Write to iPod error: " line and removes a
-// copy already made.
+// The play length the movie `file` declares in its movie header (an MP4-family file's "moov/mvhd"), in
+// milliseconds rounded to the nearest; nothing when the file cannot be read, is no such movie or declares no
+// length. The header may sit before or after the media data.
+std::optional<uint32_t> MovieLengthMs(const WCHAR* file);
+// Copies the movie `file` into the device and registers it with `title` and the movie's own play length
+// (MovieLengthMs; `length` seconds, logged, when the file declares none): 1 when copied and registered. Every failure
+// writes its "Write to iPod error: " line, notes its cause in words (what failed, where and why) as the job's
+// failure, and removes a copy already made.
 int SaveMovieToDevice(const WCHAR* file, const WCHAR* title, int length);

@@ -505,6 +505,12 @@ int copyToDevice(DiskRec& disk)
         jobDone(kResultBurnOrCopy);
         PRINTF("Translate O.K.");
     } else {
+        // The copy's own lines name only the step that failed: the cause goes into the log and the job's message.
+        const std::string cause = TakeJobFailure();
+        if (!cause.empty()) {
+            PRINTF("%s", cause.c_str());
+            SendJobMessage(u"%ls", ToUtf16(cause).c_str());
+        }
         jobFailed();
         PRINTF("FAILED translate");
     }

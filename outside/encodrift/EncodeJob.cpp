@@ -233,6 +233,10 @@ Result<void> EncodeJob::openVideo(const VideoPlan& plan, int threads)
         av_opt_set_double(ctx->priv_data, "crf", plan.crf, 0);
     if (!plan.preset.empty())
         av_opt_set(ctx->priv_data, "preset", plan.preset.c_str(), 0);
+    if (!plan.profile.empty())
+        av_opt_set(ctx->priv_data, "profile", plan.profile.c_str(), 0);
+    if (plan.level > 0)
+        ctx->level = plan.level;
     if (plan.scan_offset)
         av_opt_set_int(ctx->priv_data, "scan_offset", 1, 0);
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER)

@@ -122,25 +122,79 @@ void planMpegVideo(const FileOptionRec& option, const MovieVideoRec& video, Vide
     }
 }
 
+// An H.264 level's limits (Table A-1 of the standard): macroblocks a second and in a frame, the peak video rate
+// and the coded picture buffer of the Baseline, Main and Extended profiles.
+struct H264Level {
+    int level; // times ten
+    int64_t mbs_per_second;
+    int64_t mbs_per_frame;
+    int64_t max_rate; // bits per second
+    int buffer_bits;
+};
+
+// From 1.3 on, the level of the first players with video (320 x 240 at 30 frames a second, 768 kbit/s): a smaller
+// level would only hold the rate lower than those players take.
+constexpr H264Level kPlayerLevels[] = {
+    {13, 11880, 396, 768000, 2000000},          {20, 11880, 396, 2000000, 2000000},
+    {21, 19800, 792, 4000000, 4000000},         {22, 20250, 1620, 4000000, 4000000},
+    {30, 40500, 1620, 10000000, 10000000},      {31, 108000, 3600, 14000000, 14000000},
+    {32, 216000, 5120, 20000000, 20000000},     {40, 245760, 8192, 20000000, 25000000},
+    {41, 245760, 8192, 50000000, 62500000},     {42, 522240, 8704, 50000000, 62500000},
+    {50, 589824, 22080, 135000000, 135000000},  {51, 983040, 36864, 240000000, 240000000},
+    {52, 2073600, 36864, 240000000, 240000000},
+};
+
+// The lowest of those levels that holds the picture's size and rate; none for a picture larger than every level.
+const H264Level* playerLevel(const MovieVideoRec& video)
+{
+    const int64_t columns = (video.m_Width + 15) / 16;
+    const int64_t rows = (video.m_Height + 15) / 16;
+    const int64_t frame = columns * rows;
+    for (const H264Level& level : kPlayerLevels) {
+        // Neither side of the picture may exceed the square root of eight frames of the level.
+        const int64_t side_squared = 8 * level.mbs_per_frame;
+        if (frame <= level.mbs_per_frame && columns * columns <= side_squared && rows * rows <= side_squared &&
+            frame * video.m_FrameRateA <= level.mbs_per_second * video.m_FrameRateB)
+            return &level;
+    }
+    return nullptr;
+}
+
 void planMovieVideo(const FileOptionRec& option, const MovieVideoRec& video, VideoPlan& plan)
 {
     const int q = qualityIndex(video.m_Quality);
     constexpr int64_t kRates[] = {1500000, 2500000, 4000000};
-    const int64_t rate = scaledBitRate(kRates[q], video);
+    int64_t rate = scaledBitRate(kRates[q], video);
     plan.gop_frames = std::max(1, 5 * video.m_FrameRateA / video.m_FrameRateB);
+    // A movie for a portable player: the players decode neither B-frames nor (for H.264) CABAC, nor a level above
+    // what their size needs.
+    const bool player = option.m_Format == kOutMp4 && option.m_DeviceMode != 0;
+    const H264Level* level = player && plan.encoder == "libx264" ? playerLevel(video) : nullptr;
     if (plan.encoder == "libx264") {
         // Draft, the common default (what x264 itself and most tools pick), and finer detail at the same speed.
         constexpr const char* kPresets[] = {"veryfast", "medium", "medium"};
         constexpr int kCrf[] = {26, 23, 20};
         plan.preset = kPresets[q];
-        plan.max_b_frames = 3;
+        plan.max_b_frames = player ? 0 : 3;
+        if (player)
+            plan.profile = "baseline";
+        if (level) {
+            plan.level = level->level;
+            rate = std::min(rate, level->max_rate);
+        }
         if (!video.m_IsCBR) {
             plan.crf = kCrf[q];
+            // The constant quality stays under the level's peak rate and buffer.
+            if (level) {
+                plan.max_rate = level->max_rate;
+                plan.buffer_bits = level->buffer_bits;
+            }
             return;
         }
     } else if (plan.encoder == "mpeg4") {
-        // B-frames in AVI need the packed-bitstream hack that players handle badly.
-        plan.max_b_frames = option.m_Format == kOutAvi ? 0 : 2;
+        // B-frames in AVI need the packed-bitstream hack that players handle badly; a portable player decodes only
+        // the Simple profile, which has none.
+        plan.max_b_frames = option.m_Format == kOutAvi || player ? 0 : 2;
         if (!video.m_IsCBR) {
             constexpr int kQuantisers[] = {6, 4, 3};
             plan.qscale = kQuantisers[q];

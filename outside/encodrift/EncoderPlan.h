@@ -34,6 +34,8 @@ struct VideoPlan {
     int crf = -1;        // x264 constant rate factor, -1 unused
     int qscale = -1;     // fixed quantiser, -1 unused
     std::string preset;  // x264 preset, empty unused
+    std::string profile; // H.264 profile ("baseline"), empty: the encoder's choice
+    int level = 0;       // H.264 level times ten (13 for 1.3), 0: the encoder's choice
     int sar_num = 1;     // sample (pixel) aspect ratio
     int sar_den = 1;
     bool interlaced = false;

@@ -7,6 +7,7 @@
 #include <platform/win32/Text.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,8 @@
 #include <unistd.h>
 
 namespace {
+
+std::atomic<DiskSpaceSource> s_diskSpaceSource{nullptr};
 
 using win32::FdGuard;
 
@@ -683,19 +686,32 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL fail_if_exists)
     return error ? Fail(error) : TRUE;
 }
 
+void SetDiskSpaceForTesting(DiskSpaceSource figures)
+{
+    s_diskSpaceSource = figures;
+}
+
 BOOL GetDiskFreeSpaceExW(LPCWSTR folder, PULARGE_INTEGER free_to_caller, PULARGE_INTEGER total,
                          PULARGE_INTEGER free_total)
 {
     const std::string native = folder && *folder ? path::ToNative(folder) : std::string(".");
-    struct statvfs info {};
-    if (statvfs(native.c_str(), &info) != 0)
-        return FailWithErrno(errno, native);
+    DiskSpaceFigures figures;
+    if (const DiskSpaceSource source = s_diskSpaceSource.load()) {
+        figures = source(native);
+    } else {
+        struct statvfs info {};
+        if (statvfs(native.c_str(), &info) != 0)
+            return FailWithErrno(errno, native);
+        figures = {static_cast<ULONGLONG>(info.f_bavail) * info.f_frsize,
+                   static_cast<ULONGLONG>(info.f_blocks) * info.f_frsize,
+                   static_cast<ULONGLONG>(info.f_bfree) * info.f_frsize};
+    }
     if (free_to_caller)
-        free_to_caller->QuadPart = static_cast<ULONGLONG>(info.f_bavail) * info.f_frsize;
+        free_to_caller->QuadPart = figures.free_to_caller;
     if (total)
-        total->QuadPart = static_cast<ULONGLONG>(info.f_blocks) * info.f_frsize;
+        total->QuadPart = figures.total;
     if (free_total)
-        free_total->QuadPart = static_cast<ULONGLONG>(info.f_bfree) * info.f_frsize;
+        free_total->QuadPart = figures.free_total;
     return TRUE;
 }
 

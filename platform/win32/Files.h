@@ -14,6 +14,8 @@
 
 #include <platform/win32/Types.h>
 
+#include <string>
+
 // Access rights of CreateFileW.
 constexpr DWORD GENERIC_READ = 0x80000000u;
 constexpr DWORD GENERIC_WRITE = 0x40000000u;
@@ -164,3 +166,14 @@ TOVARI_EXPORT DWORD GetFullPathNameW(LPCWSTR name, DWORD size, LPWSTR buffer, LP
 // layer's locks (the crash report, from a signal handler); -1 for an unknown handle or one that is not a file.
 // The descriptor stays the handle's: never close it. Any thread.
 TOVARI_EXPORT int FileDescriptorOfHandle(HANDLE file);
+
+// The test seam of the space figures: while set, GetDiskFreeSpaceExW answers with what `figures` gives for the
+// folder (the native path) instead of asking the file system, so tests show a nearly full device without filling
+// a disk. nullptr restores the real figures. Tests set it before starting the code under test.
+struct DiskSpaceFigures {
+    ULONGLONG free_to_caller = 0;
+    ULONGLONG total = 0;
+    ULONGLONG free_total = 0;
+};
+using DiskSpaceSource = DiskSpaceFigures (*)(const std::string& folder);
+TOVARI_EXPORT void SetDiskSpaceForTesting(DiskSpaceSource figures);

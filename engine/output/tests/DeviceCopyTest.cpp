@@ -4,6 +4,7 @@
 #include <engine/tests/LogCapture.h>
 
 #include <engine/base/EngineMessages.h>
+#include <engine/base/JobFailure.h>
 #include <engine/base/MainWindow.h>
 #include <engine/output/DeviceCopy.h>
 #include <engine/output/DeviceDatabase.h>
@@ -11,6 +12,7 @@
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/testing/TempFolder.h>
 #include <platform/testing/WindowFixture.h>
+#include <platform/win32/Files.h>
 #include <platform/win32/Text.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,6 +62,49 @@ std::vector<uint32_t> setTypes(const Bytes& database)
     return types;
 }
 
+void putBigEndian(Bytes& bytes, uint64_t value, int count)
+{
+    for (int i = count - 1; i >= 0; --i)
+        bytes.push_back(uint8_t(value >> (8 * i)));
+}
+
+// An MP4 box: its 32-bit size (or 1 and a 64-bit size after the type), its type, its content.
+Bytes box(const char* type, const Bytes& content, bool wideSize = false)
+{
+    Bytes bytes;
+    const uint64_t size = content.size() + (wideSize ? 16 : 8);
+    putBigEndian(bytes, wideSize ? 1 : size, 4);
+    bytes.insert(bytes.end(), type, type + 4);
+    if (wideSize)
+        putBigEndian(bytes, size, 8);
+    bytes.insert(bytes.end(), content.begin(), content.end());
+    return bytes;
+}
+
+// A movie header box of `version` (0: 32-bit times, 1: 64-bit) declaring `duration` units of `timeScale` a second,
+// with the rest of its fields as a muxer writes them.
+Bytes movieHeader(int version, uint32_t timeScale, uint64_t duration)
+{
+    const int timeBytes = version == 1 ? 8 : 4;
+    Bytes content{uint8_t(version), 0, 0, 0};
+    putBigEndian(content, 0, 2 * timeBytes);
+    putBigEndian(content, timeScale, 4);
+    putBigEndian(content, duration, timeBytes);
+    putBigEndian(content, 0x00010000, 4); // rate 1.0
+    putBigEndian(content, 0x0100, 2);     // volume 1.0
+    content.resize(content.size() + 10 + 36 + 24);
+    putBigEndian(content, 2, 4); // the next track's identifier
+    return box("mvhd", content);
+}
+
+Bytes concat(std::initializer_list<Bytes> parts)
+{
+    Bytes bytes;
+    for (const Bytes& part : parts)
+        bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
 std::vector<std::string> folderNames(const fs::path& folder)
 {
     std::vector<std::string> names;
@@ -86,18 +132,24 @@ protected:
     fs::path database() const { return iTunes() / "iTunesDB"; }
     fs::path music() const { return root() / "iPod_Control" / "Music" / "F23"; }
 
-    fs::path makeMovie(const std::string& name, size_t bytes)
+    // An MP4 movie of `bytes` bytes declaring `lengthMs`: its header, then media data filled with a pattern, then
+    // the movie box, as a muxer that writes the movie box last lays them out.
+    fs::path makeMovie(const std::string& name, size_t bytes, uint32_t lengthMs = 10000)
     {
-        Bytes content(bytes);
-        for (size_t i = 0; i < bytes; ++i)
-            content[i] = uint8_t(i * 7 + i / 251);
+        const Bytes type = box("ftyp", {'i', 's', 'o', 'm', 0, 0, 2, 0});
+        const Bytes moov = box("moov", movieHeader(0, 1000, lengthMs));
+        Bytes filler(bytes - type.size() - moov.size() - 8);
+        for (size_t i = 0; i < filler.size(); ++i)
+            filler[i] = uint8_t(i * 7 + i / 251);
         const fs::path movie = fs::path(m_sources.root()) / name;
-        writeBytes(movie, content);
+        writeBytes(movie, concat({type, box("mdat", filler), moov}));
         return movie;
     }
 
+    // The copy as a job of the output run does it: its failure's cause is noted afresh.
     int copy(const fs::path& movie, const std::u16string& title, int seconds)
     {
+        ClearJobFailure();
         return SaveMovieToDevice(ToUtf16(movie.string()).c_str(), title.c_str(), seconds);
     }
 
@@ -124,7 +176,7 @@ TEST_F(DeviceCopy, TheDeviceLibraryListsEachCopiedMovie)
         fs::remove_all(root() / "iPod_Control" / "Music");
         ASSERT_EQ(WriteFixtureDatabase(database().string(), fixtureTracks), "");
         const Bytes original = readBytes(database());
-        const fs::path movie = makeMovie("Trip.mp4", 3 * 1024 * 1024 + 5);
+        const fs::path movie = makeMovie("Trip.mp4", 3 * 1024 * 1024 + 5, 75250);
 
         std::set<uint64_t> databaseIds;
         std::set<uint32_t> ids;
@@ -140,8 +192,9 @@ TEST_F(DeviceCopy, TheDeviceLibraryListsEachCopiedMovie)
             EXPECT_EQ(track.location, std::string(":iPod_Control:Music:F23:") + name + ".mp4");
             EXPECT_EQ(track.fileType, "MPEG-4");
             EXPECT_EQ(track.sizeBytes, fs::file_size(movie));
-            EXPECT_EQ(track.lengthMs, 75000);
-            EXPECT_EQ(track.bitRate, int32_t(fs::file_size(movie) * 8 / 75000));
+            // The movie's own length, not the seconds the caller gave.
+            EXPECT_EQ(track.lengthMs, 75250);
+            EXPECT_EQ(track.bitRate, int32_t(fs::file_size(movie) * 8 / 75250));
             EXPECT_EQ(track.sampleRate, 24000u);
             EXPECT_EQ(track.mediaKind, 2u);
             EXPECT_TRUE(track.inMasterPlaylist);
@@ -160,6 +213,65 @@ TEST_F(DeviceCopy, TheDeviceLibraryListsEachCopiedMovie)
         EXPECT_TRUE(fs::exists(database().string() + ".bak"));
         EXPECT_EQ(ReadDeviceDatabase(database().string() + ".bak").tracks.size(), size_t(fixtureTracks) + 2);
     }
+}
+
+// The length a movie declares in its movie header, wherever the header sits and in either of its versions, to the
+// nearest millisecond; nothing from a file that is no such movie or declares no length.
+TEST(MovieLength, IsReadFromTheMovieHeader)
+{
+    const Bytes type = box("ftyp", {'i', 's', 'o', 'm', 0, 0, 2, 0});
+    const Bytes media = box("mdat", Bytes(3000, 0x5A));
+    const struct {
+        const char* what;
+        Bytes file;
+        std::optional<uint32_t> lengthMs;
+    } cases[] = {
+        {"milliseconds, the movie box last", concat({type, media, box("moov", movieHeader(0, 1000, 20345))}), 20345},
+        {"the movie box first", concat({type, box("moov", movieHeader(0, 1000, 25001)), media}), 25001},
+        {"64-bit times", concat({type, box("moov", movieHeader(1, 90000, 2250045))}), 25001},
+        {"a 64-bit box size before",
+         concat({type, box("mdat", Bytes(70, 1), true), box("moov", movieHeader(0, 600, 12345))}), 20575},
+        {"another box before the header",
+         concat({box("moov", concat({box("udta", Bytes(9, 0)), movieHeader(0, 3, 2)}))}), 667},
+        {"the last box running to the end",
+         concat({type, box("moov", movieHeader(0, 3, 1)), Bytes{0, 0, 0, 0, 'm', 'd', 'a', 't', 1, 2}}), 333},
+        {"no movie box", concat({type, media}), std::nullopt},
+        {"no movie header", concat({type, box("moov", box("trak", Bytes(40, 0)))}), std::nullopt},
+        {"a box longer than the file",
+         [&] {
+             Bytes file = concat({type, box("moov", movieHeader(0, 1000, 5000))});
+             file[19] += 1;
+             return file;
+         }(),
+         std::nullopt},
+        {"a duration of 0", concat({type, box("moov", movieHeader(0, 1000, 0))}), std::nullopt},
+        {"an unknown duration", concat({type, box("moov", movieHeader(0, 1000, UINT32_MAX))}), std::nullopt},
+        {"a time scale of 0", concat({type, box("moov", movieHeader(0, 0, 5000))}), std::nullopt},
+        {"not a movie", Bytes(4000, 0x41), std::nullopt},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = fs::path(folder.root()) / "movie.mp4";
+        writeBytes(file, c.file);
+        EXPECT_EQ(MovieLengthMs(ToUtf16(file.string()).c_str()), c.lengthMs);
+    }
+    EXPECT_EQ(MovieLengthMs(ToUtf16(folder.root() + "/missing.mp4").c_str()), std::nullopt);
+}
+
+// A movie that declares no length is recorded with the caller's seconds, and the log says so.
+TEST_F(DeviceCopy, AMovieWithoutALengthTakesTheCallersSeconds)
+{
+    ASSERT_EQ(WriteFixtureDatabase(database().string(), 0), "");
+    const fs::path movie = fs::path(m_sources.root()) / "Raw.mp4";
+    writeBytes(movie, Bytes(2000, 0x41));
+    LogCapture log;
+    ASSERT_EQ(copy(movie, u"Raw", 12), 1);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"The movie " + movie.string() +
+                                                    " declares no play length: the device records 12 s"});
+    const ReadDatabase read = ReadDeviceDatabase(database().string());
+    ASSERT_EQ(read.tracks.size(), 1u);
+    EXPECT_EQ(read.tracks[0].lengthMs, 12000);
 }
 
 // The copy reports its progress after every 2 MiB block, then 100.
@@ -251,13 +363,27 @@ TEST_F(DeviceCopy, ABadDatabaseOrAFailedWriteLeavesTheDeviceAsItWas)
         EXPECT_TRUE(log.has("Write to iPod error: WriteIpodPlaylist failed."));
         // A spoilt database is named with the record at fault before that line.
         EXPECT_EQ(log.lines().size(), c.failWrite ? 1u : 2u);
+        // The job's cause names the database, and for a spoilt one the record at fault as the log does.
+        const std::string cause = TakeJobFailure();
+        const std::string named = "'" + database().string() + "': ";
+        EXPECT_EQ(cause.rfind((c.failWrite ? "Cannot write the iPod's database "
+                                           : "Cannot add the movie to the iPod's "
+                                             "database ") +
+                                  named,
+                              0),
+                  0u)
+            << cause;
+        if (!c.failWrite) {
+            EXPECT_NE(cause.find(log.lines()[0]), std::string::npos) << cause;
+        }
         EXPECT_EQ(readBytes(database()), spoilt);
         EXPECT_TRUE(folderNames(music()).empty());
         EXPECT_FALSE(fs::exists(database().string() + ".bak"));
     }
 }
 
-// Without a device, or with too little room on it, nothing is written and the reason is logged.
+// Without a device, with too little room on it or without its database, nothing is written; the reason is logged
+// and noted as the job's cause.
 TEST_F(DeviceCopy, NoDeviceOrNoRoomWritesNothing)
 {
     const fs::path movie = makeMovie("Trip.mp4", 1000);
@@ -266,6 +392,7 @@ TEST_F(DeviceCopy, NoDeviceOrNoRoomWritesNothing)
         LogCapture log;
         EXPECT_EQ(copy(movie, u"Trip", 10), 0);
         EXPECT_EQ(log.lines(), std::vector<std::string>{"Write to iPod error: Can't find iPod."});
+        EXPECT_EQ(TakeJobFailure(), "Cannot find an iPod: no removable drive holds the folder iPod_Control/iTunes");
         EXPECT_TRUE(folderNames(root()).empty());
     }
     {
@@ -279,8 +406,22 @@ TEST_F(DeviceCopy, NoDeviceOrNoRoomWritesNothing)
         LogCapture log;
         EXPECT_EQ(copy(huge, u"Huge", 10), 0);
         EXPECT_EQ(log.lines(), std::vector<std::string>{"Write to iPod error: not enough free space on ipod."});
+        EXPECT_EQ(TakeJobFailure().rfind(
+                      "Cannot copy '" + huge.string() + "': the iPod at '" + root().string() + "/' has ", 0),
+                  0u);
         EXPECT_EQ(folderNames(root() / "iPod_Control"), std::vector<std::string>{"iTunes"});
         EXPECT_EQ(readBytes(database()), original);
+    }
+    {
+        const fs::path moved = root().string() + "-moved";
+        fs::rename(database(), moved);
+        LogCapture log;
+        EXPECT_EQ(copy(movie, u"Trip", 10), 0);
+        fs::rename(moved, database());
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{"Write to iPod error: open DB file failed: " + database().string()});
+        EXPECT_EQ(TakeJobFailure(),
+                  "Cannot open the iPod's database '" + database().string() + "': the file does not exist");
     }
     {
         LogCapture log;
@@ -288,6 +429,62 @@ TEST_F(DeviceCopy, NoDeviceOrNoRoomWritesNothing)
         EXPECT_EQ(copy(missing, u"Missing", 10), 0);
         EXPECT_EQ(log.lines(),
                   std::vector<std::string>{"Write to iPod error: open media file failed: " + missing.string()});
+        EXPECT_EQ(TakeJobFailure(), "Cannot open the movie '" + missing.string() + "': the file does not exist");
+    }
+}
+
+namespace {
+
+// The device's room as the space figures report it to the copy, while the report lasts.
+ULONGLONG s_reportedRoom = 0;
+
+struct RoomReport {
+    RoomReport()
+    {
+        SetDiskSpaceForTesting([](const std::string&) {
+            return DiskSpaceFigures{s_reportedRoom, s_reportedRoom * 2, s_reportedRoom};
+        });
+    }
+    ~RoomReport() { SetDiskSpaceForTesting(nullptr); }
+};
+
+} // namespace
+
+// A copy starts only when the device keeps a million bytes beside the movie; a device reported short of that is
+// refused before anything is written, never half-way through the copy.
+TEST_F(DeviceCopy, ACopyStartsOnlyWhenTheMovieFitsWithItsMargin)
+{
+    const fs::path movie = makeMovie("Trip.mp4", 5000);
+    const ULONGLONG size = fs::file_size(movie);
+    const struct {
+        const char* what;
+        ULONGLONG room;
+        bool copied;
+    } cases[] = {
+        {"less room than the movie", size - 1, false},
+        {"the movie's size", size, false},
+        {"one byte short of the margin", size + 999999, false},
+        {"the movie and the margin", size + 1000000, true},
+    };
+    const RoomReport report;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root() / "iPod_Control" / "Music");
+        ASSERT_EQ(WriteFixtureDatabase(database().string(), 0), "");
+        const Bytes original = readBytes(database());
+        s_reportedRoom = c.room;
+        LogCapture log;
+        EXPECT_EQ(copy(movie, u"Trip", 10), c.copied ? 1 : 0);
+        if (c.copied) {
+            EXPECT_EQ(folderNames(music()), std::vector<std::string>{"AAAA.mp4"});
+            continue;
+        }
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"Write to iPod error: not enough free space on ipod."});
+        EXPECT_EQ(TakeJobFailure(), "Cannot copy '" + movie.string() + "': the iPod at '" + root().string() +
+                                        "/' has " + std::to_string(c.room) + " bytes free, and the movie needs " +
+                                        std::to_string(size) + " with 1000000 to spare");
+        EXPECT_EQ(folderNames(root() / "iPod_Control"), std::vector<std::string>{"iTunes"});
+        EXPECT_EQ(readBytes(database()), original);
     }
 }
 

@@ -18,6 +18,27 @@
 
 namespace {
 
+// Seconds of a movie's length as ffprobe reads it from the container.
+double durationOf(const std::string& movie)
+{
+    return std::stod("0" + CommandOutput("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + movie + "'"));
+}
+
+// A folder offered to the run as a removable device with the player's database of `tracks` songs, for a project
+// whose movie is copied into the device.
+struct OfferedDevice {
+    OfferedDevice(DiskRec& disk, int tracks)
+    {
+        disk.m_Setting.m_DeviceMode = 1;
+        disk.m_Setting.m_SaveToDevice = 1;
+        std::filesystem::create_directories(database.parent_path());
+        EXPECT_EQ(WriteFixtureDatabase(database.string(), tracks), "");
+    }
+    TempFolder folder;
+    ScopedEnvironment roots{"TOVARI_DEVICE_ROOTS", folder.root()};
+    std::filesystem::path database = std::filesystem::path(folder.root()) / "iPod_Control/iTunes/iTunesDB";
+};
+
 // A movie kind: one file per album named from the album, jobs in order with progress rising to 100 in each,
 // and a completion with the main output's bit.
 TEST_F(OutputRun, MovieKindMakesOneFilePerAlbumWithJobsInOrder)
@@ -138,41 +159,62 @@ TEST_F(OutputRun, DvdStreamsItsAlbumsThenFailsClearlyWhenTheAuthoringToolIsMissi
     EXPECT_EQ(probe(stream, "a:0", "codec_name,sample_rate"), "mp2,48000");
 }
 
-// Without a device the iPod job fails; the movie itself is done.
-TEST_F(OutputRun, IpodCopyWithoutADeviceFailsAsAJob)
+// Without a device, or with one whose database cannot be opened, the iPod job fails and its message says why
+// (the log keeps its lines); the movie itself is done.
+TEST_F(OutputRun, AFailedIpodCopySaysWhyInItsJobMessage)
 {
-    makeProject(kOutMp4, {{u"Pod", 10}});
-    m_disk->m_Setting.m_DeviceMode = 1;
-    m_disk->m_Setting.m_SaveToDevice = 1;
-    TempFolder empty;
-    ScopedEnvironment roots("TOVARI_DEVICE_ROOTS", empty.root());
-    LogCapture log;
-    ASSERT_EQ(CreateDiskImage(), 1);
-    pumpUntilComplete();
+    const struct {
+        const char* what;
+        bool device;
+        const char* line;  // the log's line of the failure
+        const char* cause; // the start of the job's message
+    } cases[] = {
+        {"no device", false, "Write to iPod error: Can't find iPod.", "Cannot find an iPod: no removable drive holds"},
+        {"no database", true, "Write to iPod error: open DB file failed: ", "Cannot open the iPod's database '"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        s_received.clear();
+        ReleaseCurrentProject();
+        FreeRec(m_disk);
+        makeProject(kOutMp4, {{u"Pod", 10}});
+        m_disk->m_Setting.m_DeviceMode = 1;
+        m_disk->m_Setting.m_SaveToDevice = 1;
+        TempFolder device;
+        if (c.device)
+            std::filesystem::create_directories(std::filesystem::path(device.root()) / "iPod_Control/iTunes");
+        ScopedEnvironment roots("TOVARI_DEVICE_ROOTS", device.root());
+        LogCapture log;
+        ASSERT_EQ(CreateDiskImage(), 1);
+        pumpUntilComplete();
 
-    const std::vector<Received> failed = of(CM_JOB_FAIL);
-    ASSERT_EQ(failed.size(), 1u);
-    EXPECT_EQ(failed[0].wParam, 1u);
-    EXPECT_EQ(failed[0].lParam, 0);
-    const Received complete = of(CM_JOB_COMPLETE)[0];
-    EXPECT_EQ(complete.wParam, 1u | kResultBurnOrCopy);
-    EXPECT_EQ(complete.lParam, static_cast<LPARAM>(kResultMainOutput));
-    EXPECT_TRUE(log.has("Write to iPod error: Can't find iPod."));
-    EXPECT_TRUE(log.has("FAILED translate"));
-    EXPECT_TRUE(std::filesystem::exists(out("Pod.MP4")));
+        const std::vector<Received> failed = of(CM_JOB_FAIL);
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_EQ(failed[0].wParam, 1u);
+        EXPECT_EQ(failed[0].lParam, 0);
+        const Received complete = of(CM_JOB_COMPLETE)[0];
+        EXPECT_EQ(complete.wParam, 1u | kResultBurnOrCopy);
+        EXPECT_EQ(complete.lParam, static_cast<LPARAM>(kResultMainOutput));
+        EXPECT_TRUE(mentions(log, c.line));
+        EXPECT_TRUE(log.has("FAILED translate"));
+        EXPECT_TRUE(std::filesystem::exists(out("Pod.MP4")));
+        // The reason is the copy job's last message before its failure, and a line of the log of its own.
+        const auto failure = std::find_if(s_received.begin(), s_received.end(),
+                                          [](const Received& r) { return r.message == CM_JOB_FAIL; });
+        const auto message = std::find_if(std::make_reverse_iterator(failure), s_received.rend(),
+                                          [](const Received& r) { return r.message == CM_JOB_MESSAGE; });
+        ASSERT_NE(message, s_received.rend());
+        EXPECT_EQ(message->text.rfind(c.cause, 0), 0u) << message->text;
+        EXPECT_TRUE(log.has(message->text));
+    }
 }
 
 // With a device the movie goes into it and the device library lists it with the album's name and length.
 TEST_F(OutputRun, IpodCopyPutsTheMovieIntoTheDevice)
 {
     makeProject(kOutMp4, {{u"Pod", 20}});
-    m_disk->m_Setting.m_DeviceMode = 1;
-    m_disk->m_Setting.m_SaveToDevice = 1;
-    TempFolder device;
-    ScopedEnvironment roots("TOVARI_DEVICE_ROOTS", device.root());
-    const std::filesystem::path database = std::filesystem::path(device.root()) / "iPod_Control/iTunes/iTunesDB";
-    std::filesystem::create_directories(database.parent_path());
-    ASSERT_EQ(WriteFixtureDatabase(database.string(), 1), "");
+    const OfferedDevice device(*m_disk, 1);
+    const std::filesystem::path& database = device.database;
     LogCapture log;
     ASSERT_EQ(CreateDiskImage(), 1);
     pumpUntilComplete();
@@ -185,7 +227,7 @@ TEST_F(OutputRun, IpodCopyPutsTheMovieIntoTheDevice)
     ASSERT_EQ(read.tracks.size(), 2u);
     EXPECT_EQ(read.tracks[1].title, "Pod");
     EXPECT_EQ(read.tracks[1].location, ":iPod_Control:Music:F23:AAAA.MP4");
-    EXPECT_EQ(read.tracks[1].lengthMs, 2000);
+    EXPECT_NEAR(read.tracks[1].lengthMs, 1000 * durationOf(out("Pod.MP4")), 1.0);
     EXPECT_TRUE(read.tracks[1].inMasterPlaylist);
     EXPECT_EQ(read.tracks[1].sizeBytes, std::filesystem::file_size(out("Pod.MP4")));
 }
@@ -539,6 +581,40 @@ TEST_F(OutputMusic, MissingMusicFailsTheAlbum)
     makeAlbumOfThree({{u"Fine", 10}});
     addMusic(music, 6);
     runWithSecondAlbumFailing("gone.mp3");
+}
+
+// Each album copied into the device is listed with its movie's own length to the millisecond, as ffprobe reads it
+// from the movie: not the length of music that was cut at the album's end, nor whole seconds. The bit rate
+// follows from that length.
+TEST_F(OutputMusic, TheDeviceListsEachMovieWithItsOwnLength)
+{
+    const std::string music = m_folder.root() + "/tone6.wav";
+    ASSERT_EQ(CommandOutput("ffmpeg -nostdin -v error -y -f lavfi -i 'sine=frequency=440:sample_rate=48000:duration=6' "
+                            "'" +
+                            music + "' && echo ok"),
+              "ok\n");
+    makeAlbumOfThree({{u"Plain", 13}});
+    addMusic(music, 6);
+    const OfferedDevice device(*m_disk, 0);
+    const std::filesystem::path& database = device.database;
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+
+    EXPECT_EQ(of(CM_JOB_COMPLETE)[0].lParam, static_cast<LPARAM>(kResultMainOutput | kResultBurnOrCopy));
+    const ReadDatabase read = ReadDeviceDatabase(database.string());
+    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.tracks.size(), 2u);
+    const char* movies[] = {"Plain.MP4", "Tune.MP4"};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(movies[i]);
+        const ReadTrack& track = read.tracks[i];
+        EXPECT_NEAR(track.lengthMs, 1000 * durationOf(out(movies[i])), 1.0);
+        EXPECT_NE(track.lengthMs % 1000, 0);
+        EXPECT_EQ(track.bitRate, int32_t(track.sizeBytes * 8 / uint32_t(track.lengthMs)));
+    }
+    // The music is cut at the album's end, about 4.6 s.
+    EXPECT_LT(read.tracks[1].lengthMs, 5000);
 }
 
 namespace {

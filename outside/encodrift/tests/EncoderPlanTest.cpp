@@ -156,6 +156,55 @@ TEST(EncoderPlan, QualityLevelsMapToDocumentedEncoderSettings)
     }
 }
 
+// A movie for a portable player is what the players of its profiles decode: H.264 Baseline without B-frames at the
+// level its size and rate need, from the 1.3 of the first players up, its rate held to that level's peak and
+// buffer; MPEG-4 without B-frames (Simple profile). The same movie for a computer keeps the encoder's defaults.
+TEST(EncoderPlan, APortablePlayerMovieStaysWithinItsProfileAndLevel)
+{
+    struct Case {
+        const char* name;
+        MovieVideoRec video;
+        int cbr;
+        int level;
+        int64_t max_rate;
+        int buffer_bits;
+        int64_t bit_rate; // with a constant rate
+    };
+    const Case cases[] = {
+        {"smallest picture", Video(kH264, 128, 96, 12, 1), 0, 13, 768000, 2000000, 0},
+        {"the player's own size", Video(kH264, 320, 240, 30, 1), 0, 13, 768000, 2000000, 0},
+        {"its own size at a constant rate", Video(kH264, 320, 240, 30, 1), 1, 13, 768000, 768000, 768000},
+        {"a phone's size", Video(kH264, 480, 320, 30, 1), 0, 21, 4000000, 4000000, 0},
+        {"a larger size at 15 frames", Video(kH264, 640, 480, 15, 1), 0, 22, 4000000, 4000000, 0},
+        {"a larger size at 30 frames", Video(kH264, 640, 480, 30000, 1001), 0, 30, 10000000, 10000000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MovieVideoRec video = c.video;
+        video.m_Quality = 2;
+        video.m_IsCBR = c.cbr;
+        Result<EncoderPlan> plan = PlanEncoding({kOutMp4, 1}, video, nullptr, nullptr);
+        ASSERT_TRUE(plan.ok());
+        EXPECT_EQ(plan->video.profile, "baseline");
+        EXPECT_EQ(plan->video.level, c.level);
+        EXPECT_EQ(plan->video.max_b_frames, 0);
+        EXPECT_EQ(plan->video.max_rate, c.max_rate);
+        EXPECT_EQ(plan->video.buffer_bits, c.buffer_bits);
+        EXPECT_EQ(plan->video.bit_rate, c.bit_rate);
+        EXPECT_EQ(plan->video.crf, c.cbr ? -1 : 20);
+
+        plan = PlanEncoding({kOutMp4, 0}, video, nullptr, nullptr);
+        ASSERT_TRUE(plan.ok());
+        EXPECT_EQ(plan->video.profile, "");
+        EXPECT_EQ(plan->video.level, 0);
+        EXPECT_EQ(plan->video.max_b_frames, 3);
+    }
+    Result<EncoderPlan> plan = PlanEncoding({kOutMp4, 1}, Video(kXvid, 320, 240, 30, 1), nullptr, nullptr);
+    ASSERT_TRUE(plan.ok());
+    EXPECT_EQ(plan->video.encoder, "mpeg4");
+    EXPECT_EQ(plan->video.max_b_frames, 0);
+}
+
 TEST(EncoderPlan, NamesEverySubstitution)
 {
     const WAVEFORMATEX radio = PcmFormat(16000, 1);

@@ -9,7 +9,9 @@
 #include <platform/testing/TempFolder.h>
 #include <platform/win32/Text.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -259,6 +261,72 @@ TEST_F(EncodriftEncode, WritesEveryOutputKind)
         const int k = kFrames / 2;
         const double psnr = Psnr(DecodeFrame(file, k), TestFrame(m.video.m_Width, m.video.m_Height, k));
         EXPECT_GE(psnr, 30.0) << "frame " << k;
+    }
+}
+
+// A movie for a portable player decodes on the players its profiles name: H.264 Constrained Baseline (CAVLC, no B
+// slices) at the level its size and rate need, as ffprobe and the stream's own headers tell. The same movie for a
+// computer keeps x264's High profile.
+TEST_F(EncodriftEncode, APortablePlayerMovieIsBaselineAtTheLevelOfItsSize)
+{
+    const struct {
+        const char* name;
+        int device_mode;
+        MovieVideoRec video;
+        const char* stream; // ffprobe's profile, B-frame delay and level
+        bool cabac;
+    } cases[] = {
+        {"320 x 240 for a player", 1, Video("H264", 320, 240, 30, 1), "Constrained Baseline,0,13", false},
+        {"480 x 320 for a phone", 1, Video("H264", 480, 320, 30, 1), "Constrained Baseline,0,21", false},
+        {"320 x 240 for a computer", 0, Video("H264", 320, 240, 30, 1), "High,2,13", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Movie m{c.name,
+                      {kOutMp4, c.device_mode},
+                      c.video,
+                      &kAac,
+                      PcmFormat(44100, 2),
+                      false,
+                      kMp4Family,
+                      "h264",
+                      "",
+                      "aac",
+                      44100,
+                      2};
+        const std::filesystem::path file = m_folder / (std::string(c.name) + ".mp4");
+        {
+            EncoderGraph graph;
+            ASSERT_EQ(graph.build(m.input, m.video.m_Width, m.video.m_Height), S_OK);
+            EncodeMovie(graph, m, ToUtf16(file.string()));
+        }
+        EXPECT_EQ(::Run("ffprobe -v error -select_streams v:0 -show_entries stream=profile,has_b_frames,level -of "
+                        "csv=p=0 '" +
+                        file.string() + "'"),
+                  std::string(c.stream) + "\n");
+        // "entropy_coding_mode_flag 0 = 0", "slice_type 00110 = 5": the value after the '='.
+        const std::string headers = ::Run("ffmpeg -hide_banner -nostdin -i '" + file.string() +
+                                          "' -map 0:v -c copy -bsf:v trace_headers -f null - 2>&1");
+        std::vector<int> entropy;
+        std::vector<int> slices;
+        size_t start = 0;
+        for (size_t end = headers.find('\n'); end != std::string::npos;
+             start = end + 1, end = headers.find('\n', start)) {
+            const std::string line = headers.substr(start, end - start);
+            const size_t equals = line.rfind("= ");
+            if (equals == std::string::npos)
+                continue;
+            const int value = std::atoi(line.c_str() + equals + 2);
+            if (line.find(" entropy_coding_mode_flag ") != std::string::npos)
+                entropy.push_back(value);
+            if (line.find(" slice_type ") != std::string::npos)
+                slices.push_back(value % 5);
+        }
+        ASSERT_FALSE(entropy.empty()) << headers;
+        EXPECT_EQ(std::count(entropy.begin(), entropy.end(), 1), c.cabac ? int(entropy.size()) : 0);
+        EXPECT_EQ(slices.size(), size_t(kFrames));
+        // Slice type 1 is B.
+        EXPECT_EQ(std::count(slices.begin(), slices.end(), 1) > 0, c.cabac);
     }
 }
 

@@ -61,6 +61,15 @@ protected:
         resave();
         return project();
     }
+    // The fixture album as an MP4 for a portable player, copied into the device after it is made.
+    fs::path saveDeviceProject()
+    {
+        saveProject(5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 160, 120);
+        m_disk->m_Setting.m_DeviceMode = 1;
+        m_disk->m_Setting.m_SaveToDevice = 1;
+        resave();
+        return project();
+    }
     fs::path project() const { return m_root.root() + "/fixture.pss"; }
     void resave() const { saveAs(project()); }
     void saveAs(const fs::path& file) const { EXPECT_EQ(SaveDiskToXmlFile(m_disk, ToUtf16(file.string()).c_str()), 1); }
@@ -363,10 +372,7 @@ TEST_F(OutputDriverTool, InterruptCancelsTheRun)
 // device library lists it in its database.
 TEST_F(OutputDriverTool, CopiesTheMovieIntoAnIpod)
 {
-    const fs::path project = saveProject(5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 160, 120);
-    m_disk->m_Setting.m_DeviceMode = 1;
-    m_disk->m_Setting.m_SaveToDevice = 1;
-    resave();
+    const fs::path project = saveDeviceProject();
     const fs::path device = m_root.root() + "/device";
     fs::create_directories(device / "iPod_Control" / "iTunes");
     ASSERT_EQ(WriteFixtureDatabase((device / "iPod_Control" / "iTunes" / "iTunesDB").string(), 0), "");
@@ -381,4 +387,33 @@ TEST_F(OutputDriverTool, CopiesTheMovieIntoAnIpod)
     EXPECT_EQ(read.tracks[0].location, ":iPod_Control:Music:F23:AAAA.MP4");
     EXPECT_TRUE(read.tracks[0].inMasterPlaylist);
     EXPECT_EQ(fs::file_size(device / "iPod_Control" / "Music" / "F23" / "AAAA.MP4"), fs::file_size(out("Fixture.MP4")));
+}
+
+// A copy into an iPod that fails says why on standard error (no iPod, or one whose database cannot be opened) and
+// in the copy job's message; the movie itself is made.
+TEST_F(OutputDriverTool, AFailedIpodCopySaysWhyOnStandardError)
+{
+    const fs::path project = saveDeviceProject();
+    const fs::path device = m_root.root() + "/device";
+    const std::string database = (device / "iPod_Control" / "iTunes" / "iTunesDB").string();
+    const struct {
+        const char* what;
+        bool folders;
+        std::string cause;
+    } cases[] = {
+        {"no iPod", false, "Cannot find an iPod: no removable drive holds the folder iPod_Control/iTunes"},
+        {"no database", true, "Cannot open the iPod's database '" + database + "': the file does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(device);
+        fs::create_directories(c.folders ? device / "iPod_Control" / "iTunes" : device);
+        ScopedEnvironment roots("TOVARI_DEVICE_ROOTS", device.string());
+        const ToolRun result = run("--project '" + project.string() + "'");
+        EXPECT_NE(result.exit_code, 0);
+        EXPECT_NE(result.errors.find("failed at job 2, Copy into the iPod"), std::string::npos) << result.errors;
+        EXPECT_NE(result.errors.find("  " + c.cause + "\n"), std::string::npos) << result.errors;
+        EXPECT_NE(result.output.find("  " + c.cause + "\nJob 2 FAILED"), std::string::npos) << result.output;
+        EXPECT_TRUE(fs::exists(out("Fixture.MP4")));
+    }
 }
