@@ -676,7 +676,9 @@ public:
     void setTopmost(bool topmost) override
     {
         QWidget* widget = m_widget.data();
-        if (!widget || !widget->isWindow() || widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
+        // A tool-tip window is over everything already; a change of flags would make its native window anew.
+        if (!widget || !widget->isWindow() || widget->windowType() == Qt::ToolTip ||
+            widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
             return;
         const bool shown = widget->isVisible();
         widget->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
@@ -746,6 +748,33 @@ QWidget* ParentWidgetOf(HWND parent)
     return WidgetOfWindow(parent);
 }
 
+Qt::WindowFlags TopLevelFlagsOf(const CREATESTRUCTW& create)
+{
+    const auto style = static_cast<DWORD>(create.style);
+    const DWORD ex_style = create.dwExStyle;
+    Qt::WindowFlags flags = Qt::Window;
+    // WS_CAPTION is WS_BORDER and WS_DLGFRAME together: a thin border alone (a tip's, a list's) is no caption.
+    const bool framed = (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
+    if (!framed)
+        flags |= Qt::FramelessWindowHint;
+    if (!framed && (ex_style & WS_EX_TOOLWINDOW) && (ex_style & WS_EX_TOPMOST)) {
+        // A tip, a drop-down list or a drag picture: it shows where it is put and over everything at once. A
+        // window manager would make a managed tool window of it, stacked as it likes (under the main window) and
+        // mapped only once placed; a tool-tip window is left alone.
+        flags |= Qt::ToolTip;
+    } else {
+        if (ex_style & WS_EX_TOOLWINDOW)
+            flags |= Qt::Tool;
+        if (ex_style & WS_EX_TOPMOST)
+            flags |= Qt::WindowStaysOnTopHint;
+    }
+    if (ex_style & WS_EX_NOACTIVATE)
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    if ((ex_style & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT))
+        flags |= Qt::WindowTransparentForInput;
+    return flags;
+}
+
 std::shared_ptr<WindowSurface> MakeWidgetSurface(HWND hwnd, const CREATESTRUCTW& create)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -753,21 +782,7 @@ std::shared_ptr<WindowSurface> MakeWidgetSurface(HWND hwnd, const CREATESTRUCTW&
         return nullptr;
     const auto style = static_cast<DWORD>(create.style);
     QWidget* parent = (style & WS_CHILD) ? ParentWidgetOf(create.hwndParent) : nullptr;
-    Qt::WindowFlags flags;
-    if (!parent) {
-        flags = Qt::Window;
-        if (!(style & (WS_CAPTION | WS_THICKFRAME)))
-            flags |= Qt::FramelessWindowHint;
-        if (create.dwExStyle & WS_EX_TOOLWINDOW)
-            flags |= Qt::Tool;
-        if (create.dwExStyle & WS_EX_TOPMOST)
-            flags |= Qt::WindowStaysOnTopHint;
-        if (create.dwExStyle & WS_EX_NOACTIVATE)
-            flags |= Qt::WindowDoesNotAcceptFocus;
-        if ((create.dwExStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT))
-            flags |= Qt::WindowTransparentForInput;
-    }
-    auto* widget = new WindowWidget(hwnd, parent, flags);
+    auto* widget = new WindowWidget(hwnd, parent, parent ? Qt::WindowFlags() : TopLevelFlagsOf(create));
     if (create.dwExStyle & WS_EX_NOACTIVATE)
         widget->setAttribute(Qt::WA_ShowWithoutActivating);
     if (create.lpszName && !parent)

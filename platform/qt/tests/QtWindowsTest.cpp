@@ -168,6 +168,46 @@ TEST_F(QtWindows, RegionsAndLayeringReachTheWidget)
     EXPECT_EQ(WindowFromPoint(POINT{30, 20}), window.hwnd());
 }
 
+TEST_F(QtWindows, TopLevelWindowsTakeTheKindOfWindowTheirStylesName)
+{
+    // What a window manager makes of each: a framed window, a bare one, a tool window, and the topmost tool
+    // windows without a caption (tips, drop-down lists, drag pictures) that it must leave alone.
+    struct Case {
+        const char* name;
+        DWORD style;
+        DWORD exStyle;
+        Qt::WindowType type;
+        bool frameless;
+    };
+    constexpr Case kCases[] = {
+        {"caption", WS_OVERLAPPEDWINDOW, 0, Qt::Window, false},
+        {"sizing frame only", WS_POPUP | WS_THICKFRAME, 0, Qt::Window, false},
+        {"bare popup", WS_POPUP, 0, Qt::Window, true},
+        {"thin border is no caption", WS_POPUP | WS_BORDER, 0, Qt::Window, true},
+        {"tool window with a caption", WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, Qt::Tool, false},
+        {"tool window without one", WS_POPUP, WS_EX_TOOLWINDOW, Qt::Tool, true},
+        {"tip or drop-down list", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+         Qt::ToolTip, true},
+        {"drag picture", WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, Qt::ToolTip,
+         true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScriptedWindow::Options options;
+        options.style = c.style;
+        options.exStyle = c.exStyle;
+        options.rect = RECT{0, 0, 60, 40};
+        options.className = u"Qt Window Kind";
+        ScriptedWindow window(options);
+        QWidget* widget = WidgetOfWindow(window.hwnd());
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->windowType(), c.type);
+        EXPECT_EQ(widget->windowFlags().testFlag(Qt::FramelessWindowHint), c.frameless);
+        SetWindowPos(window.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        EXPECT_EQ(widget->windowType(), c.type) << "made topmost, it stays what it was";
+    }
+}
+
 struct Received {
     UINT message;
     WPARAM wParam;
