@@ -1,17 +1,23 @@
 // Windows as widgets on a real X display, run once without and once under a window manager (the "wm." cases):
-// the desktop's own dialogs paint, a tip shows over the main window, painted. Grabs go to
+// the desktop's own dialogs paint, a tip shows over the main window, painted, and Alt+F4 closes the window
+// through its close question. Grabs go to
 // build/screenshots/[wm/]qt-*.png for a person to look at.
+#include <platform/qt/QtBridge.h>
+#include <platform/testing/CommandOutput.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/testing/WindowFixture.h>
 #include <platform/win32/Desktop.h>
 #include <platform/win32/Input.h>
+#include <platform/win32/MessageBox.h>
 #include <platform/win32/SystemMetrics.h>
 #include <platform/win32/Tooltip.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -161,6 +167,59 @@ TEST(RealWindows, ATipShowsOverTheMainWindowPainted)
     EXPECT_TRUE(colours.count(0xFFFFE1)) << "the info-background face shows";
 
     DestroyWindow(tip);
+    ResetInputState();
+}
+
+TEST(RealWindows, AltF4AsksTheWindowToCloseAndLeavesItsControlsInPlace)
+{
+    testkit::EnsureGuiApplication();
+    ResetInputState();
+    // The main window asks its close question on WM_CLOSE and stays when the answer is Cancel.
+    ScriptedWindow main_window(MainWindowOptions(), [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_CLOSE) {
+            if (MessageBoxW(hwnd, u"Save the project before closing?", u"Tovari", MB_YESNOCANCEL) == IDCANCEL)
+                return LRESULT(0);
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    });
+    ScriptedWindow::Options options;
+    options.style = WS_CHILD | WS_VISIBLE;
+    options.rect = RECT{170, 8, 230, 28};
+    options.parent = main_window.hwnd();
+    options.className = u"Tovari Real Button";
+    ScriptedWindow button(options);
+    ASSERT_TRUE(testkit::WaitUntilShown(main_window.hwnd()));
+    QWidget* widget = WidgetOfWindow(main_window.hwnd());
+    ASSERT_NE(widget, nullptr);
+    widget->activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (QApplication::activeWindow() != widget && waited.elapsed() < 5000) {
+        testkit::Pump();
+        QThread::msleep(10);
+    }
+    ASSERT_EQ(QApplication::activeWindow(), widget) << "the window system gave the window the keyboard";
+    SetFocus(button.hwnd());
+    SetMessageBoxAnswers("CANCEL");
+    TakeShownMessageBoxes();
+
+    // A user's Alt+F4: the window manager's, when there is one, or the window's own key.
+    CommandOutput("xdotool key alt+F4");
+    std::vector<ShownMessageBox> asked;
+    waited.restart();
+    while (asked.empty() && waited.elapsed() < 5000) {
+        testkit::Pump();
+        asked = TakeShownMessageBoxes();
+        QThread::msleep(10);
+    }
+    SetMessageBoxAnswers("");
+    ASSERT_EQ(asked.size(), 1u) << "the close question is asked once";
+    EXPECT_EQ(asked[0].text, u"Save the project before closing?");
+    EXPECT_TRUE(IsWindow(main_window.hwnd()));
+    EXPECT_TRUE(IsWindowVisible(main_window.hwnd())) << "Cancel keeps the window";
+    EXPECT_TRUE(IsWindow(button.hwnd())) << "the focused control is still there";
+    EXPECT_EQ(GetParent(button.hwnd()), main_window.hwnd());
+    EXPECT_TRUE(IsWindowVisible(button.hwnd()));
     ResetInputState();
 }
 
