@@ -33,7 +33,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -585,6 +587,30 @@ QPoint ClientOriginIn(HWND hwnd)
     return {int(client.x - place.left), int(client.y - place.top)};
 }
 
+// Paints a top-level window that is about to be mapped, and its shown children, into their surfaces now: the
+// paint would otherwise wait until the thread's queue is empty, and meanwhile the window system shows the new
+// window black (for most of a second while the program starts on a loaded machine). Parents first, as the queue
+// would paint them.
+void PaintBeforeMapping(HWND hwnd)
+{
+    RedrawWindowArea(hwnd, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASENOW);
+    UpdateWindow(hwnd);
+    std::vector<HWND> shown{hwnd};
+    EnumChildWindows(
+        hwnd,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            auto& shown_so_far = *reinterpret_cast<std::vector<HWND>*>(lParam);
+            const bool in_shown_parent =
+                std::find(shown_so_far.begin(), shown_so_far.end(), GetParent(child)) != shown_so_far.end();
+            if (in_shown_parent && (GetWindowLongPtrW(child, GWL_STYLE) & WS_CHILD) && IsWindowVisible(child)) {
+                shown_so_far.push_back(child);
+                UpdateWindow(child);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+}
+
 class WindowWidgetSurface final : public WindowSurface {
 public:
     WindowWidgetSurface(WindowWidget* widget, const RECT& place) : m_widget(widget), m_hwnd(widget->hwnd())
@@ -636,6 +662,8 @@ public:
         m_visible = command != SW_HIDE;
         if (!widget)
             return;
+        if (m_visible && widget->isWindow() && !widget->isVisible())
+            PaintBeforeMapping(m_hwnd);
         switch (command) {
         case SW_HIDE:
             widget->hide();

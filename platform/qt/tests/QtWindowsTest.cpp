@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 class QtWindows : public ::testing::Test {
@@ -166,6 +168,56 @@ TEST_F(QtWindows, RegionsAndLayeringReachTheWidget)
     ScriptedWindow through(options, Solid(RGB(9, 9, 9)));
     EXPECT_TRUE(WidgetOfWindow(through.hwnd())->windowFlags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_EQ(WindowFromPoint(POINT{30, 20}), window.hwnd());
+}
+
+// Sees what a window's surface and its child's hold when its widget is shown, that is when the window system
+// maps it.
+class SurfaceAtShow final : public QObject {
+public:
+    SurfaceAtShow(HWND window, HWND child, POINT window_point, POINT child_point)
+        : m_window(window), m_child(child), m_windowPoint(window_point), m_childPoint(child_point)
+    {
+    }
+    std::optional<uint32_t> window;
+    std::optional<uint32_t> child;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !window) {
+            window = PixelOf(m_window, m_windowPoint);
+            child = PixelOf(m_child, m_childPoint);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static uint32_t PixelOf(HWND hwnd, POINT point)
+    {
+        const auto pixels = CopyWindowClientPixels(hwnd);
+        return pixels ? pixels->pixels[size_t(point.y) * size_t(pixels->width) + size_t(point.x)] & 0xFFFFFF : 0;
+    }
+    HWND m_window;
+    HWND m_child;
+    POINT m_windowPoint;
+    POINT m_childPoint;
+};
+
+TEST_F(QtWindows, ATopLevelWindowIsDrawnBeforeItIsMapped)
+{
+    ScriptedWindow::Options options = TopWindow(RECT{0, 0, 80, 60}, u"Qt Drawn Before Mapping");
+    options.style = WS_POPUP;
+    ScriptedWindow window(options, Solid(RGB(200, 30, 30)));
+    ScriptedWindow child(Child(window.hwnd(), RECT{40, 30, 70, 50}, u"Qt Drawn Child"), Solid(RGB(30, 30, 200)));
+    QWidget* widget = WidgetOfWindow(window.hwnd());
+    ASSERT_NE(widget, nullptr);
+    SurfaceAtShow seen(window.hwnd(), child.hwnd(), POINT{5, 5}, POINT{5, 5});
+    widget->installEventFilter(&seen);
+    ShowWindow(window.hwnd(), SW_SHOW);
+    widget->removeEventFilter(&seen);
+    ASSERT_TRUE(seen.window.has_value()) << "the widget was shown";
+    EXPECT_EQ(*seen.window, 0xC81E1Eu) << "the window's own paint, not a black surface";
+    EXPECT_EQ(*seen.child, 0x1E1EC8u) << "its child's too";
 }
 
 TEST_F(QtWindows, TopLevelWindowsTakeTheKindOfWindowTheirStylesName)
