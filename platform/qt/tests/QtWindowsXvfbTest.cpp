@@ -1,6 +1,6 @@
 // Windows as widgets on a real X display, run once without and once under a window manager (the "wm." cases):
-// the desktop's own dialogs paint, a tip shows over the main window, painted, and Alt+F4 closes the window
-// through its close question. Grabs go to
+// the desktop's own dialogs paint (Open, its file-not-found box, the folder picker, the colour dialog), a tip shows
+// over the main window, painted, and Alt+F4 closes the window through its close question. Grabs go to
 // build/screenshots/[wm/]qt-*.png for a person to look at.
 #include <platform/qt/QtBridge.h>
 #include <platform/testing/CommandOutput.h>
@@ -128,6 +128,22 @@ TEST(RealWindows, TheDesktopDialogsPaint)
     browse.lpszTitle = u"Choose the folder";
     EXPECT_EQ(SHBrowseForFolderW(&browse), nullptr);
     EXPECT_EQ(shown, 3);
+
+    // The colour dialog (the colour pickers' "more colours").
+    WhenDialogShows([&shown](QWidget* dialog) {
+        ++shown;
+        ExpectPainted(dialog, "qt-dialog-colour.png");
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+    COLORREF custom[16] = {};
+    CHOOSECOLORW colour{};
+    colour.lStructSize = sizeof colour;
+    colour.hwndOwner = owner.hwnd();
+    colour.rgbResult = RGB(0x30, 0x90, 0x40);
+    colour.lpCustColors = custom;
+    colour.Flags = CC_RGBINIT;
+    EXPECT_FALSE(ChooseColorW(&colour));
+    EXPECT_EQ(shown, 4);
 }
 
 TEST(RealWindows, ATipShowsOverTheMainWindowPainted)
