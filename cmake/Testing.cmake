@@ -12,17 +12,22 @@ set(TOVARI_TEST_PROGRAM_DIR ${CMAKE_BINARY_DIR}/tests/programdir)
 set(TOVARI_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan.supp)
 
 # Real windows: each xvfb test program runs on a display of its own (xvfb-run -a, 1280 x 1024 x 24, no window
-# manager) on Qt's xcb platform; screenshots go to build/screenshots/.
+# manager) on Qt's xcb platform; screenshots go to build/screenshots/. A program registered WINDOW_MANAGER runs a
+# second time with openbox managing its windows (scripts/run-with-window-manager), its tests named "wm.<case>"
+# and its screenshots in build/screenshots/wm/: for the programs whose windows a window manager changes (the main
+# window, dialogs, tooltips, keys it takes for itself).
 set(TOVARI_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
+set(TOVARI_WINDOW_MANAGER_RUNNER ${PROJECT_SOURCE_DIR}/scripts/run-with-window-manager)
 
 # add_unit_tests(<name> SOURCES ... LIBS ... [PROGRAM_DIR <folder>] [RUN_SERIAL]): one gtest executable
 # labelled "unit", run with the program folder build/bin/ or, with PROGRAM_DIR, another one (the test program
 # folder). RUN_SERIAL: the tests run alone, for runs of the program itself in build/bin/, whose log every test that
 # starts the engine there writes too.
-# add_gui_tests / add_xvfb_tests / add_e2e_tests / add_slow_tests: the same with their label.
+# add_gui_tests / add_xvfb_tests / add_e2e_tests / add_slow_tests: the same with their label; add_xvfb_tests
+# also takes WINDOW_MANAGER (see above).
 
 function(_tovari_add_tests name label timeout)
-  cmake_parse_arguments(ARG "RUN_SERIAL" "PROGRAM_DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL;WINDOW_MANAGER" "PROGRAM_DIR" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_PROGRAM_DIR)
     set(ARG_PROGRAM_DIR ${TOVARI_BIN_DIR})
   endif()
@@ -46,7 +51,7 @@ function(_tovari_add_tests name label timeout)
   # ENVIRONMENT property as separate values, so only its first variable would reach the tests.
   set(emulator "${CMAKE_COMMAND};-E;env;${env}")
   if(label STREQUAL "xvfb")
-    set(emulator "xvfb-run;-a;-s;-screen 0 1280x1024x24;${emulator}")
+    set(emulator "xvfb-run;-a;-s;-screen 0 1280x1024x24;${TOVARI_WINDOW_MANAGER_RUNNER};${emulator}")
     target_compile_definitions(${name} PRIVATE TOVARI_SCREENSHOT_DIR="${TOVARI_SCREENSHOT_DIR}")
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
@@ -57,6 +62,13 @@ function(_tovari_add_tests name label timeout)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties})
+  if(ARG_WINDOW_MANAGER)
+    # The one variable the runner reads; a single ENVIRONMENT value reaches the test whole.
+    gtest_discover_tests(${name}
+      TEST_PREFIX "wm."
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ${properties} ENVIRONMENT "TOVARI_WINDOW_MANAGER=openbox")
+  endif()
 endfunction()
 
 function(add_unit_tests name)

@@ -33,7 +33,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -585,6 +587,30 @@ QPoint ClientOriginIn(HWND hwnd)
     return {int(client.x - place.left), int(client.y - place.top)};
 }
 
+// Paints a top-level window that is about to be mapped, and its shown children, into their surfaces now: the
+// paint would otherwise wait until the thread's queue is empty, and meanwhile the window system shows the new
+// window black (for most of a second while the program starts on a loaded machine). Parents first, as the queue
+// would paint them.
+void PaintBeforeMapping(HWND hwnd)
+{
+    RedrawWindowArea(hwnd, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASENOW);
+    UpdateWindow(hwnd);
+    std::vector<HWND> shown{hwnd};
+    EnumChildWindows(
+        hwnd,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            auto& shown_so_far = *reinterpret_cast<std::vector<HWND>*>(lParam);
+            const bool in_shown_parent =
+                std::find(shown_so_far.begin(), shown_so_far.end(), GetParent(child)) != shown_so_far.end();
+            if (in_shown_parent && (GetWindowLongPtrW(child, GWL_STYLE) & WS_CHILD) && IsWindowVisible(child)) {
+                shown_so_far.push_back(child);
+                UpdateWindow(child);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+}
+
 class WindowWidgetSurface final : public WindowSurface {
 public:
     WindowWidgetSurface(WindowWidget* widget, const RECT& place) : m_widget(widget), m_hwnd(widget->hwnd())
@@ -636,6 +662,8 @@ public:
         m_visible = command != SW_HIDE;
         if (!widget)
             return;
+        if (m_visible && widget->isWindow() && !widget->isVisible())
+            PaintBeforeMapping(m_hwnd);
         switch (command) {
         case SW_HIDE:
             widget->hide();
@@ -676,7 +704,9 @@ public:
     void setTopmost(bool topmost) override
     {
         QWidget* widget = m_widget.data();
-        if (!widget || !widget->isWindow() || widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
+        // A tool-tip window is over everything already; a change of flags would make its native window anew.
+        if (!widget || !widget->isWindow() || widget->windowType() == Qt::ToolTip ||
+            widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
             return;
         const bool shown = widget->isVisible();
         widget->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
@@ -746,6 +776,33 @@ QWidget* ParentWidgetOf(HWND parent)
     return WidgetOfWindow(parent);
 }
 
+Qt::WindowFlags TopLevelFlagsOf(const CREATESTRUCTW& create)
+{
+    const auto style = static_cast<DWORD>(create.style);
+    const DWORD ex_style = create.dwExStyle;
+    Qt::WindowFlags flags = Qt::Window;
+    // WS_CAPTION is WS_BORDER and WS_DLGFRAME together: a thin border alone (a tip's, a list's) is no caption.
+    const bool framed = (style & WS_CAPTION) == WS_CAPTION || (style & WS_THICKFRAME);
+    if (!framed)
+        flags |= Qt::FramelessWindowHint;
+    if (!framed && (ex_style & WS_EX_TOOLWINDOW) && (ex_style & WS_EX_TOPMOST)) {
+        // A tip, a drop-down list or a drag picture: it shows where it is put and over everything at once. A
+        // window manager would make a managed tool window of it, stacked as it likes (under the main window) and
+        // mapped only once placed; a tool-tip window is left alone.
+        flags |= Qt::ToolTip;
+    } else {
+        if (ex_style & WS_EX_TOOLWINDOW)
+            flags |= Qt::Tool;
+        if (ex_style & WS_EX_TOPMOST)
+            flags |= Qt::WindowStaysOnTopHint;
+    }
+    if (ex_style & WS_EX_NOACTIVATE)
+        flags |= Qt::WindowDoesNotAcceptFocus;
+    if ((ex_style & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT))
+        flags |= Qt::WindowTransparentForInput;
+    return flags;
+}
+
 std::shared_ptr<WindowSurface> MakeWidgetSurface(HWND hwnd, const CREATESTRUCTW& create)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -753,21 +810,7 @@ std::shared_ptr<WindowSurface> MakeWidgetSurface(HWND hwnd, const CREATESTRUCTW&
         return nullptr;
     const auto style = static_cast<DWORD>(create.style);
     QWidget* parent = (style & WS_CHILD) ? ParentWidgetOf(create.hwndParent) : nullptr;
-    Qt::WindowFlags flags;
-    if (!parent) {
-        flags = Qt::Window;
-        if (!(style & (WS_CAPTION | WS_THICKFRAME)))
-            flags |= Qt::FramelessWindowHint;
-        if (create.dwExStyle & WS_EX_TOOLWINDOW)
-            flags |= Qt::Tool;
-        if (create.dwExStyle & WS_EX_TOPMOST)
-            flags |= Qt::WindowStaysOnTopHint;
-        if (create.dwExStyle & WS_EX_NOACTIVATE)
-            flags |= Qt::WindowDoesNotAcceptFocus;
-        if ((create.dwExStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT))
-            flags |= Qt::WindowTransparentForInput;
-    }
-    auto* widget = new WindowWidget(hwnd, parent, flags);
+    auto* widget = new WindowWidget(hwnd, parent, parent ? Qt::WindowFlags() : TopLevelFlagsOf(create));
     if (create.dwExStyle & WS_EX_NOACTIVATE)
         widget->setAttribute(Qt::WA_ShowWithoutActivating);
     if (create.lpszName && !parent)

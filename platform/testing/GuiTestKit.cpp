@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -152,6 +153,12 @@ bool DropUrls(HWND hwnd, const std::vector<std::string>& urls, POINT client_poin
     return drop.isAccepted();
 }
 
+bool UnderWindowManager()
+{
+    const char* manager = std::getenv("TOVARI_WINDOW_MANAGER");
+    return manager && *manager;
+}
+
 bool WaitUntilShown(HWND hwnd, int timeout_ms)
 {
     QElapsedTimer timer;
@@ -174,8 +181,12 @@ ScreenGrab GrabScreen(const std::string& file_name)
         return grab;
     const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
 #ifdef TOVARI_SCREENSHOT_DIR
-    QDir().mkpath(QStringLiteral(TOVARI_SCREENSHOT_DIR));
-    image.save(QStringLiteral(TOVARI_SCREENSHOT_DIR "/") + QString::fromStdString(file_name));
+    const QString folder =
+        QStringLiteral(TOVARI_SCREENSHOT_DIR) + (UnderWindowManager() ? QStringLiteral("/wm/") : QStringLiteral("/"));
+    const QFileInfo file(folder + QString::fromStdString(file_name));
+    QDir().mkpath(file.absolutePath());
+    if (!image.save(file.filePath()))
+        ADD_FAILURE() << "cannot save the screenshot " << file.filePath().toStdString();
 #else
     (void)file_name;
 #endif

@@ -70,9 +70,12 @@ void TypeText(HWND hwnd, const std::u16string& text);
 bool DropUrls(HWND hwnd, const std::vector<std::string>& urls, POINT client_point);
 
 // The xvfb runner's side: real windows on the test's own X display (see add_xvfb_tests).
+// Whether a window manager manages the display (the "wm." run of a program registered WINDOW_MANAGER).
+bool UnderWindowManager();
 // Waits until the window system shows the window (true), pumping meanwhile; at most `timeout_ms` of real time.
 bool WaitUntilShown(HWND hwnd, int timeout_ms = 5000);
-// The whole screen as the X server has it, saved as build/screenshots/<file_name> (a PNG) for a person to look at.
+// The whole screen as the X server has it, saved as build/screenshots/<file_name> (a PNG; build/screenshots/wm/
+// <file_name> under a window manager, subfolders made as needed) for a person to look at.
 struct ScreenGrab {
     int width = 0;
     int height = 0;

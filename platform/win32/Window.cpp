@@ -394,8 +394,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
         return 0;
     case WM_SYSKEYDOWN:
+        // Alt+F4 closes the window the focused control lies in, never the control itself. Posted, so the
+        // close question comes once the key's handlers are done with the control.
         if (wParam == VK_F4 && (lParam & (LPARAM(1) << 29)))
-            SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            PostMessageW(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_SYSCOMMAND: {
         std::shared_ptr<WindowSurface> surface = GetWindowSurface(hwnd);

@@ -60,18 +60,6 @@ InputState& State()
 
 thread_local std::function<bool(MSG&)> t_hook;
 
-HWND TopLevelOf(HWND hwnd)
-{
-    for (HWND at = hwnd; at;) {
-        const LONG_PTR style = GetWindowLongPtrW(at, GWL_STYLE);
-        const HWND parent = GetParent(at);
-        if (!(style & WS_CHILD) || !parent)
-            return at;
-        at = parent;
-    }
-    return nullptr;
-}
-
 bool IsDescendant(HWND child, HWND ancestor)
 {
     for (HWND at = child; at; at = GetParent(at)) {
@@ -170,6 +158,18 @@ UINT ButtonKey(MouseButton button)
 }
 
 } // namespace
+
+HWND TopLevelOf(HWND hwnd)
+{
+    for (HWND at = hwnd; at;) {
+        const LONG_PTR style = GetWindowLongPtrW(at, GWL_STYLE);
+        const HWND parent = GetParent(at);
+        if (!(style & WS_CHILD) || !parent)
+            return at;
+        at = parent;
+    }
+    return nullptr;
+}
 
 bool PreTranslate(MSG& msg)
 {

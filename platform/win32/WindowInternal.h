@@ -136,6 +136,9 @@ bool CallOnWindowThread(HWND hwnd, std::function<LRESULT()> task, LRESULT* resul
 // names given (null: any), compared without regard to case; NULL for none.
 HWND FindTopLevelWindowOfThisProcess(const std::u16string* class_name, const std::u16string* window_name);
 
+// The window itself for a top-level window, else the top-level window its chain of parents ends in.
+HWND TopLevelOf(HWND hwnd);
+
 // The process whose window the handle number names (see Window.h); 0 for a number no window can have.
 DWORD ProcessOfWindow(HWND hwnd);
 bool IsWindowOfThisProcess(HWND hwnd);

@@ -77,6 +77,8 @@ TEST(WidgetsOnScreen, TabControlsOnEveryEdge)
     picker->SetShowCustomColor(true);
     picker->SetSelectedColor(clRed);
     form->Show();
+    // A window manager maps the form in its own time; the grab below is taken once it has.
+    ASSERT_TRUE(testkit::WaitUntilShown(form->Handle()));
     testkit::Pump();
 
     auto* colour = New<TRzColorEdit>(form);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 class QtWindows : public ::testing::Test {
@@ -166,6 +168,96 @@ TEST_F(QtWindows, RegionsAndLayeringReachTheWidget)
     ScriptedWindow through(options, Solid(RGB(9, 9, 9)));
     EXPECT_TRUE(WidgetOfWindow(through.hwnd())->windowFlags().testFlag(Qt::WindowTransparentForInput));
     EXPECT_EQ(WindowFromPoint(POINT{30, 20}), window.hwnd());
+}
+
+// Sees what a window's surface and its child's hold when its widget is shown, that is when the window system
+// maps it.
+class SurfaceAtShow final : public QObject {
+public:
+    SurfaceAtShow(HWND window, HWND child, POINT window_point, POINT child_point)
+        : m_window(window), m_child(child), m_windowPoint(window_point), m_childPoint(child_point)
+    {
+    }
+    std::optional<uint32_t> window;
+    std::optional<uint32_t> child;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !window) {
+            window = PixelOf(m_window, m_windowPoint);
+            child = PixelOf(m_child, m_childPoint);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static uint32_t PixelOf(HWND hwnd, POINT point)
+    {
+        const auto pixels = CopyWindowClientPixels(hwnd);
+        return pixels ? pixels->pixels[size_t(point.y) * size_t(pixels->width) + size_t(point.x)] & 0xFFFFFF : 0;
+    }
+    HWND m_window;
+    HWND m_child;
+    POINT m_windowPoint;
+    POINT m_childPoint;
+};
+
+TEST_F(QtWindows, ATopLevelWindowIsDrawnBeforeItIsMapped)
+{
+    ScriptedWindow::Options options = TopWindow(RECT{0, 0, 80, 60}, u"Qt Drawn Before Mapping");
+    options.style = WS_POPUP;
+    ScriptedWindow window(options, Solid(RGB(200, 30, 30)));
+    ScriptedWindow child(Child(window.hwnd(), RECT{40, 30, 70, 50}, u"Qt Drawn Child"), Solid(RGB(30, 30, 200)));
+    QWidget* widget = WidgetOfWindow(window.hwnd());
+    ASSERT_NE(widget, nullptr);
+    SurfaceAtShow seen(window.hwnd(), child.hwnd(), POINT{5, 5}, POINT{5, 5});
+    widget->installEventFilter(&seen);
+    ShowWindow(window.hwnd(), SW_SHOW);
+    widget->removeEventFilter(&seen);
+    ASSERT_TRUE(seen.window.has_value()) << "the widget was shown";
+    EXPECT_EQ(*seen.window, 0xC81E1Eu) << "the window's own paint, not a black surface";
+    EXPECT_EQ(*seen.child, 0x1E1EC8u) << "its child's too";
+}
+
+TEST_F(QtWindows, TopLevelWindowsTakeTheKindOfWindowTheirStylesName)
+{
+    // What a window manager makes of each: a framed window, a bare one, a tool window, and the topmost tool
+    // windows without a caption (tips, drop-down lists, drag pictures) that it must leave alone.
+    struct Case {
+        const char* name;
+        DWORD style;
+        DWORD exStyle;
+        Qt::WindowType type;
+        bool frameless;
+    };
+    constexpr Case kCases[] = {
+        {"caption", WS_OVERLAPPEDWINDOW, 0, Qt::Window, false},
+        {"sizing frame only", WS_POPUP | WS_THICKFRAME, 0, Qt::Window, false},
+        {"bare popup", WS_POPUP, 0, Qt::Window, true},
+        {"thin border is no caption", WS_POPUP | WS_BORDER, 0, Qt::Window, true},
+        {"tool window with a caption", WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, Qt::Tool, false},
+        {"tool window without one", WS_POPUP, WS_EX_TOOLWINDOW, Qt::Tool, true},
+        {"tip or drop-down list", WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+         Qt::ToolTip, true},
+        {"drag picture", WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, Qt::ToolTip,
+         true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScriptedWindow::Options options;
+        options.style = c.style;
+        options.exStyle = c.exStyle;
+        options.rect = RECT{0, 0, 60, 40};
+        options.className = u"Qt Window Kind";
+        ScriptedWindow window(options);
+        QWidget* widget = WidgetOfWindow(window.hwnd());
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->windowType(), c.type);
+        EXPECT_EQ(widget->windowFlags().testFlag(Qt::FramelessWindowHint), c.frameless);
+        SetWindowPos(window.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        EXPECT_EQ(widget->windowType(), c.type) << "made topmost, it stays what it was";
+    }
 }
 
 struct Received {

@@ -112,22 +112,43 @@ TEST(Caret, BlinksOnTheTickClockAndNests)
 
 TEST(SystemCommands, CloseGoesThroughWmCloseAndAltF4)
 {
-    ScriptedWindow::Options options;
-    options.style = WS_POPUP | WS_VISIBLE;
-    options.rect = RECT{0, 0, 20, 20};
-    options.className = u"Closing Window";
-    ScriptedWindow window(options);
-    window.logOnly({WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY});
-    ResetInputState();
-    SetActiveWindow(window.hwnd());
-    SetKeyDown(VK_MENU, true);
-    KeyInput f4;
-    f4.virtualKey = VK_F4;
-    DeliverKeyInput(f4);
-    SetKeyDown(VK_MENU, false);
-    EXPECT_EQ(window.log(), (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
-    EXPECT_FALSE(IsWindow(window.hwnd()));
-    ResetInputState();
+    // Alt+F4 closes the top-level window wherever the focus is in it, and leaves its controls alone until then.
+    struct Case {
+        const char* name;
+        bool focusOnChild;
+    };
+    constexpr Case kCases[] = {{"focus on the window", false}, {"focus on a control", true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScriptedWindow::Options options;
+        options.style = WS_POPUP | WS_VISIBLE;
+        options.rect = RECT{0, 0, 40, 40};
+        options.className = u"Closing Window";
+        ScriptedWindow window(options);
+        options.style = WS_CHILD | WS_VISIBLE;
+        options.rect = RECT{5, 5, 25, 25};
+        options.parent = window.hwnd();
+        options.className = u"Closing Window Control";
+        ScriptedWindow control(options);
+        window.logOnly({WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY});
+        control.logOnly({WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY});
+        ResetInputState();
+        SetActiveWindow(window.hwnd());
+        SetFocus(c.focusOnChild ? control.hwnd() : window.hwnd());
+        SetKeyDown(VK_MENU, true);
+        KeyInput f4;
+        f4.virtualKey = VK_F4;
+        DeliverKeyInput(f4);
+        SetKeyDown(VK_MENU, false);
+        EXPECT_TRUE(IsWindow(control.hwnd())) << "the key's handlers are done before the window closes";
+        MSG msg{};
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        EXPECT_EQ(window.log(), (std::vector<UINT>{WM_SYSCOMMAND, WM_CLOSE, WM_DESTROY}));
+        EXPECT_EQ(control.log(), (std::vector<UINT>{WM_DESTROY})) << "destroyed with its window, never closed";
+        EXPECT_FALSE(IsWindow(window.hwnd()));
+        ResetInputState();
+    }
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -47,12 +48,16 @@ constexpr int kProjectDialogWidth = 419;
 constexpr int kProjectDialogHeight = 208;
 constexpr POINT kProjectNameBox{250, 68};
 constexpr POINT kProjectOk{248, 159};
+constexpr POINT kProjectCancel{347, 159};
 // The File menu: its title on the main window, the popup's size and its New and Save As items.
 constexpr POINT kFileMenuTitle{185, 18};
 constexpr int kFileMenuWidth = 120;
 constexpr int kFileMenuHeight = 109;
 constexpr POINT kFileNew{40, 10};
+constexpr POINT kFileOpen{40, 31};
 constexpr POINT kFileSaveAs{40, 75};
+// The folder button at the end of the project dialog's Path box.
+constexpr POINT kProjectFolderButton{370, 106};
 
 constexpr char kEndBanner[] = "***************************************End  Orlavue  0.0"
                               "******************************************";
@@ -165,6 +170,17 @@ public:
     {
         CommandOutput("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
                       " click 1");
+    }
+    // A visible window of the program with the title given, other than `other`, once it shows; empty when none
+    // has come within half a minute.
+    std::string waitForWindowNamed(const std::string& title, const std::string& other = "none") const
+    {
+        const std::string pid = std::to_string(m_process.dwProcessId);
+        const std::string found =
+            CommandOutput("timeout 30 sh -c 'until for w in $(xdotool search --onlyvisible --pid " + pid +
+                          " 2>/dev/null); do echo \"$w $(xdotool getwindowname $w)\"; done | grep -v \"^" + other +
+                          " \" | grep -E \"^[0-9]+ " + title + "$\"; do sleep 0.1; done' | head -n 1");
+        return found.substr(0, found.find(' '));
     }
     // Asks the program to end as the desktop asks it when the session ends.
     void terminate() const { CommandOutput("kill -TERM " + std::to_string(pid())); }
@@ -398,4 +414,74 @@ TEST_F(ProgramRuns, NewAndSaveAsNameTheProjectInTheProjectDialog)
     expectCleanEnd(run);
 }
 
+// Where the window shows on the screen (its frame left out), as the X server has it.
+RECT ScreenRectOf(const std::string& window)
+{
+    const std::string shell = CommandOutput("xdotool getwindowgeometry --shell " + window);
+    const auto value = [&](const std::string& name) {
+        const size_t at = shell.find(name + "=");
+        return at == std::string::npos ? 0 : std::stoi(shell.substr(at + name.size() + 1));
+    };
+    const int x = value("X");
+    const int y = value("Y");
+    return RECT{x, y, x + value("WIDTH"), y + value("HEIGHT")};
+}
+
+// The colours the screen shows inside the rectangle.
+std::set<uint32_t> ColoursIn(const testkit::ScreenGrab& grab, const RECT& place)
+{
+    std::set<uint32_t> colours;
+    for (int y = std::max(0, int(place.top)); y < std::min(grab.height, int(place.bottom)); ++y) {
+        for (int x = std::max(0, int(place.left)); x < std::min(grab.width, int(place.right)); ++x)
+            colours.insert(grab.at(x, y) & 0xFFFFFF);
+    }
+    return colours;
+}
+
+// The window comes to be drawn on the screen (more than one colour inside it) within five seconds of showing; the
+// last grab is kept as `screenshot`.
+void ExpectDrawnOnScreen(const std::string& window, const std::string& screenshot)
+{
+    ASSERT_FALSE(window.empty()) << screenshot << ": the window shows";
+    const RECT place = ScreenRectOf(window);
+    ASSERT_GT(place.right - place.left, 0) << screenshot;
+    size_t colours = 0;
+    for (int pass = 0; pass < 50 && colours < 2; ++pass) {
+        if (pass > 0)
+            CommandOutput("sleep 0.1");
+        colours = ColoursIn(testkit::GrabScreen(screenshot), place).size();
+    }
+    EXPECT_GT(colours, 1u) << screenshot << ": all one colour";
+}
+
+TEST_F(ProgramRuns, FileOpenItsFileNotFoundBoxAndTheFolderPickerAreDrawn)
+{
+    ProgramRun run(m_bin);
+    const std::string window = run.waitForWindow();
+    ASSERT_FALSE(window.empty()) << "the main window shows";
+    waitForEngineIdle();
+
+    run.chooseFromFileMenu(window, kFileOpen);
+    const std::string open = run.waitForWindowNamed("Open");
+    ExpectDrawnOnScreen(open, "startup-open-dialog.png");
+    CommandOutput("xdotool type --delay 5 not-there.pss");
+    CommandOutput("xdotool key Return");
+    const std::string missing = run.waitForWindowNamed("Open", open);
+    ExpectDrawnOnScreen(missing, "startup-open-file-not-found.png");
+    // Without a window manager nobody gives the dialog the keyboard back once the box is gone.
+    CommandOutput("xdotool key Escape");
+    CommandOutput("xdotool windowfocus " + open + " key Escape");
+
+    run.chooseFromFileMenu(window, kFileSaveAs);
+    const std::string dialog = run.waitForWindowSized(kProjectDialogWidth, kProjectDialogHeight);
+    ASSERT_FALSE(dialog.empty()) << "the project dialog shows";
+    ProgramRun::click(dialog, kProjectFolderButton.x, kProjectFolderButton.y);
+    const std::string picker = run.waitForWindowNamed("Choose the folder for the project");
+    ExpectDrawnOnScreen(picker, "startup-folder-picker.png");
+    CommandOutput("xdotool windowfocus " + picker + " key Escape");
+    ProgramRun::click(dialog, kProjectCancel.x, kProjectCancel.y);
+
+    run.terminate();
+    expectCleanEnd(run);
+}
 } // namespace
