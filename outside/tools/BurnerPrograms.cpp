@@ -126,5 +126,7 @@ std::vector<ChildCommand> BurnDvdCommands(const std::string& drive, const std::s
 
 ChildCommand BurnCueCommand(const std::string& drive, const std::string& cue)
 {
-    return {{"cdrdao", "write", "--device", drive, cue}, {}, {}, {}, {}};
+    // The cue names its data file without a folder, and cdrdao looks for it from its working folder.
+    const std::filesystem::path folder = std::filesystem::path(cue).parent_path();
+    return {{"cdrdao", "write", "--device", drive, cue}, {}, {}, folder.empty() ? std::string() : folder.string(), {}};
 }

@@ -36,4 +36,5 @@ ChildCommand IsoImageSizeCommand(const std::string& folder, const std::string& l
 // The image on standard output, and the burner reading it from standard input: a pipeline.
 std::vector<ChildCommand> BurnDvdCommands(const std::string& drive, const std::string& folder, const std::string& label,
                                           unsigned long long image_bytes);
+// cdrdao runs in the cue's folder, where the data file the cue names is.
 ChildCommand BurnCueCommand(const std::string& drive, const std::string& cue);

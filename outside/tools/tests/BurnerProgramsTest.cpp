@@ -77,8 +77,9 @@ TEST(BurnerPrograms, CommandLines)
 
     EXPECT_EQ(ListDrivesCommand().m_Arguments, (Strings{"xorriso", "-devices"}));
     EXPECT_EQ(DiscInfoCommand("/dev/sr0").m_Arguments, (Strings{"xorriso", "-outdev", "/dev/sr0", "-toc"}));
-    EXPECT_EQ(BurnCueCommand("/dev/sr0", "/out/show.cue").m_Arguments,
-              (Strings{"cdrdao", "write", "--device", "/dev/sr0", "/out/show.cue"}));
+    const ChildCommand cue = BurnCueCommand("/dev/sr0", "/out/show.cue");
+    EXPECT_EQ(cue.m_Arguments, (Strings{"cdrdao", "write", "--device", "/dev/sr0", "/out/show.cue"}));
+    EXPECT_EQ(cue.m_Folder, "/out");
 }
 
 } // namespace

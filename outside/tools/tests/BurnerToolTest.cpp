@@ -254,9 +254,10 @@ TEST_F(BurnerTool, VcdBurnerAndNeroVersion)
     fs::permissions(fake, fs::perms::owner_all);
     ScopedEnvironment path("PATH", bin.root() + ":" + std::getenv("PATH"));
 
-    EXPECT_EQ(run(KX_BURNER_FILE, "B \"/dev/sr9\" \"/discs/show.cue\""), 0u) << allTexts();
+    const std::string cue = bin.root() + "/show.cue";
+    EXPECT_EQ(run(KX_BURNER_FILE, "B \"/dev/sr9\" \"" + cue + "\""), 0u) << allTexts();
     EXPECT_EQ(operations(), "8:3 3:3 9:3");
-    EXPECT_EQ(readFile(recorded), "write\n--device\n/dev/sr9\n/discs/show.cue\n");
+    EXPECT_EQ(readFile(recorded), "write\n--device\n/dev/sr9\n" + cue + "\n");
     EXPECT_EQ(percents(), (std::vector<int>{50, 100}));
 
     s_reports.clear();
@@ -269,6 +270,25 @@ TEST_F(BurnerTool, VcdBurnerAndNeroVersion)
     s_reports.clear();
     EXPECT_EQ(run(KXNERO_FILE, "V"), 0u);
     EXPECT_EQ(operations(), "9:100");
+}
+
+// cdrdao reads the cue, and the data file the cue names without a folder, before it opens the drive: from a
+// working folder other than the cue's it must still find the data file and go on to the (missing) drive.
+TEST_F(BurnerTool, VcdBurnerFindsTheDataFileTheCueNames)
+{
+    TempFolder disc;
+    ASSERT_EQ(std::system(("cd '" + disc.root() + "' && ffmpeg -v error -f lavfi -i testsrc=size=352x288:rate=25 " +
+                           "-f lavfi -i sine -t 5 -target pal-vcd a.mpg && vcdimager -t vcd2 -c show.cue -b show.bin " +
+                           "a.mpg >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    ASSERT_NE(readFile(disc.root() + "/show.cue").find("FILE \"show.bin\""), std::string::npos);
+    ASSERT_NE(fs::current_path(), fs::path(disc.root()));
+
+    EXPECT_EQ(run(KX_BURNER_FILE, "B \"/dev/tovari-no-drive\" \"" + disc.root() + "/show.cue\""), 4u);
+    EXPECT_EQ(operations(), "8:3 4:3 9:3");
+    EXPECT_EQ(allTexts().find("Cannot open data file"), std::string::npos) << allTexts();
+    EXPECT_NE(allTexts().find("Unable to open SCSI device /dev/tovari-no-drive"), std::string::npos) << allTexts();
 }
 
 } // namespace
