@@ -18,12 +18,12 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-bool isDiscImage(const std::filesystem::path& file)
+// What goes onto a DVD: the folder's other entries (the project, its photos, an earlier image, intermediate
+// streams of an output folder reused for the disc) stay off the disc.
+bool isDvdFolder(const std::filesystem::path& entry)
 {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".iso";
+    const std::string name = entry.filename().string();
+    return name == "VIDEO_TS" || name == "AUDIO_TS";
 }
 
 } // namespace
@@ -72,16 +72,18 @@ bool IsPseudoDrive(std::string_view drive)
 std::vector<std::string> IsoImageArguments(const std::string& folder, const std::string& label)
 {
     std::vector<std::string> arguments{"genisoimage", "-dvd-video", "-V", VolumeLabel(label)};
+    // genisoimage's DVD layout reads VIDEO_TS from the folder's top, so the folder stays the source and every
+    // other entry of its top is left out by its path.
     std::error_code error;
-    std::vector<std::string> images;
+    std::vector<std::string> others;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file(error) && isDiscImage(entry.path()))
-            images.push_back(entry.path().string());
+        if (!isDvdFolder(entry.path()))
+            others.push_back(entry.path().string());
     // Listed in a fixed order, so the same folder always gives the same command.
-    std::sort(images.begin(), images.end());
-    for (const std::string& image : images) {
+    std::sort(others.begin(), others.end());
+    for (const std::string& other : others) {
         arguments.push_back("-x");
-        arguments.push_back(image);
+        arguments.push_back(other);
     }
     return arguments;
 }

@@ -24,8 +24,8 @@ std::string VolumeLabel(std::string_view label);
 // A pseudo-drive ("stdio:FILE") rather than a device.
 bool IsPseudoDrive(std::string_view drive);
 
-// The image of a DVD folder leaves out the disc images lying at the folder's top, so an image made there
-// earlier is never burned into the disc.
+// The image of a DVD folder holds its VIDEO_TS and AUDIO_TS alone: whatever else lies at the folder's top (the
+// project, photos, an image made there earlier) never goes onto the disc.
 std::vector<std::string> IsoImageArguments(const std::string& folder, const std::string& label);
 
 ChildCommand ListDrivesCommand();

@@ -47,8 +47,9 @@ TEST(BurnerPrograms, VolumeLabelIsCutToThirtyTwoBytes)
     EXPECT_FALSE(IsPseudoDrive("/dev/sr0"));
 }
 
-// The image and the burn take the same genisoimage arguments, which leave out any disc image lying at the
-// folder's top (the default image file lies there), and the burn streams the image into xorriso.
+// The image and the burn take the same genisoimage arguments, which leave out everything at the folder's top but
+// VIDEO_TS and AUDIO_TS (the default image file lies there, and the project when the output folder is its folder),
+// and the burn streams the image into xorriso. cdrdao runs in the cue's folder.
 TEST(BurnerPrograms, CommandLines)
 {
     const TempFolder temp;
@@ -57,9 +58,13 @@ TEST(BurnerPrograms, CommandLines)
     std::ofstream(folder / "show.iso") << "old image";
     std::ofstream(folder / "OLD.ISO") << "older image";
     std::ofstream(folder / "VIDEO_TS" / "VIDEO_TS.IFO") << "ifo";
+    fs::create_directories(folder / "AUDIO_TS");
+    fs::create_directories(folder / "Temp");
+    std::ofstream(folder / "show.pxml") << "project";
     const std::string f = folder.string();
 
-    const Strings image{"genisoimage", "-dvd-video", "-V", "SHOW", "-x", f + "/OLD.ISO", "-x", f + "/show.iso"};
+    const Strings image{"genisoimage", "-dvd-video", "-V", "SHOW",          "-x", f + "/OLD.ISO",
+                        "-x",          f + "/Temp",  "-x", f + "/show.iso", "-x", f + "/show.pxml"};
     Strings expected = image;
     expected.insert(expected.end(), {"-o", "/out/show.iso", f});
     EXPECT_EQ(IsoImageCommand("/out/show.iso", f, "SHOW").m_Arguments, expected);

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,11 @@ protected:
                          "-t a.mpg >/dev/null 2>&1 && VIDEO_FORMAT=PAL dvdauthor -o dvd -T >/dev/null 2>&1")
                             .c_str()),
             0);
+        // What else an output folder holds: the project, its photos, intermediate streams. None is on the disc.
+        std::ofstream(dvd() + "/show.pxml") << "<Project/>";
+        std::ofstream(dvd() + "/photo.jpg") << "a photo";
+        fs::create_directories(dvd() + "/Temp");
+        std::ofstream(dvd() + "/Temp/slide1.mpg") << "a stream";
     }
     static void TearDownTestSuite()
     {
@@ -163,6 +169,20 @@ protected:
         return CommandOutput("xorriso -indev '" + image + "' -find / 2>&1");
     }
 
+    // The paths of a read-back that are neither the root nor inside VIDEO_TS or AUDIO_TS.
+    static std::vector<std::string> outsideDvdFolders(const std::string& found)
+    {
+        std::vector<std::string> outside;
+        std::istringstream lines(found);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("'/", 0) != 0 || line == "'/'")
+                continue;
+            if (line.rfind("'/VIDEO_TS", 0) != 0 && line.rfind("'/AUDIO_TS", 0) != 0)
+                outside.push_back(line);
+        }
+        return outside;
+    }
+
     static inline HWND s_window = nullptr;
     static inline TempFolder* s_dvd = nullptr;
 };
@@ -182,8 +202,9 @@ TEST_F(BurnerTool, DriveListHasThePseudoDrives)
     EXPECT_NE(allTexts().find("drive name longer than 31 characters left out: " + tooLong), std::string::npos);
 }
 
-// The image holds the DVD folder with the label, the UDF descriptors players need, and no older image lying in
-// the folder; a label longer than 32 characters is cut.
+// The image holds the DVD folder's VIDEO_TS and AUDIO_TS with the label and the UDF descriptors players need,
+// and nothing else the folder holds (an older image, the project, photos); a label longer than 32 characters is
+// cut.
 TEST_F(BurnerTool, ImageOfADvdFolder)
 {
     std::ofstream(dvd() + "/old.iso") << "an older image";
@@ -198,8 +219,8 @@ TEST_F(BurnerTool, ImageOfADvdFolder)
     const std::string found = readBack(iso);
     EXPECT_NE(found.find("'/VIDEO_TS/VIDEO_TS.IFO'"), std::string::npos) << found;
     EXPECT_NE(found.find("Volume id    : '" + label.substr(0, 32) + "'"), std::string::npos) << found;
-    EXPECT_EQ(found.find("'/old.iso'"), std::string::npos) << found;
-    EXPECT_EQ(found.find("'/show.iso'"), std::string::npos) << found;
+    EXPECT_NE(found.find("'/AUDIO_TS'"), std::string::npos) << found;
+    EXPECT_EQ(outsideDvdFolders(found), std::vector<std::string>{}) << found;
     // The volume recognition area from sector 16: the ISO 9660 descriptors, then UDF's.
     std::ifstream image(iso, std::ios::binary);
     std::string area(8 * 2048, '\0');
@@ -211,7 +232,7 @@ TEST_F(BurnerTool, ImageOfADvdFolder)
 }
 
 // Burning onto a pseudo-drive, by the built-in tool and by the Nero tool alike, leaves the DVD's file system in
-// the drive's file; the disc information of that drive lists its session.
+// the drive's file, without the other files of the folder; the disc information of that drive lists its session.
 TEST_F(BurnerTool, BurnOntoAPseudoDriveAndReadItsSession)
 {
     for (const char* tool : {KX_BURN_FILE, KXNERO_FILE}) {
@@ -226,6 +247,7 @@ TEST_F(BurnerTool, BurnOntoAPseudoDriveAndReadItsSession)
         const std::string found = readBack(drive);
         EXPECT_NE(found.find("'/VIDEO_TS/VTS_01_1.VOB'"), std::string::npos) << found;
         EXPECT_NE(found.find("Volume id    : 'MY_SHOW'"), std::string::npos) << found;
+        EXPECT_EQ(outsideDvdFolders(found), std::vector<std::string>{}) << found;
 
         s_reports.clear();
         EXPECT_EQ(run(KX_BURN_FILE, "C \"" + drive + "\""), 0u) << allTexts();
