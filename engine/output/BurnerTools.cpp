@@ -38,7 +38,8 @@ constexpr size_t kFolderUnits = MAX_PATH - 1;
 constexpr size_t kDriveCount = 4;
 constexpr int kFirstValidNeroVersion = 6;
 
-// The drive list of the last "D" run, in report order, each name once.
+// The drive list of the last "D" run, in report order, each name once. A name has a path's room: a pseudo-drive
+// under a home folder is far longer than a device's name.
 WCHAR DriveNameTable[kDriveCount][kBurnDriveNameUnits];
 int s_driveCount = 0;
 // Guards the drive table: reports write it on the GUI thread, a burn reads it on the disc-image thread.
@@ -141,8 +142,13 @@ void clearDrives()
 
 void addDrive(std::string_view name)
 {
-    std::u16string wide = ToUtf16(name);
-    wide.resize(CodePointCut(wide, kBurnDriveNameUnits - 1));
+    const std::u16string wide = ToUtf16(name);
+    // A cut name would be another drive's, or none: the drive is left out, by name.
+    if (wide.size() >= kBurnDriveNameUnits) {
+        PRINTF("Drive name longer than %d characters left out: %.*s", static_cast<int>(kBurnDriveNameUnits - 1),
+               static_cast<int>(name.size()), name.data());
+        return;
+    }
     std::lock_guard lock(s_driveLock);
     for (int i = 0; i < s_driveCount; ++i)
         if (wide == DriveNameTable[i])

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-// The longest drive name the engine keeps: longer names are left out of a drive list, never cut.
-constexpr size_t kBurnerDriveNameBytes = 31;
 // The longest volume label genisoimage accepts, in bytes.
 constexpr size_t kVolumeLabelBytes = 32;
 

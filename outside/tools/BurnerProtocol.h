@@ -29,5 +29,6 @@ constexpr int32_t kBurnOperationVersion = 100;
 
 // The version's success report: the operation, the application's version a.b.c.d, then the burner's.
 constexpr size_t kBurnVersionValues = 9;
-// A drive name as the engine keeps it, in UTF-16 units with its NUL; longer names are not reported.
-constexpr size_t kBurnDriveNameUnits = 32;
+// A drive name as the engine keeps it, in UTF-16 units with its NUL: a path's length (MAX_PATH), since a
+// pseudo-drive is "stdio:" and a file's path. Longer names are left out, by name, never cut.
+constexpr size_t kBurnDriveNameUnits = 260;

@@ -108,9 +108,12 @@ Outcome listDrives(const BurnerLink& link)
         link.text("xorriso failed with exit code " + std::to_string(exitCodes[0]));
     for (const std::string& drive : ConfiguredDrives(std::getenv("TOVARI_BURN_DRIVES")))
         drives.push_back(drive);
+    // The engine keeps a name of this many UTF-16 units, which an 8-bit name of as many bytes never exceeds.
+    constexpr size_t kLongestName = kBurnDriveNameUnits - 1;
     for (const std::string& drive : drives) {
-        if (drive.size() > kBurnerDriveNameBytes)
-            link.text(std::string(kToolName) + ": drive name longer than 31 characters left out: " + drive);
+        if (drive.size() > kLongestName)
+            link.text(std::string(kToolName) + ": drive name longer than " + std::to_string(kLongestName) +
+                      " characters left out: " + drive);
         else
             link.driveName(drive);
     }

@@ -152,7 +152,8 @@ protected:
 };
 
 // Start-up's two drive lists may overlap and repeat the drives: each drive is listed once, a new list replaces
-// the old one, the table keeps the first four, and a name is cut to 31 characters.
+// the old one, the table keeps the first four, and a name keeps its length (a pseudo-drive under a home folder);
+// a name too long for any command is left out by name, never cut into another drive's.
 TEST_F(BurnerTools, DriveListKeepsEachDriveOnceAndAtMostFour)
 {
     EXPECT_EQ(report("8 0\ndrive /dev/sr0\n8 0\ndrive /dev/sr1\ndrive /dev/sr0\ndrive /dev/sr1\n9 0\n9 0\n"),
@@ -161,9 +162,13 @@ TEST_F(BurnerTools, DriveListKeepsEachDriveOnceAndAtMostFour)
     EXPECT_EQ(GetBurnDriveName(-1), nullptr);
     EXPECT_EQ(GetBurnDriveName(2), nullptr);
 
-    const std::string longName = "stdio:/" + std::string(40, 'x');
-    report("8 0\ndrive " + longName + "\ndrive b\ndrive c\ndrive d\ndrive e\ndrive f\nbytes 2 0\n9 0\n");
-    EXPECT_EQ(drives(), (std::vector<std::u16string>{ToUtf16(longName.substr(0, 31)), u"b", u"c", u"d"}));
+    const std::string longName = "stdio:/home/someone/Videos/discs/" + std::string(40, 'x') + ".img";
+    const std::string tooLong = "stdio:/" + std::string(300, 'y');
+    LogCapture log;
+    report("8 0\ndrive " + longName + "\ndrive " + tooLong +
+           "\ndrive b\ndrive c\ndrive d\ndrive e\ndrive f\nbytes 2 0\n9 0\n");
+    EXPECT_EQ(drives(), (std::vector<std::u16string>{ToUtf16(longName), u"b", u"c", u"d"}));
+    EXPECT_TRUE(log.has("Drive name longer than 259 characters left out: " + tooLong));
     EXPECT_EQ(GetBurnDriveName(4), nullptr);
     EXPECT_EQ(GetBurnDriveName(-1), nullptr);
 }

@@ -61,7 +61,7 @@ std::string readFile(const std::string& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A short folder of its own: a pseudo-drive's name ("stdio:" and the path) must stay within 31 characters.
+// A folder of its own for a pseudo-drive's file.
 class ShortFolder {
 public:
     ShortFolder()
@@ -187,19 +187,22 @@ protected:
     static inline TempFolder* s_dvd = nullptr;
 };
 
-// No real drive here: the list is the pseudo-drives of the variable, a name too long to keep left out.
+// No real drive here: the list is the pseudo-drives of the variable, whole however long their folder's path (a
+// disc file under a home folder), and a name too long for any burn command left out by name.
 TEST_F(BurnerTool, DriveListHasThePseudoDrives)
 {
     ShortFolder folder;
     const std::string drive = "stdio:" + folder.path() + "/d.img";
-    const std::string tooLong = "stdio:/" + std::string(40, 'x');
-    ScopedEnvironment drives("TOVARI_BURN_DRIVES", drive + ";" + tooLong);
+    const std::string homeDrive = "stdio:/home/someone/Videos/discs/the-summer-holiday.img";
+    const std::string tooLong = "stdio:/" + std::string(300, 'x');
+    ScopedEnvironment drives("TOVARI_BURN_DRIVES", drive + ";" + homeDrive + ";" + tooLong);
     EXPECT_EQ(run(KX_BURN_FILE, "D"), 0u) << allTexts();
     EXPECT_EQ(operations(), "8:0 3:0 9:0");
     const std::vector<std::string> names = texts(kBurnReportDriveName);
     EXPECT_NE(std::find(names.begin(), names.end(), drive), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), homeDrive), names.end());
     EXPECT_EQ(std::find(names.begin(), names.end(), tooLong), names.end());
-    EXPECT_NE(allTexts().find("drive name longer than 31 characters left out: " + tooLong), std::string::npos);
+    EXPECT_NE(allTexts().find("drive name longer than 259 characters left out: " + tooLong), std::string::npos);
 }
 
 // The image holds the DVD folder's VIDEO_TS and AUDIO_TS with the label and the UDF descriptors players need,
