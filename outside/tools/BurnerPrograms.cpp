@@ -64,6 +64,16 @@ std::string VolumeLabel(std::string_view label)
     return std::string(label.substr(0, CodePointCut(label, kVolumeLabelBytes)));
 }
 
+bool IsProblemLine(std::string_view line)
+{
+    // xorriso and libburn name a line's severity in capitals, cdrdao opens its errors with "ERROR:", genisoimage
+    // words its own.
+    constexpr std::string_view kMarks[] = {"FAILURE", "SORRY",   "FATAL",  "ERROR",
+                                           "Unable",  "No such", "Cannot", "cannot"};
+    return std::any_of(std::begin(kMarks), std::end(kMarks),
+                       [&](std::string_view mark) { return line.find(mark) != std::string_view::npos; });
+}
+
 bool IsPseudoDrive(std::string_view drive)
 {
     return drive.substr(0, 6) == "stdio:";

@@ -19,6 +19,10 @@ std::optional<std::string> XorrisoDeviceName(std::string_view line);
 std::vector<std::string> ConfiguredDrives(const char* list);
 // The label cut to 32 bytes at a character's start.
 std::string VolumeLabel(std::string_view label);
+// A line of genisoimage, xorriso (and libburn) or cdrdao that says what went wrong ("libburn : FAILURE : ...",
+// "ERROR: Cannot open data file ...", "genisoimage: ... Unable to open disc image file ..."), as against their
+// notes, warnings and progress.
+bool IsProblemLine(std::string_view line);
 // A pseudo-drive ("stdio:FILE") rather than a device.
 bool IsPseudoDrive(std::string_view drive);
 

@@ -51,15 +51,33 @@ int exitCodeOf(Outcome outcome)
     }
 }
 
+// Why the operation under way fails, for the user: the first problem a program wrote, or what the tool found
+// itself. A tool runs one operation.
+std::string s_cause;
+
+void noteCause(std::string cause)
+{
+    if (s_cause.empty())
+        s_cause = std::move(cause);
+}
+
 // Runs the programs, their lines going to the log unless `read_line` takes them (returning false to stop).
 // With `percent` the last percent is reported at every tick; a 0 answer stops the programs.
 Outcome runPrograms(const BurnerLink& link, const std::vector<ChildCommand>& commands,
                     const std::function<bool(std::string_view)>& read_line, const int* percent,
                     std::vector<int>* exit_codes = nullptr)
 {
-    const ChildEnd end = RunPipeline(commands, read_line, [&] { return !percent || link.percent(*percent); });
+    const ChildEnd end = RunPipeline(
+        commands,
+        [&](std::string_view line) {
+            if (IsProblemLine(line))
+                noteCause(std::string(line));
+            return read_line(line);
+        },
+        [&] { return !percent || link.percent(*percent); });
     if (!end.m_Started) {
         link.text(std::string(kToolName) + ": cannot start " + end.m_Error);
+        noteCause("cannot start " + end.m_Error);
         return Outcome::Failed;
     }
     if (exit_codes)
@@ -72,8 +90,11 @@ Outcome runPrograms(const BurnerLink& link, const std::vector<ChildCommand>& com
     for (size_t i = 0; i < commands.size(); ++i) {
         if (end.m_ExitCodes[i] == 0)
             continue;
+        const std::string failed =
+            commands[i].m_Arguments[0] + " failed with exit code " + std::to_string(end.m_ExitCodes[i]);
         if (!exit_codes)
-            link.text(commands[i].m_Arguments[0] + " failed with exit code " + std::to_string(end.m_ExitCodes[i]));
+            link.text(failed);
+        noteCause(failed);
         outcome = Outcome::Failed;
     }
     return outcome;
@@ -186,6 +207,7 @@ Outcome burnDvd(const BurnerLink& link, const std::string& drive, const std::str
         return outcome;
     if (bytes == 0) {
         link.text(std::string(kToolName) + ": genisoimage gave no image size for " + folder);
+        noteCause("genisoimage gave no image size for " + folder);
         return Outcome::Failed;
     }
     return runWithPercent(link, BurnDvdCommands(drive, folder, label, bytes), XorrisoWrittenPercent,
@@ -204,21 +226,27 @@ Outcome burnDvd(const BurnerLink& link, const std::string& drive, const std::str
 Outcome burnCue(const BurnerLink& link, const std::string& drive, const std::string& cue)
 {
     if (IsPseudoDrive(drive)) {
-        link.text(std::string(kToolName) + ": a VCD is burned onto a real drive only; " + drive + " is a pseudo-drive");
+        const std::string cause = "a VCD is burned onto a real drive only; " + drive + " is a pseudo-drive";
+        link.text(std::string(kToolName) + ": " + cause);
+        noteCause(cause);
         return Outcome::Failed;
     }
     return runWithPercent(link, {BurnCueCommand(drive, cue)}, CdrdaoPercent);
 }
 
-// One operation between its start and end reports.
-int operation(const BurnerLink& link, int32_t code, const std::function<Outcome()>& work)
+// One operation between its start and end reports; a failure says why, `what` failing ("Cannot make the image
+// '/x.iso'") and the cause.
+int operation(const BurnerLink& link, int32_t code, const std::string& what, const std::function<Outcome()>& work)
 {
     link.start(code);
     const Outcome outcome = work();
-    if (outcome == Outcome::Done)
+    if (outcome == Outcome::Done) {
         link.success(code);
-    else
+    } else {
+        if (outcome != Outcome::Cancelled)
+            link.reason(what + ": " + (s_cause.empty() ? std::string(kToolName) + " gave no reason" : s_cause));
         link.failure(code);
+    }
     link.end(code);
     return exitCodeOf(outcome);
 }
@@ -251,17 +279,19 @@ int main(int argc, char** argv)
         return kToolDone;
     }
     if (starBurn && command == "D" && arguments.empty())
-        return operation(link, kBurnOperationDriveList, [&] { return listDrives(link); });
+        return operation(link, kBurnOperationDriveList, "Cannot list the drives", [&] { return listDrives(link); });
     if (starBurn && command == "C" && arguments.size() == 1)
-        return operation(link, kBurnOperationDiscInfo,
+        return operation(link, kBurnOperationDiscInfo, "Cannot read the disc in '" + arguments[0] + "'",
                          [&] { return runPrograms(link, {DiscInfoCommand(arguments[0])}, logLines(link), nullptr); });
     if (starBurn && command == "I" && arguments.size() == 3)
-        return operation(link, kBurnOperationIsoImage,
+        return operation(link, kBurnOperationIsoImage, "Cannot make the image '" + arguments[0] + "'",
                          [&] { return makeImage(link, arguments[0], arguments[1], arguments[2]); });
     if ((starBurn || nero) && command == "B" && arguments.size() == 3)
-        return operation(link, kBurnOperationBurn,
+        return operation(link, kBurnOperationBurn, "Cannot burn the DVD onto '" + arguments[0] + "'",
                          [&] { return burnDvd(link, arguments[0], arguments[1], arguments[2]); });
     if (!starBurn && !nero && command == "B" && arguments.size() == 2)
-        return operation(link, kBurnOperationBurn, [&] { return burnCue(link, arguments[0], arguments[1]); });
+        return operation(link, kBurnOperationBurn,
+                         "Cannot burn the disc image '" + arguments[1] + "' onto '" + arguments[0] + "'",
+                         [&] { return burnCue(link, arguments[0], arguments[1]); });
     return usage(("unknown command or wrong arguments: " + command).c_str());
 }

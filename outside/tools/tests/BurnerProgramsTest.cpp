@@ -36,6 +36,29 @@ TEST(BurnerPrograms, DrivesFromXorrisoAndTheVariable)
     EXPECT_EQ(ConfiguredDrives(" stdio:/tmp/a.img ;;/dev/sr1; "), (Strings{"stdio:/tmp/a.img", "/dev/sr1"}));
 }
 
+// The programs' lines that say what went wrong, as against their notes, warnings and progress.
+TEST(BurnerPrograms, ProblemLines)
+{
+    const struct {
+        const char* line;
+        bool problem;
+    } kLines[] = {
+        {"libburn : FAILURE : Cannot access '/dev/sr9' as SG_IO CDROM drive", true},
+        {"libburn : SORRY : Cannot write desired amount of 32768 bytes. : No space left on device", true},
+        {"ERROR: Cannot open data file \"show.bin\": No such file or directory", true},
+        {"genisoimage: No such file or directory. Unable to open disc image file '/x/show.iso'.", true},
+        {"xorriso : NOTE : Gave up -outdev ''", false},
+        {"I: -input-charset not specified, using utf-8 (detected in locale settings)", false},
+        {" 45.12% done, estimate finish Mon Dec 14 06:40:00 2026", false},
+        {"WARNING: Track 2: Length is shorter than 4 seconds.", false},
+        {"Total extents written = 1234", false},
+    };
+    for (const auto& c : kLines) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(IsProblemLine(c.line), c.problem);
+    }
+}
+
 // genisoimage refuses a label longer than 32 bytes: it is cut there, never inside a character.
 TEST(BurnerPrograms, VolumeLabelIsCutToThirtyTwoBytes)
 {

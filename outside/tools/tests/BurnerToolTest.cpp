@@ -44,7 +44,7 @@ LRESULT reportProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     Report report{data->dwData, {}, {}};
     const auto* bytes = static_cast<const char*>(data->lpData);
-    if (report.kind == kBurnReportText || report.kind == kBurnReportDriveName) {
+    if (report.kind == kBurnReportText || report.kind == kBurnReportDriveName || report.kind == kBurnReportReason) {
         report.text.assign(bytes, strnlen(bytes, data->cbData));
     } else {
         report.values.resize(data->cbData / sizeof(int32_t));
@@ -133,7 +133,8 @@ protected:
     {
         std::string words;
         for (const Report& r : s_reports) {
-            if (r.kind == kBurnReportText || r.kind == kBurnReportDriveName || r.kind == kBurnReportPercent)
+            if (r.kind == kBurnReportText || r.kind == kBurnReportDriveName || r.kind == kBurnReportPercent ||
+                r.kind == kBurnReportReason)
                 continue;
             words += (words.empty() ? "" : " ") + std::to_string(r.kind) +
                      (r.values.empty() ? "" : ":" + std::to_string(r.values[0]));
@@ -314,6 +315,66 @@ TEST_F(BurnerTool, VcdBurnerFindsTheDataFileTheCueNames)
     EXPECT_EQ(operations(), "8:3 4:3 9:3");
     EXPECT_EQ(allTexts().find("Cannot open data file"), std::string::npos) << allTexts();
     EXPECT_NE(allTexts().find("Unable to open SCSI device /dev/tovari-no-drive"), std::string::npos) << allTexts();
+}
+
+// A failed image or burn says why, in one reason report before its failure: what could not be done and the
+// programs' own first word on it (or why they did not run). Real programs where they fail by themselves; stand-ins
+// for a missing program and a disc too small.
+TEST_F(BurnerTool, FailuresSayWhy)
+{
+    TempFolder bin;
+    const std::string onlyGenisoimage = bin.root() + "/only-genisoimage";
+    fs::create_directories(onlyGenisoimage);
+    fs::create_symlink(CommandOutput("command -v genisoimage | tr -d '\\n'"), onlyGenisoimage + "/genisoimage");
+    const std::string smallDisc = bin.root() + "/small-disc";
+    fs::create_directories(smallDisc);
+    std::ofstream(smallDisc + "/xorriso") << "#!/bin/sh\ncat > /dev/null\n"
+                                          << "echo 'libburn : SORRY : Image size 1234s exceeds free space on media "
+                                             "1000s' >&2\nexit 1\n";
+    fs::permissions(smallDisc + "/xorriso", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    ShortFolder folder;
+    const std::string drive = "stdio:" + folder.path() + "/d.img";
+
+    const struct {
+        const char* name;
+        std::string path;
+        std::string command;
+        const char* operations;
+        std::string reason; // its start: the programs' own words run on
+    } kCases[] = {
+        {"image into a missing folder", path, "I \"/tovari-missing/show.iso\" \"" + dvd() + "\" \"SHOW\"",
+         "8:2 4:2 9:2",
+         "Cannot make the image '/tovari-missing/show.iso': genisoimage: No such file or directory. Unable to open "
+         "disc image file '/tovari-missing/show.iso'"},
+        {"no genisoimage", bin.root(), "I \"" + folder.path() + "/show.iso\" \"" + dvd() + "\" \"SHOW\"", "8:2 4:2 9:2",
+         "Cannot make the image '" + folder.path() + "/show.iso': cannot start genisoimage: No such file or directory"},
+        {"no xorriso", onlyGenisoimage, "B \"" + drive + "\" \"" + dvd() + "\" \"SHOW\"", "8:3 4:3 9:3",
+         "Cannot burn the DVD onto '" + drive + "': cannot start xorriso: No such file or directory"},
+        {"a drive that cannot be acquired", path, "B \"/dev/tovari-no-drive\" \"" + dvd() + "\" \"SHOW\"",
+         "8:3 4:3 9:3",
+         "Cannot burn the DVD onto '/dev/tovari-no-drive': xorriso : FAILURE : Drive address '/dev/tovari-no-drive'"},
+        {"a disc too small", smallDisc + ":" + path, "B \"" + drive + "\" \"" + dvd() + "\" \"SHOW\"", "8:3 4:3 9:3",
+         "Cannot burn the DVD onto '" + drive +
+             "': libburn : SORRY : Image size 1234s exceeds free space on media "
+             "1000s"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        s_reports.clear();
+        ScopedEnvironment programs("PATH", c.path);
+        EXPECT_EQ(run(KX_BURN_FILE, c.command), 4u) << allTexts();
+        EXPECT_EQ(operations(), c.operations);
+        const std::vector<std::string> reasons = texts(kBurnReportReason);
+        ASSERT_EQ(reasons.size(), 1u) << allTexts();
+        EXPECT_EQ(reasons[0].substr(0, c.reason.size()), c.reason);
+    }
+
+    // A cancelled run has no reason to give.
+    s_reports.clear();
+    s_percentAnswer = 0;
+    EXPECT_EQ(run(KX_BURN_FILE, "B \"" + drive + "\" \"" + dvd() + "\" \"SHOW\""), 5u);
+    EXPECT_EQ(texts(kBurnReportReason), std::vector<std::string>{});
 }
 
 } // namespace

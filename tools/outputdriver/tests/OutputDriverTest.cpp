@@ -310,11 +310,29 @@ TEST_F(OutputDriverTool, DvdWithItsImageAndItsBurnOntoAPseudoDrive)
         EXPECT_EQ(result.exit_code, 7) << result.output << result.errors;
         EXPECT_NE(result.output.find("done: Disc image"), std::string::npos) << result.output;
         EXPECT_NE(result.output.find("FAILED: Burning the DVD disc"), std::string::npos) << result.output;
+        // Why, in the job's message and on standard error.
+        const std::string why = "Cannot start the burner tool '" + withoutNero + "/Nero/kxnero.exe': error 3";
+        EXPECT_NE(result.output.find("  " + why + "\n"), std::string::npos) << result.output;
+        EXPECT_NE(result.errors.find(why), std::string::npos) << result.errors;
     }
     EXPECT_TRUE(fs::exists(out("Fixture.iso")));
     const std::string log = ToolFileContent(withoutNero + "/log/Log_0.log");
     EXPECT_NE(log.find("FAILED to Burn DVD Disk !!!"), std::string::npos);
     EXPECT_NE(log.find("Exit CreateDvdImage [Success]"), std::string::npos);
+
+    // A drive the list does not have fails the run before it encodes, naming the drives found.
+    setting.m_Burn = 3;
+    resave();
+    {
+        ScopedEnvironment folder("TOVARI_PROGRAM_DIR", whole);
+        const ToolRun result = run("--project '" + project.string() + "'");
+        EXPECT_EQ(result.exit_code, 7) << result.output << result.errors;
+        EXPECT_EQ(result.output.find("done:"), std::string::npos) << result.output;
+        const std::string why = "Cannot burn the disc onto drive '3': the project's Burn 3 names no drive; the drives "
+                                "found are ";
+        EXPECT_NE(result.errors.find(why), std::string::npos) << result.errors;
+        EXPECT_NE(result.errors.find("'" + drive + "'"), std::string::npos) << result.errors;
+    }
     fs::remove_all(drive_folder);
 }
 
