@@ -294,4 +294,28 @@ TEST_F(DiscAuthoring, ABurnOntoADriveNotFoundIsRefusedBeforeTheEncoding)
     CloseBurnEvent();
 }
 
+// An image file in a folder that does not exist yet is made there, as the output folder is: the DVD's image by
+// the real StarBurn tool, the VCD's cue and bin by vcdximager.
+TEST_F(DiscAuthoring, AnImageInAFolderNotMadeYetIsMadeThere)
+{
+    ASSERT_TRUE(InitBurn());
+    for (const int kind : {kOutDvd, kOutVcd}) {
+        SCOPED_TRACE(kind == kOutDvd ? "DVD" : "VCD");
+        if (kind != kOutDvd) {
+            TearDown();
+            SetUp();
+        }
+        makeDisc(kind);
+        const std::string base = m_folder.root() + "/images/" + (kind == kOutDvd ? "dvd" : "vcd") + "/show";
+        m_disk->m_Setting.m_CreateImage = kind == kOutDvd ? 1 : 0;
+        CopyText(m_disk->m_Setting.m_ImageFile, ToUtf16(base));
+        LogCapture log;
+        const int result = runToCompletion();
+        EXPECT_EQ(result, static_cast<int>(kResultMainOutput | (kind == kOutDvd ? kResultImage : 0))) << joined(log);
+        EXPECT_TRUE(of(CM_JOB_FAIL).empty()) << joined(log);
+        EXPECT_TRUE(std::filesystem::exists(base + (kind == kOutDvd ? ".iso" : ".cue"))) << joined(log);
+    }
+    CloseBurnEvent();
+}
+
 } // namespace
