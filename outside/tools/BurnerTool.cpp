@@ -167,8 +167,18 @@ Outcome runWithPercent(const BurnerLink& link, const std::vector<ChildCommand>& 
     return link.percent(100) ? Outcome::Done : Outcome::Cancelled;
 }
 
+// Says when genisoimage gets less of the label than was asked for.
+void sayLabelCut(const BurnerLink& link, const std::string& label)
+{
+    const std::string kept = VolumeLabel(label);
+    if (kept != label)
+        link.text(std::string(kToolName) + ": the volume label '" + label + "' is longer than " +
+                  std::to_string(kVolumeLabelBytes) + " bytes: the disc is labelled '" + kept + "'");
+}
+
 Outcome makeImage(const BurnerLink& link, const std::string& iso, const std::string& folder, const std::string& label)
 {
+    sayLabelCut(link, label);
     const Outcome outcome = runWithPercent(link, {IsoImageCommand(iso, folder, label)}, GenisoimagePercent);
     if (outcome != Outcome::Done) {
         // What was written is no finished image: nothing is left under its name.
@@ -201,6 +211,7 @@ unsigned long long imageBytes(const BurnerLink& link, const std::string& folder,
 
 Outcome burnDvd(const BurnerLink& link, const std::string& drive, const std::string& folder, const std::string& label)
 {
+    sayLabelCut(link, label);
     Outcome outcome = Outcome::Invalid;
     const unsigned long long bytes = imageBytes(link, folder, label, outcome);
     if (outcome != Outcome::Done)

@@ -223,6 +223,10 @@ TEST_F(BurnerTool, ImageOfADvdFolder)
     const std::string found = readBack(iso);
     EXPECT_NE(found.find("'/VIDEO_TS/VIDEO_TS.IFO'"), std::string::npos) << found;
     EXPECT_NE(found.find("Volume id    : '" + label.substr(0, 32) + "'"), std::string::npos) << found;
+    EXPECT_NE(allTexts().find("kx_burn: the volume label '" + label + "' is longer than 32 bytes: the disc is " +
+                              "labelled '" + label.substr(0, 32) + "'"),
+              std::string::npos)
+        << allTexts();
     EXPECT_NE(found.find("'/AUDIO_TS'"), std::string::npos) << found;
     EXPECT_EQ(outsideDvdFolders(found), std::vector<std::string>{}) << found;
     // The volume recognition area from sector 16: the ISO 9660 descriptors, then UDF's.
