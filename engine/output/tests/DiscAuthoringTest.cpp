@@ -318,4 +318,15 @@ TEST_F(DiscAuthoring, AnImageInAFolderNotMadeYetIsMadeThere)
     CloseBurnEvent();
 }
 
+// A VCD or SVCD carries the project's volume label, as vcd-info reads it back from the cue and bin.
+TEST_F(DiscAuthoring, AVideoCdCarriesTheProjectsVolumeLabel)
+{
+    makeDisc(kOutSvcd);
+    CopyText(m_disk->m_Setting.m_Volume, u"Alps & sea 2026");
+    LogCapture log;
+    ASSERT_EQ(runToCompletion(), static_cast<int>(kResultMainOutput)) << joined(log);
+    const std::string info = CommandOutput("vcd-info --no-banner --cue-file '" + out("show.cue") + "' 2>&1");
+    EXPECT_NE(info.find("volume id: `Alps & sea 2026'"), std::string::npos) << info;
+}
+
 } // namespace
