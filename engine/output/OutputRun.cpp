@@ -239,8 +239,8 @@ constexpr size_t kImageExtensionUnits = 4;
 
 // The disc image's path without its extension: the project's ImageFile, or the output folder and the disc's name
 // when it gives none; its folder is made. Fails, naming the image's file, when that file's path would not fit: the
-// image would land under a cut name, or without its extension; or naming the folder when it cannot be made. A DVD
-// without an image writes none, so nothing about it can fail.
+// image would land under a cut name, or without its extension. A DVD without an image writes none, so nothing
+// about it can fail.
 Result<void> resolveImageFile(SettingRec& setting)
 {
     const bool writes_image = isVcd(setting) || setting.m_CreateImage;
@@ -250,13 +250,12 @@ Result<void> resolveImageFile(SettingRec& setting)
     const bool fits = base.size() + kImageExtensionUnits < MAX_PATH && CopyWholeText(setting.m_ImageFile, base);
     if (!fits && writes_image)
         return pathTooLong(base + (isVcd(setting) ? kCueExtension : kIsoExtension));
-    // The image's folder is made as the output folder is: the tools write into it, they make no folder.
+    // The image's folder is made as the output folder is: the tools write into it, they make no folder. One that
+    // cannot be made is logged, and the image step fails on it with its tool's reason.
     const std::u16string folder = path::Folder(base);
-    if (writes_image && !folder.empty()) {
-        WCHAR made[MAX_PATH] = {};
-        if (!CopyWholeText(made, folder) || !CreatePath(made))
-            return Error("make the image's folder", ToUtf8(folder), "it cannot be created (the log says why)");
-    }
+    WCHAR made[MAX_PATH] = {};
+    if (writes_image && !folder.empty() && CopyWholeText(made, folder))
+        CreatePath(made);
     return {};
 }
 
