@@ -8,8 +8,8 @@
 //   KX_Burner <window> B DRIVE CUE            the VCD image burned onto a real drive (cdrdao)
 //
 // Each reports to the window: its start, the programs' lines, percents (at least once a second while a program
-// works, so a cancel reaches it), erase start and end, success or failure, then always its end. A 0 answer to a
-// percent ends the programs and the tool. Exit 0 when the operation succeeded.
+// works, so a cancel reaches it), erase start and end, success or failure (a failure first says why), then always
+// its end. A 0 answer to a percent ends the programs and the tool. Exit 0 when the operation succeeded.
 #include <outside/tools/BurnerLink.h>
 #include <outside/tools/BurnerPrograms.h>
 #include <outside/tools/BurnerProtocol.h>
