@@ -1,6 +1,7 @@
 // The burner tools: the tool table, their command lines, their reports and the wait for an image or burn.
 #include <engine/output/BurnerTools.h>
 
+#include <engine/base/JobFailure.h>
 #include <engine/base/MainWindow.h>
 #include <engine/base/ProcessFacts.h>
 #include <engine/output/AuthoringTool.h>
@@ -38,13 +39,18 @@ constexpr size_t kFolderUnits = MAX_PATH - 1;
 constexpr size_t kDriveCount = 4;
 constexpr int kFirstValidNeroVersion = 6;
 
-// The drive list of the last "D" run, in report order, each name once.
+// The drive list of the last "D" run, in report order, each name once. A name has a path's room: a pseudo-drive
+// under a home folder is far longer than a device's name.
 WCHAR DriveNameTable[kDriveCount][kBurnDriveNameUnits];
 int s_driveCount = 0;
 // Guards the drive table: reports write it on the GUI thread, a burn reads it on the disc-image thread.
 std::mutex s_driveLock;
 
 HANDLE s_burnEvent = nullptr;
+// The process of the last drive list asked for, until a run has waited for it: its reports are all handled once
+// it has ended, since each waits for its answer.
+std::mutex s_listLock;
+HANDLE s_listProcess = nullptr;
 int s_neroMajorVersion = 0;
 
 // The image or burn under way (disc-image thread): its operation, its tool's process and whether its tool
@@ -65,6 +71,8 @@ BOOL startTool(const WCHAR* tool_path, const WCHAR* command, HANDLE* process)
     const std::u16string line = FormatW(u"\"%ls/%ls\" %d %ls", g_AppPath, tool_path, MainWindowNumber(), command);
     if (line.size() >= kCommandLineUnits) {
         PRINTF("The burner command line is too long (%d characters): %ls", static_cast<int>(line.size()), line.c_str());
+        NoteJobFailure("Cannot start the burner tool: its command line is longer than " +
+                       std::to_string(kCommandLineUnits - 1) + " characters");
         return FALSE;
     }
     PRINTF("Command:%ls", line.c_str());
@@ -76,7 +84,10 @@ BOOL startTool(const WCHAR* tool_path, const WCHAR* command, HANDLE* process)
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(nullptr, writable.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW | NORMAL_PRIORITY_CLASS,
                         nullptr, nullptr, &startup, &started)) {
-        PRINTF("FAILED[%d] to CreateProcess !!!", static_cast<int>(GetLastError()));
+        const int error = static_cast<int>(GetLastError());
+        PRINTF("FAILED[%d] to CreateProcess !!!", error);
+        NoteJobFailure(
+            ToUtf8(FormatW(u"Cannot start the burner tool '%ls/%ls': error %d", g_AppPath, tool_path, error)));
         return FALSE;
     }
     CloseHandle(started.hThread);
@@ -108,6 +119,8 @@ std::u16string command(const WCHAR* format, ...)
     va_end(args);
     if (text.size() >= kCommandUnits) {
         PRINTF("The burner command is too long (%d characters): %ls", static_cast<int>(text.size()), text.c_str());
+        NoteJobFailure("Cannot start the burner tool: its command is longer than " + std::to_string(kCommandUnits - 1) +
+                       " characters: " + ToUtf8(text));
         return {};
     }
     return text;
@@ -132,6 +145,16 @@ std::u16string driveAt(int index)
     return DriveNameTable[index];
 }
 
+// The drives of the list, numbered as the project's Burn numbers them: "0 '/dev/sr0', 1 'stdio:/x.img'".
+std::string listedDrives()
+{
+    std::lock_guard lock(s_driveLock);
+    std::string text;
+    for (int i = 0; i < s_driveCount; ++i)
+        text += (i ? ", " : "") + std::to_string(i) + " '" + ToUtf8(DriveNameTable[i]) + "'";
+    return text;
+}
+
 void clearDrives()
 {
     std::lock_guard lock(s_driveLock);
@@ -141,8 +164,13 @@ void clearDrives()
 
 void addDrive(std::string_view name)
 {
-    std::u16string wide = ToUtf16(name);
-    wide.resize(CodePointCut(wide, kBurnDriveNameUnits - 1));
+    const std::u16string wide = ToUtf16(name);
+    // A cut name would be another drive's, or none: the drive is left out, by name.
+    if (wide.size() >= kBurnDriveNameUnits) {
+        PRINTF("Drive name longer than %d characters left out: %.*s", static_cast<int>(kBurnDriveNameUnits - 1),
+               static_cast<int>(name.size()), name.data());
+        return;
+    }
     std::lock_guard lock(s_driveLock);
     for (int i = 0; i < s_driveCount; ++i)
         if (wide == DriveNameTable[i])
@@ -287,7 +315,36 @@ void QueryNeroVersion()
 
 void QueryBurnDrives()
 {
-    StartBurnTool(kBurnTools[kBurnToolStarBurn].m_Path, u"D");
+    HANDLE process = nullptr;
+    if (!startTool(kBurnTools[kBurnToolStarBurn].m_Path, u"D", &process))
+        return;
+    std::lock_guard lock(s_listLock);
+    if (s_listProcess)
+        CloseHandle(s_listProcess);
+    s_listProcess = process;
+}
+
+void WaitForBurnDrives()
+{
+    HANDLE process = nullptr;
+    {
+        std::lock_guard lock(s_listLock);
+        std::swap(process, s_listProcess);
+    }
+    if (!process)
+        return;
+    WaitForSingleObject(process, INFINITE);
+    CloseHandle(process);
+}
+
+std::string BurnDriveProblem(int index)
+{
+    if (!driveAt(index).empty())
+        return {};
+    const std::string drives = listedDrives();
+    if (drives.empty())
+        return "no drive was found: the burner tool lists none, and TOVARI_BURN_DRIVES names none";
+    return "the project's Burn " + std::to_string(index) + " names no drive; the drives found are " + drives;
 }
 
 BOOL StartBurnTool(const WCHAR* tool_path, const WCHAR* command)
@@ -304,10 +361,14 @@ BOOL CreateIsoImage(const WCHAR* folder, const WCHAR* iso_file, const WCHAR* vol
 BOOL BurnDisc(int drive, const WCHAR* folder, int burner, const WCHAR* volume)
 {
     const std::u16string name = driveAt(drive);
-    if (name.empty())
+    if (name.empty()) {
+        NoteJobFailure("Cannot burn the disc: " + BurnDriveProblem(drive));
         return FALSE;
+    }
     if (burner != kBurnToolStarBurn && burner != kBurnToolNero) {
         PRINTF("No burner tool for Burner %d", burner);
+        NoteJobFailure("Cannot burn the disc: there is no burner tool for Burner " + std::to_string(burner) +
+                       " (0 is the built-in tool, 1 Nero's)");
         return FALSE;
     }
     const std::u16string text = command(u"B \"%ls\" \"%ls\" \"%ls\"", name.c_str(), toolFolder(folder).c_str(), volume);
@@ -317,8 +378,10 @@ BOOL BurnDisc(int drive, const WCHAR* folder, int burner, const WCHAR* volume)
 BOOL BurnVcdDisc(int drive, const WCHAR* cue_file)
 {
     const std::u16string name = driveAt(drive);
-    if (name.empty())
+    if (name.empty()) {
+        NoteJobFailure("Cannot burn the disc: " + BurnDriveProblem(drive));
         return FALSE;
+    }
     const std::u16string text = command(u"B \"%ls\" \"%ls\"", name.c_str(), cue_file);
     return !text.empty() && startWatched(kBurnOperationBurn, kBurnTools[kBurnToolFox].m_Path, text);
 }
@@ -337,6 +400,8 @@ BOOL WaitBurn()
         DWORD exit_code = 0;
         GetExitCodeProcess(s_watchedProcess, &exit_code);
         PRINTF("The burner tool ended (exit code %d) without its end report", static_cast<int>(exit_code));
+        NoteJobFailure("Cannot tell whether the burner tool succeeded: it ended (exit code " +
+                       std::to_string(exit_code) + ") without its end report");
         return FALSE;
     }
     if (result == WAIT_TIMEOUT)
@@ -360,6 +425,15 @@ LRESULT OnBurnerReport(const COPYDATASTRUCT* report)
         const std::string_view text = reportText(*report);
         if (!text.empty())
             PRINTF("%.*s", static_cast<int>(text.size()), text.data());
+        return 1;
+    }
+    case kBurnReportReason: {
+        // The tool's own words on why its operation fails: what the failed job says to the user.
+        const std::string_view reason = reportText(*report);
+        if (!reason.empty()) {
+            PRINTF("%.*s", static_cast<int>(reason.size()), reason.data());
+            NoteJobFailure(std::string(reason));
+        }
         return 1;
     }
     case kBurnReportDriveName: {
@@ -404,6 +478,11 @@ void CloseBurnEvent()
     if (s_watchedProcess) {
         CloseHandle(s_watchedProcess);
         s_watchedProcess = nullptr;
+    }
+    std::lock_guard lock(s_listLock);
+    if (s_listProcess) {
+        CloseHandle(s_listProcess);
+        s_listProcess = nullptr;
     }
 }
 

@@ -10,6 +10,8 @@
 #include <engine/output/OutputExports.h>
 #include <platform/win32/Messages.h>
 
+#include <string>
+
 // The tool table's rows: the settings' Burner 0 and 1, and the VCD burner.
 constexpr int kBurnToolStarBurn = 0;
 constexpr int kBurnToolNero = 1;
@@ -23,13 +25,20 @@ BOOL InitBurn();
 // Start the Nero tool with "V" and the StarBurn tool with "D"; the answers arrive later as reports.
 void QueryNeroVersion();
 void QueryBurnDrives();
+// Waits until the drive list asked for last has arrived (its tool has ended), so a run checks its drive against
+// the whole list. The reports are handled on the GUI thread meanwhile: never call it there. Disc-image thread.
+void WaitForBurnDrives();
+// Why drive `index` of the list cannot be burned onto, naming the drives found ("no drive was found: ..."); empty
+// when the list has that drive. Any thread.
+std::string BurnDriveProblem(int index);
 // Resets the burn event and starts "<program folder>/<tool path> <window> <command>" without waiting: nonzero
 // when the tool started. Logs the command line, and the failure with its error.
 BOOL StartBurnTool(const WCHAR* tool_path, const WCHAR* command);
 
 // Start an image or a burn; the outcome comes through the reports: wait with WaitBurn, then ask
 // BurnOperationSucceeded. 0 when the tool did not start, the drive index is outside the drive list or (BurnDisc)
-// the burner is neither 0 nor 1 (logged). A folder's final separator is dropped. Disc-image thread.
+// the burner is neither 0 nor 1 (logged). A folder's final separator is dropped. Disc-image thread. Why a start or
+// an operation fails (the tool's reason report included) is noted as the job's failure (JobFailure.h).
 BOOL CreateIsoImage(const WCHAR* folder, const WCHAR* iso_file, const WCHAR* volume);
 BOOL BurnDisc(int drive, const WCHAR* folder, int burner, const WCHAR* volume);
 BOOL BurnVcdDisc(int drive, const WCHAR* cue_file);

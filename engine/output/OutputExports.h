@@ -28,7 +28,8 @@ TOVARI_EXPORT int iPodIsReady();
 // ---- Disc drives ----
 
 // The drive list comes from the burner tool that start-up asks (it arrives as the tool reports it). The drive's
-// name, or NULL for an index outside the drive list.
+// name, NUL-terminated and whole (up to 259 characters: a pseudo-drive's file path), or NULL for an index outside
+// the drive list.
 TOVARI_EXPORT const WCHAR* GetBurnDriveName(int index);
 // Starts the burner tool that reads the drive's disc into the log: 1 when it started, 0 for an index outside the
 // drive list or a tool that did not start.

@@ -299,8 +299,9 @@ constexpr const WCHAR* kBinExtension = u".bin";
 constexpr size_t kImageExtensionUnits = 4;
 
 // The disc image's path without its extension: the project's ImageFile, or the output folder and the disc's name
-// when it gives none. Fails, naming the image's file, when that file's path would not fit: the image would land
-// under a cut name, or without its extension. A DVD without an image writes none, so nothing about it can fail.
+// when it gives none; its folder is made. Fails, naming the image's file, when that file's path would not fit: the
+// image would land under a cut name, or without its extension. A DVD without an image writes none, so nothing
+// about it can fail.
 Result<void> resolveImageFile(SettingRec& setting)
 {
     const bool writes_image = isVcd(setting) || setting.m_CreateImage;
@@ -310,6 +311,12 @@ Result<void> resolveImageFile(SettingRec& setting)
     const bool fits = base.size() + kImageExtensionUnits < MAX_PATH && CopyWholeText(setting.m_ImageFile, base);
     if (!fits && writes_image)
         return pathTooLong(base + (isVcd(setting) ? kCueExtension : kIsoExtension));
+    // The image's folder is made as the output folder is: the tools write into it, they make no folder. One that
+    // cannot be made is logged, and the image step fails on it with its tool's reason.
+    const std::u16string folder = path::Folder(base);
+    WCHAR made[MAX_PATH] = {};
+    if (writes_image && !folder.empty() && CopyWholeText(made, folder))
+        CreatePath(made);
     return {};
 }
 
@@ -353,12 +360,16 @@ bool resolveOutputFolder(SettingRec& setting)
 
 // The reason a job cannot go on, in its message and in the log; the log takes it whole when the message, which
 // has room for 255 characters, cuts it.
-void sayWhy(const Error& reason)
+void sayWhy(const std::string& text)
 {
-    const std::string text = reason.message();
     if (text.size() > kJobTitleUnits)
         PRINTF("%s", text.c_str());
     SendJobMessage(u"%ls", ToUtf16(text).c_str());
+}
+
+void sayWhy(const Error& reason)
+{
+    sayWhy(reason.message());
 }
 
 // A job that cannot even start: its begin and the reason.
@@ -375,7 +386,8 @@ const WCHAR* driveName(int drive)
 }
 
 // The end of an image or burn job whose tool was started (`started`) or not: the job ends well only when its
-// tool reported success, and the run goes on either way. 0 when the run was cancelled meanwhile.
+// tool reported success, and the run goes on either way. A failed job says why in its message: the tool's own
+// reason, or why the tool did not start or end. 0 when the run was cancelled meanwhile.
 int endToolJob(BOOL started, const char* failed_line, DWORD result_bit)
 {
     bool done = false;
@@ -389,10 +401,13 @@ int endToolJob(BOOL started, const char* failed_line, DWORD result_bit)
         done = true;
     if (CANCEL_CHECK())
         return 0;
-    if (done)
+    if (done) {
         jobDone(result_bit);
-    else
-        jobFailed();
+        return 1;
+    }
+    const std::string cause = TakeJobFailure();
+    sayWhy(cause.empty() ? std::string("The burner tool gave no reason; its lines are in the log") : cause);
+    jobFailed();
     return 1;
 }
 
@@ -812,6 +827,15 @@ int CreateDvdImage()
         if (!image) {
             refuseJob(image.error());
             return 0;
+        }
+        // A burn that cannot happen is said before the encoding, not after it.
+        if (setting.m_BurnToDisk) {
+            WaitForBurnDrives();
+            const std::string problem = BurnDriveProblem(setting.m_Burn);
+            if (!problem.empty()) {
+                refuseJob(Error("burn the disc onto drive", std::to_string(setting.m_Burn), problem));
+                return 0;
+            }
         }
     }
     PRINTF("Encoder ...");

@@ -14,6 +14,7 @@
 #include <platform/win32/Format.h>
 #include <platform/win32/Text.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <vector>
@@ -230,7 +231,7 @@ BOOL CreateVcdXml(const DiskRec& disk, std::u16string& out)
     return TRUE;
 }
 
-int RunVcdImager(const std::u16string& document)
+int RunVcdImager(const std::u16string& document, std::u16string_view volume)
 {
     if ((document.size() + 1) * sizeof(WCHAR) > kShareDataBytes) {
         PRINTF("The vcd imager xml (%u characters) does not fit the shared memory",
@@ -238,10 +239,16 @@ int RunVcdImager(const std::u16string& document)
         return -1;
     }
     std::memcpy(g_pShareBuffer + kShareDataOffset, document.c_str(), (document.size() + 1) * sizeof(WCHAR));
-    const std::u16string command =
+    std::u16string command =
         FormatW(u"\"%ls/vcdximager.exe\" -v %u -W %d -P %d -u %d -x \"%ls\" -1 %d -2 %d ", g_AppPath, kVcdImagerVersion,
                 MainWindowNumber(), static_cast<int>(CM_SET_PROGRESS), static_cast<int>(CM_TOOL_LOG), kShareBufferName,
                 static_cast<int>(kShareDataOffset), static_cast<int>(kToolLogOffset));
+    if (!volume.empty()) {
+        // A quote would end the label's argument early.
+        std::u16string label(volume);
+        std::replace(label.begin(), label.end(), u'"', u'\'');
+        command += u"-l \"" + label + u"\" ";
+    }
     const ToolRun run = RunAuthoringTool(command);
     if (!run.m_Started) {
         PRINTF("FAILED(%d) to CreateProcess:%ls !!!", static_cast<int>(run.m_StartError), command.c_str());
@@ -261,5 +268,5 @@ BOOL PictrelleVcdImager()
     if (!CreateVcdXml(*g_Project.m_Disk, document))
         return FALSE;
     PRINTF("Success create vcd imager xml .");
-    return RunVcdImager(document) == 0 ? TRUE : FALSE;
+    return RunVcdImager(document, FieldText(g_Project.m_Disk->m_Setting.m_Volume)) == 0 ? TRUE : FALSE;
 }

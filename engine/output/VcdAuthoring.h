@@ -5,6 +5,7 @@
 #include <engine/records/ProjectRecords.h>
 
 #include <string>
+#include <string_view>
 
 // The image step of a VCD run: writes the document, runs the tool. 1 when the tool ended with 0.
 BOOL PictrelleVcdImager();
@@ -17,4 +18,5 @@ BOOL CreateMenuButton(const DiskRec& disk, std::u16string& out);
 // One line: `level` tabs, the formatted text (cut at 511 characters), CR LF.
 void WriteVcdLine(std::u16string& out, int level, const WCHAR* format, ...);
 // Writes the document into the shared memory and runs vcdximager: its exit code, -1 when it did not start.
-int RunVcdImager(const std::u16string& document);
+// A `volume` label that is not empty goes to vcdximager, which labels the disc with it.
+int RunVcdImager(const std::u16string& document, std::u16string_view volume = {});

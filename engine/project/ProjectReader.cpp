@@ -396,8 +396,15 @@ void onDefaultNorm()
 
 void onVolumeText()
 {
-    if (disk())
-        CopyTextTo(disk()->m_Setting.m_Volume, 12, bodyText());
+    if (!disk())
+        return;
+    // The label keeps what its field holds: the disc tools take longer labels (genisoimage 32 characters).
+    WCHAR(&volume)[16] = disk()->m_Setting.m_Volume;
+    const std::u16string_view text = bodyText();
+    CopyText(volume, text);
+    if (FieldText(volume).size() < text.size())
+        PRINTF("WARN: the volume label \"%ls\" is longer than %d characters: the disc is labelled \"%ls\"",
+               std::u16string(text).c_str(), static_cast<int>(std::size(volume) - 1), volume);
 }
 
 void onLanguage()

@@ -3,7 +3,7 @@
 //   <link to engine_burn_peer> <window> <command> [arguments...]
 // The script is the file "script-<command>" beside the program as it was called (none: no reports). Its lines:
 //   text TEXT         kind 1 with TEXT and its NUL        drive NAME      kind 2 with NAME and its NUL
-//   rawtext TEXT      kind 1 with TEXT alone
+//   rawtext TEXT      kind 1 with TEXT alone                reason TEXT     kind 10 with TEXT and its NUL
 //   bytes KIND N      KIND with N zero bytes              KIND [VALUE...] KIND with int32 values
 //   exit CODE         ends the program at once
 // Beside it, "arguments" gets a line of the arguments after the program, joined by '|', and "answers" a line of
@@ -49,9 +49,10 @@ int main(int argc, char** argv)
         std::string first;
         words >> first;
         LRESULT answer = 0;
-        if (first == "text" || first == "drive" || first == "rawtext") {
+        if (first == "text" || first == "drive" || first == "rawtext" || first == "reason") {
             const std::string text = line.substr(first.size() + 1);
-            answer = send(window, first == "drive" ? 2 : 1, text.c_str(), text.size() + (first == "rawtext" ? 0 : 1));
+            const ULONG_PTR kind = first == "drive" ? 2 : first == "reason" ? 10 : 1;
+            answer = send(window, kind, text.c_str(), text.size() + (first == "rawtext" ? 0 : 1));
         } else if (first == "bytes") {
             ULONG_PTR kind = 0;
             size_t size = 0;

@@ -41,6 +41,12 @@ void BurnerLink::success(int32_t operation, const std::vector<int32_t>& more) co
     values(kBurnReportSuccess, all);
 }
 
+void BurnerLink::reason(std::string_view text) const
+{
+    const std::string line(text);
+    send(kBurnReportReason, line.c_str(), line.size() + 1);
+}
+
 void BurnerLink::failure(int32_t operation) const
 {
     values(kBurnReportFailure, {operation});

@@ -17,6 +17,8 @@ public:
     void driveName(std::string_view name) const;
     void start(int32_t operation) const;
     void success(int32_t operation, const std::vector<int32_t>& more = {}) const;
+    // Why the operation fails, in words for the user ("Cannot make the image '/x.iso': ..."); sent before failure().
+    void reason(std::string_view text) const;
     void failure(int32_t operation) const;
     void end(int32_t operation) const;
     void eraseStart() const;

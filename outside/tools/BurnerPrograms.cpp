@@ -18,12 +18,12 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-bool isDiscImage(const std::filesystem::path& file)
+// What goes onto a DVD: the folder's other entries (the project, its photos, an earlier image, intermediate
+// streams of an output folder reused for the disc) stay off the disc.
+bool isDvdFolder(const std::filesystem::path& entry)
 {
-    std::string extension = file.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".iso";
+    const std::string name = entry.filename().string();
+    return name == "VIDEO_TS" || name == "AUDIO_TS";
 }
 
 } // namespace
@@ -64,6 +64,16 @@ std::string VolumeLabel(std::string_view label)
     return std::string(label.substr(0, CodePointCut(label, kVolumeLabelBytes)));
 }
 
+bool IsProblemLine(std::string_view line)
+{
+    // xorriso and libburn name a line's severity in capitals, cdrdao opens its errors with "ERROR:", genisoimage
+    // words its own.
+    constexpr std::string_view kMarks[] = {"FAILURE", "SORRY",   "FATAL",  "ERROR",
+                                           "Unable",  "No such", "Cannot", "cannot"};
+    return std::any_of(std::begin(kMarks), std::end(kMarks),
+                       [&](std::string_view mark) { return line.find(mark) != std::string_view::npos; });
+}
+
 bool IsPseudoDrive(std::string_view drive)
 {
     return drive.substr(0, 6) == "stdio:";
@@ -72,16 +82,18 @@ bool IsPseudoDrive(std::string_view drive)
 std::vector<std::string> IsoImageArguments(const std::string& folder, const std::string& label)
 {
     std::vector<std::string> arguments{"genisoimage", "-dvd-video", "-V", VolumeLabel(label)};
+    // genisoimage's DVD layout reads VIDEO_TS from the folder's top, so the folder stays the source and every
+    // other entry of its top is left out by its path.
     std::error_code error;
-    std::vector<std::string> images;
+    std::vector<std::string> others;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.is_regular_file(error) && isDiscImage(entry.path()))
-            images.push_back(entry.path().string());
+        if (!isDvdFolder(entry.path()))
+            others.push_back(entry.path().string());
     // Listed in a fixed order, so the same folder always gives the same command.
-    std::sort(images.begin(), images.end());
-    for (const std::string& image : images) {
+    std::sort(others.begin(), others.end());
+    for (const std::string& other : others) {
         arguments.push_back("-x");
-        arguments.push_back(image);
+        arguments.push_back(other);
     }
     return arguments;
 }
@@ -126,5 +138,7 @@ std::vector<ChildCommand> BurnDvdCommands(const std::string& drive, const std::s
 
 ChildCommand BurnCueCommand(const std::string& drive, const std::string& cue)
 {
-    return {{"cdrdao", "write", "--device", drive, cue}, {}, {}, {}, {}};
+    // The cue names its data file without a folder, and cdrdao looks for it from its working folder.
+    const std::filesystem::path folder = std::filesystem::path(cue).parent_path();
+    return {{"cdrdao", "write", "--device", drive, cue}, {}, {}, folder.empty() ? std::string() : folder.string(), {}};
 }

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-// The longest drive name the engine keeps: longer names are left out of a drive list, never cut.
-constexpr size_t kBurnerDriveNameBytes = 31;
 // The longest volume label genisoimage accepts, in bytes.
 constexpr size_t kVolumeLabelBytes = 32;
 
@@ -21,11 +19,15 @@ std::optional<std::string> XorrisoDeviceName(std::string_view line);
 std::vector<std::string> ConfiguredDrives(const char* list);
 // The label cut to 32 bytes at a character's start.
 std::string VolumeLabel(std::string_view label);
+// A line of genisoimage, xorriso (and libburn) or cdrdao that says what went wrong ("libburn : FAILURE : ...",
+// "ERROR: Cannot open data file ...", "genisoimage: ... Unable to open disc image file ..."), as against their
+// notes, warnings and progress.
+bool IsProblemLine(std::string_view line);
 // A pseudo-drive ("stdio:FILE") rather than a device.
 bool IsPseudoDrive(std::string_view drive);
 
-// The image of a DVD folder leaves out the disc images lying at the folder's top, so an image made there
-// earlier is never burned into the disc.
+// The image of a DVD folder holds its VIDEO_TS and AUDIO_TS alone: whatever else lies at the folder's top (the
+// project, photos, an image made there earlier) never goes onto the disc.
 std::vector<std::string> IsoImageArguments(const std::string& folder, const std::string& label);
 
 ChildCommand ListDrivesCommand();
@@ -36,4 +38,5 @@ ChildCommand IsoImageSizeCommand(const std::string& folder, const std::string& l
 // The image on standard output, and the burner reading it from standard input: a pipeline.
 std::vector<ChildCommand> BurnDvdCommands(const std::string& drive, const std::string& folder, const std::string& label,
                                           unsigned long long image_bytes);
+// cdrdao runs in the cue's folder, where the data file the cue names is.
 ChildCommand BurnCueCommand(const std::string& drive, const std::string& cue);

@@ -8,8 +8,8 @@
 //   KX_Burner <window> B DRIVE CUE            the VCD image burned onto a real drive (cdrdao)
 //
 // Each reports to the window: its start, the programs' lines, percents (at least once a second while a program
-// works, so a cancel reaches it), erase start and end, success or failure, then always its end. A 0 answer to a
-// percent ends the programs and the tool. Exit 0 when the operation succeeded.
+// works, so a cancel reaches it), erase start and end, success or failure (a failure first says why), then always
+// its end. A 0 answer to a percent ends the programs and the tool. Exit 0 when the operation succeeded.
 #include <outside/tools/BurnerLink.h>
 #include <outside/tools/BurnerPrograms.h>
 #include <outside/tools/BurnerProtocol.h>
@@ -51,15 +51,33 @@ int exitCodeOf(Outcome outcome)
     }
 }
 
+// Why the operation under way fails, for the user: the first problem a program wrote, or what the tool found
+// itself. A tool runs one operation.
+std::string s_cause;
+
+void noteCause(std::string cause)
+{
+    if (s_cause.empty())
+        s_cause = std::move(cause);
+}
+
 // Runs the programs, their lines going to the log unless `read_line` takes them (returning false to stop).
 // With `percent` the last percent is reported at every tick; a 0 answer stops the programs.
 Outcome runPrograms(const BurnerLink& link, const std::vector<ChildCommand>& commands,
                     const std::function<bool(std::string_view)>& read_line, const int* percent,
                     std::vector<int>* exit_codes = nullptr)
 {
-    const ChildEnd end = RunPipeline(commands, read_line, [&] { return !percent || link.percent(*percent); });
+    const ChildEnd end = RunPipeline(
+        commands,
+        [&](std::string_view line) {
+            if (IsProblemLine(line))
+                noteCause(std::string(line));
+            return read_line(line);
+        },
+        [&] { return !percent || link.percent(*percent); });
     if (!end.m_Started) {
         link.text(std::string(kToolName) + ": cannot start " + end.m_Error);
+        noteCause("cannot start " + end.m_Error);
         return Outcome::Failed;
     }
     if (exit_codes)
@@ -72,8 +90,11 @@ Outcome runPrograms(const BurnerLink& link, const std::vector<ChildCommand>& com
     for (size_t i = 0; i < commands.size(); ++i) {
         if (end.m_ExitCodes[i] == 0)
             continue;
+        const std::string failed =
+            commands[i].m_Arguments[0] + " failed with exit code " + std::to_string(end.m_ExitCodes[i]);
         if (!exit_codes)
-            link.text(commands[i].m_Arguments[0] + " failed with exit code " + std::to_string(end.m_ExitCodes[i]));
+            link.text(failed);
+        noteCause(failed);
         outcome = Outcome::Failed;
     }
     return outcome;
@@ -108,9 +129,12 @@ Outcome listDrives(const BurnerLink& link)
         link.text("xorriso failed with exit code " + std::to_string(exitCodes[0]));
     for (const std::string& drive : ConfiguredDrives(std::getenv("TOVARI_BURN_DRIVES")))
         drives.push_back(drive);
+    // The engine keeps a name of this many UTF-16 units, which an 8-bit name of as many bytes never exceeds.
+    constexpr size_t kLongestName = kBurnDriveNameUnits - 1;
     for (const std::string& drive : drives) {
-        if (drive.size() > kBurnerDriveNameBytes)
-            link.text(std::string(kToolName) + ": drive name longer than 31 characters left out: " + drive);
+        if (drive.size() > kLongestName)
+            link.text(std::string(kToolName) + ": drive name longer than " + std::to_string(kLongestName) +
+                      " characters left out: " + drive);
         else
             link.driveName(drive);
     }
@@ -143,8 +167,18 @@ Outcome runWithPercent(const BurnerLink& link, const std::vector<ChildCommand>& 
     return link.percent(100) ? Outcome::Done : Outcome::Cancelled;
 }
 
+// Says when genisoimage gets less of the label than was asked for.
+void sayLabelCut(const BurnerLink& link, const std::string& label)
+{
+    const std::string kept = VolumeLabel(label);
+    if (kept != label)
+        link.text(std::string(kToolName) + ": the volume label '" + label + "' is longer than " +
+                  std::to_string(kVolumeLabelBytes) + " bytes: the disc is labelled '" + kept + "'");
+}
+
 Outcome makeImage(const BurnerLink& link, const std::string& iso, const std::string& folder, const std::string& label)
 {
+    sayLabelCut(link, label);
     const Outcome outcome = runWithPercent(link, {IsoImageCommand(iso, folder, label)}, GenisoimagePercent);
     if (outcome != Outcome::Done) {
         // What was written is no finished image: nothing is left under its name.
@@ -177,12 +211,14 @@ unsigned long long imageBytes(const BurnerLink& link, const std::string& folder,
 
 Outcome burnDvd(const BurnerLink& link, const std::string& drive, const std::string& folder, const std::string& label)
 {
+    sayLabelCut(link, label);
     Outcome outcome = Outcome::Invalid;
     const unsigned long long bytes = imageBytes(link, folder, label, outcome);
     if (outcome != Outcome::Done)
         return outcome;
     if (bytes == 0) {
         link.text(std::string(kToolName) + ": genisoimage gave no image size for " + folder);
+        noteCause("genisoimage gave no image size for " + folder);
         return Outcome::Failed;
     }
     return runWithPercent(link, BurnDvdCommands(drive, folder, label, bytes), XorrisoWrittenPercent,
@@ -201,21 +237,27 @@ Outcome burnDvd(const BurnerLink& link, const std::string& drive, const std::str
 Outcome burnCue(const BurnerLink& link, const std::string& drive, const std::string& cue)
 {
     if (IsPseudoDrive(drive)) {
-        link.text(std::string(kToolName) + ": a VCD is burned onto a real drive only; " + drive + " is a pseudo-drive");
+        const std::string cause = "a VCD is burned onto a real drive only; " + drive + " is a pseudo-drive";
+        link.text(std::string(kToolName) + ": " + cause);
+        noteCause(cause);
         return Outcome::Failed;
     }
     return runWithPercent(link, {BurnCueCommand(drive, cue)}, CdrdaoPercent);
 }
 
-// One operation between its start and end reports.
-int operation(const BurnerLink& link, int32_t code, const std::function<Outcome()>& work)
+// One operation between its start and end reports; a failure says why, `what` failing ("Cannot make the image
+// '/x.iso'") and the cause.
+int operation(const BurnerLink& link, int32_t code, const std::string& what, const std::function<Outcome()>& work)
 {
     link.start(code);
     const Outcome outcome = work();
-    if (outcome == Outcome::Done)
+    if (outcome == Outcome::Done) {
         link.success(code);
-    else
+    } else {
+        if (outcome != Outcome::Cancelled)
+            link.reason(what + ": " + (s_cause.empty() ? std::string(kToolName) + " gave no reason" : s_cause));
         link.failure(code);
+    }
     link.end(code);
     return exitCodeOf(outcome);
 }
@@ -248,17 +290,19 @@ int main(int argc, char** argv)
         return kToolDone;
     }
     if (starBurn && command == "D" && arguments.empty())
-        return operation(link, kBurnOperationDriveList, [&] { return listDrives(link); });
+        return operation(link, kBurnOperationDriveList, "Cannot list the drives", [&] { return listDrives(link); });
     if (starBurn && command == "C" && arguments.size() == 1)
-        return operation(link, kBurnOperationDiscInfo,
+        return operation(link, kBurnOperationDiscInfo, "Cannot read the disc in '" + arguments[0] + "'",
                          [&] { return runPrograms(link, {DiscInfoCommand(arguments[0])}, logLines(link), nullptr); });
     if (starBurn && command == "I" && arguments.size() == 3)
-        return operation(link, kBurnOperationIsoImage,
+        return operation(link, kBurnOperationIsoImage, "Cannot make the image '" + arguments[0] + "'",
                          [&] { return makeImage(link, arguments[0], arguments[1], arguments[2]); });
     if ((starBurn || nero) && command == "B" && arguments.size() == 3)
-        return operation(link, kBurnOperationBurn,
+        return operation(link, kBurnOperationBurn, "Cannot burn the DVD onto '" + arguments[0] + "'",
                          [&] { return burnDvd(link, arguments[0], arguments[1], arguments[2]); });
     if (!starBurn && !nero && command == "B" && arguments.size() == 2)
-        return operation(link, kBurnOperationBurn, [&] { return burnCue(link, arguments[0], arguments[1]); });
+        return operation(link, kBurnOperationBurn,
+                         "Cannot burn the disc image '" + arguments[1] + "' onto '" + arguments[0] + "'",
+                         [&] { return burnCue(link, arguments[0], arguments[1]); });
     return usage(("unknown command or wrong arguments: " + command).c_str());
 }

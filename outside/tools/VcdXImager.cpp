@@ -1,9 +1,10 @@
 // vcdximager: makes the cue/bin image of a VCD or SVCD with vcdxbuild from the engine's document.
 //
-//   vcdximager -v N -W window -P progress -u log -x block -1 document -2 log-area
+//   vcdximager -v N -W window -P progress -u log -x block -1 document -2 log-area [-l volume-label]
 //
-// The UTF-16 document lies in the block at -1 and names the image in <output format="cue">. vcdxbuild runs in
-// the image's folder, so the cue names its bin without a folder. Exit 0 when the image was made.
+// The UTF-16 document lies in the block at -1 and names the image in <output format="cue">. A volume label (the
+// last -l) replaces the document's, up to a video CD's 32 bytes; a longer one is cut, and the log says so. vcdxbuild
+// runs in the image's folder, so the cue names its bin without a folder. Exit 0 when the image was made.
 #include <outside/tools/ToolProgress.h>
 #include <outside/tools/ToolRun.h>
 #include <outside/tools/VideoCdDocument.h>
@@ -23,12 +24,18 @@ int run(const ToolOptions& options)
         return kToolBadCommandLine;
     }
     std::string error;
+    const std::vector<std::string>& labels = options.all('l');
+    const std::string label = labels.empty() ? std::string() : labels.back();
     const std::optional<VideoCdJob> job =
-        NormaliseVideoCdDocument(link->text(static_cast<size_t>(*documentOffset)), error);
+        NormaliseVideoCdDocument(link->text(static_cast<size_t>(*documentOffset)), error, label);
     if (!job) {
         link->log("vcdximager: " + error);
         return kToolBadInput;
     }
+    if (!label.empty() && job->m_VolumeLabel != label)
+        link->log("vcdximager: the volume label '" + label + "' is longer than " +
+                  std::to_string(kVideoCdVolumeLabelBytes) + " bytes: the disc is labelled '" + job->m_VolumeLabel +
+                  "'");
     ScratchFolder scratch;
     const std::string document = scratch.write("videocd.xml", job->m_Document);
     if (document.empty()) {
@@ -47,5 +54,5 @@ int run(const ToolOptions& options)
 
 int main(int argc, char** argv)
 {
-    return RunTool(argc, argv, "vcdximager", "vWPux12", "", run);
+    return RunTool(argc, argv, "vcdximager", "vWPux12", "l", run);
 }

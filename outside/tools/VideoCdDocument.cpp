@@ -2,6 +2,7 @@
 #include <outside/tools/VideoCdDocument.h>
 
 #include <outside/tools/DvdauthorDocument.h>
+#include <platform/win32/Text.h>
 
 #include <pugixml.hpp>
 
@@ -39,7 +40,8 @@ void reorderSelection(pugi::xml_node selection)
 
 } // namespace
 
-std::optional<VideoCdJob> NormaliseVideoCdDocument(const std::u16string& document, std::string& error)
+std::optional<VideoCdJob> NormaliseVideoCdDocument(const std::u16string& document, std::string& error,
+                                                   const std::string& volume_label)
 {
     pugi::xml_document xml;
     if (!ParseEngineDocument(document, xml, error))
@@ -50,7 +52,7 @@ std::optional<VideoCdJob> NormaliseVideoCdDocument(const std::u16string& documen
         error = "the document has no videocd element with a cue output";
         return std::nullopt;
     }
-    VideoCdJob job{{}, output.text().get()};
+    VideoCdJob job{{}, output.text().get(), {}};
     root.remove_child(output);
     root.prepend_attribute("xmlns").set_value(kNamespace);
 
@@ -77,6 +79,13 @@ std::optional<VideoCdJob> NormaliseVideoCdDocument(const std::u16string& documen
     }
     for (pugi::xml_node selection : root.child("pbc").children("selection"))
         reorderSelection(selection);
+    pugi::xml_node volume = root.child("pvd").child("volume-id");
+    if (!volume_label.empty()) {
+        if (!volume)
+            volume = root.child("pvd").append_child("volume-id");
+        volume.text().set(volume_label.substr(0, CodePointCut(volume_label, kVideoCdVolumeLabelBytes)).c_str());
+    }
+    job.m_VolumeLabel = volume.text().get();
 
     xml.prepend_child(pugi::node_doctype).set_value(kDoctype);
     std::ostringstream out;

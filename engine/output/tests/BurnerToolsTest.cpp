@@ -3,6 +3,7 @@
 // the wait for an image or burn with its outcome.
 #include <engine/tests/LogCapture.h>
 
+#include <engine/base/JobFailure.h>
 #include <engine/base/JobState.h>
 #include <engine/base/MainWindow.h>
 #include <engine/base/ProcessFacts.h>
@@ -152,7 +153,8 @@ protected:
 };
 
 // Start-up's two drive lists may overlap and repeat the drives: each drive is listed once, a new list replaces
-// the old one, the table keeps the first four, and a name is cut to 31 characters.
+// the old one, the table keeps the first four, and a name keeps its length (a pseudo-drive under a home folder);
+// a name too long for any command is left out by name, never cut into another drive's.
 TEST_F(BurnerTools, DriveListKeepsEachDriveOnceAndAtMostFour)
 {
     EXPECT_EQ(report("8 0\ndrive /dev/sr0\n8 0\ndrive /dev/sr1\ndrive /dev/sr0\ndrive /dev/sr1\n9 0\n9 0\n"),
@@ -161,9 +163,13 @@ TEST_F(BurnerTools, DriveListKeepsEachDriveOnceAndAtMostFour)
     EXPECT_EQ(GetBurnDriveName(-1), nullptr);
     EXPECT_EQ(GetBurnDriveName(2), nullptr);
 
-    const std::string longName = "stdio:/" + std::string(40, 'x');
-    report("8 0\ndrive " + longName + "\ndrive b\ndrive c\ndrive d\ndrive e\ndrive f\nbytes 2 0\n9 0\n");
-    EXPECT_EQ(drives(), (std::vector<std::u16string>{ToUtf16(longName.substr(0, 31)), u"b", u"c", u"d"}));
+    const std::string longName = "stdio:/home/someone/Videos/discs/" + std::string(40, 'x') + ".img";
+    const std::string tooLong = "stdio:/" + std::string(300, 'y');
+    LogCapture log;
+    report("8 0\ndrive " + longName + "\ndrive " + tooLong +
+           "\ndrive b\ndrive c\ndrive d\ndrive e\ndrive f\nbytes 2 0\n9 0\n");
+    EXPECT_EQ(drives(), (std::vector<std::u16string>{ToUtf16(longName), u"b", u"c", u"d"}));
+    EXPECT_TRUE(log.has("Drive name longer than 259 characters left out: " + tooLong));
     EXPECT_EQ(GetBurnDriveName(4), nullptr);
     EXPECT_EQ(GetBurnDriveName(-1), nullptr);
 }
@@ -343,6 +349,71 @@ TEST_F(BurnerTools, CommandLinesNameTheToolWindowAndCommand)
     fs::remove(tool("FoxBurner") / "KX_Burner");
     EXPECT_FALSE(BurnVcdDisc(0, u"/discs/show.cue"));
     EXPECT_TRUE(log.has("FAILED[2] to CreateProcess !!!"));
+}
+
+// A failed image or burn says why: the tool's reason report is logged and becomes the job's failure, and so does
+// the engine's own reason when the tool cannot start or cannot be given the drive.
+TEST_F(BurnerTools, FailuresNoteTheirReasonForTheJob)
+{
+    report("8 0\ndrive /dev/sr0\ndrive stdio:/discs/disc.img\n9 0\n");
+    script("StarBurn", 'I',
+           "8 2\ntext xorriso : FAILURE : Cannot acquire drive\nreason Cannot make the image "
+           "'/discs/show.iso': genisoimage: No such file or directory\n4 2\n9 2\n");
+    const struct {
+        const char* name;
+        std::function<BOOL()> start;
+        BOOL started;
+        std::string reason;
+    } kCases[] = {
+        {"the tool's reason", [] { return CreateIsoImage(u"/discs/show", u"/discs/show.iso", u"SHOW"); }, TRUE,
+         "Cannot make the image '/discs/show.iso': genisoimage: No such file or directory"},
+        {"a drive past the list", [] { return BurnDisc(2, u"/discs/show", 0, u"SHOW"); }, FALSE,
+         "Cannot burn the disc: the project's Burn 2 names no drive; the drives found are 0 '/dev/sr0', 1 "
+         "'stdio:/discs/disc.img'"},
+        {"a VCD drive past the list", [] { return BurnVcdDisc(-1, u"/discs/show.cue"); }, FALSE,
+         "Cannot burn the disc: the project's Burn -1 names no drive; the drives found are 0 '/dev/sr0', 1 "
+         "'stdio:/discs/disc.img'"},
+        {"no burner tool", [] { return BurnDisc(0, u"/discs/show", 2, u"SHOW"); }, FALSE,
+         "Cannot burn the disc: there is no burner tool for Burner 2 (0 is the built-in tool, 1 Nero's)"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ClearJobFailure();
+        LogCapture log;
+        EXPECT_EQ(c.start(), c.started);
+        if (c.started) {
+            EXPECT_TRUE(whilePumping(WaitBurn));
+            EXPECT_FALSE(BurnOperationSucceeded());
+            EXPECT_TRUE(log.has(c.reason));
+        }
+        EXPECT_EQ(TakeJobFailure(), c.reason);
+    }
+
+    ClearJobFailure();
+    fs::remove(tool("StarBurn") / "kx_burn");
+    LogCapture log;
+    EXPECT_FALSE(CreateIsoImage(u"/discs/show", u"/discs/show.iso", u"SHOW"));
+    EXPECT_TRUE(log.has("FAILED[2] to CreateProcess !!!"));
+    EXPECT_EQ(TakeJobFailure(), "Cannot start the burner tool '" + m_folder.root() + "/StarBurn/kx_burn.exe': error 2");
+}
+
+// The run checks its drive once the drive list asked for has arrived: the wait ends with the listing tool, and the
+// problem names the drives found, or says none was.
+TEST_F(BurnerTools, DriveProblemNamesTheDrivesFound)
+{
+    report("8 0\n9 0\n");
+    EXPECT_EQ(BurnDriveProblem(0), "no drive was found: the burner tool lists none, and TOVARI_BURN_DRIVES names none");
+    script("StarBurn", 'D', "8 0\ndrive /dev/sr0\ndrive stdio:/discs/disc.img\n3 0\n9 0\n");
+    QueryBurnDrives();
+    EXPECT_FALSE(whilePumping([] {
+        WaitForBurnDrives();
+        return FALSE;
+    }));
+    EXPECT_EQ(BurnDriveProblem(1), "");
+    EXPECT_EQ(BurnDriveProblem(2),
+              "the project's Burn 2 names no drive; the drives found are 0 '/dev/sr0', 1 'stdio:/discs/disc.img'");
+    // Once waited for, the list is not waited for again.
+    WaitForBurnDrives();
 }
 
 TEST_F(BurnerTools, ToolLabels)

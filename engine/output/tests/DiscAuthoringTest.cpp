@@ -88,6 +88,44 @@ protected:
         CommandOutput("cd '" + folder + "' && dvdunauthor '" + video_ts + "' > /dev/null 2>&1");
         return ReadBytes(folder + "/dvdauthor.xml");
     }
+    // Points the engine at a copy of the program folder whose StarBurn tool is the scripted stand-in, with its
+    // scripts for the drive list, the image and the burn, and waits for the drive list to arrive.
+    void useBurnPeer(const std::string& drives, const std::string& image, const std::string& burn)
+    {
+        const std::filesystem::path app = m_folder.root() + "/app";
+        std::filesystem::create_directories(app / "StarBurn");
+        for (const auto& entry : std::filesystem::directory_iterator(ToUtf8(ProgramFolder()))) {
+            const std::string name = entry.path().filename().string();
+            if (name != "StarBurn" && name != "log")
+                std::filesystem::create_symlink(entry.path(), app / name);
+        }
+        std::filesystem::create_symlink(TOVARI_BURN_PEER_FILE, app / "StarBurn" / "kx_burn");
+        std::ofstream(app / "StarBurn" / "script-D") << drives;
+        std::ofstream(app / "StarBurn" / "script-I") << image;
+        std::ofstream(app / "StarBurn" / "script-B") << burn;
+        CopyText(g_AppPath, ToUtf16(app.string()));
+        ASSERT_TRUE(InitBurn());
+        // The drive list arrives as sent messages, which a wait that services the queue delivers.
+        while (!GetBurnDriveName(0)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&message);
+        }
+    }
+    // The job messages sent while job `job` ran.
+    static std::vector<std::string> messagesOf(WPARAM job)
+    {
+        std::vector<std::string> texts;
+        bool inside = false;
+        for (const Received& r : s_received) {
+            if (r.message == CM_JOB_BEGIN)
+                inside = r.wParam == job;
+            else if (r.message == CM_JOB_MESSAGE && inside)
+                texts.push_back(r.text);
+        }
+        return texts;
+    }
     int runToCompletion()
     {
         EXPECT_EQ(CreateDiskImage(), 1);
@@ -206,30 +244,15 @@ TEST_F(DiscAuthoring, AStreamTheToolRejectsFailsTheRunWithItsErrorAndTheDocument
 }
 
 // An image its tool reports as failed and a burn whose tool ends without its end report fail their jobs without
-// holding the run up: the run goes on and ends as a success with the authored DVD alone. The StarBurn tool of a
-// copy of the program folder is the scripted stand-in.
+// holding the run up: the run goes on and ends as a success with the authored DVD alone. Each failed job says why
+// in its message: the tool's reason, or that the tool ended without saying. The StarBurn tool of a copy of the
+// program folder is the scripted stand-in.
 TEST_F(DiscAuthoring, AFailedImageAndABurnWithoutItsEndFailTheirJobsAndTheRunGoesOn)
 {
-    const std::filesystem::path app = m_folder.root() + "/app";
-    std::filesystem::create_directories(app / "StarBurn");
-    for (const auto& entry : std::filesystem::directory_iterator(ToUtf8(ProgramFolder()))) {
-        const std::string name = entry.path().filename().string();
-        if (name != "StarBurn" && name != "log")
-            std::filesystem::create_symlink(entry.path(), app / name);
-    }
-    std::filesystem::create_symlink(TOVARI_BURN_PEER_FILE, app / "StarBurn" / "kx_burn");
-    std::ofstream(app / "StarBurn" / "script-D") << "8 0\ndrive stdio:/discs/disc.img\n9 0\n";
-    std::ofstream(app / "StarBurn" / "script-I") << "8 2\n5 50\n4 2\n9 2\n";
-    std::ofstream(app / "StarBurn" / "script-B") << "8 3\n5 10\nexit 0\n";
-    CopyText(g_AppPath, ToUtf16(app.string()));
-    ASSERT_TRUE(InitBurn());
-    // The drive list arrives as sent messages, which a wait that services the queue delivers.
-    while (!GetBurnDriveName(0)) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-    }
+    useBurnPeer("8 0\ndrive stdio:/discs/disc.img\n9 0\n",
+                "8 2\n5 50\nreason Cannot make the image '/discs/show.iso': genisoimage: No space left on device\n"
+                "4 2\n9 2\n",
+                "8 3\n5 10\nexit 0\n");
 
     makeDisc(kOutDvd);
     m_disk->m_Setting.m_CreateImage = 1;
@@ -250,7 +273,81 @@ TEST_F(DiscAuthoring, AFailedImageAndABurnWithoutItsEndFailTheirJobsAndTheRunGoe
                              "The burner tool ended (exit code 0) without its end report", "FAILED to Wait Burn !!"})
         EXPECT_TRUE(log.has(line)) << line << "\n" << joined(log);
     EXPECT_TRUE(mentions(log, "Exit CreateDvdImage [Success]"));
+    const std::vector<std::string> image = messagesOf(5);
+    EXPECT_NE(std::find(image.begin(), image.end(),
+                        "Cannot make the image '/discs/show.iso': genisoimage: No space left on device"),
+              image.end())
+        << joined(log);
+    const std::vector<std::string> burn = messagesOf(6);
+    EXPECT_NE(std::find(burn.begin(), burn.end(),
+                        "Cannot tell whether the burner tool succeeded: it ended (exit code 0) without its end report"),
+              burn.end())
+        << joined(log);
     CloseBurnEvent();
+}
+
+// A burn onto a drive the list does not have is refused before anything is encoded, naming the drives found.
+TEST_F(DiscAuthoring, ABurnOntoADriveNotFoundIsRefusedBeforeTheEncoding)
+{
+    useBurnPeer("8 0\ndrive stdio:/discs/disc.img\n9 0\n", "", "");
+    for (const int kind : {kOutDvd, kOutVcd}) {
+        SCOPED_TRACE(kind == kOutDvd ? "DVD" : "VCD");
+        if (kind != kOutDvd) {
+            // The drive list stays: it is the engine's, not the run's.
+            TearDown();
+            SetUp();
+        }
+        makeDisc(kind);
+        m_disk->m_Setting.m_BurnToDisk = 1;
+        m_disk->m_Setting.m_Burn = 1;
+        LogCapture log;
+        EXPECT_EQ(runToCompletion(), 0);
+        EXPECT_TRUE(of(CM_JOB_OK).empty());
+        EXPECT_EQ(s_progress, 0u);
+        const std::vector<std::string> messages = messagesOf(0);
+        EXPECT_NE(std::find(messages.begin(), messages.end(),
+                            "Cannot burn the disc onto drive '1': the project's Burn 1 names no drive; the drives "
+                            "found are 0 'stdio:/discs/disc.img'"),
+                  messages.end())
+            << joined(log);
+        EXPECT_FALSE(std::filesystem::exists(out("VIDEO_TS")));
+    }
+    CloseBurnEvent();
+}
+
+// An image file in a folder that does not exist yet is made there, as the output folder is: the DVD's image by
+// the real StarBurn tool, the VCD's cue and bin by vcdximager.
+TEST_F(DiscAuthoring, AnImageInAFolderNotMadeYetIsMadeThere)
+{
+    ASSERT_TRUE(InitBurn());
+    for (const int kind : {kOutDvd, kOutVcd}) {
+        SCOPED_TRACE(kind == kOutDvd ? "DVD" : "VCD");
+        if (kind != kOutDvd) {
+            TearDown();
+            SetUp();
+        }
+        makeDisc(kind);
+        const std::string base = m_folder.root() + "/images/" + (kind == kOutDvd ? "dvd" : "vcd") + "/show";
+        m_disk->m_Setting.m_CreateImage = kind == kOutDvd ? 1 : 0;
+        CopyText(m_disk->m_Setting.m_ImageFile, ToUtf16(base));
+        LogCapture log;
+        const int result = runToCompletion();
+        EXPECT_EQ(result, static_cast<int>(kResultMainOutput | (kind == kOutDvd ? kResultImage : 0))) << joined(log);
+        EXPECT_TRUE(of(CM_JOB_FAIL).empty()) << joined(log);
+        EXPECT_TRUE(std::filesystem::exists(base + (kind == kOutDvd ? ".iso" : ".cue"))) << joined(log);
+    }
+    CloseBurnEvent();
+}
+
+// A VCD or SVCD carries the project's volume label, as vcd-info reads it back from the cue and bin.
+TEST_F(DiscAuthoring, AVideoCdCarriesTheProjectsVolumeLabel)
+{
+    makeDisc(kOutSvcd);
+    CopyText(m_disk->m_Setting.m_Volume, u"Alps & sea 2026");
+    LogCapture log;
+    ASSERT_EQ(runToCompletion(), static_cast<int>(kResultMainOutput)) << joined(log);
+    const std::string info = CommandOutput("vcd-info --no-banner --cue-file '" + out("show.cue") + "' 2>&1");
+    EXPECT_NE(info.find("volume id: `Alps & sea 2026'"), std::string::npos) << info;
 }
 
 } // namespace

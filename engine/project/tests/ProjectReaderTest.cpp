@@ -96,11 +96,15 @@ TEST(ProjectReader, ValuesAsTheFileWritesThem)
                                slideXml("<Video><Ground><Color Color1=\"4278190080[0xff000000]\" "
                                         "Color2=\"-1\">3</Color></Ground></Video>"
                                         "<Text><Caption> a\r\nb </Caption><Rect X=\"0,5\" Y=\"0.25\"/></Text>")));
+    LogCapture log;
     DiskRec* loaded = load(file);
     ASSERT_NE(loaded, nullptr);
     const SettingRec& setting = loaded->m_Setting;
     EXPECT_EQ(setting.m_OutFormat, 9);
-    EXPECT_EQ(FieldText(setting.m_Volume), u"ABCDEFGHIJK");
+    // The disc label keeps all the record holds (genisoimage would take 32), and the cut is said.
+    EXPECT_EQ(FieldText(setting.m_Volume), u"ABCDEFGHIJKLMNO");
+    EXPECT_TRUE(log.has("WARN: the volume label \"ABCDEFGHIJKLMNOPQ\" is longer than 15 characters: the disc is "
+                        "labelled \"ABCDEFGHIJKLMNO\""));
     EXPECT_EQ(FieldText(setting.m_Language), u"en");
     EXPECT_EQ(setting.m_VideoFourCC, kMpg2);
     EXPECT_EQ(setting.m_FrameRateB, -7);

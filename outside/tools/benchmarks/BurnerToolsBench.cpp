@@ -80,7 +80,7 @@ BENCHMARK(BM_BurnByGenisoimageAndXorriso)->Unit(benchmark::kMillisecond)->UseRea
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    // A short folder: the pseudo-drive's name must stay within 31 characters.
+    // A folder of its own for the pseudo-drive's file.
     char scratch[] = "/tmp/tvb-XXXXXX";
     if (!mkdtemp(scratch))
         return 1;

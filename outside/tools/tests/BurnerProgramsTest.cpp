@@ -36,6 +36,29 @@ TEST(BurnerPrograms, DrivesFromXorrisoAndTheVariable)
     EXPECT_EQ(ConfiguredDrives(" stdio:/tmp/a.img ;;/dev/sr1; "), (Strings{"stdio:/tmp/a.img", "/dev/sr1"}));
 }
 
+// The programs' lines that say what went wrong, as against their notes, warnings and progress.
+TEST(BurnerPrograms, ProblemLines)
+{
+    const struct {
+        const char* line;
+        bool problem;
+    } kLines[] = {
+        {"libburn : FAILURE : Cannot access '/dev/sr9' as SG_IO CDROM drive", true},
+        {"libburn : SORRY : Cannot write desired amount of 32768 bytes. : No space left on device", true},
+        {"ERROR: Cannot open data file \"show.bin\": No such file or directory", true},
+        {"genisoimage: No such file or directory. Unable to open disc image file '/x/show.iso'.", true},
+        {"xorriso : NOTE : Gave up -outdev ''", false},
+        {"I: -input-charset not specified, using utf-8 (detected in locale settings)", false},
+        {" 45.12% done, estimate finish Mon Dec 14 06:40:00 2026", false},
+        {"WARNING: Track 2: Length is shorter than 4 seconds.", false},
+        {"Total extents written = 1234", false},
+    };
+    for (const auto& c : kLines) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(IsProblemLine(c.line), c.problem);
+    }
+}
+
 // genisoimage refuses a label longer than 32 bytes: it is cut there, never inside a character.
 TEST(BurnerPrograms, VolumeLabelIsCutToThirtyTwoBytes)
 {
@@ -47,8 +70,9 @@ TEST(BurnerPrograms, VolumeLabelIsCutToThirtyTwoBytes)
     EXPECT_FALSE(IsPseudoDrive("/dev/sr0"));
 }
 
-// The image and the burn take the same genisoimage arguments, which leave out any disc image lying at the
-// folder's top (the default image file lies there), and the burn streams the image into xorriso.
+// The image and the burn take the same genisoimage arguments, which leave out everything at the folder's top but
+// VIDEO_TS and AUDIO_TS (the default image file lies there, and the project when the output folder is its folder),
+// and the burn streams the image into xorriso. cdrdao runs in the cue's folder.
 TEST(BurnerPrograms, CommandLines)
 {
     const TempFolder temp;
@@ -57,9 +81,13 @@ TEST(BurnerPrograms, CommandLines)
     std::ofstream(folder / "show.iso") << "old image";
     std::ofstream(folder / "OLD.ISO") << "older image";
     std::ofstream(folder / "VIDEO_TS" / "VIDEO_TS.IFO") << "ifo";
+    fs::create_directories(folder / "AUDIO_TS");
+    fs::create_directories(folder / "Temp");
+    std::ofstream(folder / "show.pxml") << "project";
     const std::string f = folder.string();
 
-    const Strings image{"genisoimage", "-dvd-video", "-V", "SHOW", "-x", f + "/OLD.ISO", "-x", f + "/show.iso"};
+    const Strings image{"genisoimage", "-dvd-video", "-V", "SHOW",          "-x", f + "/OLD.ISO",
+                        "-x",          f + "/Temp",  "-x", f + "/show.iso", "-x", f + "/show.pxml"};
     Strings expected = image;
     expected.insert(expected.end(), {"-o", "/out/show.iso", f});
     EXPECT_EQ(IsoImageCommand("/out/show.iso", f, "SHOW").m_Arguments, expected);
@@ -77,8 +105,9 @@ TEST(BurnerPrograms, CommandLines)
 
     EXPECT_EQ(ListDrivesCommand().m_Arguments, (Strings{"xorriso", "-devices"}));
     EXPECT_EQ(DiscInfoCommand("/dev/sr0").m_Arguments, (Strings{"xorriso", "-outdev", "/dev/sr0", "-toc"}));
-    EXPECT_EQ(BurnCueCommand("/dev/sr0", "/out/show.cue").m_Arguments,
-              (Strings{"cdrdao", "write", "--device", "/dev/sr0", "/out/show.cue"}));
+    const ChildCommand cue = BurnCueCommand("/dev/sr0", "/out/show.cue");
+    EXPECT_EQ(cue.m_Arguments, (Strings{"cdrdao", "write", "--device", "/dev/sr0", "/out/show.cue"}));
+    EXPECT_EQ(cue.m_Folder, "/out");
 }
 
 } // namespace

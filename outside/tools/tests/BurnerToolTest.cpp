@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ LRESULT reportProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     Report report{data->dwData, {}, {}};
     const auto* bytes = static_cast<const char*>(data->lpData);
-    if (report.kind == kBurnReportText || report.kind == kBurnReportDriveName) {
+    if (report.kind == kBurnReportText || report.kind == kBurnReportDriveName || report.kind == kBurnReportReason) {
         report.text.assign(bytes, strnlen(bytes, data->cbData));
     } else {
         report.values.resize(data->cbData / sizeof(int32_t));
@@ -60,7 +61,7 @@ std::string readFile(const std::string& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A short folder of its own: a pseudo-drive's name ("stdio:" and the path) must stay within 31 characters.
+// A folder of its own for a pseudo-drive's file.
 class ShortFolder {
 public:
     ShortFolder()
@@ -101,6 +102,11 @@ protected:
                          "-t a.mpg >/dev/null 2>&1 && VIDEO_FORMAT=PAL dvdauthor -o dvd -T >/dev/null 2>&1")
                             .c_str()),
             0);
+        // What else an output folder holds: the project, its photos, intermediate streams. None is on the disc.
+        std::ofstream(dvd() + "/show.pxml") << "<Project/>";
+        std::ofstream(dvd() + "/photo.jpg") << "a photo";
+        fs::create_directories(dvd() + "/Temp");
+        std::ofstream(dvd() + "/Temp/slide1.mpg") << "a stream";
     }
     static void TearDownTestSuite()
     {
@@ -127,7 +133,8 @@ protected:
     {
         std::string words;
         for (const Report& r : s_reports) {
-            if (r.kind == kBurnReportText || r.kind == kBurnReportDriveName || r.kind == kBurnReportPercent)
+            if (r.kind == kBurnReportText || r.kind == kBurnReportDriveName || r.kind == kBurnReportPercent ||
+                r.kind == kBurnReportReason)
                 continue;
             words += (words.empty() ? "" : " ") + std::to_string(r.kind) +
                      (r.values.empty() ? "" : ":" + std::to_string(r.values[0]));
@@ -163,27 +170,45 @@ protected:
         return CommandOutput("xorriso -indev '" + image + "' -find / 2>&1");
     }
 
+    // The paths of a read-back that are neither the root nor inside VIDEO_TS or AUDIO_TS.
+    static std::vector<std::string> outsideDvdFolders(const std::string& found)
+    {
+        std::vector<std::string> outside;
+        std::istringstream lines(found);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("'/", 0) != 0 || line == "'/'")
+                continue;
+            if (line.rfind("'/VIDEO_TS", 0) != 0 && line.rfind("'/AUDIO_TS", 0) != 0)
+                outside.push_back(line);
+        }
+        return outside;
+    }
+
     static inline HWND s_window = nullptr;
     static inline TempFolder* s_dvd = nullptr;
 };
 
-// No real drive here: the list is the pseudo-drives of the variable, a name too long to keep left out.
+// No real drive here: the list is the pseudo-drives of the variable, whole however long their folder's path (a
+// disc file under a home folder), and a name too long for any burn command left out by name.
 TEST_F(BurnerTool, DriveListHasThePseudoDrives)
 {
     ShortFolder folder;
     const std::string drive = "stdio:" + folder.path() + "/d.img";
-    const std::string tooLong = "stdio:/" + std::string(40, 'x');
-    ScopedEnvironment drives("TOVARI_BURN_DRIVES", drive + ";" + tooLong);
+    const std::string homeDrive = "stdio:/home/someone/Videos/discs/the-summer-holiday.img";
+    const std::string tooLong = "stdio:/" + std::string(300, 'x');
+    ScopedEnvironment drives("TOVARI_BURN_DRIVES", drive + ";" + homeDrive + ";" + tooLong);
     EXPECT_EQ(run(KX_BURN_FILE, "D"), 0u) << allTexts();
     EXPECT_EQ(operations(), "8:0 3:0 9:0");
     const std::vector<std::string> names = texts(kBurnReportDriveName);
     EXPECT_NE(std::find(names.begin(), names.end(), drive), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), homeDrive), names.end());
     EXPECT_EQ(std::find(names.begin(), names.end(), tooLong), names.end());
-    EXPECT_NE(allTexts().find("drive name longer than 31 characters left out: " + tooLong), std::string::npos);
+    EXPECT_NE(allTexts().find("drive name longer than 259 characters left out: " + tooLong), std::string::npos);
 }
 
-// The image holds the DVD folder with the label, the UDF descriptors players need, and no older image lying in
-// the folder; a label longer than 32 characters is cut.
+// The image holds the DVD folder's VIDEO_TS and AUDIO_TS with the label and the UDF descriptors players need,
+// and nothing else the folder holds (an older image, the project, photos); a label longer than 32 characters is
+// cut.
 TEST_F(BurnerTool, ImageOfADvdFolder)
 {
     std::ofstream(dvd() + "/old.iso") << "an older image";
@@ -198,8 +223,12 @@ TEST_F(BurnerTool, ImageOfADvdFolder)
     const std::string found = readBack(iso);
     EXPECT_NE(found.find("'/VIDEO_TS/VIDEO_TS.IFO'"), std::string::npos) << found;
     EXPECT_NE(found.find("Volume id    : '" + label.substr(0, 32) + "'"), std::string::npos) << found;
-    EXPECT_EQ(found.find("'/old.iso'"), std::string::npos) << found;
-    EXPECT_EQ(found.find("'/show.iso'"), std::string::npos) << found;
+    EXPECT_NE(allTexts().find("kx_burn: the volume label '" + label + "' is longer than 32 bytes: the disc is " +
+                              "labelled '" + label.substr(0, 32) + "'"),
+              std::string::npos)
+        << allTexts();
+    EXPECT_NE(found.find("'/AUDIO_TS'"), std::string::npos) << found;
+    EXPECT_EQ(outsideDvdFolders(found), std::vector<std::string>{}) << found;
     // The volume recognition area from sector 16: the ISO 9660 descriptors, then UDF's.
     std::ifstream image(iso, std::ios::binary);
     std::string area(8 * 2048, '\0');
@@ -211,7 +240,7 @@ TEST_F(BurnerTool, ImageOfADvdFolder)
 }
 
 // Burning onto a pseudo-drive, by the built-in tool and by the Nero tool alike, leaves the DVD's file system in
-// the drive's file; the disc information of that drive lists its session.
+// the drive's file, without the other files of the folder; the disc information of that drive lists its session.
 TEST_F(BurnerTool, BurnOntoAPseudoDriveAndReadItsSession)
 {
     for (const char* tool : {KX_BURN_FILE, KXNERO_FILE}) {
@@ -226,6 +255,7 @@ TEST_F(BurnerTool, BurnOntoAPseudoDriveAndReadItsSession)
         const std::string found = readBack(drive);
         EXPECT_NE(found.find("'/VIDEO_TS/VTS_01_1.VOB'"), std::string::npos) << found;
         EXPECT_NE(found.find("Volume id    : 'MY_SHOW'"), std::string::npos) << found;
+        EXPECT_EQ(outsideDvdFolders(found), std::vector<std::string>{}) << found;
 
         s_reports.clear();
         EXPECT_EQ(run(KX_BURN_FILE, "C \"" + drive + "\""), 0u) << allTexts();
@@ -254,9 +284,10 @@ TEST_F(BurnerTool, VcdBurnerAndNeroVersion)
     fs::permissions(fake, fs::perms::owner_all);
     ScopedEnvironment path("PATH", bin.root() + ":" + std::getenv("PATH"));
 
-    EXPECT_EQ(run(KX_BURNER_FILE, "B \"/dev/sr9\" \"/discs/show.cue\""), 0u) << allTexts();
+    const std::string cue = bin.root() + "/show.cue";
+    EXPECT_EQ(run(KX_BURNER_FILE, "B \"/dev/sr9\" \"" + cue + "\""), 0u) << allTexts();
     EXPECT_EQ(operations(), "8:3 3:3 9:3");
-    EXPECT_EQ(readFile(recorded), "write\n--device\n/dev/sr9\n/discs/show.cue\n");
+    EXPECT_EQ(readFile(recorded), "write\n--device\n/dev/sr9\n" + cue + "\n");
     EXPECT_EQ(percents(), (std::vector<int>{50, 100}));
 
     s_reports.clear();
@@ -269,6 +300,85 @@ TEST_F(BurnerTool, VcdBurnerAndNeroVersion)
     s_reports.clear();
     EXPECT_EQ(run(KXNERO_FILE, "V"), 0u);
     EXPECT_EQ(operations(), "9:100");
+}
+
+// cdrdao reads the cue, and the data file the cue names without a folder, before it opens the drive: from a
+// working folder other than the cue's it must still find the data file and go on to the (missing) drive.
+TEST_F(BurnerTool, VcdBurnerFindsTheDataFileTheCueNames)
+{
+    TempFolder disc;
+    ASSERT_EQ(std::system(("cd '" + disc.root() + "' && ffmpeg -v error -f lavfi -i testsrc=size=352x288:rate=25 " +
+                           "-f lavfi -i sine -t 5 -target pal-vcd a.mpg && vcdimager -t vcd2 -c show.cue -b show.bin " +
+                           "a.mpg >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    ASSERT_NE(readFile(disc.root() + "/show.cue").find("FILE \"show.bin\""), std::string::npos);
+    ASSERT_NE(fs::current_path(), fs::path(disc.root()));
+
+    EXPECT_EQ(run(KX_BURNER_FILE, "B \"/dev/tovari-no-drive\" \"" + disc.root() + "/show.cue\""), 4u);
+    EXPECT_EQ(operations(), "8:3 4:3 9:3");
+    EXPECT_EQ(allTexts().find("Cannot open data file"), std::string::npos) << allTexts();
+    EXPECT_NE(allTexts().find("Unable to open SCSI device /dev/tovari-no-drive"), std::string::npos) << allTexts();
+}
+
+// A failed image or burn says why, in one reason report before its failure: what could not be done and the
+// programs' own first word on it (or why they did not run). Real programs where they fail by themselves; stand-ins
+// for a missing program and a disc too small.
+TEST_F(BurnerTool, FailuresSayWhy)
+{
+    TempFolder bin;
+    const std::string onlyGenisoimage = bin.root() + "/only-genisoimage";
+    fs::create_directories(onlyGenisoimage);
+    fs::create_symlink(CommandOutput("command -v genisoimage | tr -d '\\n'"), onlyGenisoimage + "/genisoimage");
+    const std::string smallDisc = bin.root() + "/small-disc";
+    fs::create_directories(smallDisc);
+    std::ofstream(smallDisc + "/xorriso") << "#!/bin/sh\ncat > /dev/null\n"
+                                          << "echo 'libburn : SORRY : Image size 1234s exceeds free space on media "
+                                             "1000s' >&2\nexit 1\n";
+    fs::permissions(smallDisc + "/xorriso", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    ShortFolder folder;
+    const std::string drive = "stdio:" + folder.path() + "/d.img";
+
+    const struct {
+        const char* name;
+        std::string path;
+        std::string command;
+        const char* operations;
+        std::string reason; // its start: the programs' own words run on
+    } kCases[] = {
+        {"image into a missing folder", path, "I \"/tovari-missing/show.iso\" \"" + dvd() + "\" \"SHOW\"",
+         "8:2 4:2 9:2",
+         "Cannot make the image '/tovari-missing/show.iso': genisoimage: No such file or directory. Unable to open "
+         "disc image file '/tovari-missing/show.iso'"},
+        {"no genisoimage", bin.root(), "I \"" + folder.path() + "/show.iso\" \"" + dvd() + "\" \"SHOW\"", "8:2 4:2 9:2",
+         "Cannot make the image '" + folder.path() + "/show.iso': cannot start genisoimage: No such file or directory"},
+        {"no xorriso", onlyGenisoimage, "B \"" + drive + "\" \"" + dvd() + "\" \"SHOW\"", "8:3 4:3 9:3",
+         "Cannot burn the DVD onto '" + drive + "': cannot start xorriso: No such file or directory"},
+        {"a drive that cannot be acquired", path, "B \"/dev/tovari-no-drive\" \"" + dvd() + "\" \"SHOW\"",
+         "8:3 4:3 9:3",
+         "Cannot burn the DVD onto '/dev/tovari-no-drive': xorriso : FAILURE : Drive address '/dev/tovari-no-drive'"},
+        {"a disc too small", smallDisc + ":" + path, "B \"" + drive + "\" \"" + dvd() + "\" \"SHOW\"", "8:3 4:3 9:3",
+         "Cannot burn the DVD onto '" + drive +
+             "': libburn : SORRY : Image size 1234s exceeds free space on media "
+             "1000s"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        s_reports.clear();
+        ScopedEnvironment programs("PATH", c.path);
+        EXPECT_EQ(run(KX_BURN_FILE, c.command), 4u) << allTexts();
+        EXPECT_EQ(operations(), c.operations);
+        const std::vector<std::string> reasons = texts(kBurnReportReason);
+        ASSERT_EQ(reasons.size(), 1u) << allTexts();
+        EXPECT_EQ(reasons[0].substr(0, c.reason.size()), c.reason);
+    }
+
+    // A cancelled run has no reason to give.
+    s_reports.clear();
+    s_percentAnswer = 0;
+    EXPECT_EQ(run(KX_BURN_FILE, "B \"" + drive + "\" \"" + dvd() + "\" \"SHOW\""), 5u);
+    EXPECT_EQ(texts(kBurnReportReason), std::vector<std::string>{});
 }
 
 } // namespace

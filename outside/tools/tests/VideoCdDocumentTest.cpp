@@ -57,6 +57,37 @@ TEST(VideoCdDocument, NormalisedTextMatchesItsGoldenFile)
     EXPECT_EQ(job->m_Document, expected.str());
 }
 
+// The project's volume label replaces the document's, up to a video CD's 32 bytes, cut at a character's start;
+// without one the document's stays.
+TEST(VideoCdDocument, VolumeLabelReplacesTheDocumentsWithinItsLimit)
+{
+    std::string document = kEngineDocument;
+    const std::string info = "\t</info>\r\n";
+    document.insert(document.find(info) + info.size(),
+                    "\t<pvd>\r\n\t\t<volume-id>PICTREVCD</volume-id>\r\n\t</pvd>\r\n");
+    const struct {
+        const char* name;
+        std::string label;
+        std::string kept;
+        std::string written; // as the document holds it
+    } kCases[] = {
+        {"none", "", "PICTREVCD", "PICTREVCD"},
+        {"short, with markup characters", "Alps & <sea>", "Alps & <sea>", "Alps &amp; &lt;sea&gt;"},
+        {"too long", std::string(40, 'A'), std::string(32, 'A'), std::string(32, 'A')},
+        {"cut before a two-byte character", std::string(31, 'A') + "\xC3\xA9", std::string(31, 'A'),
+         std::string(31, 'A')},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::optional<VideoCdJob> job = NormaliseVideoCdDocument(ToUtf16(document), error, c.label);
+        ASSERT_TRUE(job) << error;
+        EXPECT_EQ(job->m_VolumeLabel, c.kept);
+        EXPECT_NE(job->m_Document.find("<volume-id>" + c.written + "</volume-id>"), std::string::npos)
+            << job->m_Document;
+    }
+}
+
 // The image is made in its own folder: streams named relative to the engine's folder are named absolutely.
 TEST(VideoCdDocument, RelativeStreamsBecomeAbsolute)
 {

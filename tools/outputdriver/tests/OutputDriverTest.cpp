@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -305,8 +306,13 @@ TEST_F(OutputDriverTool, DvdWithItsImageAndItsBurnOntoAPseudoDrive)
     setting.m_Burn = 0;
     setting.m_Burner = 1;
     CopyText(setting.m_Volume, u"SHOW_DISC");
-    CopyText(setting.m_ImageFile, ToUtf16(out("Fixture")));
+    // The output folder is the project's, as the demo and benchmark projects have it: the project file, its
+    // pictures and anything else lying there stay off the disc, and stay as they were.
+    const std::string projectFolder = m_root.root();
+    CopyText(setting.m_OutPath, ToUtf16(projectFolder + "/"));
+    CopyText(setting.m_ImageFile, ToUtf16(projectFolder + "/Fixture"));
     resave();
+    std::ofstream(projectFolder + "/notes.txt") << "not for the disc";
 
     const std::string whole = m_root.root() + "/whole";
     copyProgramFolder(whole, "");
@@ -316,33 +322,59 @@ TEST_F(OutputDriverTool, DvdWithItsImageAndItsBurnOntoAPseudoDrive)
         EXPECT_EQ(result.exit_code, 0) << result.output << result.errors;
         EXPECT_EQ(result.output.find("FAILED"), std::string::npos) << result.output;
     }
-    const std::string image = CommandOutput("xorriso -indev '" + out("Fixture.iso") + "' -find / 2>&1");
+    const std::string image = CommandOutput("xorriso -indev '" + projectFolder + "/Fixture.iso' -find / 2>&1");
     EXPECT_NE(image.find("'/VIDEO_TS/VIDEO_TS.IFO'"), std::string::npos) << image;
     EXPECT_NE(image.find("Volume id    : 'SHOW_DISC'"), std::string::npos) << image;
     // The volume recognition area from sector 16 holds UDF's descriptors, which DVD players read.
-    const std::string iso = ToolFileContent(out("Fixture.iso"));
+    const std::string iso = ToolFileContent(projectFolder + "/Fixture.iso");
     const std::string area = iso.size() > 24 * 2048 ? iso.substr(16 * 2048, 8 * 2048) : std::string();
     EXPECT_NE(area.find("BEA01"), std::string::npos);
     EXPECT_NE(area.find("NSR02"), std::string::npos);
     const std::string disc = CommandOutput("xorriso -indev '" + drive + "' -find / 2>&1");
     EXPECT_NE(disc.find("'/VIDEO_TS/VTS_01_1.VOB'"), std::string::npos) << disc;
     EXPECT_NE(disc.find("Volume id    : 'SHOW_DISC'"), std::string::npos) << disc;
-    EXPECT_EQ(disc.find("'/Fixture.iso'"), std::string::npos) << disc;
+    for (const std::string* found : {&image, &disc}) {
+        std::istringstream lines(*found);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("'/", 0) == 0 && line != "'/'") {
+                EXPECT_TRUE(line.rfind("'/VIDEO_TS", 0) == 0 || line.rfind("'/AUDIO_TS", 0) == 0) << line;
+            }
+        }
+    }
+    EXPECT_EQ(ToolFileContent(projectFolder + "/notes.txt"), "not for the disc");
 
     const std::string withoutNero = m_root.root() + "/without-nero";
     copyProgramFolder(withoutNero, "Nero");
-    fs::remove(out("Fixture.iso"));
+    fs::remove(projectFolder + "/Fixture.iso");
     {
         ScopedEnvironment folder("TOVARI_PROGRAM_DIR", withoutNero);
         const ToolRun result = run("--project '" + project.string() + "'");
         EXPECT_EQ(result.exit_code, 7) << result.output << result.errors;
         EXPECT_NE(result.output.find("done: Disc image"), std::string::npos) << result.output;
         EXPECT_NE(result.output.find("FAILED: Burning the DVD disc"), std::string::npos) << result.output;
+        // Why, in the job's message and on standard error.
+        const std::string why = "Cannot start the burner tool '" + withoutNero + "/Nero/kxnero.exe': error 3";
+        EXPECT_NE(result.output.find("  " + why + "\n"), std::string::npos) << result.output;
+        EXPECT_NE(result.errors.find(why), std::string::npos) << result.errors;
     }
-    EXPECT_TRUE(fs::exists(out("Fixture.iso")));
+    EXPECT_TRUE(fs::exists(projectFolder + "/Fixture.iso"));
     const std::string log = ToolFileContent(withoutNero + "/log/Log_0.log");
     EXPECT_NE(log.find("FAILED to Burn DVD Disk !!!"), std::string::npos);
     EXPECT_NE(log.find("Exit CreateDvdImage [Success]"), std::string::npos);
+
+    // A drive the list does not have fails the run before it encodes, naming the drives found.
+    setting.m_Burn = 3;
+    resave();
+    {
+        ScopedEnvironment folder("TOVARI_PROGRAM_DIR", whole);
+        const ToolRun result = run("--project '" + project.string() + "'");
+        EXPECT_EQ(result.exit_code, 7) << result.output << result.errors;
+        EXPECT_EQ(result.output.find("done:"), std::string::npos) << result.output;
+        const std::string why = "Cannot burn the disc onto drive '3': the project's Burn 3 names no drive; the drives "
+                                "found are ";
+        EXPECT_NE(result.errors.find(why), std::string::npos) << result.errors;
+        EXPECT_NE(result.errors.find("'" + drive + "'"), std::string::npos) << result.errors;
+    }
     fs::remove_all(drive_folder);
 }
 
