@@ -100,6 +100,10 @@ enum MenuItemKind : int32_t {
     kKindFrameLabel = 99,
 };
 
+// The second kind of a template's own texts. The designer draws by second kind, so a title laid over a frame
+// or a button (93 to 96) shows over it, as on the page the builder makes.
+constexpr int32_t kTemplateTextOrder = kKindFrameName;
+
 constexpr int32_t kContentText = 1;
 constexpr int32_t kContentPicture = 2;
 

@@ -210,8 +210,10 @@ TemplateRead ReadTemplate(const std::u16string& folder_argument, TemplateContent
     }
 
     const int texts = ini.Count(u"items", u"text_num", kMaxTemplateItems);
-    for (int number = 0; number < texts; ++number)
+    for (int number = 0; number < texts; ++number) {
         content.texts.push_back(ReadText(ini, u"items", number));
+        content.texts.back().SecondKind = kTemplateTextOrder;
+    }
     return TemplateRead::Ok;
 }
 

@@ -25,6 +25,9 @@ namespace {
 constexpr DWORD kChildStyle = 0x56310000;
 constexpr DWORD kPopupStyle = 0x96FF0000;
 constexpr COLORREF kCropFrameColor = 0xC00000;
+// The scroll bars beside the black surround of the picture: the dark chrome the editor sits in, with the thumb
+// in the chrome's lighter slate and white arrows.
+constexpr ScrollBarColors kScrollBarColors{RGB(0x20, 0x26, 0x2B), RGB(0x6B, 0x76, 0x7E), RGB(0xFF, 0xFF, 0xFF)};
 
 // A copy of the system edit class with its own background brush. The system class exists once the host has
 // started its window widgets, which may come after the first editor window, so this is tried until it succeeds.
@@ -97,6 +100,7 @@ HWND CPixEditorWnd::CreateEditorWindow(HWND parent, int x, int y, int width, int
     m_placement = RECT{x, y, width, height};
     if (!m_window)
         return nullptr;
+    SetScrollBarColors(m_window, &kScrollBarColors);
     SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
     SetScrollInfo(m_window, SB_HORZ, &info, FALSE);
     SetScrollInfo(m_window, SB_VERT, &info, FALSE);

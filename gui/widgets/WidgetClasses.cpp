@@ -36,7 +36,8 @@ const TClassTable& WidgetClasses()
                                   FormPartProperty<TRzBmpButton>(u"Bitmaps.TransparentColor", &TRzBmpButton::Bitmaps,
                                                                  &TRzButtonBitmaps::SetTransparentColor)});
     static const TPropertyTable label_properties(ControlFormProperties(),
-                                                 {FormProperty(u"Transparent", &TRzLabel::SetTransparent)});
+                                                 {FormProperty(u"Transparent", &TRzLabel::SetTransparent),
+                                                  FormProperty(u"CondenseCaption", &TRzLabel::SetCondenseCaption)});
     static const TPropertyTable spin_properties(
         ControlFormProperties(),
         {FormProperty(u"IntegersOnly", &TRzSpinEdit::SetIntegersOnly), FormProperty(u"Min", &TRzSpinEdit::SetMin),

@@ -30,13 +30,31 @@ void SaveFramePicture(const std::u16string& file)
     DISaveEx(picture.get(), file.c_str(), u"image/png");
 }
 
-void Grab(HWND window, const std::string& name)
+testkit::ScreenGrab Grab(HWND window, const std::string& name)
 {
     UpdateWindow(window);
     testkit::Pump();
-    const testkit::ScreenGrab grab = testkit::GrabScreen("menudesigner/" + name);
+    testkit::ScreenGrab grab = testkit::GrabScreen("menudesigner/" + name);
     EXPECT_GT(grab.width, 0) << name;
+    return grab;
 }
+
+// The page is shown at scale 1 with its window at (20, 20) on the screen.
+uint32_t PageShown(const testkit::ScreenGrab& grab, int page_x, int page_y)
+{
+    return grab.width > 0 ? grab.at(page_x + 20, page_y + 20) & 0xFFFFFFu : 0;
+}
+
+int CountShown(const testkit::ScreenGrab& grab, RECT page_rect, uint32_t color)
+{
+    int count = 0;
+    for (int y = page_rect.top; y < page_rect.bottom; ++y)
+        for (int x = page_rect.left; x < page_rect.right; ++x)
+            count += PageShown(grab, x, y) == color;
+    return count;
+}
+
+constexpr uint32_t kFrameColor = 0xC09040;
 
 } // namespace
 
@@ -56,18 +74,28 @@ TEST(MenuScreenshots, DesignerMarqueeResizeEditorAndPages)
     const HWND window = designer.GetHwnd();
     ASSERT_TRUE(testkit::WaitUntilShown(fixture.parent));
     ASSERT_EQ(AddTemplate(folder.c_str(), 0, 0), 1);
-    Grab(window, "designer.png");
+    testkit::ScreenGrab grab = Grab(window, "designer.png");
+    // The yellow "Holiday" lies over the top edge of frame 1, (270, 20) to (510, 34), as on the built page.
+    EXPECT_GT(CountShown(grab, RECT{300, 20, 500, 34}, 0xFFFF00), 20) << "the title's top over the frame";
 
     SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, At(560, 300));
     SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, At(300, 120));
     Grab(window, "designer-marquee.png");
     SendMessageW(window, WM_LBUTTONUP, 0, At(300, 120));
 
-    // The bottom-right handle of frame 0, at (260, 200), dragged outwards.
-    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, At(260, 200));
-    SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, At(250, 230));
-    Grab(window, "designer-resize.png");
-    SendMessageW(window, WM_LBUTTONUP, 0, At(250, 230));
+    // The bottom-right handle of frame 3, at (260, 450), dragged out into free page, keeping the frame's shape:
+    // 240 x 180 becomes 280 x 210. A frame dragged over a neighbour shows the neighbour through its open middle
+    // and is refused where it is let go.
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, At(260, 450));
+    SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, At(270, 460));
+    SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, At(290, 480));
+    grab = Grab(window, "designer-resize.png");
+    SendMessageW(window, WM_LBUTTONUP, 0, At(290, 480));
+    EXPECT_TRUE(fixture.Of(MDN_REFUSED).empty());
+    // Its edges grew with it, 14 pixels scaled to 16, and its middle shows only the page.
+    EXPECT_EQ(PageShown(grab, 290, 400), kFrameColor);
+    EXPECT_EQ(PageShown(grab, 160, 470), kFrameColor);
+    EXPECT_EQ(CountShown(grab, RECT{40, 300, 280, 460}, kFrameColor), 0) << "frame colour inside the frame";
 
     // The "Holiday" text at (300, 20).
     SendMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, At(320, 30));

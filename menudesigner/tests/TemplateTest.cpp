@@ -234,3 +234,18 @@ TEST(MenuTemplates, UnreadablePicturesLeaveTheirItemsOut)
     ASSERT_FALSE(fixture.sent.empty());
     EXPECT_EQ(fixture.sent[0].lParam, kRefuseTemplateOpen);
 }
+
+TEST(MenuTemplates, TextsLieOverTheFramesAsOnTheBuiltPage)
+{
+    // "Holiday" (300, 20, 200 x 40) in red over the top of frame 1, an opaque yellow 240 x 180 at (270, 20).
+    MenuFixture fixture;
+    CMenuDesignerWnd& designer = fixture.CreateDesigner();
+    const std::u16string folder =
+        fixture.WriteTemplate("Title", 2, 2, "[items]\ntext0_font_color=255\ntext0_halation_value=0\n");
+    ASSERT_EQ(AddTemplate(folder.c_str(), 0, 0), 1);
+    int red = 0;
+    for (int y = 20; y < 60; ++y)
+        for (int x = 300; x < 500; ++x)
+            red += (PixelAt(designer.Page(), x, y) & 0xFFFF00u) == 0xFF0000u;
+    EXPECT_GT(red, 100) << "text pixels over the frame";
+}

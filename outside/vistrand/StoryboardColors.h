@@ -25,5 +25,9 @@ constexpr uint32_t kRulerTick = 0xFF8A9097;
 // drag will drop at.
 constexpr uint32_t kSelection = 0xFFF09B14;
 constexpr uint32_t kInsertionMark = 0xFFF09B14;
+// The scroll bar under the strip: a track as dark as the music lane, a thumb of the header buttons' shade.
+constexpr uint32_t kScrollTrack = 0xFF26282B;
+constexpr uint32_t kScrollThumb = 0xFF5A5F66;
+constexpr uint32_t kScrollArrow = 0xFFE6E6E6;
 
 } // namespace storyboard

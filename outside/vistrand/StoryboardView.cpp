@@ -1,3 +1,4 @@
+#include <outside/vistrand/StoryboardColors.h>
 #include <outside/vistrand/StoryboardViewInternal.h>
 #include <outside/vistrand/Vistrand.h>
 
@@ -75,6 +76,9 @@ std::shared_ptr<StoryboardView> StoryboardView::create(HWND parent, int x, int y
     if (!hwnd)
         return nullptr;
     DragAcceptFiles(hwnd, TRUE);
+    const auto window_color = [](uint32_t argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); };
+    const ScrollBarColors bar{window_color(kScrollTrack), window_color(kScrollThumb), window_color(kScrollArrow)};
+    SetScrollBarColors(hwnd, &bar);
     view->updateScrollBar();
     return view;
 }

@@ -58,12 +58,13 @@ PictureTextRec Text(std::u16string_view text, int kind, std::u16string_view styl
     return record;
 }
 
-void Grab(HWND window, const std::string& name)
+testkit::ScreenGrab Grab(HWND window, const std::string& name)
 {
     UpdateWindow(window);
     testkit::Pump();
-    const testkit::ScreenGrab grab = testkit::GrabScreen("pictureeditor/" + name);
+    testkit::ScreenGrab grab = testkit::GrabScreen("pictureeditor/" + name);
     EXPECT_GT(grab.width, 0) << name;
+    return grab;
 }
 
 } // namespace
@@ -121,7 +122,13 @@ TEST(EditorScreenshots, EditorWithLayersDragTurnAndCrop)
     ASSERT_EQ(PEGetLayersCount(editor), 4);
     PEMatchDisplayArea(editor);
     ASSERT_TRUE(testkit::WaitUntilShown(host.hwnd()));
-    Grab(window, "editor.png");
+    const testkit::ScreenGrab shown = Grab(window, "editor.png");
+    // The scroll bars (the picture fits: both disabled) and the corner between them are in the editor's dark
+    // chrome, not the system's light grey; the window spans (20, 20) to (1020, 780) on the screen.
+    for (const POINT point : {POINT{1012, 400}, POINT{500, 772}, POINT{1012, 772}}) {
+        ASSERT_GT(shown.width, point.x);
+        EXPECT_EQ(shown.at(point.x, point.y) & 0xFFFFFF, 0x20262Bu) << point.x << ", " << point.y;
+    }
 
     // The first clip art, pressed twice (select, then hold inside its frame) and dragged.
     const View& view = editor->GetView();

@@ -5,6 +5,7 @@
 #include <platform/win32/Errors.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Rects.h>
+#include <platform/win32/ScrollBars.h>
 #include <platform/win32/SystemMetrics.h>
 
 #include <algorithm>
@@ -77,7 +78,15 @@ void PaintFrame(HWND hwnd)
     if ((style & WS_VSCROLL) && (style & WS_HSCROLL)) {
         const RECT corner{rect.right - GetSystemMetrics(SM_CXVSCROLL), rect.bottom - GetSystemMetrics(SM_CYHSCROLL),
                           rect.right, rect.bottom};
-        FillRect(hdc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+        // The corner goes with the bars: in their track colour when the window gave them colours.
+        ScrollBarState bars;
+        if (GetScrollBarState(hwnd, SB_VERT, &bars) && bars.colors) {
+            const HBRUSH track = CreateSolidBrush(bars.colors->track);
+            FillRect(hdc, &corner, track);
+            DeleteObject(track);
+        } else {
+            FillRect(hdc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+        }
     }
     ReleaseDC(hwnd, hdc);
 }

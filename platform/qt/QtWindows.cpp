@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QRegion>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QThread>
 #include <QUrl>
 #include <QWidget>
@@ -35,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -226,6 +229,79 @@ std::vector<std::u16string> FilesOf(const QMimeData* data)
     return files;
 }
 
+QColor ColorOf(COLORREF color)
+{
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+// A window's scroll bar: Qt's, or, when the window gave its bars colours, flat in those: the track, the thumb
+// and the arrow buttons' faces in the thumb colour with the arrows on them (greyed towards the face when
+// disabled). Where the parts lie is Qt's, so the bar works the same either way.
+class WindowScrollBar final : public QScrollBar {
+public:
+    WindowScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+    void setColors(const std::optional<ScrollBarColors>& colors)
+    {
+        const bool same = colors.has_value() == m_colors.has_value() &&
+                          (!colors || (colors->track == m_colors->track && colors->thumb == m_colors->thumb &&
+                                       colors->arrow == m_colors->arrow));
+        m_colors = colors;
+        if (!same)
+            update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!m_colors) {
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QColor track = ColorOf(m_colors->track);
+        const QColor thumb = ColorOf(m_colors->thumb);
+        QColor arrow = ColorOf(m_colors->arrow);
+        if (!isEnabled())
+            arrow = QColor((arrow.red() + thumb.red()) / 2, (arrow.green() + thumb.green()) / 2,
+                           (arrow.blue() + thumb.blue()) / 2);
+        QPainter painter(this);
+        painter.fillRect(rect(), track);
+        const auto part = [&](QStyle::SubControl control) {
+            return style()->subControlRect(QStyle::CC_ScrollBar, &option, control, this);
+        };
+        if (isEnabled() && maximum() > minimum())
+            painter.fillRect(part(QStyle::SC_ScrollBarSlider).adjusted(1, 1, -1, -1), thumb);
+        const bool vertical = orientation() == Qt::Vertical;
+        for (const QStyle::SubControl control : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
+            const QRect button = part(control).adjusted(1, 1, -1, -1);
+            painter.fillRect(button, thumb);
+            // A small triangle pointing the way the button scrolls.
+            const QPointF centre = QRectF(button).center();
+            const double half = 3.5;
+            const double forward = control == QStyle::SC_ScrollBarAddLine ? 1 : -1;
+            QPolygonF triangle;
+            if (vertical)
+                triangle << QPointF(centre.x() - half, centre.y() - forward * half / 2)
+                         << QPointF(centre.x() + half, centre.y() - forward * half / 2)
+                         << QPointF(centre.x(), centre.y() + forward * half / 2 + 1);
+            else
+                triangle << QPointF(centre.x() - forward * half / 2, centre.y() - half)
+                         << QPointF(centre.x() - forward * half / 2, centre.y() + half)
+                         << QPointF(centre.x() + forward * half / 2 + 1, centre.y());
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(arrow);
+            painter.drawPolygon(triangle);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+        }
+    }
+
+private:
+    std::optional<ScrollBarColors> m_colors;
+};
+
 class WindowWidget final : public QWidget {
 public:
     WindowWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_hwnd(hwnd)
@@ -256,7 +332,7 @@ public:
             ScrollBarState state;
             if (!GetScrollBarState(m_hwnd, bar, &state))
                 return;
-            QScrollBar*& widget = m_bars[bar];
+            WindowScrollBar*& widget = m_bars[bar];
             if (!state.shown) {
                 if (widget)
                     widget->hide();
@@ -277,6 +353,7 @@ public:
             if (!widget->isSliderDown())
                 widget->setSliderPosition(state.info.nPos);
             widget->setEnabled(state.disabled != ESB_DISABLE_BOTH);
+            widget->setColors(state.colors);
             widget->show();
             widget->raise();
         }
@@ -521,9 +598,9 @@ private:
         m_following = false;
     }
 
-    QScrollBar* makeBar(int bar)
+    WindowScrollBar* makeBar(int bar)
     {
-        auto* widget = new QScrollBar(bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, this);
+        auto* widget = new WindowScrollBar(bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, this);
         widget->setFocusPolicy(Qt::NoFocus);
         widget->installEventFilter(this);
         connect(widget, &QAbstractSlider::actionTriggered, this, [this, bar, widget](int action) {
@@ -574,7 +651,7 @@ private:
 
     HWND m_hwnd;
     bool m_following = false;
-    QScrollBar* m_bars[2] = {nullptr, nullptr};
+    WindowScrollBar* m_bars[2] = {nullptr, nullptr};
 };
 
 // Where a window's client area starts in the window, its frame (non-client area) before it.

@@ -6,6 +6,8 @@
 
 #include <platform/win32/Window.h>
 
+#include <optional>
+
 constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
 constexpr int SB_CTL = 2;
@@ -65,11 +67,24 @@ TOVARI_EXPORT BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 TOVARI_EXPORT BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
 }
 
-// The bar's state as its widget shows it: shown (the style bit), the arrows disabled (ESB_*), and the info.
+// The colours a window's bars are drawn in, for a window with a look of its own (a dark editor or storyboard):
+// the track, the thumb and the arrow buttons' faces, and the arrows. Without them the bars take the system's.
+struct ScrollBarColors {
+    COLORREF track;
+    COLORREF thumb;
+    COLORREF arrow;
+};
+// Gives both bars of the window these colours (NULL: the system's again) and draws them again. FALSE with
+// ERROR_INVALID_WINDOW_HANDLE.
+TOVARI_EXPORT BOOL SetScrollBarColors(HWND hwnd, const ScrollBarColors* colors);
+
+// The bar's state as its widget shows it: shown (the style bit), the arrows disabled (ESB_*), the info, and the
+// colours the window gave its bars, if any.
 struct ScrollBarState {
     bool shown = false;
     UINT disabled = ESB_ENABLE_BOTH;
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 100, 0, 0, 0};
+    std::optional<ScrollBarColors> colors;
 };
 TOVARI_EXPORT bool GetScrollBarState(HWND hwnd, int bar, ScrollBarState* state);
 // The thumb being dragged is at `position` (SIF_TRACKPOS answers it until the drag ends).

@@ -3,6 +3,7 @@
 
 #include <platform/win32/MessageQueue.h>
 #include <platform/win32/Region.h>
+#include <platform/win32/ScrollBars.h>
 #include <platform/win32/Text.h>
 #include <platform/win32/Window.h>
 
@@ -75,6 +76,7 @@ struct WindowObject {
         int track = 0;
         UINT disabled = 0;
     } scroll[2];
+    std::optional<ScrollBarColors> scrollColors;
     // Stacking among siblings: higher is nearer the top.
     int64_t z = 0;
     // The retained surface, on the window's own thread only.

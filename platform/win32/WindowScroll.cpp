@@ -202,7 +202,23 @@ bool GetScrollBarState(HWND hwnd, int bar, ScrollBarState* state)
     state->disabled = scroll.disabled;
     state->info = SCROLLINFO{sizeof(SCROLLINFO), SIF_ALL,         scroll.minimum, scroll.maximum,
                              scroll.page,        scroll.position, scroll.track};
+    state->colors = window->scrollColors;
     return true;
+}
+
+BOOL SetScrollBarColors(HWND hwnd, const ScrollBarColors* colors)
+{
+    std::shared_ptr<WindowObject> window = Find(hwnd);
+    if (!window)
+        return FALSE;
+    {
+        std::lock_guard guard(Table().lock);
+        window->scrollColors = colors ? std::optional<ScrollBarColors>(*colors) : std::nullopt;
+    }
+    // The corner between the bars is the frame's.
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    Announce(window);
+    return TRUE;
 }
 
 void SetScrollTrackPosition(HWND hwnd, int bar, int position)

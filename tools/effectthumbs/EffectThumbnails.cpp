@@ -1,6 +1,6 @@
 // EffectThumbnails [SHEETS]: writes the effect lists' thumbnails into the program folder (TOVARI_PROGRAM_DIR or
-// this program's folder): one picture per catalogue transition, the middle frame of the transition from the
-// demo picture "begin" to "end" as the engine draws it, and one per built-in motion, the begin picture with
+// this program's folder): one picture per catalogue transition, a frame near the middle of the transition from
+// the demo picture "begin" to "end" as the engine draws it, and one per built-in motion, the begin picture with
 // where the motion starts (dashed) and ends (solid). Names come from the catalogue. Rows the transition
 // library does not draw yet get a picture with their name. The mask seed is fixed, so every run writes the
 // same files. With SHEETS, also writes contact sheets of both lists there.
@@ -101,25 +101,32 @@ public:
                g_para.m_SourceB.StretchEx(end, 0, 0, end.Width(), end.Height()) == Gdiplus::Ok;
     }
 
-    // The first picture, the last one, and the middle frame of catalogue row `id`, fed from frame 0 in order
+    // The frame of catalogue row `id` its thumbnail shows: the middle one, unless the pictures cover less than
+    // a third of it (a slab turned edge-on at half its turn is a bare bar of its edge colour, a solid far off a
+    // speck), then the frame nearest the middle where they cover more. Every frame is fed from frame 0 in order
     // and run to the end so the row releases what it holds.
-    QImage middleFrame(UINT id)
+    QImage thumbnailFrame(UINT id)
     {
         TransitionRec rec{};
         rec.m_ID = static_cast<int>(id);
         const TransitionEntry* entry = GetTransitionName(id);
         if (entry && entry->DefaultFade)
             rec.m_SubID = 1;
-        QImage middle;
+        DrawBackgroundGridEx2(&g_para.m_Target);
+        const QImage empty = toImage(g_para.m_Target);
+        std::vector<QImage> frames;
         for (UINT n = 0; n <= kFrames; ++n) {
             DrawBackgroundGridEx2(&g_para.m_Target);
             g_para.m_MotionA.Blt(g_para.m_SourceA);
             g_para.m_MotionB.Blt(g_para.m_SourceB);
             DrawTransitionFrame(kFrames, &rec, n);
-            if (n == kMiddleFrame)
-                middle = toImage(g_para.m_Target);
+            frames.push_back(toImage(g_para.m_Target));
         }
-        return middle;
+        for (UINT step = 0; step < kMiddleFrame; ++step)
+            for (const UINT n : {kMiddleFrame - step, kMiddleFrame + step})
+                if (n > 0 && n < kFrames && PictureShare(frames[n], empty) > kThumbnailPictureShare)
+                    return frames[n];
+        return frames[kMiddleFrame];
     }
 };
 
@@ -257,7 +264,7 @@ int main(int argc, char** argv)
             const QString name = nameOf(entry->Name);
             QImage thumbnail;
             if (entry->Callback.mask)
-                thumbnail = scaled(renderer.middleFrame(static_cast<UINT>(id)));
+                thumbnail = scaled(renderer.thumbnailFrame(static_cast<UINT>(id)));
             if (thumbnail.isNull() || MeanDifference(thumbnail, first) < kShowsTheTransition ||
                 MeanDifference(thumbnail, last) < kShowsTheTransition)
                 thumbnail = placeholder(name);

@@ -21,6 +21,9 @@ QImage DoubleArrowCursor(double degrees);
 // The widget library's track-bar thumbs and cursors: "widgets/<name>.png". The mapped thumb styles are
 // 16-colour images whose palette is the widget's remapping table, so their colours map literally.
 Pictures trackBarPictures();
+// The same as the widget shows them, for a person to judge: the mapped styles in the colours the widget maps
+// them to, each state through its mask on a piece of the bar's channel; the cursors as they are.
+Pictures trackBarPicturesAsShown();
 
 // The widget library's button glyphs ("RZCOMMON_*" 16 x 16, "RZBTNEDT_*" 12 x 12): "widgets/<name>.bmp", two
 // cells side by side (normal, disabled), 24-bit, olive where the button shows through.

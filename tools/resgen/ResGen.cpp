@@ -195,7 +195,7 @@ int main(int argc, char** argv)
                                 {{"cursors", programPictures()},
                                  {"editor-cursors", layerwellPictures()},
                                  {"designer-cursors", menuvanePictures()},
-                                 {"track-bar", trackBarPictures()},
+                                 {"track-bar", trackBarPicturesAsShown()},
                                  {"glyphs", glyphPictures()},
                                  {"form-pictures", formPictures()},
                                  {"window-icons", windowIconPictures()}},

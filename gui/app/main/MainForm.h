@@ -296,6 +296,7 @@ public:
     void RzPanel12Resize(TObject* Sender);
     // The hint's own resize (its text follows the language and the skin's font) centres it again.
     void lblAddPhotovideoResize(TObject* Sender);
+    void lblTotalLengthResize(TObject* Sender);
 
 protected:
     // The window's handle comes with the program's icon for the desktop.

@@ -29,6 +29,7 @@
 #include <platform/win32/Window.h>
 #include <resources/ResourcePaths.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -158,6 +159,13 @@ void TfrmMain::miHelpClick(TObject*)
 void TfrmMain::RzPanel5Resize(TObject*)
 {
     cbLoopAudio->Invalidate();
+    // The total length ends 30 pixels from the bar's right end, as laid out for 800 pixels, but never starts
+    // over the check box: on a narrow window the bar cuts it off at its right end instead.
+    const int right_margin = 30;
+    const int after_check_box = cbLoopAudio->Left() + cbLoopAudio->Width() + 8;
+    const int left = std::max(after_check_box, RzPanel5->Width() - right_margin - lblTotalLength->Width());
+    if (lblTotalLength->Left() != left)
+        lblTotalLength->SetLeft(left);
 }
 
 void TfrmMain::RzPanel12Resize(TObject*)

@@ -28,6 +28,7 @@ constexpr TColor kFormColor = static_cast<TColor>(6182733);
 constexpr TColor kBarColor = static_cast<TColor>(0x7E766B);
 const TAnchors kAllSides{akLeft, akTop, akRight, akBottom};
 const TAnchors kTopRight{akTop, akRight};
+const TAnchors kLeftTopRight{akLeft, akTop, akRight};
 const TAnchors kRightBottom{akRight, akBottom};
 const TAnchors kLeftTopBottom{akLeft, akTop, akBottom};
 const TAnchors kLeftBottom{akLeft, akBottom};
@@ -53,11 +54,11 @@ const TFormRow kRows[] = {
       {u"OnMouseDown", u"FormMouseDown"}, {u"OnResize", u"FormResize"}, {u"OnShortCut", u"FormShortCut"}}},
 
     // The title strip. The title grows by the open project's path, so it starts right of the menu buttons, not
-    // under them.
+    // under them, and ends before the title buttons, cut short with an ellipsis where the window is narrow.
     {&F::ImgTop,         u"ImgTop",              u"TImage",          u"",                {0, 0, 800, 34},       alTop,          nullptr,
      {kStretch}, {{u"OnMouseDown", u"ImgTopMouseDown"}, {u"OnDblClick", u"ImgTopDblClick"}}},
-    {&F::RzLabel2007,    u"RzLabel2007",         u"TRzLabel",        u"",                {296, 10, 0, 0},       {},             u"Corvellan Tovari",
-     {kTransparent, kAutoSize}, {{u"OnMouseDown", u"RzLabel2007MouseDown"}}},
+    {&F::RzLabel2007,    u"RzLabel2007",         u"TRzLabel",        u"",                {296, 10, 412, 16},    kLeftTopRight,  u"Corvellan Tovari",
+     {kTransparent, {u"CondenseCaption", ccAtEnd}}, {{u"OnMouseDown", u"RzLabel2007MouseDown"}}},
     {&F::btnFile,        u"btnFile",             u"TRzBmpButton",    u"",                {150, 6, 64, 22},      {},             u"  File",
      {kNoFocus}, {{u"OnClick", u"btnFileClick"}}},
     {&F::btnHelp,        u"btnHelp",             u"TRzBmpButton",    u"",                {218, 6, 64, 22},      {},             u"  Help",
@@ -104,8 +105,9 @@ const TFormRow kRows[] = {
      {kNoFocus, {u"Hint", u"Edit the selected music"}}},
     {&F::cbLoopAudio,    u"cbLoopAudio",         u"TRzCheckBox",     u"RzPanel5",        {210, 6, 140, 17},     {},             u"Auto Synchronize",
      {{u"Font.Color", clWhite}}},
-    {&F::lblTotalLength, u"lblTotalLength",      u"TRzLabel",        u"RzPanel5",        {600, 7, 0, 0},        kTopRight,      u"Total Length:00:00:00.00",
-     {kTransparent, kAutoSize}},
+    // Kept at the bar's right end and right of the check box (see RzPanel5Resize).
+    {&F::lblTotalLength, u"lblTotalLength",      u"TRzLabel",        u"RzPanel5",        {600, 7, 0, 0},        {},             u"Total Length:00:00:00.00",
+     {kTransparent, kAutoSize}, {{u"OnResize", u"lblTotalLengthResize"}}},
 
     // The preview. The motion panel's strip stays beside the page control; opened, the panel slides over its
     // right part.
@@ -287,6 +289,7 @@ const TFormHandler kHandlers[] = {
     {u"BtnBurnClick",                 Handler(&F::BtnBurnClick)},
     {u"RzPanel12Resize",              Handler(&F::RzPanel12Resize)},
     {u"lblAddPhotovideoResize",       Handler(&F::lblAddPhotovideoResize)},
+    {u"lblTotalLengthResize",         Handler(&F::lblTotalLengthResize)},
     {u"ApplicationEvents1Exception",  Handler(&F::ApplicationEvents1Exception)},
     {u"miNewClick",                   Handler(&F::miNewClick)},
     {u"Open1Click",                   Handler(&F::Open1Click)},
@@ -309,4 +312,9 @@ void TfrmMain::CreateComponents()
 void TfrmMain::lblAddPhotovideoResize(TObject*)
 {
     RzPanel12Resize(RzPanel12);
+}
+
+void TfrmMain::lblTotalLengthResize(TObject*)
+{
+    RzPanel5Resize(RzPanel5);
 }

@@ -1,5 +1,6 @@
 // The storyboard on a real display, for a person to look at: twelve clips in storyboard mode, the timeline with
 // two music items, and a drag showing where the clips would drop. Pictures go to build/screenshots/storyboard/.
+#include <outside/vistrand/StoryboardColors.h>
 #include <outside/vistrand/StoryboardLayout.h>
 #include <outside/vistrand/Vistrand.h>
 
@@ -118,6 +119,9 @@ TEST(StoryboardScreenshots, StoryboardTimelineAndADrag)
     ASSERT_GT(grab.width, 0);
     const Box selected_picture = pictureBox(2, 0);
     EXPECT_EQ(grab.at(selected_picture.x - 3, selected_picture.y + 20) & 0xFFFFFF, kAmber) << "the selection frame";
+    // The scroll bar along the bottom: its thumb over the first half, the dark track past it.
+    EXPECT_EQ(grab.at(200, 272) & 0xFFFFFF, kScrollThumb & 0xFFFFFF) << "the scroll bar's thumb";
+    EXPECT_EQ(grab.at(900, 272) & 0xFFFFFF, kScrollTrack & 0xFFFFFF) << "the scroll bar's track";
 
     // The timeline with two music items, the second one selected.
     for (int k = 0; k < 2; ++k) {

@@ -428,3 +428,49 @@ TEST_F(QtWindows, AnArrowClickOfAScrollBarGivesLineDown)
 }
 
 } // namespace
+
+namespace {
+
+// A window with a look of its own gives its bars colours: they are drawn flat in them, the corner between the
+// two bars too; taken back, the bars are Qt's again.
+TEST_F(QtWindows, ScrollBarsTakeTheColoursTheirWindowGivesThem)
+{
+    ScriptedWindow::Options options;
+    options.style = WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL;
+    options.rect = RECT{0, 0, 120, 100};
+    options.className = u"Qt Coloured Scroll";
+    ScriptedWindow window(options);
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 99, 50, 0, 0};
+    SetScrollInfo(window.hwnd(), SB_VERT, &info, TRUE);
+    SetScrollInfo(window.hwnd(), SB_HORZ, &info, TRUE);
+    const COLORREF track = RGB(0x20, 0x26, 0x2B);
+    const COLORREF thumb = RGB(0x6B, 0x76, 0x7E);
+    const ScrollBarColors colors{track, thumb, RGB(0xFF, 0xFF, 0xFF)};
+    ASSERT_TRUE(SetScrollBarColors(window.hwnd(), &colors));
+    testkit::Pump();
+    QWidget* widget = WidgetOfWindow(window.hwnd());
+    ASSERT_NE(widget, nullptr);
+    const auto rgb = [](COLORREF color) { return qRgb(GetRValue(color), GetGValue(color), GetBValue(color)); };
+    for (QScrollBar* bar : widget->findChildren<QScrollBar*>()) {
+        SCOPED_TRACE(bar->orientation() == Qt::Vertical ? "vertical" : "horizontal");
+        const QImage shown = bar->grab().toImage();
+        const bool vertical = bar->orientation() == Qt::Vertical;
+        // The thumb fills the first half of the track, the track shows past it (the arrows at both ends).
+        const QPoint on_thumb = vertical ? QPoint(8, 24) : QPoint(24, 8);
+        const QPoint on_track = vertical ? QPoint(8, shown.height() - 24) : QPoint(shown.width() - 24, 8);
+        EXPECT_EQ(shown.pixel(on_thumb) & 0xFFFFFF, rgb(thumb) & 0xFFFFFF);
+        EXPECT_EQ(shown.pixel(on_track) & 0xFFFFFF, rgb(track) & 0xFFFFFF);
+        EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, rgb(track) & 0xFFFFFF) << "the edge round the buttons";
+    }
+    WindowPixels surface{};
+    ASSERT_TRUE(GetWindowPixels(window.hwnd(), &surface));
+    EXPECT_EQ(surface.bits[(surface.height - 2) * surface.stride + surface.width - 2] & 0xFFFFFF, rgb(track) & 0xFFFFFF)
+        << "the corner between the bars";
+
+    ASSERT_TRUE(SetScrollBarColors(window.hwnd(), nullptr));
+    testkit::Pump();
+    for (QScrollBar* bar : widget->findChildren<QScrollBar*>())
+        EXPECT_NE(bar->grab().toImage().pixel(bar->width() - 24, 8) & 0xFFFFFF, rgb(track) & 0xFFFFFF);
+}
+
+} // namespace

@@ -77,6 +77,27 @@ TEST_F(EffectThumbnails, EveryTransitionHasOneThatShowsIt)
     EXPECT_GT(drawn, 0);
 }
 
+// A slab turned edge-on at half its turn shows only its blue edge, a solid far off only a speck: the thumbnail
+// is a frame where the pictures cover more of it, on the background grid the transitions are drawn over.
+TEST_F(EffectThumbnails, TheyShowThePicturesOverAThirdOfTheirArea)
+{
+    CBitMapEx grid;
+    ASSERT_EQ(grid.InstanceEx(2 * kWidth, 2 * kHeight, Gdiplus::PixelFormat32bppRGB), Gdiplus::Ok);
+    ASSERT_EQ(DrawBackgroundGridEx2(&grid), Gdiplus::Ok);
+    const QImage empty = QImage(grid.Bits(), grid.Width(), grid.Height(), grid.Stride(), QImage::Format_RGB32)
+                             .scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The rows whose middle frame is such an edge or speck, and others.
+    for (const char16_t* name : {u"3D Rotate 3", u"3D Rotate 4", u"3D Plane Fly3", u"3D Cube Fly3", u"3D Rotate",
+                                 u"Overturn", u"Fade", u"3D Cube"}) {
+        const QString file = thumbnail(kResTransitionThumbnails, name);
+        SCOPED_TRACE(file.toStdString());
+        const QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(image.size(), empty.size());
+        // The tolerance takes in the JPEG's noise.
+        EXPECT_GT(PictureShare(image, empty, 60), kThumbnailPictureShare);
+    }
+}
+
 TEST_F(EffectThumbnails, EveryBuiltInMotionHasOne)
 {
     for (UINT id = 1; id < kBuiltInMotionCount; ++id) {

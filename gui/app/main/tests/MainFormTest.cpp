@@ -3,6 +3,7 @@
 #include <gui/components/FSPhotoView.h>
 #include <gui/components/tests/SkinCoverage.h>
 #include <gui/widgets/TRzBmpButton.h>
+#include <gui/widgets/TRzCheckBox.h>
 #include <gui/widgets/TRzCustomPanel.h>
 #include <gui/widgets/TRzLabel.h>
 #include <gui/widgets/TRzPageControl.h>
@@ -16,6 +17,8 @@
 #include <platform/win32/MessageBox.h>
 #include <platform/win32/SystemMetrics.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -348,4 +351,39 @@ TEST_F(MainFormTest, F1OpensTheHelp)
     testkit::Pump();
     SetHtmlHelpHookForTesting(previous);
     EXPECT_EQ(pages, std::vector<std::u16string>{ProgramResource(kResHelpWelcome)});
+}
+
+// The labels of the title strip and of the storyboard bar stay off the buttons beside them at every size the
+// window takes, with a project's path in the title and a long total length: the title ends before the first
+// title button, the total length keeps right of the check box.
+TEST_F(MainFormTest, NoLabelRunsOverAButtonBesideIt)
+{
+    form->Show();
+    for (const SIZE size : {SIZE{800, 600}, SIZE{400, 300}, SIZE{1280, 1024}}) {
+        form->SetBounds(0, 0, size.cx, size.cy);
+        form->RzLabel2007->SetCaption(u"Corvellan Tovari   /home/someone/Documents/Holiday at the lake/Holiday.pss");
+        form->lblTotalLength->SetCaption(u"Total Length:01:02:03.45");
+        testkit::Pump();
+        for (TControl* label : std::initializer_list<TControl*>{form->RzLabel2007, form->lblTotalLength}) {
+            TWinControl* parent = label->Parent();
+            ASSERT_NE(parent, nullptr);
+            const TRect client = parent->ClientRect();
+            const TRect shown(std::max(label->Left(), client.Left), std::max(label->Top(), client.Top),
+                              std::min(label->Left() + label->Width(), client.Right),
+                              std::min(label->Top() + label->Height(), client.Bottom));
+            for (int i = 0; i < parent->ControlCount(); ++i) {
+                TControl* other = parent->Controls(i);
+                if (other == label || !other->Visible() ||
+                    (!dynamic_cast<TRzBmpButton*>(other) && !dynamic_cast<TRzCheckBox*>(other)))
+                    continue;
+                const TRect bounds = other->BoundsRect();
+                SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy << ": " << ToUtf8(label->Name())
+                                                << " and " << ToUtf8(other->Name()));
+                EXPECT_TRUE(shown.Right <= bounds.Left || bounds.Right <= shown.Left || shown.Bottom <= bounds.Top ||
+                            bounds.Bottom <= shown.Top)
+                    << "label " << shown.Left << ".." << shown.Right << ", other " << bounds.Left << ".."
+                    << bounds.Right;
+            }
+        }
+    }
 }

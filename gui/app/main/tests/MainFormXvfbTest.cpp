@@ -28,6 +28,10 @@ TEST_F(MainFormTest, ShowsTheStoryboardAndTheThumbnailViews)
     form->Show();
     ASSERT_TRUE(testkit::WaitUntilShown(form->Handle()));
     Grab(form, "storyboard.png");
+    // The smallest window the labels are laid out for.
+    form->SetBounds(0, 0, 400, 300);
+    Grab(form, "storyboard-400x300.png");
+    form->SetBounds(0, 0, 800, 600);
 
     form->pnlMotionEffect->SetWidth(263);
     form->btnAutoHide->SetVisible(true);

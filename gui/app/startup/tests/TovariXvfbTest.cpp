@@ -24,9 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -89,6 +92,32 @@ TEST(TovariXvfb, SplashShowsItsPictureAndVersion)
     testkit::ExpectShownAsDrawn(grab, splash->Handle(), {{5, 5}, {227, 131}, {330, 140}, {120, 230}, {450, 258}});
     splash->Free();
     LanguageLoaded = 0;
+}
+
+// The screen once the X window shows a paint, saved as `file_name`: a window is mapped before it is first drawn
+// and shows one colour meanwhile (black), for the better part of a second on a loaded machine. Fails when no
+// paint has come within half a minute.
+testkit::ScreenGrab GrabWhenPainted(const std::string& window, const std::string& file_name)
+{
+    std::istringstream lines(CommandOutput("xdotool getwindowgeometry --shell " + window));
+    std::map<std::string, int> geometry;
+    for (std::string line; std::getline(lines, line);)
+        if (const size_t equals = line.find('='); equals != std::string::npos)
+            geometry[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
+    testkit::ScreenGrab grab;
+    for (int pass = 0; pass < 300; ++pass) {
+        grab = testkit::GrabScreen(file_name);
+        const int left = std::max(0, geometry["X"]), top = std::max(0, geometry["Y"]);
+        const int right = std::min(grab.width, left + geometry["WIDTH"]);
+        const int bottom = std::min(grab.height, top + geometry["HEIGHT"]);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if ((grab.at(x, y) ^ grab.at(left, top)) & 0xFFFFFF)
+                    return grab;
+        CommandOutput("sleep 0.1");
+    }
+    ADD_FAILURE() << "window " << window << " shows one colour only: no paint";
+    return grab;
 }
 
 // build/bin/Tovari started as a user starts it, watched through its process and its log.
@@ -299,7 +328,7 @@ TEST_F(ProgramRuns, MainWindowComesAndTheDesktopCloses)
     const std::string window = first.waitForWindow();
     ASSERT_FALSE(window.empty()) << "the main window shows";
     waitForEngineIdle();
-    testkit::GrabScreen("startup-main-window.png");
+    GrabWhenPainted(window, "startup-main-window.png");
     first.terminate();
     expectCleanEnd(first);
 }
@@ -350,7 +379,7 @@ TEST_F(ProgramRuns, StartAfterACrashOffersToResumeAndClosingAsksToSave)
     const std::unique_ptr<ProgramRun> resumed = ResumeAfterACrash(m_bin, [this] { waitForEngineIdle(); });
     ASSERT_TRUE(resumed);
     ProgramRun& run = *resumed;
-    testkit::GrabScreen("startup-resumed.png");
+    GrabWhenPainted(run.waitForWindow(), "startup-resumed.png");
 
     waitForEngineIdle();
     run.terminate();
