@@ -93,7 +93,12 @@ void TfrmMain::NewProject()
     if (!DirectoryExists(TempRoot()))
         CreateFolder(TempRoot());
     const String working = TempRoot() + u"/" + kWorkingProjectName;
-    if (FileExists(ToUtf16(WorkingProjectFile(ToUtf8(working))))) {
+    const bool savedBefore = FileExists(ToUtf16(WorkingProjectFile(ToUtf8(working))));
+    if (savedBefore && m_projectMade) {
+        // This run's own automatic save: only a run that did not close leaves a project to resume.
+        DeleteFolder(working);
+        CreateFolder(working);
+    } else if (savedBefore) {
         WriteLog(1, "Find abort project.");
         if (ShowGenerateMsgbox(GetHintStringW(kTextRestoreAbortedProject), kMsgboxYesNo) == IDYES) {
             FResumeProject = 1;
@@ -115,6 +120,7 @@ void TfrmMain::NewProject()
     CurrentDisk = TDisk::CreateIn(working);
     SetDisk(CurrentDisk->Rec());
     previous.reset();
+    m_projectMade = true;
     DefaultOutputSettings();
 }
 
@@ -150,13 +156,14 @@ bool TfrmMain::OpenProject(const std::string& Path, bool DeleteWorking)
 {
     const String path = ToUtf16(Path);
     WriteLog(1, "Open Project -->" + Path);
-    ShowTitle(path);
     std::unique_ptr<TDisk> previous;
     if (!OpenDisk(Path, previous)) {
         WriteLog(3, "Failed to load old project.");
         ShowGenerateMsgbox(u"The project \"" + path + u"\" could not be opened.", kMsgboxOk);
         return false;
     }
+    // The title names a file only once it is the open project: a failed open leaves the title as it was.
+    ShowTitle(path);
     // A project without an album becomes the open project in full and gets its first album, as New gives one:
     // leaving the previous project's file name behind would let the next Save write over that project.
     ProjectFileName = Path;
@@ -180,6 +187,8 @@ bool TfrmMain::OpenProject(const std::string& Path, bool DeleteWorking)
         FProjectFolder.clear();
     }
     ChangeMarker = -1;
+    // The buttons, the empty album's picture and the total length follow the opened album.
+    PostMessageW(Handle(), WM_UPDATECONTROLS, 0, 0);
     return true;
 }
 
@@ -343,7 +352,8 @@ void TfrmMain::ClearViews()
 
 void TfrmMain::ShowTitle(const String& path)
 {
-    RzLabel2007->SetCaption(String(GetHintStringW(kTextProductTitle)) + u"   " + path);
+    const String product = GetHintStringW(kTextProductTitle);
+    RzLabel2007->SetCaption(path.empty() ? product : product + u"   " + path);
 }
 
 void TfrmMain::DeleteWorkingFolder()
@@ -362,7 +372,7 @@ void TfrmMain::StartNewProject()
 {
     ClearViews();
     NewProject();
-    RzLabel2007->SetCaption(GetHintStringW(kTextProductTitle));
+    ShowTitle({});
     btnNewSlideshowClick(nullptr);
     ChangeMarker = -1;
 }
