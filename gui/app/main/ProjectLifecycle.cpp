@@ -147,8 +147,11 @@ void TfrmMain::DefaultOutputSettings()
     audio.FourCC = FourCC("AAC ");
     setting->SetCreateImage(-1);
     const String output = GetMyDocumentsPath() + u"iPodOutput";
+    // A new user's desktop may not have made the documents folder yet: the output folder comes with its parents.
+    std::error_code error;
+    std::filesystem::create_directories(ToUtf8(output), error);
     if (!DirectoryExists(output))
-        CreateFolder(output);
+        WriteLog(3, "Err to create dir->" + ToUtf8(output));
     setting->SetOutPath(output);
 }
 
@@ -212,7 +215,11 @@ bool TfrmMain::SaveProjectTo(const std::string& Folder)
     if (setting->OutFormat() < 3)
         setting->SetImageFile(output + name);
     const String file = folder + u"/" + name + kProjectExtension;
+    // The file names its own folder, so that opening it again finds the project where it was saved.
+    const String previousProjectPath = setting->ProjectPath();
+    setting->SetProjectPath(folder + u"/");
     if (!SaveDiskToXmlFile(CurrentDisk->Rec(), file.c_str())) {
+        setting->SetProjectPath(previousProjectPath);
         WriteLog(3, "failed to save XML file to disk!");
         ReportSaveFailure(file);
         return false;
@@ -272,21 +279,26 @@ int TfrmMain::SaveAsCopy(const std::string& Source, const std::string& Target)
     TSlide* firstAlbum = CurrentDisk->SlideCount() > 0 ? CurrentDisk->Slides(0) : nullptr;
     const String previousAlbumName = firstAlbum ? firstAlbum->Name() : String();
     const String previousTempPath = ProjectTempPath;
+    const String previousProjectPath = setting->ProjectPath();
     setting->SetName(name);
     CreateFolder(target);
     if (!DirectoryExists(target))
         WriteLog(3, "Err to create dir->" + ToUtf8(target));
     const bool copied = CopyFolder(source, target);
+    // A source without an output folder (a project made elsewhere) still gives the copy one.
+    CreateFolder(target + u"/" + kOutputFolderName);
     const String file = target + u"/" + name + kProjectExtension;
     const std::string found = FindProjectFile(ToUtf8(target));
     if (!found.empty() && ToUtf16(found) != name + kProjectExtension)
         MoveFileW((target + u"/" + ToUtf16(found)).c_str(), file.c_str());
     WriteLog(1, "SaveAs :The Temp Prject -->" + FProjectFolder + " The Des Projet-->NewFileName");
     SetProjectTempPath(target + u"/" + kTempFolderName);
+    setting->SetProjectPath(target + u"/");
     if (firstAlbum)
         firstAlbum->SetName(name);
     if (!copied || !SaveDiskToXmlFile(CurrentDisk->Rec(), file.c_str())) {
         setting->SetName(previousName);
+        setting->SetProjectPath(previousProjectPath);
         if (firstAlbum)
             firstAlbum->SetName(previousAlbumName);
         SetProjectTempPath(previousTempPath);

@@ -8,8 +8,10 @@
 #include <platform/vcl/TImage.h>
 #include <resources/TextIds.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -590,6 +592,66 @@ TEST_F(ProjectLifecycle, TheWindowShowsTheOpenedAlbum)
         open();
         expectAlbumShown();
     }
+}
+
+// A saved project names its own folder, so a later open finds nothing to warn about; each way of saving gives
+// the project its output folder.
+TEST_F(ProjectLifecycle, ASavedProjectNamesItsOwnFolder)
+{
+    enum class Save { SaveAsFromWorkingFolder, IntoAFolder, SaveAsOfAProjectMadeElsewhere };
+    const std::pair<const char*, Save> cases[] = {
+        {"Save As from the working folder", Save::SaveAsFromWorkingFolder},
+        {"a save into a folder", Save::IntoAFolder},
+        {"Save As of a project made elsewhere, without an output folder", Save::SaveAsOfAProjectMadeElsewhere},
+    };
+    for (const auto& [name, save] : cases) {
+        SCOPED_TRACE(name);
+        reset();
+        open();
+        const std::string saved = shows() + "/Trip";
+        if (save == Save::IntoAFolder) {
+            EXPECT_TRUE(m_window->SaveProjectTo(saved));
+        } else {
+            if (save == Save::SaveAsOfAProjectMadeElsewhere) {
+                const std::string made = writeProject("Made", u"Beach");
+                abandon();
+                std::filesystem::remove_all(working());
+                openWith({made});
+                ASSERT_FALSE(exists(shows() + "/Made/OutPut"));
+            }
+            answerName("Trip", shows());
+            m_window->miSaveasClick(nullptr);
+        }
+        EXPECT_TRUE(std::filesystem::is_directory(saved + "/OutPut"));
+        const std::string file = saved + "/Trip.pss";
+        std::ifstream stream(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        std::u16string stored(bytes.size() / 2, u'\0');
+        std::memcpy(stored.data(), bytes.data(), stored.size() * 2);
+        EXPECT_NE(stored.find(u"<ProjectPath>" + ToUtf16(saved) + u"/</ProjectPath>"), std::u16string::npos);
+
+        m_window->miNewClick(nullptr);
+        const size_t before = log().size();
+        testkit::ScriptedDesktop desktop;
+        desktop.answerFile({ToUtf16(file)});
+        m_window->Open1Click(nullptr);
+        ASSERT_EQ(ProjectFileName, file);
+        // The reader warns when the folder the file names is not the one it lies in.
+        for (size_t i = before; i < log().size(); ++i) {
+            const std::string& line = log()[i];
+            EXPECT_FALSE(line.find("WARN: ") != std::string::npos && line.find(saved) != std::string::npos) << line;
+        }
+    }
+}
+
+// A new user's desktop may have no documents folder yet; the default output folder comes all the same.
+TEST_F(ProjectLifecycle, TheDefaultOutputFolderIsMadeWithItsParents)
+{
+    std::filesystem::remove_all(folder().root() + "/home/Documents");
+    open();
+    EXPECT_TRUE(std::filesystem::is_directory(folder().root() + "/home/Documents/iPodOutput"));
+    EXPECT_EQ(std::u16string(CurrentDisk->Rec()->m_Setting.m_OutPath),
+              ToUtf16(folder().root() + "/home/Documents/iPodOutput"));
 }
 
 // A start with a project file that is not there says so, as the Open command does, and keeps the new project.
