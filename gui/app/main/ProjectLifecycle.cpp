@@ -39,7 +39,8 @@ constexpr char16_t kTempFolderName[] = u"Temp/";
 constexpr char16_t kOutputFolderName[] = u"OutPut/";
 // The save question of a project that was never saved under a name.
 constexpr char16_t kSaveQuestion[] = u"Do you want to save the project?";
-constexpr char16_t kOpenFilter[] = u"Tovari file (*.pss)|*.pss";
+// Project files first; the projects the demo maker and the output driver use are the same project in XML.
+constexpr char16_t kOpenFilter[] = u"Tovari file (*.pss)|*.pss|Tovari project in XML (*.xml)|*.xml";
 
 constexpr UINT FourCC(const char (&letters)[5])
 {

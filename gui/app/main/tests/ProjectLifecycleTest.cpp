@@ -666,4 +666,18 @@ TEST_F(ProjectLifecycle, AStartWithAMissingProjectFileSaysSo)
     EXPECT_EQ(String(CurrentDisk->Slides(0)->Name()), u"Slideshow 1");
 }
 
+// The Open dialog offers the project files first and the same projects in XML (the demo's) after them, each
+// filter named once.
+TEST_F(ProjectLifecycle, TheOpenDialogOffersProjectFilesThenXmlProjects)
+{
+    open();
+    testkit::ScriptedDesktop desktop;
+    desktop.answerFile({});
+    m_window->Open1Click(nullptr);
+    ASSERT_EQ(desktop.fileRequests().size(), 1u);
+    const std::vector<std::pair<std::u16string, std::u16string>> expected = {
+        {u"Tovari file (*.pss)", u"*.pss"}, {u"Tovari project in XML (*.xml)", u"*.xml"}};
+    EXPECT_EQ(desktop.fileRequests()[0].filters, expected);
+}
+
 } // namespace
