@@ -13,6 +13,7 @@
 #include <platform/win32/FileVersion.h>
 #include <platform/win32/Folders.h>
 #include <platform/win32/Handles.h>
+#include <platform/win32/Messages.h>
 #include <platform/win32/Path.h>
 #include <platform/win32/Processes.h>
 
@@ -164,12 +165,28 @@ std::u16string GetGuidFileName(std::u16string_view suffix)
     return std::u16string(text.data()) + std::u16string(suffix);
 }
 
+namespace {
+
+// Opens the picker at the folder the caller passed in, rather than wherever the process happens to stand.
+int CALLBACK SelectStartFolder(HWND picker, UINT message, LPARAM, LPARAM data)
+{
+    const auto* folder = reinterpret_cast<const std::u16string*>(data);
+    if (message == BFFM_INITIALIZED && !folder->empty())
+        SendMessageW(picker, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(folder->c_str()));
+    return 0;
+}
+
+} // namespace
+
 bool BrowseForFolder(HWND owner, const std::u16string& title, std::u16string& path)
 {
+    const std::u16string start = path;
     BROWSEINFOW request{};
     request.hwndOwner = owner;
     request.lpszTitle = title.c_str();
     request.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    request.lpfn = SelectStartFolder;
+    request.lParam = reinterpret_cast<LPARAM>(&start);
     PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&request);
     if (!chosen)
         return false;

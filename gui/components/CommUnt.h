@@ -30,8 +30,9 @@ TOVARI_EXPORT bool IsNotCDRomDrive(const std::u16string& root);
 TOVARI_EXPORT std::u16string GetMyDocumentsPath();
 // A fresh GUID in its braced upper-case form followed by `suffix` (such as ".jpg").
 TOVARI_EXPORT std::u16string GetGuidFileName(std::u16string_view suffix);
-// Asks for a folder with the desktop's folder picker; true with `path` replaced when one was chosen, false
-// with `path` unchanged when the picker was cancelled. GUI thread; blocks, delivering messages.
+// Asks for a folder with the desktop's folder picker, opened at `path` when it names one; true with `path`
+// replaced when one was chosen, false with `path` unchanged when the picker was cancelled. GUI thread; blocks,
+// delivering messages.
 TOVARI_EXPORT bool BrowseForFolder(HWND owner, const std::u16string& title, std::u16string& path);
 
 // "major.minor.release" of the file's version record; empty when it has none.

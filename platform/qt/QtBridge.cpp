@@ -57,6 +57,22 @@ private:
 
 thread_local QPointer<QueuePump> t_pump;
 
+// A box has no parent widget, so Qt places it by the size it had before its text was laid out, off the middle
+// of the screen when no window manager places it (a start-up error comes before the main window). Its size is
+// final once its own show handling has run, before the window is mapped: it is centred on the screen then.
+class CentredMessageBox final : public QMessageBox {
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect place = frameGeometry();
+            place.moveCenter(screen->availableGeometry().center());
+            move(place.topLeft());
+        }
+    }
+};
+
 // A Qt box, on the GUI thread of a QApplication only; elsewhere the scripted answers or the default apply.
 std::optional<int> ShowQtMessageBox(const MessageBoxRequest& request)
 {
@@ -80,7 +96,7 @@ std::optional<int> ShowQtMessageBox(const MessageBoxRequest& request)
         }
         return QMessageBox::NoButton;
     };
-    QMessageBox box;
+    CentredMessageBox box;
     box.setWindowTitle(QString::fromUtf16(request.caption.data(), static_cast<qsizetype>(request.caption.size())));
     box.setText(QString::fromUtf16(request.text.data(), static_cast<qsizetype>(request.text.size())));
     switch (request.type & MB_ICONMASK) {

@@ -42,8 +42,13 @@ public:
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
         dialog.setDefaultSuffix(ToQt(request.defaultExtension));
         QStringList filters;
-        for (const auto& [description, patterns] : request.filters)
-            filters << QStringLiteral("%1 (%2)").arg(ToQt(description), ToQt(patterns).replace(u';', u' '));
+        for (const auto& [description, patterns] : request.filters) {
+            // Qt reads a filter's patterns from the parentheses at its end; a description that already ends with
+            // them ("Tovari file (*.pss)", as programs write them) is shown as written, not with a second pair.
+            const QString wanted = QStringLiteral("(%1)").arg(ToQt(patterns).replace(u';', u' '));
+            const QString shown = ToQt(description);
+            filters << (shown.endsWith(wanted) ? shown : QStringLiteral("%1 %2").arg(shown, wanted));
+        }
         dialog.setNameFilters(filters);
         if (request.filterIndex >= 0 && request.filterIndex < filters.size())
             dialog.selectNameFilter(filters[request.filterIndex]);
@@ -74,10 +79,11 @@ public:
         return RGB(chosen.red(), chosen.green(), chosen.blue());
     }
 
-    std::optional<std::u16string> chooseFolder(HWND owner, const std::u16string& title) override
+    std::optional<std::u16string> chooseFolder(HWND owner, const std::u16string& title,
+                                               const std::u16string& start_folder) override
     {
         const QString folder =
-            QFileDialog::getExistingDirectory(WidgetOfWindow(owner), ToQt(title), QString(),
+            QFileDialog::getExistingDirectory(WidgetOfWindow(owner), ToQt(title), ToQt(start_folder),
                                               QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
         if (folder.isEmpty())
             return std::nullopt;

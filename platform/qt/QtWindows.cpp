@@ -720,6 +720,7 @@ public:
             m_widget->setVisible(visible);
     }
     bool isVisible() const override { return m_visible; }
+    bool isMinimized() const override { return m_widget && m_widget->isMinimized(); }
     void invalidate(const RECT* rect) override
     {
         QWidget* widget = m_widget.data();

@@ -223,6 +223,7 @@ struct ScriptedDesktop::Script final : DesktopBackend {
     std::vector<FileDialogRequest> fileRequests;
     std::vector<std::u16string> opened;
     std::vector<COLORREF> colorRequests;
+    std::vector<std::u16string> folderStarts;
     std::vector<MenuRequest> menuRequests;
     int beeps = 0;
 
@@ -255,8 +256,9 @@ struct ScriptedDesktop::Script final : DesktopBackend {
             custom[i] = answer.second[i];
         return answer.first;
     }
-    std::optional<std::u16string> chooseFolder(HWND, const std::u16string&) override
+    std::optional<std::u16string> chooseFolder(HWND, const std::u16string&, const std::u16string& start_folder) override
     {
+        folderStarts.push_back(start_folder);
         std::optional<std::u16string> answer;
         Take(folders, "folder dialog", &answer);
         return answer;
@@ -326,6 +328,11 @@ const std::vector<std::u16string>& ScriptedDesktop::opened() const
 const std::vector<COLORREF>& ScriptedDesktop::colorRequests() const
 {
     return m_script->colorRequests;
+}
+
+const std::vector<std::u16string>& ScriptedDesktop::folderStarts() const
+{
+    return m_script->folderStarts;
 }
 
 const std::vector<ScriptedDesktop::MenuRequest>& ScriptedDesktop::menuRequests() const

@@ -105,6 +105,8 @@ public:
     // What was asked to open, each colour dialog's initial colour, the beeps.
     const std::vector<std::u16string>& opened() const;
     const std::vector<COLORREF>& colorRequests() const;
+    // The folder each folder picker was asked to open at (empty: none).
+    const std::vector<std::u16string>& folderStarts() const;
     int beeps() const;
     // Each popup menu shown: its items, its screen point and its alignment (TPM_*).
     struct MenuRequest {

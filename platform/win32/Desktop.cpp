@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -153,6 +154,48 @@ BOOL ChooseColorW(CHOOSECOLORW* request)
     return TRUE;
 }
 
+namespace {
+
+// What the picker's callback selected through the window it was given.
+thread_local std::u16string t_pickerSelection;
+
+LRESULT CALLBACK PickerSelectionProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Only a selection by path is kept: wParam FALSE would carry an item list, which our callers never pass.
+    if (message == BFFM_SETSELECTIONW) {
+        if (wParam && lParam)
+            t_pickerSelection = reinterpret_cast<const char16_t*>(lParam);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The folder the request's callback selects when told the picker stands; empty without a callback or selection.
+std::u16string StartFolderOf(const BROWSEINFOW& request)
+{
+    if (!request.lpfn)
+        return {};
+    static const ATOM registered = [] {
+        WNDCLASSEXW window_class{};
+        window_class.cbSize = sizeof window_class;
+        window_class.lpfnWndProc = PickerSelectionProc;
+        window_class.lpszClassName = u"TovariFolderPickerSelection";
+        return RegisterClassExW(&window_class);
+    }();
+    if (!registered)
+        return {};
+    const HWND picker =
+        CreateWindowExW(0, u"TovariFolderPickerSelection", u"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (!picker)
+        return {};
+    t_pickerSelection.clear();
+    request.lpfn(picker, BFFM_INITIALIZED, 0, request.lParam);
+    DestroyWindow(picker);
+    return std::exchange(t_pickerSelection, {});
+}
+
+} // namespace
+
 PIDLIST_ABSOLUTE SHBrowseForFolderW(BROWSEINFOW* request)
 {
     if (!request) {
@@ -162,8 +205,8 @@ PIDLIST_ABSOLUTE SHBrowseForFolderW(BROWSEINFOW* request)
     const std::shared_ptr<DesktopBackend> backend = GetDesktopBackend();
     if (!backend)
         return nullptr;
-    const std::optional<std::u16string> folder =
-        backend->chooseFolder(request->hwndOwner, request->lpszTitle ? request->lpszTitle : u"");
+    const std::optional<std::u16string> folder = backend->chooseFolder(
+        request->hwndOwner, request->lpszTitle ? request->lpszTitle : u"", StartFolderOf(*request));
     if (!folder)
         return nullptr;
     if (request->pszDisplayName) {

@@ -65,13 +65,18 @@ constexpr DWORD CC_FULLOPEN = 0x00000002;
 struct ITEMIDLIST;
 typedef ITEMIDLIST* PIDLIST_ABSOLUTE;
 typedef const ITEMIDLIST* PCIDLIST_ABSOLUTE;
+// The folder picker's callback: told BFFM_INITIALIZED (with BROWSEINFOW::lParam as `data`) before the picker
+// shows, it may send `hwnd` BFFM_SETSELECTIONW (wParam TRUE, lParam a UTF-16 path) to open the picker there.
+typedef int (*BFFCALLBACK)(HWND hwnd, UINT message, LPARAM lParam, LPARAM data);
+constexpr UINT BFFM_INITIALIZED = 1;
+constexpr UINT BFFM_SETSELECTIONW = WM_USER + 103;
 struct BROWSEINFOW {
     HWND hwndOwner;
     PCIDLIST_ABSOLUTE pidlRoot;
     LPWSTR pszDisplayName;
     LPCWSTR lpszTitle;
     UINT ulFlags;
-    void* lpfn;
+    BFFCALLBACK lpfn;
     LPARAM lParam;
     int iImage;
 };
@@ -158,7 +163,9 @@ public:
     virtual FileDialogAnswer chooseFile(const FileDialogRequest& request) = 0;
     // The colour, or none when cancelled; `custom` in and out.
     virtual std::optional<COLORREF> chooseColor(HWND owner, COLORREF initial, COLORREF custom[16], bool full_open) = 0;
-    virtual std::optional<std::u16string> chooseFolder(HWND owner, const std::u16string& title) = 0;
+    // The folder, or none when cancelled; the picker opens at `start_folder` (empty: the backend's choice).
+    virtual std::optional<std::u16string> chooseFolder(HWND owner, const std::u16string& title,
+                                                       const std::u16string& start_folder) = 0;
     // An address ("http://...", "mailto:..."), a document or a folder; false when nothing opened it.
     virtual bool open(const std::u16string& target) = 0;
     virtual void beep(UINT type) = 0;

@@ -661,6 +661,15 @@ BOOL IsWindowVisible(HWND hwnd)
     return (window->surface ? window->surface->isVisible() : window->visible) ? TRUE : FALSE;
 }
 
+BOOL IsIconic(HWND hwnd)
+{
+    std::shared_ptr<WindowObject> window = Find(hwnd);
+    if (!window)
+        return FALSE;
+    std::lock_guard guard(Table().lock);
+    return window->surface && window->surface->isMinimized() ? TRUE : FALSE;
+}
+
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD process_id)
 {
     std::shared_ptr<WindowObject> window = Find(hwnd);

@@ -275,6 +275,8 @@ TOVARI_EXPORT HWND SetParent(HWND hwnd, HWND parent);
 // ERROR_INVALID_WINDOW_HANDLE for no window of this process, else TRUE.
 TOVARI_EXPORT BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam);
 TOVARI_EXPORT BOOL IsWindowVisible(HWND hwnd);
+// TRUE while the desktop shows the window minimised (its surface says so); FALSE for a window of another process.
+TOVARI_EXPORT BOOL IsIconic(HWND hwnd);
 TOVARI_EXPORT DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD process_id);
 }
 
@@ -288,6 +290,7 @@ public:
     virtual RECT geometry() const = 0;
     virtual void setVisible(bool visible) = 0;
     virtual bool isVisible() const = 0;
+    virtual bool isMinimized() const { return false; }
     // Shows the window's pixels again (rect in window coordinates; NULL: all of them). Any thread.
     virtual void invalidate(const RECT* rect) = 0;
     // ShowWindow's command (minimise, maximise, restore, show without activating); by default shown or hidden.

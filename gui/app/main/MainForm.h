@@ -361,6 +361,7 @@ private:
     void OpenHandedOverProject(const std::string& path);
     bool WriteProjectFile(const std::string& file);
     void DeleteWorkingFolder();
+    // The product's name and the open project's place; the name alone for a project without a file.
     void ShowTitle(const String& path);
     void StartNewProject();
     static bool IsValidProjectName(const String& name);
@@ -368,4 +369,7 @@ private:
 
     // Paths handed over by second starts, opened one at a time from the message loop.
     std::vector<std::string> FHandedOver;
+    // Set once the run has made its first project: from then on the working folder's automatic save is the
+    // run's own, never a project of a run that did not close.
+    bool m_projectMade = false;
 };

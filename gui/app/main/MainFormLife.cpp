@@ -157,9 +157,16 @@ void TfrmMain::FormShow(TObject*)
     LoadMotionCatalogue();
     FillTransitionList();
     FillMotionList();
-    if (!FProgramArguments.empty() && FileExists(ToUtf16(FProgramArguments.front()))) {
-        OpenProject(FProgramArguments.front(), true);
-        Application->ProcessMessages();
+    if (!FProgramArguments.empty()) {
+        const std::string& argument = FProgramArguments.front();
+        if (FileExists(ToUtf16(argument))) {
+            OpenProject(argument, true);
+            Application->ProcessMessages();
+        } else {
+            // The user asked for a project: a start that silently shows an empty one would look like a lost file.
+            WriteLog(2, "No project file " + argument);
+            ShowGenerateMsgbox(u"No project file \"" + ToUtf16(argument) + u"\" was found.", kMsgboxOk);
+        }
     }
     if (FResumeProject == 1) {
         OpenProject(WorkingProjectFile(FProjectFolder), false);
@@ -169,6 +176,8 @@ void TfrmMain::FormShow(TObject*)
         } catch (const EAbort&) {
         }
         ProjectFileName.clear();
+        // The resumed project has no file yet: the working folder is no place to show the user.
+        ShowTitle({});
         ChangeMarker = kChangeMarkerResumed;
     } else if (FAutoOutput == 0 && FProgramArguments.empty()) {
         SaveProjectTo(FProjectFolder);
@@ -189,6 +198,8 @@ void TfrmMain::FormShow(TObject*)
     if (language >= 0 && language <= 2)
         SetStoryboardLanguage(language);
     FCurrentAlbum = 0;
+    // The language texts above replaced the total length that an open's refresh had already shown.
+    PostMessageW(Handle(), WM_UPDATECONTROLS, 0, 0);
 }
 
 void TfrmMain::RunAutoOutput()

@@ -39,7 +39,8 @@ constexpr char16_t kTempFolderName[] = u"Temp/";
 constexpr char16_t kOutputFolderName[] = u"OutPut/";
 // The save question of a project that was never saved under a name.
 constexpr char16_t kSaveQuestion[] = u"Do you want to save the project?";
-constexpr char16_t kOpenFilter[] = u"Tovari file (*.pss)|*.pss";
+// Project files first; the projects the demo maker and the output driver use are the same project in XML.
+constexpr char16_t kOpenFilter[] = u"Tovari file (*.pss)|*.pss|Tovari project in XML (*.xml)|*.xml";
 
 constexpr UINT FourCC(const char (&letters)[5])
 {
@@ -93,7 +94,12 @@ void TfrmMain::NewProject()
     if (!DirectoryExists(TempRoot()))
         CreateFolder(TempRoot());
     const String working = TempRoot() + u"/" + kWorkingProjectName;
-    if (FileExists(ToUtf16(WorkingProjectFile(ToUtf8(working))))) {
+    const bool savedBefore = FileExists(ToUtf16(WorkingProjectFile(ToUtf8(working))));
+    if (savedBefore && m_projectMade) {
+        // This run's own automatic save: only a run that did not close leaves a project to resume.
+        DeleteFolder(working);
+        CreateFolder(working);
+    } else if (savedBefore) {
         WriteLog(1, "Find abort project.");
         if (ShowGenerateMsgbox(GetHintStringW(kTextRestoreAbortedProject), kMsgboxYesNo) == IDYES) {
             FResumeProject = 1;
@@ -115,6 +121,7 @@ void TfrmMain::NewProject()
     CurrentDisk = TDisk::CreateIn(working);
     SetDisk(CurrentDisk->Rec());
     previous.reset();
+    m_projectMade = true;
     DefaultOutputSettings();
 }
 
@@ -141,8 +148,11 @@ void TfrmMain::DefaultOutputSettings()
     audio.FourCC = FourCC("AAC ");
     setting->SetCreateImage(-1);
     const String output = GetMyDocumentsPath() + u"iPodOutput";
+    // A new user's desktop may not have made the documents folder yet: the output folder comes with its parents.
+    std::error_code error;
+    std::filesystem::create_directories(ToUtf8(output), error);
     if (!DirectoryExists(output))
-        CreateFolder(output);
+        WriteLog(3, "Err to create dir->" + ToUtf8(output));
     setting->SetOutPath(output);
 }
 
@@ -150,13 +160,14 @@ bool TfrmMain::OpenProject(const std::string& Path, bool DeleteWorking)
 {
     const String path = ToUtf16(Path);
     WriteLog(1, "Open Project -->" + Path);
-    ShowTitle(path);
     std::unique_ptr<TDisk> previous;
     if (!OpenDisk(Path, previous)) {
         WriteLog(3, "Failed to load old project.");
         ShowGenerateMsgbox(u"The project \"" + path + u"\" could not be opened.", kMsgboxOk);
         return false;
     }
+    // The title names a file only once it is the open project: a failed open leaves the title as it was.
+    ShowTitle(path);
     // A project without an album becomes the open project in full and gets its first album, as New gives one:
     // leaving the previous project's file name behind would let the next Save write over that project.
     ProjectFileName = Path;
@@ -180,6 +191,8 @@ bool TfrmMain::OpenProject(const std::string& Path, bool DeleteWorking)
         FProjectFolder.clear();
     }
     ChangeMarker = -1;
+    // The buttons, the empty album's picture and the total length follow the opened album.
+    PostMessageW(Handle(), WM_UPDATECONTROLS, 0, 0);
     return true;
 }
 
@@ -203,7 +216,11 @@ bool TfrmMain::SaveProjectTo(const std::string& Folder)
     if (setting->OutFormat() < 3)
         setting->SetImageFile(output + name);
     const String file = folder + u"/" + name + kProjectExtension;
+    // The file names its own folder, so that opening it again finds the project where it was saved.
+    const String previousProjectPath = setting->ProjectPath();
+    setting->SetProjectPath(folder + u"/");
     if (!SaveDiskToXmlFile(CurrentDisk->Rec(), file.c_str())) {
+        setting->SetProjectPath(previousProjectPath);
         WriteLog(3, "failed to save XML file to disk!");
         ReportSaveFailure(file);
         return false;
@@ -263,21 +280,26 @@ int TfrmMain::SaveAsCopy(const std::string& Source, const std::string& Target)
     TSlide* firstAlbum = CurrentDisk->SlideCount() > 0 ? CurrentDisk->Slides(0) : nullptr;
     const String previousAlbumName = firstAlbum ? firstAlbum->Name() : String();
     const String previousTempPath = ProjectTempPath;
+    const String previousProjectPath = setting->ProjectPath();
     setting->SetName(name);
     CreateFolder(target);
     if (!DirectoryExists(target))
         WriteLog(3, "Err to create dir->" + ToUtf8(target));
     const bool copied = CopyFolder(source, target);
+    // A source without an output folder (a project made elsewhere) still gives the copy one.
+    CreateFolder(target + u"/" + kOutputFolderName);
     const String file = target + u"/" + name + kProjectExtension;
     const std::string found = FindProjectFile(ToUtf8(target));
     if (!found.empty() && ToUtf16(found) != name + kProjectExtension)
         MoveFileW((target + u"/" + ToUtf16(found)).c_str(), file.c_str());
     WriteLog(1, "SaveAs :The Temp Prject -->" + FProjectFolder + " The Des Projet-->NewFileName");
     SetProjectTempPath(target + u"/" + kTempFolderName);
+    setting->SetProjectPath(target + u"/");
     if (firstAlbum)
         firstAlbum->SetName(name);
     if (!copied || !SaveDiskToXmlFile(CurrentDisk->Rec(), file.c_str())) {
         setting->SetName(previousName);
+        setting->SetProjectPath(previousProjectPath);
         if (firstAlbum)
             firstAlbum->SetName(previousAlbumName);
         SetProjectTempPath(previousTempPath);
@@ -343,7 +365,8 @@ void TfrmMain::ClearViews()
 
 void TfrmMain::ShowTitle(const String& path)
 {
-    RzLabel2007->SetCaption(String(GetHintStringW(kTextProductTitle)) + u"   " + path);
+    const String product = GetHintStringW(kTextProductTitle);
+    RzLabel2007->SetCaption(path.empty() ? product : product + u"   " + path);
 }
 
 void TfrmMain::DeleteWorkingFolder()
@@ -362,7 +385,7 @@ void TfrmMain::StartNewProject()
 {
     ClearViews();
     NewProject();
-    RzLabel2007->SetCaption(GetHintStringW(kTextProductTitle));
+    ShowTitle({});
     btnNewSlideshowClick(nullptr);
     ChangeMarker = -1;
 }

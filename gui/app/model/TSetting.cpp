@@ -24,6 +24,16 @@ void TSetting::SetName(std::u16string_view value)
     StoreText(m_rec->m_Name, value);
 }
 
+std::u16string TSetting::ProjectPath() const
+{
+    return ReadText(m_rec->m_ProjectPath);
+}
+
+void TSetting::SetProjectPath(std::u16string_view value)
+{
+    StoreText(m_rec->m_ProjectPath, value);
+}
+
 std::u16string TSetting::OutPath() const
 {
     return ReadText(m_rec->m_OutPath);

@@ -33,6 +33,10 @@ public:
     std::u16string Name() const;
     // At most 63 units are kept.
     void SetName(std::u16string_view value);
+    // The project's folder, with a trailing separator: where the project file and its temporary folder lie. At
+    // most 259 units are kept.
+    std::u16string ProjectPath() const;
+    void SetProjectPath(std::u16string_view value);
     std::u16string OutPath() const;
     // At most 259 units are kept.
     void SetOutPath(std::u16string_view value);

@@ -36,6 +36,9 @@ bool ClaimSingleInstance(const ProgramArguments& arguments, HANDLE& mutex)
     if (running) {
         SetForegroundWindow(running);
         ShowWindow(running, SW_SHOW);
+        // SW_SHOW leaves a minimised window minimised. The desktop never maximises the main window (it covers
+        // the work area by its own placement), so the restore only brings it back from the task bar.
+        ShowWindow(running, SW_RESTORE);
     }
     if (mutex)
         CloseHandle(mutex);

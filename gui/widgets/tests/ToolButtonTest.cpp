@@ -21,7 +21,7 @@ public:
         ADD_FAILURE() << "colour dialog";
         return std::nullopt;
     }
-    std::optional<std::u16string> chooseFolder(HWND, const std::u16string&) override
+    std::optional<std::u16string> chooseFolder(HWND, const std::u16string&, const std::u16string&) override
     {
         ADD_FAILURE() << "folder dialog";
         return std::nullopt;

@@ -2,17 +2,23 @@
 #include <platform/com/DragDrop.h>
 #include <platform/qt/QtBridge.h>
 #include <platform/testing/GuiTestKit.h>
+#include <platform/testing/TempFolder.h>
 #include <platform/testing/TestDropTarget.h>
 #include <platform/testing/WindowFixture.h>
 #include <platform/win32/Clipboard.h>
 #include <platform/win32/Desktop.h>
 #include <platform/win32/DragDrop.h>
+#include <platform/win32/Messages.h>
+#include <platform/win32/Text.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -134,6 +140,68 @@ TEST_F(Desktop, ColourFolderShellAndBeep)
     EXPECT_EQ(desktop.beeps(), 1);
     desktop.answerMenu(7);
     EXPECT_EQ(ChoosePopupMenuItem(nullptr, {{7, u"Seven"}}, POINT{0, 0}), 7);
+}
+
+// A caller opens the folder picker at a folder of its choice through the picker's callback, as it must on the
+// desktop: the backend is asked to start there.
+TEST_F(Desktop, TheFolderPickerStartsWhereItsCallbackSelects)
+{
+    testkit::ScriptedDesktop desktop;
+    BROWSEINFOW browse{};
+    browse.lpszTitle = u"Choose a folder";
+    desktop.answerFolder(std::nullopt);
+    EXPECT_EQ(SHBrowseForFolderW(&browse), nullptr);
+
+    const std::u16string shows = u"/home/user/Shows";
+    browse.lParam = reinterpret_cast<LPARAM>(&shows);
+    browse.lpfn = [](HWND picker, UINT message, LPARAM, LPARAM data) {
+        if (message == BFFM_INITIALIZED)
+            SendMessageW(picker, BFFM_SETSELECTIONW, TRUE,
+                         reinterpret_cast<LPARAM>(reinterpret_cast<const std::u16string*>(data)->c_str()));
+        return 0;
+    };
+    desktop.answerFolder(std::nullopt);
+    EXPECT_EQ(SHBrowseForFolderW(&browse), nullptr);
+    EXPECT_EQ(desktop.folderStarts(), (std::vector<std::u16string>{u"", shows}));
+}
+
+// Qt's own dialogs as the desktop backend shows them: what the first modal dialog showed, then it is cancelled.
+struct ShownDialog {
+    QStringList filters;
+    QString folder;
+};
+
+template<typename Show>
+ShownDialog ShowAndCancel(Show show)
+{
+    ShownDialog shown;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&shown] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown.filters = dialog->nameFilters();
+        shown.folder = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    timer.start(10);
+    show();
+    return shown;
+}
+
+TEST_F(Desktop, QtDialogsShowFiltersAsWrittenAndOpenWhereAsked)
+{
+    const std::shared_ptr<DesktopBackend> qt = GetDesktopBackend();
+    ASSERT_NE(qt, nullptr);
+    FileDialogRequest request;
+    request.filters = {{u"Tovari file (*.pss)", u"*.pss"}, {u"Pictures", u"*.jpg;*.png"}};
+    const ShownDialog file = ShowAndCancel([&] { EXPECT_TRUE(qt->chooseFile(request).paths.empty()); });
+    EXPECT_EQ(file.filters.join(QStringLiteral("|")).toStdString(), "Tovari file (*.pss)|Pictures (*.jpg *.png)");
+
+    const TempFolder start;
+    const ShownDialog folder =
+        ShowAndCancel([&] { EXPECT_FALSE(qt->chooseFolder(nullptr, u"Choose", ToUtf16(start.root()))); });
+    EXPECT_EQ(folder.folder.toStdString(), QDir(QString::fromStdString(start.root())).absolutePath().toStdString());
 }
 
 TEST_F(Desktop, ClipboardTextRoundTrip)

@@ -99,6 +99,20 @@ TEST_F(QtWindows, TheWidgetShowsTheSurfacesWithChildrenInStackingOrder)
     EXPECT_EQ(WindowFromPoint(POINT{50, 30}), first.hwnd());
 }
 
+// As on the desktop, showing a minimised window leaves it minimised; only a restore brings it back.
+TEST_F(QtWindows, AMinimisedWindowComesBackOnlyWithARestore)
+{
+    ScriptedWindow top(TopWindow(RECT{0, 0, 120, 80}, u"Qt Minimised Top"), Solid(RGB(0, 0, 255)));
+    EXPECT_FALSE(IsIconic(top.hwnd()));
+    ShowWindow(top.hwnd(), SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(top.hwnd()));
+    ShowWindow(top.hwnd(), SW_SHOW);
+    EXPECT_TRUE(IsIconic(top.hwnd()));
+    ShowWindow(top.hwnd(), SW_RESTORE);
+    EXPECT_FALSE(IsIconic(top.hwnd()));
+    EXPECT_TRUE(WidgetOfWindow(top.hwnd())->isVisible());
+}
+
 TEST_F(QtWindows, AChildShowsInItsParentsClientAreaWhereverTheFrameEnds)
 {
     ScriptedWindow top(TopWindow(RECT{0, 0, 120, 80}, u"Qt Client Top"), Solid(RGB(0, 0, 255)));

@@ -21,7 +21,10 @@ public:
     std::vector<UINT> aligns;
     FileDialogAnswer chooseFile(const FileDialogRequest&) override { return {}; }
     std::optional<COLORREF> chooseColor(HWND, COLORREF, COLORREF*, bool) override { return std::nullopt; }
-    std::optional<std::u16string> chooseFolder(HWND, const std::u16string&) override { return std::nullopt; }
+    std::optional<std::u16string> chooseFolder(HWND, const std::u16string&, const std::u16string&) override
+    {
+        return std::nullopt;
+    }
     bool open(const std::u16string&) override { return false; }
     void beep(UINT) override {}
     int choosePopupMenuItem(HWND, const std::vector<PopupMenuItem>& items, POINT screen, UINT align) override

@@ -249,6 +249,8 @@ TEST_F(SaveDlgTest, TheFolderButtonTakesAFolderUnlessItIsOnADiscOrHasForbiddenCh
             EXPECT_TRUE(asked.empty());
         }
     }
+    // Each time the picker opened at the folder the Path box showed, not where the process stands.
+    EXPECT_EQ(desktop.folderStarts(), (std::vector<std::u16string>{projects, projects, projects, projects}));
 }
 
 TEST_F(SaveDlgTest, AForbiddenCharacterTypedIntoTheFolderBoxShowsAHintForAMomentAndIsDropped)

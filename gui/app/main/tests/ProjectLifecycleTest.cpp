@@ -3,11 +3,15 @@
 #include "MainWindowFixture.h"
 
 #include <engine/Pictrelle.h>
+#include <gui/widgets/TRzLabel.h>
 #include <platform/vcl/SysUtils.h>
+#include <platform/vcl/TImage.h>
 #include <resources/TextIds.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -36,6 +40,26 @@ protected:
         EXPECT_NE(SaveDiskToXmlFile(disk->Rec(), ToUtf16(file).c_str()), 0);
         return file;
     }
+    // A project file whose one album holds `pictures` pictures of five seconds each.
+    std::string writeAlbumProject(const std::string& name, int pictures)
+    {
+        const std::string folder = shows() + "/" + name;
+        std::filesystem::create_directories(folder);
+        const std::u16string tempPath = ProjectTempPath;
+        const std::unique_ptr<TDisk> disk = TDisk::CreateIn(ToUtf16(folder));
+        ProjectTempPath = tempPath;
+        TSlide* album = disk->AddSlide();
+        album->SetName(u"Beach");
+        for (int i = 0; i < pictures; ++i) {
+            TMedia* item = album->AddMedia(kMediaPicture);
+            item->SetFile(u"picture" + ToUtf16(std::to_string(i)) + u".jpg");
+            item->SetLength(INT64(5) * 10'000'000);
+        }
+        const std::string file = folder + "/" + name + ".pss";
+        EXPECT_NE(SaveDiskToXmlFile(disk->Rec(), ToUtf16(file).c_str()), 0);
+        return file;
+    }
+    std::u16string title() const { return m_window->RzLabel2007->Caption(); }
     // Creates and shows the window as a start with these arguments does.
     void openWith(std::vector<std::string> arguments)
     {
@@ -340,12 +364,49 @@ TEST_F(ProjectLifecycle, NewAsksBeforeReplacingAChangedProject)
     EXPECT_TRUE(exists(working()));
     EXPECT_FALSE(exists(workingFile()));
 
-    // Unchanged, with the automatic save in the working folder: the resume question comes again.
+    // Unchanged, with this run's own automatic save in the working folder: nothing is left to resume, so nothing
+    // is asked and the new project starts from an empty working folder.
     m_window->AutoSave();
-    answer({IDYES});
+    const size_t asked = questions().size();
     m_window->miNewClick(nullptr);
-    EXPECT_EQ(questions().back().text, text(kTextRestoreAbortedProject));
-    EXPECT_TRUE(exists(workingFile()));
+    EXPECT_EQ(questions().size(), asked);
+    EXPECT_TRUE(exists(working()));
+    EXPECT_FALSE(exists(workingFile()));
+}
+
+// The resume question belongs to a start after a run that did not close, never to New or Open in a normal run,
+// whose working folder holds the run's own automatic save.
+TEST_F(ProjectLifecycle, NewAndOpenInANormalRunDoNotOfferToResume)
+{
+    struct Case {
+        const char* name;
+        void (TfrmMain::*command)(TObject*);
+        bool changed;
+    };
+    const Case cases[] = {
+        {"New, unchanged", &TfrmMain::miNewClick, false},
+        {"New, changed, No", &TfrmMain::miNewClick, true},
+        {"Open, changed, No", &TfrmMain::Open1Click, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        open();
+        ASSERT_TRUE(exists(workingFile()));
+        if (c.changed) {
+            ChangeMarker = 7;
+            answer({IDNO});
+        }
+        testkit::ScriptedDesktop desktop;
+        if (c.command == &TfrmMain::Open1Click)
+            desktop.answerFile({});
+        (m_window->*c.command)(nullptr);
+        EXPECT_EQ(questions().size(), c.changed ? 1u : 0u);
+        EXPECT_FALSE(logged(" Info:\tFind abort project."));
+        EXPECT_EQ(m_window->FResumeProject, 0);
+        EXPECT_EQ(String(CurrentDisk->Slides(0)->Name()), u"Slideshow 1");
+        EXPECT_EQ(ChangeMarker, -1);
+    }
 }
 
 TEST_F(ProjectLifecycle, OpeningTheWorkingProjectFileKeepsTheWorkingFolder)
@@ -442,6 +503,181 @@ TEST_F(ProjectLifecycle, TheThirtyThirdAlbumIsRefused)
     m_window->btnNewSlideshowClick(nullptr);
     EXPECT_EQ(questions().back().text, text(kTextTooManySlideshows));
     EXPECT_EQ(CurrentDisk->SlideCount(), 32);
+}
+
+// The title names the project that is open: a file only once its open succeeded, and none for a project that
+// has no file (a new or a resumed one), whichever way the open came.
+TEST_F(ProjectLifecycle, TheTitleNamesTheOpenProject)
+{
+    const std::u16string product = text(kTextProductTitle);
+    const std::u16string broken = folder().write("broken.pss", "not a project");
+
+    // A failed open at the start leaves the new empty project, and its title, in place.
+    answer({IDOK});
+    openWith({ToUtf8(broken)});
+    EXPECT_EQ(title(), product);
+
+    // A failed open from the dialog, and one handed over, leave the open project named.
+    const std::string trip = writeProject("Trip", u"Beach");
+    testkit::ScriptedDesktop desktop;
+    desktop.answerFile({ToUtf16(trip)});
+    m_window->Open1Click(nullptr);
+    EXPECT_EQ(title(), product + u"   " + ToUtf16(trip));
+    desktop.answerFile({broken});
+    answer({IDOK});
+    m_window->Open1Click(nullptr);
+    EXPECT_EQ(title(), product + u"   " + ToUtf16(trip));
+    std::string bytes = ToUtf8(broken);
+    COPYDATASTRUCT record{0, DWORD(bytes.size()), bytes.data()};
+    answer({IDOK});
+    SendMessageW(m_window->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
+    testkit::Pump();
+    EXPECT_EQ(title(), product + u"   " + ToUtf16(trip));
+    EXPECT_EQ(ProjectFileName, trip);
+
+    // A resumed project has no file: the working folder is not shown.
+    reset();
+    leaveAbortedProject();
+    answer({IDYES});
+    open();
+    EXPECT_EQ(title(), product);
+}
+
+// Every open refreshes the window: the album's length and, for an album with pictures, no empty-album picture.
+TEST_F(ProjectLifecycle, TheWindowShowsTheOpenedAlbum)
+{
+    const std::u16string empty_length = text(kTextMainTotalLength) + u":00:00:00.00";
+    auto expectAlbumShown = [this, &empty_length] {
+        ASSERT_EQ(CurrentDisk->Slides(0)->MediaCount(), 8);
+        EXPECT_EQ(m_window->lblTotalLength->Caption().rfind(text(kTextMainTotalLength) + u":", 0), 0u)
+            << ToUtf8(m_window->lblTotalLength->Caption());
+        EXPECT_NE(m_window->lblTotalLength->Caption(), empty_length);
+        EXPECT_FALSE(m_window->ImgIPOD->Visible());
+    };
+    const std::string trip = writeAlbumProject("Trip", 8);
+    {
+        SCOPED_TRACE("the command line");
+        openWith({trip});
+        expectAlbumShown();
+    }
+    {
+        SCOPED_TRACE("the dialog");
+        m_window->miNewClick(nullptr);
+        testkit::Pump();
+        EXPECT_EQ(m_window->lblTotalLength->Caption(), empty_length);
+        EXPECT_TRUE(m_window->ImgIPOD->Visible());
+        testkit::ScriptedDesktop desktop;
+        desktop.answerFile({ToUtf16(trip)});
+        m_window->Open1Click(nullptr);
+        testkit::Pump();
+        expectAlbumShown();
+    }
+    {
+        SCOPED_TRACE("a hand-over");
+        m_window->miNewClick(nullptr);
+        testkit::Pump();
+        std::string bytes = trip;
+        COPYDATASTRUCT record{0, DWORD(bytes.size()), bytes.data()};
+        SendMessageW(m_window->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record));
+        testkit::Pump();
+        expectAlbumShown();
+    }
+    {
+        SCOPED_TRACE("a resumed project");
+        reset();
+        const std::string resumed = writeAlbumProject("Trip", 8);
+        std::filesystem::create_directories(working());
+        std::filesystem::copy_file(resumed, workingFile());
+        answer({IDYES});
+        open();
+        expectAlbumShown();
+    }
+}
+
+// A saved project names its own folder, so a later open finds nothing to warn about; each way of saving gives
+// the project its output folder.
+TEST_F(ProjectLifecycle, ASavedProjectNamesItsOwnFolder)
+{
+    enum class Save { SaveAsFromWorkingFolder, IntoAFolder, SaveAsOfAProjectMadeElsewhere };
+    const std::pair<const char*, Save> cases[] = {
+        {"Save As from the working folder", Save::SaveAsFromWorkingFolder},
+        {"a save into a folder", Save::IntoAFolder},
+        {"Save As of a project made elsewhere, without an output folder", Save::SaveAsOfAProjectMadeElsewhere},
+    };
+    for (const auto& [name, save] : cases) {
+        SCOPED_TRACE(name);
+        reset();
+        open();
+        const std::string saved = shows() + "/Trip";
+        if (save == Save::IntoAFolder) {
+            EXPECT_TRUE(m_window->SaveProjectTo(saved));
+        } else {
+            if (save == Save::SaveAsOfAProjectMadeElsewhere) {
+                const std::string made = writeProject("Made", u"Beach");
+                abandon();
+                std::filesystem::remove_all(working());
+                openWith({made});
+                ASSERT_FALSE(exists(shows() + "/Made/OutPut"));
+            }
+            answerName("Trip", shows());
+            m_window->miSaveasClick(nullptr);
+        }
+        EXPECT_TRUE(std::filesystem::is_directory(saved + "/OutPut"));
+        const std::string file = saved + "/Trip.pss";
+        std::ifstream stream(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        std::u16string stored(bytes.size() / 2, u'\0');
+        std::memcpy(stored.data(), bytes.data(), stored.size() * 2);
+        EXPECT_NE(stored.find(u"<ProjectPath>" + ToUtf16(saved) + u"/</ProjectPath>"), std::u16string::npos);
+
+        m_window->miNewClick(nullptr);
+        const size_t before = log().size();
+        testkit::ScriptedDesktop desktop;
+        desktop.answerFile({ToUtf16(file)});
+        m_window->Open1Click(nullptr);
+        ASSERT_EQ(ProjectFileName, file);
+        // The reader warns when the folder the file names is not the one it lies in.
+        for (size_t i = before; i < log().size(); ++i) {
+            const std::string& line = log()[i];
+            EXPECT_FALSE(line.find("WARN: ") != std::string::npos && line.find(saved) != std::string::npos) << line;
+        }
+    }
+}
+
+// A new user's desktop may have no documents folder yet; the default output folder comes all the same.
+TEST_F(ProjectLifecycle, TheDefaultOutputFolderIsMadeWithItsParents)
+{
+    std::filesystem::remove_all(folder().root() + "/home/Documents");
+    open();
+    EXPECT_TRUE(std::filesystem::is_directory(folder().root() + "/home/Documents/iPodOutput"));
+    EXPECT_EQ(std::u16string(CurrentDisk->Rec()->m_Setting.m_OutPath),
+              ToUtf16(folder().root() + "/home/Documents/iPodOutput"));
+}
+
+// A start with a project file that is not there says so, as the Open command does, and keeps the new project.
+TEST_F(ProjectLifecycle, AStartWithAMissingProjectFileSaysSo)
+{
+    const std::string missing = shows() + "/Gone/Gone.pss";
+    answer({IDOK});
+    openWith({missing});
+    ASSERT_EQ(questions().size(), 1u);
+    EXPECT_NE(questions()[0].text.find(ToUtf16(missing)), std::u16string::npos);
+    EXPECT_EQ(ProjectFileName, "");
+    EXPECT_EQ(String(CurrentDisk->Slides(0)->Name()), u"Slideshow 1");
+}
+
+// The Open dialog offers the project files first and the same projects in XML (the demo's) after them, each
+// filter named once.
+TEST_F(ProjectLifecycle, TheOpenDialogOffersProjectFilesThenXmlProjects)
+{
+    open();
+    testkit::ScriptedDesktop desktop;
+    desktop.answerFile({});
+    m_window->Open1Click(nullptr);
+    ASSERT_EQ(desktop.fileRequests().size(), 1u);
+    const std::vector<std::pair<std::u16string, std::u16string>> expected = {
+        {u"Tovari file (*.pss)", u"*.pss"}, {u"Tovari project in XML (*.xml)", u"*.xml"}};
+    EXPECT_EQ(desktop.fileRequests()[0].filters, expected);
 }
 
 } // namespace
