@@ -1,5 +1,6 @@
 #include <gui/app/startup/Startup.h>
 
+#include <platform/base/Diagnostics.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Handles.h>
 #include <platform/win32/Input.h>
@@ -46,6 +47,12 @@ bool ClaimSingleInstance(const ProgramArguments& arguments, HANDLE& mutex)
     if (running) {
         if (const std::optional<std::string> path = HandOverPath(arguments))
             SendHandOver(running, *path);
+        else if (!arguments.empty() && !arguments[0].empty())
+            // The running copy is not handed a path it could not open. This start has no window of its own to
+            // say so in, so it says so where it was started.
+            Diagnose(DiagnosticLevel::Error, "Tovari",
+                     "No project file \"%s\" was found; the running copy was brought to the front without it",
+                     arguments[0].c_str());
     }
     return false;
 }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <string>
 #include <vector>
 
@@ -100,6 +103,22 @@ TEST_F(SingleInstance, SecondStartWithoutAFileHandsOverNothing)
         EXPECT_EQ(startSecondCopy(argument), 0u);
         EXPECT_TRUE(s_received.empty());
     }
+}
+
+// A path that names no file is not handed over, but the start says so on its standard error, where the user who
+// typed it looks: it has no window of its own.
+TEST_F(SingleInstance, SecondStartWithAMissingFileSaysSoOnItsStandardError)
+{
+    makeMainWindow();
+    const std::string missing = m_folder.root() + "/Not here.pss";
+    const std::string errors = m_folder.root() + "/stderr.txt";
+    const std::u16string command = u"/bin/sh -c \"exec \\\"$0\\\" \\\"$1\\\" 2>\\\"$2\\\"\" \"" + ProgramFolder() +
+                                   u"/Tovari\" \"" + ToUtf16(missing) + u"\" \"" + ToUtf16(errors) + u"\"";
+    EXPECT_EQ(RunDelivering(command), 0u);
+    EXPECT_TRUE(s_received.empty());
+    std::ifstream file(errors);
+    const std::string said{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_NE(said.find("No project file \"" + missing + "\" was found"), std::string::npos) << said;
 }
 
 TEST_F(SingleInstance, SecondStartBeforeTheMainWindowExistsJustEnds)
