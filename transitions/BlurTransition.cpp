@@ -24,6 +24,8 @@ namespace {
 constexpr double kReducedSpread = 2.5;
 // The largest reduction: its block sums of premultiplied bytes stay exact in a float.
 constexpr int kMaxScale = 16;
+// The widest box passes made at full size, as one kernel per axis whose sums fit 16-bit lanes (255 * 5^3).
+constexpr int kMaxFullSizeBox = 2;
 
 // The half-width of the effect's box passes for `radius`, as the effect computes it (about three sigma).
 int BoxHalfWidth(uint32_t radius)
@@ -45,7 +47,7 @@ BlurPlan PlanBlur(int box)
 {
     BlurPlan plan;
     const double variance = double(box) * double(box + 1);
-    plan.scale = std::clamp(int(std::sqrt(variance) / kReducedSpread), 1, kMaxScale);
+    plan.scale = std::clamp(int(std::sqrt(variance) / kReducedSpread), box > kMaxFullSizeBox ? 2 : 1, kMaxScale);
     if (plan.scale == 1) {
         plan.half_widths = {box, box, box};
         return plan;
@@ -99,6 +101,27 @@ void AddPremultiplied(const uint8_t* row, int width, uint32_t* sums)
     }
 }
 
+// x / 255 rounded down, for x below 65536, in 16-bit lanes.
+inline uint16_t DivideBy255(uint16_t x)
+{
+    return uint16_t((x + 1 + (x >> 8)) >> 8);
+}
+
+// A row in premultiplied bytes; an opaque row (the usual one) is the same in both.
+void Premultiply(const uint8_t* row, int width, uint8_t* out)
+{
+    if (IsOpaque(row, width)) {
+        std::memcpy(out, row, size_t(width) * 4);
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        const uint16_t alpha = row[4 * x + 3];
+        for (int c = 0; c < 3; ++c)
+            out[4 * x + c] = uint8_t(DivideBy255(uint16_t(row[4 * x + c] * alpha + 127)));
+        out[4 * x + 3] = uint8_t(alpha);
+    }
+}
+
 // `picture` reduced by `scale` each way into premultiplied bytes: each pixel the mean of its block (the last
 // blocks of a row or column may be smaller).
 void Reduce(const CBitMapEx& picture, int scale, Plane& plane)
@@ -108,6 +131,12 @@ void Reduce(const CBitMapEx& picture, int scale, Plane& plane)
     plane.width = (width + scale - 1) / scale;
     plane.height = (height + scale - 1) / scale;
     plane.pixels.resize(size_t(plane.width) * size_t(plane.height) * 4);
+    if (scale == 1) {
+        for (int y = 0; y < height; ++y)
+            Premultiply(picture.Bits() + size_t(y) * size_t(picture.Stride()), width,
+                        plane.pixels.data() + size_t(y) * size_t(width) * 4);
+        return;
+    }
     std::vector<uint32_t> sums(size_t(width) * 4);
     for (int ly = 0; ly < plane.height; ++ly) {
         std::fill(sums.begin(), sums.end(), 0u);
@@ -194,6 +223,76 @@ void Transpose(const Plane& in, Plane& out)
     }
 }
 
+// The three box passes of half-width b as one kernel: 6b + 1 weights summing to (2b + 1)^3.
+std::vector<uint16_t> ThreeBoxKernel(int box)
+{
+    std::vector<uint16_t> kernel{1};
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<uint16_t> wider(kernel.size() + size_t(2 * box), 0);
+        for (size_t i = 0; i < kernel.size(); ++i) {
+            for (int j = 0; j <= 2 * box; ++j)
+                wider[i + size_t(j)] = uint16_t(wider[i + size_t(j)] + kernel[i]);
+        }
+        kernel = std::move(wider);
+    }
+    return kernel;
+}
+
+// out = the kernel over `count` bytes whose taps lie `step` bytes apart, each tap's bytes starting at taps[j];
+// rounded to bytes. The sums stay within 16 bits, so the loops run in 16-bit vector lanes.
+void ApplyKernel(const std::vector<uint16_t>& kernel, const uint8_t* const* taps, size_t count, uint16_t* sums,
+                 uint8_t* out)
+{
+    uint32_t divisor = 0;
+    for (const uint16_t weight : kernel)
+        divisor += weight;
+    std::fill(sums, sums + count, uint16_t(divisor / 2));
+    for (size_t j = 0; j < kernel.size(); ++j) {
+        const uint16_t weight = kernel[j];
+        const uint8_t* tap = taps[j];
+        for (size_t i = 0; i < count; ++i)
+            sums[i] = uint16_t(sums[i] + weight * tap[i]);
+    }
+    // sums / divisor rounded down, by a float product: the quotient's fraction is 0 or at least 1 / divisor, far
+    // above the product's error, so the nudge lands every integer quotient on its own side.
+    const float reciprocal = 1.0f / float(divisor);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = uint8_t(float(sums[i]) * reciprocal + 1e-4f);
+}
+
+// The three box passes of half-width `box` each way over the full-size plane, edge pixels repeated outwards.
+void BlurFullSize(Plane& plane, int box)
+{
+    const std::vector<uint16_t> kernel = ThreeBoxKernel(box);
+    const int reach = int(kernel.size() / 2);
+    const size_t row_bytes = size_t(plane.width) * 4;
+    std::vector<uint16_t> sums(row_bytes);
+    std::vector<const uint8_t*> taps(kernel.size());
+    // Along the rows, each row padded with copies of its end pixels.
+    std::vector<uint8_t> padded(row_bytes + size_t(reach) * 8);
+    for (int y = 0; y < plane.height; ++y) {
+        uint8_t* row = plane.pixels.data() + size_t(y) * row_bytes;
+        for (int i = 0; i < reach; ++i) {
+            std::memcpy(padded.data() + size_t(i) * 4, row, 4);
+            std::memcpy(padded.data() + size_t(reach) * 4 + row_bytes + size_t(i) * 4, row + row_bytes - 4, 4);
+        }
+        std::memcpy(padded.data() + size_t(reach) * 4, row, row_bytes);
+        for (size_t j = 0; j < kernel.size(); ++j)
+            taps[j] = padded.data() + j * 4;
+        ApplyKernel(kernel, taps.data(), row_bytes, sums.data(), row);
+    }
+    // Down the columns, into a second plane, the top and bottom rows repeated.
+    std::vector<uint8_t> blurred(plane.pixels.size());
+    for (int y = 0; y < plane.height; ++y) {
+        for (size_t j = 0; j < kernel.size(); ++j) {
+            const int source = std::clamp(y + int(j) - reach, 0, plane.height - 1);
+            taps[j] = plane.pixels.data() + size_t(source) * row_bytes;
+        }
+        ApplyKernel(kernel, taps.data(), row_bytes, sums.data(), blurred.data() + size_t(y) * row_bytes);
+    }
+    plane.pixels.swap(blurred);
+}
+
 // Where full-size position i falls between reduced samples: the two neighbours and the second one's weight in
 // 256ths (the reduced sample j stands at the centre of its block, (j + 0.5) * scale - 0.5).
 struct Between {
@@ -234,6 +333,12 @@ public:
         const BlurPlan plan = PlanBlur(box);
         m_blurred = true;
         Reduce(picture, plan.scale, m_plane);
+        m_straight.resize(size_t(picture.Width()) * 4);
+        if (plan.scale == 1) {
+            m_fullSize = true;
+            BlurFullSize(m_plane, box);
+            return;
+        }
         Plane turned;
         std::vector<uint32_t> first;
         std::vector<uint32_t> second;
@@ -245,7 +350,6 @@ public:
         m_rows = Positions(picture.Height(), m_plane.height, plan.scale);
         for (auto& row : m_wide)
             row.resize(size_t(picture.Width()) * 4);
-        m_straight.resize(size_t(picture.Width()) * 4);
         m_values.resize(size_t(picture.Width()) * 4);
     }
 
@@ -257,6 +361,8 @@ public:
             const uint8_t* row = m_picture.Bits() + size_t(y) * size_t(m_picture.Stride());
             return {row, IsOpaque(row, width)};
         }
+        if (m_fullSize)
+            return Straight(m_plane.pixels.data() + size_t(y) * size_t(width) * 4);
         const Between& between = m_rows[size_t(y)];
         const size_t upper_slot = Widened(between.first);
         const size_t lower_slot = Widened(between.second);
@@ -287,6 +393,23 @@ public:
     }
 
 private:
+    // A full-size row of premultiplied bytes in straight alpha; opaque rows are the same in both.
+    SeenRow Straight(const uint8_t* row)
+    {
+        const int width = m_picture.Width();
+        if (IsOpaque(row, width))
+            return {row, true};
+        uint8_t* out = m_straight.data();
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* in = row + 4 * x;
+            const float to_straight = in[3] > 0 ? 255.0f / float(in[3]) : 0.0f;
+            for (int c = 0; c < 3; ++c)
+                out[4 * x + c] = uint8_t(std::min(255.0f, float(in[c]) * to_straight + 0.5f));
+            out[4 * x + 3] = in[3];
+        }
+        return {out, false};
+    }
+
     // The slot holding reduced row `row` widened to full width in 256ths; two are kept, as consecutive output rows
     // share them.
     size_t Widened(int row)
@@ -313,6 +436,7 @@ private:
 
     const CBitMapEx& m_picture;
     bool m_blurred = false;
+    bool m_fullSize = false;
     Plane m_plane;
     std::vector<Between> m_columns;
     std::vector<Between> m_rows;
@@ -368,9 +492,10 @@ void CopyRowOpaque(uint8_t* target, const uint8_t* source, int width)
 void BlendRowAt(uint8_t* target, const uint8_t* source, int width, uint32_t alpha, bool target_has_alpha)
 {
     if (!target_has_alpha || IsOpaque(target, width)) {
-        const uint32_t keep = 255 - alpha;
+        const auto source_weight = uint16_t(alpha);
+        const auto target_weight = uint16_t(255 - alpha);
         for (int i = 0; i < width * 4; ++i)
-            target[i] = uint8_t((source[i] * alpha + target[i] * keep + 127) / 255);
+            target[i] = uint8_t(DivideBy255(uint16_t(source[i] * source_weight + target[i] * target_weight + 127)));
         // The alpha bytes stay opaque.
         for (int x = 0; x < width; ++x)
             target[4 * x + 3] = 255;
