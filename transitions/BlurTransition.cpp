@@ -19,13 +19,12 @@
 
 namespace {
 
-// The spread, in reduced pixels, below which a blur stays at full size: narrower blurs would show the
-// enlargement's straight segments.
-constexpr double kReducedSpread = 2.5;
 // The largest reduction: its block sums of premultiplied bytes stay exact in a float.
 constexpr int kMaxScale = 16;
-// The widest box passes made at full size, as one kernel per axis whose sums fit 16-bit lanes (255 * 5^3).
-constexpr int kMaxFullSizeBox = 2;
+// The box passes run as one kernel per axis whose sums must fit 16-bit lanes: the product of the three windows
+// 2k + 1 at most 257 (255 * 257 = 65535), which allows half-widths up to 2, 3 and 3.
+constexpr int kMaxKernelWeight = 257;
+constexpr int kMaxHalfWidth = 3;
 
 // The half-width of the effect's box passes for `radius`, as the effect computes it (about three sigma).
 int BoxHalfWidth(uint32_t radius)
@@ -40,31 +39,38 @@ struct BlurPlan {
     std::array<int, 3> half_widths{};
 };
 
-// Three box passes of half-width b spread a variance of b(b + 1) per axis; at scale s the reduction adds
+// Three box passes of half-width b spread a variance of b(b + 1) per axis. At scale s the reduction adds
 // (s^2 - 1) / 12 and the bilinear enlargement s^2 / 6 on average, and the reduced passes are worth s^2 times their
-// own. The three reduced half-widths are k or k + 1, whichever mix comes nearest.
+// own k(k + 1) / 3 each. The scale is the smallest whose passes can still make up the rest (the finer the reduced
+// picture, the more evenly the blur spreads); the half-widths are the three, k or k + 1 so that they keep the
+// passes' bell shape, that come nearest. At full size that is b three times.
 BlurPlan PlanBlur(int box)
 {
-    BlurPlan plan;
     const double variance = double(box) * double(box + 1);
-    plan.scale = std::clamp(int(std::sqrt(variance) / kReducedSpread), box > kMaxFullSizeBox ? 2 : 1, kMaxScale);
-    if (plan.scale == 1) {
-        plan.half_widths = {box, box, box};
-        return plan;
+    const auto spread = [](int k) { return double(k) * double(k + 1) / 3.0; };
+    const double widest = spread(kMaxHalfWidth - 1) + 2 * spread(kMaxHalfWidth);
+    BlurPlan plan;
+    double reduced = variance;
+    for (plan.scale = 1; plan.scale < kMaxScale; ++plan.scale) {
+        const double s2 = double(plan.scale) * double(plan.scale);
+        reduced = plan.scale == 1 ? variance : (variance - (s2 - 1.0) / 12.0 - s2 / 6.0) / s2;
+        if (reduced <= widest)
+            break;
     }
-    const double s2 = double(plan.scale) * double(plan.scale);
-    const double reduced = std::max(0.0, (variance - (s2 - 1.0) / 12.0 - s2 / 6.0) / s2);
-    const int k = int((std::sqrt(4.0 * reduced + 1.0) - 1.0) / 2.0);
-    int best_wider = 0;
     double best_error = 1e300;
-    for (int wider = 0; wider <= 3; ++wider) {
-        const double spread = ((3 - wider) * double(k) * (k + 1) + wider * double(k + 1) * (k + 2)) / 3.0;
-        if (std::abs(spread - reduced) < best_error) {
-            best_error = std::abs(spread - reduced);
-            best_wider = wider;
+    for (int first = 0; first <= kMaxHalfWidth; ++first) {
+        for (int second = first; second <= kMaxHalfWidth; ++second) {
+            for (int third = second; third <= std::min(first + 1, kMaxHalfWidth); ++third) {
+                if ((2 * first + 1) * (2 * second + 1) * (2 * third + 1) > kMaxKernelWeight)
+                    continue;
+                const double error = std::abs(spread(first) + spread(second) + spread(third) - reduced);
+                if (error < best_error) {
+                    best_error = error;
+                    plan.half_widths = {first, second, third};
+                }
+            }
         }
     }
-    plan.half_widths = {k + (best_wider >= 3), k + (best_wider >= 2), k + (best_wider >= 1)};
     return plan;
 }
 
@@ -159,78 +165,14 @@ void Reduce(const CBitMapEx& picture, int scale, Plane& plane)
     }
 }
 
-// out[x] = the sum of in[x - k .. x + k] per channel, the line's end pixels repeated outwards.
-void BoxSums(const uint32_t* in, uint32_t* out, int length, int k)
-{
-    uint32_t sum[4] = {0, 0, 0, 0};
-    for (int i = -k; i <= k; ++i) {
-        const uint32_t* pixel = in + 4 * std::clamp(i, 0, length - 1);
-        for (int c = 0; c < 4; ++c)
-            sum[c] += pixel[c];
-    }
-    for (int x = 0; x < length; ++x) {
-        const uint32_t* added = in + 4 * std::min(x + k + 1, length - 1);
-        const uint32_t* dropped = in + 4 * std::max(x - k, 0);
-        for (int c = 0; c < 4; ++c) {
-            out[4 * x + c] = sum[c];
-            sum[c] += added[c] - dropped[c];
-        }
-    }
-}
-
-// The three box passes along every row of `plane`, rounded once at the end.
-void BlurRows(Plane& plane, const std::array<int, 3>& half_widths, std::vector<uint32_t>& first,
-              std::vector<uint32_t>& second)
-{
-    const int width = plane.width;
-    first.resize(size_t(width) * 4);
-    second.resize(size_t(width) * 4);
-    float window = 1.0f;
-    for (const int k : half_widths)
-        window *= float(2 * k + 1);
-    // Exact in float: the sums stay below 255 * window, well inside 2^24 for the widths planned.
-    const float to_byte = 1.0f / window;
-    for (int y = 0; y < plane.height; ++y) {
-        uint8_t* row = plane.pixels.data() + size_t(y) * size_t(width) * 4;
-        for (int i = 0; i < width * 4; ++i)
-            first[size_t(i)] = row[i];
-        BoxSums(first.data(), second.data(), width, half_widths[0]);
-        BoxSums(second.data(), first.data(), width, half_widths[1]);
-        BoxSums(first.data(), second.data(), width, half_widths[2]);
-        for (int i = 0; i < width * 4; ++i)
-            row[i] = uint8_t(float(second[size_t(i)]) * to_byte + 0.5f);
-    }
-}
-
-// The plane with rows and columns exchanged.
-void Transpose(const Plane& in, Plane& out)
-{
-    out.width = in.height;
-    out.height = in.width;
-    out.pixels.resize(in.pixels.size());
-    const auto* source = reinterpret_cast<const uint32_t*>(in.pixels.data());
-    auto* target = reinterpret_cast<uint32_t*>(out.pixels.data());
-    // In tiles, so both sides stay in the cache.
-    constexpr int kTile = 32;
-    for (int y0 = 0; y0 < in.height; y0 += kTile) {
-        for (int x0 = 0; x0 < in.width; x0 += kTile) {
-            for (int y = y0; y < std::min(y0 + kTile, in.height); ++y) {
-                for (int x = x0; x < std::min(x0 + kTile, in.width); ++x)
-                    target[size_t(x) * size_t(in.height) + size_t(y)] =
-                        source[size_t(y) * size_t(in.width) + size_t(x)];
-            }
-        }
-    }
-}
-
-// The three box passes of half-width b as one kernel: 6b + 1 weights summing to (2b + 1)^3.
-std::vector<uint16_t> ThreeBoxKernel(int box)
+// The three box passes as one kernel: 1 + 2 (k1 + k2 + k3) weights summing to the product of the windows.
+std::vector<uint16_t> ThreeBoxKernel(const std::array<int, 3>& half_widths)
 {
     std::vector<uint16_t> kernel{1};
-    for (int pass = 0; pass < 3; ++pass) {
-        std::vector<uint16_t> wider(kernel.size() + size_t(2 * box), 0);
+    for (const int k : half_widths) {
+        std::vector<uint16_t> wider(kernel.size() + size_t(2 * k), 0);
         for (size_t i = 0; i < kernel.size(); ++i) {
-            for (int j = 0; j <= 2 * box; ++j)
+            for (int j = 0; j <= 2 * k; ++j)
                 wider[i + size_t(j)] = uint16_t(wider[i + size_t(j)] + kernel[i]);
         }
         kernel = std::move(wider);
@@ -238,20 +180,34 @@ std::vector<uint16_t> ThreeBoxKernel(int box)
     return kernel;
 }
 
-// out = the kernel over `count` bytes whose taps lie `step` bytes apart, each tap's bytes starting at taps[j];
-// rounded to bytes. The sums stay within 16 bits, so the loops run in 16-bit vector lanes.
-void ApplyKernel(const std::vector<uint16_t>& kernel, const uint8_t* const* taps, size_t count, uint16_t* sums,
-                 uint8_t* out)
+// Where the processor has AVX2, the byte loops below also come in a copy for its wider lanes; the bytes are the
+// same either way.
+#if defined(__x86_64__)
+#define WIDER_LANES __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDER_LANES
+#endif
+
+// out = the (symmetric) kernel over `count` bytes whose taps lie at taps[j]; rounded to bytes. The sums stay
+// within 16 bits, so the loops run in 16-bit vector lanes; the kernel's two halves share their weights.
+WIDER_LANES void ApplyKernel(const std::vector<uint16_t>& kernel, const uint8_t* const* taps, size_t count,
+                             uint16_t* sums, uint8_t* out)
 {
     uint32_t divisor = 0;
     for (const uint16_t weight : kernel)
         divisor += weight;
-    std::fill(sums, sums + count, uint16_t(divisor / 2));
-    for (size_t j = 0; j < kernel.size(); ++j) {
+    const size_t middle = kernel.size() / 2;
+    const uint16_t centre_weight = kernel[middle];
+    const uint8_t* centre = taps[middle];
+    const auto half = uint16_t(divisor / 2);
+    for (size_t i = 0; i < count; ++i)
+        sums[i] = uint16_t(half + centre_weight * centre[i]);
+    for (size_t j = 0; j < middle; ++j) {
         const uint16_t weight = kernel[j];
-        const uint8_t* tap = taps[j];
+        const uint8_t* before = taps[j];
+        const uint8_t* after = taps[kernel.size() - 1 - j];
         for (size_t i = 0; i < count; ++i)
-            sums[i] = uint16_t(sums[i] + weight * tap[i]);
+            sums[i] = uint16_t(sums[i] + weight * uint16_t(before[i] + after[i]));
     }
     // sums / divisor rounded down, by a float product: the quotient's fraction is 0 or at least 1 / divisor, far
     // above the product's error, so the nudge lands every integer quotient on its own side.
@@ -260,10 +216,18 @@ void ApplyKernel(const std::vector<uint16_t>& kernel, const uint8_t* const* taps
         out[i] = uint8_t(float(sums[i]) * reciprocal + 1e-4f);
 }
 
-// The three box passes of half-width `box` each way over the full-size plane, edge pixels repeated outwards.
-void BlurFullSize(Plane& plane, int box)
+// out = upper and lower (in 256ths) mixed by their weights (summing to 256), rounded to bytes.
+WIDER_LANES void MixRows(const uint16_t* upper, const uint16_t* lower, uint32_t upper_weight, uint32_t lower_weight,
+                         size_t count, uint8_t* out)
 {
-    const std::vector<uint16_t> kernel = ThreeBoxKernel(box);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = uint8_t((upper[i] * upper_weight + lower[i] * lower_weight + 32768u) >> 16);
+}
+
+// The three box passes each way over the plane, edge pixels repeated outwards.
+void BlurPlane(Plane& plane, const std::array<int, 3>& half_widths)
+{
+    const std::vector<uint16_t> kernel = ThreeBoxKernel(half_widths);
     const int reach = int(kernel.size() / 2);
     const size_t row_bytes = size_t(plane.width) * 4;
     std::vector<uint16_t> sums(row_bytes);
@@ -334,18 +298,11 @@ public:
         m_blurred = true;
         Reduce(picture, plan.scale, m_plane);
         m_straight.resize(size_t(picture.Width()) * 4);
+        BlurPlane(m_plane, plan.half_widths);
         if (plan.scale == 1) {
             m_fullSize = true;
-            BlurFullSize(m_plane, box);
             return;
         }
-        Plane turned;
-        std::vector<uint32_t> first;
-        std::vector<uint32_t> second;
-        BlurRows(m_plane, plan.half_widths, first, second);
-        Transpose(m_plane, turned);
-        BlurRows(turned, plan.half_widths, first, second);
-        Transpose(turned, m_plane);
         m_columns = Positions(picture.Width(), m_plane.width, plan.scale);
         m_rows = Positions(picture.Height(), m_plane.height, plan.scale);
         for (auto& row : m_wide)
@@ -373,9 +330,8 @@ public:
         uint8_t* out = m_straight.data();
         const size_t count = size_t(width) * 4;
         if (m_wideOpaque[upper_slot] && m_wideOpaque[lower_slot]) {
-            // Alpha 255 throughout: premultiplied and straight colours are the same, in 65536ths.
-            for (size_t i = 0; i < count; ++i)
-                out[i] = uint8_t((upper[i] * upper_weight + lower[i] * lower_weight + 32768u) >> 16);
+            // Alpha 255 throughout: premultiplied and straight colours are the same.
+            MixRows(upper, lower, upper_weight, lower_weight, count, out);
             return {out, true};
         }
         uint32_t* values = m_values.data();

@@ -119,7 +119,7 @@ TEST(BlurTransition, KeepsTheLookOfTheEffectsBlur)
                 }
             }
             const double mean = total_difference / (320.0 * 200 * 3);
-            // A blur at a reduced size spreads a little unevenly; by a few levels at the cells' edges at most.
+            // A blur at a reduced size spreads a little unevenly, most near the picture's edges: a few levels.
             EXPECT_LE(worst, 8);
             EXPECT_LE(mean, 0.5);
         }
