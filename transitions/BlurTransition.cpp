@@ -378,13 +378,22 @@ private:
         m_nextSlot ^= 1;
         m_wideRow[slot] = row;
         const uint8_t* in = m_plane.pixels.data() + size_t(row) * size_t(m_plane.width) * 4;
+        // Each reduced pixel spread to four 16-bit fields of one word, so a pixel mixes in two multiplications:
+        // a field holds at most 255 * 256 and never carries into the next.
+        m_spread.resize(size_t(m_plane.width));
+        for (size_t x = 0; x < m_spread.size(); ++x) {
+            const uint8_t* pixel = in + 4 * x;
+            m_spread[x] =
+                uint64_t(pixel[0]) | uint64_t(pixel[1]) << 16 | uint64_t(pixel[2]) << 32 | uint64_t(pixel[3]) << 48;
+        }
         uint16_t* out = m_wide[slot].data();
         for (size_t x = 0; x < m_columns.size(); ++x) {
             const Between& between = m_columns[x];
-            const uint8_t* left = in + 4 * between.first;
-            const uint8_t* right = in + 4 * between.second;
+            const uint64_t mixed = m_spread[size_t(between.first)] * (256 - between.weight) +
+                                   m_spread[size_t(between.second)] * between.weight;
+            // The fields in memory order are B, G, R, A, as the bytes were.
             for (int c = 0; c < 4; ++c)
-                out[4 * x + size_t(c)] = uint16_t(left[c] * (256 - between.weight) + right[c] * between.weight);
+                out[4 * x + size_t(c)] = uint16_t(mixed >> (16 * c));
         }
         m_wideOpaque[slot] = IsOpaque(in, m_plane.width);
         return slot;
@@ -396,6 +405,7 @@ private:
     Plane m_plane;
     std::vector<Between> m_columns;
     std::vector<Between> m_rows;
+    std::vector<uint64_t> m_spread;
     std::array<std::vector<uint16_t>, 2> m_wide;
     std::array<int, 2> m_wideRow{-1, -1};
     std::array<bool, 2> m_wideOpaque{false, false};
