@@ -21,9 +21,10 @@ namespace {
 
 // The largest reduction: its block sums of premultiplied bytes stay exact in a float.
 constexpr int kMaxScale = 16;
-// The box passes run as one kernel per axis whose sums must fit 16-bit lanes: the product of the three windows
-// 2k + 1 at most 257 (255 * 257 = 65535), which allows half-widths up to 2, 3 and 3.
-constexpr int kMaxKernelWeight = 257;
+// The box passes run as one kernel per axis whose sums, with half the divisor for rounding, must fit 16-bit
+// lanes: the product of the three windows 2k + 1 at most 255 (255 * 255 + 127 < 65536), which allows
+// half-widths up to 2, 3 and 3.
+constexpr int kMaxKernelWeight = 255;
 constexpr int kMaxHalfWidth = 3;
 
 // The half-width of the effect's box passes for `radius`, as the effect computes it (about three sigma).
