@@ -138,8 +138,13 @@ HRESULT DrawTransitionFrame(UINT total, const TransitionRec* rec, UINT n)
         const CustomFadeRec* fade = DesignedSlot(designed.m_Fade, slot);
         if (!fade)
             return 0;
-        if (n == 0)
-            return InitPngFrameFade(*rec, *fade);
+        if (n == 0) {
+            // Frame 0 makes the mask for the frames after it, and still shows a picture: left as it was, the
+            // output would flash the bare background between the two pictures.
+            const HRESULT hr = InitPngFrameFade(*rec, *fade);
+            g_para.m_Target.Blt(g_para.m_MotionA);
+            return hr;
+        }
         if (reversed)
             DrawCustomFadeFrame(*rec, g_para.m_MotionB, g_para.m_MotionA, *fade, total - n, total);
         else

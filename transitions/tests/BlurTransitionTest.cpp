@@ -3,6 +3,13 @@
 
 #include "FrameEffectTestSupport.h"
 
+#include <platform/gdiplus/Blur.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 TEST(BlurTransition, EndsShowThePicturesUnblurred)
 {
     FrameBitmaps frame(96, 64);
@@ -47,4 +54,74 @@ TEST(BlurTransition, BlursTheOutgoingPictureMoreAsItFades)
     EXPECT_LT(grey(110), 235);
     EXPECT_LT(grey(90), grey(100));
     EXPECT_LT(grey(100), grey(110));
+}
+
+namespace {
+
+// The frame as the GDI+ blur effect draws it, on full-size premultiplied copies: the look the transition keeps.
+void DrawWithTheEffect(FrameBitmaps& frame, uint32_t f, uint32_t total)
+{
+    const uint32_t g = total - f;
+    const BYTE fade = BYTE(g * 255 / total);
+    frame.Target().ClearImage(kBackground);
+    const auto blurred = [](CBitMapEx& copy, const CBitMapEx& picture, uint32_t radius) {
+        ASSERT_EQ(copy.Instance(picture.Width(), picture.Height(), Gdiplus::PixelFormat32bppARGB), Gdiplus::Ok);
+        std::memcpy(copy.Bits(), picture.Bits(), size_t(picture.Stride()) * size_t(picture.Height()));
+        Gdiplus::Blur blur;
+        const Gdiplus::BlurParams parameters{Gdiplus::REAL(radius), FALSE};
+        blur.SetParameters(&parameters);
+        copy.GetBitmap()->ApplyEffect(&blur, nullptr);
+    };
+    CBitMapEx focusing;
+    if (fade < 255) {
+        blurred(focusing, frame.Incoming(), g * 100 / total);
+        frame.Target().Blt(focusing);
+    }
+    CBitMapEx fading;
+    if (fade > 0) {
+        blurred(fading, frame.Outgoing(), f * 100 / total);
+        fading.SetAlpha(fade);
+        frame.Target().Blt(fading);
+    }
+}
+
+} // namespace
+
+TEST(BlurTransition, KeepsTheLookOfTheEffectsBlur)
+{
+    // Sharp-edged cells, the hardest case for a blur made at a reduced size; in the second pass with a
+    // transparent band across the incoming picture, as a fitted picture leaves, which must lend no colour.
+    for (const bool banded : {false, true}) {
+        SCOPED_TRACE(banded ? "transparent band" : "opaque");
+        FrameBitmaps frame(320, 200);
+        if (banded) {
+            for (int32_t y = 0; y < 40; ++y) {
+                for (int32_t x = 0; x < 320; ++x)
+                    FrameBitmaps::Set(frame.Incoming(), x, y, 0x00000000u);
+            }
+        }
+        FrameBitmaps reference(320, 200);
+        std::memcpy(reference.Incoming().Bits(), frame.Incoming().Bits(), size_t(320) * 200 * 4);
+        for (const uint32_t f : {1u, 2u, 3u, 6u, 12u, 19u, 22u, 23u, 24u}) {
+            SCOPED_TRACE("frame " + std::to_string(f));
+            frame.Draw(TransitionBlur, {1, 0, 0}, f, 25);
+            DrawWithTheEffect(reference, f, 25);
+            int worst = 0;
+            double total_difference = 0;
+            for (int32_t y = 0; y < 200; ++y) {
+                for (int32_t x = 0; x < 320; ++x) {
+                    for (int shift = 0; shift < 24; shift += 8) {
+                        const int difference =
+                            std::abs(int(frame.At(x, y) >> shift & 0xFF) - int(reference.At(x, y) >> shift & 0xFF));
+                        worst = std::max(worst, difference);
+                        total_difference += difference;
+                    }
+                }
+            }
+            const double mean = total_difference / (320.0 * 200 * 3);
+            // A blur at a reduced size spreads a little unevenly, most near the picture's edges: a few levels.
+            EXPECT_LE(worst, 8);
+            EXPECT_LE(mean, 0.5);
+        }
+    }
 }

@@ -71,7 +71,7 @@ protected:
         CustomEffects().m_Fade.m_Count = 1;
         return fade;
     }
-    // Frames 0 and n of 10 of fade slot 0.
+    // Frames 0 and n of 10 of fade slot 0, the target back to its background between them.
     void Play(UINT n, int id = 4000, int tile = 1, int rotation = 0)
     {
         TransitionRec rec{};
@@ -79,10 +79,22 @@ protected:
         rec.m_Tile = tile;
         rec.m_Rotation = rotation;
         ASSERT_EQ(DrawTransitionFrame(10, &rec, 0), 0);
-        EXPECT_TRUE(IsFlat(g_para.m_Target, kGreen)) << "frame 0 draws nothing";
+        EXPECT_TRUE(IsNear(g_para.m_Target, kRed)) << "frame 0 shows the outgoing picture";
         if (n > 0) {
+            ASSERT_EQ(g_para.m_Target.ClearImage(kGreen), Ok);
             EXPECT_EQ(DrawTransitionFrame(10, &rec, n), 0);
         }
+    }
+    // Every pixel of the target within 1 of `color`, as the fade's rounding leaves it.
+    static bool IsNear(const CBitMapEx& bitmap, uint32_t color)
+    {
+        for (int y = 0; y < bitmap.Height(); ++y) {
+            for (int x = 0; x < bitmap.Width(); ++x) {
+                if (!NearColor(PixelAt(bitmap, x, y), color, 1))
+                    return false;
+            }
+        }
+        return true;
     }
 
     TempFolder m_folder;
@@ -112,6 +124,35 @@ TEST_F(CustomFade, MaskPictureFittedTurnedOrMissing)
     EXPECT_GT(inked, 20);
     EXPECT_LT(inked, kW * kH / 2);
     EXPECT_EQ(PixelAt(target, 0, 0) >> 24, 0u);
+}
+
+// Whatever the fade's options, it starts on the outgoing picture and ends on the incoming one, played forwards
+// or reversed: no frame between two pictures is the bare background.
+TEST_F(CustomFade, FirstFrameShowsTheOutgoingPictureAndLastTheIncoming)
+{
+    struct Case {
+        const char* name;
+        int id;
+        UINT mixed;
+        UINT blackness;
+    };
+    const Case cases[] = {
+        {"plain", 4000, 0, 0},    {"mixed", 4000, 200, 0},          {"blackness", 4000, 0, 1},
+        {"reversed", 5000, 0, 0}, {"reversed mixed", 5000, 200, 0}, {"reversed blackness", 5000, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fade("half.png", c.mixed, c.blackness);
+        m_frame.Reset();
+        TransitionRec rec{};
+        rec.m_ID = c.id;
+        rec.m_Tile = 1;
+        ASSERT_EQ(DrawTransitionFrame(10, &rec, 0), 0);
+        EXPECT_TRUE(IsNear(g_para.m_Target, kRed)) << "first frame";
+        m_frame.Reset();
+        EXPECT_EQ(DrawTransitionFrame(10, &rec, 10), 0);
+        EXPECT_TRUE(IsNear(g_para.m_Target, kBlue)) << "last frame";
+    }
 }
 
 TEST_F(CustomFade, LastFrameShowsTheIncomingPictureAt254)
