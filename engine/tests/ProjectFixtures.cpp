@@ -233,6 +233,17 @@ DiskRec* MakeRichProject(int media_count, const std::u16string& root)
     return disk;
 }
 
+MenuRec* AddTwoButtonMenu(DiskRec& disk)
+{
+    if (!disk.m_Menus)
+        disk.m_Menus = NewRec<MenusRec>();
+    MenuRec* menu = AddItem(EnsureList(disk.m_Menus->m_Menus));
+    AddColor(menu->m_Body, 0xFF204060u, 10 * 1000000);
+    *AddItem(menu->m_Buttons) = ButtonRec{0.1f, 0.2f, 0.4f, 0.4f, 0, 0};
+    *AddItem(menu->m_Buttons) = ButtonRec{0.5f, 0.2f, 0.8f, 0.4f, 0, 1};
+    return menu;
+}
+
 namespace {
 
 #define SAME(field) EXPECT_EQ(expected.field, actual.field) << #field

@@ -13,6 +13,10 @@
 // under `root`. The caller frees it with FreeRec.
 DiskRec* MakeRichProject(int media_count, const std::u16string& root);
 
+// A menu of one second of plain colour whose two buttons, side by side, play the project's first and second
+// album. It is the project's menu list's last; the caller's project holds the two albums.
+MenuRec* AddTwoButtonMenu(DiskRec& disk);
+
 // Expects every saved field of the two trees to be equal (floats within 1e-6); computed fields are not
 // compared.
 void ExpectSameProject(const DiskRec& expected, const DiskRec& actual);

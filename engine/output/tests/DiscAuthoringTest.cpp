@@ -1,6 +1,7 @@
 // Disc runs through the real authoring tools: the engine's streams become a DVD folder through spumux2 and
 // DvdAuthor2, or a VCD or SVCD image through vcdximager, each checked with the programs that read them back.
 #include <engine/output/tests/OutputRunFixture.h>
+#include <engine/tests/DiscReadBack.h>
 
 #include <engine/base/ProcessFacts.h>
 #include <engine/base/TextFields.h>
@@ -70,23 +71,12 @@ protected:
             s.m_DefaultFormat = kind == kOutVcd ? 1 : 4;
             s.m_VideoFourCC = MakeFourCC('M', 'P', 'G', kind == kOutVcd ? '1' : '2');
         }
-        m_disk->m_Menus = NewRec<MenusRec>();
-        MenuRec* menu = AddItem(EnsureList(m_disk->m_Menus->m_Menus));
-        MediaRec* item = AddItem(menu->m_Body.m_Video.m_Media);
-        item->m_Type = kMediaColor;
-        item->m_Length = 10 * 1000000;
-        item->m_Parameter = new ColorRec{0xFF204060u, 0, 0, 0};
-        *AddItem(menu->m_Buttons) = ButtonRec{0.1f, 0.2f, 0.4f, 0.4f, 0, 0};
-        *AddItem(menu->m_Buttons) = ButtonRec{0.5f, 0.2f, 0.8f, 0.4f, 0, 1};
+        AddTwoButtonMenu(*m_disk);
     }
     // What dvdunauthor reads back from the folder: its dvdauthor document.
     std::string readBack(const std::string& video_ts) const
     {
-        const std::string folder = m_folder.root() + "/readback";
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        CommandOutput("cd '" + folder + "' && dvdunauthor '" + video_ts + "' > /dev/null 2>&1");
-        return ReadBytes(folder + "/dvdauthor.xml");
+        return ReadDvdDocument(video_ts, m_folder.root() + "/readback");
     }
     // Points the engine at a copy of the program folder whose StarBurn tool is the scripted stand-in, with its
     // scripts for the drive list, the image and the burn, and waits for the drive list to arrive.

@@ -13,10 +13,13 @@
 
 #include "CompositionFixture.h"
 #include "DeviceDatabaseReader.h"
+#include "DiscReadBack.h"
 #include "ProjectFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -68,6 +71,25 @@ protected:
         saveProject(5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 160, 120);
         m_disk->m_Setting.m_DeviceMode = 1;
         m_disk->m_Setting.m_SaveToDevice = 1;
+        resave();
+        return project();
+    }
+    // The fixture album of `width` x `height` pictures as a PAL DVD without a menu, with its image at ImageFile
+    // "Fixture" and its burn onto drive 0 by `burner`, labelled `volume`. The output folder is the project's own,
+    // as the demo and benchmark projects have it: the project file and its pictures lie beside the disc's folders.
+    fs::path saveDvdProject(int width, int height, int burner, const char16_t* volume)
+    {
+        saveProject(kOutDvd, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), width, height);
+        SettingRec& setting = m_disk->m_Setting;
+        setting.m_DefaultFormat = 8;
+        setting.m_NoMenu = 1;
+        setting.m_CreateImage = 1;
+        setting.m_BurnToDisk = 1;
+        setting.m_Burn = 0;
+        setting.m_Burner = burner;
+        CopyText(setting.m_Volume, volume);
+        CopyText(setting.m_OutPath, ToUtf16(m_root.root() + "/"));
+        CopyText(setting.m_ImageFile, ToUtf16(m_root.root() + "/Fixture"));
         resave();
         return project();
     }
@@ -296,22 +318,11 @@ TEST_F(OutputDriverTool, DvdWithItsImageAndItsBurnOntoAPseudoDrive)
     ASSERT_NE(mkdtemp(drive_folder), nullptr);
     const std::string drive = std::string("stdio:") + drive_folder + "/d.img";
     ScopedEnvironment drives("TOVARI_BURN_DRIVES", drive);
-    const fs::path project =
-        saveProject(kOutDvd, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 576);
+    const fs::path project = saveDvdProject(720, 576, 1, u"SHOW_DISC");
     SettingRec& setting = m_disk->m_Setting;
-    setting.m_DefaultFormat = 8;
-    setting.m_NoMenu = 1;
-    setting.m_CreateImage = 1;
-    setting.m_BurnToDisk = 1;
-    setting.m_Burn = 0;
-    setting.m_Burner = 1;
-    CopyText(setting.m_Volume, u"SHOW_DISC");
-    // The output folder is the project's, as the demo and benchmark projects have it: the project file, its
-    // pictures and anything else lying there stay off the disc, and stay as they were.
+    // The project file, its pictures and anything else lying in the output folder stay off the disc, and stay as
+    // they were.
     const std::string projectFolder = m_root.root();
-    CopyText(setting.m_OutPath, ToUtf16(projectFolder + "/"));
-    CopyText(setting.m_ImageFile, ToUtf16(projectFolder + "/Fixture"));
-    resave();
     std::ofstream(projectFolder + "/notes.txt") << "not for the disc";
 
     const std::string whole = m_root.root() + "/whole";
@@ -322,25 +333,20 @@ TEST_F(OutputDriverTool, DvdWithItsImageAndItsBurnOntoAPseudoDrive)
         EXPECT_EQ(result.exit_code, 0) << result.output << result.errors;
         EXPECT_EQ(result.output.find("FAILED"), std::string::npos) << result.output;
     }
-    const std::string image = CommandOutput("xorriso -indev '" + projectFolder + "/Fixture.iso' -find / 2>&1");
-    EXPECT_NE(image.find("'/VIDEO_TS/VIDEO_TS.IFO'"), std::string::npos) << image;
-    EXPECT_NE(image.find("Volume id    : 'SHOW_DISC'"), std::string::npos) << image;
+    const std::vector<std::string> dvd = FolderListing(projectFolder, {"AUDIO_TS", "VIDEO_TS"});
+    for (const char* file : {"/VIDEO_TS/VIDEO_TS.IFO", "/VIDEO_TS/VTS_01_1.VOB"})
+        EXPECT_NE(std::find(dvd.begin(), dvd.end(), file), dvd.end()) << file;
+    const DiscListing image = ReadDiscListing(projectFolder + "/Fixture.iso");
+    EXPECT_EQ(image.paths, dvd) << image.report;
+    EXPECT_EQ(image.volume, "SHOW_DISC") << image.report;
     // The volume recognition area from sector 16 holds UDF's descriptors, which DVD players read.
     const std::string iso = ToolFileContent(projectFolder + "/Fixture.iso");
     const std::string area = iso.size() > 24 * 2048 ? iso.substr(16 * 2048, 8 * 2048) : std::string();
     EXPECT_NE(area.find("BEA01"), std::string::npos);
     EXPECT_NE(area.find("NSR02"), std::string::npos);
-    const std::string disc = CommandOutput("xorriso -indev '" + drive + "' -find / 2>&1");
-    EXPECT_NE(disc.find("'/VIDEO_TS/VTS_01_1.VOB'"), std::string::npos) << disc;
-    EXPECT_NE(disc.find("Volume id    : 'SHOW_DISC'"), std::string::npos) << disc;
-    for (const std::string* found : {&image, &disc}) {
-        std::istringstream lines(*found);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("'/", 0) == 0 && line != "'/'") {
-                EXPECT_TRUE(line.rfind("'/VIDEO_TS", 0) == 0 || line.rfind("'/AUDIO_TS", 0) == 0) << line;
-            }
-        }
-    }
+    const DiscListing disc = ReadDiscListing(drive);
+    EXPECT_EQ(disc.paths, dvd) << disc.report;
+    EXPECT_EQ(disc.volume, "SHOW_DISC") << disc.report;
     EXPECT_EQ(ToolFileContent(projectFolder + "/notes.txt"), "not for the disc");
 
     const std::string withoutNero = m_root.root() + "/without-nero";
@@ -376,6 +382,73 @@ TEST_F(OutputDriverTool, DvdWithItsImageAndItsBurnOntoAPseudoDrive)
         EXPECT_NE(result.errors.find("'" + drive + "'"), std::string::npos) << result.errors;
     }
     fs::remove_all(drive_folder);
+}
+
+// A DVD of two albums and a menu, made as a user makes one from the project's own folder, which also holds the
+// project file, its pictures and a file of the user's: its image and its burn onto a `stdio:` drive named by a path
+// of the folder (longer than drive names once could be) hold the authored VIDEO_TS and AUDIO_TS and nothing else,
+// under the whole label the project gives; the burned disc plays as a DVD of two titles whose menu has a button
+// for each; the user's file is untouched, and the temporary folder holds only the pictures it held before.
+TEST_F(OutputDriverTool, TwoAlbumDvdWithAMenuIsImagedAndBurnedAlone)
+{
+    const std::string folder = m_root.root();
+    const std::string drive = "stdio:" + folder + "/burner/disc.img";
+    fs::create_directories(folder + "/burner");
+    ScopedEnvironment drives("TOVARI_BURN_DRIVES", drive);
+    saveDvdProject(160, 120, 0, u"ALPS_AND_SEA_26");
+    m_disk->m_Setting.m_NoMenu = 0;
+    SlideRec* second = AddAlbum(*m_disk, u"Second");
+    SetTransition(*AddPicture(second->m_Body, u"a.png", 160, 120, kSecond), 1, kSecond / 2);
+    AddPicture(second->m_Body, u"b.png", 160, 120, kSecond);
+    AddTwoButtonMenu(*m_disk);
+    resave();
+
+    const std::string notes = folder + "/notes.txt";
+    std::ofstream(notes) << "not for the disc";
+    const fs::file_time_type noted = fs::last_write_time(notes) - std::chrono::hours(24);
+    fs::last_write_time(notes, noted);
+    fs::create_directories(folder + "/user");
+    const auto namesIn = [](const std::string& path) {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    std::vector<std::string> expectedFolder = namesIn(folder);
+    const std::vector<std::string> pictures = namesIn(folder + "/Temp");
+    ASSERT_EQ(pictures, (std::vector<std::string>{"a.png", "b.png", "d.png"}));
+
+    const ToolRun result = run("--project '" + project().string() + "'");
+    ASSERT_EQ(result.exit_code, 0) << result.output << result.errors;
+    EXPECT_EQ(result.errors, "");
+    for (const char* done :
+         {"done: Album \"Fixture\"", "done: Album \"Second\"", "done: Disc image", "done: Burning the DVD disc"})
+        EXPECT_NE(result.output.find(done), std::string::npos) << done << "\n" << result.output;
+
+    const std::vector<std::string> dvd = FolderListing(folder, {"AUDIO_TS", "VIDEO_TS"});
+    for (const char* file : {"/VIDEO_TS/VIDEO_TS.IFO", "/VIDEO_TS/VTS_01_0.VOB", "/VIDEO_TS/VTS_01_1.VOB"})
+        EXPECT_NE(std::find(dvd.begin(), dvd.end(), file), dvd.end()) << file;
+    for (const std::string& medium : {folder + "/Fixture.iso", drive}) {
+        SCOPED_TRACE(medium);
+        const DiscListing disc = ReadDiscListing(medium);
+        EXPECT_EQ(disc.paths, dvd) << disc.report;
+        EXPECT_EQ(disc.volume, "ALPS_AND_SEA_26") << disc.report;
+    }
+    const TempFolder readBack;
+    const std::string played = ReadDvdDocument(drive.substr(std::string("stdio:").size()), readBack.root());
+    EXPECT_NE(played.find("<titlemap titleset=\"1\" title=\"2\"/>"), std::string::npos) << played;
+    EXPECT_NE(played.find("<button name=\"2\">"), std::string::npos) << played;
+    EXPECT_EQ(played.find("<button name=\"3\">"), std::string::npos) << played;
+
+    EXPECT_EQ(ToolFileContent(notes), "not for the disc");
+    EXPECT_EQ(fs::last_write_time(notes), noted);
+    // Beside the disc's folders and its image, only the files the test's run keeps of the driver's output.
+    for (const char* made : {"AUDIO_TS", "Fixture.iso", "VIDEO_TS", "tool-errors.txt", "tool-output.txt"})
+        expectedFolder.push_back(made);
+    std::sort(expectedFolder.begin(), expectedFolder.end());
+    EXPECT_EQ(namesIn(folder), expectedFolder);
+    EXPECT_EQ(namesIn(folder + "/Temp"), pictures);
 }
 
 // Ctrl-C, SIGTERM or SIGHUP in the middle of a long album cancels the run: exit 130, nothing left under the
