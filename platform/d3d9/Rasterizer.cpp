@@ -184,6 +184,21 @@ int64_t CeilDiv(int64_t numerator, int64_t denominator)
     return result;
 }
 
+// Blend with SRCALPHA / INVSRCALPHA: the same bytes as Blend, two channels at a time. The factors add up to 255, so
+// each channel's sum stays below 65535 (no carry into the next lane, no clamp needed) and the division by 255 is
+// exact as (y + 1 + (y >> 8)) >> 8 there.
+[[gnu::always_inline]] inline uint32_t BlendBySourceAlpha(uint32_t source, uint32_t destination)
+{
+    const uint32_t alpha = source >> 24;
+    const uint32_t inverse = 255 - alpha;
+    constexpr uint32_t kLanes = 0x00FF00FFu;
+    const auto lanes = [&](uint32_t s, uint32_t d) {
+        const uint32_t y = (s & kLanes) * alpha + (d & kLanes) * inverse + 0x007F007Fu;
+        return ((y + 0x00010001u + ((y >> 8) & kLanes)) >> 8) & kLanes;
+    };
+    return lanes(source, destination) | lanes(source >> 8, destination >> 8) << 8;
+}
+
 [[gnu::always_inline]] inline bool DepthPasses(D3DCMPFUNC function, float depth, float stored)
 {
     switch (function) {
@@ -257,7 +272,7 @@ struct Edge {
 class TriangleRasterizer {
 public:
     TriangleRasterizer(const DrawState& state, PixelPlane& target, DepthPlane* depth)
-        : m_state(state), m_target(target), m_depth(state.depthTest ? depth : nullptr)
+        : m_state(state), m_target(target), m_depth(state.depthTest ? depth : nullptr), m_context(state)
     {
     }
 
@@ -290,44 +305,47 @@ private:
         if (first_column > last_column || first_row > last_row)
             return;
 
-        const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step());
+        const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step(), m_depth != nullptr);
         static const std::array<SpanShader, 16> kSpanShaders = SpanShaders(std::make_index_sequence<16>());
         const SpanShader span =
             kSpanShaders[(m_depth ? kDepthTested : 0) | (attributes.affine ? kAffine : 0) |
                          (attributes.count == kColor ? kFlatColor : 0) | (m_state.blend ? kBlended : 0)];
         // Below this width stepping along a row costs less than three divisions.
         const bool narrow = last_column - first_column < 24;
+        // The edge functions at the first column's pixel centre, moved down a row at a time; their change along a
+        // row. All exact integers, so stepping gives what evaluating afresh would.
+        const int64_t column_step[3] = {edges[0].Step(), edges[1].Step(), edges[2].Step()};
+        int64_t row_start[3];
+        for (int e = 0; e < 3; ++e)
+            row_start[e] = edges[e].At(first_column * kSubpixel + kHalfPixel, first_row * kSubpixel + kHalfPixel);
         for (int64_t row = first_row; row <= last_row; ++row) {
-            const int64_t py = row * kSubpixel + kHalfPixel;
-            const int64_t px = first_column * kSubpixel + kHalfPixel;
+            const int64_t* start = row_start;
             // The span of the row inside all three edges. Narrow triangles walk it pixel by pixel; wide ones work
             // it out per edge from its linear form. Both give the same pixels.
             int64_t span_first = first_column;
             int64_t span_last = last_column;
-            int64_t start[3];
-            for (int e = 0; e < 3; ++e)
-                start[e] = edges[e].At(px, py);
             if (narrow) {
-                int64_t value[3] = {start[0] + edges[0].bias, start[1] + edges[1].bias, start[2] + edges[2].bias};
-                const auto inside = [&] { return (value[0] | value[1] | value[2]) >= 0; };
-                const auto advance = [&] {
-                    for (int e = 0; e < 3; ++e)
-                        value[e] += edges[e].Step();
-                };
-                while (span_first <= last_column && !inside()) {
-                    advance();
+                int64_t value0 = start[0] + edges[0].bias;
+                int64_t value1 = start[1] + edges[1].bias;
+                int64_t value2 = start[2] + edges[2].bias;
+                while (span_first <= last_column && (value0 | value1 | value2) < 0) {
+                    value0 += column_step[0];
+                    value1 += column_step[1];
+                    value2 += column_step[2];
                     ++span_first;
                 }
                 span_last = span_first;
-                while (span_last <= last_column && inside()) {
-                    advance();
+                while (span_last <= last_column && (value0 | value1 | value2) >= 0) {
+                    value0 += column_step[0];
+                    value1 += column_step[1];
+                    value2 += column_step[2];
                     ++span_last;
                 }
                 --span_last;
             } else {
                 for (int e = 0; e < 3; ++e) {
                     const int64_t value = start[e] + edges[e].bias;
-                    const int64_t step = edges[e].Step();
+                    const int64_t step = column_step[e];
                     if (step > 0)
                         span_first = std::max(span_first, first_column + CeilDiv(-value, step));
                     else if (step < 0)
@@ -336,16 +354,18 @@ private:
                         span_last = span_first - 1;
                 }
             }
-            if (span_first > span_last)
-                continue;
-            const int64_t offset = span_first - first_column;
-            // The attributes at the span's first pixel centre, then stepped pixel by pixel along the row.
-            double values[kAttributes];
-            attributes.At(double(start[1] + edges[1].Step() * offset), double(start[2] + edges[2].Step() * offset),
-                          values);
-            uint32_t* pixels = m_target.Row(static_cast<UINT>(row)) + span_first;
-            float* depths = m_depth ? m_depth->values.data() + size_t(row) * m_depth->width + span_first : nullptr;
-            (this->*span)(attributes, values, pixels, depths, span_last - span_first + 1);
+            if (span_first <= span_last) {
+                const int64_t offset = span_first - first_column;
+                // The attributes at the span's first pixel centre, then stepped pixel by pixel along the row.
+                double values[kAttributes];
+                attributes.At(double(start[1] + column_step[1] * offset), double(start[2] + column_step[2] * offset),
+                              values);
+                uint32_t* pixels = m_target.Row(static_cast<UINT>(row)) + span_first;
+                float* depths = m_depth ? m_depth->values.data() + size_t(row) * m_depth->width + span_first : nullptr;
+                (this->*span)(attributes, values, pixels, depths, span_last - span_first + 1);
+            }
+            for (int e = 0; e < 3; ++e)
+                row_start[e] += edges[e].dx * kSubpixel;
         }
     }
 
@@ -355,7 +375,8 @@ private:
 
     // Per-triangle constants of the interpolation a = a0 + l1 (a1 - a0) + l2 (a2 - a0), with l1 and l2 the
     // barycentric weights of vertices 1 and 2, and of its change from one pixel to the next along a row.
-    // Attributes equal at the three corners stay exact.
+    // Attributes equal at the three corners stay exact. Only what the span reads is worked out: depth when it is
+    // tested, 1 / w when it varies, the colour when the corners differ.
     struct Attributes {
         double inverse_area;
         double base[kAttributes];
@@ -366,9 +387,10 @@ private:
         bool affine;   // 1 / w equal at the corners: no division per pixel
         double w;      // w when affine
         uint32_t flat; // the colour when the corners have one
+        int first;     // the first attribute the span reads: kInverseW when depth is not tested
 
         Attributes(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area, int64_t step1,
-                   int64_t step2)
+                   int64_t step2, bool depth_tested)
             : inverse_area(1.0 / double(area))
         {
             const ScreenVertex* corners[3] = {&s0, &s1, &s2};
@@ -384,26 +406,29 @@ private:
                     flat_color = flat_color && corners[k]->color[c] == s0.color[c];
                 }
             }
+            count = flat_color ? kColor : kAttributes;
+            first = depth_tested ? kDepth : kInverseW;
             const double dl1 = double(step1) * inverse_area;
             const double dl2 = double(step2) * inverse_area;
-            for (int i = 0; i < kAttributes; ++i) {
+            for (int i = first; i < count; ++i) {
                 base[i] = value[0][i];
                 d1[i] = value[1][i] - value[0][i];
                 d2[i] = value[2][i] - value[0][i];
                 step[i] = dl1 * d1[i] + dl2 * d2[i];
             }
-            count = flat_color ? kColor : kAttributes;
             affine = d1[kInverseW] == 0 && d2[kInverseW] == 0;
             w = 1.0 / base[kInverseW];
-            flat = PackColor(s0.color);
+            flat = flat_color ? PackColor(s0.color) : 0;
         }
 
         void At(double e1, double e2, double* values) const
         {
             const double l1 = e1 * inverse_area;
             const double l2 = e2 * inverse_area;
-            for (int i = 0; i < count; ++i)
-                values[i] = base[i] + l1 * d1[i] + l2 * d2[i];
+            for (int i = first; i < count; ++i) {
+                if (i != kInverseW || !affine)
+                    values[i] = base[i] + l1 * d1[i] + l2 * d2[i];
+            }
         }
     };
 
@@ -413,38 +438,79 @@ private:
     template<int kFlags>
     void ShadeSpan(const Attributes& a, const double* start, uint32_t* pixels, float* depths, int64_t count) const
     {
-        double values[kAttributes];
-        std::copy(start, start + kAttributes, values);
-        const bool texture_only =
-            m_state.stage.colorOp == D3DTOP_SELECTARG1 && m_state.stage.colorArg1 == D3DTA_TEXTURE &&
-            m_state.stage.alphaOp == D3DTOP_SELECTARG1 && m_state.stage.alphaArg1 == D3DTA_TEXTURE;
-        constexpr int kVarying = (kFlags & kFlatColor) ? kColor : kAttributes;
+        // Everything the loop reads of the state is held in locals: a store through `pixels` might otherwise alias
+        // the state and reload it every pixel. The arithmetic per attribute is the same whatever is skipped.
+        const SpanContext& c = m_context;
+        constexpr bool kDepthOn = (kFlags & kDepthTested) != 0;
+        constexpr bool kPerspective = (kFlags & kAffine) == 0;
+        constexpr bool kVaryingColor = (kFlags & kFlatColor) == 0;
+        double z = kDepthOn ? start[kDepth] : 0;
+        double q = kPerspective ? start[kInverseW] : 0;
+        double u = start[kU];
+        double v = start[kV];
+        double color[4] = {};
+        if constexpr (kVaryingColor)
+            std::copy(start + kColor, start + kAttributes, color);
+        const double w_affine = a.w;
+        const uint32_t flat = a.flat;
         for (int64_t i = 0; i < count; ++i) {
             if (i > 0) {
-                for (int k = 0; k < kVarying; ++k)
-                    values[k] += a.step[k];
+                if constexpr (kDepthOn)
+                    z += a.step[kDepth];
+                if constexpr (kPerspective)
+                    q += a.step[kInverseW];
+                u += a.step[kU];
+                v += a.step[kV];
+                if constexpr (kVaryingColor) {
+                    for (int k = 0; k < 4; ++k)
+                        color[k] += a.step[kColor + k];
+                }
             }
-            if constexpr ((kFlags & kDepthTested) != 0) {
-                const float z = static_cast<float>(values[kDepth]);
-                if (!DepthPasses(m_state.depthFunc, z, depths[i]))
+            if constexpr (kDepthOn) {
+                const float depth = static_cast<float>(z);
+                const bool passes =
+                    c.depthFunc == D3DCMP_LESSEQUAL ? depth <= depths[i] : DepthPasses(c.depthFunc, depth, depths[i]);
+                if (!passes)
                     continue;
-                if (m_state.depthWrite)
-                    depths[i] = z;
+                if (c.depthWrite)
+                    depths[i] = depth;
             }
-            const double w = (kFlags & kAffine) ? a.w : 1.0 / values[kInverseW];
-            uint32_t diffuse = a.flat;
-            if constexpr ((kFlags & kFlatColor) == 0) {
-                double color[4];
-                for (int c = 0; c < 4; ++c)
-                    color[c] = values[kColor + c] * w;
-                diffuse = PackColor(color);
+            const double w = kPerspective ? 1.0 / q : w_affine;
+            uint32_t diffuse = flat;
+            if constexpr (kVaryingColor) {
+                double shaded[4];
+                for (int k = 0; k < 4; ++k)
+                    shaded[k] = color[k] * w;
+                diffuse = PackColor(shaded);
             }
-            const uint32_t texel = Sample(m_state.texture, values[kU] * w, values[kV] * w);
-            const uint32_t color = texture_only ? texel : StageColor(m_state.stage, diffuse, texel);
-            if constexpr ((kFlags & kBlended) != 0)
-                pixels[i] = Blend(color, pixels[i], m_state.sourceBlend, m_state.destinationBlend);
-            else
-                pixels[i] = color;
+            uint32_t texel = 0xFF000000u;
+            if (c.texels) {
+                // Inside the texture, as nearly every sample is, the index is the coordinate's whole part.
+                const double x = u * w * c.textureWidth;
+                const double y = v * w * c.textureHeight;
+                const int64_t column =
+                    x >= 0 && x < c.textureWidth ? static_cast<int64_t>(x) : Wrap(x, c.texture->width);
+                const int64_t row =
+                    y >= 0 && y < c.textureHeight ? static_cast<int64_t>(y) : Wrap(y, c.texture->height);
+                texel = c.texels[size_t(row) * c.texturePitch + size_t(column)];
+            }
+            uint32_t result;
+            switch (c.stage) {
+            case StageKind::Texture:
+                result = texel;
+                break;
+            case StageKind::TextureWithDiffuseAlpha:
+                result = (texel & 0x00FFFFFFu) | (diffuse & 0xFF000000u);
+                break;
+            default:
+                result = StageColor(c.stageState, diffuse, texel);
+                break;
+            }
+            if constexpr ((kFlags & kBlended) != 0) {
+                pixels[i] = c.blendBySourceAlpha ? BlendBySourceAlpha(result, pixels[i])
+                                                 : Blend(result, pixels[i], c.sourceBlend, c.destinationBlend);
+            } else
+                pixels[i] = result;
         }
     }
 
@@ -455,9 +521,60 @@ private:
         return {&TriangleRasterizer::ShadeSpan<int(kFlags)>...};
     }
 
+    // How texture stage 0 combines the texel and the diffuse colour, decided once per draw.
+    enum class StageKind {
+        Texture,                 // colour and alpha of the texel
+        TextureWithDiffuseAlpha, // the texel's colour, the diffuse alpha
+        General,
+    };
+
+    // What the span shader reads of the draw's state, copied once per draw.
+    struct SpanContext {
+        const PixelPlane* texture;
+        const uint32_t* texels; // null: no texture, opaque black
+        size_t texturePitch;
+        double textureWidth;
+        double textureHeight;
+        StageKind stage;
+        StageState stageState;
+        D3DCMPFUNC depthFunc;
+        bool depthWrite;
+        D3DBLEND sourceBlend;
+        D3DBLEND destinationBlend;
+        bool blendBySourceAlpha; // SRCALPHA / INVSRCALPHA, the blend the transitions use
+
+        explicit SpanContext(const DrawState& state)
+            : texture(state.texture),
+              texels(state.texture ? state.texture->values.data() : nullptr),
+              texturePitch(state.texture ? state.texture->pitch : 0),
+              textureWidth(state.texture ? double(state.texture->width) : 0),
+              textureHeight(state.texture ? double(state.texture->height) : 0),
+              stage(KindOf(state.stage)),
+              stageState(state.stage),
+              depthFunc(state.depthFunc),
+              depthWrite(state.depthWrite),
+              sourceBlend(state.sourceBlend),
+              destinationBlend(state.destinationBlend),
+              blendBySourceAlpha(state.sourceBlend == D3DBLEND_SRCALPHA &&
+                                 state.destinationBlend == D3DBLEND_INVSRCALPHA)
+        {
+        }
+
+        static StageKind KindOf(const StageState& stage)
+        {
+            const bool texture_color = stage.colorOp == D3DTOP_SELECTARG1 && stage.colorArg1 == D3DTA_TEXTURE;
+            if (!texture_color || stage.alphaOp != D3DTOP_SELECTARG1)
+                return StageKind::General;
+            if (stage.alphaArg1 == D3DTA_TEXTURE)
+                return StageKind::Texture;
+            return StageKind::TextureWithDiffuseAlpha;
+        }
+    };
+
     const DrawState& m_state;
     PixelPlane& m_target;
     DepthPlane* m_depth;
+    SpanContext m_context;
 };
 
 void Transform(const D3DMATRIX& matrix, double& x, double& y, double& z, double& w)
