@@ -306,67 +306,11 @@ private:
             return;
 
         const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step(), m_depth != nullptr);
-        static const std::array<SpanShader, 16> kSpanShaders = SpanShaders(std::make_index_sequence<16>());
-        const SpanShader span =
-            kSpanShaders[(m_depth ? kDepthTested : 0) | (attributes.affine ? kAffine : 0) |
-                         (attributes.count == kColor ? kFlatColor : 0) | (m_state.blend ? kBlended : 0)];
-        // Below this width stepping along a row costs less than three divisions.
-        const bool narrow = last_column - first_column < 24;
-        // The edge functions at the first column's pixel centre, moved down a row at a time; their change along a
-        // row. All exact integers, so stepping gives what evaluating afresh would.
-        const int64_t column_step[3] = {edges[0].Step(), edges[1].Step(), edges[2].Step()};
-        int64_t row_start[3];
-        for (int e = 0; e < 3; ++e)
-            row_start[e] = edges[e].At(first_column * kSubpixel + kHalfPixel, first_row * kSubpixel + kHalfPixel);
-        for (int64_t row = first_row; row <= last_row; ++row) {
-            const int64_t* start = row_start;
-            // The span of the row inside all three edges. Narrow triangles walk it pixel by pixel; wide ones work
-            // it out per edge from its linear form. Both give the same pixels.
-            int64_t span_first = first_column;
-            int64_t span_last = last_column;
-            if (narrow) {
-                int64_t value0 = start[0] + edges[0].bias;
-                int64_t value1 = start[1] + edges[1].bias;
-                int64_t value2 = start[2] + edges[2].bias;
-                while (span_first <= last_column && (value0 | value1 | value2) < 0) {
-                    value0 += column_step[0];
-                    value1 += column_step[1];
-                    value2 += column_step[2];
-                    ++span_first;
-                }
-                span_last = span_first;
-                while (span_last <= last_column && (value0 | value1 | value2) >= 0) {
-                    value0 += column_step[0];
-                    value1 += column_step[1];
-                    value2 += column_step[2];
-                    ++span_last;
-                }
-                --span_last;
-            } else {
-                for (int e = 0; e < 3; ++e) {
-                    const int64_t value = start[e] + edges[e].bias;
-                    const int64_t step = column_step[e];
-                    if (step > 0)
-                        span_first = std::max(span_first, first_column + CeilDiv(-value, step));
-                    else if (step < 0)
-                        span_last = std::min(span_last, first_column + FloorDiv(value, -step));
-                    else if (value < 0)
-                        span_last = span_first - 1;
-                }
-            }
-            if (span_first <= span_last) {
-                const int64_t offset = span_first - first_column;
-                // The attributes at the span's first pixel centre, then stepped pixel by pixel along the row.
-                double values[kAttributes];
-                attributes.At(double(start[1] + column_step[1] * offset), double(start[2] + column_step[2] * offset),
-                              values);
-                uint32_t* pixels = m_target.Row(static_cast<UINT>(row)) + span_first;
-                float* depths = m_depth ? m_depth->values.data() + size_t(row) * m_depth->width + span_first : nullptr;
-                (this->*span)(attributes, values, pixels, depths, span_last - span_first + 1);
-            }
-            for (int e = 0; e < 3; ++e)
-                row_start[e] += edges[e].dx * kSubpixel;
-        }
+        static const std::array<RowFiller, 16> kRowFillers = RowFillers(std::make_index_sequence<16>());
+        const RowFiller fill_rows =
+            kRowFillers[(m_depth ? kDepthTested : 0) | (attributes.affine ? kAffine : 0) |
+                        (attributes.count == kColor ? kFlatColor : 0) | (m_state.blend ? kBlended : 0)];
+        (this->*fill_rows)(edges, attributes, Box{first_column, last_column, first_row, last_row});
     }
 
     // The interpolated attributes: depth, 1 / w, u / w, v / w and the four colour channels divided by w.
@@ -420,23 +364,14 @@ private:
             w = 1.0 / base[kInverseW];
             flat = flat_color ? PackColor(s0.color) : 0;
         }
-
-        void At(double e1, double e2, double* values) const
-        {
-            const double l1 = e1 * inverse_area;
-            const double l2 = e2 * inverse_area;
-            for (int i = first; i < count; ++i) {
-                if (i != kInverseW || !affine)
-                    values[i] = base[i] + l1 * d1[i] + l2 * d2[i];
-            }
-        }
     };
 
     // What a span's pixels need, fixed per triangle so the loop over them carries no tests it does not need.
     enum SpanFlags { kDepthTested = 1, kAffine = 2, kFlatColor = 4, kBlended = 8 };
 
     template<int kFlags>
-    void ShadeSpan(const Attributes& a, const double* start, uint32_t* pixels, float* depths, int64_t count) const
+    [[gnu::always_inline]] void ShadeSpan(const Attributes& a, const double* start, uint32_t* pixels, float* depths,
+                                          int64_t count) const
     {
         // Everything the loop reads of the state is held in locals: a store through `pixels` might otherwise alias
         // the state and reload it every pixel. The arithmetic per attribute is the same whatever is skipped.
@@ -514,11 +449,103 @@ private:
         }
     }
 
-    using SpanShader = void (TriangleRasterizer::*)(const Attributes&, const double*, uint32_t*, float*, int64_t) const;
-    template<size_t... kFlags>
-    static constexpr std::array<SpanShader, sizeof...(kFlags)> SpanShaders(std::index_sequence<kFlags...>)
+    // The pixels of a triangle: the columns and rows its bounding box covers on the target.
+    struct Box {
+        int64_t first_column;
+        int64_t last_column;
+        int64_t first_row;
+        int64_t last_row;
+    };
+
+    // The rows of one triangle, with what its spans read fixed by kFlags.
+    template<int kFlags>
+    void FillRows(const Edge (&edges)[3], const Attributes& attributes, Box box) const
     {
-        return {&TriangleRasterizer::ShadeSpan<int(kFlags)>...};
+        const int64_t first_column = box.first_column, last_column = box.last_column;
+        // Below this width stepping along a row costs less than three divisions.
+        const bool narrow = last_column - first_column < 24;
+        // The edge functions at the first column's pixel centre, moved down a row at a time; their change along a
+        // row. All exact integers, so stepping gives what evaluating afresh would.
+        const int64_t column_step[3] = {edges[0].Step(), edges[1].Step(), edges[2].Step()};
+        const int64_t row_step[3] = {edges[0].dx * kSubpixel, edges[1].dx * kSubpixel, edges[2].dx * kSubpixel};
+        int64_t row_start[3];
+        for (int e = 0; e < 3; ++e)
+            row_start[e] = edges[e].At(first_column * kSubpixel + kHalfPixel, box.first_row * kSubpixel + kHalfPixel);
+        for (int64_t row = box.first_row; row <= box.last_row; ++row) {
+            const int64_t* start = row_start;
+            // The span of the row inside all three edges. Narrow triangles walk it pixel by pixel; wide ones work
+            // it out per edge from its linear form. Both give the same pixels.
+            int64_t span_first = first_column;
+            int64_t span_last = last_column;
+            if (narrow) {
+                int64_t value0 = start[0] + edges[0].bias;
+                int64_t value1 = start[1] + edges[1].bias;
+                int64_t value2 = start[2] + edges[2].bias;
+                while (span_first <= last_column && (value0 | value1 | value2) < 0) {
+                    value0 += column_step[0];
+                    value1 += column_step[1];
+                    value2 += column_step[2];
+                    ++span_first;
+                }
+                span_last = span_first;
+                while (span_last <= last_column && (value0 | value1 | value2) >= 0) {
+                    value0 += column_step[0];
+                    value1 += column_step[1];
+                    value2 += column_step[2];
+                    ++span_last;
+                }
+                --span_last;
+            } else {
+                for (int e = 0; e < 3; ++e) {
+                    const int64_t value = start[e] + edges[e].bias;
+                    const int64_t step = column_step[e];
+                    if (step > 0)
+                        span_first = std::max(span_first, first_column + CeilDiv(-value, step));
+                    else if (step < 0)
+                        span_last = std::min(span_last, first_column + FloorDiv(value, -step));
+                    else if (value < 0)
+                        span_last = span_first - 1;
+                }
+            }
+            if (span_first <= span_last) {
+                const int64_t offset = span_first - first_column;
+                // The attributes at the span's first pixel centre, then stepped pixel by pixel along the row.
+                double values[kAttributes];
+                AttributesAt<kFlags>(attributes, double(start[1] + column_step[1] * offset),
+                                     double(start[2] + column_step[2] * offset), values);
+                uint32_t* pixels = m_target.Row(static_cast<UINT>(row)) + span_first;
+                float* depths = m_depth ? m_depth->values.data() + size_t(row) * m_depth->width + span_first : nullptr;
+                ShadeSpan<kFlags>(attributes, values, pixels, depths, span_last - span_first + 1);
+            }
+            for (int e = 0; e < 3; ++e)
+                row_start[e] += row_step[e];
+        }
+    }
+
+    // The attributes a span reads at the pixel centre where the edge functions of vertices 1 and 2 are e1 and e2.
+    template<int kFlags>
+    [[gnu::always_inline]] static void AttributesAt(const Attributes& a, double e1, double e2, double* values)
+    {
+        const double l1 = e1 * a.inverse_area;
+        const double l2 = e2 * a.inverse_area;
+        const auto at = [&](int i) { values[i] = a.base[i] + l1 * a.d1[i] + l2 * a.d2[i]; };
+        if constexpr ((kFlags & kDepthTested) != 0)
+            at(kDepth);
+        if constexpr ((kFlags & kAffine) == 0)
+            at(kInverseW);
+        at(kU);
+        at(kV);
+        if constexpr ((kFlags & kFlatColor) == 0) {
+            for (int c = 0; c < 4; ++c)
+                at(kColor + c);
+        }
+    }
+
+    using RowFiller = void (TriangleRasterizer::*)(const Edge (&)[3], const Attributes&, Box) const;
+    template<size_t... kFlags>
+    static constexpr std::array<RowFiller, sizeof...(kFlags)> RowFillers(std::index_sequence<kFlags...>)
+    {
+        return {&TriangleRasterizer::FillRows<int(kFlags)>...};
     }
 
     // How texture stage 0 combines the texel and the diffuse colour, decided once per draw.
