@@ -276,33 +276,41 @@ public:
     {
     }
 
-    void Draw(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2) const
+    // The signed area of a triangle as Fill takes it, clockwise on screen: `swap` says to exchange corners 1 and 2
+    // first. 0 when it is culled or covers no area.
+    int64_t Orient(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, bool& swap) const
     {
         const int64_t area = (s1.x - s0.x) * (s2.y - s0.y) - (s2.x - s0.x) * (s1.y - s0.y);
-        if (area == 0)
-            return;
         // Positive area is clockwise on screen (y grows downwards).
-        if (area < 0) {
-            if (m_state.cull != D3DCULL_CCW)
-                Fill(s0, s2, s1, -area);
-        } else if (m_state.cull != D3DCULL_CW) {
-            Fill(s0, s1, s2, area);
-        }
+        swap = area < 0;
+        if (area < 0)
+            return m_state.cull != D3DCULL_CCW ? -area : 0;
+        return m_state.cull != D3DCULL_CW ? area : 0;
     }
 
-private:
-    void Fill(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area) const
+    // The target rows whose pixel centres a triangle's bounding box covers; first > last when none.
+    std::pair<int64_t, int64_t> Rows(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2) const
+    {
+        const int64_t min_y = std::min({s0.y, s1.y, s2.y});
+        const int64_t max_y = std::max({s0.y, s1.y, s2.y});
+        return {std::max<int64_t>(0, CeilDiv(min_y - kHalfPixel, kSubpixel)),
+                std::min<int64_t>(m_target.height - 1, FloorDiv(max_y - kHalfPixel, kSubpixel))};
+    }
+
+    // Fills the pixels of a clockwise triangle (Orient) on the rows from `row_min` to `row_max`. A pixel gets the
+    // same value whichever rows are asked for at a time.
+    void Fill(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area, int64_t row_min,
+              int64_t row_max) const
     {
         const Edge edges[3] = {Edge(s1, s2), Edge(s2, s0), Edge(s0, s1)};
         const int64_t min_x = std::min({s0.x, s1.x, s2.x});
         const int64_t max_x = std::max({s0.x, s1.x, s2.x});
-        const int64_t min_y = std::min({s0.y, s1.y, s2.y});
-        const int64_t max_y = std::max({s0.y, s1.y, s2.y});
         const int64_t first_column = std::max<int64_t>(0, CeilDiv(min_x - kHalfPixel, kSubpixel));
         const int64_t last_column = std::min<int64_t>(m_target.width - 1, FloorDiv(max_x - kHalfPixel, kSubpixel));
-        const int64_t first_row = std::max<int64_t>(0, CeilDiv(min_y - kHalfPixel, kSubpixel));
-        const int64_t last_row = std::min<int64_t>(m_target.height - 1, FloorDiv(max_y - kHalfPixel, kSubpixel));
-        if (first_column > last_column || first_row > last_row)
+        const auto [first_row, last_row] = Rows(s0, s1, s2);
+        const int64_t top = std::max(first_row, row_min);
+        const int64_t bottom = std::min(last_row, row_max);
+        if (first_column > last_column || top > bottom)
             return;
 
         const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step(), m_depth != nullptr);
@@ -310,9 +318,10 @@ private:
         const RowFiller fill_rows =
             kRowFillers[(m_depth ? kDepthTested : 0) | (attributes.affine ? kAffine : 0) |
                         (attributes.count == kColor ? kFlatColor : 0) | (m_state.blend ? kBlended : 0)];
-        (this->*fill_rows)(edges, attributes, Box{first_column, last_column, first_row, last_row});
+        (this->*fill_rows)(edges, attributes, Box{first_column, last_column, top, bottom});
     }
 
+private:
     // The interpolated attributes: depth, 1 / w, u / w, v / w and the four colour channels divided by w.
     static constexpr int kAttributes = 8;
     enum Attribute { kDepth, kInverseW, kU, kV, kColor };
@@ -604,6 +613,15 @@ private:
     SpanContext m_context;
 };
 
+// Rows filled together: some 100 rows of target, depth and texture in reach at once.
+constexpr int64_t kBandRows = 32;
+
+// A triangle waiting for its bands: corner ids (screen vertices, then clipped corners), clockwise, and its area.
+struct QueuedTriangle {
+    size_t corner[3];
+    int64_t area;
+};
+
 void Transform(const D3DMATRIX& matrix, double& x, double& y, double& z, double& w)
 {
     const double in[4] = {x, y, z, w};
@@ -657,6 +675,10 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
     // vertex among six triangles. Kept per thread from draw to draw.
     thread_local std::vector<uint8_t> t_outside;
     thread_local std::vector<ScreenVertex> t_screen;
+    // The clipped triangles' corners (ids from vertex_count on), the triangles to fill and each band's of them.
+    thread_local std::vector<ScreenVertex> t_clippedScreen;
+    thread_local std::vector<QueuedTriangle> t_queued;
+    thread_local std::vector<std::vector<uint32_t>> t_bands;
     if (t_outside.size() < vertex_count) {
         t_outside.resize(vertex_count);
         t_screen.resize(vertex_count);
@@ -679,7 +701,37 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         t_outside[i] = outside;
     }
 
+    // The triangles are filled band by band of rows, each band's in drawing order, so every pixel sees the same
+    // triangles in the same order as drawn one by one. A grid's triangles come column by column; a band keeps the
+    // rows they touch in the caches and the address translation buffers, which whole-height columns of a large
+    // target do not fit.
     const TriangleRasterizer rasterizer(state, target, depth);
+    const size_t band_count = (size_t(target.height) + kBandRows - 1) / kBandRows;
+    if (t_bands.size() < band_count)
+        t_bands.resize(band_count);
+    for (size_t band = 0; band < band_count; ++band)
+        t_bands[band].clear();
+    t_queued.clear();
+    t_clippedScreen.clear();
+    const auto vertex = [&](size_t id) -> const ScreenVertex& {
+        return id < vertex_count ? t_screen[id] : t_clippedScreen[id - vertex_count];
+    };
+    const auto queue = [&](size_t a, size_t b, size_t c) {
+        bool swap = false;
+        const int64_t area = rasterizer.Orient(vertex(a), vertex(b), vertex(c), swap);
+        if (area == 0)
+            return;
+        if (swap)
+            std::swap(b, c);
+        const auto [first_row, last_row] = rasterizer.Rows(vertex(a), vertex(b), vertex(c));
+        if (first_row > last_row)
+            return;
+        const auto id = uint32_t(t_queued.size());
+        t_queued.push_back({{a, b, c}, area});
+        for (int64_t band = first_row / kBandRows; band <= last_row / kBandRows; ++band)
+            t_bands[size_t(band)].push_back(id);
+    };
+
     ClipVertex polygon[kMaxPolygon];
     ClipVertex clipped[kMaxPolygon];
     for (size_t first = 0; first + 2 < triangles.size(); first += 3) {
@@ -688,7 +740,7 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         if ((outside[0] | outside[1] | outside[2]) & kNotFinite)
             continue;
         if ((outside[0] | outside[1] | outside[2]) == 0) {
-            rasterizer.Draw(t_screen[corners[0]], t_screen[corners[1]], t_screen[corners[2]]);
+            queue(corners[0], corners[1], corners[2]);
             continue;
         }
         // All three beyond one plane: nothing of it is left.
@@ -703,17 +755,25 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         }
         if (count < 3)
             continue;
-        ScreenVertex screen[kMaxPolygon];
         bool visible = true;
-        for (int i = 0; i < count && visible; ++i) {
+        for (int i = 0; i < count && visible; ++i)
             visible = polygon[i].w > 0;
-            if (visible)
-                screen[i] = Project(polygon[i], target.width, target.height);
-        }
         if (!visible)
             continue;
+        const size_t base = vertex_count + t_clippedScreen.size();
+        for (int i = 0; i < count; ++i)
+            t_clippedScreen.push_back(Project(polygon[i], target.width, target.height));
         for (int i = 1; i + 1 < count; ++i)
-            rasterizer.Draw(screen[0], screen[i], screen[i + 1]);
+            queue(base, base + size_t(i), base + size_t(i) + 1);
+    }
+
+    for (size_t band = 0; band < band_count; ++band) {
+        const int64_t top = int64_t(band) * kBandRows;
+        for (const uint32_t id : t_bands[band]) {
+            const QueuedTriangle& triangle = t_queued[id];
+            rasterizer.Fill(vertex(triangle.corner[0]), vertex(triangle.corner[1]), vertex(triangle.corner[2]),
+                            triangle.area, top, top + kBandRows - 1);
+        }
     }
 }
 
