@@ -679,9 +679,15 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
     thread_local std::vector<ScreenVertex> t_clippedScreen;
     thread_local std::vector<QueuedTriangle> t_queued;
     thread_local std::vector<std::vector<uint32_t>> t_bands;
-    if (t_outside.size() < vertex_count) {
-        t_outside.resize(vertex_count);
-        t_screen.resize(vertex_count);
+    // One look-up of each: every use of a thread-local in a shared library asks the runtime for its address.
+    std::vector<uint8_t>& outside_planes = t_outside;
+    std::vector<ScreenVertex>& screen = t_screen;
+    std::vector<ScreenVertex>& clipped_screen = t_clippedScreen;
+    std::vector<QueuedTriangle>& queued = t_queued;
+    std::vector<std::vector<uint32_t>>& bands = t_bands;
+    if (outside_planes.size() < vertex_count) {
+        outside_planes.resize(vertex_count);
+        screen.resize(vertex_count);
     }
     for (size_t i = 0; i < vertex_count; ++i) {
         uint8_t outside = 0;
@@ -694,11 +700,11 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         if (!outside) {
             // Inside every plane w is positive, but for a vertex at the eye itself (w = 0), which draws nothing.
             if (vertices[i].w > 0)
-                t_screen[i] = Project(vertices[i], target.width, target.height);
+                screen[i] = Project(vertices[i], target.width, target.height);
             else
                 outside = kNotFinite;
         }
-        t_outside[i] = outside;
+        outside_planes[i] = outside;
     }
 
     // The triangles are filled band by band of rows, each band's in drawing order, so every pixel sees the same
@@ -707,14 +713,14 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
     // target do not fit.
     const TriangleRasterizer rasterizer(state, target, depth);
     const size_t band_count = (size_t(target.height) + kBandRows - 1) / kBandRows;
-    if (t_bands.size() < band_count)
-        t_bands.resize(band_count);
+    if (bands.size() < band_count)
+        bands.resize(band_count);
     for (size_t band = 0; band < band_count; ++band)
-        t_bands[band].clear();
-    t_queued.clear();
-    t_clippedScreen.clear();
+        bands[band].clear();
+    queued.clear();
+    clipped_screen.clear();
     const auto vertex = [&](size_t id) -> const ScreenVertex& {
-        return id < vertex_count ? t_screen[id] : t_clippedScreen[id - vertex_count];
+        return id < vertex_count ? screen[id] : clipped_screen[id - vertex_count];
     };
     const auto queue = [&](size_t a, size_t b, size_t c) {
         bool swap = false;
@@ -726,17 +732,17 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         const auto [first_row, last_row] = rasterizer.Rows(vertex(a), vertex(b), vertex(c));
         if (first_row > last_row)
             return;
-        const auto id = uint32_t(t_queued.size());
-        t_queued.push_back({{a, b, c}, area});
+        const auto id = uint32_t(queued.size());
+        queued.push_back({{a, b, c}, area});
         for (int64_t band = first_row / kBandRows; band <= last_row / kBandRows; ++band)
-            t_bands[size_t(band)].push_back(id);
+            bands[size_t(band)].push_back(id);
     };
 
     ClipVertex polygon[kMaxPolygon];
     ClipVertex clipped[kMaxPolygon];
     for (size_t first = 0; first + 2 < triangles.size(); first += 3) {
         const uint32_t corners[3] = {triangles[first], triangles[first + 1], triangles[first + 2]};
-        const uint8_t outside[3] = {t_outside[corners[0]], t_outside[corners[1]], t_outside[corners[2]]};
+        const uint8_t outside[3] = {outside_planes[corners[0]], outside_planes[corners[1]], outside_planes[corners[2]]};
         if ((outside[0] | outside[1] | outside[2]) & kNotFinite)
             continue;
         if ((outside[0] | outside[1] | outside[2]) == 0) {
@@ -760,17 +766,17 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
             visible = polygon[i].w > 0;
         if (!visible)
             continue;
-        const size_t base = vertex_count + t_clippedScreen.size();
+        const size_t base = vertex_count + clipped_screen.size();
         for (int i = 0; i < count; ++i)
-            t_clippedScreen.push_back(Project(polygon[i], target.width, target.height));
+            clipped_screen.push_back(Project(polygon[i], target.width, target.height));
         for (int i = 1; i + 1 < count; ++i)
             queue(base, base + size_t(i), base + size_t(i) + 1);
     }
 
     for (size_t band = 0; band < band_count; ++band) {
         const int64_t top = int64_t(band) * kBandRows;
-        for (const uint32_t id : t_bands[band]) {
-            const QueuedTriangle& triangle = t_queued[id];
+        for (const uint32_t id : bands[band]) {
+            const QueuedTriangle& triangle = queued[id];
             rasterizer.Fill(vertex(triangle.corner[0]), vertex(triangle.corner[1]), vertex(triangle.corner[2]),
                             triangle.area, top, top + kBandRows - 1);
         }
