@@ -30,6 +30,12 @@ HRESULT WriteVertexBuffer(ComPtr<IDirect3DVertexBuffer9>& field, UINT length, DW
     return D3D_OK;
 }
 
+// The grid builder divides by columns - 1 and rows - 1, and 16-bit indices name at most 65536 vertices.
+bool IsBuildableGrid(GridSize grid)
+{
+    return grid.columns >= 2 && grid.rows >= 2 && int64_t(grid.columns) * grid.rows <= kIndexRange;
+}
+
 // The six corners of one cell, and their texture coordinates.
 struct Cell {
     float left, right, top, bottom;
@@ -94,8 +100,7 @@ HRESULT BuildGridMesh(int32_t columns, int32_t rows, float halfWidth, float half
     const EffectDeviceState& state = EffectDevice();
     if (!state.device)
         return D3DERR_INVALIDCALL;
-    // The builder divides by columns - 1 and rows - 1, and 16-bit indices name at most 65536 vertices.
-    if (columns < 2 || rows < 2 || int64_t(columns) * rows > kIndexRange)
+    if (!IsBuildableGrid({columns, rows}))
         return E_INVALIDARG;
     const size_t count = size_t(columns) * rows;
     ComPtr<IDirect3DVertexBuffer9> vertex_buffer;
@@ -103,22 +108,9 @@ HRESULT BuildGridMesh(int32_t columns, int32_t rows, float halfWidth, float half
                                                       D3DPOOL_MANAGED, vertex_buffer.put(), nullptr);
     if (FAILED(result))
         return result;
-    {
-        const LockedVertices<MeshVertex> grid(vertex_buffer.get(), count);
-        if (!grid)
-            return D3DERR_INVALIDCALL;
-        for (int32_t i = 0; i < columns; ++i) {
-            for (int32_t j = 0; j < rows; ++j) {
-                MeshVertex& vertex = grid[size_t(j) * columns + i];
-                vertex.x = halfWidth * (float(2 * i) / float(columns - 1)) - halfWidth;
-                vertex.y = halfHeight * (float(2 * (rows - 1 - j)) / float(rows - 1)) - halfHeight;
-                vertex.z = 0.0f;
-                vertex.diffuse = 0xFF000000u;
-                vertex.u = state.uScale * float(i) / float(columns - 1);
-                vertex.v = state.vScale * float(j) / float(rows - 1);
-            }
-        }
-    }
+    if (const HRESULT written = ResetGridVertices(vertex_buffer.get(), {columns, rows}, halfWidth, halfHeight);
+        FAILED(written))
+        return written;
 
     // Room for columns * rows * 6 indices; the (columns - 1) * (rows - 1) cells fill the first part.
     const UINT length = UINT(count * 6 * sizeof(uint16_t));
@@ -142,6 +134,29 @@ HRESULT BuildGridMesh(int32_t columns, int32_t rows, float halfWidth, float half
     index_buffer->Unlock();
     vertices = vertex_buffer;
     indices = index_buffer;
+    return D3D_OK;
+}
+
+HRESULT ResetGridVertices(IDirect3DVertexBuffer9* vertices, GridSize grid, float halfWidth, float halfHeight)
+{
+    if (!IsBuildableGrid(grid))
+        return E_INVALIDARG;
+    const LockedVertices<MeshVertex> locked(vertices, size_t(grid.Vertices()));
+    if (!locked)
+        return D3DERR_INVALIDCALL;
+    const EffectDeviceState& state = EffectDevice();
+    const int32_t columns = grid.columns, rows = grid.rows;
+    for (int32_t i = 0; i < columns; ++i) {
+        for (int32_t j = 0; j < rows; ++j) {
+            MeshVertex& vertex = locked[size_t(j) * columns + i];
+            vertex.x = halfWidth * (float(2 * i) / float(columns - 1)) - halfWidth;
+            vertex.y = halfHeight * (float(2 * (rows - 1 - j)) / float(rows - 1)) - halfHeight;
+            vertex.z = 0.0f;
+            vertex.diffuse = 0xFF000000u;
+            vertex.u = state.uScale * float(i) / float(columns - 1);
+            vertex.v = state.vScale * float(j) / float(rows - 1);
+        }
+    }
     return D3D_OK;
 }
 

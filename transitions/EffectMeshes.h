@@ -40,6 +40,10 @@ struct GridSize {
 // Nothing half made is left in the fields.
 HRESULT BuildGridMesh(int32_t columns, int32_t rows, float halfWidth, float halfHeight,
                       ComPtr<IDirect3DVertexBuffer9>& vertices, ComPtr<IDirect3DIndexBuffer9>& indices);
+// Puts the vertices of a grid that BuildGridMesh made back where it made them, in the same buffer: an effect that
+// moves the flat grid anew every frame keeps its buffers instead of making them again. E_INVALIDARG for a grid
+// BuildGridMesh would not make, D3DERR_INVALIDCALL when the buffer is missing or too small.
+HRESULT ResetGridVertices(IDirect3DVertexBuffer9* vertices, GridSize grid, float halfWidth, float halfHeight);
 // Two triangles over the frame into quadBuffer, diffuse opaque black, texture coordinates up to
 // (uScale * uRepeat, vScale * vRepeat).
 HRESULT BuildBackgroundQuad(float halfWidth, float halfHeight, float uRepeat, float vRepeat);

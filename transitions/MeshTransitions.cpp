@@ -43,6 +43,20 @@ void DrawFadingOverIncoming(IDirect3DDevice9& device, EffectDeviceState& state, 
     DrawGrid(device, state.gridVertices.get(), state.gridIndices.get(), state.outgoingTexture.get(), grid);
 }
 
+// The outgoing grid in gridVertices and the incoming one in quadBuffer, made once at frame 0 and put back flat by
+// ResetTwoGrids before each frame moves them.
+void BuildTwoGrids(EffectDeviceState& state, GridSize grid, float halfWidth, float halfHeight)
+{
+    BuildGridMesh(grid.columns, grid.rows, halfWidth, halfHeight, state.gridVertices, state.gridIndices);
+    BuildGridMesh(grid.columns, grid.rows, halfWidth, halfHeight, state.quadBuffer, state.gridIndices2);
+}
+
+void ResetTwoGrids(EffectDeviceState& state, GridSize grid, float halfWidth, float halfHeight)
+{
+    ResetGridVertices(state.gridVertices.get(), grid, halfWidth, halfHeight);
+    ResetGridVertices(state.quadBuffer.get(), grid, halfWidth, halfHeight);
+}
+
 // A grid effect with the incoming background and a persisting outgoing grid moved by `move`.
 int32_t RunMovingGrid(FrameEffectFn owner, CBitMapEx* bitmaps, uint32_t frame, uint32_t total, GridSize grid,
                       const std::function<void(MeshVertex&)>& move)
@@ -118,9 +132,9 @@ int32_t Transition3DSwirl(const EffectParams*, CBitMapEx* bitmaps, uint32_t fram
     const float share = float(frame) / float(total);
     const float rest = float(total - frame) / float(total);
     EffectSteps steps;
+    steps.build = [&](EffectDeviceState& state) { BuildTwoGrids(state, kGrid, hw, hh); };
     steps.update = [&](EffectDeviceState& state) {
-        BuildGridMesh(kGrid.columns, kGrid.rows, hw, hh, state.gridVertices, state.gridIndices);
-        BuildGridMesh(kGrid.columns, kGrid.rows, hw, hh, state.quadBuffer, state.gridIndices2);
+        ResetTwoGrids(state, kGrid, hw, hh);
         const LockedVertices<MeshVertex> outgoing(state.gridVertices.get(), size_t(kGrid.Vertices()));
         for (MeshVertex& vertex : outgoing) {
             SetAlpha(vertex, AlphaLevel(rest));
@@ -149,9 +163,9 @@ int32_t Transition3DWarp(const EffectParams*, CBitMapEx* bitmaps, uint32_t frame
     const float a = 5.0f * strength / float(grid.columns);
     const float b = 5.0f * strength / float(grid.rows);
     EffectSteps steps;
+    steps.build = [&](EffectDeviceState& state) { BuildTwoGrids(state, grid, size.halfWidth, size.halfHeight); };
     steps.update = [&](EffectDeviceState& state) {
-        BuildGridMesh(grid.columns, grid.rows, size.halfWidth, size.halfHeight, state.gridVertices, state.gridIndices);
-        BuildGridMesh(grid.columns, grid.rows, size.halfWidth, size.halfHeight, state.quadBuffer, state.gridIndices2);
+        ResetTwoGrids(state, grid, size.halfWidth, size.halfHeight);
         const uint32_t alpha = AlphaLevel(float(total - frame) / float(total));
         for (IDirect3DVertexBuffer9* buffer : {state.gridVertices.get(), state.quadBuffer.get()}) {
             const LockedVertices<MeshVertex> vertices(buffer, size_t(grid.Vertices()));

@@ -184,6 +184,21 @@ int64_t CeilDiv(int64_t numerator, int64_t denominator)
     return result;
 }
 
+// Blend with SRCALPHA / INVSRCALPHA: the same bytes as Blend, two channels at a time. The factors add up to 255, so
+// each channel's sum stays below 65535 (no carry into the next lane, no clamp needed) and the division by 255 is
+// exact as (y + 1 + (y >> 8)) >> 8 there.
+[[gnu::always_inline]] inline uint32_t BlendBySourceAlpha(uint32_t source, uint32_t destination)
+{
+    const uint32_t alpha = source >> 24;
+    const uint32_t inverse = 255 - alpha;
+    constexpr uint32_t kLanes = 0x00FF00FFu;
+    const auto lanes = [&](uint32_t s, uint32_t d) {
+        const uint32_t y = (s & kLanes) * alpha + (d & kLanes) * inverse + 0x007F007Fu;
+        return ((y + 0x00010001u + ((y >> 8) & kLanes)) >> 8) & kLanes;
+    };
+    return lanes(source, destination) | lanes(source >> 8, destination >> 8) << 8;
+}
+
 [[gnu::always_inline]] inline bool DepthPasses(D3DCMPFUNC function, float depth, float stored)
 {
     switch (function) {
@@ -257,105 +272,64 @@ struct Edge {
 class TriangleRasterizer {
 public:
     TriangleRasterizer(const DrawState& state, PixelPlane& target, DepthPlane* depth)
-        : m_state(state), m_target(target), m_depth(state.depthTest ? depth : nullptr)
+        : m_state(state), m_target(target), m_depth(state.depthTest ? depth : nullptr), m_context(state)
     {
     }
 
-    void Draw(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2) const
+    // The signed area of a triangle as Fill takes it, clockwise on screen: `swap` says to exchange corners 1 and 2
+    // first. 0 when it is culled or covers no area.
+    int64_t Orient(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, bool& swap) const
     {
         const int64_t area = (s1.x - s0.x) * (s2.y - s0.y) - (s2.x - s0.x) * (s1.y - s0.y);
-        if (area == 0)
-            return;
         // Positive area is clockwise on screen (y grows downwards).
-        if (area < 0) {
-            if (m_state.cull != D3DCULL_CCW)
-                Fill(s0, s2, s1, -area);
-        } else if (m_state.cull != D3DCULL_CW) {
-            Fill(s0, s1, s2, area);
-        }
+        swap = area < 0;
+        if (area < 0)
+            return m_state.cull != D3DCULL_CCW ? -area : 0;
+        return m_state.cull != D3DCULL_CW ? area : 0;
     }
 
-private:
-    void Fill(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area) const
+    // The target rows whose pixel centres a triangle's bounding box covers; first > last when none.
+    std::pair<int64_t, int64_t> Rows(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2) const
+    {
+        const int64_t min_y = std::min({s0.y, s1.y, s2.y});
+        const int64_t max_y = std::max({s0.y, s1.y, s2.y});
+        return {std::max<int64_t>(0, CeilDiv(min_y - kHalfPixel, kSubpixel)),
+                std::min<int64_t>(m_target.height - 1, FloorDiv(max_y - kHalfPixel, kSubpixel))};
+    }
+
+    // Fills the pixels of a clockwise triangle (Orient) on the rows from `row_min` to `row_max`. A pixel gets the
+    // same value whichever rows are asked for at a time.
+    void Fill(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area, int64_t row_min,
+              int64_t row_max) const
     {
         const Edge edges[3] = {Edge(s1, s2), Edge(s2, s0), Edge(s0, s1)};
         const int64_t min_x = std::min({s0.x, s1.x, s2.x});
         const int64_t max_x = std::max({s0.x, s1.x, s2.x});
-        const int64_t min_y = std::min({s0.y, s1.y, s2.y});
-        const int64_t max_y = std::max({s0.y, s1.y, s2.y});
         const int64_t first_column = std::max<int64_t>(0, CeilDiv(min_x - kHalfPixel, kSubpixel));
         const int64_t last_column = std::min<int64_t>(m_target.width - 1, FloorDiv(max_x - kHalfPixel, kSubpixel));
-        const int64_t first_row = std::max<int64_t>(0, CeilDiv(min_y - kHalfPixel, kSubpixel));
-        const int64_t last_row = std::min<int64_t>(m_target.height - 1, FloorDiv(max_y - kHalfPixel, kSubpixel));
-        if (first_column > last_column || first_row > last_row)
+        const auto [first_row, last_row] = Rows(s0, s1, s2);
+        const int64_t top = std::max(first_row, row_min);
+        const int64_t bottom = std::min(last_row, row_max);
+        if (first_column > last_column || top > bottom)
             return;
 
-        const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step());
-        static const std::array<SpanShader, 16> kSpanShaders = SpanShaders(std::make_index_sequence<16>());
-        const SpanShader span =
-            kSpanShaders[(m_depth ? kDepthTested : 0) | (attributes.affine ? kAffine : 0) |
-                         (attributes.count == kColor ? kFlatColor : 0) | (m_state.blend ? kBlended : 0)];
-        // Below this width stepping along a row costs less than three divisions.
-        const bool narrow = last_column - first_column < 24;
-        for (int64_t row = first_row; row <= last_row; ++row) {
-            const int64_t py = row * kSubpixel + kHalfPixel;
-            const int64_t px = first_column * kSubpixel + kHalfPixel;
-            // The span of the row inside all three edges. Narrow triangles walk it pixel by pixel; wide ones work
-            // it out per edge from its linear form. Both give the same pixels.
-            int64_t span_first = first_column;
-            int64_t span_last = last_column;
-            int64_t start[3];
-            for (int e = 0; e < 3; ++e)
-                start[e] = edges[e].At(px, py);
-            if (narrow) {
-                int64_t value[3] = {start[0] + edges[0].bias, start[1] + edges[1].bias, start[2] + edges[2].bias};
-                const auto inside = [&] { return (value[0] | value[1] | value[2]) >= 0; };
-                const auto advance = [&] {
-                    for (int e = 0; e < 3; ++e)
-                        value[e] += edges[e].Step();
-                };
-                while (span_first <= last_column && !inside()) {
-                    advance();
-                    ++span_first;
-                }
-                span_last = span_first;
-                while (span_last <= last_column && inside()) {
-                    advance();
-                    ++span_last;
-                }
-                --span_last;
-            } else {
-                for (int e = 0; e < 3; ++e) {
-                    const int64_t value = start[e] + edges[e].bias;
-                    const int64_t step = edges[e].Step();
-                    if (step > 0)
-                        span_first = std::max(span_first, first_column + CeilDiv(-value, step));
-                    else if (step < 0)
-                        span_last = std::min(span_last, first_column + FloorDiv(value, -step));
-                    else if (value < 0)
-                        span_last = span_first - 1;
-                }
-            }
-            if (span_first > span_last)
-                continue;
-            const int64_t offset = span_first - first_column;
-            // The attributes at the span's first pixel centre, then stepped pixel by pixel along the row.
-            double values[kAttributes];
-            attributes.At(double(start[1] + edges[1].Step() * offset), double(start[2] + edges[2].Step() * offset),
-                          values);
-            uint32_t* pixels = m_target.Row(static_cast<UINT>(row)) + span_first;
-            float* depths = m_depth ? m_depth->values.data() + size_t(row) * m_depth->width + span_first : nullptr;
-            (this->*span)(attributes, values, pixels, depths, span_last - span_first + 1);
-        }
+        const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step(), m_depth != nullptr);
+        static const std::array<RowFiller, 16> kRowFillers = RowFillers(std::make_index_sequence<16>());
+        const RowFiller fill_rows =
+            kRowFillers[(m_depth ? kDepthTested : 0) | (attributes.affine ? kAffine : 0) |
+                        (attributes.count == kColor ? kFlatColor : 0) | (m_state.blend ? kBlended : 0)];
+        (this->*fill_rows)(edges, attributes, Box{first_column, last_column, top, bottom});
     }
 
+private:
     // The interpolated attributes: depth, 1 / w, u / w, v / w and the four colour channels divided by w.
     static constexpr int kAttributes = 8;
     enum Attribute { kDepth, kInverseW, kU, kV, kColor };
 
     // Per-triangle constants of the interpolation a = a0 + l1 (a1 - a0) + l2 (a2 - a0), with l1 and l2 the
     // barycentric weights of vertices 1 and 2, and of its change from one pixel to the next along a row.
-    // Attributes equal at the three corners stay exact.
+    // Attributes equal at the three corners stay exact. Only what the span reads is worked out: depth when it is
+    // tested, 1 / w when it varies, the colour when the corners differ.
     struct Attributes {
         double inverse_area;
         double base[kAttributes];
@@ -366,9 +340,10 @@ private:
         bool affine;   // 1 / w equal at the corners: no division per pixel
         double w;      // w when affine
         uint32_t flat; // the colour when the corners have one
+        int first;     // the first attribute the span reads: kInverseW when depth is not tested
 
         Attributes(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area, int64_t step1,
-                   int64_t step2)
+                   int64_t step2, bool depth_tested)
             : inverse_area(1.0 / double(area))
         {
             const ScreenVertex* corners[3] = {&s0, &s1, &s2};
@@ -384,26 +359,19 @@ private:
                     flat_color = flat_color && corners[k]->color[c] == s0.color[c];
                 }
             }
+            count = flat_color ? kColor : kAttributes;
+            first = depth_tested ? kDepth : kInverseW;
             const double dl1 = double(step1) * inverse_area;
             const double dl2 = double(step2) * inverse_area;
-            for (int i = 0; i < kAttributes; ++i) {
+            for (int i = first; i < count; ++i) {
                 base[i] = value[0][i];
                 d1[i] = value[1][i] - value[0][i];
                 d2[i] = value[2][i] - value[0][i];
                 step[i] = dl1 * d1[i] + dl2 * d2[i];
             }
-            count = flat_color ? kColor : kAttributes;
             affine = d1[kInverseW] == 0 && d2[kInverseW] == 0;
             w = 1.0 / base[kInverseW];
-            flat = PackColor(s0.color);
-        }
-
-        void At(double e1, double e2, double* values) const
-        {
-            const double l1 = e1 * inverse_area;
-            const double l2 = e2 * inverse_area;
-            for (int i = 0; i < count; ++i)
-                values[i] = base[i] + l1 * d1[i] + l2 * d2[i];
+            flat = flat_color ? PackColor(s0.color) : 0;
         }
     };
 
@@ -411,53 +379,247 @@ private:
     enum SpanFlags { kDepthTested = 1, kAffine = 2, kFlatColor = 4, kBlended = 8 };
 
     template<int kFlags>
-    void ShadeSpan(const Attributes& a, const double* start, uint32_t* pixels, float* depths, int64_t count) const
+    [[gnu::always_inline]] void ShadeSpan(const Attributes& a, const double* start, uint32_t* pixels, float* depths,
+                                          int64_t count) const
     {
-        double values[kAttributes];
-        std::copy(start, start + kAttributes, values);
-        const bool texture_only =
-            m_state.stage.colorOp == D3DTOP_SELECTARG1 && m_state.stage.colorArg1 == D3DTA_TEXTURE &&
-            m_state.stage.alphaOp == D3DTOP_SELECTARG1 && m_state.stage.alphaArg1 == D3DTA_TEXTURE;
-        constexpr int kVarying = (kFlags & kFlatColor) ? kColor : kAttributes;
+        // Everything the loop reads of the state is held in locals: a store through `pixels` might otherwise alias
+        // the state and reload it every pixel. The arithmetic per attribute is the same whatever is skipped.
+        const SpanContext& c = m_context;
+        constexpr bool kDepthOn = (kFlags & kDepthTested) != 0;
+        constexpr bool kPerspective = (kFlags & kAffine) == 0;
+        constexpr bool kVaryingColor = (kFlags & kFlatColor) == 0;
+        double z = kDepthOn ? start[kDepth] : 0;
+        double q = kPerspective ? start[kInverseW] : 0;
+        double u = start[kU];
+        double v = start[kV];
+        double color[4] = {};
+        if constexpr (kVaryingColor)
+            std::copy(start + kColor, start + kAttributes, color);
+        const double w_affine = a.w;
+        const uint32_t flat = a.flat;
         for (int64_t i = 0; i < count; ++i) {
             if (i > 0) {
-                for (int k = 0; k < kVarying; ++k)
-                    values[k] += a.step[k];
+                if constexpr (kDepthOn)
+                    z += a.step[kDepth];
+                if constexpr (kPerspective)
+                    q += a.step[kInverseW];
+                u += a.step[kU];
+                v += a.step[kV];
+                if constexpr (kVaryingColor) {
+                    for (int k = 0; k < 4; ++k)
+                        color[k] += a.step[kColor + k];
+                }
             }
-            if constexpr ((kFlags & kDepthTested) != 0) {
-                const float z = static_cast<float>(values[kDepth]);
-                if (!DepthPasses(m_state.depthFunc, z, depths[i]))
+            if constexpr (kDepthOn) {
+                const float depth = static_cast<float>(z);
+                const bool passes =
+                    c.depthFunc == D3DCMP_LESSEQUAL ? depth <= depths[i] : DepthPasses(c.depthFunc, depth, depths[i]);
+                if (!passes)
                     continue;
-                if (m_state.depthWrite)
-                    depths[i] = z;
+                if (c.depthWrite)
+                    depths[i] = depth;
             }
-            const double w = (kFlags & kAffine) ? a.w : 1.0 / values[kInverseW];
-            uint32_t diffuse = a.flat;
-            if constexpr ((kFlags & kFlatColor) == 0) {
-                double color[4];
-                for (int c = 0; c < 4; ++c)
-                    color[c] = values[kColor + c] * w;
-                diffuse = PackColor(color);
+            const double w = kPerspective ? 1.0 / q : w_affine;
+            uint32_t diffuse = flat;
+            if constexpr (kVaryingColor) {
+                double shaded[4];
+                for (int k = 0; k < 4; ++k)
+                    shaded[k] = color[k] * w;
+                diffuse = PackColor(shaded);
             }
-            const uint32_t texel = Sample(m_state.texture, values[kU] * w, values[kV] * w);
-            const uint32_t color = texture_only ? texel : StageColor(m_state.stage, diffuse, texel);
-            if constexpr ((kFlags & kBlended) != 0)
-                pixels[i] = Blend(color, pixels[i], m_state.sourceBlend, m_state.destinationBlend);
-            else
-                pixels[i] = color;
+            uint32_t texel = 0xFF000000u;
+            if (c.texels) {
+                // Inside the texture, as nearly every sample is, the index is the coordinate's whole part.
+                const double x = u * w * c.textureWidth;
+                const double y = v * w * c.textureHeight;
+                const int64_t column =
+                    x >= 0 && x < c.textureWidth ? static_cast<int64_t>(x) : Wrap(x, c.texture->width);
+                const int64_t row =
+                    y >= 0 && y < c.textureHeight ? static_cast<int64_t>(y) : Wrap(y, c.texture->height);
+                texel = c.texels[size_t(row) * c.texturePitch + size_t(column)];
+            }
+            uint32_t result;
+            switch (c.stage) {
+            case StageKind::Texture:
+                result = texel;
+                break;
+            case StageKind::TextureWithDiffuseAlpha:
+                result = (texel & 0x00FFFFFFu) | (diffuse & 0xFF000000u);
+                break;
+            default:
+                result = StageColor(c.stageState, diffuse, texel);
+                break;
+            }
+            if constexpr ((kFlags & kBlended) != 0) {
+                pixels[i] = c.blendBySourceAlpha ? BlendBySourceAlpha(result, pixels[i])
+                                                 : Blend(result, pixels[i], c.sourceBlend, c.destinationBlend);
+            } else
+                pixels[i] = result;
         }
     }
 
-    using SpanShader = void (TriangleRasterizer::*)(const Attributes&, const double*, uint32_t*, float*, int64_t) const;
-    template<size_t... kFlags>
-    static constexpr std::array<SpanShader, sizeof...(kFlags)> SpanShaders(std::index_sequence<kFlags...>)
+    // The pixels of a triangle: the columns and rows its bounding box covers on the target.
+    struct Box {
+        int64_t first_column;
+        int64_t last_column;
+        int64_t first_row;
+        int64_t last_row;
+    };
+
+    // The rows of one triangle, with what its spans read fixed by kFlags.
+    template<int kFlags>
+    void FillRows(const Edge (&edges)[3], const Attributes& attributes, Box box) const
     {
-        return {&TriangleRasterizer::ShadeSpan<int(kFlags)>...};
+        const int64_t first_column = box.first_column, last_column = box.last_column;
+        // Below this width stepping along a row costs less than three divisions.
+        const bool narrow = last_column - first_column < 24;
+        // The edge functions at the first column's pixel centre, moved down a row at a time; their change along a
+        // row. All exact integers, so stepping gives what evaluating afresh would.
+        const int64_t column_step[3] = {edges[0].Step(), edges[1].Step(), edges[2].Step()};
+        const int64_t row_step[3] = {edges[0].dx * kSubpixel, edges[1].dx * kSubpixel, edges[2].dx * kSubpixel};
+        int64_t row_start[3];
+        for (int e = 0; e < 3; ++e)
+            row_start[e] = edges[e].At(first_column * kSubpixel + kHalfPixel, box.first_row * kSubpixel + kHalfPixel);
+        for (int64_t row = box.first_row; row <= box.last_row; ++row) {
+            const int64_t* start = row_start;
+            // The span of the row inside all three edges. Narrow triangles walk it pixel by pixel; wide ones work
+            // it out per edge from its linear form. Both give the same pixels.
+            int64_t span_first = first_column;
+            int64_t span_last = last_column;
+            if (narrow) {
+                int64_t value0 = start[0] + edges[0].bias;
+                int64_t value1 = start[1] + edges[1].bias;
+                int64_t value2 = start[2] + edges[2].bias;
+                while (span_first <= last_column && (value0 | value1 | value2) < 0) {
+                    value0 += column_step[0];
+                    value1 += column_step[1];
+                    value2 += column_step[2];
+                    ++span_first;
+                }
+                span_last = span_first;
+                while (span_last <= last_column && (value0 | value1 | value2) >= 0) {
+                    value0 += column_step[0];
+                    value1 += column_step[1];
+                    value2 += column_step[2];
+                    ++span_last;
+                }
+                --span_last;
+            } else {
+                for (int e = 0; e < 3; ++e) {
+                    const int64_t value = start[e] + edges[e].bias;
+                    const int64_t step = column_step[e];
+                    if (step > 0)
+                        span_first = std::max(span_first, first_column + CeilDiv(-value, step));
+                    else if (step < 0)
+                        span_last = std::min(span_last, first_column + FloorDiv(value, -step));
+                    else if (value < 0)
+                        span_last = span_first - 1;
+                }
+            }
+            if (span_first <= span_last) {
+                const int64_t offset = span_first - first_column;
+                // The attributes at the span's first pixel centre, then stepped pixel by pixel along the row.
+                double values[kAttributes];
+                AttributesAt<kFlags>(attributes, double(start[1] + column_step[1] * offset),
+                                     double(start[2] + column_step[2] * offset), values);
+                uint32_t* pixels = m_target.Row(static_cast<UINT>(row)) + span_first;
+                float* depths = m_depth ? m_depth->values.data() + size_t(row) * m_depth->width + span_first : nullptr;
+                ShadeSpan<kFlags>(attributes, values, pixels, depths, span_last - span_first + 1);
+            }
+            for (int e = 0; e < 3; ++e)
+                row_start[e] += row_step[e];
+        }
     }
+
+    // The attributes a span reads at the pixel centre where the edge functions of vertices 1 and 2 are e1 and e2.
+    template<int kFlags>
+    [[gnu::always_inline]] static void AttributesAt(const Attributes& a, double e1, double e2, double* values)
+    {
+        const double l1 = e1 * a.inverse_area;
+        const double l2 = e2 * a.inverse_area;
+        const auto at = [&](int i) { values[i] = a.base[i] + l1 * a.d1[i] + l2 * a.d2[i]; };
+        if constexpr ((kFlags & kDepthTested) != 0)
+            at(kDepth);
+        if constexpr ((kFlags & kAffine) == 0)
+            at(kInverseW);
+        at(kU);
+        at(kV);
+        if constexpr ((kFlags & kFlatColor) == 0) {
+            for (int c = 0; c < 4; ++c)
+                at(kColor + c);
+        }
+    }
+
+    using RowFiller = void (TriangleRasterizer::*)(const Edge (&)[3], const Attributes&, Box) const;
+    template<size_t... kFlags>
+    static constexpr std::array<RowFiller, sizeof...(kFlags)> RowFillers(std::index_sequence<kFlags...>)
+    {
+        return {&TriangleRasterizer::FillRows<int(kFlags)>...};
+    }
+
+    // How texture stage 0 combines the texel and the diffuse colour, decided once per draw.
+    enum class StageKind {
+        Texture,                 // colour and alpha of the texel
+        TextureWithDiffuseAlpha, // the texel's colour, the diffuse alpha
+        General,
+    };
+
+    // What the span shader reads of the draw's state, copied once per draw.
+    struct SpanContext {
+        const PixelPlane* texture;
+        const uint32_t* texels; // null: no texture, opaque black
+        size_t texturePitch;
+        double textureWidth;
+        double textureHeight;
+        StageKind stage;
+        StageState stageState;
+        D3DCMPFUNC depthFunc;
+        bool depthWrite;
+        D3DBLEND sourceBlend;
+        D3DBLEND destinationBlend;
+        bool blendBySourceAlpha; // SRCALPHA / INVSRCALPHA, the blend the transitions use
+
+        explicit SpanContext(const DrawState& state)
+            : texture(state.texture),
+              texels(state.texture ? state.texture->values.data() : nullptr),
+              texturePitch(state.texture ? state.texture->pitch : 0),
+              textureWidth(state.texture ? double(state.texture->width) : 0),
+              textureHeight(state.texture ? double(state.texture->height) : 0),
+              stage(KindOf(state.stage)),
+              stageState(state.stage),
+              depthFunc(state.depthFunc),
+              depthWrite(state.depthWrite),
+              sourceBlend(state.sourceBlend),
+              destinationBlend(state.destinationBlend),
+              blendBySourceAlpha(state.sourceBlend == D3DBLEND_SRCALPHA &&
+                                 state.destinationBlend == D3DBLEND_INVSRCALPHA)
+        {
+        }
+
+        static StageKind KindOf(const StageState& stage)
+        {
+            const bool texture_color = stage.colorOp == D3DTOP_SELECTARG1 && stage.colorArg1 == D3DTA_TEXTURE;
+            if (!texture_color || stage.alphaOp != D3DTOP_SELECTARG1)
+                return StageKind::General;
+            if (stage.alphaArg1 == D3DTA_TEXTURE)
+                return StageKind::Texture;
+            return StageKind::TextureWithDiffuseAlpha;
+        }
+    };
 
     const DrawState& m_state;
     PixelPlane& m_target;
     DepthPlane* m_depth;
+    SpanContext m_context;
+};
+
+// Rows filled together: some 100 rows of target, depth and texture in reach at once.
+constexpr int64_t kBandRows = 32;
+
+// A triangle waiting for its bands: corner ids (screen vertices, then clipped corners), clockwise, and its area.
+struct QueuedTriangle {
+    size_t corner[3];
+    int64_t area;
 };
 
 void Transform(const D3DMATRIX& matrix, double& x, double& y, double& z, double& w)
@@ -513,9 +675,19 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
     // vertex among six triangles. Kept per thread from draw to draw.
     thread_local std::vector<uint8_t> t_outside;
     thread_local std::vector<ScreenVertex> t_screen;
-    if (t_outside.size() < vertex_count) {
-        t_outside.resize(vertex_count);
-        t_screen.resize(vertex_count);
+    // The clipped triangles' corners (ids from vertex_count on), the triangles to fill and each band's of them.
+    thread_local std::vector<ScreenVertex> t_clippedScreen;
+    thread_local std::vector<QueuedTriangle> t_queued;
+    thread_local std::vector<std::vector<uint32_t>> t_bands;
+    // One look-up of each: every use of a thread-local in a shared library asks the runtime for its address.
+    std::vector<uint8_t>& outside_planes = t_outside;
+    std::vector<ScreenVertex>& screen = t_screen;
+    std::vector<ScreenVertex>& clipped_screen = t_clippedScreen;
+    std::vector<QueuedTriangle>& queued = t_queued;
+    std::vector<std::vector<uint32_t>>& bands = t_bands;
+    if (outside_planes.size() < vertex_count) {
+        outside_planes.resize(vertex_count);
+        screen.resize(vertex_count);
     }
     for (size_t i = 0; i < vertex_count; ++i) {
         uint8_t outside = 0;
@@ -528,23 +700,53 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         if (!outside) {
             // Inside every plane w is positive, but for a vertex at the eye itself (w = 0), which draws nothing.
             if (vertices[i].w > 0)
-                t_screen[i] = Project(vertices[i], target.width, target.height);
+                screen[i] = Project(vertices[i], target.width, target.height);
             else
                 outside = kNotFinite;
         }
-        t_outside[i] = outside;
+        outside_planes[i] = outside;
     }
 
+    // The triangles are filled band by band of rows, each band's in drawing order, so every pixel sees the same
+    // triangles in the same order as drawn one by one. A grid's triangles come column by column; a band keeps the
+    // rows they touch in the caches and the address translation buffers, which whole-height columns of a large
+    // target do not fit.
     const TriangleRasterizer rasterizer(state, target, depth);
+    const size_t band_count = (size_t(target.height) + kBandRows - 1) / kBandRows;
+    if (bands.size() < band_count)
+        bands.resize(band_count);
+    for (size_t band = 0; band < band_count; ++band)
+        bands[band].clear();
+    queued.clear();
+    clipped_screen.clear();
+    const auto vertex = [&](size_t id) -> const ScreenVertex& {
+        return id < vertex_count ? screen[id] : clipped_screen[id - vertex_count];
+    };
+    const auto queue = [&](size_t a, size_t b, size_t c) {
+        bool swap = false;
+        const int64_t area = rasterizer.Orient(vertex(a), vertex(b), vertex(c), swap);
+        if (area == 0)
+            return;
+        if (swap)
+            std::swap(b, c);
+        const auto [first_row, last_row] = rasterizer.Rows(vertex(a), vertex(b), vertex(c));
+        if (first_row > last_row)
+            return;
+        const auto id = uint32_t(queued.size());
+        queued.push_back({{a, b, c}, area});
+        for (int64_t band = first_row / kBandRows; band <= last_row / kBandRows; ++band)
+            bands[size_t(band)].push_back(id);
+    };
+
     ClipVertex polygon[kMaxPolygon];
     ClipVertex clipped[kMaxPolygon];
     for (size_t first = 0; first + 2 < triangles.size(); first += 3) {
         const uint32_t corners[3] = {triangles[first], triangles[first + 1], triangles[first + 2]};
-        const uint8_t outside[3] = {t_outside[corners[0]], t_outside[corners[1]], t_outside[corners[2]]};
+        const uint8_t outside[3] = {outside_planes[corners[0]], outside_planes[corners[1]], outside_planes[corners[2]]};
         if ((outside[0] | outside[1] | outside[2]) & kNotFinite)
             continue;
         if ((outside[0] | outside[1] | outside[2]) == 0) {
-            rasterizer.Draw(t_screen[corners[0]], t_screen[corners[1]], t_screen[corners[2]]);
+            queue(corners[0], corners[1], corners[2]);
             continue;
         }
         // All three beyond one plane: nothing of it is left.
@@ -559,17 +761,25 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         }
         if (count < 3)
             continue;
-        ScreenVertex screen[kMaxPolygon];
         bool visible = true;
-        for (int i = 0; i < count && visible; ++i) {
+        for (int i = 0; i < count && visible; ++i)
             visible = polygon[i].w > 0;
-            if (visible)
-                screen[i] = Project(polygon[i], target.width, target.height);
-        }
         if (!visible)
             continue;
+        const size_t base = vertex_count + clipped_screen.size();
+        for (int i = 0; i < count; ++i)
+            clipped_screen.push_back(Project(polygon[i], target.width, target.height));
         for (int i = 1; i + 1 < count; ++i)
-            rasterizer.Draw(screen[0], screen[i], screen[i + 1]);
+            queue(base, base + size_t(i), base + size_t(i) + 1);
+    }
+
+    for (size_t band = 0; band < band_count; ++band) {
+        const int64_t top = int64_t(band) * kBandRows;
+        for (const uint32_t id : bands[band]) {
+            const QueuedTriangle& triangle = queued[id];
+            rasterizer.Fill(vertex(triangle.corner[0]), vertex(triangle.corner[1]), vertex(triangle.corner[2]),
+                            triangle.area, top, top + kBandRows - 1);
+        }
     }
 }
 

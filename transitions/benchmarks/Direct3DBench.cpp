@@ -1,5 +1,6 @@
-// Speed of the Direct3D transitions: the middle frame of a 25-frame transition of every row at 720x480 and at
-// 1280x720 (each sample is one whole transition, of which frame 12 is timed), and the rasteriser's fill rate.
+// Speed of the Direct3D transitions: every frame of a 25-frame transition of every row at 720x480 and at 1280x720,
+// and the rasteriser's fill rate. A frame over the preview's budget shows wherever it falls: the first frame (device,
+// textures and meshes made on the spot), the worst of the others, and their median.
 #include "Direct3DBench.h"
 
 #include <transitions/BoxTransitions.h>
@@ -11,15 +12,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr uint32_t kTotal = 25;
-constexpr uint32_t kMiddle = kTotal / 2;
+// Whole transitions per row: the first frames of all of them give a median, the other frames a worst and a median.
+constexpr int kTransitions = 5;
 
 struct Row {
     const char* name;
@@ -75,26 +79,51 @@ void MakeBitmaps(std::array<CBitMapEx, 3>& bitmaps, int32_t width, int32_t heigh
     }
 }
 
-void MiddleFrame(benchmark::State& state, FrameEffectFn effect, int32_t width, int32_t height)
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The first frame, the worst of the others and their median, in milliseconds, as counters named with `prefix`.
+void ReportFrames(benchmark::State& state, const char* prefix, const std::vector<double>& first_ms,
+                  const std::vector<double>& other_ms)
+{
+    const std::string name(prefix);
+    state.counters[name + "first_ms"] = Median(first_ms);
+    state.counters[name + "worst_ms"] = other_ms.empty() ? 0 : *std::max_element(other_ms.begin(), other_ms.end());
+    state.counters[name + "median_ms"] = Median(other_ms);
+}
+
+// Each iteration plays one whole transition, frames 0 to kTotal, and times every frame; the time reported is the
+// mean frame's. Wall times tell a quiet machine's figures; processor times (cpu_) what a frame costs when it has
+// a core to itself on a loaded one.
+void EveryFrame(benchmark::State& state, FrameEffectFn effect, int32_t width, int32_t height)
 {
     std::array<CBitMapEx, 3> bitmaps;
     MakeBitmaps(bitmaps, width, height);
     const EffectParams params = {1, 0, 0};
-    double processor_ms = 0;
+    std::vector<double> first_ms, other_ms, processor_first_ms, processor_other_ms;
     for (auto _ : state) {
+        double transition_seconds = 0;
         for (uint32_t frame = 0; frame <= kTotal; ++frame) {
             bitmaps[0].ClearImage(0xFF000000u);
             const auto start = std::chrono::steady_clock::now();
             const std::clock_t processor_start = std::clock();
             effect(&params, bitmaps.data(), frame, kTotal);
-            if (frame == kMiddle) {
-                state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-                processor_ms += 1000.0 * double(std::clock() - processor_start) / CLOCKS_PER_SEC;
-            }
+            const double processor_ms = 1000.0 * double(std::clock() - processor_start) / CLOCKS_PER_SEC;
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            transition_seconds += seconds;
+            (frame == 0 ? first_ms : other_ms).push_back(1000.0 * seconds);
+            (frame == 0 ? processor_first_ms : processor_other_ms).push_back(processor_ms);
         }
+        state.SetIterationTime(transition_seconds / double(kTotal + 1));
     }
-    // On a loaded machine the processor time tells what the frame costs when it has a core to itself.
-    state.counters["cpu_ms"] = benchmark::Counter(processor_ms / double(state.iterations()));
+    ReportFrames(state, "", first_ms, other_ms);
+    ReportFrames(state, "cpu_", processor_first_ms, processor_other_ms);
 }
 
 // A full-frame textured quad at 1024 x 768, cleared and drawn each time: the pixels the rasteriser fills per second.
@@ -127,13 +156,11 @@ void RegisterDirect3DBenchmarks()
     benchmark::RegisterBenchmark("Direct3D/FillRate1024x768", FillRate)->Unit(benchmark::kMillisecond);
     for (const auto& [width, height] : {std::pair{720, 480}, std::pair{1280, 720}}) {
         for (const Row& row : kRows) {
-            const std::string name = "Direct3D/MiddleFrame/" + std::string(row.name) + "/" + std::to_string(width) +
+            const std::string name = "Direct3D/EveryFrame/" + std::string(row.name) + "/" + std::to_string(width) +
                                      "x" + std::to_string(height);
-            benchmark::RegisterBenchmark(name.c_str(), MiddleFrame, row.effect, width, height)
+            benchmark::RegisterBenchmark(name.c_str(), EveryFrame, row.effect, width, height)
                 ->UseManualTime()
-                ->Iterations(1)
-                ->Repetitions(5)
-                ->ReportAggregatesOnly(true)
+                ->Iterations(kTransitions)
                 ->Unit(benchmark::kMillisecond);
         }
     }

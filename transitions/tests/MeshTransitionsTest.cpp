@@ -200,6 +200,38 @@ TEST_F(MeshTransitions, SpeedCrunchVerticesStopOnceAcrossTheCentreLines)
     }
 }
 
+TEST_F(MeshTransitions, GridsThatMoveAnewEveryFrameKeepTheirBuffers)
+{
+    // Holding the first frame's buffers keeps their memory taken, so a buffer made again cannot come back at the
+    // same address.
+    struct Case {
+        const char* name;
+        FrameEffectFn effect;
+    };
+    for (const Case& c : {Case{"3D Swirl", Transition3DSwirl}, Case{"3D Warp", Transition3DWarp}}) {
+        SCOPED_TRACE(c.name);
+        const FrameEffectFn effect = c.effect;
+        EffectRun run(160, 120);
+        run.Through(effect, 1, 6);
+        const auto buffers = [] {
+            const EffectDeviceState& state = EffectDevice();
+            return std::vector<ComPtr<IUnknown>>{
+                ComPtr<IUnknown>(state.gridVertices.get()), ComPtr<IUnknown>(state.quadBuffer.get()),
+                ComPtr<IUnknown>(state.gridIndices.get()), ComPtr<IUnknown>(state.gridIndices2.get())};
+        };
+        const std::vector<ComPtr<IUnknown>> held = buffers();
+        for (uint32_t frame = 2; frame <= 5; ++frame) {
+            run.Frame(effect, frame, 6);
+            const std::vector<ComPtr<IUnknown>> now = buffers();
+            for (size_t i = 0; i < held.size(); ++i) {
+                ASSERT_TRUE(held[i]) << "buffer " << i;
+                EXPECT_EQ(now[i].get(), held[i].get()) << "buffer " << i << " at frame " << frame;
+            }
+        }
+        ReleaseEffectDevice();
+    }
+}
+
 TEST_F(MeshTransitions, RandomRowsGiveTheSameBytesForTheSameSeed)
 {
     for (const FrameEffectFn effect : {Transition3DStaticDisslove, Transition3DSpeedCrunch, Transition3DWarp,

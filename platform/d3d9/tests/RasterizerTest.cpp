@@ -284,6 +284,45 @@ TEST_F(Rasterizer, BlendsAllFourChannelsWithTheSameFactors)
     }
 }
 
+TEST_F(Rasterizer, BlendsEveryAlphaAndChannelValueByTheFormula)
+{
+    // Texels whose every byte, alpha included, varies blended over another such pattern: 65536 pixels, each
+    // channel (s a + d (255 - a) + 127) / 255, with a the source texel's alpha.
+    constexpr UINT kSide = 256;
+    const auto destination_texel = [](UINT x, UINT y) { return PatternTexel(x + 1000, y + 77); };
+    IDirect3DDevice9* device = MakeDevice(kSide, kSide);
+    UseTransitionCamera(device, kSide, kSide);
+    ComPtr<IDirect3DTexture9> source = MakeTexture(kSide, kSide, PatternTexel);
+    ComPtr<IDirect3DTexture9> destination = MakeTexture(kSide, kSide, destination_texel);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    const float h = kSide / 2.0f;
+    const std::vector<ColorVertex> quad = {{-h, h, 0, 0, 0, 0}, {h, h, 0, 0, 1, 0},  {h, -h, 0, 0, 1, 1},
+                                           {-h, h, 0, 0, 0, 0}, {h, -h, 0, 0, 1, 1}, {-h, -h, 0, 0, 0, 1}};
+    device->SetTexture(0, destination.get());
+    ASSERT_EQ(DrawList(quad), D3D_OK);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_ALWAYS);
+    device->SetTexture(0, source.get());
+    ASSERT_EQ(DrawList(quad), D3D_OK);
+    const std::vector<uint32_t> pixels = ReadBackBuffer();
+    size_t differences = 0;
+    for (UINT y = 0; y < kSide; ++y) {
+        for (UINT x = 0; x < kSide; ++x) {
+            const uint32_t s = PatternTexel(x, y), d = destination_texel(x, y), a = s >> 24;
+            uint32_t expected = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+                expected |= ((sc * a + dc * (255 - a) + 127) / 255) << shift;
+            }
+            differences += PixelAt(pixels, x, y) != expected;
+        }
+    }
+    EXPECT_EQ(differences, 0u);
+    device->SetTexture(0, nullptr);
+}
+
 TEST_F(Rasterizer, TextureStageCombinesTextureAndDiffuse)
 {
     constexpr uint32_t kTexel = 0x80402010u;
