@@ -4,6 +4,7 @@
 #include <engine/base/EngineLog.h>
 #include <engine/base/ProcessFacts.h>
 #include <engine/base/TextFields.h>
+#include <engine/output/AuthoredOutputs.h>
 #include <engine/output/AuthoringTool.h>
 #include <engine/output/OutputRun.h>
 #include <engine/output/ShareBuffer.h>
@@ -266,7 +267,13 @@ BOOL PictrelleDvdauthor()
         DvdAuthorXml xml{heap, *g_Project.m_Disk, nullptr, 0};
         if (!BuildDvdAuthorXml(xml))
             return FALSE;
-        return RunDvdAuthor(xml) == 0 ? TRUE : FALSE;
+        if (RunDvdAuthor(xml) != 0)
+            return FALSE;
+        // dvdauthor's exit code alone does not show that the folder was written where it was asked to be.
+        return MadeAsAsked(CheckDvdFolder(std::u16string(FieldText(xml.m_Disk.m_Setting.m_OutPath)),
+                                          xml.m_Disk.m_Slides.m_Count > 0))
+                   ? TRUE
+                   : FALSE;
     } catch (const std::bad_alloc&) {
         PRINTF("FAILED: out of memory while building the dvd author xml");
         return FALSE;

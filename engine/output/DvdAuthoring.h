@@ -13,7 +13,8 @@ struct DvdAuthorXml {
     UINT64 m_TotalMpegSize;
 };
 
-// The authoring step of a DVD run: builds the document, runs the tool. 1 when the tool ended with 0.
+// The authoring step of a DVD run: builds the document, runs the tool. 1 when the tool ended with 0 and the DVD
+// folder is whole (AuthoredOutputs.h); else 0, the missing part noted as the job's failure.
 BOOL PictrelleDvdauthor();
 // Builds the whole document into xml.m_Root. 0 when a stream is missing, an aspect or a button type is
 // unknown (each logged); the document is then unfinished. Throws std::bad_alloc when the heap runs out.

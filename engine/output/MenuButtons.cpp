@@ -5,6 +5,7 @@
 #include <engine/base/MainWindow.h>
 #include <engine/base/ProcessFacts.h>
 #include <engine/compose/MakerState.h>
+#include <engine/output/AuthoredOutputs.h>
 #include <engine/output/AuthoringTool.h>
 #include <engine/output/ShareBuffer.h>
 #include <engine/project/CurrentProject.h>
@@ -170,7 +171,10 @@ BOOL SpuMux(const WCHAR* menu_file)
         }
         PRINTF("Retry is OK");
     }
-    return RunSpumux(SpuMuxCommandLine(input.c_str(), menu_file)) == 0 ? TRUE : FALSE;
+    if (RunSpumux(SpuMuxCommandLine(input.c_str(), menu_file)) != 0)
+        return FALSE;
+    // spumux's exit code alone does not show that it wrote the stream.
+    return MadeAsAsked(CheckMenuStream(std::u16string(menu_file))) ? TRUE : FALSE;
 }
 
 int RunSpumux(const std::u16string& command_line)

@@ -17,7 +17,7 @@ void DrawButtonFrame(BYTE* plane, int width, const ButtonRect& rect);
 // gives 0.
 BOOL MenuButtonInRange(const ButtonRect& rect, int width, int height);
 // Moves the menu stream to "<menu_file>.mpeg" and runs spumux2 from there back into `menu_file` with the stored
-// rectangles. 1 when it ran well, or when the menu has no button (logged, nothing runs).
+// rectangles. 1 when it ran well and wrote the stream, or when the menu has no button (logged, nothing runs).
 BOOL SpuMux(const WCHAR* menu_file);
 // Where SpuMux moves `menu_file` for the tool to read: an intermediate stream of the run, as the menu stream is.
 std::u16string SpuMuxInput(const WCHAR* menu_file);

@@ -11,6 +11,7 @@
 #include <engine/compose/StreamLoader.h>
 #include <engine/graph/EncoderRecords.h>
 #include <engine/graph/MainGraph.h>
+#include <engine/output/AuthoredOutputs.h>
 #include <engine/output/DeviceCopy.h>
 #include <engine/output/DiscSteps.h>
 #include <engine/project/CurrentProject.h>
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -387,15 +389,17 @@ const WCHAR* driveName(int drive)
 
 // The end of an image or burn job whose tool was started (`started`) or not: the job ends well only when its
 // tool reported success, and the run goes on either way. A failed job says why in its message: the tool's own
-// reason, or why the tool did not start or end. 0 when the run was cancelled meanwhile.
-int endToolJob(BOOL started, const char* failed_line, DWORD result_bit)
+// reason, or why the tool did not start or end. `made`, when given, looks at what a tool that reported success
+// made, and fails the job when that is missing. 0 when the run was cancelled meanwhile.
+int endToolJob(BOOL started, const char* failed_line, DWORD result_bit,
+               const std::function<Result<void>()>& made = nullptr)
 {
     bool done = false;
     if (!started)
         PRINTF("%s", failed_line);
     else if (!WaitBurn())
         PRINTF("FAILED to Wait Burn !!");
-    else if (!BurnOperationSucceeded())
+    else if (!BurnOperationSucceeded() || (made && !MadeAsAsked(made())))
         PRINTF("%s", failed_line);
     else
         done = true;
@@ -434,8 +438,11 @@ int makeDvd(DiskRec& disk)
         SendJobMessage(hint(kHintIsoImage), FormatName(setting), setting.m_ImageFile);
         setProgressZero();
         const std::u16string iso = std::u16string(FieldText(setting.m_ImageFile)) + kIsoExtension;
+        // An earlier image left under the name would pass for this one were the tool to write none.
+        DeleteFileW(iso.c_str());
+        const std::u16string folder(FieldText(setting.m_OutPath));
         if (!endToolJob(CreateIsoImage(setting.m_OutPath, iso.c_str(), setting.m_Volume), "FAILED to Create Image !!!",
-                        kResultImage))
+                        kResultImage, [&] { return CheckDvdImage(iso, folder); }))
             return 0;
     }
     LogMemoryStatus(7);
@@ -551,8 +558,9 @@ Result<TargetLock> beginStream(const WCHAR* path, const WCHAR* note = nullptr)
     return lock;
 }
 
-// The running stream's wait and stop, and the end of its job.
-int finishStream()
+// The running stream's wait and stop, then `finish` (a step that belongs to the stream's job, as a menu's buttons
+// do), and the end of its job.
+int finishStream(const std::function<bool()>& finish)
 {
     HRESULT hr = DirectShowWaitForComplete();
     if (FAILED(hr)) {
@@ -564,6 +572,8 @@ int finishStream()
         PRINTF_FAILED_HR(hr, "StopStreaming()");
         return 0;
     }
+    if (finish && !finish())
+        return 0;
     // The stream stops well only once the encoder has named the finished file: a cancel that comes now is for
     // the jobs after this one, whose first check stops the run.
     jobDone(0);
@@ -693,7 +703,11 @@ void ListJobs()
     sendJob(CM_JOB_ADD_END, static_cast<WPARAM>(g_JobState.m_nJobCount));
 }
 
-int Encode(int type, const OptionRec& option, const MpegRec& body, const WCHAR* path, const WCHAR* note)
+namespace {
+
+// A stream's job: its encoding, then `finish` before the job ends.
+int encodeStream(int type, const OptionRec& option, const MpegRec& body, const WCHAR* path, const WCHAR* note,
+                 const std::function<bool()>& finish)
 {
     const Result<TargetLock> lock = beginStream(path, note);
     if (!lock)
@@ -724,7 +738,14 @@ int Encode(int type, const OptionRec& option, const MpegRec& body, const WCHAR* 
             return 0;
         }
     }
-    return finishStream();
+    return finishStream(finish);
+}
+
+} // namespace
+
+int Encode(int type, const OptionRec& option, const MpegRec& body, const WCHAR* path, const WCHAR* note)
+{
+    return encodeStream(type, option, body, path, note, nullptr);
 }
 
 int EncodeBlank()
@@ -757,7 +778,7 @@ int EncodeBlank()
         PRINTF_FAILED_HR(hr, "NewStillSegment()");
         return 0;
     }
-    return finishStream();
+    return finishStream(nullptr);
 }
 
 void DeleteTempFiles()
@@ -875,12 +896,18 @@ int CreateDvdImage()
             SlelectMpeg(1, static_cast<int>(i));
             WCHAR path[MAX_PATH];
             GetMenuFileName(path, i + 1);
-            if (!Encode(1, disk.m_Menus->m_Option, disk.m_Menus->m_Menus->m_Items[i]->m_Body, path)) {
-                PRINTF_FAILED_ON("Encode(GetMenuFileName(t, i), 1)");
-                return 0;
-            }
-            if (isDvd(setting) && !SlideSpuMux(path)) {
-                PRINTF_FAILED_ON("SlideSpuMux(t)");
+            // A DVD menu's buttons are part of its job: the job is not done while they may still fail.
+            bool buttons_failed = false;
+            const auto buttons = [&] {
+                buttons_failed = isDvd(setting) && !SlideSpuMux(path);
+                return !buttons_failed;
+            };
+            if (!encodeStream(1, disk.m_Menus->m_Option, disk.m_Menus->m_Menus->m_Items[i]->m_Body, path, nullptr,
+                              buttons)) {
+                if (buttons_failed)
+                    PRINTF_FAILED_ON("SlideSpuMux(t)");
+                else
+                    PRINTF_FAILED_ON("Encode(GetMenuFileName(t, i), 1)");
                 return 0;
             }
             LogMemoryStatus(5);

@@ -4,6 +4,7 @@
 #include <engine/base/EngineLog.h>
 #include <engine/base/ProcessFacts.h>
 #include <engine/base/TextFields.h>
+#include <engine/output/AuthoredOutputs.h>
 #include <engine/output/AuthoringTool.h>
 #include <engine/output/OutputRun.h>
 #include <engine/output/ShareBuffer.h>
@@ -268,5 +269,9 @@ BOOL PictrelleVcdImager()
     if (!CreateVcdXml(*g_Project.m_Disk, document))
         return FALSE;
     PRINTF("Success create vcd imager xml .");
-    return RunVcdImager(document, FieldText(g_Project.m_Disk->m_Setting.m_Volume)) == 0 ? TRUE : FALSE;
+    const SettingRec& setting = g_Project.m_Disk->m_Setting;
+    if (RunVcdImager(document, FieldText(setting.m_Volume)) != 0)
+        return FALSE;
+    // vcdxbuild's exit code alone does not show that the cue and bin were written.
+    return MadeAsAsked(CheckVideoCdImage(std::u16string(FieldText(setting.m_ImageFile)))) ? TRUE : FALSE;
 }

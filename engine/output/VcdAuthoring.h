@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The image step of a VCD run: writes the document, runs the tool. 1 when the tool ended with 0.
+// The image step of a VCD run: writes the document, runs the tool. 1 when the tool ended with 0 and its cue and bin
+// are whole (AuthoredOutputs.h); else 0, the missing part noted as the job's failure.
 BOOL PictrelleVcdImager();
 // The whole document of `disk` into `out`, one CR LF line each: 0 when a button type is unknown (logged).
 BOOL CreateVcdXml(const DiskRec& disk, std::u16string& out);

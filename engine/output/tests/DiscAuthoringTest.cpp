@@ -6,6 +6,7 @@
 #include <engine/base/ProcessFacts.h>
 #include <engine/base/TextFields.h>
 #include <engine/output/BurnerTools.h>
+#include <platform/testing/ScopedEnvironment.h>
 
 #include <regex>
 
@@ -325,6 +326,75 @@ TEST_F(DiscAuthoring, AnImageInAFolderNotMadeYetIsMadeThere)
         EXPECT_EQ(result, static_cast<int>(kResultMainOutput | (kind == kOutDvd ? kResultImage : 0))) << joined(log);
         EXPECT_TRUE(of(CM_JOB_FAIL).empty()) << joined(log);
         EXPECT_TRUE(std::filesystem::exists(base + (kind == kOutDvd ? ".iso" : ".cue"))) << joined(log);
+    }
+    CloseBurnEvent();
+}
+
+// A program that ends with 0 without making what it was asked for, or making it elsewhere, first on the PATH in
+// place of the real one: the job that ran it fails, saying which program left what missing, and nothing of the
+// disc passes for done. dvdauthor, spumux and vcdxbuild fail the run; the image's failure, as any image's, fails
+// only its job.
+TEST_F(DiscAuthoring, AProgramThatEndsWellWithoutItsOutputFailsItsJob)
+{
+    const std::string realDvdauthor = CommandOutput("command -v dvdauthor | tr -d '\\n'");
+    ASSERT_FALSE(realDvdauthor.empty());
+    const struct {
+        const char* name;
+        int kind;
+        const char* program;
+        std::string script;
+        WPARAM job; // two albums, the blank stream (a DVD's), the menu, the authoring or VCD image, the DVD's image
+        std::string reason;
+    } cases[] = {
+        {"dvdauthor writes nothing", kOutDvd, "dvdauthor", "exit 0", 4,
+         "Cannot author the DVD with dvdauthor in '@/out': it ended without an error, but it holds no VIDEO_TS "
+         "folder"},
+        // The real dvdauthor, told to write into the folder above the one the engine gave it.
+        {"dvdauthor writes above its folder", kOutDvd, "dvdauthor",
+         "sed 's|dest=\"\\([^\"]*\\)\"|dest=\"\\1/..\"|' \"$2\" > \"$2.moved\" && exec '" + realDvdauthor +
+             "' -x \"$2.moved\"",
+         4,
+         "Cannot author the DVD with dvdauthor in '@/out': it ended without an error, but it holds no VIDEO_TS "
+         "folder"},
+        {"spumux writes nothing", kOutDvd, "spumux", "cat > /dev/null; exit 0", 3,
+         "Cannot add the menu's buttons with spumux to '@/project/Temp/menu1.mpg': it ended without an error, but "
+         "the stream is empty"},
+        {"vcdxbuild writes nothing", kOutVcd, "vcdxbuild", "exit 0", 3,
+         "Cannot make the video CD image with vcdxbuild at '@/out/show': it ended without an error, but show.cue "
+         "is missing"},
+        {"genisoimage writes nothing", kOutDvd, "genisoimage", "exit 0", 5,
+         "Cannot make the disc image with genisoimage '@/out/show.iso': it ended without an error, but the image "
+         "is missing"},
+    };
+    ASSERT_TRUE(InitBurn());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // The cases share the test's folder: each starts without what an earlier one wrote.
+        for (const char* made : {"out", "VIDEO_TS", "stand-ins"})
+            std::filesystem::remove_all(m_folder.root() + "/" + made);
+        const std::string bin = m_folder.root() + "/stand-ins";
+        std::filesystem::create_directories(bin);
+        const std::string program = bin + "/" + c.program;
+        std::ofstream(program) << "#!/bin/sh\n" << c.script << "\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        ScopedEnvironment path("PATH", bin + ":" + std::getenv("PATH"));
+        makeDisc(c.kind);
+        const bool image = std::string(c.program) == "genisoimage";
+        m_disk->m_Setting.m_CreateImage = image ? 1 : 0;
+        LogCapture log;
+        const int result = runToCompletion();
+        EXPECT_EQ(result & static_cast<int>(image ? kResultImage : kResultMainOutput), 0) << joined(log);
+        const std::vector<Received> failed = of(CM_JOB_FAIL);
+        EXPECT_EQ(failed.size(), 1u) << joined(log);
+        EXPECT_EQ(failed.empty() ? WPARAM(-1) : failed[0].wParam, c.job);
+        for (const Received& r : of(CM_JOB_OK))
+            EXPECT_LT(r.wParam, c.job) << joined(log);
+        std::string reason = c.reason;
+        reason.replace(reason.find('@'), 1, m_folder.root());
+        const std::vector<std::string> messages = messagesOf(c.job);
+        EXPECT_NE(std::find(messages.begin(), messages.end(), reason), messages.end()) << joined(log);
     }
     CloseBurnEvent();
 }

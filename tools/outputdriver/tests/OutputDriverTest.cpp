@@ -293,6 +293,47 @@ TEST_F(OutputDriverTool, DiscKindsStreamTheirAlbumThenFailClearlyWhenTheDiscCann
     }
 }
 
+// A dvdauthor that ends with 0 without writing the DVD, or writing it into the folder above the one it was given,
+// first on the PATH: the authoring job fails, saying that dvdauthor left the output folder without its VIDEO_TS,
+// the driver exits with 7, and neither the job nor the run is reported done.
+TEST_F(OutputDriverTool, ADvdauthorThatWritesNoDvdWhereAskedFailsItsJob)
+{
+    const std::string realDvdauthor = shell("command -v dvdauthor");
+    ASSERT_FALSE(realDvdauthor.empty());
+    const struct {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        {"writes nothing", "exit 0"},
+        {"writes above its folder", "sed 's|dest=\"\\([^\"]*\\)\"|dest=\"\\1/..\"|' \"$2\" > \"$2.moved\" && exec '" +
+                                        realDvdauthor + "' -x \"$2.moved\""},
+    };
+    const fs::path project =
+        saveProject(kOutDvd, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 576);
+    m_disk->m_Setting.m_DefaultFormat = 8;
+    m_disk->m_Setting.m_NoMenu = 1;
+    resave();
+    const std::string bin = m_root.root() + "/stand-ins";
+    fs::create_directories(bin);
+    ScopedEnvironment path("PATH", bin + ":" + std::getenv("PATH"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(out(""));
+        std::ofstream(bin + "/dvdauthor") << "#!/bin/sh\n" << c.script << "\n";
+        fs::permissions(bin + "/dvdauthor", fs::perms::owner_all);
+        const ToolRun result = run("--project '" + project.string() + "'");
+        EXPECT_EQ(result.exit_code, 7) << result.output << result.errors;
+        const std::string why = "Cannot author the DVD with dvdauthor in '" + m_root.root() +
+                                "/out': it ended without an error, but it holds no VIDEO_TS folder";
+        EXPECT_NE(result.output.find("  " + why + "\nJob 3 FAILED: DVD authoring"), std::string::npos) << result.output;
+        EXPECT_NE(result.errors.find("the output run failed at job 3, DVD authoring"), std::string::npos)
+            << result.errors;
+        EXPECT_NE(result.errors.find(why), std::string::npos) << result.errors;
+        EXPECT_EQ(result.output.find("done: DVD authoring"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("Done: the outputs are in"), std::string::npos) << result.output;
+    }
+}
+
 // A copy of the program folder in `copy`: links to what the program folder holds, with its own registry and log,
 // and without the tool folder `left_out`.
 void copyProgramFolder(const fs::path& copy, const std::string& left_out)

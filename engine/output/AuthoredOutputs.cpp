@@ -1,0 +1,163 @@
+// The checks of what the authoring and image tools made.
+#include <engine/output/AuthoredOutputs.h>
+
+#include <engine/base/JobFailure.h>
+#include <platform/win32/Files.h>
+#include <platform/win32/Handles.h>
+#include <platform/win32/Path.h>
+#include <platform/win32/Text.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace {
+
+constexpr uint64_t kDvdSectorBytes = 2048;
+// vcdxbuild writes whole raw sectors, each with its sync, header and error codes.
+constexpr uint64_t kRawSectorBytes = 2352;
+constexpr size_t kHeadBytes = 12;
+
+// What a made file is on the disk: its size and first bytes, or nothing when it is not a file.
+struct MadeFile {
+    uint64_t m_Bytes = 0;
+    std::string m_Head;
+};
+
+std::optional<MadeFile> madeFile(const std::u16string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA facts{};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &facts) ||
+        (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    MadeFile made;
+    made.m_Bytes = (uint64_t(facts.nFileSizeHigh) << 32) | facts.nFileSizeLow;
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        char head[kHeadBytes] = {};
+        DWORD read = 0;
+        if (ReadFile(file, head, sizeof head, &read, nullptr))
+            made.m_Head.assign(head, read);
+        CloseHandle(file);
+    }
+    return made;
+}
+
+bool isFolder(const std::u16string& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The failure of a tool that ended without an error but left `what` wanting.
+Error notMade(const char* operation, const std::u16string& subject, const std::string& what)
+{
+    return Error(operation, ToUtf8(subject), "it ended without an error, but " + what);
+}
+
+// Why `made` (named `name`) is no whole file of its kind: missing, empty, without the header `head`, or ending
+// inside a sector of `sector_bytes`. Empty when it is whole.
+std::string wanting(const std::optional<MadeFile>& made, const std::string& name, std::string_view head,
+                    uint64_t sector_bytes)
+{
+    if (!made)
+        return name + " is missing";
+    if (made->m_Bytes == 0)
+        return name + " is empty";
+    if (made->m_Head.compare(0, head.size(), head) != 0)
+        return name + " does not begin as its kind of file does";
+    if (sector_bytes && made->m_Bytes % sector_bytes != 0)
+        return name + " ends inside a sector (" + std::to_string(made->m_Bytes) + " bytes)";
+    return {};
+}
+
+// The bytes of the files right inside `folder`.
+uint64_t filesBytes(const std::u16string& folder)
+{
+    uint64_t bytes = 0;
+    WIN32_FIND_DATAW entry{};
+    const HANDLE find = FindFirstFileW(path::Join(folder, u"*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE)
+        return 0;
+    do
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            bytes += (uint64_t(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+    while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return bytes;
+}
+
+} // namespace
+
+Result<void> CheckDvdFolder(const std::u16string& dest, bool has_titles)
+{
+    constexpr const char* kOperation = "author the DVD with dvdauthor in";
+    const std::u16string folder = path::WithoutTrailingSeparator(dest);
+    const std::u16string videoTs = path::Join(folder, u"VIDEO_TS");
+    if (!isFolder(videoTs))
+        return notMade(kOperation, folder, "it holds no VIDEO_TS folder");
+    const struct {
+        const char16_t* name;
+        std::string_view head;
+        bool needed;
+    } kFiles[] = {
+        {u"VIDEO_TS.IFO", "DVDVIDEO-VMG", true},
+        {u"VTS_01_0.IFO", "DVDVIDEO-VTS", true},
+        {u"VTS_01_1.VOB", std::string_view("\0\0\1\xBA", 4), has_titles},
+    };
+    for (const auto& file : kFiles) {
+        if (!file.needed)
+            continue;
+        const std::string why = wanting(madeFile(path::Join(videoTs, file.name)), "VIDEO_TS/" + ToUtf8(file.name),
+                                        file.head, kDvdSectorBytes);
+        if (!why.empty())
+            return notMade(kOperation, folder, why);
+    }
+    return {};
+}
+
+Result<void> CheckVideoCdImage(const std::u16string& base)
+{
+    constexpr const char* kOperation = "make the video CD image with vcdxbuild at";
+    const std::u16string cue = base + u".cue";
+    const std::string cueName = ToUtf8(path::FileName(cue));
+    const std::string binName = ToUtf8(path::FileName(base)) + ".bin";
+    std::string why = wanting(madeFile(cue), cueName, "", 0);
+    if (why.empty() && madeFile(cue)->m_Head.rfind("FILE", 0) != 0)
+        why = cueName + " names no data file";
+    if (why.empty())
+        why = wanting(madeFile(base + u".bin"), binName, "", kRawSectorBytes);
+    if (!why.empty())
+        return notMade(kOperation, base, why);
+    return {};
+}
+
+Result<void> CheckDvdImage(const std::u16string& iso, const std::u16string& dvd_folder)
+{
+    constexpr const char* kOperation = "make the disc image with genisoimage";
+    const std::optional<MadeFile> made = madeFile(iso);
+    const std::string why = wanting(made, "the image", "", kDvdSectorBytes);
+    if (!why.empty())
+        return notMade(kOperation, iso, why);
+    const uint64_t content =
+        filesBytes(path::Join(dvd_folder, u"VIDEO_TS")) + filesBytes(path::Join(dvd_folder, u"AUDIO_TS"));
+    if (made->m_Bytes < content)
+        return notMade(kOperation, iso,
+                       "the image holds " + std::to_string(made->m_Bytes) + " bytes, fewer than the " +
+                           std::to_string(content) + " bytes of the DVD's files");
+    return {};
+}
+
+Result<void> CheckMenuStream(const std::u16string& stream)
+{
+    const std::string why = wanting(madeFile(stream), "the stream", std::string_view("\0\0\1\xBA", 4), 0);
+    if (!why.empty())
+        return notMade("add the menu's buttons with spumux to", stream, why);
+    return {};
+}
+
+bool MadeAsAsked(const Result<void>& made)
+{
+    if (!made)
+        NoteJobFailure(made.error().message());
+    return made.ok();
+}
