@@ -20,6 +20,7 @@ constexpr size_t kHeadBytes = 12;
 // What a made file is on the disk: its size and first bytes, or nothing when it is not a file.
 struct MadeFile {
     uint64_t m_Bytes = 0;
+    uint64_t m_WriteStamp = 0;
     std::string m_Head;
 };
 
@@ -31,6 +32,7 @@ std::optional<MadeFile> madeFile(const std::u16string& path)
         return std::nullopt;
     MadeFile made;
     made.m_Bytes = (uint64_t(facts.nFileSizeHigh) << 32) | facts.nFileSizeLow;
+    made.m_WriteStamp = (uint64_t(facts.ftLastWriteTime.dwHighDateTime) << 32) | facts.ftLastWriteTime.dwLowDateTime;
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         char head[kHeadBytes] = {};
@@ -131,13 +133,21 @@ Result<void> CheckVideoCdImage(const std::u16string& base)
     return {};
 }
 
-Result<void> CheckDvdImage(const std::u16string& iso, const std::u16string& dvd_folder)
+uint64_t WriteStamp(const std::u16string& path)
+{
+    const std::optional<MadeFile> made = madeFile(path);
+    return made ? made->m_WriteStamp : 0;
+}
+
+Result<void> CheckDvdImage(const std::u16string& iso, const std::u16string& dvd_folder, uint64_t earlier_stamp)
 {
     constexpr const char* kOperation = "make the disc image with genisoimage";
     const std::optional<MadeFile> made = madeFile(iso);
     const std::string why = wanting(made, "the image", "", kDvdSectorBytes);
     if (!why.empty())
         return notMade(kOperation, iso, why);
+    if (earlier_stamp != 0 && made->m_WriteStamp == earlier_stamp)
+        return notMade(kOperation, iso, "the image is the earlier one, unchanged");
     const uint64_t content =
         filesBytes(path::Join(dvd_folder, u"VIDEO_TS")) + filesBytes(path::Join(dvd_folder, u"AUDIO_TS"));
     if (made->m_Bytes < content)

@@ -6,6 +6,7 @@
 
 #include <platform/base/Result.h>
 
+#include <cstdint>
 #include <string>
 
 // The DVD folder dvdauthor was to write into `dest`: VIDEO_TS with the video manager's IFO and the title set's IFO,
@@ -13,9 +14,13 @@
 Result<void> CheckDvdFolder(const std::u16string& dest, bool has_titles);
 // The image vcdxbuild was to write at `base`: a cue naming its data file, and that bin of whole raw sectors.
 Result<void> CheckVideoCdImage(const std::u16string& base);
-// The image genisoimage was to write at `iso` from the DVD folder `dvd_folder`: of whole sectors and no smaller
-// than the VIDEO_TS and AUDIO_TS files it holds.
-Result<void> CheckDvdImage(const std::u16string& iso, const std::u16string& dvd_folder);
+// The file's last write as a number that changes with every write (0 when there is no such file).
+uint64_t WriteStamp(const std::u16string& path);
+// The image genisoimage was to write at `iso` from the DVD folder `dvd_folder`: of whole sectors, no smaller than
+// the VIDEO_TS and AUDIO_TS files it holds, and written anew when an earlier image of `earlier_stamp` (WriteStamp,
+// taken before the tool ran; 0 for none) lay there. The earlier image is the user's until a new one replaces it,
+// so it is kept rather than deleted before the tool runs, and must not pass for the new one.
+Result<void> CheckDvdImage(const std::u16string& iso, const std::u16string& dvd_folder, uint64_t earlier_stamp);
 // The menu stream spumux was to write at `stream`: an MPEG program stream.
 Result<void> CheckMenuStream(const std::u16string& stream);
 

@@ -438,11 +438,10 @@ int makeDvd(DiskRec& disk)
         SendJobMessage(hint(kHintIsoImage), FormatName(setting), setting.m_ImageFile);
         setProgressZero();
         const std::u16string iso = std::u16string(FieldText(setting.m_ImageFile)) + kIsoExtension;
-        // An earlier image left under the name would pass for this one were the tool to write none.
-        DeleteFileW(iso.c_str());
+        const uint64_t earlier_stamp = WriteStamp(iso);
         const std::u16string folder(FieldText(setting.m_OutPath));
         if (!endToolJob(CreateIsoImage(setting.m_OutPath, iso.c_str(), setting.m_Volume), "FAILED to Create Image !!!",
-                        kResultImage, [&] { return CheckDvdImage(iso, folder); }))
+                        kResultImage, [&] { return CheckDvdImage(iso, folder, earlier_stamp); }))
             return 0;
     }
     LogMemoryStatus(7);

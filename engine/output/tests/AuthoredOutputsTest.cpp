@@ -47,7 +47,14 @@ Result<void> videoCd(const std::string& root)
 
 Result<void> dvdImage(const std::string& root)
 {
-    return CheckDvdImage(ToUtf16(root + "/show.iso"), ToUtf16(root + "/out/"));
+    return CheckDvdImage(ToUtf16(root + "/show.iso"), ToUtf16(root + "/out/"), 0);
+}
+
+// The planted image stands for one an earlier run left, which the tool did not write again.
+Result<void> earlierDvdImage(const std::string& root)
+{
+    const std::u16string iso = ToUtf16(root + "/show.iso");
+    return CheckDvdImage(iso, ToUtf16(root + "/out/"), WriteStamp(iso));
 }
 
 Result<void> menuStream(const std::string& root)
@@ -118,6 +125,8 @@ TEST(AuthoredOutputs, PassWholeOutputsAndNameWhatIsMissingOrCut)
          vcd + "show.bin ends inside a sector (2452 bytes)"},
         {"whole image", wholeImage, dvdImage, ""},
         {"no image", kWholeDvd, dvdImage, iso + "the image is missing"},
+        {"an earlier image not written again", wholeImage, earlierDvdImage,
+         iso + "the image is the earlier one, unchanged"},
         {"empty image", with(wholeImage, {"show.iso", "", 0}), dvdImage, iso + "the image is empty"},
         {"cut image", with(wholeImage, {"show.iso", "", 8 * 2048 + 1}), dvdImage,
          iso + "the image ends inside a sector (16385 bytes)"},

@@ -345,6 +345,7 @@ TEST_F(DiscAuthoring, AProgramThatEndsWellWithoutItsOutputFailsItsJob)
         std::string script;
         WPARAM job; // two albums, the blank stream (a DVD's), the menu, the authoring or VCD image, the DVD's image
         std::string reason;
+        bool earlier_image = false;
     } cases[] = {
         {"dvdauthor writes nothing", kOutDvd, "dvdauthor", "exit 0", 4,
          "Cannot author the DVD with dvdauthor in '@/out': it ended without an error, but it holds no VIDEO_TS "
@@ -365,6 +366,11 @@ TEST_F(DiscAuthoring, AProgramThatEndsWellWithoutItsOutputFailsItsJob)
         {"genisoimage writes nothing", kOutDvd, "genisoimage", "exit 0", 5,
          "Cannot make the disc image with genisoimage '@/out/show.iso': it ended without an error, but the image "
          "is missing"},
+        // An image of an earlier run lies under the name: it is kept, and does not pass for the new one.
+        {"genisoimage writes nothing over an earlier image", kOutDvd, "genisoimage", "exit 0", 5,
+         "Cannot make the disc image with genisoimage '@/out/show.iso': it ended without an error, but the image "
+         "is the earlier one, unchanged",
+         true},
     };
     ASSERT_TRUE(InitBurn());
     for (const auto& c : cases) {
@@ -383,8 +389,19 @@ TEST_F(DiscAuthoring, AProgramThatEndsWellWithoutItsOutputFailsItsJob)
         makeDisc(c.kind);
         const bool image = std::string(c.program) == "genisoimage";
         m_disk->m_Setting.m_CreateImage = image ? 1 : 0;
+        // Large enough to pass for an image of this disc by its size.
+        const std::string earlier = out("show.iso");
+        if (c.earlier_image) {
+            std::filesystem::create_directories(std::filesystem::path(earlier).parent_path());
+            std::ofstream(earlier) << "earlier";
+            std::filesystem::resize_file(earlier, 64 << 20);
+        }
         LogCapture log;
         const int result = runToCompletion();
+        if (c.earlier_image) {
+            EXPECT_EQ(std::filesystem::exists(earlier) ? std::filesystem::file_size(earlier) : 0, 64u << 20)
+                << "the earlier image is the user's until a new one replaces it";
+        }
         EXPECT_EQ(result & static_cast<int>(image ? kResultImage : kResultMainOutput), 0) << joined(log);
         const std::vector<Received> failed = of(CM_JOB_FAIL);
         EXPECT_EQ(failed.size(), 1u) << joined(log);
