@@ -242,7 +242,7 @@ int RunDvdAuthor(const DvdAuthorXml& xml)
     const std::u16string command =
         FormatW(u"\"%ls/DvdAuthor2.exe\" -v %u -W %d -P %d -u %d -x \"%ls\" -1 %u -2 %u -l %I64d", g_AppPath,
                 kDvdAuthorVersion, MainWindowNumber(), static_cast<int>(CM_SET_PROGRESS), static_cast<int>(CM_TOOL_LOG),
-                kShareBufferName, static_cast<unsigned>(kShareDataOffset), static_cast<unsigned>(kToolLogOffset),
+                ShareBufferName(), static_cast<unsigned>(kShareDataOffset), static_cast<unsigned>(kToolLogOffset),
                 static_cast<INT64>(xml.m_TotalMpegSize));
     const ToolRun run = RunAuthoringTool(command);
     if (!run.m_Started) {

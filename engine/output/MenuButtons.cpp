@@ -135,7 +135,7 @@ std::u16string SpuMuxCommandLine(const WCHAR* input, const WCHAR* output)
         u"%d -2 %d -3 %d ",
         g_AppPath, kSpuMuxVersion, MainWindowNumber(), static_cast<int>(CM_SET_PROGRESS), static_cast<int>(CM_TOOL_LOG),
         kToolTimeout, static_cast<unsigned>(g_MenuEncWidth), static_cast<unsigned>(g_MenuEncHeight), input, output,
-        kShareBufferName, 0, static_cast<int>(kShareDataOffset), static_cast<int>(kToolLogOffset));
+        ShareBufferName(), 0, static_cast<int>(kShareDataOffset), static_cast<int>(kToolLogOffset));
     for (int i = 0; i < g_ButtonRectCount; ++i) {
         const ButtonRect& rect = g_ButtonRect[i];
         // The highlight takes the outline and its shadow, a pixel around the rectangle. A subpicture's lines

@@ -4,8 +4,11 @@
 #include <outside/kxlog/KxLog.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/FileMapping.h>
+#include <platform/win32/Format.h>
+#include <platform/win32/Processes.h>
 
 #include <cstring>
+#include <string>
 
 BYTE* g_pShareBuffer = nullptr;
 
@@ -18,13 +21,20 @@ HANDLE s_mapping = nullptr;
 
 } // namespace
 
+const WCHAR* ShareBufferName()
+{
+    static const std::u16string name =
+        FormatW(u"%ls.%u", kShareBufferName, static_cast<unsigned>(GetCurrentProcessId()));
+    return name.c_str();
+}
+
 BOOL InitDvdauthorShareMemory()
 {
     if (g_pShareBuffer)
         return TRUE;
     // The creating handle owns the name: it stays open while the block is mapped, so the tools can open it.
     s_mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                   static_cast<DWORD>(kShareBufferBytes), kShareBufferName);
+                                   static_cast<DWORD>(kShareBufferBytes), ShareBufferName());
     if (!s_mapping) {
         PRINTF("FAILED(%d) to CreateFileMapping !", static_cast<int>(GetLastError()));
         return FALSE;

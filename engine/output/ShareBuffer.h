@@ -1,6 +1,10 @@
 // The authoring shared memory ("pictrelle_share_buffer"): the block through which the authoring tools get
 // their input (button palette and plane, or a document) and leave their log lines.
 //
+// Each process names its block after that name and its process id (ShareBufferName), and gives that name to
+// the tools on their command lines: two runs at once (two projects, or the window and OutputDriver) each write
+// their own input, and one run ending, which removes its block's name, leaves the other's tools their block.
+//
 // Layout: the button palette at 0 (kButtonPaletteBytes), zeros to kShareDataOffset, the tool's input from
 // kShareDataOffset up to kToolLogOffset, then the log text area of kToolLogBytes. Disc-image thread, except
 // that the hidden window reads the log area on the GUI thread while a tool runs.
@@ -21,6 +25,9 @@ constexpr size_t kToolLogOffset = 0x1FE040;
 constexpr size_t kToolLogBytes = 1024;
 constexpr size_t kShareDataBytes = kToolLogOffset - kShareDataOffset;
 static_assert(kToolLogOffset + kToolLogBytes == kShareBufferBytes);
+
+// This process's name for the block: kShareBufferName, '.', the process id. Same text for the whole process.
+const WCHAR* ShareBufferName();
 
 // Twelve colours (alpha in the top byte): entries 0-3 draw the plane values 0-3 of a button at rest, 4-7
 // highlighted, 8-11 selected.

@@ -242,7 +242,7 @@ int RunVcdImager(const std::u16string& document, std::u16string_view volume)
     std::memcpy(g_pShareBuffer + kShareDataOffset, document.c_str(), (document.size() + 1) * sizeof(WCHAR));
     std::u16string command =
         FormatW(u"\"%ls/vcdximager.exe\" -v %u -W %d -P %d -u %d -x \"%ls\" -1 %d -2 %d ", g_AppPath, kVcdImagerVersion,
-                MainWindowNumber(), static_cast<int>(CM_SET_PROGRESS), static_cast<int>(CM_TOOL_LOG), kShareBufferName,
+                MainWindowNumber(), static_cast<int>(CM_SET_PROGRESS), static_cast<int>(CM_TOOL_LOG), ShareBufferName(),
                 static_cast<int>(kShareDataOffset), static_cast<int>(kToolLogOffset));
     if (!volume.empty()) {
         // A quote would end the label's argument early.

@@ -18,6 +18,7 @@
 #include <engine/startup/FilterRegistration.h>
 #include <engine/startup/LogHeader.h>
 #include <engine/startup/MainWindowProc.h>
+#include <outside/probewell/ProbeBlock.h>
 #include <outside/quorrel/Quorrel.h>
 #include <outside/tarnix/Tarnix.h>
 #include <platform/com/Com.h>
@@ -110,7 +111,7 @@ public:
     ProbeBlock()
     {
         m_mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kProbeBlockBytes,
-                                       u"GetDirectxInfomation");
+                                       ProbeBlockName(GetCurrentProcessId()).c_str());
         if (!m_mapping) {
             PRINTF("FAILED(%d) to CreateFileMapping !", static_cast<int>(GetLastError()));
             return;

@@ -2,6 +2,7 @@
 // stand-in probe program, and the environment that points the engine at them.
 #pragma once
 
+#include <outside/probewell/ProbeBlock.h>
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/testing/TempFolder.h>
 #include <platform/win32/NamedObjects.h>
@@ -40,10 +41,13 @@ public:
     const TempFolder& program() const { return m_program; }
     const TempFolder& user() const { return m_user; }
 
-    // The probe program: a script that leaves `text` in the engine's block and exits with `exit_code`.
+    // The probe program: a script that leaves `text` in the block of the process that started it (the engine's)
+    // and exits with `exit_code`.
     void setProbe(int exit_code, const std::string& text) const
     {
-        const std::string block = "/dev/shm/" + NamedObjectName(u"GetDirectxInfomation");
+        const std::string prefix = ToUtf8(kProbeBlockName) + ".";
+        const std::string suffix = NamedObjectName(ToUtf16(prefix)).substr(prefix.size());
+        const std::string block = "\"/dev/shm/" + prefix + "$PPID" + suffix + "\"";
         const std::string script = "#!/bin/sh\nprintf '%s' '" + text + "' | dd of=" + block +
                                    " conv=notrunc status=none\nexit " + std::to_string(exit_code) + "\n";
         const std::string file = m_program.root() + "/Probewell";

@@ -2,6 +2,7 @@
 
 #include "GDIPOBJ.h"
 
+#include <outside/probewell/ProbeBlock.h>
 #include <platform/com/Com.h>
 #include <platform/com/Guid.h>
 #include <platform/vcl/SysUtils.h>
@@ -251,7 +252,7 @@ uint32_t ColorToARGB(COLORREF color)
 bool OpenDirectXInfoMapping(HANDLE& mapping, void*& view)
 {
     mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kDirectXBlockBytes,
-                                 u"GetDirectxInfomation");
+                                 ProbeBlockName(GetCurrentProcessId()).c_str());
     view = nullptr;
     if (!mapping)
         return false;

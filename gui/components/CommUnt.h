@@ -58,8 +58,8 @@ TOVARI_EXPORT void GetImageFrameSize(UINT& width, UINT& height, const std::u16st
 TOVARI_EXPORT void SaveImageFrame(const std::u16string& source, const std::u16string& destination, UINT frame,
                                   bool time_dimension);
 
-// Creates (or opens) the 0x10080-byte shared block "GetDirectxInfomation" and maps it; false when either
-// step fails (nothing is left open then).
+// Creates (or opens) this process's 0x10080-byte shared block "GetDirectxInfomation" (named after the process,
+// outside/probewell/ProbeBlock.h) and maps it; false when either step fails (nothing is left open then).
 TOVARI_EXPORT bool OpenDirectXInfoMapping(HANDLE& mapping, void*& view);
 // Clears the first 256 bytes of the block, runs "Probewell" from the program folder, waits for it without a
 // time limit and releases the block; true exactly when the probe exits with 0.

@@ -1,9 +1,10 @@
 // Probewell: checks that the picture renderers can run here and tells the engine in one line of text.
 //
 // The renderers are our own software rasterisers, so what they need is memory for full-size frames and, for
-// previews on screen, a display server. The line goes to the start of the shared block "GetDirectxInfomation"
-// (made by the engine), or to standard output when there is no block. Exit code 0 when the renderers can run,
-// 1 when they cannot.
+// previews on screen, a display server. The line goes to the start of the shared block "GetDirectxInfomation" of
+// the process that started the probe (ProbeBlock.h), or to standard output when there is no such block. Exit code 0
+// when the renderers can run, 1 when they cannot.
+#include <outside/probewell/ProbeBlock.h>
 #include <platform/win32/Cpu.h>
 #include <platform/win32/FileMapping.h>
 #include <platform/win32/Handles.h>
@@ -63,7 +64,7 @@ int main()
                              "; processors: " + std::to_string(system.dwNumberOfProcessors) + "; SSE2: " + sse2() +
                              "; display: " + displayServer();
 
-    HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, u"GetDirectxInfomation");
+    HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, ParentProbeBlockName().c_str());
     char* block = mapping ? static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0)) : nullptr;
     if (block) {
         const size_t length = std::min(line.size(), kBlockTextBytes - 1);

@@ -12,6 +12,10 @@
 #include <engine/project/OutputFormats.h>
 #include <engine/records/ProjectRecordOps.h>
 #include <platform/testing/TempFolder.h>
+#include <platform/win32/Errors.h>
+#include <platform/win32/FileMapping.h>
+#include <platform/win32/Format.h>
+#include <platform/win32/Processes.h>
 #include <platform/win32/Text.h>
 
 #include <gtest/gtest.h>
@@ -167,8 +171,49 @@ TEST_F(MenuStep, TheCommandLineWidensEachButtonByAPixelToEvenLines)
     EXPECT_EQ(ToUtf8(SpuMuxCommandLine(u"/t/menu1.mpg.mpeg", u"/t/menu1.mpg")),
               "\"/prog/spumux2.exe\" -v 33620743 -W " + window +
                   " -P 1044 -u 1074 -t 30000 -w 720 -h 480 -i "
-                  "\"/t/menu1.mpg.mpeg\" -o \"/t/menu1.mpg\" -x \"pictrelle_share_buffer\" -1 0 -2 64 -3 2089024 "
+                  "\"/t/menu1.mpg.mpeg\" -o \"/t/menu1.mpg\" -x \"pictrelle_share_buffer." +
+                  std::to_string(GetCurrentProcessId()) +
+                  "\" -1 0 -2 64 -3 2089024 "
                   " -b 71*94-289*194 -b 359*96-577*194");
+}
+
+// Two runs at once (two projects, or the window and OutputDriver) each have a block of their own: another run's
+// block, under the plain name or its own, is never the one this run maps, and that run ending (which removes its
+// name) leaves the name this run gives its tools.
+TEST(ShareBuffer, EachRunHasABlockOfItsOwn)
+{
+    const auto otherRun = [](const std::u16string& name) {
+        HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                            static_cast<DWORD>(kShareBufferBytes), name.c_str());
+        EXPECT_NE(mapping, nullptr);
+        BYTE* view = mapping ? static_cast<BYTE*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0)) : nullptr;
+        EXPECT_NE(view, nullptr);
+        if (view) {
+            view[100] = 0x5A;
+            UnmapViewOfFile(view);
+        }
+        return mapping;
+    };
+    const std::u16string own = ShareBufferName();
+    EXPECT_EQ(ToUtf8(own), "pictrelle_share_buffer." + std::to_string(GetCurrentProcessId()));
+    HANDLE plain = otherRun(kShareBufferName);
+    HANDLE another = otherRun(FormatW(u"%ls.%u", kShareBufferName, GetCurrentProcessId() + 1));
+    ASSERT_TRUE(InitDvdauthorShareMemory());
+    EXPECT_EQ(g_pShareBuffer[100], 0);
+    CloseHandle(plain);
+    CloseHandle(another);
+
+    // The name on the tools' command lines opens this run's block.
+    g_pShareBuffer[200] = 7;
+    HANDLE tool = OpenFileMappingW(FILE_MAP_WRITE, FALSE, own.c_str());
+    ASSERT_NE(tool, nullptr) << GetLastError();
+    BYTE* seen = static_cast<BYTE*>(MapViewOfFile(tool, FILE_MAP_WRITE, 0, 0, 0));
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen[200], 7);
+    EXPECT_EQ(seen[100], 0);
+    UnmapViewOfFile(seen);
+    CloseHandle(tool);
+    FreeDvdauthorShareMemory();
 }
 
 TEST(ShareBuffer, ASecondInitKeepsTheContentAndTheBlockStartsWithThePalette)

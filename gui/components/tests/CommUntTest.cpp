@@ -1,6 +1,7 @@
 // The common tools on temporary trees, a stub probe and a versioned program built beside the tests.
 #include <gui/components/CommUnt.h>
 
+#include <outside/probewell/ProbeBlock.h>
 #include <platform/testing/GuiTestKit.h>
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/testing/TempFolder.h>
@@ -9,6 +10,7 @@
 #include <platform/win32/Errors.h>
 #include <platform/win32/FileMapping.h>
 #include <platform/win32/Handles.h>
+#include <platform/win32/Processes.h>
 #include <platform/win32/Text.h>
 
 #include <gtest/gtest.h>
@@ -213,8 +215,8 @@ protected:
 TEST_F(DirectXCheck, ExitCodeDecidesAndTheBlockIsCleared)
 {
     // The block exists already with bytes in it: the check opens it, and must clear the first 256.
-    HANDLE held =
-        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0x10080, u"GetDirectxInfomation");
+    HANDLE held = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0x10080,
+                                     ProbeBlockName(GetCurrentProcessId()).c_str());
     ASSERT_NE(held, nullptr);
     auto* view = static_cast<unsigned char*>(MapViewOfFile(held, FILE_MAP_ALL_ACCESS, 0, 0, 0));
     ASSERT_NE(view, nullptr);
@@ -239,7 +241,7 @@ TEST_F(DirectXCheck, BlockIsReleasedAfterTheCheck)
 {
     ScopedEnvironment exit_code("TOVARI_TEST_PROBE_EXIT", "0");
     EXPECT_TRUE(CheckDirectX());
-    EXPECT_EQ(OpenFileMappingW(FILE_MAP_READ, FALSE, u"GetDirectxInfomation"), nullptr);
+    EXPECT_EQ(OpenFileMappingW(FILE_MAP_READ, FALSE, ProbeBlockName(GetCurrentProcessId()).c_str()), nullptr);
 }
 
 TEST(CommUntTest, DirectXCheckWithoutAProbeFails)

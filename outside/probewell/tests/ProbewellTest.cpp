@@ -1,3 +1,4 @@
+#include <outside/probewell/ProbeBlock.h>
 #include <platform/win32/FileMapping.h>
 #include <platform/win32/Folders.h>
 #include <platform/win32/Handles.h>
@@ -12,8 +13,8 @@
 // The probe leaves one line in the engine's block and says by its exit code that the renderers can run.
 TEST(Probewell, WritesItsLineIntoTheBlockAndExitsZero)
 {
-    HANDLE mapping =
-        CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0x10000, u"GetDirectxInfomation");
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0x10000,
+                                        ProbeBlockName(GetCurrentProcessId()).c_str());
     ASSERT_NE(mapping, nullptr);
     char* block = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
     ASSERT_NE(block, nullptr);
@@ -27,4 +28,32 @@ TEST(Probewell, WritesItsLineIntoTheBlockAndExitsZero)
     EXPECT_LT(line.size(), 256u);
     UnmapViewOfFile(block);
     CloseHandle(mapping);
+}
+
+// Another run's probe block, under the plain name or another process's, is never written: the probe answers in the
+// block of the process that started it, so two runs starting at once each read their own line.
+TEST(Probewell, AnswersOnlyInItsOwnParentsBlock)
+{
+    const auto makeBlock = [](const std::u16string& name) {
+        HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 0x10000, name.c_str());
+        EXPECT_NE(mapping, nullptr);
+        char* block = mapping ? static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0)) : nullptr;
+        EXPECT_NE(block, nullptr);
+        if (block)
+            std::memset(block, 0, 256);
+        return std::make_pair(mapping, block);
+    };
+    const auto own = makeBlock(ProbeBlockName(GetCurrentProcessId()));
+    const auto plain = makeBlock(kProbeBlockName);
+    const auto another = makeBlock(ProbeBlockName(GetCurrentProcessId() + 1));
+    ASSERT_TRUE(own.second && plain.second && another.second);
+
+    EXPECT_EQ(testchild::Run(u"\"" + ProgramFolder() + u"/Probewell.exe\""), 0u);
+    EXPECT_EQ(std::string(own.second).rfind("Software renderer: ", 0), 0u) << own.second;
+    EXPECT_EQ(std::string(plain.second), "");
+    EXPECT_EQ(std::string(another.second), "");
+    for (const auto& [mapping, block] : {own, plain, another}) {
+        UnmapViewOfFile(block);
+        CloseHandle(mapping);
+    }
 }

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ protected:
     // The fixture album (about 8 s at 10 frames/s) as a project of the given output, saved as a file.
     fs::path saveProject(int out_format, UINT video, UINT audio, int width, int height)
     {
-        m_disk = MakeFixtureAlbum(m_root.root(), width, height);
+        m_disk = MakeFixtureAlbum(m_folder, width, height);
         SettingRec& setting = m_disk->m_Setting;
         setting.m_OutFormat = out_format;
         setting.m_VideoFourCC = video;
@@ -61,7 +62,7 @@ protected:
         setting.m_DefaultNorm = 1;
         setting.m_DefaultAspect = 2;
         CopyText(m_disk->m_Slides.m_Items[0]->m_Name, u"Fixture");
-        CopyText(setting.m_OutPath, ToUtf16(m_root.root() + "/out/"));
+        CopyText(setting.m_OutPath, ToUtf16(m_folder + "/out/"));
         resave();
         return project();
     }
@@ -88,20 +89,22 @@ protected:
         setting.m_Burn = 0;
         setting.m_Burner = burner;
         CopyText(setting.m_Volume, volume);
-        CopyText(setting.m_OutPath, ToUtf16(m_root.root() + "/"));
-        CopyText(setting.m_ImageFile, ToUtf16(m_root.root() + "/Fixture"));
+        CopyText(setting.m_OutPath, ToUtf16(m_folder + "/"));
+        CopyText(setting.m_ImageFile, ToUtf16(m_folder + "/Fixture"));
         resave();
         return project();
     }
-    fs::path project() const { return m_root.root() + "/fixture.pss"; }
+    fs::path project() const { return m_folder + "/fixture.pss"; }
     void resave() const { saveAs(project()); }
     void saveAs(const fs::path& file) const { EXPECT_EQ(SaveDiskToXmlFile(m_disk, ToUtf16(file.string()).c_str()), 1); }
 
     ToolRun run(const std::string& arguments) const { return RunTool(OUTPUT_DRIVER_FILE, arguments, m_root.root()); }
 
-    std::string out(const std::string& name) const { return m_root.root() + "/out/" + name; }
+    std::string out(const std::string& name) const { return m_folder + "/out/" + name; }
 
     TempFolder m_root;
+    // The folder of the project the helpers make: the test's folder, or a folder of it for a second project.
+    std::string m_folder = m_root.root();
     // The driver's user files (and its log when the program folder's is taken) stay in the test's folder.
     ScopedEnvironment m_userFolder{"TOVARI_USER_DIR", m_root.root() + "/user"};
     DiskRec* m_disk = nullptr;
@@ -490,6 +493,60 @@ TEST_F(OutputDriverTool, TwoAlbumDvdWithAMenuIsImagedAndBurnedAlone)
     std::sort(expectedFolder.begin(), expectedFolder.end());
     EXPECT_EQ(namesIn(folder), expectedFolder);
     EXPECT_EQ(namesIn(folder + "/Temp"), pictures);
+}
+
+// Two DVDs and a VCD made at once from one program folder, as two projects or the window and the driver make them,
+// with everything a user's runs share (the program folder, the named objects' suffix): no run meets another's
+// shared block, so each ends with a disc the readers take, a DVD's titles as dvdunauthor reads them and the VCD's
+// label as vcd-info reads it.
+TEST_F(OutputDriverTool, DvdsAndAVcdMadeAtOnceAllEndWhole)
+{
+    const std::vector<std::string> dvds = {m_root.root() + "/dvd-a", m_root.root() + "/dvd-b"};
+    std::vector<std::future<ToolRun>> runs;
+    const auto start = [&runs](const fs::path& project, const std::string& folder) {
+        runs.push_back(std::async(std::launch::async, [=] {
+            return RunTool(OUTPUT_DRIVER_FILE, "--project '" + project.string() + "'", folder);
+        }));
+    };
+    std::vector<fs::path> projects;
+    for (const std::string& folder : dvds) {
+        m_folder = folder;
+        projects.push_back(saveDvdProject(160, 120, 0, u"DVD_AT_ONCE"));
+        m_disk->m_Setting.m_CreateImage = 0;
+        m_disk->m_Setting.m_BurnToDisk = 0;
+        // The second DVD is the longer, so the first one ends while the second one still has its authoring ahead.
+        if (folder != dvds.front())
+            m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[3]->m_Length = 12 * kSecond;
+        resave();
+        FreeRec(m_disk);
+    }
+    m_folder = m_root.root() + "/vcd";
+    projects.push_back(saveProject(kOutVcd, MakeFourCC('M', 'P', 'G', '1'), MakeFourCC('M', 'P', '2', ' '), 352, 288));
+    SettingRec& setting = m_disk->m_Setting;
+    setting.m_DefaultFormat = 1;
+    setting.m_NoMenu = 1;
+    CopyText(setting.m_Volume, u"VCD_AT_ONCE");
+    CopyText(setting.m_ImageFile, ToUtf16(out("AtOnce")));
+    resave();
+
+    for (const fs::path& project : projects)
+        start(project, project.parent_path().string());
+    for (std::future<ToolRun>& run : runs) {
+        const ToolRun result = run.get();
+        EXPECT_EQ(result.exit_code, 0) << result.output << result.errors;
+        EXPECT_EQ(result.output.find("FAILED"), std::string::npos) << result.output;
+        EXPECT_EQ(result.errors, "");
+    }
+
+    for (const std::string& folder : dvds) {
+        SCOPED_TRACE(folder);
+        const TempFolder readBack;
+        const std::string played = ReadDvdDocument(folder + "/VIDEO_TS", readBack.root());
+        EXPECT_NE(played.find("<titles>"), std::string::npos) << played;
+        EXPECT_NE(played.find("<vob file="), std::string::npos) << played;
+    }
+    const std::string info = CommandOutput("vcd-info --no-banner --cue-file '" + out("AtOnce.cue") + "' 2>&1");
+    EXPECT_NE(info.find("volume id: `VCD_AT_ONCE'"), std::string::npos) << info;
 }
 
 // Ctrl-C, SIGTERM or SIGHUP in the middle of a long album cancels the run: exit 130, nothing left under the
