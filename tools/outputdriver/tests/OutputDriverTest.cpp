@@ -518,6 +518,30 @@ TEST_F(OutputDriverTool, ADvdauthorThatHangsOrFloodsFailsItsJobWithinItsLimit)
     }
 }
 
+// Ctrl-C while a dvdauthor that hangs is authoring, under its full time limit: the run is cancelled and the
+// hanging program is gone.
+TEST_F(OutputDriverTool, InterruptEndsAHangingDvdauthorAtOnce)
+{
+    const fs::path project =
+        saveProject(kOutDvd, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 576);
+    m_disk->m_Setting.m_DefaultFormat = 8;
+    m_disk->m_Setting.m_NoMenu = 1;
+    resave();
+    const fs::path bin = m_root.root() + "/bin";
+    fs::create_directories(bin);
+    const std::string pidFile = m_root.root() + "/dvdauthor.pid";
+    const StandInDvdauthor dvdauthor(bin.string(), "echo $$ > '" + pidFile + "'; exec sleep 1000");
+
+    const ToolRun result = InterruptAtFirstProgress(OUTPUT_DRIVER_FILE, "--project \"" + project.string() + "\"",
+                                                    SIGINT, "Authoring the DVD");
+    EXPECT_EQ(result.exit_code, 130) << result.output;
+    EXPECT_NE(result.output.find("cancelled"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("Done: the outputs are in"), std::string::npos) << result.output;
+    const pid_t hanging = static_cast<pid_t>(std::atoi(ToolFileContent(pidFile).c_str()));
+    ASSERT_GT(hanging, 0) << "the stand-in dvdauthor did not start";
+    EXPECT_NE(kill(hanging, 0), 0) << "the stand-in dvdauthor still runs";
+}
+
 // Ctrl-C, SIGTERM or SIGHUP in the middle of a long album cancels the run: exit 130, nothing left under the
 // album's name, not even a partial file or a lock.
 TEST_F(OutputDriverTool, InterruptCancelsTheRun)
