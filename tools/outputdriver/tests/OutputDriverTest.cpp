@@ -95,6 +95,15 @@ protected:
         resave();
         return project();
     }
+    // The fixture album as a PAL DVD without a menu, image or burn.
+    fs::path saveDvdProjectWithoutMenu()
+    {
+        saveProject(kOutDvd, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 576);
+        m_disk->m_Setting.m_DefaultFormat = 8;
+        m_disk->m_Setting.m_NoMenu = 1;
+        resave();
+        return project();
+    }
     fs::path project() const { return m_root.root() + "/fixture.pss"; }
     void resave() const { saveAs(project()); }
     void saveAs(const fs::path& file) const { EXPECT_EQ(SaveDiskToXmlFile(m_disk, ToUtf16(file.string()).c_str()), 1); }
@@ -481,11 +490,7 @@ long childrenPeakMemoryKb()
 // the album is reported done, and the driver's memory stays bounded.
 TEST_F(OutputDriverTool, ADvdauthorThatHangsOrFloodsFailsItsJobWithinItsLimit)
 {
-    const fs::path project =
-        saveProject(kOutDvd, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 576);
-    m_disk->m_Setting.m_DefaultFormat = 8;
-    m_disk->m_Setting.m_NoMenu = 1;
-    resave();
+    const fs::path project = saveDvdProjectWithoutMenu();
     ScopedEnvironment scale("TOVARI_TOOL_TIME_SCALE", "0.02");
     const struct {
         const char* name;
@@ -522,11 +527,7 @@ TEST_F(OutputDriverTool, ADvdauthorThatHangsOrFloodsFailsItsJobWithinItsLimit)
 // hanging program is gone.
 TEST_F(OutputDriverTool, InterruptEndsAHangingDvdauthorAtOnce)
 {
-    const fs::path project =
-        saveProject(kOutDvd, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 576);
-    m_disk->m_Setting.m_DefaultFormat = 8;
-    m_disk->m_Setting.m_NoMenu = 1;
-    resave();
+    const fs::path project = saveDvdProjectWithoutMenu();
     const fs::path bin = m_root.root() + "/bin";
     fs::create_directories(bin);
     const std::string pidFile = m_root.root() + "/dvdauthor.pid";
