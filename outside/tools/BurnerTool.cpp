@@ -112,7 +112,8 @@ Outcome runPrograms(const BurnerLink& link, const std::vector<ChildCommand>& com
         const std::string cause = programs + " did not end within its time limit of " + ToolTimeText(limit) +
                                   ": stopped" + (output.summary().empty() ? "" : "; " + output.summary());
         link.text(std::string(kToolName) + ": " + cause);
-        noteCause(cause);
+        // What the programs said before they hung is not why the operation fails.
+        s_cause = cause;
         return Outcome::Failed;
     }
     if (!end.m_Started) {
@@ -296,7 +297,8 @@ Outcome burnCue(const BurnerLink& link, const std::string& drive, const std::str
     if (IsPseudoDrive(drive)) {
         const std::string cause = "a VCD is burned onto a real drive only; " + drive + " is a pseudo-drive";
         link.text(std::string(kToolName) + ": " + cause);
-        noteCause(cause);
+        // What the programs said before they hung is not why the operation fails.
+        s_cause = cause;
         return Outcome::Failed;
     }
     std::error_code failed;
