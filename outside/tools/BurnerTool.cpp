@@ -19,6 +19,7 @@
 #include <platform/win32/WindowMessageClient.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,20 +62,60 @@ void noteCause(std::string cause)
         s_cause = std::move(cause);
 }
 
-// Runs the programs, their lines going to the log unless `read_line` takes them (returning false to stop).
-// With `percent` the last percent is reported at every tick; a 0 answer stops the programs.
+// The work of a run of programs, for its time limit: bytes, and how many of them a second is the least to expect.
+struct ProgramWork {
+    unsigned long long m_Bytes;
+    unsigned long long m_BytesPerSecond;
+};
+// Listing drives, reading a disc's contents or an image's size.
+constexpr ProgramWork kNoWork = {0, 1};
+// Making an image reads and writes a disk; burning at a quarter of a CD's 1x leaves room for a slow drive.
+constexpr unsigned long long kImageBytesPerSecond = 2'000'000;
+constexpr unsigned long long kBurnBytesPerSecond = 40'000;
+
+// The lines of the programs running, on their way to the log within bounds; null between runs.
+ToolOutputLog* s_output = nullptr;
+
+// A program's line into the log.
+void logLine(const BurnerLink& link, std::string_view line)
+{
+    if (s_output)
+        s_output->add(line);
+    else
+        link.text(line);
+}
+
+// Runs the programs under the time limit of `work` (said in the log), their lines going to the log unless
+// `read_line` takes them (returning false to stop). With `percent` the last percent is reported at every tick; a 0
+// answer stops the programs.
 Outcome runPrograms(const BurnerLink& link, const std::vector<ChildCommand>& commands,
                     const std::function<bool(std::string_view)>& read_line, const int* percent,
-                    std::vector<int>* exit_codes = nullptr)
+                    std::vector<int>* exit_codes = nullptr, ProgramWork work = kNoWork)
 {
+    const std::chrono::milliseconds limit = ToolTimeLimit(work.m_Bytes, work.m_BytesPerSecond);
+    const std::string programs = commands.front().m_Arguments[0] + (commands.size() > 1 ? " and the rest" : "");
+    link.text(std::string(kToolName) + ": " + programs + " may run for " + ToolTimeText(limit) + " (" +
+              std::to_string(work.m_Bytes) + " bytes of work)");
+    ToolOutputLog output([&](std::string_view line) { link.text(line); });
+    s_output = &output;
     const ChildEnd end = RunPipeline(
         commands,
         [&](std::string_view line) {
             if (IsProblemLine(line))
-                noteCause(std::string(line));
+                noteCause(std::string(line.substr(0, 512)));
             return read_line(line);
         },
-        [&] { return !percent || link.percent(*percent); });
+        [&] { return !percent || link.percent(*percent); }, limit);
+    output.finish();
+    s_output = nullptr;
+    if (end.m_TimedOut) {
+        const std::string cause = programs + " did not end within its time limit of " + ToolTimeText(limit) +
+                                  ": stopped" + (output.summary().empty() ? "" : "; " + output.summary());
+        link.text(std::string(kToolName) + ": " + cause);
+        // What the programs said before they hung is not why the operation fails.
+        s_cause = cause;
+        return Outcome::Failed;
+    }
     if (!end.m_Started) {
         link.text(std::string(kToolName) + ": cannot start " + end.m_Error);
         noteCause("cannot start " + end.m_Error);
@@ -104,7 +145,7 @@ Outcome runPrograms(const BurnerLink& link, const std::vector<ChildCommand>& com
 std::function<bool(std::string_view)> logLines(const BurnerLink& link)
 {
     return [&link](std::string_view line) {
-        link.text(line);
+        logLine(link, line);
         return true;
     };
 }
@@ -116,7 +157,7 @@ Outcome listDrives(const BurnerLink& link)
     Outcome outcome = runPrograms(
         link, {ListDrivesCommand()},
         [&](std::string_view line) {
-            link.text(line);
+            logLine(link, line);
             if (std::optional<std::string> name = XorrisoDeviceName(line))
                 drives.push_back(std::move(*name));
             return true;
@@ -144,24 +185,24 @@ Outcome listDrives(const BurnerLink& link)
 // Runs the programs, reporting the percents `read_percent` finds in their lines and 100 at their end; every other
 // line goes to `other`, or to the log.
 Outcome runWithPercent(const BurnerLink& link, const std::vector<ChildCommand>& commands,
-                       std::optional<int> (*read_percent)(std::string_view),
+                       std::optional<int> (*read_percent)(std::string_view), ProgramWork work,
                        const std::function<void(std::string_view)>& other = nullptr)
 {
     int percent = 0;
     const Outcome outcome = runPrograms(
         link, commands,
         [&](std::string_view line) {
-            if (const std::optional<int> done = read_percent(line)) {
+            if (const std::optional<int> done = WellFormedLine(line) ? read_percent(line) : std::nullopt) {
                 percent = std::max(percent, *done);
                 return link.percent(percent);
             }
             if (other)
                 other(line);
             else
-                link.text(line);
+                logLine(link, line);
             return true;
         },
-        &percent);
+        &percent, nullptr, work);
     if (outcome != Outcome::Done)
         return outcome;
     return link.percent(100) ? Outcome::Done : Outcome::Cancelled;
@@ -176,10 +217,27 @@ void sayLabelCut(const BurnerLink& link, const std::string& label)
                   std::to_string(kVolumeLabelBytes) + " bytes: the disc is labelled '" + kept + "'");
 }
 
+// What the disc's folders (VIDEO_TS and AUDIO_TS) of `folder` hold, in bytes.
+unsigned long long discBytes(const std::string& folder)
+{
+    unsigned long long bytes = 0;
+    for (const char* name : {"VIDEO_TS", "AUDIO_TS"}) {
+        std::error_code failed;
+        for (std::filesystem::recursive_directory_iterator entry(std::filesystem::path(folder) / name, failed), end;
+             !failed && entry != end; entry.increment(failed)) {
+            std::error_code unreadable;
+            const uintmax_t size = entry->is_regular_file(unreadable) ? entry->file_size(unreadable) : 0;
+            bytes += unreadable ? 0 : size;
+        }
+    }
+    return bytes;
+}
+
 Outcome makeImage(const BurnerLink& link, const std::string& iso, const std::string& folder, const std::string& label)
 {
     sayLabelCut(link, label);
-    const Outcome outcome = runWithPercent(link, {IsoImageCommand(iso, folder, label)}, GenisoimagePercent);
+    const Outcome outcome = runWithPercent(link, {IsoImageCommand(iso, folder, label)}, GenisoimagePercent,
+                                           {discBytes(folder), kImageBytesPerSecond});
     if (outcome != Outcome::Done) {
         // What was written is no finished image: nothing is left under its name.
         std::error_code ignored;
@@ -202,7 +260,7 @@ unsigned long long imageBytes(const BurnerLink& link, const std::string& folder,
             if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos)
                 sectors = std::strtoull(text.c_str(), nullptr, 10);
             else
-                link.text(line);
+                logLine(link, line);
             return true;
         },
         &percent);
@@ -222,11 +280,11 @@ Outcome burnDvd(const BurnerLink& link, const std::string& drive, const std::str
         return Outcome::Failed;
     }
     return runWithPercent(link, BurnDvdCommands(drive, folder, label, bytes), XorrisoWrittenPercent,
-                          [&](std::string_view line) {
+                          {bytes, kBurnBytesPerSecond}, [&](std::string_view line) {
                               // genisoimage's own progress runs ahead of the burn; the burn's is the one reported.
                               if (GenisoimagePercent(line))
                                   return;
-                              link.text(line);
+                              logLine(link, line);
                               if (line.find("Beginning to blank") != std::string_view::npos)
                                   link.eraseStart();
                               else if (line.find("Blanking done") != std::string_view::npos)
@@ -239,10 +297,14 @@ Outcome burnCue(const BurnerLink& link, const std::string& drive, const std::str
     if (IsPseudoDrive(drive)) {
         const std::string cause = "a VCD is burned onto a real drive only; " + drive + " is a pseudo-drive";
         link.text(std::string(kToolName) + ": " + cause);
-        noteCause(cause);
+        // What the programs said before they hung is not why the operation fails.
+        s_cause = cause;
         return Outcome::Failed;
     }
-    return runWithPercent(link, {BurnCueCommand(drive, cue)}, CdrdaoPercent);
+    std::error_code failed;
+    const uintmax_t binBytes = std::filesystem::file_size(std::filesystem::path(cue).replace_extension(".bin"), failed);
+    return runWithPercent(link, {BurnCueCommand(drive, cue)}, CdrdaoPercent,
+                          {failed ? 0 : binBytes, kBurnBytesPerSecond});
 }
 
 // One operation between its start and end reports; a failure says why, `what` failing ("Cannot make the image

@@ -44,11 +44,14 @@ int run(const ToolOptions& options)
         const uint64_t size = std::filesystem::file_size(file, failed);
         return failed ? 0 : size;
     });
-    return RunToolProgram(*link, command, [&](std::string_view line) -> std::optional<int> {
-        if (!progress.read(line))
-            return std::nullopt;
-        return progress.percent();
-    });
+    return RunToolProgram(
+        *link, command,
+        [&](std::string_view line) -> std::optional<int> {
+            if (!progress.read(line))
+                return std::nullopt;
+            return progress.percent();
+        },
+        static_cast<unsigned long long>(*total));
 }
 
 } // namespace

@@ -68,7 +68,8 @@ int run(const ToolOptions& options)
     command.m_Input = options.text('i');
     command.m_Output = options.text('o');
     command.m_Environment = {*height == kPalLines ? "VIDEO_FORMAT=PAL" : "VIDEO_FORMAT=NTSC"};
-    return RunToolProgram(*link, command, [&](std::string_view line) { return SpumuxPercent(line, inputBytes); });
+    return RunToolProgram(
+        *link, command, [&](std::string_view line) { return SpumuxPercent(line, inputBytes); }, inputBytes);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Running the programs of a tool.
 #include <outside/tools/ToolProcess.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -86,16 +87,117 @@ int waitFor(pid_t pid)
     return exitCodeOf(status);
 }
 
+// Splits the programs' output into lines as it comes, holding at most kLongestToolLine bytes of a line not yet
+// ended, so neither memory nor the search for line ends grows with what a program writes.
+class LineSplitter {
+public:
+    explicit LineSplitter(const std::function<bool(std::string_view)>& on_line) : m_onLine(on_line) {}
+
+    // Passes on each line `bytes` ends; false once `on_line` said stop.
+    bool feed(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const size_t end = bytes.find_first_of("\r\n");
+            const std::string_view piece = bytes.substr(0, end);
+            if (!m_cutting) {
+                const size_t room = kLongestToolLine - m_line.size();
+                m_line.append(piece.substr(0, room));
+                if (piece.size() > room) {
+                    if (!pass())
+                        return false;
+                    m_cutting = true;
+                }
+            }
+            if (end == std::string_view::npos)
+                return true;
+            if (m_cutting)
+                m_cutting = false;
+            else if (!pass())
+                return false;
+            bytes.remove_prefix(end + 1);
+        }
+        return true;
+    }
+    // Passes on the last line, which no line end closed.
+    bool finish() { return m_cutting || pass(); }
+
+private:
+    bool pass()
+    {
+        const bool keepGoing = blank(m_line) || m_onLine(m_line);
+        m_line.clear();
+        return keepGoing;
+    }
+
+    const std::function<bool(std::string_view)>& m_onLine;
+    std::string m_line;
+    bool m_cutting = false; // the line was passed on cut: the rest of it is dropped up to its end
+};
+
+// Whether the run goes on, asked between reads: the tick at its interval and the time limit.
+class RunWatch {
+public:
+    RunWatch(const std::function<bool()>& on_tick, std::optional<std::chrono::milliseconds> time_limit)
+        : m_onTick(on_tick), m_start(std::chrono::steady_clock::now()), m_lastTick(m_start), m_limit(time_limit)
+    {
+    }
+    bool check()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_limit && now - m_start >= *m_limit) {
+            m_timedOut = true;
+            return false;
+        }
+        if (now - m_lastTick < kTickInterval)
+            return true;
+        m_lastTick = now;
+        return m_onTick();
+    }
+    // How long a wait may last before the next check.
+    int waitMs() const
+    {
+        if (!m_limit)
+            return kPollMs;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            *m_limit - (std::chrono::steady_clock::now() - m_start));
+        return static_cast<int>(std::clamp<long long>(left.count() + 1, 1, kPollMs));
+    }
+    bool timedOut() const { return m_timedOut; }
+
+private:
+    const std::function<bool()>& m_onTick;
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_lastTick;
+    std::optional<std::chrono::milliseconds> m_limit;
+    bool m_timedOut = false;
+};
+
+// Reaps the programs that ended; true when every one has.
+bool reapEnded(const std::vector<pid_t>& pids, std::vector<std::optional<int>>& codes)
+{
+    bool all = true;
+    for (size_t i = 0; i < pids.size(); ++i) {
+        if (codes[i])
+            continue;
+        int status = 0;
+        if (waitpid(pids[i], &status, WNOHANG) == pids[i])
+            codes[i] = exitCodeOf(status);
+        else
+            all = false;
+    }
+    return all;
+}
+
 } // namespace
 
 ChildEnd RunChild(const ChildCommand& command, const std::function<bool(std::string_view)>& on_line,
-                  const std::function<bool()>& on_tick)
+                  const std::function<bool()>& on_tick, std::optional<std::chrono::milliseconds> time_limit)
 {
-    return RunPipeline({command}, on_line, on_tick);
+    return RunPipeline({command}, on_line, on_tick, time_limit);
 }
 
 ChildEnd RunPipeline(const std::vector<ChildCommand>& commands, const std::function<bool(std::string_view)>& on_line,
-                     const std::function<bool()>& on_tick)
+                     const std::function<bool()>& on_tick, std::optional<std::chrono::milliseconds> time_limit)
 {
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
@@ -128,54 +230,43 @@ ChildEnd RunPipeline(const std::vector<ChildCommand>& commands, const std::funct
         pids.push_back(pid);
     }
     close(pipeEnds[1]);
+    RunWatch watch(on_tick, time_limit);
+    LineSplitter lines(on_line);
     bool keepGoing = true;
-    std::string pending;
-    auto lastTick = std::chrono::steady_clock::now();
-    auto flushLines = [&](bool all) {
-        size_t start = 0;
-        for (size_t at = pending.find_first_of("\r\n"); at != std::string::npos && keepGoing;
-             at = pending.find_first_of("\r\n", start)) {
-            const std::string_view line(pending.data() + start, at - start);
-            if (!blank(line))
-                keepGoing = on_line(line);
-            start = at + 1;
-        }
-        pending.erase(0, start);
-        if (all && keepGoing && !blank(pending))
-            keepGoing = on_line(pending);
-    };
-    for (;;) {
+    bool reading = true;
+    while (keepGoing && reading) {
         pollfd watched{pipeEnds[0], POLLIN, 0};
-        const int ready = poll(&watched, 1, kPollMs);
+        const int ready = poll(&watched, 1, watch.waitMs());
         if (ready < 0 && errno != EINTR)
             break;
         if (ready > 0) {
-            char buffer[4096];
+            char buffer[65536];
             const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
-            if (got <= 0 && !(got < 0 && errno == EINTR))
-                break;
-            if (got > 0) {
-                pending.append(buffer, static_cast<size_t>(got));
-                flushLines(false);
-            }
+            if (got == 0 || (got < 0 && errno != EINTR))
+                reading = false;
+            else if (got > 0)
+                keepGoing = lines.feed(std::string_view(buffer, static_cast<size_t>(got)));
         }
-        const auto now = std::chrono::steady_clock::now();
-        if (keepGoing && now - lastTick >= kTickInterval) {
-            lastTick = now;
-            keepGoing = on_tick();
-        }
-        if (!keepGoing)
-            break;
+        keepGoing = keepGoing && watch.check();
     }
     if (keepGoing)
-        flushLines(true);
-    if (!keepGoing)
-        for (const pid_t pid : pids)
-            kill(pid, SIGKILL);
+        keepGoing = lines.finish();
     close(pipeEnds[0]);
+    // A program may close its output and still run: its end is awaited under the same ticks and limit.
+    std::vector<std::optional<int>> codes(pids.size());
+    while (keepGoing && !reapEnded(pids, codes)) {
+        poll(nullptr, 0, std::min(watch.waitMs(), 50));
+        keepGoing = watch.check();
+    }
     ChildEnd end{true, {}, !keepGoing, 0};
-    for (const pid_t pid : pids) {
-        end.m_ExitCodes.push_back(waitFor(pid));
+    end.m_TimedOut = watch.timedOut();
+    for (size_t i = 0; i < pids.size(); ++i) {
+        if (!codes[i]) {
+            if (!keepGoing)
+                kill(pids[i], SIGKILL);
+            codes[i] = waitFor(pids[i]);
+        }
+        end.m_ExitCodes.push_back(*codes[i]);
         if (end.m_ExitCode == 0)
             end.m_ExitCode = end.m_ExitCodes.back();
     }

@@ -2,7 +2,9 @@
 // as they come and stopping it when the tool's run is cancelled.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,16 +23,24 @@ struct ChildEnd {
     bool m_Stopped;      // true: stopped because a callback said so
     int m_ExitCode;      // its exit code, or 128 + signal; of a pipeline, the first program's that is not 0
     std::vector<int> m_ExitCodes = {}; // of a pipeline, each program's in order
+    bool m_TimedOut = false;           // true: killed because it ran past its time limit
 };
 
-// Runs the program until it ends. Each output line (ended by LF or CR; blank lines dropped) goes to `on_line`;
-// `on_tick` is called at least twice a second, whether the program writes or not. When either returns false
-// the program is killed and the run ends stopped.
+// The longest output line passed on, in bytes. A longer one is passed on cut to this size and the rest of it, up
+// to its end, is dropped: a program that writes without line ends cannot make the reader hold more than this.
+constexpr size_t kLongestToolLine = 4096;
+
+// Runs the program until it ends. Each output line (ended by LF or CR; blank lines dropped; cut to
+// kLongestToolLine) goes to `on_line`; `on_tick` is called at least twice a second, whether the program writes or
+// not. When either returns false the program is killed and the run ends stopped. With `time_limit` a program still
+// running that long after its start is killed and the run ends timed out (and stopped).
 ChildEnd RunChild(const ChildCommand& command, const std::function<bool(std::string_view)>& on_line,
-                  const std::function<bool()>& on_tick);
+                  const std::function<bool()>& on_tick,
+                  std::optional<std::chrono::milliseconds> time_limit = std::nullopt);
 
 // Runs the programs as a pipeline, each one's standard output feeding the next one's standard input (the first
 // reads its m_Input, the last writes its m_Output or to the lines); the standard errors of all go to `on_line`.
 // As RunChild otherwise: a false callback kills every program. When one cannot start, none runs.
 ChildEnd RunPipeline(const std::vector<ChildCommand>& commands, const std::function<bool(std::string_view)>& on_line,
-                     const std::function<bool()>& on_tick);
+                     const std::function<bool()>& on_tick,
+                     std::optional<std::chrono::milliseconds> time_limit = std::nullopt);

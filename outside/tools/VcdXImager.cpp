@@ -47,7 +47,14 @@ int run(const ToolOptions& options)
     ChildCommand command;
     command.m_Arguments = {"vcdxbuild", "-p", "--cue-file=" + name + ".cue", "--bin-file=" + name + ".bin", document};
     command.m_Folder = base.has_parent_path() ? base.parent_path().string() : std::string(".");
-    return RunToolProgram(*link, command, VcdxbuildPercent);
+    // The image holds each stream once more: the work is what the streams hold.
+    unsigned long long streamBytes = 0;
+    for (const std::string& stream : job->m_Streams) {
+        std::error_code failed;
+        const uintmax_t size = std::filesystem::file_size(stream, failed);
+        streamBytes += failed ? 0 : size;
+    }
+    return RunToolProgram(*link, command, VcdxbuildPercent, streamBytes);
 }
 
 } // namespace

@@ -76,6 +76,7 @@ std::optional<VideoCdJob> NormaliseVideoCdDocument(const std::u16string& documen
         const std::filesystem::path source = item.attribute("src").value();
         if (source.is_relative())
             item.attribute("src").set_value(std::filesystem::absolute(source).string().c_str());
+        job.m_Streams.emplace_back(item.attribute("src").value());
     }
     for (pugi::xml_node selection : root.child("pbc").children("selection"))
         reorderSelection(selection);

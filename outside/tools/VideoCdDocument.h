@@ -3,11 +3,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct VideoCdJob {
     std::string m_Document;    // UTF-8, tab-indented, with the declaration, DOCTYPE and namespace
     std::string m_ImageBase;   // the text of <output format="cue">: the image's path without ".cue"/".bin"
     std::string m_VolumeLabel; // the label the disc gets: the one asked for, within the limit, or the document's
+    std::vector<std::string> m_Streams = {}; // the sequence items' streams, by absolute path
 };
 
 // The longest volume label of a video CD, in bytes: what vcdxbuild keeps of a longer one.

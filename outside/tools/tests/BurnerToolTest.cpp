@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -336,6 +338,16 @@ TEST_F(BurnerTool, FailuresSayWhy)
                                           << "echo 'libburn : SORRY : Image size 1234s exceeds free space on media "
                                              "1000s' >&2\nexit 1\n";
     fs::permissions(smallDisc + "/xorriso", fs::perms::owner_all);
+    // A genisoimage that hangs, and one that writes without end.
+    const auto standIn = [&](const std::string& name, const char* script) {
+        const std::string folder = bin.root() + "/" + name;
+        fs::create_directories(folder);
+        std::ofstream(folder + "/genisoimage") << "#!/bin/sh\n" << script << "\n";
+        fs::permissions(folder + "/genisoimage", fs::perms::owner_all);
+        return folder + ":" + std::getenv("PATH");
+    };
+    const std::string hanging = standIn("hanging", "exec sleep 1000");
+    const std::string flooding = standIn("flooding", "exec yes 'Scanning garbage'");
     const std::string path = std::getenv("PATH");
     ShortFolder folder;
     const std::string drive = "stdio:" + folder.path() + "/d.img";
@@ -345,7 +357,8 @@ TEST_F(BurnerTool, FailuresSayWhy)
         std::string path;
         std::string command;
         const char* operations;
-        std::string reason; // its start: the programs' own words run on
+        std::string reason;      // its start: the programs' own words run on
+        const char* scale = "1"; // of the programs' time limits: a hanging program meets its limit at once
     } kCases[] = {
         {"image into a missing folder", path, "I \"/tovari-missing/show.iso\" \"" + dvd() + "\" \"SHOW\"",
          "8:2 4:2 9:2",
@@ -362,17 +375,33 @@ TEST_F(BurnerTool, FailuresSayWhy)
          "Cannot burn the DVD onto '" + drive +
              "': libburn : SORRY : Image size 1234s exceeds free space on media "
              "1000s"},
+        {"a genisoimage that hangs", hanging, "I \"" + folder.path() + "/show.iso\" \"" + dvd() + "\" \"SHOW\"",
+         "8:2 4:2 9:2",
+         "Cannot make the image '" + folder.path() +
+             "/show.iso': genisoimage did not end within its time limit of 1.2 s",
+         "0.02"},
+        {"a genisoimage that writes without end", flooding,
+         "I \"" + folder.path() + "/show.iso\" \"" + dvd() + "\" \"SHOW\"", "8:2 4:2 9:2",
+         "Cannot make the image '" + folder.path() +
+             "/show.iso': genisoimage did not end within its time limit of 1.2 s",
+         "0.02"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         s_reports.clear();
         ScopedEnvironment programs("PATH", c.path);
+        ScopedEnvironment scale("TOVARI_TOOL_TIME_SCALE", c.scale);
         EXPECT_EQ(run(KX_BURN_FILE, c.command), 4u) << allTexts();
         EXPECT_EQ(operations(), c.operations);
         const std::vector<std::string> reasons = texts(kBurnReportReason);
         ASSERT_EQ(reasons.size(), 1u) << allTexts();
         EXPECT_EQ(reasons[0].substr(0, c.reason.size()), c.reason);
+        EXPECT_FALSE(fs::exists(folder.path() + "/show.iso"));
     }
+    // The tool's memory stayed bounded whatever its programs wrote.
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "kB at the peak of the largest tool";
 
     // A cancelled run has no reason to give.
     s_reports.clear();

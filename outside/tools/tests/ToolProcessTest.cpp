@@ -3,10 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The peak resident memory of this process so far, in kB (VmHWM).
+long peakMemoryKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmHWM:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+    return -1;
+}
 
 TEST(ToolProcess, LinesEndAtCarriageReturnsAndLineFeedsAndBlankOnesAreDropped)
 {
@@ -92,6 +108,70 @@ TEST(ToolProcess, PipelineFeedsTheNextProgramAndKeepsEveryExitCode)
     end = RunPipeline({{{"cat"}, {}, {}, {}, {}}, {{"no-such-burning-program"}, {}, {}, {}, {}}}, keep, go);
     EXPECT_FALSE(end.m_Started);
     EXPECT_NE(end.m_Error.find("no-such-burning-program"), std::string::npos);
+}
+
+// Whatever a program writes, the reader holds one line's bound: 50 MB without a line end arrive as one line cut to
+// kLongestToolLine, and 10 MB of random bytes as lines no longer than that; the lines after still arrive whole.
+TEST(ToolProcess, LinesAreCutToTheirBoundAndMemoryStaysBoundedWhateverTheProgramWrites)
+{
+    const struct {
+        const char* name;
+        const char* script;
+        size_t fewest_lines;
+        size_t longest_line; // at least
+    } kCases[] = {
+        {"50 MB without a line end", "head -c 50000000 /dev/zero | tr '\\0' x; printf '\\nlast line\\n'", 2,
+         kLongestToolLine},
+        {"10 MB of garbage lines", "head -c 10000000 /dev/urandom; printf '\\nlast line\\n'", 1000, 1},
+    };
+    constexpr long kBoundKb = 16 * 1024;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const long before = peakMemoryKb();
+        size_t count = 0;
+        size_t longest = 0;
+        std::string last;
+        const ChildEnd end = RunChild(
+            {{"sh", "-c", c.script}, {}, {}, {}, {}},
+            [&](std::string_view line) {
+                ++count;
+                longest = std::max(longest, line.size());
+                last = line;
+                return true;
+            },
+            [] { return true; });
+        EXPECT_EQ(end.m_ExitCode, 0);
+        EXPECT_FALSE(end.m_Stopped);
+        EXPECT_GE(count, c.fewest_lines);
+        EXPECT_LE(longest, kLongestToolLine);
+        EXPECT_GE(longest, c.longest_line);
+        EXPECT_EQ(last, "last line");
+        EXPECT_LT(peakMemoryKb() - before, kBoundKb) << "kB more at the peak than before the run";
+    }
+}
+
+// A program still running at its time limit is killed, whether it keeps its output open or has closed it, and the
+// run ends timed out; one that ends within its limit does not.
+TEST(ToolProcess, AProgramPastItsTimeLimitIsKilled)
+{
+    const auto ignore = [](std::string_view) { return true; };
+    const auto go = [] { return true; };
+    const std::chrono::milliseconds limit(300);
+    for (const char* script : {"echo working; exec sleep 1000", "exec sleep 1000 >/dev/null 2>&1"}) {
+        SCOPED_TRACE(script);
+        const ChildEnd end = RunChild({{"sh", "-c", script}, {}, {}, {}, {}}, ignore, go, limit);
+        EXPECT_TRUE(end.m_TimedOut);
+        EXPECT_TRUE(end.m_Stopped);
+        EXPECT_EQ(end.m_ExitCode, 128 + 9);
+    }
+    const ChildEnd pipeline =
+        RunPipeline({{{"sh", "-c", "exec sleep 1000"}, {}, {}, {}, {}}, {{"cat"}, {}, {}, {}, {}}}, ignore, go, limit);
+    EXPECT_TRUE(pipeline.m_TimedOut);
+
+    const ChildEnd quick = RunChild({{"true"}, {}, {}, {}, {}}, ignore, go, std::chrono::milliseconds(60000));
+    EXPECT_FALSE(quick.m_TimedOut);
+    EXPECT_FALSE(quick.m_Stopped);
+    EXPECT_EQ(quick.m_ExitCode, 0);
 }
 
 } // namespace

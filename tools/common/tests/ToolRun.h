@@ -62,9 +62,10 @@ inline void ExpectToolCases(const std::string& program, const std::string& folde
 }
 
 // Runs `program` with `arguments` (double-quoted words), sends it SIGINT once it has printed a progress line
-// (one with a '%'), and waits for it. The exit code, and as output all it printed on both streams.
+// (one with a '%'; with `after`, the first one after a line holding `after`), and waits for it. The exit code,
+// and as output all it printed on both streams.
 inline ToolRun InterruptAtFirstProgress(const std::string& program, const std::string& arguments,
-                                        int stop_signal = SIGINT)
+                                        int stop_signal = SIGINT, const std::string& after = {})
 {
     // The shell prints its own process number and becomes the program, so the test knows whom to interrupt.
     const std::string command = "sh -c 'echo $$; exec \"" + program + "\" " + arguments + "' 2>&1";
@@ -79,9 +80,12 @@ inline ToolRun InterruptAtFirstProgress(const std::string& program, const std::s
         pid = static_cast<pid_t>(std::atoi(line));
     std::string output;
     bool interrupted = false;
+    bool reached = after.empty();
     while (fgets(line, sizeof line, pipe)) {
         output += line;
-        if (!interrupted && pid > 0 && std::string(line).find('%') != std::string::npos) {
+        if (!reached && std::string(line).find(after) != std::string::npos)
+            reached = true;
+        else if (reached && !interrupted && pid > 0 && std::string(line).find('%') != std::string::npos) {
             // At once, without a shell in between: the run must still be going when the signal lands.
             interrupted = true;
             EXPECT_EQ(::kill(pid, stop_signal), 0);

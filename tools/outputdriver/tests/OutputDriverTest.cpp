@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -91,6 +93,15 @@ protected:
         CopyText(setting.m_Volume, volume);
         CopyText(setting.m_OutPath, ToUtf16(m_folder + "/"));
         CopyText(setting.m_ImageFile, ToUtf16(m_folder + "/Fixture"));
+        resave();
+        return project();
+    }
+    // The fixture album as a PAL DVD without a menu, image or burn.
+    fs::path saveDvdProjectWithoutMenu()
+    {
+        saveProject(kOutDvd, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 576);
+        m_disk->m_Setting.m_DefaultFormat = 8;
+        m_disk->m_Setting.m_NoMenu = 1;
         resave();
         return project();
     }
@@ -547,6 +558,87 @@ TEST_F(OutputDriverTool, DvdsAndAVcdMadeAtOnceAllEndWhole)
     }
     const std::string info = CommandOutput("vcd-info --no-banner --cue-file '" + out("AtOnce.cue") + "' 2>&1");
     EXPECT_NE(info.find("volume id: `VCD_AT_ONCE'"), std::string::npos) << info;
+}
+
+// A stand-in `dvdauthor` first on the PATH, that runs `script` (sh).
+class StandInDvdauthor {
+public:
+    StandInDvdauthor(const std::string& folder, const std::string& script)
+        : m_path("PATH", folder + ":" + std::getenv("PATH"))
+    {
+        const std::string program = folder + "/dvdauthor";
+        std::ofstream(program) << "#!/bin/sh\n" << script << "\n";
+        fs::permissions(program, fs::perms::owner_all);
+    }
+
+private:
+    ScopedEnvironment m_path;
+};
+
+// The peak resident memory of the largest child this test waited for (the driver, its tools, their programs).
+long childrenPeakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+// A dvdauthor that hangs, writes without end, writes one line of 50 MB or 10 MB of garbage lines: the authoring job
+// fails within the tool's time limit (scaled down here) naming dvdauthor and why, in its message, nothing after
+// the album is reported done, and the driver's memory stays bounded.
+TEST_F(OutputDriverTool, ADvdauthorThatHangsOrFloodsFailsItsJobWithinItsLimit)
+{
+    const fs::path project = saveDvdProjectWithoutMenu();
+    ScopedEnvironment scale("TOVARI_TOOL_TIME_SCALE", "0.02");
+    const struct {
+        const char* name;
+        const char* script;
+        const char* reason;
+    } kCases[] = {
+        {"hangs", "exec sleep 1000", "dvdauthor did not end within its time limit of "},
+        {"writes without end", "exec yes 'STAT: VOBU 1 at 0MB, 1 PGCs'",
+         "dvdauthor did not end within its time limit of "},
+        {"one line of 50 MB", "head -c 50000000 /dev/zero | tr '\\0' x; exit 1",
+         "dvdauthor failed with exit code 1; its first line: 'xxx"},
+        {"10 MB of garbage lines", "head -c 10000000 /dev/urandom; exit 1", "dvdauthor failed with exit code 1"},
+    };
+    constexpr long kBoundKb = 200 * 1024;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const fs::path bin = m_root.root() + "/bin";
+        fs::create_directories(bin);
+        const StandInDvdauthor dvdauthor(bin.string(), c.script);
+        const ToolRun result = run("--project '" + project.string() + "'");
+        EXPECT_EQ(result.exit_code, 7) << result.output << result.errors;
+        EXPECT_NE(result.output.find("Job 1 done: Album \"Fixture\""), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("Job 3 FAILED: DVD authoring"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("Done: the outputs are in"), std::string::npos) << result.output;
+        EXPECT_NE(result.errors.find("the output run failed at job 3, DVD authoring"), std::string::npos)
+            << result.errors;
+        // The job's message, which the window shows.
+        EXPECT_NE(result.output.find("  " + std::string(c.reason)), std::string::npos) << result.output;
+        EXPECT_LT(childrenPeakMemoryKb(), kBoundKb);
+    }
+}
+
+// Ctrl-C while a dvdauthor that hangs is authoring, under its full time limit: the run is cancelled and the
+// hanging program is gone.
+TEST_F(OutputDriverTool, InterruptEndsAHangingDvdauthorAtOnce)
+{
+    const fs::path project = saveDvdProjectWithoutMenu();
+    const fs::path bin = m_root.root() + "/bin";
+    fs::create_directories(bin);
+    const std::string pidFile = m_root.root() + "/dvdauthor.pid";
+    const StandInDvdauthor dvdauthor(bin.string(), "echo $$ > '" + pidFile + "'; exec sleep 1000");
+
+    const ToolRun result = InterruptAtFirstProgress(OUTPUT_DRIVER_FILE, "--project \"" + project.string() + "\"",
+                                                    SIGINT, "Authoring the DVD");
+    EXPECT_EQ(result.exit_code, 130) << result.output;
+    EXPECT_NE(result.output.find("cancelled"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("Done: the outputs are in"), std::string::npos) << result.output;
+    const pid_t hanging = static_cast<pid_t>(std::atoi(ToolFileContent(pidFile).c_str()));
+    ASSERT_GT(hanging, 0) << "the stand-in dvdauthor did not start";
+    EXPECT_NE(kill(hanging, 0), 0) << "the stand-in dvdauthor still runs";
 }
 
 // Ctrl-C, SIGTERM or SIGHUP in the middle of a long album cancels the run: exit 130, nothing left under the
