@@ -12,6 +12,7 @@
 #include <platform/vcl/TPopupMenu.h>
 
 #include <QApplication>
+#include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -165,7 +166,17 @@ TEST(TestForm, ScreenShowsTheFormAndItsModalDialogAsDrawn)
         ASSERT_TRUE(combo->DroppedDown());
         ASSERT_TRUE(testkit::WaitUntilShown(list));
         testkit::Pump();
-        const testkit::ScreenGrab grab = testkit::GrabScreen("vcl-test-form.png");
+        // The menu is Qt's own window: the screen shows it once Qt has painted it and the X server has taken the
+        // picture, which a loaded machine delays past the pump.
+        const auto menuShows = [&](const testkit::ScreenGrab& shown) {
+            return shown.width > 0 && (shown.at(menu_at.x + 5, menu_at.y + 5) & 0xFFFFFF) != 0x008080u;
+        };
+        testkit::ScreenGrab grab = testkit::GrabScreen("vcl-test-form.png");
+        for (int waited_ms = 0; !menuShows(grab) && waited_ms < 5000; waited_ms += 20) {
+            QThread::msleep(20);
+            testkit::Pump();
+            grab = testkit::GrabScreen("vcl-test-form.png");
+        }
         popup->close();
         ASSERT_GT(grab.width, 0);
         testkit::ExpectShownAsDrawn(grab, form->Handle(), {{5, 5}, {200, 18}, {470, 310}, {2, 300}});
