@@ -257,12 +257,13 @@ AuthoringFolder::AuthoringFolder(const std::u16string& beside)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path made =
             folder / (".authoring." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(s_made++) + ".part");
-        // create_directory says false for a name already there, a link included: only a folder of its own is used.
+        // create_directory says false, or fails, for a name already there, a link included: only a folder of its
+        // own is used. A folder that cannot be made at all fails at once.
         if (fs::create_directory(made, failed)) {
             m_Path = ToUtf16(made.string());
             return;
         }
-        if (failed)
+        if (failed && failed != std::errc::file_exists)
             break;
     }
     m_Error = Error("make a folder to author the disc in", folder.string(),
