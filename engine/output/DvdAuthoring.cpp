@@ -204,12 +204,12 @@ BOOL CreateDvdAuthorXml_Titleset(DvdAuthorXml& xml)
     return TRUE;
 }
 
-BOOL BuildDvdAuthorXml(DvdAuthorXml& xml)
+BOOL BuildDvdAuthorXml(DvdAuthorXml& xml, const std::u16string& authored_dest)
 {
     PRINTF("Begin to create dvd author xml ...");
     xml.m_TotalMpegSize = 0;
     const SettingRec& setting = xml.m_Disk.m_Setting;
-    std::u16string dest(FieldText(setting.m_OutPath));
+    std::u16string dest = authored_dest.empty() ? std::u16string(FieldText(setting.m_OutPath)) : authored_dest;
     if (dest.size() > kDestUnits)
         dest.resize(kDestUnits);
     if (!dest.empty() && (dest.back() == u'/' || dest.back() == u'\\'))
@@ -265,13 +265,17 @@ BOOL PictrelleDvdauthor()
     try {
         XmlHeap heap(s_heapLimit);
         DvdAuthorXml xml{heap, *g_Project.m_Disk, nullptr, 0};
-        if (!BuildDvdAuthorXml(xml))
+        const std::u16string output(FieldText(xml.m_Disk.m_Setting.m_OutPath));
+        const AuthoringFolder authoring(output);
+        if (authoring.path().empty())
+            return MadeAsAsked(authoring.error()) ? TRUE : FALSE;
+        if (!BuildDvdAuthorXml(xml, authoring.path()))
             return FALSE;
         if (RunDvdAuthor(xml) != 0)
             return FALSE;
         // dvdauthor's exit code alone does not show that the folder was written where it was asked to be.
-        return MadeAsAsked(CheckDvdFolder(std::u16string(FieldText(xml.m_Disk.m_Setting.m_OutPath)),
-                                          xml.m_Disk.m_Slides.m_Count > 0))
+        return MadeAsAsked(CheckDvdFolder(authoring.path(), xml.m_Disk.m_Slides.m_Count > 0, output)) &&
+                       MadeAsAsked(SwapInDvdFolder(authoring.path(), output))
                    ? TRUE
                    : FALSE;
     } catch (const std::bad_alloc&) {

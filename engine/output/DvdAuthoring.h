@@ -5,6 +5,8 @@
 #include <engine/output/XmlNode.h>
 #include <engine/records/ProjectRecords.h>
 
+#include <string>
+
 // The document being built and the sizes of the streams it names.
 struct DvdAuthorXml {
     XmlHeap& m_Heap;
@@ -13,12 +15,14 @@ struct DvdAuthorXml {
     UINT64 m_TotalMpegSize;
 };
 
-// The authoring step of a DVD run: builds the document, runs the tool. 1 when the tool ended with 0 and the DVD
-// folder is whole (AuthoredOutputs.h); else 0, the missing part noted as the job's failure.
+// The authoring step of a DVD run: builds the document, runs the tool into an AuthoringFolder of the output
+// folder. 1 when the tool ended with 0, the DVD folder is whole (AuthoredOutputs.h) and it replaced the earlier
+// disc; else 0, the missing part noted as the job's failure, and the earlier disc as it was.
 BOOL PictrelleDvdauthor();
-// Builds the whole document into xml.m_Root. 0 when a stream is missing, an aspect or a button type is
-// unknown (each logged); the document is then unfinished. Throws std::bad_alloc when the heap runs out.
-BOOL BuildDvdAuthorXml(DvdAuthorXml& xml);
+// Builds the whole document into xml.m_Root, its dest `dest` (the project's output folder when empty). 0 when a
+// stream is missing, an aspect or a button type is unknown (each logged); the document is then unfinished. Throws
+// std::bad_alloc when the heap runs out.
+BOOL BuildDvdAuthorXml(DvdAuthorXml& xml, const std::u16string& dest = {});
 BOOL CreateDvdAuthorXml_Vmgm(DvdAuthorXml& xml, XmlNode* menus);
 BOOL CreateDvdAuthorXml_Titleset(DvdAuthorXml& xml);
 BOOL CreateDvdAuthorXml_Menus(DvdAuthorXml& xml, XmlNode* menus);

@@ -297,7 +297,6 @@ Error pathTooLong(const std::u16string& path)
 // The extensions of a disc image's files, each added to ImageFile; both have this length.
 constexpr const WCHAR* kIsoExtension = u".iso";
 constexpr const WCHAR* kCueExtension = u".cue";
-constexpr const WCHAR* kBinExtension = u".bin";
 constexpr size_t kImageExtensionUnits = 4;
 
 // The disc image's path without its extension: the project's ImageFile, or the output folder and the disc's name
@@ -464,13 +463,7 @@ int makeVcd(DiskRec& disk)
     SettingRec& setting = disk.m_Setting;
     const std::u16string base(FieldText(setting.m_ImageFile));
     const std::u16string cue = base + kCueExtension;
-    if (GetFileAttributesW(cue.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        PRINTF("Cue File: %ls", cue.c_str());
-        DeleteFileW(cue.c_str());
-        const std::u16string bin = base + kBinExtension;
-        PRINTF("BIN File: %ls", bin.c_str());
-        DeleteFileW(bin.c_str());
-    }
+    // An earlier cue and bin stay until the new ones are whole (PictrelleVcdImager).
     PRINTF("BIN/CUE File: %ls", base.c_str());
 
     if (CANCEL_CHECK())

@@ -13,6 +13,7 @@
 #include <engine/project/XmlEscape.h>
 #include <outside/common/OutputKindNumbers.h>
 #include <platform/win32/Format.h>
+#include <platform/win32/Path.h>
 #include <platform/win32/Text.h>
 
 #include <algorithm>
@@ -120,12 +121,13 @@ void WriteVcdLine(std::u16string& out, int level, const WCHAR* format, ...)
     out += u"\r\n";
 }
 
-void CreateVcdXml_Head(const DiskRec& disk, std::u16string& out)
+void CreateVcdXml_Head(const DiskRec& disk, std::u16string& out, std::u16string_view image)
 {
     const SettingRec& setting = disk.m_Setting;
     const bool vcd = setting.m_OutFormat == kOutVcd;
     WriteVcdLine(out, 0, u"<videocd class=\"%ls\" version=\"%ls\">", vcd ? u"vcd" : u"svcd", vcd ? u"2.0" : u"1.0");
-    WriteVcdLine(out, 1, u"<output format=\"cue\">%ls</output>", escaped(FieldText(setting.m_ImageFile)).c_str());
+    WriteVcdLine(out, 1, u"<output format=\"cue\">%ls</output>",
+                 escaped(image.empty() ? FieldText(setting.m_ImageFile) : image).c_str());
     if (!vcd) {
         WriteVcdLine(out, 1, u"<option name=\"update scan offsets\" value=\"true\"/>");
         WriteVcdLine(out, 1, u"<option name=\"svcd vcd30 mpegav\" value=\"false\"/>");
@@ -219,9 +221,9 @@ BOOL CreateMenuButton(const DiskRec& disk, std::u16string& out)
     return TRUE;
 }
 
-BOOL CreateVcdXml(const DiskRec& disk, std::u16string& out)
+BOOL CreateVcdXml(const DiskRec& disk, std::u16string& out, std::u16string_view image)
 {
-    CreateVcdXml_Head(disk, out);
+    CreateVcdXml_Head(disk, out, image);
     CreateVcdXml_MenuItems(disk, out);
     CreateVcdXml_MovieItems(disk, out);
     if (!CreateMenuButton(disk, out)) {
@@ -265,13 +267,20 @@ BOOL PictrelleVcdImager()
     if (!g_Project.m_Disk || !g_pShareBuffer)
         return FALSE;
     PRINTF("Begin to create vcd imager xml ...");
+    const SettingRec& setting = g_Project.m_Disk->m_Setting;
+    const std::u16string base(FieldText(setting.m_ImageFile));
+    const AuthoringFolder authoring(path::Folder(base));
+    if (authoring.path().empty())
+        return MadeAsAsked(authoring.error()) ? TRUE : FALSE;
+    // Named as the image is: the cue names its bin without a folder, so it names it rightly once moved.
+    const std::u16string authored = path::Join(authoring.path(), path::FileName(base));
     std::u16string document;
-    if (!CreateVcdXml(*g_Project.m_Disk, document))
+    if (!CreateVcdXml(*g_Project.m_Disk, document, authored))
         return FALSE;
     PRINTF("Success create vcd imager xml .");
-    const SettingRec& setting = g_Project.m_Disk->m_Setting;
     if (RunVcdImager(document, FieldText(setting.m_Volume)) != 0)
         return FALSE;
     // vcdxbuild's exit code alone does not show that the cue and bin were written.
-    return MadeAsAsked(CheckVideoCdImage(std::u16string(FieldText(setting.m_ImageFile)))) ? TRUE : FALSE;
+    return MadeAsAsked(CheckVideoCdImage(authored, base)) && MadeAsAsked(SwapInVideoCdImage(authored, base)) ? TRUE
+                                                                                                             : FALSE;
 }

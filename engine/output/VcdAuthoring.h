@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
-// The image step of a VCD run: writes the document, runs the tool. 1 when the tool ended with 0 and its cue and bin
-// are whole (AuthoredOutputs.h); else 0, the missing part noted as the job's failure.
+// The image step of a VCD run: writes the document, runs the tool into an AuthoringFolder beside the image. 1 when
+// the tool ended with 0, its cue and bin are whole (AuthoredOutputs.h) and they replaced the earlier ones; else 0,
+// the missing part noted as the job's failure, and the earlier cue and bin as they were.
 BOOL PictrelleVcdImager();
-// The whole document of `disk` into `out`, one CR LF line each: 0 when a button type is unknown (logged).
-BOOL CreateVcdXml(const DiskRec& disk, std::u16string& out);
-void CreateVcdXml_Head(const DiskRec& disk, std::u16string& out);
+// The whole document of `disk` into `out`, one CR LF line each: 0 when a button type is unknown (logged). The image
+// is made at `image` (the project's image file when empty).
+BOOL CreateVcdXml(const DiskRec& disk, std::u16string& out, std::u16string_view image = {});
+void CreateVcdXml_Head(const DiskRec& disk, std::u16string& out, std::u16string_view image = {});
 void CreateVcdXml_MenuItems(const DiskRec& disk, std::u16string& out);
 void CreateVcdXml_MovieItems(const DiskRec& disk, std::u16string& out);
 BOOL CreateMenuButton(const DiskRec& disk, std::u16string& out);

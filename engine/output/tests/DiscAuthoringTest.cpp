@@ -8,6 +8,8 @@
 #include <engine/output/BurnerTools.h>
 #include <platform/testing/ScopedEnvironment.h>
 
+#include <map>
+#include <optional>
 #include <regex>
 
 namespace {
@@ -35,6 +37,18 @@ std::vector<std::string> filesIn(const std::string& folder)
     return names;
 }
 
+// Every file below `folder` with its size and a digest of its bytes: a disc as a user would find it.
+std::map<std::string, std::string> contentsOf(const std::string& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const std::string& name : filesIn(folder)) {
+        const std::string bytes = ReadBytes(folder + "/" + name);
+        contents[name] =
+            std::to_string(bytes.size()) + " bytes, digest " + std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return contents;
+}
+
 int s_authoringJob = -1;
 std::function<void()> s_atAuthoring;
 
@@ -58,6 +72,7 @@ protected:
     {
         s_atAuthoring = nullptr;
         s_authoringJob = -1;
+        m_path.reset();
         OutputRun::TearDown();
     }
 
@@ -117,6 +132,36 @@ protected:
         }
         return texts;
     }
+    // Puts `script` first on the PATH as `program`, for the rest of the test.
+    void standIn(const std::string& program, const std::string& script)
+    {
+        const std::string bin = m_folder.root() + "/stand-ins";
+        std::filesystem::remove_all(bin);
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin + "/" + program) << "#!/bin/sh\n" << script << "\n";
+        std::filesystem::permissions(bin + "/" + program, std::filesystem::perms::owner_all);
+        m_path.emplace("PATH", bin + ":" + std::getenv("PATH"));
+    }
+    // Runs the project, cancelling it once `marker` exists (never when empty), until its completion's result.
+    int runCancellingAt(const std::string& marker)
+    {
+        EXPECT_EQ(CreateDiskImage(), 1);
+        bool cancelled = marker.empty();
+        while (!completed() || g_JobState.m_bRunning.load()) {
+            MSG message;
+            if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageW(&message);
+            } else if (!cancelled && std::filesystem::exists(marker)) {
+                CancelProgress();
+                cancelled = true;
+            } else {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            }
+        }
+        const std::vector<Received> complete = of(CM_JOB_COMPLETE);
+        return complete.empty() ? -1 : static_cast<int>(complete[0].lParam);
+    }
+    std::optional<ScopedEnvironment> m_path;
     int runToCompletion()
     {
         EXPECT_EQ(CreateDiskImage(), 1);
@@ -425,6 +470,80 @@ TEST_F(DiscAuthoring, AVideoCdCarriesTheProjectsVolumeLabel)
     ASSERT_EQ(runToCompletion(), static_cast<int>(kResultMainOutput)) << joined(log);
     const std::string info = CommandOutput("vcd-info --no-banner --cue-file '" + out("show.cue") + "' 2>&1");
     EXPECT_NE(info.find("volume id: `Alps & sea 2026'"), std::string::npos) << info;
+}
+
+// A disc authored before stays the user's, byte for byte, while its next run's tool fails or is cancelled halfway
+// through writing: the tool writes beside it, and nothing it cut ever lies under a final name.
+TEST_F(DiscAuthoring, AFailedOrCancelledReRunLeavesTheEarlierDiscAsItWas)
+{
+    // Each writes a cut part of the disc where it was asked to, then fails, or waits to be cancelled.
+    const std::string dvdPart =
+        "dest=$(sed -n 's/.*dest=\"\\([^\"]*\\)\".*/\\1/p' \"$2\"); mkdir -p \"$dest/VIDEO_TS\"; "
+        "printf cut > \"$dest/VIDEO_TS/VTS_01_1.VOB\"; printf cut > \"$dest/VIDEO_TS/VIDEO_TS.IFO\"";
+    const std::string vcdPart = "printf cut > \"${3#--bin-file=}\"; printf 'FILE cut' > \"${2#--cue-file=}\"";
+    const struct {
+        const char* name;
+        int kind;
+        const char* program;
+        std::string part;
+        bool cancel;
+    } cases[] = {
+        {"dvdauthor fails", kOutDvd, "dvdauthor", dvdPart, false},
+        {"dvdauthor is cancelled", kOutDvd, "dvdauthor", dvdPart, true},
+        {"vcdxbuild fails", kOutVcd, "vcdxbuild", vcdPart, false},
+        {"vcdxbuild is cancelled", kOutVcd, "vcdxbuild", vcdPart, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::filesystem::remove_all(out(""));
+        makeDisc(c.kind);
+        ASSERT_EQ(runToCompletion(), static_cast<int>(kResultMainOutput));
+        const std::map<std::string, std::string> earlier = contentsOf(out(""));
+        ASSERT_FALSE(earlier.empty());
+
+        const std::string marker = m_folder.root() + "/part-written";
+        std::filesystem::remove(marker);
+        standIn(c.program, c.part + (c.cancel ? "; touch '" + marker + "'; exec sleep 600" : "; exit 1"));
+        s_received.clear();
+        LogCapture log;
+        const int result = runCancellingAt(c.cancel ? marker : "");
+        EXPECT_EQ(result & static_cast<int>(kResultMainOutput), 0) << joined(log);
+        EXPECT_EQ(result & static_cast<int>(kResultCancelled), c.cancel ? static_cast<int>(kResultCancelled) : 0);
+        EXPECT_EQ(contentsOf(out("")), earlier) << joined(log);
+    }
+}
+
+// The DVD step replaces only the disc it makes: the files of another disc beside it stay, named in the log, and a
+// VIDEO_TS that is a link is refused by name, the folder it points at untouched.
+TEST_F(DiscAuthoring, AnotherDiscsFilesAndALinkedVideoTsAreLeftAlone)
+{
+    const std::string elsewhere = m_folder.root() + "/elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directories(out("VIDEO_TS"));
+    for (const std::string& folder : {elsewhere, out("VIDEO_TS")})
+        for (const char* name : {"VTS_02_0.IFO", "VTS_02_1.VOB", "VIDEO_TS.BUP"})
+            std::ofstream(folder + "/" + name) << "another disc's " << name;
+    makeDisc(kOutDvd);
+    LogCapture log;
+    ASSERT_EQ(runToCompletion(), static_cast<int>(kResultMainOutput)) << joined(log);
+    for (const char* name : {"VTS_02_0.IFO", "VTS_02_1.VOB"})
+        EXPECT_EQ(ReadBytes(out("VIDEO_TS/") + name), std::string("another disc's ") + name);
+    EXPECT_TRUE(mentions(log, "holds files of another disc, kept as they were: ")) << joined(log);
+    EXPECT_TRUE(mentions(log, "VTS_02_0.IFO")) << joined(log);
+
+    std::filesystem::remove_all(out("VIDEO_TS"));
+    std::filesystem::create_directory_symlink(elsewhere, out("VIDEO_TS"));
+    const std::map<std::string, std::string> planted = contentsOf(elsewhere);
+    s_received.clear();
+    EXPECT_EQ(runToCompletion() & static_cast<int>(kResultMainOutput), 0) << joined(log);
+    EXPECT_EQ(contentsOf(elsewhere), planted);
+    EXPECT_TRUE(std::filesystem::is_symlink(out("VIDEO_TS")));
+    const std::vector<std::string> messages = messagesOf(4); // two albums, the blank stream, the menu, the authoring
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string& text) {
+        return text.find("VIDEO_TS is a symbolic link; the disc is not written through it") != std::string::npos;
+    })) << joined(log);
 }
 
 } // namespace
