@@ -192,6 +192,40 @@ TEST_F(OutputDriverTool, SaysWhyItMakesNothingWithItsExitCode)
     ExpectToolCases(OUTPUT_DRIVER_FILE, m_root.root(), cases);
 }
 
+// A project beyond a fixed list (40 albums, 1,100 items in an album, 9 music tracks) is refused by name with
+// the count and the limit, as an unreadable project, before any job: never 32 movies of 40 albums and "Done".
+TEST_F(OutputDriverTool, AProjectBeyondAFixedListIsRefusedWithItsCountAndLimit)
+{
+    const auto repeat = [](int count, const std::string& element) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += element;
+        return text;
+    };
+    const std::string album = "<Slide Name=\"a\"><MPEG></MPEG></Slide>";
+    const auto write = [&](const char* name, const std::string& slides) {
+        const fs::path file = m_root.root() + "/" + name + ".pss";
+        std::ofstream(file, std::ios::binary) << "<PHOTOVIDEO vision=\"3\"><Setting><OutFormat>5</OutFormat><OutPath>" +
+                                                     m_root.root() + "/out/</OutPath></Setting><Slides>" + slides +
+                                                     "</Slides></PHOTOVIDEO>";
+        return "--project '" + file.string() + "'";
+    };
+    const std::vector<ToolCase> cases = {
+        {"40 albums", write("albums", repeat(40, album)), 4, {"The project has 40 albums; at most 32 can be made"}},
+        {"1,100 items",
+         write("items", "<Slide Name=\"a\"><MPEG><Video>" + repeat(1100, "<Media Length=\"10000000\"></Media>") +
+                            "</Video></MPEG></Slide>"),
+         4,
+         {"The project has 1100 items in album 1; at most 1024 can be made"}},
+        {"9 music tracks",
+         write("tracks", "<Slide Name=\"a\"><MPEG><Audio>" + repeat(9, "<Track></Track>") + "</Audio></MPEG></Slide>"),
+         4,
+         {"The project has 9 music tracks in album 1; at most 8 can be made"}},
+    };
+    ExpectToolCases(OUTPUT_DRIVER_FILE, m_root.root(), cases);
+    EXPECT_FALSE(fs::exists(out("a.MP4")));
+}
+
 // Every movie kind: one file named after the album with the container and video codec of its kind, the output
 // size and rate (an MPG of the free-size format takes the norm's rate), the album's 10 s as frames 0..N, and
 // frame 25 (inside the first transition) as the frame renderer draws it.
