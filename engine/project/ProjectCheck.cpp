@@ -577,6 +577,38 @@ std::u16string OutputFolderOf(const SettingRec& setting)
     return path::Canonical(path::WithTrailingSeparator(path::Join(project, out)));
 }
 
+// A time of an album that the run counts frames by: beyond 0 .. 100 hours it overflows the frame arithmetic
+// (an empty movie reported as done) or is a run that never ends. False, naming the album, item, field and
+// value, when it lies outside.
+bool timeInBounds(INT64 time, int album, int item, const char* field)
+{
+    if (time >= 0 && time <= kMaxTime)
+        return true;
+    PRINTF("ERROR: Album %d, item %d: %s=%I64d is outside 0 to %I64d (100 hours)", album, item, field, time, kMaxTime);
+    return false;
+}
+
+// Every item time the frames are counted from is within bounds; each one outside is named.
+bool albumTimesInBounds(const MpegRec& body, int album)
+{
+    bool usable = true;
+    const MediaList& media_list = body.m_Video.m_Media;
+    for (UINT k = 0; k < media_list.m_Count; ++k) {
+        const MediaRec& media = *media_list.m_Items[k];
+        const int item = static_cast<int>(k) + 1;
+        usable = timeInBounds(media.m_Length, album, item, "Media Length") && usable;
+        if (media.m_Transition.m_ID != 0)
+            usable = timeInBounds(media.m_Transition.m_Time, album, item, "Transition Time") && usable;
+        if (media.m_Type != kMediaVideo || !media.m_Parameter)
+            continue;
+        const auto& clip = *static_cast<const VideoParameterRec*>(media.m_Parameter);
+        usable = timeInBounds(clip.m_Length, album, item, "VideoParameter Length") && usable;
+        usable = timeInBounds(clip.m_MediaStart, album, item, "VideoParameter MediaTime Start") && usable;
+        usable = timeInBounds(clip.m_MediaStop, album, item, "VideoParameter MediaTime Stop") && usable;
+    }
+    return usable;
+}
+
 int CheckDisk(DiskRec* disk, int checkFiles)
 {
     if (!disk)
@@ -636,6 +668,10 @@ int CheckDisk(DiskRec* disk, int checkFiles)
             PRINTF("Succeed to check slide %d mpeg", j);
         else
             PRINTF("FAILED Setting in Slide%d's Video", j);
+        if (!albumTimesInBounds(disk->m_Slides.m_Items[j]->m_Body, j + 1)) {
+            PRINTF("ERROR: Times out of bounds in Slide%d", j);
+            failed = true;
+        }
         // The font check logged the size; an album with a caption that cannot be drawn is not made.
         if (!captionSizesUsable(disk->m_Slides.m_Items[j]->m_Body)) {
             PRINTF("ERROR: Caption Font Size in Slide%d", j);

@@ -29,6 +29,9 @@ TOVARI_EXPORT void SetTempPath(const WCHAR* path);
 // Reading changes the disk only inside the project's folders: the project's Temp folder (moved from its old
 // place when the project was moved), the output folder and PNG copies of GIF pictures.
 TOVARI_EXPORT DiskRec* LoadDiskFromXmlFile(const WCHAR* path);
+// Why the last read refused its project when it was refused for a list beyond its fixed capacity ("The
+// project has 40 albums; at most 32 can be made"); empty otherwise. Valid until the next read.
+TOVARI_EXPORT const char* GetProjectReadRefusal();
 // The "vision" of the last file read that had one; 0 before.
 TOVARI_EXPORT int GetCurrentVersion();
 // Writes the tree as a project file. 1 when the whole file was written. On any failure (the folder is

@@ -16,7 +16,9 @@
 #include <platform/win32/Path.h>
 #include <platform/win32/Text.h>
 
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -99,6 +101,80 @@ void resetReadState()
 DiskRec* disk()
 {
     return g_Project.m_Disk;
+}
+
+// ---- lists ----
+
+// The first list that could not hold every element the file gives it. The read goes on, counting that list's
+// elements, and the project is then refused: a project read short would be made short and saved back short.
+struct FullList {
+    const void* m_list;
+    const char* m_what;
+    UINT m_capacity;
+    UINT m_count;
+    int m_album; // 1-based album the list belongs to; 0 outside the albums
+};
+std::optional<FullList> s_fullList;
+std::string s_readError;
+
+template<typename T>
+constexpr const char* listName()
+{
+    if constexpr (std::is_same_v<T, SlideRec>)
+        return "albums";
+    else if constexpr (std::is_same_v<T, MediaRec>)
+        return "items";
+    else if constexpr (std::is_same_v<T, TrackRec>)
+        return "music tracks";
+    else if constexpr (std::is_same_v<T, MusicRec>)
+        return "pieces of music in a track";
+    else if constexpr (std::is_same_v<T, TextRec>)
+        return "texts";
+    else if constexpr (std::is_same_v<T, GroundRec>)
+        return "backgrounds";
+    else if constexpr (std::is_same_v<T, FrameRec>)
+        return "frames";
+    else if constexpr (std::is_same_v<T, FilterRec>)
+        return "filters";
+    else if constexpr (std::is_same_v<T, MenuRec>)
+        return "menus";
+    else if constexpr (std::is_same_v<T, ButtonRec>)
+        return "buttons";
+    else if constexpr (std::is_same_v<T, VolEffectRec>)
+        return "volume effects";
+    else
+        return "layers";
+}
+
+// The new item of `list`, or null when it is full (AddItem logs that); a full list is noted for the refusal.
+template<typename T, UINT N>
+T* addToList(RecList<T, N>& list)
+{
+    if (T* item = AddItem(list))
+        return item;
+    if (!s_fullList) {
+        const int album =
+            s_slide && !std::is_same_v<T, SlideRec> && disk() ? static_cast<int>(disk()->m_Slides.m_Count) : 0;
+        s_fullList = FullList{&list, listName<T>(), N, N, album};
+    }
+    if (s_fullList->m_list == &list)
+        ++s_fullList->m_count;
+    return nullptr;
+}
+
+// The refusal of a project with a list beyond its capacity, or empty.
+std::string fullListRefusal()
+{
+    if (!s_fullList)
+        return {};
+    const FullList& full = *s_fullList;
+    char album[48] = "";
+    if (full.m_album > 0)
+        std::snprintf(album, sizeof album, " in album %d", full.m_album);
+    char text[192];
+    std::snprintf(text, sizeof text, "The project has %u %s%s; at most %u can be made", full.m_count, full.m_what,
+                  album, full.m_capacity);
+    return text;
 }
 
 // ---- values ----
@@ -254,9 +330,9 @@ void addListItem()
     }
     auto& list = (*Parent)->*List;
     if constexpr (std::is_pointer_v<std::remove_reference_t<decltype(list)>>)
-        *Current = AddItem(EnsureList(list));
+        *Current = addToList(EnsureList(list));
     else
-        *Current = AddItem(list);
+        *Current = addToList(list);
 }
 
 // Records an element stands for that their parent holds at most once; a second such element logs the
@@ -476,7 +552,7 @@ void startMenus()
 
 void startSlide()
 {
-    s_slide = disk() ? AddItem(disk()->m_Slides) : nullptr;
+    s_slide = disk() ? addToList(disk()->m_Slides) : nullptr;
 }
 void onThumbnail(const WCHAR* value)
 {
@@ -488,7 +564,7 @@ void onThumbnail(const WCHAR* value)
 
 void startMedia()
 {
-    s_media = s_video ? AddItem(s_video->m_Media) : nullptr;
+    s_media = s_video ? addToList(s_video->m_Media) : nullptr;
     s_parameterKind = ParameterKind::None;
 }
 
@@ -657,7 +733,7 @@ void startAudio()
 template<auto* Owner>
 void startEffect()
 {
-    s_effect = *Owner ? AddItem(EnsureList((*Owner)->m_Effects)) : nullptr;
+    s_effect = *Owner ? addToList(EnsureList((*Owner)->m_Effects)) : nullptr;
 }
 
 void onStretchMode()
@@ -931,6 +1007,7 @@ const elemattr kAttributes[] = {
 
 DiskRec* LoadDiskFromXmlFile(const WCHAR* path)
 {
+    s_readError.clear();
     ReleaseCurrentProject();
     if (!path)
         return nullptr;
@@ -968,6 +1045,7 @@ DiskRec* LoadDiskFromXmlFile(const WCHAR* path)
         PRINTF("Removed the unfinished save \"%ls\"", unfinished_save.c_str());
 
     resetReadState();
+    s_fullList.reset();
     const int read = kx_tarnix(u"PHOTOVIDEO", kElements, kAttributes);
     // A read that ended inside a media item never reached its end: settle its parameter record before the
     // tree is freed by Type.
@@ -976,6 +1054,13 @@ DiskRec* LoadDiskFromXmlFile(const WCHAR* path)
     resetReadState();
     parser_body = nullptr;
     g_xmlfile = nullptr;
+    if (read && s_fullList) {
+        s_readError = fullListRefusal();
+        s_fullList.reset();
+        PRINTF("ERROR: %s: \"%ls\"", s_readError.c_str(), path);
+        ReleaseCurrentProject();
+        return nullptr;
+    }
     if (!read) {
         // The partly read tree is of no use to anyone: free it rather than leave it current.
         ReleaseCurrentProject();
@@ -999,6 +1084,11 @@ DiskRec* LoadDiskFromXmlFile(const WCHAR* path)
     else
         PRINTF("FAILD to Check Project !!");
     return loaded;
+}
+
+const char* GetProjectReadRefusal()
+{
+    return s_readError.c_str();
 }
 
 int GetCurrentVersion()

@@ -21,9 +21,10 @@ TEST(EngineExports, TheLibraryExportsWhatItsCallersBindByName)
         "InitPictrelle", "UnInitPictrelle", "GetGlobalParam", "GetDllVersion", "SetMainWnd", "LogMessage",
         "LogMessageV", "PRINTF", "SetPictrelleMessageProc",
         // project records, file and checks
-        "SetDisk", "SetTempPath", "GetDllObjectSizes", "LoadDiskFromXmlFile", "GetCurrentVersion", "SaveDiskToXmlFile",
-        "CheckSetting", "CheckDisk", "CheckMpeg", "CheckVideo", "CheckAudio", "CheckText", "CheckFrameInfo",
-        "CheckButtons", "CheckVolEffectList", "CheckVolEffect", "CheckColor", "CheckFont", "EscapeXml",
+        "SetDisk", "SetTempPath", "GetDllObjectSizes", "LoadDiskFromXmlFile", "GetProjectReadRefusal",
+        "GetCurrentVersion", "SaveDiskToXmlFile", "CheckSetting", "CheckDisk", "CheckMpeg", "CheckVideo", "CheckAudio",
+        "CheckText", "CheckFrameInfo", "CheckButtons", "CheckVolEffectList", "CheckVolEffect", "CheckColor",
+        "CheckFont", "EscapeXml",
         // music preview
         "AudioPlayerBeginMedia", "AudioPlayerBeginMpeg",
         // the iPod, access rights and shutdown

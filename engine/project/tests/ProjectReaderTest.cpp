@@ -143,23 +143,51 @@ TEST(ProjectReader, OlderVersionsSwapTheNorm)
     }
 }
 
-TEST(ProjectReader, TheTextAfterAFullListIsSkippedAndTheRestRead)
+// A list the file gives more elements than it holds keeps its log line, and the project is refused naming the
+// list, the count and the limit: read short, it would be made short and saved back short.
+TEST(ProjectReader, AProjectBeyondAFixedListIsRefusedByName)
 {
+    const auto repeat = [](int count, const std::string& element) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += element;
+        return text;
+    };
+    const struct {
+        const char* name;
+        std::string xml;
+        const char* logged;
+        const char* refusal;
+    } cases[] = {
+        {"albums", projectXml("<Slides>" + repeat(40, "<Slide Name=\"a\"><MPEG></MPEG></Slide>") + "</Slides>"),
+         "Too may items:32", "The project has 40 albums; at most 32 can be made"},
+        {"items", projectXml(slideXml("<Video>" + repeat(1100, "<Media Length=\"10000000\"></Media>") + "</Video>")),
+         "Too may items:1024", "The project has 1100 items in album 1; at most 1024 can be made"},
+        {"music tracks", projectXml(slideXml("<Audio>" + repeat(9, "<Track></Track>") + "</Audio>")), "Too may items:8",
+         "The project has 9 music tracks in album 1; at most 8 can be made"},
+        {"texts",
+         projectXml(
+             slideXml(repeat(1025, "<Text TrackId=\"1\"><Caption>t</Caption><Font><Name>f</Name></Font></Text>") +
+                      "<Audio><Volume>77</Volume></Audio>")),
+         "Too may items:1024", "The project has 1025 texts in album 1; at most 1024 can be made"},
+    };
     TempFolder folder;
-    std::string texts;
-    for (int i = 0; i < 1025; ++i)
-        texts += "<Text TrackId=\"" + std::to_string(i) + "\"><Caption>t</Caption><Font><Name>f</Name></Font></Text>";
-    const fs::path file = folder.root() + "/texts.xml";
-    writeText(file, projectXml(slideXml(texts + "<Audio><Volume>77</Volume></Audio>")));
-    LogCapture log;
-    DiskRec* loaded = load(file);
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(log.count("Too may items:1024"), 1u);
-    const MpegRec& body = loaded->m_Slides.m_Items[0]->m_Body;
-    EXPECT_EQ(body.m_Texts->m_Count, 1024u);
-    EXPECT_EQ(body.m_Texts->m_Items[1023]->m_TrackId, 1023);
-    ASSERT_NE(body.m_Audio, nullptr);
-    EXPECT_EQ(body.m_Audio->m_Volume, 77);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder.root() + "/" + c.name + ".xml";
+        writeText(file, c.xml);
+        LogCapture log;
+        EXPECT_EQ(load(file), nullptr);
+        EXPECT_EQ(g_Project.m_Disk, nullptr);
+        EXPECT_GE(log.count(c.logged), 1u);
+        EXPECT_EQ(log.count("ERROR: " + std::string(c.refusal) + ": \"" + file.string() + "\""), 1u);
+        EXPECT_EQ(std::string(GetProjectReadRefusal()), c.refusal);
+    }
+    // The next read that is not refused says no refusal.
+    const fs::path whole = folder.root() + "/whole.xml";
+    writeText(whole, projectXml(slideXml("")));
+    ASSERT_NE(load(whole), nullptr);
+    EXPECT_EQ(std::string(GetProjectReadRefusal()), "");
     ReleaseCurrentProject();
 }
 

@@ -163,7 +163,11 @@ bool TfrmMain::OpenProject(const std::string& Path, bool DeleteWorking)
     std::unique_ptr<TDisk> previous;
     if (!OpenDisk(Path, previous)) {
         WriteLog(3, "Failed to load old project.");
-        ShowGenerateMsgbox(u"The project \"" + path + u"\" could not be opened.", kMsgboxOk);
+        // A project beyond the fixed lists is refused rather than opened cut, and would be saved back cut.
+        const std::string refusal = GetProjectReadRefusal();
+        ShowGenerateMsgbox(u"The project \"" + path + u"\" could not be opened." +
+                               (refusal.empty() ? String() : u" " + ToUtf16(refusal) + u"."),
+                           kMsgboxOk);
         return false;
     }
     // The title names a file only once it is the open project: a failed open leaves the title as it was.

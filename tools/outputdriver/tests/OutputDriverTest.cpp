@@ -192,6 +192,113 @@ TEST_F(OutputDriverTool, SaysWhyItMakesNothingWithItsExitCode)
     ExpectToolCases(OUTPUT_DRIVER_FILE, m_root.root(), cases);
 }
 
+// A project beyond a fixed list (40 albums, 1,100 items in an album, 9 music tracks) is refused by name with
+// the count and the limit, as an unreadable project, before any job: never 32 movies of 40 albums and "Done".
+TEST_F(OutputDriverTool, AProjectBeyondAFixedListIsRefusedWithItsCountAndLimit)
+{
+    const auto repeat = [](int count, const std::string& element) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += element;
+        return text;
+    };
+    const std::string album = "<Slide Name=\"a\"><MPEG></MPEG></Slide>";
+    const auto write = [&](const char* name, const std::string& slides) {
+        const fs::path file = m_root.root() + "/" + name + ".pss";
+        std::ofstream(file, std::ios::binary) << "<PHOTOVIDEO vision=\"3\"><Setting><OutFormat>5</OutFormat><OutPath>" +
+                                                     m_root.root() + "/out/</OutPath></Setting><Slides>" + slides +
+                                                     "</Slides></PHOTOVIDEO>";
+        return "--project '" + file.string() + "'";
+    };
+    const std::vector<ToolCase> cases = {
+        {"40 albums", write("albums", repeat(40, album)), 4, {"The project has 40 albums; at most 32 can be made"}},
+        {"1,100 items",
+         write("items", "<Slide Name=\"a\"><MPEG><Video>" + repeat(1100, "<Media Length=\"10000000\"></Media>") +
+                            "</Video></MPEG></Slide>"),
+         4,
+         {"The project has 1100 items in album 1; at most 1024 can be made"}},
+        {"9 music tracks",
+         write("tracks", "<Slide Name=\"a\"><MPEG><Audio>" + repeat(9, "<Track></Track>") + "</Audio></MPEG></Slide>"),
+         4,
+         {"The project has 9 music tracks in album 1; at most 8 can be made"}},
+    };
+    ExpectToolCases(OUTPUT_DRIVER_FILE, m_root.root(), cases);
+    EXPECT_FALSE(fs::exists(out("a.MP4")));
+}
+
+// Times the frames are counted from that overflow or are negative are refused before any job, naming the album,
+// the item, the field, the value and the bound: never an empty movie reported as done, nor a run without end.
+TEST_F(OutputDriverTool, ATimeOutOfBoundsIsRefusedByNameBeforeAnyJob)
+{
+    saveProject(5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 160, 120);
+    // The number the file holds in place of the marker, for a value no 64-bit field holds.
+    const auto saveWith = [&](const char* name, INT64 marker, const std::string& text) {
+        const fs::path file = m_root.root() + "/" + name + ".pss";
+        saveAs(file);
+        std::string content = ToolFileContent(file);
+        const std::string from = std::to_string(marker);
+        std::string wide_from, wide_text;
+        for (char c : from)
+            wide_from += std::string{c, '\0'};
+        for (char c : text)
+            wide_text += std::string{c, '\0'};
+        const bool wide = content.find(wide_from) != std::string::npos;
+        const size_t at = content.find(wide ? wide_from : from);
+        EXPECT_NE(at, std::string::npos) << name;
+        if (at != std::string::npos)
+            content.replace(at, wide ? wide_from.size() : from.size(), wide ? wide_text : text);
+        std::ofstream(file, std::ios::binary) << content;
+        return "--project '" + file.string() + "'";
+    };
+    MediaRec& item = *m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[0];
+    const MediaRec before = item;
+    const struct {
+        const char* name;
+        INT64 MediaRec::*field;
+        INT64 value;
+        std::string text; // what the file holds, when not the value
+        const char* says;
+    } cases[] = {
+        {"media length 2^63 - 1", &MediaRec::m_Length, INT64_MAX, "",
+         "Album 1, item 1: Media Length=9223372036854775807 is outside 0 to 3600000000000 (100 hours)"},
+        {"media length 2^64 + 5", &MediaRec::m_Length, 777777777, "18446744073709551621",
+         "Album 1, item 1: Media Length=9223372036854775807 is outside 0 to 3600000000000 (100 hours)"},
+        {"picture length 10^16", &MediaRec::m_Length, 10000000000000000LL, "",
+         "Album 1, item 1: Media Length=10000000000000000 is outside 0 to 3600000000000 (100 hours)"},
+        {"picture length -2^63", &MediaRec::m_Length, INT64_MIN, "",
+         "Album 1, item 1: Media Length=-9223372036854775808 is outside 0 to 3600000000000 (100 hours)"},
+    };
+    std::vector<ToolCase> tool_cases;
+    for (const auto& c : cases) {
+        item.*c.field = c.value;
+        tool_cases.push_back({c.name,
+                              saveWith(c.name, c.value, c.text.empty() ? std::to_string(c.value) : c.text),
+                              6,
+                              {"the output run ended before its first job", c.says}});
+        item = before;
+    }
+    const struct {
+        const char* name;
+        INT64 value;
+        const char* says;
+    } transitions[] = {
+        {"transition time -5 s", -5 * kSecond,
+         "Album 1, item 1: Transition Time=-50000000 is outside 0 to 3600000000000 (100 hours)"},
+        {"transition time 9 * 10^18", 9000000000000000000LL,
+         "Album 1, item 1: Transition Time=9000000000000000000 is outside 0 to 3600000000000 (100 hours)"},
+    };
+    for (const auto& c : transitions) {
+        item.m_Transition.m_Time = c.value;
+        tool_cases.push_back({c.name,
+                              saveWith(c.name, c.value, std::to_string(c.value)),
+                              6,
+                              {"the output run ended before its first job", c.says}});
+        item = before;
+    }
+    ExpectToolCases(OUTPUT_DRIVER_FILE, m_root.root(), tool_cases);
+    EXPECT_FALSE(fs::exists(out("Fixture.MP4")));
+}
+
 // Every movie kind: one file named after the album with the container and video codec of its kind, the output
 // size and rate (an MPG of the free-size format takes the norm's rate), the album's 10 s as frames 0..N, and
 // frame 25 (inside the first transition) as the frame renderer draws it.

@@ -455,6 +455,28 @@ TEST_F(ProjectLifecycle, AProjectThatCannotBeReadIsReportedAndTheOpenProjectStay
     EXPECT_TRUE(exists(workingFile()));
 }
 
+// A project beyond a fixed list (40 albums) is refused saying why, rather than opened cut and saved back cut.
+TEST_F(ProjectLifecycle, AProjectBeyondAFixedListIsRefusedSayingWhy)
+{
+    open();
+    const TDisk* project = CurrentDisk.get();
+    std::string albums;
+    for (int i = 0; i < 40; ++i)
+        albums += "<Slide Name=\"a" + std::to_string(i) + "\"><MPEG></MPEG></Slide>";
+    const std::string text = "<PHOTOVIDEO vision=\"3\"><Slides>" + albums + "</Slides></PHOTOVIDEO>";
+    const std::u16string large = folder().write("large.pss", text);
+    testkit::ScriptedDesktop desktop;
+    desktop.answerFile({large});
+    answer({IDOK});
+    m_window->Open1Click(nullptr);
+    const std::u16string said = questions().back().text;
+    EXPECT_NE(said.find(large), std::u16string::npos) << ToUtf8(said);
+    EXPECT_NE(said.find(u"The project has 40 albums; at most 32 can be made"), std::u16string::npos) << ToUtf8(said);
+    EXPECT_EQ(CurrentDisk.get(), project);
+    std::ifstream kept(ToUtf8(large), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), text);
+}
+
 TEST_F(ProjectLifecycle, TheSaveRequestOfTheOutputWindow)
 {
     open();
