@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -162,6 +165,31 @@ TEST(ProjectWriter, RichProjectIsWellFormedXml)
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+// Holds the size of the files this process writes to `bytes` while alive; a write past it fails (EFBIG)
+// instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = SIG_DFL;
+};
+
 TEST(ProjectWriter, FailedSaveKeepsThePreviousFile)
 {
     TempFolder folder;
@@ -178,12 +206,14 @@ TEST(ProjectWriter, FailedSaveKeepsThePreviousFile)
         SCOPED_TRACE("the disk fills up while writing");
         const fs::path target = folder.root() + "/project.xml";
         std::ofstream(target) << "previous project";
-        // The new file is written beside the target first; making that name lead to /dev/full makes every
-        // write after creation fail with "disk full", as root as well.
-        fs::create_symlink("/dev/full", folder.root() + "/project.xml.saving");
+        // A limit on the size of the files this process writes fails every write past it, as root as well,
+        // as a full disk does.
         const std::u16string file = folder.path("project.xml");
         LogCapture log;
-        EXPECT_EQ(SaveDiskToXmlFile(disk, file.c_str()), 0);
+        {
+            FileSizeLimit limit(16);
+            EXPECT_EQ(SaveDiskToXmlFile(disk, file.c_str()), 0);
+        }
         EXPECT_EQ(ReadBytes(target), "previous project");
         ASSERT_FALSE(log.lines().empty());
         EXPECT_EQ(log.lines()[0].rfind("Faild(112) to WriteFile", 0), 0u) << log.lines()[0];
@@ -193,4 +223,26 @@ TEST(ProjectWriter, FailedSaveKeepsThePreviousFile)
         EXPECT_EQ(ReadBytes(target).substr(0, 2), "\xFF\xFE");
     }
     FreeRec(disk);
+}
+
+// The file a save is written to first has a name known in advance, so a writer of the folder can plant a
+// symbolic link there: the save goes through without writing through the link, and the project is a file of
+// its own afterwards, not a link to the planted target.
+TEST(ProjectWriter, APlantedLinkAtTheSavingNameIsNotFollowed)
+{
+    TempFolder folder;
+    fs::create_directory(folder.root() + "/elsewhere");
+    const fs::path precious = folder.root() + "/elsewhere/precious.txt";
+    std::ofstream(precious) << "keep me";
+    const fs::path target = folder.root() + "/project.xml";
+    std::ofstream(target) << "previous project";
+    fs::create_symlink(precious, folder.root() + "/project.xml.saving");
+
+    DiskRec* disk = NewRec<DiskRec>();
+    EXPECT_EQ(SaveDiskToXmlFile(disk, folder.path("project.xml").c_str()), 1);
+    FreeRec(disk);
+    EXPECT_EQ(ReadBytes(precious), "keep me");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    EXPECT_EQ(ReadBytes(target).substr(0, 2), "\xFF\xFE");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder.root() + "/project.xml.saving")));
 }
