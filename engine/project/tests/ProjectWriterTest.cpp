@@ -5,16 +5,14 @@
 #include <engine/tests/LogCapture.h>
 #include <engine/tests/ProjectFixtures.h>
 
+#include <platform/testing/FileSizeLimit.h>
 #include <platform/win32/Text.h>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
-
-#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -165,31 +163,6 @@ TEST(ProjectWriter, RichProjectIsWellFormedXml)
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
-// Holds the size of the files this process writes to `bytes` while alive; a write past it fails (EFBIG)
-// instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = SIG_DFL;
-};
-
 TEST(ProjectWriter, FailedSaveKeepsThePreviousFile)
 {
     TempFolder folder;
@@ -211,7 +184,7 @@ TEST(ProjectWriter, FailedSaveKeepsThePreviousFile)
         const std::u16string file = folder.path("project.xml");
         LogCapture log;
         {
-            FileSizeLimit limit(16);
+            ScopedFileSizeLimit limit(16);
             EXPECT_EQ(SaveDiskToXmlFile(disk, file.c_str()), 0);
         }
         EXPECT_EQ(ReadBytes(target), "previous project");
