@@ -16,6 +16,11 @@ extern "C" {
 // Starts a run of the current project: 1 when started; 0 without a project, while a run is under way, or
 // when the thread cannot start (each logged). GUI thread.
 TOVARI_EXPORT int CreateDiskImage();
+// The program keeps no record of the files it made, so any file (or link) already at one of the current
+// project's movie names is one a run would replace without having made it. 1 with the first such path (in album
+// order) in `path`, of `size` characters with its NUL; 0 when there is none, for a disc (whose album streams are
+// the run's own intermediates), without a project, or when the path does not fit. GUI thread.
+TOVARI_EXPORT int FindFileToReplace(WCHAR* path, int size);
 // Cancels the run under way and keeps delivering the messages the run sends until the run has stopped its
 // work (at most about three seconds); the result of the final SetEvent. GUI thread.
 TOVARI_EXPORT BOOL CancelProgress();

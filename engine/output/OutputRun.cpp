@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -267,11 +268,18 @@ INT64 writeSeconds(UINT64 bytes, UINT64 bytes_per_second)
 }
 
 // The album's Name as a file name: a separator in it would put the movie outside the output folder.
-std::u16string albumFileName(std::u16string_view name)
+std::u16string safeFileName(std::u16string_view name)
 {
     std::u16string file_name(name);
     std::replace_if(
         file_name.begin(), file_name.end(), [](WCHAR c) { return c == u'/' || c == u'\\'; }, u'_');
+    return file_name;
+}
+
+// safeFileName, saying in the log when the name had to change.
+std::u16string albumFileName(std::u16string_view name)
+{
+    const std::u16string file_name = safeFileName(name);
     if (file_name != name)
         PRINTF("Album \"%ls\": a '/' in its name is written as '_' in its movie's name", std::u16string(name).c_str());
     return file_name;
@@ -914,6 +922,34 @@ int CreateDvdImage()
         return copyToDevice(disk);
     g_JobState.m_dwResult |= kResultMainOutput;
     return 1;
+}
+
+int FindFileToReplace(WCHAR* path, int size)
+{
+    if (!g_Project.m_Disk || !path || size <= 0)
+        return 0;
+    const DiskRec& disk = *g_Project.m_Disk;
+    // A disc's album streams are the run's own intermediates, never written in the output folder.
+    SettingRec setting = disk.m_Setting;
+    if (IsDisk(setting) || !CopyWholeText(setting.m_OutPath, OutputFolderOf(setting)))
+        return 0;
+    // Named as the run names them, albums of one name included.
+    std::vector<std::u16string> movies;
+    for (UINT i = 0; i < disk.m_Slides.m_Count; ++i) {
+        const std::u16string built = SlideOutputName(setting, safeFileName(FieldText(disk.m_Slides.m_Items[i]->m_Name)),
+                                                     static_cast<int>(i), AlbumFileExtension(setting.m_OutFormat));
+        movies.push_back(distinctPath(built, movies));
+        std::error_code error;
+        // A link counts as a file there, whether or not it leads anywhere.
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path::ToNative(movies.back()), error)))
+            continue;
+        if (movies.back().size() >= static_cast<size_t>(size))
+            return 0;
+        std::copy(movies.back().begin(), movies.back().end(), path);
+        path[movies.back().size()] = 0;
+        return 1;
+    }
+    return 0;
 }
 
 int CreateDiskImage()

@@ -480,7 +480,11 @@ private:
 bool writeWhole(const std::u16string& text, const std::u16string& path)
 {
     const std::u16string temporary = path + u".saving";
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    // Whatever holds the name already (a save cut short, or a link planted to get another file overwritten) is
+    // removed, never written through; the file is then made new, so a link planted again in between makes the
+    // save fail instead of being followed.
+    DeleteFileW(temporary.c_str());
+    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         PRINTF("Faild(%d) to CreateFile", static_cast<int>(GetLastError()));

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 extern "C" {
@@ -66,6 +67,27 @@ std::string partPathFor(const std::string& path)
     return path + "." + std::to_string(getpid()) + "-" + std::to_string(s_jobNumber++) + ".part";
 }
 
+// Names tried before giving up when each is already taken.
+constexpr int kPartNameTries = 64;
+
+// Makes the partial file under a name nobody holds yet and returns its descriptor. O_EXCL refuses a name that
+// is taken by anything, a planted symbolic link included, so a link's target is never opened; a taken name is
+// passed over for the next one.
+Result<int> createPartFile(const std::string& path, std::string& part_path)
+{
+    int last_error = EEXIST;
+    for (int attempt = 0; attempt < kPartNameTries; ++attempt) {
+        part_path = partPathFor(path);
+        const int fd = open(part_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        last_error = errno;
+        if (last_error != EEXIST)
+            break;
+    }
+    return Error::fromErrno("create", part_path, last_error);
+}
+
 } // namespace
 
 struct EncodeJob::Stream {
@@ -97,7 +119,6 @@ Result<std::unique_ptr<EncodeJob>> EncodeJob::create(const std::u16string& path,
     FFmpegComplaint().clear();
     std::unique_ptr<EncodeJob> job(new EncodeJob);
     job->m_path = ToUtf8(path);
-    job->m_partPath = partPathFor(job->m_path);
     Result<void> opened = job->open(plan, input, threads);
     if (!opened) {
         job->discard();
@@ -139,7 +160,13 @@ Result<void> EncodeJob::open(const EncoderPlan& plan, const WAVEFORMATEX* input,
         TRY_VOID(openAudio(plan.audio, *input));
     }
 
-    rc = avio_open(&m_format->pb, m_partPath.c_str(), AVIO_FLAG_WRITE);
+    const int part_fd = TRY(createPartFile(m_path, m_partPath));
+    m_partCreated = true;
+    // The muxer opens the file it was just given by its descriptor's link under /proc: that is the file made
+    // above even if its name was swapped for a link since.
+    const std::string made_file = "/proc/self/fd/" + std::to_string(part_fd);
+    rc = avio_open(&m_format->pb, made_file.c_str(), AVIO_FLAG_WRITE);
+    close(part_fd);
     if (rc < 0)
         return Error("create", m_partPath, FFmpegFailureText(rc), rc);
     rc = avformat_write_header(m_format.get(), nullptr);
@@ -610,6 +637,9 @@ void EncodeJob::discard()
 {
     if (m_format && m_format->pb)
         avio_closep(&m_format->pb);
+    // Only a partial file this job made is removed: before that the name may be another's.
+    if (!m_partCreated)
+        return;
     std::error_code ignored;
     std::filesystem::remove(m_partPath, ignored);
 }

@@ -84,8 +84,9 @@ private:
     // Ends the video thread (after the picture it is encoding) and frees what is still queued.
     void stopVideoThread();
 
-    std::string m_path;     // the final name, UTF-8
-    std::string m_partPath; // where it is written until commit()
+    std::string m_path;         // the final name, UTF-8
+    std::string m_partPath;     // where it is written until commit()
+    bool m_partCreated = false; // m_partPath was made by this job
     FFmpegOutput m_format;
     bool m_finished = false;
     bool m_committed = false;

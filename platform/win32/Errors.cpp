@@ -69,6 +69,7 @@ DWORD Win32ErrorFromErrno(int errno_value, const char* path_for_context)
         return ERROR_BROKEN_PIPE;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG: // past the largest file the file system or the process's limit allows, as Windows says on FAT
         return ERROR_DISK_FULL;
     case ENAMETOOLONG:
         return ERROR_FILENAME_EXCED_RANGE;

@@ -18,9 +18,13 @@ bool stillNamed(int fd, const std::string& path)
 {
     struct stat opened = {};
     struct stat named = {};
-    return fstat(fd, &opened) == 0 && stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+    return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
            opened.st_ino == named.st_ino;
 }
+
+// Symbolic links under the lock's name removed before giving up: one planted again at once each time is an attack
+// the run refuses rather than fights.
+constexpr int kLinkRemovals = 3;
 
 } // namespace
 
@@ -48,10 +52,21 @@ Result<TargetLock> TargetLock::acquire(const std::u16string& target)
 {
     const std::string target_path = ToUtf8(target);
     const std::string lock_path = target_path + ".lock";
+    int links_removed = 0;
     for (;;) {
-        win32::FdGuard fd(open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+        win32::FdGuard fd(open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (fd.get() < 0 && errno == ELOOP && links_removed < kLinkRemovals) {
+            // A link under the lock's name is someone else's, planted to have its target created or locked in
+            // our stead: the link goes, its target is never opened.
+            unlink(lock_path.c_str());
+            ++links_removed;
+            continue;
+        }
         if (fd.get() < 0)
             return Error::fromErrno("create the lock", lock_path, errno);
+        struct stat facts = {};
+        if (fstat(fd.get(), &facts) != 0 || !S_ISREG(facts.st_mode))
+            return Error("lock", lock_path, "it is not a regular file");
         int rc = 0;
         while ((rc = flock(fd.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
         }

@@ -1,5 +1,5 @@
-// OutputDriver --project FILE: makes the outputs of a project (its movie files, or its disc streams and disc)
-// without the GUI. It starts the engine from the program folder ($TOVARI_PROGRAM_DIR moves it), reads the
+// OutputDriver --project FILE [--overwrite]: makes the outputs of a project (its movie files, or its disc streams and
+// disc) without the GUI. It starts the engine from the program folder ($TOVARI_PROGRAM_DIR moves it), reads the
 // project, runs the output and delivers the engine's messages on its main thread as the GUI does, printing
 // the jobs, their progress and the result. The engine's log lines go to its log file only; when the run
 // fails, the driver says which job failed and the engine's own lines about it. Ctrl-C cancels the run (a
@@ -22,12 +22,15 @@ namespace {
 
 const ToolDescription kTool{
     "OutputDriver",
-    "--project FILE",
+    "--project FILE [--overwrite]",
     "Makes the outputs of the project (its movie files, or its disc) as the program's output window does,\n"
     "printing each job, its progress and the result. The engine's log (log/Log_0.log in the program folder,\n"
     "or in the user's folder) has every line of the run; a failed run is explained on standard error.\n"
-    "Ctrl-C cancels the run and leaves nothing unfinished under an output's name.",
-    {{{"--project"}, "FILE", "the project file", true}},
+    "Ctrl-C cancels the run and leaves nothing unfinished under an output's name.\n"
+    "The program keeps no record of the movies it made: a file already at an album's movie name (a movie of an\n"
+    "earlier run included) is replaced only with --overwrite; without it the run stops before it encodes.",
+    {{{"--project"}, "FILE", "the project file", true},
+     {{"--overwrite"}, "", "replace files already at the movies' names"}},
     "",
     {
         {kExitDone, "every job is done"},
@@ -35,7 +38,7 @@ const ToolDescription kTool{
         {kExitMissing, "the project file is missing"},
         {kExitUnreadable, "the project file cannot be read"},
         {kExitNoEngine, "the engine does not start"},
-        {kExitNotStarted, "the run does not start (the project's check fails)"},
+        {kExitNotStarted, "the run does not start (the project's check fails, or a file is at a movie's name)"},
         {kExitFailed, "a job fails"},
         {kExitCancelled, "cancelled with Ctrl-C"},
     },
@@ -85,7 +88,7 @@ void pumpUntilComplete(const OutputReport& report)
     }
 }
 
-int run(const std::string& project)
+int run(const std::string& project, bool overwrite)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(project, error))
@@ -103,6 +106,11 @@ int run(const std::string& project)
         return capture.fail(kTool, kExitUnreadable, "'" + project + "' is not a readable project file", projectLines,
                             logFile());
     SetDisk(disk);
+    WCHAR existing[MAX_PATH];
+    if (!overwrite && FindFileToReplace(existing, MAX_PATH))
+        return Fail(kTool, kExitNotStarted,
+                    "'" + ToUtf8(existing) +
+                        "' is already there, and this run did not make it: --overwrite replaces it");
     std::string outputs;
     {
         InterruptWatch interrupt;
@@ -136,5 +144,6 @@ int main(int argc, char** argv)
     const std::variant<CommandLine, int> line = CommandLine::parse(kTool, argc, argv);
     if (const int* code = std::get_if<int>(&line))
         return *code;
-    return run(std::get<CommandLine>(line).value("--project"));
+    const CommandLine& options = std::get<CommandLine>(line);
+    return run(options.value("--project"), options.has("--overwrite"));
 }

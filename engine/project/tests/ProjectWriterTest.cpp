@@ -5,6 +5,7 @@
 #include <engine/tests/LogCapture.h>
 #include <engine/tests/ProjectFixtures.h>
 
+#include <platform/testing/FileSizeLimit.h>
 #include <platform/win32/Text.h>
 
 #include <gtest/gtest.h>
@@ -178,12 +179,14 @@ TEST(ProjectWriter, FailedSaveKeepsThePreviousFile)
         SCOPED_TRACE("the disk fills up while writing");
         const fs::path target = folder.root() + "/project.xml";
         std::ofstream(target) << "previous project";
-        // The new file is written beside the target first; making that name lead to /dev/full makes every
-        // write after creation fail with "disk full", as root as well.
-        fs::create_symlink("/dev/full", folder.root() + "/project.xml.saving");
+        // A limit on the size of the files this process writes fails every write past it, as root as well,
+        // as a full disk does.
         const std::u16string file = folder.path("project.xml");
         LogCapture log;
-        EXPECT_EQ(SaveDiskToXmlFile(disk, file.c_str()), 0);
+        {
+            ScopedFileSizeLimit limit(16);
+            EXPECT_EQ(SaveDiskToXmlFile(disk, file.c_str()), 0);
+        }
         EXPECT_EQ(ReadBytes(target), "previous project");
         ASSERT_FALSE(log.lines().empty());
         EXPECT_EQ(log.lines()[0].rfind("Faild(112) to WriteFile", 0), 0u) << log.lines()[0];
@@ -193,4 +196,26 @@ TEST(ProjectWriter, FailedSaveKeepsThePreviousFile)
         EXPECT_EQ(ReadBytes(target).substr(0, 2), "\xFF\xFE");
     }
     FreeRec(disk);
+}
+
+// The file a save is written to first has a name known in advance, so a writer of the folder can plant a
+// symbolic link there: the save goes through without writing through the link, and the project is a file of
+// its own afterwards, not a link to the planted target.
+TEST(ProjectWriter, APlantedLinkAtTheSavingNameIsNotFollowed)
+{
+    TempFolder folder;
+    fs::create_directory(folder.root() + "/elsewhere");
+    const fs::path precious = folder.root() + "/elsewhere/precious.txt";
+    std::ofstream(precious) << "keep me";
+    const fs::path target = folder.root() + "/project.xml";
+    std::ofstream(target) << "previous project";
+    fs::create_symlink(precious, folder.root() + "/project.xml.saving");
+
+    DiskRec* disk = NewRec<DiskRec>();
+    EXPECT_EQ(SaveDiskToXmlFile(disk, folder.path("project.xml").c_str()), 1);
+    FreeRec(disk);
+    EXPECT_EQ(ReadBytes(precious), "keep me");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    EXPECT_EQ(ReadBytes(target).substr(0, 2), "\xFF\xFE");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder.root() + "/project.xml.saving")));
 }

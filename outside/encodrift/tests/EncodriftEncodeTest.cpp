@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kFrames = 12;
@@ -544,4 +546,43 @@ TEST_F(EncodriftEncode, TwoJobsForOneFileWriteApart)
     }
     EXPECT_TRUE(PartialFiles(file).empty());
     EXPECT_EQ(StreamOf(Probe(file), "video")["nb_read_frames"], "6");
+}
+
+// The partial file's name is known before the job starts, so a writer of the folder can plant a symbolic link
+// there: the job passes over every taken name and makes its own file, leaving the link's target as it was.
+TEST_F(EncodriftEncode, PassesOverALinkPlantedAtThePartialName)
+{
+    const std::filesystem::path file = m_folder / "slide1.mpg";
+    const std::filesystem::path elsewhere = m_folder / "elsewhere";
+    std::filesystem::create_directory(elsewhere);
+    const std::filesystem::path target = elsewhere / "precious.txt";
+    std::ofstream(target) << "keep me";
+    // The job numbers of this process start at 0; enough names are taken for the first job to meet them.
+    for (int n = 0; n < 40; ++n) {
+        const std::string name = file.string() + "." + std::to_string(getpid()) + "-" + std::to_string(n) + ".part";
+        std::filesystem::create_symlink(target, name);
+    }
+    const WAVEFORMATEX wave = PcmFormat(48000, 2);
+    const MovieVideoRec video = Video("MPG2", 720, 480, 25, 1);
+    const FileOptionRec dvd{kOutDvd, 0};
+    EncoderGraph graph;
+    ASSERT_EQ(graph.build(wave, 720, 480), S_OK);
+    ASSERT_EQ(graph.encoder->NewJob(ToUtf16(file.string()).c_str(), &dvd, &video, &kMp2), S_OK);
+    ASSERT_EQ(graph.control->Run(), S_OK);
+    for (int k = 0; k < 3; ++k) {
+        const std::vector<BYTE> frame = TestFrame(720, 480, k);
+        ASSERT_EQ(graph.source->video()->push(frame.data(), frame.size()), S_OK);
+    }
+    ASSERT_EQ(graph.source->video()->end(), S_OK);
+    const std::vector<BYTE> tone = TestTone(wave, 3 / 25.0);
+    ASSERT_EQ(graph.source->audio()->push(tone.data(), tone.size()), S_OK);
+    ASSERT_EQ(graph.source->audio()->end(), S_OK);
+    ASSERT_EQ(graph.control->Stop(), S_OK);
+    EXPECT_EQ(graph.encoder->StopJob(), S_OK);
+
+    std::ifstream in(target);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "keep me");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+    EXPECT_EQ(StreamOf(Probe(file), "video")["nb_read_frames"], "3");
 }

@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +80,33 @@ TEST(TargetLock, AKilledHolderLeavesNoStaleLock)
     ASSERT_FALSE(nowhere);
     EXPECT_NE(nowhere.error().code(), TargetLock::kBusy);
     EXPECT_NE(nowhere.error().message().find("missing/movie.mp4.lock"), std::string::npos);
+}
+
+// The lock's name is known in advance, so a writer of the folder can plant a symbolic link there, to a file
+// of someone else's or to a name that does not exist yet: the link is removed, not followed, and the lock is a
+// file of its own.
+TEST(TargetLock, APlantedLinkAtTheLocksNameIsNotFollowed)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.root() + "/elsewhere");
+    const std::string precious = folder.root() + "/elsewhere/precious.txt";
+    std::ofstream(precious) << "keep me";
+    const std::string absent = folder.root() + "/elsewhere/absent.txt";
+    const std::string lock_file = folder.root() + "/movie.mp4.lock";
+    for (const std::string& planted : {precious, absent}) {
+        SCOPED_TRACE(planted);
+        std::filesystem::create_symlink(planted, lock_file);
+        {
+            Result<TargetLock> lock = TargetLock::acquire(ToUtf16(folder.root() + "/movie.mp4"));
+            ASSERT_TRUE(lock) << lock.error().message();
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lock_file)));
+        }
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(lock_file)));
+        EXPECT_FALSE(std::filesystem::exists(absent));
+        std::ifstream in(precious);
+        const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(kept, "keep me");
+    }
 }
 
 } // namespace

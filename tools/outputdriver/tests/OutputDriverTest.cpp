@@ -166,7 +166,7 @@ TEST_F(OutputDriverTool, SaysWhyItMakesNothingWithItsExitCode)
         {"help",
          "--help",
          0,
-         {"usage: OutputDriver --project FILE\n", "Exit codes:\n", "  3    the project file is missing\n",
+         {"usage: OutputDriver --project FILE [--overwrite]\n", "Exit codes:\n", "  3    the project file is missing\n",
           "  7    a job fails\n", "  130  cancelled with Ctrl-C\n"}},
         {"version", "--version", 0, {"OutputDriver 1.1.0.2\n"}},
         {"no arguments", "", 2, {"OutputDriver: --project is needed\n", "usage: OutputDriver --project FILE"}},
@@ -341,6 +341,44 @@ TEST_F(OutputDriverTool, MakesEachMovieKindFromAProject)
         ASSERT_EQ(std::system(render.c_str()), 0);
         EXPECT_GE(psnrOfFrame(out(kind.file), 25, frames + "/frame_00025.png"), 30.0);
     }
+}
+
+// The program keeps no record of the movies it made, so a file at an album's movie name (a link to someone's file,
+// a stranger's file, the movie of an earlier run) stops the run before it encodes, named, unless --overwrite is
+// given; with it the movie replaces what was there as a file of its own, the link's target left as it was.
+TEST_F(OutputDriverTool, AFileAtAMoviesNameIsReplacedOnlyWithOverwrite)
+{
+    const fs::path project = saveProject(5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 160, 120);
+    fs::create_directories(out(""));
+    const std::string precious = m_root.root() + "/precious.txt";
+    std::ofstream(precious) << "keep me";
+    const struct {
+        const char* name;
+        bool link;
+    } cases[] = {{"a stranger's file", false}, {"a link to another file", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(out("Fixture.MP4"));
+        if (c.link)
+            fs::create_symlink(precious, out("Fixture.MP4"));
+        else
+            std::ofstream(out("Fixture.MP4")) << "not a movie of ours";
+        const ToolRun refused = run("--project '" + project.string() + "'");
+        EXPECT_EQ(refused.exit_code, 6) << refused.output << refused.errors;
+        EXPECT_NE(refused.errors.find("'" + out("Fixture.MP4") + "' is already there"), std::string::npos)
+            << refused.errors;
+        EXPECT_NE(refused.errors.find("--overwrite"), std::string::npos) << refused.errors;
+        EXPECT_EQ(refused.output.find("Job 1"), std::string::npos) << "nothing is encoded: " << refused.output;
+        EXPECT_EQ(ReadBytes(c.link ? precious : out("Fixture.MP4")), c.link ? "keep me" : "not a movie of ours");
+
+        const ToolRun replaced = run("--project '" + project.string() + "' --overwrite");
+        ASSERT_EQ(replaced.exit_code, 0) << replaced.output << replaced.errors;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out("Fixture.MP4"))));
+        EXPECT_EQ(probeVideo(out("Fixture.MP4")), "mov,mp4,m4a,3gp,3g2,mj2|h264,160,120,10/1,101");
+        EXPECT_EQ(ReadBytes(precious), "keep me");
+    }
+    // Its own movie of the run before is no exception: without --overwrite the second run stops too.
+    EXPECT_EQ(run("--project '" + project.string() + "'").exit_code, 6);
 }
 
 // A relative output folder in the project file is taken from the project file's folder: run from another working
@@ -809,6 +847,8 @@ TEST_F(OutputDriverTool, AFailedIpodCopySaysWhyOnStandardError)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(device);
+        // The case before made the movie, which a run replaces only when told to.
+        fs::remove(out("Fixture.MP4"));
         fs::create_directories(c.folders ? device / "iPod_Control" / "iTunes" : device);
         ScopedEnvironment roots("TOVARI_DEVICE_ROOTS", device.string());
         const ToolRun result = run("--project '" + project.string() + "'");
