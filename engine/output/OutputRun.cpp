@@ -267,8 +267,8 @@ INT64 writeSeconds(UINT64 bytes, UINT64 bytes_per_second)
     return static_cast<INT64>((bytes + bytes_per_second - 1) / bytes_per_second);
 }
 
-// The album's Name as a file name: a separator in it would put the movie outside the output folder.
-std::u16string safeFileName(std::u16string_view name)
+// A name with its separators made '_': with one, a file of that name would land outside the output folder.
+std::u16string withoutSeparators(std::u16string_view name)
 {
     std::u16string file_name(name);
     std::replace_if(
@@ -276,12 +276,21 @@ std::u16string safeFileName(std::u16string_view name)
     return file_name;
 }
 
-// safeFileName, saying in the log when the name had to change.
+// The album's Name as a file name: a separator in it would put the movie outside the output folder.
 std::u16string albumFileName(std::u16string_view name)
 {
-    const std::u16string file_name = safeFileName(name);
+    const std::u16string file_name = withoutSeparators(name);
     if (file_name != name)
         PRINTF("Album \"%ls\": a '/' in its name is written as '_' in its movie's name", std::u16string(name).c_str());
+    return file_name;
+}
+
+// The disc's name as its image's file name, kept inside the output folder as an album's movie is.
+std::u16string imageFileName(std::u16string_view name)
+{
+    const std::u16string file_name = withoutSeparators(name);
+    if (file_name != name)
+        PRINTF("Disc \"%ls\": a '/' in its name is written as '_' in its image's name", std::u16string(name).c_str());
     return file_name;
 }
 
@@ -307,16 +316,22 @@ constexpr const WCHAR* kIsoExtension = u".iso";
 constexpr const WCHAR* kCueExtension = u".cue";
 constexpr size_t kImageExtensionUnits = 4;
 
-// The disc image's path without its extension: the project's ImageFile, or the output folder and the disc's name
-// when it gives none; its folder is made. Fails, naming the image's file, when that file's path would not fit: the
-// image would land under a cut name, or without its extension. A DVD without an image writes none, so nothing
-// about it can fail.
+// The disc image's path without its extension: the project's ImageFile, a relative one taken from the project's
+// folder, or the output folder and the disc's name when it gives none; its folder is made. Fails, naming the image's
+// file, when that file's path would not fit: the image would land under a cut name, or without its extension. A DVD
+// without an image writes none, so nothing about it can fail.
 Result<void> resolveImageFile(SettingRec& setting)
 {
     const bool writes_image = isVcd(setting) || setting.m_CreateImage;
     std::u16string base(FieldText(setting.m_ImageFile));
+    const std::u16string project = path::Trim(FieldText(setting.m_ProjectPath));
     if (base.empty())
-        base = std::u16string(FieldText(setting.m_OutPath)) + std::u16string(FieldText(setting.m_Name));
+        base = std::u16string(FieldText(setting.m_OutPath)) + imageFileName(FieldText(setting.m_Name));
+    else if (base[0] != u'/' && base[0] != u'\\' && !project.empty())
+        base = path::Canonical(path::Join(project, base));
+    // A tool reads a name starting with '-' as one of its options.
+    if (base.starts_with(u'-'))
+        base = u"./" + base;
     const bool fits = base.size() + kImageExtensionUnits < MAX_PATH && CopyWholeText(setting.m_ImageFile, base);
     if (!fits && writes_image)
         return pathTooLong(base + (isVcd(setting) ? kCueExtension : kIsoExtension));
@@ -936,7 +951,7 @@ int FindFileToReplace(WCHAR* path, int size)
     // Named as the run names them, albums of one name included.
     std::vector<std::u16string> movies;
     for (UINT i = 0; i < disk.m_Slides.m_Count; ++i) {
-        const std::u16string built = SlideOutputName(setting, safeFileName(FieldText(disk.m_Slides.m_Items[i]->m_Name)),
+        const std::u16string built = SlideOutputName(setting, withoutSeparators(FieldText(disk.m_Slides.m_Items[i]->m_Name)),
                                                      static_cast<int>(i), AlbumFileExtension(setting.m_OutFormat));
         movies.push_back(distinctPath(built, movies));
         std::error_code error;

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -1011,6 +1012,13 @@ DiskRec* LoadDiskFromXmlFile(const WCHAR* path)
     ReleaseCurrentProject();
     if (!path)
         return nullptr;
+    // A FIFO or a device would hold the reader until someone writes to it; only a file is read.
+    std::error_code status_error;
+    const auto type = std::filesystem::status(ToUtf8(path), status_error).type();
+    if (!status_error && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
+        PRINTF("ERROR: the project \"%ls\" is not a regular file", path);
+        return nullptr;
+    }
     const std::u16string project_folder = folderOf(path::Folder(absolutePath(path)));
     const std::u16string temp_folder = path::Join(project_folder, u"Temp/");
     if (temp_folder.size() >= MAX_PATH) {

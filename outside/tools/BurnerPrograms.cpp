@@ -93,7 +93,7 @@ std::vector<std::string> IsoImageArguments(const std::string& folder, const std:
     std::sort(others.begin(), others.end());
     for (const std::string& other : others) {
         arguments.push_back("-x");
-        arguments.push_back(other);
+        arguments.push_back(FileArgument(other));
     }
     return arguments;
 }
@@ -111,14 +111,14 @@ ChildCommand DiscInfoCommand(const std::string& drive)
 ChildCommand IsoImageCommand(const std::string& iso, const std::string& folder, const std::string& label)
 {
     ChildCommand command{IsoImageArguments(folder, label), {}, {}, {}, {}};
-    command.m_Arguments.insert(command.m_Arguments.end(), {"-o", iso, folder});
+    command.m_Arguments.insert(command.m_Arguments.end(), {"-o", FileArgument(iso), FileArgument(folder)});
     return command;
 }
 
 ChildCommand IsoImageSizeCommand(const std::string& folder, const std::string& label)
 {
     ChildCommand command{IsoImageArguments(folder, label), {}, {}, {}, {}};
-    command.m_Arguments.insert(command.m_Arguments.end(), {"-print-size", "-quiet", folder});
+    command.m_Arguments.insert(command.m_Arguments.end(), {"-print-size", "-quiet", FileArgument(folder)});
     return command;
 }
 
@@ -126,7 +126,7 @@ std::vector<ChildCommand> BurnDvdCommands(const std::string& drive, const std::s
                                           unsigned long long image_bytes)
 {
     ChildCommand image{IsoImageArguments(folder, label), {}, {}, {}, {}};
-    image.m_Arguments.push_back(folder);
+    image.m_Arguments.push_back(FileArgument(folder));
     ChildCommand burn{{"xorriso", "-as", "cdrecord", "-v", "dev=" + drive, "blank=as_needed",
                        "tsize=" + std::to_string(image_bytes), "-"},
                       {},
@@ -140,5 +140,9 @@ ChildCommand BurnCueCommand(const std::string& drive, const std::string& cue)
 {
     // The cue names its data file without a folder, and cdrdao looks for it from its working folder.
     const std::filesystem::path folder = std::filesystem::path(cue).parent_path();
-    return {{"cdrdao", "write", "--device", drive, cue}, {}, {}, folder.empty() ? std::string() : folder.string(), {}};
+    return {{"cdrdao", "write", "--device", drive, FileArgument(cue)},
+            {},
+            {},
+            folder.empty() ? std::string() : folder.string(),
+            {}};
 }

@@ -190,6 +190,11 @@ bool reapEnded(const std::vector<pid_t>& pids, std::vector<std::optional<int>>& 
 
 } // namespace
 
+std::string FileArgument(const std::string& name)
+{
+    return name.starts_with('-') ? "./" + name : name;
+}
+
 ChildEnd RunChild(const ChildCommand& command, const std::function<bool(std::string_view)>& on_line,
                   const std::function<bool()>& on_tick, std::optional<std::chrono::milliseconds> time_limit)
 {

@@ -17,6 +17,10 @@ struct ChildCommand {
     std::vector<std::string> m_Environment; // "NAME=value" added to the tool's environment
 };
 
+// A file's name as a program's argument: one starting with '-' gets "./" before it, so the program reads a file
+// where it would otherwise read an option.
+std::string FileArgument(const std::string& name);
+
 struct ChildEnd {
     bool m_Started;      // false: the program could not be started
     std::string m_Error; // why it did not start

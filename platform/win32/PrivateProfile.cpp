@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -73,22 +74,100 @@ std::u16string ValueOf(const std::u16string& line)
     return value;
 }
 
+// What a reader keeps of a file: no more than kProfileBytes, no line longer than kLineBytes (UTF-8 lines; a
+// UTF-16 file past the bound is not read). A settings file is read before any window shows: a huge one, or a
+// FIFO nobody writes, would hold the program before it starts.
+constexpr size_t kProfileBytes = size_t{1} << 20;
+constexpr size_t kLineBytes = size_t{64} << 10;
+
+struct BoundedBytes {
+    std::string bytes;
+    std::vector<std::string> notes; // what was left out, and why
+};
+
+bool HasUtf16Mark(std::string_view bytes)
+{
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xFE;
+}
+
+// Appends a finished line to what is kept; false when the bound is reached, said in the notes.
+bool KeepLine(BoundedBytes& kept, std::string_view line, bool line_end, const std::string& name)
+{
+    if (kept.bytes.size() + line.size() + (line_end ? 1 : 0) > kProfileBytes) {
+        kept.notes.push_back("'" + name + "' is longer than " + std::to_string(kProfileBytes) +
+                             " bytes: the rest of it is ignored");
+        return false;
+    }
+    kept.bytes.append(line);
+    if (line_end)
+        kept.bytes.push_back('\n');
+    return true;
+}
+
+BoundedBytes ReadBounded(const std::string& name)
+{
+    BoundedBytes kept;
+    struct stat info {};
+    if (stat(name.c_str(), &info) != 0)
+        return kept;
+    if (!S_ISREG(info.st_mode)) {
+        kept.notes.push_back("'" + name + "' is not a regular file: it is not read");
+        return kept;
+    }
+    std::ifstream in(name, std::ios::binary);
+    std::string line;
+    bool skipping = false;
+    size_t number = 1;
+    std::vector<char> buffer(kLineBytes);
+    while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+        std::string_view chunk(buffer.data(), static_cast<size_t>(in.gcount()));
+        if (kept.bytes.empty() && number == 1 && line.empty() && HasUtf16Mark(chunk)) {
+            if (static_cast<uint64_t>(info.st_size) > kProfileBytes) {
+                kept.notes.push_back("'" + name + "' is longer than " + std::to_string(kProfileBytes) +
+                                     " bytes: it is not read");
+                return kept;
+            }
+            kept.bytes.assign(chunk);
+            kept.bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return kept;
+        }
+        while (!chunk.empty()) {
+            const size_t end = chunk.find('\n');
+            const std::string_view piece = chunk.substr(0, end);
+            if (!skipping && line.size() + piece.size() > kLineBytes) {
+                skipping = true;
+                line.clear();
+            } else if (!skipping) {
+                line.append(piece);
+            }
+            if (end == std::string_view::npos)
+                break;
+            if (skipping)
+                kept.notes.push_back("line " + std::to_string(number) + " of '" + name + "' is longer than " +
+                                     std::to_string(kLineBytes) + " bytes: it is ignored");
+            else if (!KeepLine(kept, line, true, name))
+                return kept;
+            skipping = false;
+            line.clear();
+            ++number;
+            chunk.remove_prefix(end + 1);
+        }
+    }
+    if (skipping)
+        kept.notes.push_back("line " + std::to_string(number) + " of '" + name + "' is longer than " +
+                             std::to_string(kLineBytes) + " bytes: it is ignored");
+    else if (!line.empty())
+        KeepLine(kept, line, false, name);
+    return kept;
+}
+
 ProfileFile Read(LPCWSTR file)
 {
     ProfileFile profile;
-    std::ifstream in(ToUtf8(file), std::ios::binary);
-    if (!in)
-        return profile;
-    std::string bytes;
-    try {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        // A folder opens but cannot be read; like a file that cannot be read, it holds no keys.
-        return profile;
-    }
+    const std::string bytes = ReadBounded(ToUtf8(file)).bytes;
     std::u16string text;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (HasUtf16Mark(bytes)) {
         profile.utf16 = true;
         for (size_t i = 2; i + 1 < bytes.size(); i += 2)
             text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
@@ -317,4 +396,9 @@ DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCW
         }
     }
     return CopyList(entries, buffer, size);
+}
+
+std::vector<std::string> ProfileReadNotes(LPCWSTR file)
+{
+    return ReadBounded(ToUtf8(file)).notes;
 }

@@ -8,6 +8,9 @@
 
 #include <platform/win32/Types.h>
 
+#include <string>
+#include <vector>
+
 extern "C" {
 // The value, or `default_value` (NULL: "") when the file, section or key is missing. A NULL section lists the
 // section names, a NULL key the section's keys, each ended by a 0 and the list by a second 0. Returns the
@@ -25,3 +28,7 @@ TOVARI_EXPORT BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCW
 // second 0; the return as GetPrivateProfileStringW's for lists.
 TOVARI_EXPORT DWORD GetPrivateProfileSectionW(LPCWSTR section, LPWSTR buffer, DWORD size, LPCWSTR file);
 }
+
+// What every read of the file leaves out, one line each: a file that is not a regular one (a FIFO would block the
+// reader) is not read; past 1 MB the rest is ignored, as is a line longer than 64 KB.
+TOVARI_EXPORT std::vector<std::string> ProfileReadNotes(LPCWSTR file);

@@ -375,6 +375,47 @@ TEST_F(DiscAuthoring, AnImageInAFolderNotMadeYetIsMadeThere)
     CloseBurnEvent();
 }
 
+// A disc's name with separators names its image inside the output folder, as an album's name does its movie; a
+// relative ImageFile is taken from the project's folder, and one starting with '-' reaches its tool as a file.
+TEST_F(DiscAuthoring, AnImageStaysWhereTheProjectPutsIt)
+{
+    ASSERT_TRUE(InitBurn());
+    const std::string project = m_folder.root() + "/project/";
+    const std::string above = std::filesystem::path(m_folder.root()).parent_path().string() + "/";
+    const struct {
+        const char* what;
+        int kind;
+        const char* name;
+        const char* imageFile;
+        std::string made;
+        std::string notMade;
+    } cases[] = {
+        {"DVD named ../../X", kOutDvd, "../../X", "", out(".._.._X.iso"), above + "X.iso"},
+        {"VCD named ../../X", kOutVcd, "../../X", "", out(".._.._X.cue"), above + "X.cue"},
+        {"relative ImageFile", kOutDvd, "show", "images/show", project + "images/show.iso", "images/show.iso"},
+        {"ImageFile -x", kOutVcd, "show", "-x", project + "-x.cue", "-x.cue"},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        makeDisc(c.kind);
+        m_disk->m_Setting.m_CreateImage = c.kind == kOutDvd ? 1 : 0;
+        CopyText(m_disk->m_Setting.m_Name, ToUtf16(c.name));
+        CopyText(m_disk->m_Setting.m_ImageFile, ToUtf16(c.imageFile));
+        LogCapture log;
+        const int result = runToCompletion();
+        EXPECT_EQ(result, static_cast<int>(kResultMainOutput | (c.kind == kOutDvd ? kResultImage : 0))) << joined(log);
+        EXPECT_TRUE(std::filesystem::exists(c.made)) << joined(log);
+        EXPECT_FALSE(std::filesystem::exists(c.notMade));
+    }
+    CloseBurnEvent();
+}
+
 // A program that ends with 0 without making what it was asked for, or making it elsewhere, first on the PATH in
 // place of the real one: the job that ran it fails, saying which program left what missing, and nothing of the
 // disc passes for done. dvdauthor, spumux and vcdxbuild fail the run; the image's failure, as any image's, fails

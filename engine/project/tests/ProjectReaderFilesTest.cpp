@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 
 namespace fs = std::filesystem;
 
@@ -49,5 +51,29 @@ TEST(ProjectReaderFiles, AGifItemBecomesItsPngCopy)
         EXPECT_EQ(std::memcmp(gif_row, png_row, 8 * 4), 0) << "row " << y;
         EXPECT_GE(png_row[2], 0xC0) << "mostly red";
         EXPECT_EQ(png_row[3], 0xFF) << "opaque";
+    }
+}
+
+// A project path that is no file is refused by name before it is opened: a FIFO nobody writes would hold the
+// reader for ever. The read runs beside a watchdog that, should the reader block, fails the test and writes to
+// the FIFO to free it.
+TEST(ProjectReaderFiles, APathThatIsNoFileIsRefusedByName)
+{
+    TempFolder folder;
+    const std::string fifo = folder.root() + "/fifo.xml";
+    ASSERT_EQ(std::system(("mkfifo '" + fifo + "'").c_str()), 0);
+    const std::string directory = folder.root() + "/folder.xml";
+    fs::create_directories(directory);
+    for (const std::string& path : {fifo, directory}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        auto read = std::async(std::launch::async, [&] { return LoadDiskFromXmlFile(ToUtf16(path).c_str()); });
+        if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "the reader blocked on " << path;
+            // The reader waits in its open: a writer's open ends that wait, and its close ends the reading.
+            std::ofstream{path};
+        }
+        EXPECT_EQ(read.get(), nullptr);
+        EXPECT_TRUE(log.has("ERROR: the project \"" + path + "\" is not a regular file"));
     }
 }

@@ -9,6 +9,7 @@
 #include <platform/win32/Folders.h>
 #include <platform/win32/Handles.h>
 #include <platform/win32/Path.h>
+#include <platform/win32/PrivateProfile.h>
 #include <platform/win32/Text.h>
 #include <resources/ResourcePaths.h>
 
@@ -30,6 +31,8 @@ String IniFilePath()
 TMVQInifile::TMVQInifile(const String& FileName)
     : ProjectPath(GetMyDocumentsPath()), m_iniFile(std::make_unique<TIniFile>(FileName))
 {
+    for (const std::string& note : ProfileReadNotes(FileName.c_str()))
+        WriteLog(3, "Settings: " + note);
     const TIniFile& ini = *m_iniFile;
     Norm = ini.ReadInteger(kMpegParam, u"Norm", Norm);
     Aspect = ini.ReadInteger(kMpegParam, u"Aspect", Aspect);

@@ -91,6 +91,11 @@ TEST(BurnerPrograms, CommandLines)
     Strings expected = image;
     expected.insert(expected.end(), {"-o", "/out/show.iso", f});
     EXPECT_EQ(IsoImageCommand("/out/show.iso", f, "SHOW").m_Arguments, expected);
+    // Names that would read as options are handed over as files of the working folder.
+    expected = {"genisoimage", "-dvd-video", "-V", "SHOW", "-o", "./-x.iso", "./-out"};
+    EXPECT_EQ(IsoImageCommand("-x.iso", "-out", "SHOW").m_Arguments, expected);
+    EXPECT_EQ(BurnCueCommand("/dev/sr0", "-show.cue").m_Arguments,
+              (Strings{"cdrdao", "write", "--device", "/dev/sr0", "./-show.cue"}));
     expected = image;
     expected.insert(expected.end(), {"-print-size", "-quiet", f});
     EXPECT_EQ(IsoImageSizeCommand(f, "SHOW").m_Arguments, expected);

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -267,3 +270,47 @@ TEST(IniSettingsUnit, FileTimesLeaveTheOutputAloneOnFailure)
 }
 
 } // namespace
+
+namespace {
+
+bool logged(const CapturedLog& log, const std::string& text)
+{
+    return std::count_if(log.lines().begin(), log.lines().end(),
+                         [&](const std::string& line) { return line.ends_with(text); }) == 1;
+}
+
+} // namespace
+
+// A settings file that is a FIFO nobody writes is refused by name, and the settings are the defaults: it would
+// hold the program before its first window. A watchdog frees the reader, failing the test, should it block.
+TEST(IniSettings, AFifoInTheFilesPlaceIsRefusedWithoutWaiting)
+{
+    TempFolder folder;
+    const std::string fifo = folder.root() + "/Ifile.cfg";
+    ASSERT_EQ(std::system(("mkfifo '" + fifo + "'").c_str()), 0);
+    CapturedLog log;
+    auto read = std::async(std::launch::async, [&] { return std::make_unique<TMVQInifile>(ToUtf16(fifo)); });
+    if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << "the settings reader blocked on " << fifo;
+        // The reader waits in its open: a writer's open ends that wait, and its close ends the reading.
+        std::ofstream{fifo};
+    }
+    expectDefaults(*read.get());
+    EXPECT_TRUE(logged(log, "Settings: '" + fifo + "' is not a regular file: it is not read"));
+}
+
+// A line of 50 MB is left out, said once in the log, and the lines before and after it are read.
+TEST(IniSettings, AHugeLineIsIgnoredAndTheRestRead)
+{
+    TempFolder folder;
+    const String file =
+        folder.write("Ifile.cfg", "[MpegParam]\nNorm=1\n[Generate]\nDVDLanguage=" + std::string(50 << 20, 'x') +
+                                      "\nLanguageIndex=2\n[Url]\nHomePage=http://a/\n");
+    CapturedLog log;
+    const TMVQInifile settings(file);
+    EXPECT_EQ(settings.Norm, 1);
+    EXPECT_EQ(settings.LanguageIndex, 2);
+    EXPECT_EQ(settings.HomePage, u"http://a/");
+    EXPECT_EQ(settings.DVDLanguage, u"EN(ENGLISH)");
+    EXPECT_TRUE(logged(log, "Settings: line 4 of '" + ToUtf8(file) + "' is longer than 65536 bytes: it is ignored"));
+}
