@@ -951,8 +951,9 @@ int FindFileToReplace(WCHAR* path, int size)
     // Named as the run names them, albums of one name included.
     std::vector<std::u16string> movies;
     for (UINT i = 0; i < disk.m_Slides.m_Count; ++i) {
-        const std::u16string built = SlideOutputName(setting, withoutSeparators(FieldText(disk.m_Slides.m_Items[i]->m_Name)),
-                                                     static_cast<int>(i), AlbumFileExtension(setting.m_OutFormat));
+        const std::u16string built =
+            SlideOutputName(setting, withoutSeparators(FieldText(disk.m_Slides.m_Items[i]->m_Name)),
+                            static_cast<int>(i), AlbumFileExtension(setting.m_OutFormat));
         movies.push_back(distinctPath(built, movies));
         std::error_code error;
         // A link counts as a file there, whether or not it leads anywhere.
