@@ -100,7 +100,7 @@ DEMO_TARGETS = MakeDemoProject OutputDriver
 demo: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
 	@$(BUILD)/bin/MakeDemoProject --out $(DEMO)
-	@$(BUILD)/bin/OutputDriver --project $(DEMO)/Demo.xml
+	@$(BUILD)/bin/OutputDriver --project $(DEMO)/Demo.xml --overwrite
 	@echo "The demo movie: $(DEMO)/Demo.MP4"
 
 clean:
