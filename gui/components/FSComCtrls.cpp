@@ -13,15 +13,6 @@
 
 #include <algorithm>
 
-namespace {
-
-TFSListItem* ItemOf(LPARAM param)
-{
-    return reinterpret_cast<TFSListItem*>(param);
-}
-
-} // namespace
-
 TFSCustomListView::TFSCustomListView(TComponent* AOwner)
     : TCustomMultiSelectListControl(AOwner),
       m_columns(std::make_unique<TFSListColumns>(this)),
@@ -747,8 +738,8 @@ struct SortContext {
 int CompareItems(LPARAM first, LPARAM second, LPARAM context)
 {
     const auto* sort = reinterpret_cast<SortContext*>(context);
-    TFSListItem* a = ItemOf(first);
-    TFSListItem* b = ItemOf(second);
+    TFSListItem* a = TFSListItem::FromParam(first);
+    TFSListItem* b = TFSListItem::FromParam(second);
     if (*sort->compare) {
         int result = 0;
         (*sort->compare)(sort->view, a, b, 0, result);

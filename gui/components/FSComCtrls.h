@@ -135,6 +135,8 @@ public:
     explicit TFSListItem(TFSListItems* owner);
     // An item of a control leaves it (LVM_DELETEITEM) as it goes.
     ~TFSListItem() override;
+    // The item a control item carries in its lParam (null for none).
+    static TFSListItem* FromParam(LPARAM param) { return reinterpret_cast<TFSListItem*>(param); }
 
     TFSListItems* Owner() const { return m_owner; }
     TFSCustomListView* ListView() const;

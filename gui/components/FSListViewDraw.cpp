@@ -7,11 +7,6 @@
 
 namespace {
 
-TFSListItem* ItemOf(LPARAM param)
-{
-    return reinterpret_cast<TFSListItem*>(param);
-}
-
 TCustomDrawState DrawStateOf(UINT state)
 {
     TCustomDrawState result;
@@ -179,7 +174,7 @@ LRESULT TFSCustomListView::customDraw(NMLVCUSTOMDRAW& draw)
     const bool sub_item = (stage & CDDS_SUBITEM) != 0;
     if (sub_item && draw.iSubItem == 0)
         return CDRF_DODEFAULT;
-    TFSListItem* item = ItemOf(draw.nmcd.lItemlParam);
+    TFSListItem* item = TFSListItem::FromParam(draw.nmcd.lItemlParam);
     const TCustomDrawState state = DrawStateOf(draw.nmcd.uItemState);
     const auto run = [&] {
         return sub_item ? CustomDrawSubItem(item, draw.iSubItem, state, which) : CustomDrawItem(item, state, which);

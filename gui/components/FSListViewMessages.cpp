@@ -11,15 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-TFSListItem* ItemOf(LPARAM param)
-{
-    return reinterpret_cast<TFSListItem*>(param);
-}
-
-} // namespace
-
 LRESULT TFSCustomListView::notify(NMHDR* header)
 {
     switch (header->code) {
@@ -28,11 +19,11 @@ LRESULT TFSCustomListView::notify(NMHDR* header)
     case LVN_ITEMCHANGING: {
         const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
         const int what = change->uChanged == LVIF_TEXT ? ctText : change->uChanged == LVIF_IMAGE ? ctImage : ctState;
-        return CanChange(ItemOf(change->lParam), what) ? FALSE : TRUE;
+        return CanChange(TFSListItem::FromParam(change->lParam), what) ? FALSE : TRUE;
     }
     case LVN_ITEMCHANGED: {
         const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
-        TFSListItem* item = ItemOf(change->lParam);
+        TFSListItem* item = TFSListItem::FromParam(change->lParam);
         const int what = change->uChanged == LVIF_TEXT ? ctText : change->uChanged == LVIF_IMAGE ? ctImage : ctState;
         Change(item, what);
         if (OnSelectItem && change->uChanged == LVIF_STATE && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED))
@@ -42,10 +33,10 @@ LRESULT TFSCustomListView::notify(NMHDR* header)
         return 0;
     }
     case LVN_INSERTITEM:
-        InsertItem(ItemOf(reinterpret_cast<NMLISTVIEW*>(header)->lParam));
+        InsertItem(TFSListItem::FromParam(reinterpret_cast<NMLISTVIEW*>(header)->lParam));
         return 0;
     case LVN_DELETEITEM:
-        Delete(ItemOf(reinterpret_cast<NMLISTVIEW*>(header)->lParam));
+        Delete(TFSListItem::FromParam(reinterpret_cast<NMLISTVIEW*>(header)->lParam));
         return 0;
     case LVN_DELETEALLITEMS:
         for (int i = m_items->Count() - 1; i >= 0; --i)
@@ -53,7 +44,7 @@ LRESULT TFSCustomListView::notify(NMHDR* header)
         return TRUE;
     case LVN_BEGINLABELEDITW: {
         const auto* info = reinterpret_cast<NMLVDISPINFOW*>(header);
-        if (!CanEdit(ItemOf(info->item.lParam)))
+        if (!CanEdit(TFSListItem::FromParam(info->item.lParam)))
             return TRUE;
         hookEdit();
         return FALSE;
@@ -87,7 +78,7 @@ LRESULT TFSCustomListView::notify(NMHDR* header)
         return 0;
     case LVN_GETDISPINFOW: {
         auto& asked = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
-        TFSListItem* item = ItemOf(asked.lParam);
+        TFSListItem* item = TFSListItem::FromParam(asked.lParam);
         if (!item)
             return 0;
         if ((asked.mask & LVIF_TEXT) && asked.pszText && asked.cchTextMax > 0) {
