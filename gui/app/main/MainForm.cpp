@@ -1,5 +1,6 @@
 #include <gui/app/main/MainForm.h>
 
+#include <gui/app/base/PictrelleEvent.h>
 #include <gui/widgets/TRzCustomPanel.h>
 
 int ChangeMarker = -1;
@@ -10,6 +11,7 @@ uint8_t FMaximized = 0;
 
 TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner)
 {
+    PictrelleEvent1 = new TPictrelleEvent(this);
     LoadComponents(this, [this] { CreateComponents(); });
     // The labels know their sizes only once loaded.
     RzPanel12Resize(RzPanel12);

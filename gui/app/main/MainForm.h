@@ -22,6 +22,7 @@ constexpr UINT CM_CLIPPICTURE = 1140;
 constexpr UINT WM_PLAYBAR_FOLLOW = WM_USER + 9910;
 
 class TApplicationEvents;
+class TPictrelleEvent;
 class TFSPhotoView;
 class TFrmPlayToolBar;
 class TImage;
@@ -103,6 +104,9 @@ public:
     uint8_t FAutoHide = 0;
 
     // ---- The form's components, made by the constructor and owned by the form ----
+    // The engine's messages reach the window through it from the form's creation on; the preview, the effect
+    // previews and the output window take over its slots while they need them.
+    TPictrelleEvent* PictrelleEvent1 = nullptr;
     // The title strip: the title picture and text, the File and Help menus, minimise, zoom and close; the
     // hidden btnTlMax and btnTlSize keep the maximise and restore faces that BtnZoomInOut takes in turn.
     TImage* ImgTop = nullptr;

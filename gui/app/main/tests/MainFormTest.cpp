@@ -1,5 +1,6 @@
 #include "MainFormFixture.h"
 
+#include <gui/app/base/PictrelleEvent.h>
 #include <gui/components/FSPhotoView.h>
 #include <gui/components/tests/SkinCoverage.h>
 #include <gui/widgets/TRzBmpButton.h>
@@ -230,6 +231,20 @@ TEST_F(MainFormTest, AnswersItsPrivateMessages)
     EXPECT_EQ(form->FAutoOutput, 0);
     SendMessageW(form->Handle(), WM_AUTOOUTPUT, 0, 0);
     EXPECT_EQ(form->FAutoOutput, 1);
+}
+
+TEST_F(MainFormTest, TheEngineMessagesReachTheWindowFromItsCreationOn)
+{
+    ASSERT_NE(form->PictrelleEvent1, nullptr);
+    EXPECT_EQ(EventInstance, form->PictrelleEvent1);
+    uint32_t ended = 0;
+    form->PictrelleEvent1->OnPlayEnd = [&](uint32_t code) { ended = code; };
+    EngineMessageProc(CM_PLAY_END, 5, 0);
+    EXPECT_EQ(ended, 5u);
+    delete form;
+    form = nullptr;
+    EXPECT_EQ(EventInstance, nullptr);
+    EXPECT_EQ(EngineMessageProc(CM_PLAY_END, 6, 0), 0);
 }
 
 TEST_F(MainFormTest, TheFileAndHelpMenusPopUpUnderTheirButtons)
