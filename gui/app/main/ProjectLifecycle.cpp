@@ -70,6 +70,15 @@ bool IsSameOrInside(const String& path, const String& folder)
     return !relative.empty() && *relative.begin() != "..";
 }
 
+// A path relative to the folder the program was started from, taken from there once: the project's file and the
+// folder it names stay the same whatever the program's folder is later.
+std::string FullPath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
+
 void ReportSaveFailure(const String& file)
 {
     ShowGenerateMsgbox(u"The project could not be saved to \"" + file + u"\".", kMsgboxOk);
@@ -158,10 +167,11 @@ void TfrmMain::DefaultOutputSettings()
 
 bool TfrmMain::OpenProject(const std::string& Path, bool DeleteWorking)
 {
-    const String path = ToUtf16(Path);
+    const std::string full_path = FullPath(Path);
+    const String path = ToUtf16(full_path);
     WriteLog(1, "Open Project -->" + Path);
     std::unique_ptr<TDisk> previous;
-    if (!OpenDisk(Path, previous)) {
+    if (!OpenDisk(full_path, previous)) {
         WriteLog(3, "Failed to load old project.");
         // A project beyond the fixed lists is refused rather than opened cut, and would be saved back cut.
         const std::string refusal = GetProjectReadRefusal();
@@ -174,7 +184,7 @@ bool TfrmMain::OpenProject(const std::string& Path, bool DeleteWorking)
     ShowTitle(path);
     // A project without an album becomes the open project in full and gets its first album, as New gives one:
     // leaving the previous project's file name behind would let the next Save write over that project.
-    ProjectFileName = Path;
+    ProjectFileName = full_path;
     FTempFolder = ExtractFilePath(path) + kTempFolderName;
     if (previous) {
         ClearViews();
@@ -210,7 +220,7 @@ bool TfrmMain::WriteProjectFile(const std::string& file)
 
 bool TfrmMain::SaveProjectTo(const std::string& Folder)
 {
-    const String folder = ExcludeTrailingPathDelimiter(ToUtf16(Folder));
+    const String folder = ExcludeTrailingPathDelimiter(ToUtf16(FullPath(Folder)));
     const String name = FolderName(folder);
     TSetting* setting = CurrentDisk->Setting();
     setting->SetName(name);
@@ -264,7 +274,7 @@ bool TfrmMain::IsValidProjectName(const String& name)
 int TfrmMain::SaveAsCopy(const std::string& Source, const std::string& Target)
 {
     const String source = ExcludeTrailingPathDelimiter(ToUtf16(Source));
-    const String target = ExcludeTrailingPathDelimiter(ToUtf16(Target));
+    const String target = ExcludeTrailingPathDelimiter(ToUtf16(FullPath(Target)));
     const String name = FolderName(target);
     if (!IsValidName(target) || !IsValidProjectName(name)) {
         ShowGenerateMsgbox(GetHintStringW(kTextNameWithForbiddenCharacters), kMsgboxOk);

@@ -666,6 +666,50 @@ TEST_F(ProjectLifecycle, ASavedProjectNamesItsOwnFolder)
     }
 }
 
+// A project named relative to the folder the window was started from is kept by its full path: a later save goes
+// to the file that was opened and names the project's folder in full, so the file finds its folder whoever opens
+// it later and from wherever.
+TEST_F(ProjectLifecycle, ARelativeProjectPathIsSavedInFull)
+{
+    enum class Save { AfterTheFolderChanged, AsIntoARelativeFolder };
+    const std::pair<const char*, Save> cases[] = {
+        {"a save after the folder changed", Save::AfterTheFolderChanged},
+        {"Save As into a relative folder", Save::AsIntoARelativeFolder},
+    };
+    const std::filesystem::path started_in = std::filesystem::current_path();
+    for (const auto& [name, save] : cases) {
+        SCOPED_TRACE(name);
+        reset();
+        std::filesystem::remove_all(shows());
+        writeProject("Trip", u"Beach");
+        std::filesystem::current_path(shows());
+        openWith({"Trip/Trip.pss"});
+        ASSERT_EQ(String(CurrentDisk->Slides(0)->Name()), u"Beach");
+        std::string saved = shows() + "/Trip";
+        if (save == Save::AfterTheFolderChanged) {
+            std::filesystem::current_path(started_in);
+            CurrentDisk->Slides(0)->SetName(u"Harbour");
+            ChangeMarker = 7;
+            m_window->miSaveClick(nullptr);
+            EXPECT_EQ(ChangeMarker, -1);
+        } else {
+            std::filesystem::create_directories(shows() + "/Saved");
+            answerName("Copy", "Saved");
+            m_window->miSaveasClick(nullptr);
+            std::filesystem::current_path(started_in);
+            saved = shows() + "/Saved/Copy";
+        }
+        const std::string file = saved + "/" + std::filesystem::path(saved).filename().string() + ".pss";
+        std::ifstream stream(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        std::u16string stored(bytes.size() / 2, u'\0');
+        std::memcpy(stored.data(), bytes.data(), stored.size() * 2);
+        EXPECT_NE(stored.find(u"<ProjectPath>" + ToUtf16(saved) + u"/</ProjectPath>"), std::u16string::npos)
+            << file << ": " << ToUtf8(stored);
+        EXPECT_EQ(ProjectFileName, file);
+    }
+}
+
 // A new user's desktop may have no documents folder yet; the default output folder comes all the same.
 TEST_F(ProjectLifecycle, TheDefaultOutputFolderIsMadeWithItsParents)
 {
