@@ -476,7 +476,8 @@ private:
     std::u16string m_text;
 };
 
-// Writes the whole text to `path` through a file beside it; false (logged) when any step failed.
+// Writes the whole text to `path` through a file beside it; false (logged) when any step failed, with
+// GetLastError the code of that step.
 bool writeWhole(const std::u16string& text, const std::u16string& path)
 {
     const std::u16string temporary = path + u".saving";
@@ -487,36 +488,49 @@ bool writeWhole(const std::u16string& text, const std::u16string& path)
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        PRINTF("Faild(%d) to CreateFile", static_cast<int>(GetLastError()));
+        const DWORD error = GetLastError();
+        PRINTF("Faild(%d) to CreateFile", static_cast<int>(error));
+        SetLastError(error);
         return false;
     }
     // UTF-16LE on disk; char16_t is little-endian on every machine we build for.
     const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
     size_t remaining = text.size() * sizeof(char16_t);
     bool written = true;
+    // The code of the step that failed, taken before the log and the clean-up make calls of their own.
+    DWORD error = ERROR_SUCCESS;
     while (written && remaining > 0) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(remaining, 1u << 30));
         DWORD done = 0;
-        written = WriteFile(file, bytes, chunk, &done, nullptr) && done == chunk;
+        if (!WriteFile(file, bytes, chunk, &done, nullptr))
+            error = GetLastError();
+        else if (done != chunk)
+            error = ERROR_DISK_FULL; // the file system took only part of it: no room for the rest
+        written = error == ERROR_SUCCESS;
         bytes += chunk;
         remaining -= chunk;
     }
     if (!written)
-        PRINTF("Faild(%d) to WriteFile : %ls", static_cast<int>(GetLastError()), temporary.c_str());
+        PRINTF("Faild(%d) to WriteFile : %ls", static_cast<int>(error), temporary.c_str());
     if (written && !FlushFileBuffers(file)) {
-        PRINTF("Faild(%d) to FlushFileBuffers : %ls", static_cast<int>(GetLastError()), temporary.c_str());
+        error = GetLastError();
+        PRINTF("Faild(%d) to FlushFileBuffers : %ls", static_cast<int>(error), temporary.c_str());
         written = false;
     }
     if (!CloseHandle(file) && written) {
-        PRINTF("Faild(%d) to CloseHandle : %ls", static_cast<int>(GetLastError()), temporary.c_str());
+        error = GetLastError();
+        PRINTF("Faild(%d) to CloseHandle : %ls", static_cast<int>(error), temporary.c_str());
         written = false;
     }
     if (written && !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        PRINTF("Faild(%d) to MoveFile : %ls", static_cast<int>(GetLastError()), path.c_str());
+        error = GetLastError();
+        PRINTF("Faild(%d) to MoveFile : %ls", static_cast<int>(error), path.c_str());
         written = false;
     }
-    if (!written)
+    if (!written) {
         DeleteFileW(temporary.c_str());
+        SetLastError(error);
+    }
     return written;
 }
 
