@@ -19,6 +19,7 @@
 #include <platform/vcl/SysUtils.h>
 #include <platform/vcl/TApplication.h>
 #include <platform/vcl/TScreen.h>
+#include <platform/win32/Errors.h>
 #include <platform/win32/Files.h>
 #include <platform/win32/Folders.h>
 #include <platform/win32/MessageBox.h>
@@ -79,9 +80,12 @@ std::string FullPath(const std::string& path)
     return error ? path : full.lexically_normal().string();
 }
 
-void ReportSaveFailure(const String& file)
+// `error`: the Windows code of the step that failed, said after the file's name; 0 when none is known.
+void ReportSaveFailure(const String& file, DWORD error)
 {
-    ShowGenerateMsgbox(u"The project could not be saved to \"" + file + u"\".", kMsgboxOk);
+    ShowGenerateMsgbox(u"The project could not be saved to \"" + file + u"\"." +
+                           (error != ERROR_SUCCESS ? u" " + SysErrorMessage(error) : String()),
+                       kMsgboxOk);
 }
 
 // Restores the cursor that was showing when it was made.
@@ -214,7 +218,7 @@ bool TfrmMain::WriteProjectFile(const std::string& file)
 {
     if (SaveDiskToXmlFile(CurrentDisk->Rec(), ToUtf16(file).c_str()))
         return true;
-    ReportSaveFailure(ToUtf16(file));
+    ReportSaveFailure(ToUtf16(file), GetLastError());
     return false;
 }
 
@@ -234,9 +238,10 @@ bool TfrmMain::SaveProjectTo(const std::string& Folder)
     const String previousProjectPath = setting->ProjectPath();
     setting->SetProjectPath(folder + u"/");
     if (!SaveDiskToXmlFile(CurrentDisk->Rec(), file.c_str())) {
+        const DWORD error = GetLastError();
         setting->SetProjectPath(previousProjectPath);
         WriteLog(3, "failed to save XML file to disk!");
-        ReportSaveFailure(file);
+        ReportSaveFailure(file, error);
         return false;
     }
     ProjectFileName = ToUtf8(file);
@@ -312,12 +317,14 @@ int TfrmMain::SaveAsCopy(const std::string& Source, const std::string& Target)
     if (firstAlbum)
         firstAlbum->SetName(name);
     if (!copied || !SaveDiskToXmlFile(CurrentDisk->Rec(), file.c_str())) {
+        // The copy of the folder says no reason; the save's is the engine's.
+        const DWORD error = copied ? GetLastError() : ERROR_SUCCESS;
         setting->SetName(previousName);
         setting->SetProjectPath(previousProjectPath);
         if (firstAlbum)
             firstAlbum->SetName(previousAlbumName);
         SetProjectTempPath(previousTempPath);
-        ReportSaveFailure(file);
+        ReportSaveFailure(file, error);
         return 0;
     }
     ProjectFileName = ToUtf8(file);

@@ -4,6 +4,7 @@
 
 #include <engine/Pictrelle.h>
 #include <gui/widgets/TRzLabel.h>
+#include <platform/testing/FileSizeLimit.h>
 #include <platform/vcl/SysUtils.h>
 #include <platform/vcl/TImage.h>
 #include <resources/TextIds.h>
@@ -453,6 +454,34 @@ TEST_F(ProjectLifecycle, AProjectThatCannotBeReadIsReportedAndTheOpenProjectStay
     EXPECT_NE(questions().back().text.find(broken), std::u16string::npos);
     EXPECT_EQ(CurrentDisk.get(), project);
     EXPECT_TRUE(exists(workingFile()));
+}
+
+// The messages of a project that cannot be opened or saved name the file as they did and add why.
+TEST_F(ProjectLifecycle, OpenAndSaveFailuresSayWhy)
+{
+    open();
+    const std::u16string broken = folder().write("broken.pss", "not a project");
+    testkit::ScriptedDesktop desktop;
+    desktop.answerFile({broken});
+    answer({IDOK});
+    m_window->Open1Click(nullptr);
+    EXPECT_EQ(questions().back().text, u"The project \"" + broken +
+                                           u"\" could not be opened. It cannot be read as a project: No document "
+                                           u"element found (offset 13).");
+
+    answerName("Trip", shows());
+    m_window->miSaveasClick(nullptr);
+    const std::u16string file = ToUtf16(shows() + "/Trip/Trip.pss");
+    ASSERT_EQ(ProjectFileName, ToUtf8(file));
+    ChangeMarker = 7;
+    answer({IDOK});
+    {
+        // A disk with room for a few bytes only: the project's file is larger.
+        const ScopedFileSizeLimit full_disk(64);
+        m_window->miSaveClick(nullptr);
+    }
+    EXPECT_EQ(questions().back().text, u"The project could not be saved to \"" + file + u"\". The disk is full.");
+    EXPECT_EQ(ChangeMarker, 7);
 }
 
 // A project beyond a fixed list (40 albums) is refused saying why, rather than opened cut and saved back cut.
