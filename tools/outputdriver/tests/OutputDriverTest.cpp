@@ -192,6 +192,48 @@ TEST_F(OutputDriverTool, SaysWhyItMakesNothingWithItsExitCode)
     ExpectToolCases(OUTPUT_DRIVER_FILE, m_root.root(), cases);
 }
 
+// A machine hive of the registry that cannot be read leaves the engine without its filter classes: the driver
+// says so as an engine that does not start, naming the hive's file and its line, rather than as the project's
+// check. The program folder is a copy of links whose registry is the test's own.
+TEST_F(OutputDriverTool, AnUnreadableRegistryHiveIsNamedWithItsLine)
+{
+    const fs::path project = saveProject(5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 160, 120);
+    const fs::path program = m_root.root() + "/program";
+    fs::create_directories(program);
+    for (const fs::directory_entry& entry : fs::directory_iterator(ToUtf8(ProgramFolder()))) {
+        const std::string name = entry.path().filename().string();
+        if (name == "registry")
+            fs::copy(entry.path(), program / name, fs::copy_options::recursive);
+        else if (name != "log" && name != "Temp" && name != "Ifile.cfg")
+            fs::create_symlink(entry.path(), program / name);
+    }
+    const ScopedEnvironment programFolder("TOVARI_PROGRAM_DIR", program.string());
+    const fs::path classes = program / "registry/HKEY_CLASSES_ROOT.reg";
+    const std::string seed = ToolFileContent(classes);
+    const struct {
+        const char* name;
+        fs::path hive;
+        std::string text;
+    } cases[] = {
+        {"classes", classes, "TOVARI REGISTRY 1\n[]\nthis line is broken\n"},
+        {"machine", program / "registry/HKEY_LOCAL_MACHINE.reg", "TOVARI REGISTRY 1\n[Software]\n\"x\"=nothing\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(classes, std::ios::binary | std::ios::trunc) << seed;
+        std::ofstream(c.hive, std::ios::binary | std::ios::trunc) << c.text;
+        const ToolRun result = run("--project '" + project.string() + "'");
+        EXPECT_EQ(result.exit_code, 5) << result.output << result.errors;
+        EXPECT_NE(result.errors.find("OutputDriver: the engine did not start: its registry cannot be read"),
+                  std::string::npos)
+            << result.errors;
+        EXPECT_NE(result.errors.find("registry hive '" + c.hive.string() + "' line 3 "), std::string::npos)
+            << result.errors;
+        EXPECT_EQ(result.output.find("Job 1"), std::string::npos) << "no job begins: " << result.output;
+        fs::remove(c.hive);
+    }
+}
+
 // A project beyond a fixed list (40 albums, 1,100 items in an album, 9 music tracks) is refused by name with
 // the count and the limit, as an unreadable project, before any job: never 32 movies of 40 albums and "Done".
 TEST_F(OutputDriverTool, AProjectBeyondAFixedListIsRefusedWithItsCountAndLimit)
