@@ -272,7 +272,9 @@ private:
                 filter(*m.m_Filters->m_Items[i]);
         }
         const TransitionRec& t = m.m_Transition;
-        line(6, FormatW(u"<Transition ID=\"%d\" SubID=\"%d\" Time=\"%I64d\">", t.m_ID, t.m_SubID, t.m_Time));
+        // The fade the check gave in place of a 0 is the check's again at the next read: the file keeps its 0.
+        const int sub_id = t.m_DefaultFadeSubID && t.m_SubID == 1 ? 0 : t.m_SubID;
+        line(6, FormatW(u"<Transition ID=\"%d\" SubID=\"%d\" Time=\"%I64d\">", t.m_ID, sub_id, t.m_Time));
         line(7, FormatW(u"<Tile>%d</Tile>", t.m_Tile));
         line(7, FormatW(u"<Rotation>%d</Rotation>", t.m_Rotation));
         line(6, u"</Transition>");
