@@ -850,6 +850,64 @@ TEST_F(OutputDriverTool, InterruptCancelsTheRun)
     }
 }
 
+// Every movie kind keeps the promise that nothing unfinished is left under an output's name: a run cancelled with
+// Ctrl-C in the middle of its album, and one whose disk fills up while it encodes (a file size limit on the driver,
+// whose writes then fail as on a full disk), leave no file of the album's name, neither the movie nor its partial
+// file or lock.
+TEST_F(OutputDriverTool, NoMovieKindLeavesAnUnfinishedFileUnderItsName)
+{
+    const struct {
+        const char* name;
+        int out_format;
+        UINT video;
+        UINT audio;
+        int width, height;
+        int default_format;
+        bool device;
+    } kinds[] = {
+        {"MPEG1", 3, MakeFourCC('M', 'P', 'G', '1'), MakeFourCC('M', 'P', '2', ' '), 320, 240, 0, false},
+        {"MPEG2", 4, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 576, 8, false},
+        {"MP4", 5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 320, 240, 0, false},
+        {"MP4 for a portable player", 5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 320, 240, 0,
+         true},
+        {"WMV", 6, MakeFourCC('W', 'M', 'V', '2'), MakeFourCC('W', 'M', 'A', ' '), 320, 240, 0, false},
+        {"AVI", 7, MakeFourCC('X', 'V', 'I', 'D'), MakeFourCC('M', 'P', '3', ' '), 320, 240, 0, false},
+        {"3GP", 8, MakeFourCC('X', 'V', 'I', 'D'), MakeFourCC('A', 'A', 'C', ' '), 176, 144, 0, false},
+    };
+    const auto leftUnderTheName = [&] {
+        std::vector<std::string> left;
+        if (fs::is_directory(out("")))
+            for (const auto& entry : fs::directory_iterator(out("")))
+                if (entry.path().filename().string().rfind("Fixture", 0) == 0)
+                    left.push_back(entry.path().filename().string());
+        return left;
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        FreeRec(m_disk);
+        const fs::path project = saveProject(kind.out_format, kind.video, kind.audio, kind.width, kind.height);
+        m_disk->m_Setting.m_DefaultFormat = kind.default_format;
+        m_disk->m_Setting.m_DeviceMode = kind.device ? 1 : 0;
+        m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[3]->m_Length = 120 * kSecond;
+        resave();
+
+        const ToolRun cancelled =
+            InterruptAtFirstProgress(OUTPUT_DRIVER_FILE, "--project \"" + project.string() + "\"", SIGINT);
+        EXPECT_EQ(cancelled.exit_code, 130) << cancelled.output;
+        EXPECT_EQ(leftUnderTheName(), std::vector<std::string>{}) << "cancelled";
+
+        // 20 blocks: what the run writes before it encodes fits, the two minutes of movie do not.
+        const std::string errors = m_root.root() + "/full-disk-errors.txt";
+        const int status =
+            std::system(("trap '' XFSZ; ulimit -f 20; exec env -u XDG_RUNTIME_DIR '" + std::string(OUTPUT_DRIVER_FILE) +
+                         "' --project '" + project.string() + "' > /dev/null 2> '" + errors + "'")
+                            .c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 7) << ToolFileContent(errors);
+        EXPECT_EQ(leftUnderTheName(), std::vector<std::string>{}) << "disk full: " << ToolFileContent(errors);
+        fs::remove_all(out(""));
+    }
+}
+
 // An MP4 project for a device, with an iPod folder among the drives: the movie goes into the device, and the
 // device library lists it in its database.
 TEST_F(OutputDriverTool, CopiesTheMovieIntoAnIpod)
