@@ -58,6 +58,12 @@ void addClipSound(TrackRec& track, const MediaRec& item)
     const auto* clip = static_cast<const VideoParameterRec*>(item.m_Parameter);
     if (item.m_Type != kMediaVideo || !clip || !clip->m_Audio || !clip->m_Audio->m_Use || clip->m_Audio->m_Length <= 0)
         return;
+    // A clip whose sound is on but whose file has none (replaced by one filmed without sound) plays silent: its
+    // album is still made, and the log says why the clip is not heard.
+    if (AudioUtilHasSound(clip->m_File) == S_FALSE) {
+        PRINTF("WARNING: the clip %ls has no sound: it plays silent", clip->m_File);
+        return;
+    }
     const VideoAudioRec& sound = *clip->m_Audio;
     INT64 duration = std::min(sound.m_Length, item.m_Length);
     if (clip->m_MediaStart || clip->m_MediaStop)

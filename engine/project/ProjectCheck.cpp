@@ -293,8 +293,10 @@ void checkTransition(TransitionRec& transition)
         if (static_cast<UINT>(transition.m_Rotation) > 3)
             PRINTF("WANING: Transition Rotation=%d", transition.m_Rotation);
         const TransitionEntry* entry = GetTransitionName(static_cast<UINT>(transition.m_ID));
-        if (entry && entry->DefaultFade && transition.m_SubID == 0)
+        if (entry && entry->DefaultFade && transition.m_SubID == 0) {
             transition.m_SubID = 1;
+            transition.m_DefaultFadeSubID = 1;
+        }
     } else {
         PRINTF("ERROR: Transition ID=%d", transition.m_ID);
         transition.m_ID = 0;

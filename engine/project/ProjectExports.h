@@ -29,14 +29,17 @@ TOVARI_EXPORT void SetTempPath(const WCHAR* path);
 // Reading changes the disk only inside the project's folders: the project's Temp folder (moved from its old
 // place when the project was moved), the output folder and PNG copies of GIF pictures.
 TOVARI_EXPORT DiskRec* LoadDiskFromXmlFile(const WCHAR* path);
-// Why the last read refused its project when it was refused for a list beyond its fixed capacity ("The
-// project has 40 albums; at most 32 can be made"); empty otherwise. Valid until the next read.
+// Why the last read refused its project, as a sentence without the file's name: a list beyond its fixed capacity
+// ("The project has 40 albums; at most 32 can be made"), a file that is no project ("It cannot be read as a
+// project: ..."), a path too long, a file that is not a regular file. Empty after a read that succeeded. Valid
+// until the next read.
 TOVARI_EXPORT const char* GetProjectReadRefusal();
 // The "vision" of the last file read that had one; 0 before.
 TOVARI_EXPORT int GetCurrentVersion();
 // Writes the tree as a project file. 1 when the whole file was written. On any failure (the folder is
-// missing, the disk is full) the log says why, 0 is returned and a file already at `path` is left as it was:
-// the new file is written beside it and renamed over it only when complete.
+// missing, the disk is full) the log says why, 0 is returned with GetLastError the Windows code of the step
+// that failed, and a file already at `path` is left as it was: the new file is written beside it and renamed
+// over it only when complete.
 TOVARI_EXPORT int SaveDiskToXmlFile(DiskRec* disk, const WCHAR* path);
 
 // ---- Checks of a project ----

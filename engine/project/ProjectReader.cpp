@@ -255,6 +255,7 @@ void copyField(WCHAR (&field)[N], std::u16string_view text)
     if constexpr (N == MAX_PATH) {
         if (!CopyWholeText(field, text)) {
             PRINTF("ERROR: Path longer than %d characters: \"%ls\"", MAX_PATH - 1, std::u16string(text).c_str());
+            s_readError = "It names a path longer than " + std::to_string(MAX_PATH - 1) + " characters";
             kx_raise(kPathTooLong);
         }
     } else {
@@ -1017,6 +1018,7 @@ DiskRec* LoadDiskFromXmlFile(const WCHAR* path)
     const auto type = std::filesystem::status(ToUtf8(path), status_error).type();
     if (!status_error && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
         PRINTF("ERROR: the project \"%ls\" is not a regular file", path);
+        s_readError = "It is not a regular file";
         return nullptr;
     }
     const std::u16string project_folder = folderOf(path::Folder(absolutePath(path)));
@@ -1024,6 +1026,8 @@ DiskRec* LoadDiskFromXmlFile(const WCHAR* path)
     if (temp_folder.size() >= MAX_PATH) {
         // Its temporary folder would be cut, and the run would write somewhere else.
         PRINTF("ERROR: Path longer than %d characters: \"%ls\"", MAX_PATH - 1, temp_folder.c_str());
+        s_readError = "Its folder's path is too long: its temporary folder would have more than " +
+                      std::to_string(MAX_PATH - 1) + " characters";
         return nullptr;
     }
     DiskRec* loaded = NewRec<DiskRec>();
@@ -1070,6 +1074,8 @@ DiskRec* LoadDiskFromXmlFile(const WCHAR* path)
         return nullptr;
     }
     if (!read) {
+        if (s_readError.empty())
+            s_readError = std::string("It cannot be read as a project: ") + GetXmlReadFailure();
         // The partly read tree is of no use to anyone: free it rather than leave it current.
         ReleaseCurrentProject();
         return nullptr;

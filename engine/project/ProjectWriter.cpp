@@ -272,7 +272,9 @@ private:
                 filter(*m.m_Filters->m_Items[i]);
         }
         const TransitionRec& t = m.m_Transition;
-        line(6, FormatW(u"<Transition ID=\"%d\" SubID=\"%d\" Time=\"%I64d\">", t.m_ID, t.m_SubID, t.m_Time));
+        // The fade the check gave in place of a 0 is the check's again at the next read: the file keeps its 0.
+        const int sub_id = t.m_DefaultFadeSubID && t.m_SubID == 1 ? 0 : t.m_SubID;
+        line(6, FormatW(u"<Transition ID=\"%d\" SubID=\"%d\" Time=\"%I64d\">", t.m_ID, sub_id, t.m_Time));
         line(7, FormatW(u"<Tile>%d</Tile>", t.m_Tile));
         line(7, FormatW(u"<Rotation>%d</Rotation>", t.m_Rotation));
         line(6, u"</Transition>");
@@ -476,7 +478,8 @@ private:
     std::u16string m_text;
 };
 
-// Writes the whole text to `path` through a file beside it; false (logged) when any step failed.
+// Writes the whole text to `path` through a file beside it; false (logged) when any step failed, with
+// GetLastError the code of that step.
 bool writeWhole(const std::u16string& text, const std::u16string& path)
 {
     const std::u16string temporary = path + u".saving";
@@ -487,36 +490,49 @@ bool writeWhole(const std::u16string& text, const std::u16string& path)
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                               FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        PRINTF("Faild(%d) to CreateFile", static_cast<int>(GetLastError()));
+        const DWORD error = GetLastError();
+        PRINTF("Faild(%d) to CreateFile", static_cast<int>(error));
+        SetLastError(error);
         return false;
     }
     // UTF-16LE on disk; char16_t is little-endian on every machine we build for.
     const auto* bytes = reinterpret_cast<const BYTE*>(text.data());
     size_t remaining = text.size() * sizeof(char16_t);
     bool written = true;
+    // The code of the step that failed, taken before the log and the clean-up make calls of their own.
+    DWORD error = ERROR_SUCCESS;
     while (written && remaining > 0) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(remaining, 1u << 30));
         DWORD done = 0;
-        written = WriteFile(file, bytes, chunk, &done, nullptr) && done == chunk;
+        if (!WriteFile(file, bytes, chunk, &done, nullptr))
+            error = GetLastError();
+        else if (done != chunk)
+            error = ERROR_DISK_FULL; // the file system took only part of it: no room for the rest
+        written = error == ERROR_SUCCESS;
         bytes += chunk;
         remaining -= chunk;
     }
     if (!written)
-        PRINTF("Faild(%d) to WriteFile : %ls", static_cast<int>(GetLastError()), temporary.c_str());
+        PRINTF("Faild(%d) to WriteFile : %ls", static_cast<int>(error), temporary.c_str());
     if (written && !FlushFileBuffers(file)) {
-        PRINTF("Faild(%d) to FlushFileBuffers : %ls", static_cast<int>(GetLastError()), temporary.c_str());
+        error = GetLastError();
+        PRINTF("Faild(%d) to FlushFileBuffers : %ls", static_cast<int>(error), temporary.c_str());
         written = false;
     }
     if (!CloseHandle(file) && written) {
-        PRINTF("Faild(%d) to CloseHandle : %ls", static_cast<int>(GetLastError()), temporary.c_str());
+        error = GetLastError();
+        PRINTF("Faild(%d) to CloseHandle : %ls", static_cast<int>(error), temporary.c_str());
         written = false;
     }
     if (written && !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        PRINTF("Faild(%d) to MoveFile : %ls", static_cast<int>(GetLastError()), path.c_str());
+        error = GetLastError();
+        PRINTF("Faild(%d) to MoveFile : %ls", static_cast<int>(error), path.c_str());
         written = false;
     }
-    if (!written)
+    if (!written) {
         DeleteFileW(temporary.c_str());
+        SetLastError(error);
+    }
     return written;
 }
 

@@ -131,6 +131,9 @@ struct TransitionRec {
     int m_Rotation;
     INT64 m_Time; // duration
     int m_Frames; // (computed)
+    // Ours, in the record's gap: 1 when SubID holds the fade the check gives an entry that fades by default in
+    // place of the 0 the project file had, so that the file is written back with its 0.
+    int m_DefaultFadeSubID = 0;
 };
 
 struct FilterRec {

@@ -17,6 +17,16 @@ WCHAR* parser_body = nullptr;
 namespace {
 
 int s_raisedCode = 0;
+thread_local std::string s_failure;
+
+// Logs why the read of `file` ended and keeps the reason for GetXmlReadFailure. Returns 0, kx_tarnix's failure.
+int failed(const std::u16string& file, std::string reason)
+{
+    s_failure = std::move(reason);
+    Diagnose(DiagnosticLevel::Error, "brevix", "cannot read the XML file \"%s\": %s", ToUtf8(file).c_str(),
+             s_failure.c_str());
+    return 0;
+}
 
 // A name of a row in UTF-8, ready for matching: not tested, any name, or this name.
 struct RowName {
@@ -175,31 +185,31 @@ void kx_raise(int code)
 int kx_tarnix(const WCHAR* root, const elemdesc* elements, const elemattr* attributes)
 {
     s_raisedCode = 0;
-    if (!g_xmlfile || !root)
+    s_failure.clear();
+    if (!g_xmlfile || !root) {
+        s_failure = "no file or root element to read";
         return 0;
+    }
     const std::u16string file(g_xmlfile);
     // Line ends stay as written so that a caption's CR LF survives a round trip; whitespace-only text is kept
     // when it is an element's whole text (a caption of blanks).
     const unsigned options = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_file(ToUtf8(file).c_str(), options, pugi::encoding_auto);
-    if (!parsed) {
-        Diagnose(DiagnosticLevel::Error, "brevix", "cannot read the XML file \"%s\": %s (offset %lld)",
-                 ToUtf8(file).c_str(), parsed.description(), static_cast<long long>(parsed.offset));
-        return 0;
-    }
+    if (!parsed)
+        return failed(file, std::string(parsed.description()) + " (offset " + std::to_string(parsed.offset) + ")");
     const pugi::xml_node top = document.document_element();
     const RowName root_name(root);
-    if (!top || !root_name.matches(top.name())) {
-        Diagnose(DiagnosticLevel::Error, "brevix",
-                 "cannot read the XML file \"%s\": the root element is <%s>, not <%s>", ToUtf8(file).c_str(),
-                 top ? top.name() : "", ToUtf8(root).c_str());
-        return 0;
-    }
+    if (!top || !root_name.matches(top.name()))
+        return failed(file,
+                      std::string("the root element is <") + (top ? top.name() : "") + ">, not <" + ToUtf8(root) + ">");
     Walker walker(elements, attributes);
     if (walker.walk(top, "", "", 1))
         return 1;
-    Diagnose(DiagnosticLevel::Error, "brevix", "cannot read the XML file \"%s\": %s", ToUtf8(file).c_str(),
-             walker.failure().c_str());
-    return 0;
+    return failed(file, walker.failure());
+}
+
+const char* GetXmlReadFailure()
+{
+    return s_failure.c_str();
 }

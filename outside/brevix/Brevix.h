@@ -56,6 +56,11 @@ TOVARI_EXPORT extern WCHAR* parser_body;        // the caller's text buffer of k
 // each reason is logged with the file's name.
 TOVARI_EXPORT int kx_tarnix(const WCHAR* root, const elemdesc* elements, const elemattr* attributes);
 
+// Why the last kx_tarnix of the calling thread returned 0, without the file's name ("File was not found", "Start-end
+// tags mismatch at offset 12", "element <stop> refused with code 5"); "" after a whole read. Valid until the
+// thread's next kx_tarnix.
+TOVARI_EXPORT const char* GetXmlReadFailure();
+
 // Called from a handler: ends the read after the handler returns, and kx_tarnix returns 0.
 TOVARI_EXPORT void kx_raise(int code);
 }

@@ -19,13 +19,18 @@
 #include <platform/win32/WindowMessageClient.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -233,16 +238,57 @@ unsigned long long discBytes(const std::string& folder)
     return bytes;
 }
 
+// Names tried for the image's working file before giving up when each is already taken.
+constexpr int kWorkingNameTries = 64;
+
+// Makes the file the image is written into, beside the image under a name nobody holds yet: O_EXCL refuses a
+// name taken by anything, a planted link included, so the image never goes through a link. Empty when none could
+// be made, with errno set.
+std::string makeWorkingFile(const std::string& iso)
+{
+    static int s_counter = 0;
+    for (int attempt = 0; attempt < kWorkingNameTries; ++attempt) {
+        const std::string name = iso + "." + std::to_string(getpid()) + "-" + std::to_string(s_counter++) + ".part";
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            close(fd);
+            return name;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
+}
+
+// The image is written beside its name and takes the name only once it is whole, so an image made before stays
+// as it was while this one fails, is stopped or comes out empty, and nothing cut is ever left under the image's
+// name. Into a folder that is not there genisoimage is asked all the same: it says why in its own words.
 Outcome makeImage(const BurnerLink& link, const std::string& iso, const std::string& folder, const std::string& label)
 {
     sayLabelCut(link, label);
-    const Outcome outcome = runWithPercent(link, {IsoImageCommand(iso, folder, label)}, GenisoimagePercent,
-                                           {discBytes(folder), kImageBytesPerSecond});
-    if (outcome != Outcome::Done) {
-        // What was written is no finished image: nothing is left under its name.
-        std::error_code ignored;
-        std::filesystem::remove(iso, ignored);
+    std::string working = makeWorkingFile(iso);
+    if (working.empty() && errno != ENOENT && errno != ENOTDIR) {
+        const std::string cause = "cannot make the image's working file beside " + iso + ": " + std::strerror(errno);
+        link.text(std::string(kToolName) + ": " + cause);
+        noteCause(cause);
+        return Outcome::Failed;
     }
+    const std::string& written = working.empty() ? iso : working;
+    Outcome outcome = runWithPercent(link, {IsoImageCommand(written, folder, label)}, GenisoimagePercent,
+                                     {discBytes(folder), kImageBytesPerSecond});
+    std::error_code ignored;
+    // An empty file is no image: the name keeps what it held, and the caller's check finds no new image there.
+    if (outcome == Outcome::Done && !working.empty() && std::filesystem::file_size(working, ignored) > 0 &&
+        std::rename(working.c_str(), iso.c_str()) != 0) {
+        const std::string cause = "cannot name the image " + iso + ": " + std::strerror(errno);
+        link.text(std::string(kToolName) + ": " + cause);
+        noteCause(cause);
+        outcome = Outcome::Failed;
+    }
+    if (!working.empty())
+        std::filesystem::remove(working, ignored);
+    else if (outcome != Outcome::Done)
+        std::filesystem::remove(iso, ignored);
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 #include <outside/tunewick/AudioMixer.h>
 #include <outside/tunewick/CTunewickSource.h>
 
+#include <outside/common/MediaDecoder.h>
 #include <outside/tunewick/AudioRecords.h>
 #include <platform/base/Diagnostics.h>
 #include <platform/com/Com.h>
@@ -112,6 +113,21 @@ extern "C" TOVARI_EXPORT HRESULT AudioUtilLoadEx(const WAVEFORMATEX* outputForma
     }
     state.mixer = std::move(mixer.value());
     return S_OK;
+}
+
+extern "C" TOVARI_EXPORT HRESULT AudioUtilHasSound(LPCWSTR file)
+{
+    if (!file) {
+        Diagnose(DiagnosticLevel::Error, kModule, "AudioUtilHasSound without a file");
+        return E_POINTER;
+    }
+    const Result<std::unique_ptr<MediaDecoder>> decoder = MediaDecoder::open(ToUtf8(file), StreamKind::Audio);
+    if (decoder)
+        return S_OK;
+    if (decoder.error().code() == VFW_E_NOT_FOUND)
+        return S_FALSE;
+    Diagnose(DiagnosticLevel::Error, kModule, "%s", decoder.error().message().c_str());
+    return resultOf(decoder.error());
 }
 
 extern "C" TOVARI_EXPORT HRESULT AudioUtilOutputToFilter(LPCWSTR filterName, IBaseFilter* filter, IPin* pin)

@@ -23,6 +23,11 @@ extern "C" {
 // E_ACCESSDENIED for an unreadable one, VFW_E_UNSUPPORTED_STREAM for one without decodable sound.
 TOVARI_EXPORT HRESULT AudioUtilLoadEx(const WAVEFORMATEX* outputFormat, AudioRec* tracks);
 
+// Whether the file at `file` has a sound stream this library can decode: S_OK, or S_FALSE for a file that has no
+// sound stream at all (a clip filmed without sound), not logged; for a file that cannot be opened or decoded, the
+// code AudioUtilLoadEx gives for it, with its diagnostic. Opens the file and closes it again.
+TOVARI_EXPORT HRESULT AudioUtilHasSound(LPCWSTR file);
+
 // Builds a graph of the library's own with the music source and `filter` (added under `filterName`), connects
 // the source to `pin` of that filter and runs the graph, so the stream flows as soon as the filter takes it
 // (the audio bridge holds it at its start gate until the frame source starts). The graph holds its own

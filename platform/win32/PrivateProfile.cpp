@@ -1,6 +1,7 @@
 #include <platform/win32/PrivateProfile.h>
 
 #include <platform/win32/Errors.h>
+#include <platform/win32/FdGuardInternal.h>
 #include <platform/win32/Path.h>
 #include <platform/win32/Text.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -218,10 +220,33 @@ bool Write(LPCWSTR file, const ProfileFile& profile)
     }
     const std::string target = ToUtf8(file);
     const std::string temporary = target + ".part" + std::to_string(getpid());
+    // Whatever holds the working name already (a write cut short, or a link planted to get another file
+    // overwritten) is removed, never written through; the file is then made new, so a link planted again in
+    // between makes the write fail instead of being followed.
+    if (unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+        SetLastError(Win32ErrorFromErrno(errno));
+        return false;
+    }
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
+        win32::FdGuard out(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (out.get() < 0) {
             SetLastError(Win32ErrorFromErrno(errno));
+            return false;
+        }
+        size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t step = ::write(out.get(), bytes.data() + written, bytes.size() - written);
+            if (step < 0 && errno == EINTR)
+                continue;
+            if (step <= 0) {
+                SetLastError(Win32ErrorFromErrno(step < 0 ? errno : ENOSPC));
+                std::remove(temporary.c_str());
+                return false;
+            }
+            written += static_cast<size_t>(step);
+        }
+        if (const int error = out.closeNow(); error != 0) {
+            SetLastError(Win32ErrorFromErrno(error));
             std::remove(temporary.c_str());
             return false;
         }

@@ -221,11 +221,26 @@ DWORD ReadWholeFile(const std::string& file_path, std::string* text)
     }
 }
 
+// Symbolic links under the lock's name removed before giving up: one planted again at once each time is an attack
+// the hive refuses rather than fights.
+constexpr int kLinkRemovals = 3;
+
+// The hive's lock file, never through a link: one planted under its name is someone else's, meant to have its
+// target created or locked in our stead; the link goes and its target is never opened. -1 with errno set.
+int OpenLockFile(const std::string& lock_path)
+{
+    for (int links_removed = 0;; ++links_removed) {
+        const int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != ELOOP || links_removed == kLinkRemovals)
+            return fd;
+        unlink(lock_path.c_str());
+    }
+}
+
 // An exclusive or shared lock of the hive's lock file, for the lifetime of the object.
 class HiveLock {
 public:
-    HiveLock(const std::string& file_path, bool exclusive)
-        : m_fd(open((file_path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    HiveLock(const std::string& file_path, bool exclusive) : m_fd(OpenLockFile(file_path + ".lock"))
     {
         if (m_fd.get() >= 0)
             while (flock(m_fd.get(), exclusive ? LOCK_EX : LOCK_SH) != 0 && errno == EINTR) {
@@ -325,7 +340,12 @@ DWORD RegistryHive::saveLocked()
     if (m_loaded && content == m_file_text)
         return ERROR_SUCCESS;
     const std::string temporary = m_file_path + ".tmp" + std::to_string(getpid());
-    FdGuard file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // Whatever holds the working name (a rewrite cut short, or a link planted to get another file overwritten) is
+    // removed, never written through; the file is then made new, so a link planted again in between makes the
+    // change fail instead of being followed.
+    if (unlink(temporary.c_str()) != 0 && errno != ENOENT)
+        return Win32ErrorFromErrno(errno);
+    FdGuard file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (file.get() < 0)
         return Win32ErrorFromErrno(errno);
     size_t written = 0;

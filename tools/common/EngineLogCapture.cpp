@@ -110,8 +110,11 @@ bool EngineLogCapture::isProblem(std::string_view line)
     size_t end = 0;
     if (isProblemWord(leadingWord(text, end)))
         return true;
-    // A library's lines start with its name: "Tunewick: Cannot run the music graph". The engine's own tags
-    // are capitals ("WARN: Error OldFile Size ... in MENU" is a soft note) and are no name.
+    // A library's lines start with its name: "Tunewick: Cannot run the music graph", and our own modules' with
+    // theirs, digits and folders included ("win32: warning: ...", "dshow/graph: error: ..."). The engine's own
+    // tags are capitals ("WARN: Error OldFile Size ... in MENU" is a soft note) and are no name.
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '/'))
+        ++end;
     const std::string_view name = text.substr(0, end);
     const bool libraryName =
         std::any_of(name.begin(), name.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });

@@ -5,6 +5,8 @@
 #include <engine/compose/MakerState.h>
 #include <engine/compose/StreamLoader.h>
 #include <engine/effects/EffectCatalogue.h>
+#include <engine/graph/ClipGraphs.h>
+#include <engine/graph/MainGraph.h>
 #include <engine/project/CurrentProject.h>
 #include <engine/project/ProjectCheck.h>
 #include <engine/project/ProjectFile.h>
@@ -12,6 +14,7 @@
 #include <engine/render/GlobalParam.h>
 #include <engine/render/SlidePicture.h>
 #include <outside/quorrel/Quorrel.h>
+#include <platform/com/Com.h>
 #include <platform/win32/Text.h>
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 
 FrameRenderer::FrameRenderer()
 {
+    m_comStarted = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
     InitGdiPlusFunctions();
     InitEffect();
 }
@@ -31,6 +35,8 @@ FrameRenderer::~FrameRenderer()
         ReleaseCurrentProject();
     UnInitEffect();
     UnInitGdiPlusFunctions();
+    if (m_comStarted)
+        CoUninitialize();
 }
 
 Result<void> FrameRenderer::loadProject(const std::u16string& path)
@@ -71,6 +77,10 @@ Result<void> FrameRenderer::prepare()
         return {};
     if (!CreateVideoImages(m_albumType, nullptr))
         return Error("prepare", m_album, "the frame bitmaps cannot be made");
+    // Before the first pictures, as in an output run: a clip among them draws from its graph's bridge.
+    g_pVideoComplex = m_clips.get();
+    if (FAILED(AddAllVideoFileToGraph()))
+        return Error("prepare", m_album, "its clips cannot be opened");
     if (!PrevLoader())
         return Error("prepare", m_album, "its first pictures cannot be loaded");
     m_prepared = true;
@@ -86,7 +96,7 @@ Result<void> FrameRenderer::render(const std::vector<UINT>& frames,
     const UINT last =
         std::min<UINT>(*std::max_element(frames.begin(), frames.end()), static_cast<UINT>(maker.m_Video->m_TotalFrame));
     for (UINT n = 0; n <= last; ++n) {
-        int drawn = 0;
+        int drawn = m_clips->prepareFrame(frameTime(n), frameTime(n + 1));
         if (const int result = StreamCallback(n, &drawn); result != 0)
             return Error("compose", "frame " + std::to_string(n),
                          result == 1 ? "the stream was stopped" : "the frame callback failed (the log says why)",
@@ -97,13 +107,28 @@ Result<void> FrameRenderer::render(const std::vector<UINT>& frames,
         }
         if (progress && !progress(n, last) && n < last)
             return Error("compose", "frame " + std::to_string(n + 1), "stopped before it");
+        m_clips->moveOn(frameTime(n + 2));
     }
     return {};
+}
+
+LONGLONG FrameRenderer::frameTime(UINT n) const
+{
+    const SettingRec* setting = g_Project.m_Setting;
+    if (!setting || setting->m_FrameRateA <= 0)
+        return 0;
+    return static_cast<LONGLONG>(n) * static_cast<LONGLONG>(setting->m_FrameRateB) * 10000000 /
+           static_cast<LONGLONG>(setting->m_FrameRateA);
 }
 
 void FrameRenderer::close()
 {
     StopStreamThread();
+    // The graphs go before the bridges are forgotten: a graph still running would wait on its bridge for ever.
+    FreeClipGraphs();
+    m_clips->ClearBridges();
+    if (g_pVideoComplex == m_clips.get())
+        g_pVideoComplex = nullptr;
     m_prepared = false;
 }
 

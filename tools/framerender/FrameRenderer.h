@@ -5,6 +5,8 @@
 // One renderer at a time per process (the engine's render state is process-wide); one thread.
 #pragma once
 
+#include "ClipPacing.h"
+
 #include <engine/records/ProjectRecords.h>
 #include <outside/quorrel/CBitMapEx.h>
 #include <platform/base/Result.h>
@@ -16,9 +18,9 @@
 
 class FrameRenderer {
 public:
-    // Starts GDI+ and the effect catalogue from the program folder.
+    // Starts COM (for the clips' decoding graphs), GDI+ and the effect catalogue from the program folder.
     FrameRenderer();
-    // Stops the loader, frees the work bitmaps, the project it loaded, the catalogue and GDI+.
+    // Stops the loader and the clips, frees the work bitmaps, the project it loaded, the catalogue, GDI+ and COM.
     ~FrameRenderer();
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -39,22 +41,27 @@ public:
 
     // Composes frames 0 .. the largest wanted one in order and hands each wanted frame to `sink` (frames beyond
     // the album are not composed and not handed over). The first render of an opened album first makes the
-    // frame bitmaps at the output size and loads the album's first pictures. Fails when that fails (a picture
-    // that cannot be loaded), when the frame callback or the sink fails, or when `progress` stops it.
+    // frame bitmaps at the output size, opens the album's clips and loads its first pictures. Fails when that fails
+    // (a picture or a clip that cannot be loaded), when the frame callback or the sink fails, or when `progress`
+    // stops it. The clips are decoded as in an output run: each album frame waits for its clips' frames.
     Result<void> render(const std::vector<UINT>& frames, const std::function<Result<void>(UINT, CBitMapEx&)>& sink,
                         const Progress& progress = {});
 
-    // Stops the loader thread of the open album.
+    // Stops the loader thread and the clips of the open album.
     void close();
 
 private:
     Result<void> prepare();
+    // The start of frame `n` of the open album, in 100-ns units, as the frame source times it.
+    LONGLONG frameTime(UINT n) const;
 
     bool m_ownsProject = false;
     // The album opened last, as "album N" or "menu N"; empty before.
     std::string m_album;
     int m_albumType = 0;
     bool m_prepared = false;
+    bool m_comStarted = false;
+    ComPtr<ClipPacing> m_clips = ClipPacing::create();
 };
 
 // "0,12,37" as frame numbers (sorted, duplicates kept once).

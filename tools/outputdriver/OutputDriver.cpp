@@ -8,7 +8,9 @@
 
 #include <engine/Pictrelle.h>
 #include <engine/base/EngineLog.h>
+#include <platform/win32/Errors.h>
 #include <platform/win32/Messages.h>
+#include <platform/win32/Registry.h>
 #include <platform/win32/Text.h>
 #include <tools/common/CommandLine.h>
 #include <tools/common/EngineLogCapture.h>
@@ -37,7 +39,7 @@ const ToolDescription kTool{
         {kExitUsage, "the command line is wrong"},
         {kExitMissing, "the project file is missing"},
         {kExitUnreadable, "the project file cannot be read"},
-        {kExitNoEngine, "the engine does not start"},
+        {kExitNoEngine, "the engine does not start (its registry cannot be read)"},
         {kExitNotStarted, "the run does not start (the project's check fails, or a file is at a movie's name)"},
         {kExitFailed, "a job fails"},
         {kExitCancelled, "cancelled with Ctrl-C"},
@@ -64,6 +66,22 @@ int reportMessage(UINT message, WPARAM wParam, LPARAM lParam)
 std::string logFile()
 {
     return EngineLogFolder().empty() ? std::string() : ToUtf8(EngineLogFolder()) + "/Log_0.log";
+}
+
+// Whether the machine hives, where the filter classes and the custom effects are registered, can be read. One that
+// cannot leaves the engine without the filters a run builds its graph from, or without effects the project names;
+// the registry has logged its file and the line it stopped at.
+bool registryReadable()
+{
+    for (const HKEY root : {HKEY_CLASSES_ROOT, HKEY_LOCAL_MACHINE}) {
+        HKEY key = nullptr;
+        const LSTATUS status = RegOpenKeyExW(root, u"Software", 0, KEY_READ, &key);
+        if (status == ERROR_SUCCESS)
+            RegCloseKey(key);
+        if (status == ERROR_BADDB)
+            return false;
+    }
+    return true;
 }
 
 // Delivers the engine's messages until the run has completed and its thread has ended; cancels the run on
@@ -97,6 +115,9 @@ int run(const std::string& project, bool overwrite)
     if (!InitPictrelle())
         return capture.fail(kTool, kExitNoEngine, "the engine did not start", 0, logFile());
     EngineSession session;
+    if (!registryReadable())
+        return capture.fail(kTool, kExitNoEngine, "the engine did not start: its registry cannot be read", 0,
+                            logFile());
 
     // What start-up logs (a custom effect without its registry key ...) says nothing about this project.
     const size_t projectLines = capture.lineCount();

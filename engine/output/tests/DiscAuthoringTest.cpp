@@ -556,6 +556,41 @@ TEST_F(DiscAuthoring, AFailedOrCancelledReRunLeavesTheEarlierDiscAsItWas)
     }
 }
 
+// A DVD's image made before stays as it was while the next run's image fails or is cancelled halfway through its
+// writing: nothing cut is ever left under the image's name.
+TEST_F(DiscAuthoring, AFailedOrCancelledImageLeavesTheEarlierImageAsItWas)
+{
+    ASSERT_TRUE(InitBurn());
+    // Writes a cut image where it was asked to (the file after -o), then fails, or waits to be cancelled.
+    const std::string part = "while [ $# -gt 0 ]; do if [ \"$1\" = -o ]; then printf cut > \"$2\"; fi; shift; done";
+    const std::string images = m_folder.root() + "/images";
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "genisoimage is cancelled" : "genisoimage fails");
+        if (cancel) {
+            TearDown();
+            SetUp();
+        }
+        std::filesystem::remove_all(images);
+        makeDisc(kOutDvd);
+        m_disk->m_Setting.m_CreateImage = 1;
+        CopyText(m_disk->m_Setting.m_ImageFile, ToUtf16(images + "/show"));
+        s_received.clear();
+        ASSERT_EQ(runToCompletion(), static_cast<int>(kResultMainOutput | kResultImage));
+        const std::map<std::string, std::string> earlier = contentsOf(images);
+        ASSERT_EQ(earlier.size(), 1u);
+
+        const std::string marker = m_folder.root() + "/part-written";
+        std::filesystem::remove(marker);
+        standIn("genisoimage", part + (cancel ? "; touch '" + marker + "'; exec sleep 600" : "; exit 1"));
+        s_received.clear();
+        LogCapture log;
+        const int result = runCancellingAt(cancel ? marker : "");
+        EXPECT_EQ(result & static_cast<int>(kResultImage), 0) << joined(log);
+        EXPECT_EQ(contentsOf(images), earlier) << joined(log);
+    }
+    CloseBurnEvent();
+}
+
 // The DVD step replaces only the disc it makes: the files of another disc beside it stay, named in the log, and a
 // VIDEO_TS that is a link is refused by name, the folder it points at untouched.
 TEST_F(DiscAuthoring, AnotherDiscsFilesAndALinkedVideoTsAreLeftAlone)

@@ -876,6 +876,37 @@ TEST_F(OutputClips, AClipThatCannotBePlayedFailsItsAlbum)
     runWithSecondAlbumFailing("broken.avi");
 }
 
+// A clip whose sound is on but whose file has no sound (a project made before the clip was replaced, or edited by
+// hand) plays silent with a warning naming it; the album is made with the clip's frames, alone or over music.
+TEST_F(OutputClips, AClipWithoutSoundPlaysSilentWithAWarning)
+{
+    const std::string silent = clipFile("silent.avi", 2, 0);
+    const std::string music = m_folder.root() + "/tone.wav";
+    ASSERT_EQ(CommandOutput("ffmpeg -nostdin -v error -f lavfi -i 'sine=frequency=440:sample_rate=48000:duration=3' "
+                            "-af volume=0.5 '" +
+                            music + "' && echo ok"),
+              "ok\n");
+    makeProject(kOutMp4, {{u"Alone", 10}, {u"Music", 10}});
+    m_disk->m_Slides.m_Count = 1;
+    addClip(silent, 2, 0.0, 2.0, true);
+    m_disk->m_Slides.m_Count = 2;
+    addClip(silent, 2, 0.0, 2.0, true);
+    addMusic(music, 3);
+    LogCapture log;
+    ASSERT_EQ(CreateDiskImage(), 1);
+    pumpUntilComplete();
+    EXPECT_EQ(of(CM_JOB_OK).size(), 2u);
+    EXPECT_TRUE(of(CM_JOB_FAIL).empty());
+    for (const char* movie : {"Alone.MP4", "Music.MP4"}) {
+        SCOPED_TRACE(movie);
+        const std::vector<int> codes = frameCodes(out(movie));
+        ASSERT_GE(codes.size(), 20u);
+        EXPECT_EQ(codes[10], 0) << "the clip's first frame";
+    }
+    EXPECT_NEAR(rmsLevelBetween(out("Music.MP4"), 1.2, 1.8), -27.1, 1.0) << "the music alone under the clip";
+    EXPECT_EQ(log.count("WARNING: the clip " + silent + " has no sound: it plays silent"), 2u);
+}
+
 // A pipe or a network address as a clip or as music is never opened: the album fails at once with the name in
 // the log, as a missing file fails it. Cancelled while its only album would open one, the run completes and leaves
 // no movie.

@@ -332,6 +332,49 @@ TEST(ProjectReader, BadFilesFailWithTheirReason)
     EXPECT_NE(log.lines()[0].find("missing.xml"), std::string::npos);
 }
 
+// Whoever shows the refusal of a file (the window's "could not be opened") gets the reason as a sentence of its
+// own, the file's name left to the caller.
+TEST(ProjectReader, EveryRefusalSaysWhy)
+{
+    TempFolder folder;
+    const fs::path deep = fs::path(folder.root()) / std::string(200, 'd') / std::string(60, 'e');
+    writeText(deep / "project.xml", projectXml(slideXml("")));
+    writeText(folder.root() + "/bad/menus.xml", projectXml("<Menus/><Menus/>"));
+    writeText(folder.root() + "/bad/root.xml", "<PROJECT/>");
+    writeText(folder.root() + "/bad/text.xml", "this is no project");
+    writeText(folder.root() + "/bad/path.xml",
+              projectXml("<Setting><OutPath>/" + std::string(300, 'o') + "/</OutPath></Setting>"));
+    fs::create_directories(folder.root() + "/bad/folder.xml");
+    const struct {
+        const char* name;
+        fs::path file;
+        std::string refusal;
+    } cases[] = {
+        {"missing", folder.root() + "/bad/missing.xml",
+         "It cannot be read as a project: File was not found (offset 0)"},
+        {"not XML", folder.root() + "/bad/text.xml",
+         "It cannot be read as a project: No document element found (offset 18)"},
+        {"another root", folder.root() + "/bad/root.xml",
+         "It cannot be read as a project: the root element is <PROJECT>, not <PHOTOVIDEO>"},
+        {"an element twice", folder.root() + "/bad/menus.xml",
+         "It cannot be read as a project: element <Menus> refused with code 3"},
+        {"a path too long", folder.root() + "/bad/path.xml", "It names a path longer than 259 characters"},
+        {"a folder", folder.root() + "/bad/folder.xml", "It is not a regular file"},
+        {"its folder too long", deep / "project.xml",
+         "Its folder's path is too long: its temporary folder would have more than 259 characters"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EXPECT_EQ(load(c.file), nullptr);
+        EXPECT_EQ(std::string(GetProjectReadRefusal()), c.refusal);
+    }
+    writeText(folder.root() + "/whole.xml", projectXml(slideXml("")));
+    ASSERT_NE(load(folder.root() + "/whole.xml"), nullptr);
+    EXPECT_EQ(std::string(GetProjectReadRefusal()), "");
+    ReleaseCurrentProject();
+}
+
 // A project whose temporary folder would not fit its field is refused by name: the run would write elsewhere.
 TEST(ProjectReader, AProjectFolderTooLongIsRefused)
 {

@@ -1,7 +1,9 @@
+#include <engine/effects/EffectCatalogue.h>
 #include <engine/project/CurrentProject.h>
 #include <engine/project/ProjectFile.h>
 #include <engine/records/ProjectRecordOps.h>
 
+#include <engine/tests/CatalogueFolder.h>
 #include <engine/tests/LogCapture.h>
 #include <engine/tests/ProjectFixtures.h>
 
@@ -218,4 +220,54 @@ TEST(ProjectWriter, APlantedLinkAtTheSavingNameIsNotFollowed)
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
     EXPECT_EQ(ReadBytes(target).substr(0, 2), "\xFF\xFE");
     EXPECT_FALSE(fs::exists(fs::symlink_status(folder.root() + "/project.xml.saving")));
+}
+
+// The check the reader runs gives a transition of an entry that fades by default the fade's SubID in memory; the
+// file keeps the SubID it was read with, so a project opened and saved unchanged is the file it was, and reads
+// back to the same records.
+TEST(ProjectWriter, ATransitionKeepsTheSubIdItWasReadWith)
+{
+    // Catalogue entries 1 to 3, entry 3 with the default-fade flag.
+    CatalogueFolder catalogue;
+    catalogue.add(FakeLibrary("odd-rows", "libWipewerk.so"), "libWipewerk.so");
+    InitEffect();
+    TempFolder folder;
+    const struct {
+        int id;
+        int stored_sub_id;
+        int checked_sub_id;
+    } cases[] = {{3, 0, 1}, {3, 1, 1}, {3, 2, 2}, {1, 0, 0}, {1, 1, 1}};
+    std::string media;
+    for (const auto& c : cases)
+        media += "<Media Length=\"20000000\"><Type>10</Type><Transition ID=\"" + std::to_string(c.id) + "\" SubID=\"" +
+                 std::to_string(c.stored_sub_id) + "\" Time=\"10000000\"></Transition></Media>";
+    const fs::path read = folder.root() + "/read.xml";
+    std::ofstream(read, std::ios::binary) << "<PHOTOVIDEO vision=\"3\"><Slides><Slide Name=\"a\"><MPEG><Video>" +
+                                                 media + "</Video></MPEG></Slide></Slides></PHOTOVIDEO>";
+    const auto subIds = [&](const fs::path& file) {
+        DiskRec* disk = LoadDiskFromXmlFile(ToUtf16(file.string()).c_str());
+        std::vector<int> ids;
+        if (!disk)
+            return ids;
+        const MediaList& list = disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media;
+        for (UINT i = 0; i < list.m_Count; ++i)
+            ids.push_back(list.m_Items[i]->m_Transition.m_SubID);
+        return ids;
+    };
+    std::vector<int> checked;
+    for (const auto& c : cases)
+        checked.push_back(c.checked_sub_id);
+    LogCapture log;
+    ASSERT_EQ(subIds(read), checked);
+    const fs::path saved = folder.root() + "/saved.xml";
+    ASSERT_EQ(SaveDiskToXmlFile(g_Project.m_Disk, ToUtf16(saved.string()).c_str()), 1);
+    const std::u16string text = savedText(saved);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id * 10 + c.stored_sub_id);
+        const std::u16string written = ToUtf16("<Transition ID=\"" + std::to_string(c.id) + "\" SubID=\"" +
+                                               std::to_string(c.stored_sub_id) + "\"");
+        EXPECT_NE(text.find(written), std::u16string::npos) << ToUtf8(written);
+    }
+    EXPECT_EQ(subIds(saved), checked) << "read back as it was read first";
+    ReleaseCurrentProject();
 }

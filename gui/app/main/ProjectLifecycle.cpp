@@ -19,6 +19,7 @@
 #include <platform/vcl/SysUtils.h>
 #include <platform/vcl/TApplication.h>
 #include <platform/vcl/TScreen.h>
+#include <platform/win32/Errors.h>
 #include <platform/win32/Files.h>
 #include <platform/win32/Folders.h>
 #include <platform/win32/MessageBox.h>
@@ -70,9 +71,21 @@ bool IsSameOrInside(const String& path, const String& folder)
     return !relative.empty() && *relative.begin() != "..";
 }
 
-void ReportSaveFailure(const String& file)
+// A path relative to the folder the program was started from, taken from there once: the project's file and the
+// folder it names stay the same whatever the program's folder is later.
+std::string FullPath(const std::string& path)
 {
-    ShowGenerateMsgbox(u"The project could not be saved to \"" + file + u"\".", kMsgboxOk);
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
+}
+
+// `error`: the Windows code of the step that failed, said after the file's name; 0 when none is known.
+void ReportSaveFailure(const String& file, DWORD error)
+{
+    ShowGenerateMsgbox(u"The project could not be saved to \"" + file + u"\"." +
+                           (error != ERROR_SUCCESS ? u" " + SysErrorMessage(error) : String()),
+                       kMsgboxOk);
 }
 
 // Restores the cursor that was showing when it was made.
@@ -158,10 +171,11 @@ void TfrmMain::DefaultOutputSettings()
 
 bool TfrmMain::OpenProject(const std::string& Path, bool DeleteWorking)
 {
-    const String path = ToUtf16(Path);
+    const std::string full_path = FullPath(Path);
+    const String path = ToUtf16(full_path);
     WriteLog(1, "Open Project -->" + Path);
     std::unique_ptr<TDisk> previous;
-    if (!OpenDisk(Path, previous)) {
+    if (!OpenDisk(full_path, previous)) {
         WriteLog(3, "Failed to load old project.");
         // A project beyond the fixed lists is refused rather than opened cut, and would be saved back cut.
         const std::string refusal = GetProjectReadRefusal();
@@ -174,7 +188,7 @@ bool TfrmMain::OpenProject(const std::string& Path, bool DeleteWorking)
     ShowTitle(path);
     // A project without an album becomes the open project in full and gets its first album, as New gives one:
     // leaving the previous project's file name behind would let the next Save write over that project.
-    ProjectFileName = Path;
+    ProjectFileName = full_path;
     FTempFolder = ExtractFilePath(path) + kTempFolderName;
     if (previous) {
         ClearViews();
@@ -204,13 +218,13 @@ bool TfrmMain::WriteProjectFile(const std::string& file)
 {
     if (SaveDiskToXmlFile(CurrentDisk->Rec(), ToUtf16(file).c_str()))
         return true;
-    ReportSaveFailure(ToUtf16(file));
+    ReportSaveFailure(ToUtf16(file), GetLastError());
     return false;
 }
 
 bool TfrmMain::SaveProjectTo(const std::string& Folder)
 {
-    const String folder = ExcludeTrailingPathDelimiter(ToUtf16(Folder));
+    const String folder = ExcludeTrailingPathDelimiter(ToUtf16(FullPath(Folder)));
     const String name = FolderName(folder);
     TSetting* setting = CurrentDisk->Setting();
     setting->SetName(name);
@@ -224,9 +238,10 @@ bool TfrmMain::SaveProjectTo(const std::string& Folder)
     const String previousProjectPath = setting->ProjectPath();
     setting->SetProjectPath(folder + u"/");
     if (!SaveDiskToXmlFile(CurrentDisk->Rec(), file.c_str())) {
+        const DWORD error = GetLastError();
         setting->SetProjectPath(previousProjectPath);
         WriteLog(3, "failed to save XML file to disk!");
-        ReportSaveFailure(file);
+        ReportSaveFailure(file, error);
         return false;
     }
     ProjectFileName = ToUtf8(file);
@@ -264,7 +279,7 @@ bool TfrmMain::IsValidProjectName(const String& name)
 int TfrmMain::SaveAsCopy(const std::string& Source, const std::string& Target)
 {
     const String source = ExcludeTrailingPathDelimiter(ToUtf16(Source));
-    const String target = ExcludeTrailingPathDelimiter(ToUtf16(Target));
+    const String target = ExcludeTrailingPathDelimiter(ToUtf16(FullPath(Target)));
     const String name = FolderName(target);
     if (!IsValidName(target) || !IsValidProjectName(name)) {
         ShowGenerateMsgbox(GetHintStringW(kTextNameWithForbiddenCharacters), kMsgboxOk);
@@ -302,12 +317,14 @@ int TfrmMain::SaveAsCopy(const std::string& Source, const std::string& Target)
     if (firstAlbum)
         firstAlbum->SetName(name);
     if (!copied || !SaveDiskToXmlFile(CurrentDisk->Rec(), file.c_str())) {
+        // The copy of the folder says no reason; the save's is the engine's.
+        const DWORD error = copied ? GetLastError() : ERROR_SUCCESS;
         setting->SetName(previousName);
         setting->SetProjectPath(previousProjectPath);
         if (firstAlbum)
             firstAlbum->SetName(previousAlbumName);
         SetProjectTempPath(previousTempPath);
-        ReportSaveFailure(file);
+        ReportSaveFailure(file, error);
         return 0;
     }
     ProjectFileName = ToUtf8(file);

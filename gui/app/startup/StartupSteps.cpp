@@ -65,6 +65,19 @@ void ReportStartupFailure(const std::u16string& message)
     Application->MessageBox(message, kApplicationTitle, MB_OK | MB_ICONERROR);
 }
 
+// A skin without a look for the main window would show it grey and unskinned, as if nothing were wrong: such a
+// skin is refused as an unreadable one is. The window's name is the one its form gives it.
+void RequireMainWindowSkin()
+{
+    constexpr char16_t kMainWindowName[] = u"frmMain";
+    const TXMLProductionType* skin = SkinDocument();
+    for (int index = 0; skin && index < skin->Count(); ++index) {
+        if (skin->Module(index).Name() == kMainWindowName)
+            return;
+    }
+    throw Exception(u"it has no module \"" + String(kMainWindowName) + u"\" for the main window");
+}
+
 // Everything after the message loop, in its order. The settings file itself was written when the main window
 // closed; freeing the registry settings writes the registry values.
 void ShutDown(HANDLE mutex)
@@ -127,6 +140,7 @@ int RunProgram(const ProgramArguments& arguments)
     SkinFileName = ToUtf8(skinFile);
     try {
         LoadSkin(skinFile);
+        RequireMainWindowSkin();
     } catch (const Exception& error) {
         // The parser's message names the file as well; its reason alone follows our own naming of it.
         const auto* parseError = dynamic_cast<const EDOMParseError*>(&error);

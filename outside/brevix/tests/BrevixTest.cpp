@@ -124,3 +124,29 @@ TEST_F(BrevixFile, ARaisedCodeOrBadInputEndsTheRead)
     EXPECT_EQ(read("<ROOT><open></ROOT>", elements, attributes), 0);
     EXPECT_EQ(read("<OTHER/>", elements, attributes), 0);
 }
+
+// Why a read ended is kept for the caller to show with its own naming of the file, and cleared by a whole read.
+TEST_F(BrevixFile, TheReasonAReadEndedIsKeptUntilTheNextRead)
+{
+    const elemdesc elements[] = {{nullptr, nullptr, u"stop", onRaise, nullptr, 0}, {}};
+    const elemattr attributes[] = {{}};
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"raised", "<ROOT><stop/></ROOT>", "element <stop> refused with code 5"},
+        {"malformed", "<ROOT><open></ROOT>", "Start-end tags mismatch (offset 14)"},
+        {"another root", "<OTHER/>", "the root element is <OTHER>, not <ROOT>"},
+        {"whole", "<ROOT/>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(c.text, elements, attributes), *c.reason ? 0 : 1);
+        EXPECT_EQ(std::string(GetXmlReadFailure()), c.reason);
+    }
+    const std::u16string missing = ToUtf16(m_folder.root() + "/missing.xml");
+    g_xmlfile = missing.c_str();
+    EXPECT_EQ(kx_tarnix(u"ROOT", elements, attributes), 0);
+    EXPECT_EQ(std::string(GetXmlReadFailure()), "File was not found (offset 0)");
+}

@@ -12,6 +12,7 @@
 #include <platform/testing/TempFolder.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Messages.h>
+#include <platform/win32/Text.h>
 #include <platform/win32/Window.h>
 
 #include <gtest/gtest.h>
@@ -131,6 +132,33 @@ TEST_F(TunewickTest, AFailedLoadLeavesNothingToPlayOrFeed)
         EXPECT_LT(AudioUtilRunEx(nullptr, 0), 0);
     }
     EXPECT_EQ(AudioUtilLoadEx(nullptr, nullptr), E_POINTER);
+}
+
+// A file asked whether it has sound: a clip filmed without sound is a plain no (it plays silent), told apart from a
+// file that cannot be read, which is the failure a load of it would give.
+TEST_F(TunewickTest, TellsAFileWithoutSoundFromOneThatCannotBeRead)
+{
+    const std::string silent = m_folder.root() + "/silent.avi";
+    ASSERT_TRUE(MakeMusic(silent, "color=black:s=64x48:r=10:d=1", "-c:v mpeg4"));
+    m_folder.write("noise.wma", std::string(5000, '\x7f'));
+    struct Case {
+        const char* name;
+        std::string file;
+        HRESULT result;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"music", m_music, S_OK, false},
+        {"a clip without sound", silent, S_FALSE, false},
+        {"missing", m_folder.root() + "/gone.mp3", HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), true},
+        {"not media", m_folder.root() + "/noise.wma", VFW_E_UNSUPPORTED_STREAM, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AudioUtilHasSound(ToUtf16(c.file).c_str()), c.result);
+        EXPECT_EQ(logged(c.file), c.logged);
+    }
+    EXPECT_EQ(AudioUtilHasSound(nullptr), E_POINTER);
 }
 
 LRESULT CALLBACK quietProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

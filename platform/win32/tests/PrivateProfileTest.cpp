@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <unistd.h>
 
 namespace {
 
@@ -127,6 +130,35 @@ TEST(PrivateProfile, FolderInTheFilesPlaceReadsAsEmptyAndRefusesWrites)
     EXPECT_EQ(Get(u"A", u"k", u"fallback", file), u"fallback");
     EXPECT_EQ(GetPrivateProfileIntW(u"A", u"k", 7, file.c_str()), 7u);
     EXPECT_FALSE(WritePrivateProfileStringW(u"A", u"k", u"v", file.c_str()));
+}
+
+// The write goes through a file beside the target whose name is known in advance: a link planted under that name,
+// to a stranger's file or to a place no file is yet, is never written through.
+TEST(PrivateProfile, WriteNeverFollowsALinkPlantedUnderItsWorkingName)
+{
+    TempFolder folder;
+    const std::u16string file = folder.write("settings.ini", "[A]\r\nk=v\r\n");
+    const std::string working = folder.root() + "/settings.ini.part" + std::to_string(getpid());
+    struct Case {
+        const char* name;
+        bool target_exists;
+    };
+    for (const Case& c : {Case{"existing file", true}, Case{"no file yet", false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string target = folder.root() + "/stranger-" + std::to_string(c.target_exists);
+        if (c.target_exists)
+            folder.write("stranger-1", "not yours");
+        std::filesystem::create_symlink(target, working);
+        ASSERT_TRUE(WritePrivateProfileStringW(u"A", u"k", ToUtf16(c.name).c_str(), file.c_str()));
+        EXPECT_EQ(Get(u"A", u"k", u"", file), ToUtf16(c.name));
+        EXPECT_EQ(std::filesystem::exists(target), c.target_exists);
+        if (c.target_exists) {
+            EXPECT_EQ(Contents(folder, "stranger-1"), "not yours");
+        }
+        EXPECT_FALSE(std::filesystem::is_symlink(folder.root() + "/settings.ini")) << "the name stays a file";
+        std::error_code ignored;
+        std::filesystem::remove(working, ignored);
+    }
 }
 
 } // namespace

@@ -324,6 +324,47 @@ TEST_F(Registry, AChangeThatCannotBeWrittenIsNotKept)
     RegCloseKey(key);
 }
 
+// The hive's lock and the file its rewrite goes through have names known in advance: a link planted under either,
+// to a stranger's file or to a place no file is yet, is never followed, so its target is neither made nor changed.
+TEST_F(Registry, LinksPlantedBesideTheHiveAreNeverFollowed)
+{
+    const std::string hive = m_folder.root() + "/user/registry/HKEY_CURRENT_USER.reg";
+    struct Case {
+        const char* name;
+        std::string planted;
+        bool target_exists;
+    };
+    const Case cases[] = {
+        {"lock to a new file", hive + ".lock", false},
+        {"lock to a file", hive + ".lock", true},
+        {"rewrite to a new file", hive + ".tmp" + std::to_string(getpid()), false},
+        {"rewrite to a file", hive + ".tmp" + std::to_string(getpid()), true},
+    };
+    DWORD value = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = m_folder.root() + "/stranger-" + std::to_string(value);
+        if (c.target_exists)
+            std::ofstream(target) << "not yours";
+        m_folder.makeFolder("user/registry");
+        std::error_code ignored;
+        std::filesystem::remove(c.planted, ignored);
+        std::filesystem::create_symlink(target, c.planted);
+        HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Tovari");
+        ++value;
+        EXPECT_EQ(RegSetValueExW(key, u"Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4), ERROR_SUCCESS);
+        RegCloseKey(key);
+        EXPECT_EQ(std::filesystem::exists(target), c.target_exists);
+        if (c.target_exists) {
+            std::ifstream in(target);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not yours");
+        }
+        EXPECT_FALSE(std::filesystem::is_symlink(hive)) << "the hive's name stays a file";
+        EXPECT_NE(HiveText("user/registry/HKEY_CURRENT_USER.reg").find("dword:0000000" + std::to_string(value)),
+                  std::string::npos);
+    }
+}
+
 TEST_F(Registry, TwoProcessesWritingDifferentValuesBothKeepThem)
 {
     const HANDLE first = StartPeer("set-many Software\\Shared first 40");

@@ -37,6 +37,9 @@ TEST(EngineLogCapture, TellsProblemLinesFromTheRest)
         {"vcl: warning: no bitmap resource 'MISSING'", true},
         {"qt: info: a note", false},
         {"win32: debug: trace", false},
+        {"win32: warning: registry hive '/p/registry/HKEY_CLASSES_ROOT.reg' line 3 is not a registry line", true},
+        {"d3d9: error: no device", true},
+        {"dshow/graph: error: the graph cannot run", true},
         {"", false},
     };
     for (const auto& c : cases) {

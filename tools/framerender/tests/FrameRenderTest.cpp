@@ -4,6 +4,7 @@
 #include <engine/project/ProjectFile.h>
 #include <engine/records/ProjectRecordOps.h>
 #include <outside/quorrel/Quorrel.h>
+#include <platform/testing/CommandOutput.h>
 #include <platform/win32/Text.h>
 #include <tools/common/tests/ToolRun.h>
 
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -106,6 +108,46 @@ TEST_F(FrameRenderTool, DrawsTwoDimensionalTransitionsOfTheLibrary)
     EXPECT_EQ(looked_at, 1);
     for (const std::string& line : log.lines())
         EXPECT_EQ(line.find("has no drawing yet"), std::string::npos) << line;
+}
+
+// An album that opens with a clip draws the clip's frames in step with the album, as the movie shows them: each
+// frame k of the clip (64 x 48, 10 a second) is painted flat in a colour that codes k.
+TEST_F(FrameRenderTool, DrawsTheClipsOfTheAlbum)
+{
+    const std::string clip = m_root.root() + "/clip.avi";
+    ASSERT_EQ(CommandOutput("ffmpeg -nostdin -v error -y -f lavfi -i \"color=black:s=64x48:r=10:d=2,format=gbrp,"
+                            "geq=r='16+32*mod(N,8)':g='16+32*floor(N/64)':b='16+32*mod(floor(N/8),8)'\" "
+                            "-c:v mpeg4 -q:v 2 -f avi '" +
+                            clip + "' && echo ok"),
+              "ok\n");
+    MediaRec& first = *m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[0];
+    FreeRec(static_cast<PictureParameterRec*>(first.m_Parameter));
+    auto* video = NewRec<VideoParameterRec>();
+    CopyText(video->m_File, ToUtf16(clip));
+    video->m_Length = 2 * kSecond;
+    video->m_MediaStop = 2 * kSecond;
+    first.m_Parameter = video;
+    first.m_Type = kMediaVideo;
+    first.m_Width = 64;
+    first.m_Height = 48;
+    EXPECT_EQ(SaveDiskToXmlFile(m_disk, ToUtf16(m_project.string()).c_str()), 1);
+
+    const fs::path out = m_root.root() + "/out";
+    const ToolRun run =
+        this->run("--project '" + m_project.string() + "' --frames 0,5,15 --out '" + out.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    for (const int frame : {0, 5, 15}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        CBitMapEx written;
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%05d.png", frame);
+        ASSERT_EQ(written.LoadFile(ToUtf16((out / name).string()).c_str()), Gdiplus::Ok);
+        const uint32_t pixel = PixelAt(written, 80, 60);
+        const auto level = [](int code_digit) { return 16 + 32 * code_digit; };
+        EXPECT_NEAR(int(pixel >> 16 & 0xFF), level(frame % 8), 12);
+        EXPECT_NEAR(int(pixel >> 8 & 0xFF), level(frame / 64), 12);
+        EXPECT_NEAR(int(pixel & 0xFF), level(frame / 8 % 8), 12);
+    }
 }
 
 // Each outcome short of the frames: its exit code, and the cause on standard error, for a render in the

@@ -192,6 +192,48 @@ TEST_F(OutputDriverTool, SaysWhyItMakesNothingWithItsExitCode)
     ExpectToolCases(OUTPUT_DRIVER_FILE, m_root.root(), cases);
 }
 
+// A machine hive of the registry that cannot be read leaves the engine without its filter classes: the driver
+// says so as an engine that does not start, naming the hive's file and its line, rather than as the project's
+// check. The program folder is a copy of links whose registry is the test's own.
+TEST_F(OutputDriverTool, AnUnreadableRegistryHiveIsNamedWithItsLine)
+{
+    const fs::path project = saveProject(5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 160, 120);
+    const fs::path program = m_root.root() + "/program";
+    fs::create_directories(program);
+    for (const fs::directory_entry& entry : fs::directory_iterator(ToUtf8(ProgramFolder()))) {
+        const std::string name = entry.path().filename().string();
+        if (name == "registry")
+            fs::copy(entry.path(), program / name, fs::copy_options::recursive);
+        else if (name != "log" && name != "Temp" && name != "Ifile.cfg")
+            fs::create_symlink(entry.path(), program / name);
+    }
+    const ScopedEnvironment programFolder("TOVARI_PROGRAM_DIR", program.string());
+    const fs::path classes = program / "registry/HKEY_CLASSES_ROOT.reg";
+    const std::string seed = ToolFileContent(classes);
+    const struct {
+        const char* name;
+        fs::path hive;
+        std::string text;
+    } cases[] = {
+        {"classes", classes, "TOVARI REGISTRY 1\n[]\nthis line is broken\n"},
+        {"machine", program / "registry/HKEY_LOCAL_MACHINE.reg", "TOVARI REGISTRY 1\n[Software]\n\"x\"=nothing\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(classes, std::ios::binary | std::ios::trunc) << seed;
+        std::ofstream(c.hive, std::ios::binary | std::ios::trunc) << c.text;
+        const ToolRun result = run("--project '" + project.string() + "'");
+        EXPECT_EQ(result.exit_code, 5) << result.output << result.errors;
+        EXPECT_NE(result.errors.find("OutputDriver: the engine did not start: its registry cannot be read"),
+                  std::string::npos)
+            << result.errors;
+        EXPECT_NE(result.errors.find("registry hive '" + c.hive.string() + "' line 3 "), std::string::npos)
+            << result.errors;
+        EXPECT_EQ(result.output.find("Job 1"), std::string::npos) << "no job begins: " << result.output;
+        fs::remove(c.hive);
+    }
+}
+
 // A project beyond a fixed list (40 albums, 1,100 items in an album, 9 music tracks) is refused by name with
 // the count and the limit, as an unreadable project, before any job: never 32 movies of 40 albums and "Done".
 TEST_F(OutputDriverTool, AProjectBeyondAFixedListIsRefusedWithItsCountAndLimit)
@@ -805,6 +847,64 @@ TEST_F(OutputDriverTool, InterruptCancelsTheRun)
         ASSERT_TRUE(fs::is_directory(out("")));
         for (const auto& entry : fs::directory_iterator(out("")))
             EXPECT_NE(entry.path().filename().string().rfind("Fixture.MP4", 0), 0u) << entry.path();
+    }
+}
+
+// Every movie kind keeps the promise that nothing unfinished is left under an output's name: a run cancelled with
+// Ctrl-C in the middle of its album, and one whose disk fills up while it encodes (a file size limit on the driver,
+// whose writes then fail as on a full disk), leave no file of the album's name, neither the movie nor its partial
+// file or lock.
+TEST_F(OutputDriverTool, NoMovieKindLeavesAnUnfinishedFileUnderItsName)
+{
+    const struct {
+        const char* name;
+        int out_format;
+        UINT video;
+        UINT audio;
+        int width, height;
+        int default_format;
+        bool device;
+    } kinds[] = {
+        {"MPEG1", 3, MakeFourCC('M', 'P', 'G', '1'), MakeFourCC('M', 'P', '2', ' '), 320, 240, 0, false},
+        {"MPEG2", 4, MakeFourCC('M', 'P', 'G', '2'), MakeFourCC('M', 'P', '2', ' '), 720, 576, 8, false},
+        {"MP4", 5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 320, 240, 0, false},
+        {"MP4 for a portable player", 5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 320, 240, 0,
+         true},
+        {"WMV", 6, MakeFourCC('W', 'M', 'V', '2'), MakeFourCC('W', 'M', 'A', ' '), 320, 240, 0, false},
+        {"AVI", 7, MakeFourCC('X', 'V', 'I', 'D'), MakeFourCC('M', 'P', '3', ' '), 320, 240, 0, false},
+        {"3GP", 8, MakeFourCC('X', 'V', 'I', 'D'), MakeFourCC('A', 'A', 'C', ' '), 176, 144, 0, false},
+    };
+    const auto leftUnderTheName = [&] {
+        std::vector<std::string> left;
+        if (fs::is_directory(out("")))
+            for (const auto& entry : fs::directory_iterator(out("")))
+                if (entry.path().filename().string().rfind("Fixture", 0) == 0)
+                    left.push_back(entry.path().filename().string());
+        return left;
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        FreeRec(m_disk);
+        const fs::path project = saveProject(kind.out_format, kind.video, kind.audio, kind.width, kind.height);
+        m_disk->m_Setting.m_DefaultFormat = kind.default_format;
+        m_disk->m_Setting.m_DeviceMode = kind.device ? 1 : 0;
+        m_disk->m_Slides.m_Items[0]->m_Body.m_Video.m_Media.m_Items[3]->m_Length = 120 * kSecond;
+        resave();
+
+        const ToolRun cancelled =
+            InterruptAtFirstProgress(OUTPUT_DRIVER_FILE, "--project \"" + project.string() + "\"", SIGINT);
+        EXPECT_EQ(cancelled.exit_code, 130) << cancelled.output;
+        EXPECT_EQ(leftUnderTheName(), std::vector<std::string>{}) << "cancelled";
+
+        // 20 blocks: what the run writes before it encodes fits, the two minutes of movie do not.
+        const std::string errors = m_root.root() + "/full-disk-errors.txt";
+        const int status =
+            std::system(("trap '' XFSZ; ulimit -f 20; exec env -u XDG_RUNTIME_DIR '" + std::string(OUTPUT_DRIVER_FILE) +
+                         "' --project '" + project.string() + "' > /dev/null 2> '" + errors + "'")
+                            .c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 7) << ToolFileContent(errors);
+        EXPECT_EQ(leftUnderTheName(), std::vector<std::string>{}) << "disk full: " << ToolFileContent(errors);
+        fs::remove_all(out(""));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <engine/Pictrelle.h>
 #include <gui/widgets/TRzLabel.h>
+#include <platform/testing/FileSizeLimit.h>
 #include <platform/vcl/SysUtils.h>
 #include <platform/vcl/TImage.h>
 #include <resources/TextIds.h>
@@ -455,6 +456,34 @@ TEST_F(ProjectLifecycle, AProjectThatCannotBeReadIsReportedAndTheOpenProjectStay
     EXPECT_TRUE(exists(workingFile()));
 }
 
+// The messages of a project that cannot be opened or saved name the file as they did and add why.
+TEST_F(ProjectLifecycle, OpenAndSaveFailuresSayWhy)
+{
+    open();
+    const std::u16string broken = folder().write("broken.pss", "not a project");
+    testkit::ScriptedDesktop desktop;
+    desktop.answerFile({broken});
+    answer({IDOK});
+    m_window->Open1Click(nullptr);
+    EXPECT_EQ(questions().back().text, u"The project \"" + broken +
+                                           u"\" could not be opened. It cannot be read as a project: No document "
+                                           u"element found (offset 13).");
+
+    answerName("Trip", shows());
+    m_window->miSaveasClick(nullptr);
+    const std::u16string file = ToUtf16(shows() + "/Trip/Trip.pss");
+    ASSERT_EQ(ProjectFileName, ToUtf8(file));
+    ChangeMarker = 7;
+    answer({IDOK});
+    {
+        // A disk with room for a few bytes only: the project's file is larger.
+        const ScopedFileSizeLimit full_disk(64);
+        m_window->miSaveClick(nullptr);
+    }
+    EXPECT_EQ(questions().back().text, u"The project could not be saved to \"" + file + u"\". The disk is full.");
+    EXPECT_EQ(ChangeMarker, 7);
+}
+
 // A project beyond a fixed list (40 albums) is refused saying why, rather than opened cut and saved back cut.
 TEST_F(ProjectLifecycle, AProjectBeyondAFixedListIsRefusedSayingWhy)
 {
@@ -663,6 +692,50 @@ TEST_F(ProjectLifecycle, ASavedProjectNamesItsOwnFolder)
             const std::string& line = log()[i];
             EXPECT_FALSE(line.find("WARN: ") != std::string::npos && line.find(saved) != std::string::npos) << line;
         }
+    }
+}
+
+// A project named relative to the folder the window was started from is kept by its full path: a later save goes
+// to the file that was opened and names the project's folder in full, so the file finds its folder whoever opens
+// it later and from wherever.
+TEST_F(ProjectLifecycle, ARelativeProjectPathIsSavedInFull)
+{
+    enum class Save { AfterTheFolderChanged, AsIntoARelativeFolder };
+    const std::pair<const char*, Save> cases[] = {
+        {"a save after the folder changed", Save::AfterTheFolderChanged},
+        {"Save As into a relative folder", Save::AsIntoARelativeFolder},
+    };
+    const std::filesystem::path started_in = std::filesystem::current_path();
+    for (const auto& [name, save] : cases) {
+        SCOPED_TRACE(name);
+        reset();
+        std::filesystem::remove_all(shows());
+        writeProject("Trip", u"Beach");
+        std::filesystem::current_path(shows());
+        openWith({"Trip/Trip.pss"});
+        ASSERT_EQ(String(CurrentDisk->Slides(0)->Name()), u"Beach");
+        std::string saved = shows() + "/Trip";
+        if (save == Save::AfterTheFolderChanged) {
+            std::filesystem::current_path(started_in);
+            CurrentDisk->Slides(0)->SetName(u"Harbour");
+            ChangeMarker = 7;
+            m_window->miSaveClick(nullptr);
+            EXPECT_EQ(ChangeMarker, -1);
+        } else {
+            std::filesystem::create_directories(shows() + "/Saved");
+            answerName("Copy", "Saved");
+            m_window->miSaveasClick(nullptr);
+            std::filesystem::current_path(started_in);
+            saved = shows() + "/Saved/Copy";
+        }
+        const std::string file = saved + "/" + std::filesystem::path(saved).filename().string() + ".pss";
+        std::ifstream stream(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        std::u16string stored(bytes.size() / 2, u'\0');
+        std::memcpy(stored.data(), bytes.data(), stored.size() * 2);
+        EXPECT_NE(stored.find(u"<ProjectPath>" + ToUtf16(saved) + u"/</ProjectPath>"), std::u16string::npos)
+            << file << ": " << ToUtf8(stored);
+        EXPECT_EQ(ProjectFileName, file);
     }
 }
 

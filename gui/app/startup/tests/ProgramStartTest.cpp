@@ -33,6 +33,9 @@ TEST_F(ProgramStart, UnreadableSkinEndsWithAMessageNamingTheFile)
         {"missing", nullptr, "File was not found"},
         {"malformed", "<production><module Name=\"frmMain\">", "at offset"},
         {"another document", "<skin/>", "not <production>"},
+        {"no module for the main window", "<production Name=\"Tovari\"><module Name=\"frmOther\"/></production>",
+         "it has no module \"frmMain\""},
+        {"no module at all", "<production Name=\"Tovari\"/>", "it has no module \"frmMain\""},
     };
     const std::filesystem::path skin = m_program.root() / "Res_iPod/Skin.xml";
     for (const Case& c : cases) {
