@@ -1,13 +1,25 @@
 // What the editors' tests share: stand-ins for the engine's players that note every call in order.
 #pragma once
 
+#include <gui/app/dialogs/tests/DialogTesting.h>
 #include <gui/app/editors/EditorPlayers.h>
+#include <platform/vcl/TBitmap.h>
+#include <platform/win32/Modules.h>
 #include <platform/win32/Text.h>
 
 #include <string>
 #include <vector>
 
 namespace editor_testing {
+
+// The program's look (dialog_testing::StartProgramLook) and the widgets' pictures the program compiles in (the
+// track bar's thumbs), which this test program compiles in as the program does.
+inline void StartEditorLook()
+{
+    dialog_testing::StartProgramLook();
+    static const int registered = RegisterEmbeddedBitmaps(GetModuleHandleW(nullptr), u"widgets");
+    ASSERT_GT(registered, 0) << "the widgets' pictures";
+}
 
 // Notes the single player's calls as "BeginAudio <file> <start> <stop>", "Play", "Pause", "SeekTo <t>", "End"
 // while it lives; the engine's calls come back when it ends.

@@ -52,7 +52,7 @@ std::unique_ptr<TMusic> MakeMusic(INT64 length, INT64 time_start, INT64 time_sto
 
 class EdtMusicTest : public ::testing::Test {
 protected:
-    void SetUp() override { StartProgramLook(); }
+    void SetUp() override { StartEditorLook(); }
     void TearDown() override { FreeAndNil(editor); }
 
     // The editor loaded from `music` and shown, as ShowEdtMusic shows it but without its modal loop.
