@@ -76,6 +76,8 @@ const TClassTable& WidgetClasses()
     static const TEventTable track_events(WinControlFormEvents(), {EventField(u"OnChange", &TRzTrackBar::OnChange)});
     static const TEventTable combo_events(WinControlFormEvents(),
                                           {EventField(u"OnChange", &TCustomComboBox::OnChange)});
+    static const TEventTable page_events(WinControlFormEvents(),
+                                         {EventField(u"OnChange", &TRzCustomTabControl::OnChange)});
     static const TClassTable table(
         &VclClasses(),
         {ComponentClass<TRzPanel>(u"TRzPanel", &panel_properties, WinControlFormEvents()),
@@ -83,7 +85,7 @@ const TClassTable& WidgetClasses()
          ComponentClass<TRzLabel>(u"TRzLabel", &label_properties, ControlFormEvents()),
          ComponentClass<TRzCheckBox>(u"TRzCheckBox", ControlFormProperties(), WinControlFormEvents()),
          ComponentClass<TRzSpinEdit>(u"TRzSpinEdit", &spin_properties, &spin_events),
-         ComponentClass<TRzPageControl>(u"TRzPageControl", &page_properties, WinControlFormEvents()),
+         ComponentClass<TRzPageControl>(u"TRzPageControl", &page_properties, &page_events),
          ComponentClass<TRzTabSheet>(u"TRzTabSheet", &sheet_properties, WinControlFormEvents(), PlaceTabSheet),
          ComponentClass<TRzEdit>(u"TRzEdit", ControlFormProperties(), WinControlFormEvents()),
          ComponentClass<TRzButtonEdit>(u"TRzButtonEdit", &button_edit_properties, &button_edit_events),

@@ -48,3 +48,20 @@ void SetVideoPlayerCalls(std::optional<VideoPlayerCalls> calls)
 {
     s_videoPlayer = calls ? std::move(*calls) : EngineVideoPlayer();
 }
+
+void PlayEndSlot::Take(TPlayEnd handler)
+{
+    if (!EventInstance)
+        return;
+    if (!m_taken)
+        m_saved = EventInstance->OnPlayEnd;
+    m_taken = true;
+    EventInstance->OnPlayEnd = std::move(handler);
+}
+
+void PlayEndSlot::GiveBack()
+{
+    if (EventInstance && m_taken)
+        EventInstance->OnPlayEnd = m_saved;
+    m_taken = false;
+}

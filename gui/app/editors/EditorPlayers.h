@@ -4,6 +4,7 @@
 // GUI thread only, as the players are.
 #pragma once
 
+#include <gui/app/base/PictrelleEvent.h>
 #include <platform/win32/Types.h>
 
 #include <functional>
@@ -36,3 +37,21 @@ const VideoPlayerCalls& VideoPlayer();
 // Puts `calls` in place of the engine's; nullopt brings the engine's back.
 void SetSinglePlayerCalls(std::optional<SinglePlayerCalls> calls);
 void SetVideoPlayerCalls(std::optional<VideoPlayerCalls> calls);
+
+// An editor's hold on the engine event component's end-of-play slot: Take puts the editor's handler in the slot
+// and keeps the one it replaces (once, however often it is called), GiveBack (or the end of the hold) puts that
+// one back. Nothing happens while there is no event component.
+class PlayEndSlot {
+public:
+    PlayEndSlot() = default;
+    PlayEndSlot(const PlayEndSlot&) = delete;
+    PlayEndSlot& operator=(const PlayEndSlot&) = delete;
+    ~PlayEndSlot() { GiveBack(); }
+
+    void Take(TPlayEnd handler);
+    void GiveBack();
+
+private:
+    TPlayEnd m_saved;
+    bool m_taken = false;
+};

@@ -157,20 +157,14 @@ void TFrmEdtMusic::FormShow(TObject*)
     showTrimLength();
     setState(psStopped);
     m_resume = false;
-    if (EventInstance && !m_savedSlot) {
-        m_savedPlayEnd = EventInstance->OnPlayEnd;
-        m_savedSlot = true;
-        EventInstance->OnPlayEnd = [this](uint32_t code) { PlayEnd(code); };
-    }
+    m_playEnd.Take([this](uint32_t code) { PlayEnd(code); });
     SinglePlayer().BeginAudio(m_path.c_str(), 0, m_length);
 }
 
 void TFrmEdtMusic::FormDestroy(TObject*)
 {
     SinglePlayer().End();
-    if (EventInstance && m_savedSlot)
-        EventInstance->OnPlayEnd = m_savedPlayEnd;
-    m_savedSlot = false;
+    m_playEnd.GiveBack();
 }
 
 void TFrmEdtMusic::setState(PlayState state)

@@ -3,8 +3,8 @@
 // switches a 3-second fade in and fade out on or off. The music item changes only on OK. GUI thread only.
 #pragma once
 
-#include <gui/app/base/PictrelleEvent.h>
 #include <gui/app/dialogs/CommParent.h>
+#include <gui/app/editors/EditorPlayers.h>
 #include <platform/win32/Types.h>
 
 #include <string>
@@ -81,8 +81,7 @@ private:
     INT64 m_inPoint = 0;
     INT64 m_outPoint = 0;
     PlayState m_state = psStopped;
-    TPlayEnd m_savedPlayEnd;
-    bool m_savedSlot = false;
+    PlayEndSlot m_playEnd;
     bool m_mouseDown = false;
     INT64 m_playPos = 0;
     bool m_resume = false;

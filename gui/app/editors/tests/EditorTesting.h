@@ -49,4 +49,42 @@ private:
     }
 };
 
+// Notes the clip player's calls as "SetPlayWindow", "Begin <type> <album> <item>", "Play", "Pause", "GetTime",
+// "SeekTo <t>", "StartStopChanged", "FilterChanged", "End" while it lives; Begin answers `begin_result` and GetTime
+// gives `time`.
+class NotingVideoPlayer {
+public:
+    NotingVideoPlayer()
+    {
+        SetVideoPlayerCalls(VideoPlayerCalls{[this](HWND) { return note("SetPlayWindow"); },
+                                             [this](int type, int album, int item) {
+                                                 note("Begin " + std::to_string(type) + " " + std::to_string(album) +
+                                                      " " + std::to_string(item));
+                                                 return begin_result;
+                                             },
+                                             [this] { return note("Play"); }, [this] { return note("Pause"); },
+                                             [this](INT64* now) {
+                                                 *now = time;
+                                                 return note("GetTime");
+                                             },
+                                             [this](INT64 at) { return note("SeekTo " + std::to_string(at)); },
+                                             [this] { return note("StartStopChanged"); },
+                                             [this] { return note("FilterChanged"); }, [this] { note("End"); }});
+    }
+    ~NotingVideoPlayer() { SetVideoPlayerCalls(std::nullopt); }
+    NotingVideoPlayer(const NotingVideoPlayer&) = delete;
+    NotingVideoPlayer& operator=(const NotingVideoPlayer&) = delete;
+
+    std::vector<std::string> calls;
+    int begin_result = 1;
+    INT64 time = 0;
+
+private:
+    int note(std::string call)
+    {
+        calls.push_back(std::move(call));
+        return 1;
+    }
+};
+
 } // namespace editor_testing

@@ -319,3 +319,26 @@ TEST_F(EdtMusicTest, OkChangesTheMusicAndCancelLeavesItByteForByte)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EdtMusicTest, TheEnginesEndOfPlayStopsAtTheInPointWhileTheEditorIsOpen)
+{
+    TPictrelleEvent* events = New<TPictrelleEvent>(nullptr);
+    int before = 0;
+    events->OnPlayEnd = [&before](uint32_t) { ++before; };
+    const auto music = MakeMusic(60 * kSecond, 0, 20 * kSecond, 10 * kSecond, {{0, 0}, {0, 0}});
+    open(*music);
+    editor->btnPlayClick(editor->btnPlay);
+    player.calls.clear();
+    events->Dispatch(CM_PLAY_END, 0, 0);
+    EXPECT_EQ(editor->State(), TFrmEdtMusic::psStopped);
+    EXPECT_EQ(player.calls, (std::vector<std::string>{"Pause", "SeekTo 100000000"}));
+    EXPECT_EQ(before, 0);
+    FreeAndNil(editor);
+    events->Dispatch(CM_PLAY_END, 0, 0);
+    EXPECT_EQ(before, 1) << "the slot's handler is back once the editor is gone";
+    events->Free();
+}
+
+} // namespace
