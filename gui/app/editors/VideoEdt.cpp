@@ -512,3 +512,13 @@ void TFrmVideoEdt::pgcVideoChange(TObject*)
         }
     }
 }
+
+void ShowVideoEdt(TComponent* Owner, int MediaIndex, int AlbumIndex)
+{
+    struct Shown {
+        explicit Shown(TFrmVideoEdt* made) : editor(made) {}
+        ~Shown() { editor->Free(); }
+        TFrmVideoEdt* editor;
+    } shown(New<TFrmVideoEdt>(Owner, MediaIndex, AlbumIndex));
+    shown.editor->ShowModal();
+}

@@ -151,5 +151,10 @@ private:
     PlayState m_state = psStopped;
 };
 
+// What the main window's clip command does for a video item: makes the editor on item `MediaIndex` of album
+// `AlbumIndex` (see the constructor) owned by `Owner`, shows it modally until the user closes it, and frees it. The
+// item holds the changes. Blocks, delivering the thread's messages; raises as the constructor does.
+void ShowVideoEdt(TComponent* Owner, int MediaIndex, int AlbumIndex);
+
 // The file a recording is written to before the user saves it: "record.wav" in the writable program folder.
 std::u16string RecordingFile();

@@ -412,4 +412,19 @@ TEST_F(VideoEdtTest, ARecorderThatCannotOpenIsToldAndNothingChanges)
     EXPECT_EQ(media->Music(), nullptr);
 }
 
+TEST_F(VideoEdtTest, TheCommandShowsTheEditorUntilItsFrameIsClosedAndFreesIt)
+{
+    WhileShown act([] { return FormOnScreen<TFrmVideoEdt>(); },
+                   [] {
+                       TFrmVideoEdt* shown = FormOnScreen<TFrmVideoEdt>();
+                       shown->plProcess->SetSegStartPos(40);
+                       Click(shown->btnParentTLClose);
+                   });
+    ShowVideoEdt(nullptr, 1, 0);
+    EXPECT_TRUE(act.ran());
+    EXPECT_EQ(FormOnScreen<TFrmVideoEdt>(), nullptr);
+    EXPECT_EQ(media->VideoParameter()->MediaStart(), 4 * kSecond);
+    EXPECT_EQ(player.calls.back(), "End");
+}
+
 } // namespace
