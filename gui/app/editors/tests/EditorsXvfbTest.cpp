@@ -115,7 +115,7 @@ double Duration(const std::string& file, const std::string& stream)
 }
 
 // A project in the test's folder holding one album whose only item is a 10-second clip, each of its seconds a
-// grey one step of 25 lighter than the one before; the engine started over it.
+// grey one step of 22 lighter than the one before; the engine started over it.
 class EditorsOnScreen : public ::testing::Test {
 protected:
     void SetUp() override { StartEditorLook(); }
@@ -125,7 +125,7 @@ protected:
         ASSERT_EQ(
             std::system(("ffmpeg -v error -y -f lavfi -i color=black:s=320x240:r=25:d=" + std::to_string(seconds) +
                          " -vf "
-                         "\"geq=lum='25*floor(T)':cb=128:cr=128\" -c:v libx264 -pix_fmt yuv420p '" +
+                         "\"geq=lum='30+22*floor(T)':cb=128:cr=128\" -c:v libx264 -pix_fmt yuv420p '" +
                          clip() + "'")
                             .c_str()),
             0);
@@ -218,7 +218,7 @@ TEST_F(EditorsOnScreen, MarkersDraggedTo3And8SecondsMakeAFiveSecondItemFromTheCl
     const std::string movie = makeMovie();
     ASSERT_FALSE(movie.empty());
     EXPECT_NEAR(Duration(movie, "v:0"), 5.0, 0.1);
-    // Each second of the clip is one grey step (about 29 levels) lighter than the one before: the movie's frames match
+    // Each second of the clip is one grey step (about 25 levels) lighter than the one before: the movie's frames match
     // the clip's at the same place in the trimmed part, within half a step, and not its first seconds.
     struct Probe {
         double movie_seconds, clip_seconds;
@@ -226,7 +226,7 @@ TEST_F(EditorsOnScreen, MarkersDraggedTo3And8SecondsMakeAFiveSecondItemFromTheCl
     for (const Probe probe : {Probe{0.2, 3.2}, Probe{2.5, 5.5}, Probe{4.8, 7.8}}) {
         SCOPED_TRACE(probe.movie_seconds);
         const int shown = MeanLuma(movie, probe.movie_seconds);
-        EXPECT_NEAR(shown, MeanLuma(clip(), probe.clip_seconds), 14);
+        EXPECT_NEAR(shown, MeanLuma(clip(), probe.clip_seconds), 12);
         EXPECT_GT(std::abs(shown - MeanLuma(clip(), probe.movie_seconds)), 40);
     }
 }
