@@ -67,18 +67,16 @@ void DragWithPointer(TWinControl* control, POINT from, POINT to)
         testkit::Pump();
 }
 
-// Whether the window or one inside it shows a picture the video renderer drew.
-bool ShowsVideo(HWND window)
+// The window inside `panel` that shows a picture the video renderer drew; null while there is none.
+HWND VideoWindowIn(HWND panel)
 {
-    if (GetWindowBackBuffer(window))
-        return true;
-    bool found = false;
+    HWND found = nullptr;
     EnumChildWindows(
-        window,
-        [](HWND child, LPARAM found_flag) -> BOOL {
+        panel,
+        [](HWND child, LPARAM found_window) -> BOOL {
             if (!GetWindowBackBuffer(child))
                 return TRUE;
-            *reinterpret_cast<bool*>(found_flag) = true;
+            *reinterpret_cast<HWND*>(found_window) = child;
             return FALSE;
         },
         reinterpret_cast<LPARAM>(&found));
@@ -90,13 +88,41 @@ bool ShowsVideo(HWND window)
 bool WaitForVideo(HWND panel)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!ShowsVideo(panel)) {
+    while (!VideoWindowIn(panel)) {
         if (std::chrono::steady_clock::now() > until)
             return false;
         testkit::Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+// Whether the screen shows the video window's latest picture at the window's middle (each channel within 8),
+// grabbing the screen as `file_name` until it does: the player draws on its own threads and the picture reaches
+// the screen through the window's widget. False when it did not within three seconds of real time.
+bool ScreenShowsVideo(HWND video, const std::string& file_name)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (;;) {
+        testkit::Pump();
+        const auto picture = GetWindowBackBuffer(video);
+        const testkit::ScreenGrab grab = testkit::GrabScreen(file_name);
+        RECT place{};
+        GetWindowRect(video, &place);
+        if (picture && grab.width > 0) {
+            const uint32_t drawn =
+                picture->pixels[size_t(picture->height / 2) * size_t(picture->width) + size_t(picture->width / 2)];
+            const uint32_t shown = grab.at((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+            bool same = true;
+            for (const int shift : {0, 8, 16})
+                same = same && std::abs(int((shown >> shift) & 0xFF) - int((drawn >> shift) & 0xFF)) <= 8;
+            if (same)
+                return true;
+        }
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 // The mean luma of the movie's frame at `seconds`, 0 to 255; -1 when there is none.
@@ -212,7 +238,10 @@ TEST_F(EditorsOnScreen, MarkersDraggedTo3And8SecondsMakeAFiveSecondItemFromTheCl
     EXPECT_TRUE(WaitForVideo(editor->PnlPreview->Handle())) << "the clip plays in the editor's panel";
     editor->btnPauseClick(editor->btnPause);
     testkit::Pump();
-    testkit::GrabScreen("editors-video-trimmed.png");
+    const HWND video = VideoWindowIn(editor->PnlPreview->Handle());
+    ASSERT_NE(video, nullptr);
+    EXPECT_TRUE(ScreenShowsVideo(video, "editors-video-trimmed.png"))
+        << "the screen shows the player's picture in the panel";
     FreeAndNil(editor);
 
     const std::string movie = makeMovie();
