@@ -30,7 +30,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace dialog_testing;
@@ -92,7 +91,6 @@ bool WaitForVideo(HWND panel)
         if (std::chrono::steady_clock::now() > until)
             return false;
         testkit::Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
 }
@@ -121,7 +119,6 @@ bool ScreenShowsVideo(HWND video, const std::string& file_name)
         }
         if (std::chrono::steady_clock::now() > until)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
 

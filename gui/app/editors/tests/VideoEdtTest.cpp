@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -377,8 +378,11 @@ TEST_F(VideoEdtTest, ARecordingFromTheSoundServerBecomesTheItemsMusic)
     EXPECT_EQ(editor->RecordState(), TFrmVideoEdt::kRecording);
     EXPECT_TRUE(editor->pnlRecord->Visible());
     EXPECT_FALSE(editor->btnDelMusic->Enabled());
-    while (editor->RecordingTime() < 2 * kSecond)
+    // The recorder reads its source on a thread of its own; it has all of it within seconds.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (editor->RecordingTime() < 2 * kSecond && std::chrono::steady_clock::now() < until)
         testkit::Pump();
+    ASSERT_EQ(editor->RecordingTime(), 2 * kSecond) << "the recorder took the whole source";
     editor->btnRecordMusicClick(editor->btnRecordMusic);
     EXPECT_EQ(editor->RecordState(), TFrmVideoEdt::kRecordIdle);
     EXPECT_FALSE(editor->pnlRecord->Visible());
