@@ -431,4 +431,48 @@ TEST_F(VideoEdtTest, TheCommandShowsTheEditorUntilItsFrameIsClosedAndFreesIt)
     EXPECT_EQ(player.calls.back(), "End");
 }
 
+TEST_F(VideoEdtTest, SavingARecordingOverAFileAsksFirstAndNoKeepsTheFile)
+{
+    const std::string source = ToUtf8(folder.path("source.wav"));
+    ASSERT_EQ(
+        std::system(
+            ("ffmpeg -v error -y -f lavfi -i sine=duration=1 -ar 44100 -ac 1 -c:a pcm_s16le '" + source + "'").c_str()),
+        0);
+    ScopedEnvironment recorder_source("TOVARI_SONICLE_SOURCE", source);
+    const std::u16string kept = folder.write("kept.wav", "the user's own file");
+    testkit::ScriptedDesktop desktop;
+    desktop.answerFile({kept});
+    desktop.answerFile({folder.path("other.wav")});
+    open();
+    editor->btnRecordMusicClick(editor->btnRecordMusic);
+    answer = IDNO;
+    editor->btnRecordMusicClick(editor->btnRecordMusic);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], GetHintStringW(kTextReplaceClipRecording));
+    EXPECT_EQ(CommandOutput("cat '" + ToUtf8(kept) + "'"), "the user's own file");
+    ASSERT_NE(media->Music(), nullptr);
+    EXPECT_EQ(media->Music()->File(), folder.path("other.wav"));
+    EXPECT_EQ(desktop.fileRequests().size(), 2u);
+    EXPECT_TRUE(desktop.fileRequests()[0].save);
+}
+
+TEST_F(VideoEdtTest, ACancelledSaveLeavesTheItemWithoutMusicAndEndsTheRecording)
+{
+    const std::string source = ToUtf8(folder.path("source.wav"));
+    ASSERT_EQ(
+        std::system(
+            ("ffmpeg -v error -y -f lavfi -i sine=duration=1 -ar 44100 -ac 1 -c:a pcm_s16le '" + source + "'").c_str()),
+        0);
+    ScopedEnvironment recorder_source("TOVARI_SONICLE_SOURCE", source);
+    testkit::ScriptedDesktop desktop;
+    desktop.answerFile({});
+    open();
+    editor->btnRecordMusicClick(editor->btnRecordMusic);
+    editor->btnRecordMusicClick(editor->btnRecordMusic);
+    EXPECT_EQ(media->Music(), nullptr);
+    EXPECT_EQ(editor->RecordState(), TFrmVideoEdt::kRecordIdle);
+    EXPECT_FALSE(editor->tmRecord->Enabled());
+    EXPECT_EQ(editor->btnRecordMusic->Caption(), GetHintStringW(kTextVideoRecordMusic));
+}
+
 } // namespace
