@@ -95,6 +95,20 @@ bool WaitForVideo(HWND panel)
     return true;
 }
 
+// Delivers messages until the clip player's position reaches `time`; false when it did not within five seconds
+// of real time.
+bool WaitForPlayerTime(INT64 time)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    INT64 now = 0;
+    while (VideoPlayerGetTime(&now) && now < time) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        testkit::Pump();
+    }
+    return now >= time;
+}
+
 // Whether the screen shows the video window's latest picture at the window's middle (each channel within 8),
 // grabbing the screen as `file_name` until it does: the player draws on its own threads and the picture reaches
 // the screen through the window's widget. False when it did not within three seconds of real time.
@@ -233,6 +247,7 @@ TEST_F(EditorsOnScreen, MarkersDraggedTo3And8SecondsMakeAFiveSecondItemFromTheCl
     EXPECT_EQ(media->Length(), 5 * kSecond);
     editor->btnPlayClick(editor->btnPlay);
     EXPECT_TRUE(WaitForVideo(editor->PnlPreview->Handle())) << "the clip plays in the editor's panel";
+    EXPECT_TRUE(WaitForPlayerTime(4 * kSecond)) << "it plays on from the start marker";
     editor->btnPauseClick(editor->btnPause);
     testkit::Pump();
     const HWND video = VideoWindowIn(editor->PnlPreview->Handle());
