@@ -45,8 +45,10 @@ std::vector<std::u16string> ListArtWords(const std::u16string& folder)
 
 void FillArtWordList(TFSPhotoView* view, const std::vector<std::u16string>& paths)
 {
+    view->SetThumbnailSize(tsCustom);
     view->SetThumbWidth(77);
     view->SetThumbHeight(55);
+    view->SetHideLabels(true);
     for (const std::u16string& path : paths)
         view->Items()->Add(u"", path);
 }

@@ -14,7 +14,7 @@ class TFSPhotoView;
 // but folders and files whose extension is exactly ".db", ".scc", ".alp" or ".msk". Empty for a missing folder.
 std::vector<std::u16string> ListArtWords(const std::u16string& folder);
 
-// Gives the view 77 x 55 thumbnails and one item without a caption for each path, in order.
+// Gives the view 77 x 55 thumbnails without labels and one item without a caption for each path, in order.
 void FillArtWordList(TFSPhotoView* view, const std::vector<std::u16string>& paths);
 
 // The view as the list view it is, for its selection.

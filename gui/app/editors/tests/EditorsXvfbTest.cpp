@@ -5,15 +5,18 @@
 // The main window's clip command is not wired to the editor here: the editor is opened on the project's item
 // directly, as that command opens it.
 #include <gui/app/editors/EdtMusic.h>
+#include <gui/app/editors/TextOperation.h>
 #include <gui/app/editors/VideoEdt.h>
 
 #include "EditorTesting.h"
 
 #include <engine/Pictrelle.h>
 #include <gui/app/model/ProjectModel.h>
+#include <gui/components/FSPhotoView.h>
 #include <gui/components/PlayLine.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
+#include <gui/widgets/TRzCustomComboBox.h>
 #include <gui/widgets/TRzCustomPanel.h>
 #include <platform/testing/CommandOutput.h>
 #include <platform/testing/ScopedEnvironment.h>
@@ -342,6 +345,44 @@ TEST_F(EditorsOnScreen, MusicTrimmedTo10To30SecondsWithFadesStartsAtItsTenthSeco
     const double full = Loudness(Samples(movie, 8.0, 1.0));
     EXPECT_LT(Loudness(Samples(movie, 0.0, 0.3)), full * 0.6) << "it fades in";
     EXPECT_LT(Loudness(Samples(movie, 19.6, 0.3)), full * 0.6) << "and out";
+}
+
+// The art text dialog as the slide editor shows it, on both its pages; the picture editor is the library of the
+// program folder with no editor open, which refuses each change.
+TEST(ArtTextOnScreen, BothPagesShow)
+{
+    StartEditorLook();
+    TfrmTextOperation* dialog = New<TfrmTextOperation>(nullptr);
+    PictureTextRec record{};
+    record.m_IsShadow = -1;
+    record.m_ShadowOffsetX = 3;
+    record.m_ShadowOffsetY = 3;
+    record.m_ShadowOpacity = 60;
+    dialog->SetTextData(record);
+    dialog->LoadTextControls();
+    dialog->Show();
+    ASSERT_TRUE(testkit::WaitUntilShown(dialog->Handle()));
+    testkit::Pump();
+    testkit::ExpectShownAsDrawn(testkit::GrabScreen("editors-art-text-custom.png"), dialog->Handle(),
+                                {{3, 100}, {178, 5}, {352, 200}});
+    dialog->cmbType->SetItemIndex(1);
+    dialog->cmbTypeChange(dialog->cmbType);
+    // The thumbnails are drawn by a worker of the view; the screen is kept once each has come.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto all_drawn = [dialog] {
+        TFSPhotoList* items = dialog->lstvArtWord->Items();
+        for (int i = 0; i < items->Count(); ++i) {
+            if (!items->GetItem(i)->Drawn)
+                return false;
+        }
+        return true;
+    };
+    while (!all_drawn() && std::chrono::steady_clock::now() < until)
+        testkit::Pump();
+    EXPECT_TRUE(all_drawn()) << "every style's thumbnail";
+    testkit::ExpectShownAsDrawn(testkit::GrabScreen("editors-art-text-styles.png"), dialog->Handle(),
+                                {{3, 100}, {178, 5}, {352, 200}});
+    dialog->Free();
 }
 
 } // namespace

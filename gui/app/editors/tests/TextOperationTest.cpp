@@ -5,6 +5,7 @@
 #include <gui/app/dialogs/tests/DialogTesting.h>
 #include <gui/app/editors/ArtWordList.h>
 #include <gui/components/FSComCtrls.h>
+#include <gui/components/FSPhotoView.h>
 #include <gui/components/tests/SkinCoverage.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
@@ -164,6 +165,10 @@ TEST_F(TextOperationTest, ShowsTheProgramsArtWordsAndTheLanguagesTexts)
     ASSERT_FALSE(paths.empty()) << "the art word pictures of the program folder";
     EXPECT_EQ(dialog->ArtWordPaths(), paths);
     EXPECT_EQ(artWords()->Items()->Count(), int(paths.size()));
+    EXPECT_EQ(dialog->lstvArtWord->ThumbnailSize(), tsCustom);
+    EXPECT_EQ(dialog->lstvArtWord->ThumbWidth(), 77);
+    EXPECT_EQ(dialog->lstvArtWord->ThumbHeight(), 55);
+    EXPECT_EQ(artWords()->Items()->Item(0)->Caption(), u"");
     EXPECT_EQ(dialog->Width(), 356);
     EXPECT_EQ(dialog->Height(), 430);
     EXPECT_EQ(dialog->chxShadow->Caption(), GetHintStringW(kTextArtTextShadow));
