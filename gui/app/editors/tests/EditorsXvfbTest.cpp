@@ -18,6 +18,8 @@
 #include <gui/widgets/TRzCheckBox.h>
 #include <gui/widgets/TRzCustomComboBox.h>
 #include <gui/widgets/TRzCustomPanel.h>
+#include <gui/widgets/TRzPageControl.h>
+#include <gui/widgets/TRzTabSheet.h>
 #include <platform/testing/CommandOutput.h>
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/testing/TempFolder.h>
@@ -317,6 +319,12 @@ TEST_F(EditorsOnScreen, MusicTrimmedTo10To30SecondsWithFadesStartsAtItsTenthSeco
     editor->Show();
     ASSERT_TRUE(testkit::WaitUntilShown(editor->Handle()));
     ASSERT_TRUE(editor->UseMusicFile(ToUtf16(tune)));
+    testkit::Pump();
+    testkit::GrabScreen("editors-video-music.png");
+    editor->pgcVideo->SetActivePage(editor->tbsFilter);
+    testkit::Pump();
+    testkit::GrabScreen("editors-video-effects.png");
+    editor->pgcVideo->SetActivePage(editor->tbsMusic);
     WhileShown act([] { return FrmEdtMusic; },
                    [] {
                        ASSERT_TRUE(testkit::WaitUntilShown(FrmEdtMusic->Handle()));
