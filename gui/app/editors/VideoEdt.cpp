@@ -16,6 +16,8 @@
 #include <gui/widgets/TRzPageControl.h>
 #include <gui/widgets/TRzTabSheet.h>
 #include <gui/widgets/TRzTrackBar.h>
+#include <outside/sonicle/Sonicle.h>
+#include <platform/base/Diagnostics.h>
 #include <platform/vcl/Dialogs.h>
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/FormBuilder.h>
@@ -269,8 +271,14 @@ void TFrmVideoEdt::loadFilterValues()
 
 void TFrmVideoEdt::FormDestroy(TObject*)
 {
-    if (m_recordState == kRecording)
-        finishRecording();
+    // A window going away asks nothing more: the recording is completed where the recorder writes it.
+    if (m_recordState == kRecording) {
+        SoundCaptureStop();
+        tmRecord->SetEnabled(false);
+        m_recordState = kRecordIdle;
+        Diagnose(DiagnosticLevel::Info, "app/editors", "the clip editor closed while recording; the sound is in %s",
+                 ToUtf8(RecordingFile()).c_str());
+    }
     if (Application && Application->MainForm() && Application->MainForm() != this)
         PostMessageW(Application->MainForm()->Handle(), CM_VIDEOEDIT_CLOSED, 0, 0);
     VideoPlayer().End();

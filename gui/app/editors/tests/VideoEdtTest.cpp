@@ -20,6 +20,7 @@
 #include <platform/testing/TempFolder.h>
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TTimer.h>
+#include <platform/win32/Folders.h>
 #include <platform/win32/Text.h>
 #include <resources/TextIds.h>
 
@@ -29,6 +30,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,14 @@ protected:
         editor = New<TFrmVideoEdt>(nullptr, 1, 0);
         editor->Show();
     }
+    // Recordings go to the program folder: each test that records takes a program folder of its own (with the
+    // build's skin pictures), so parallel tests do not share the file and the build's folder stays as built.
+    void recordIntoOwnProgramFolder()
+    {
+        const std::u16string program = folder.makeFolder("program");
+        std::filesystem::create_directory_symlink(ToUtf8(ProgramFolder()) + "/Res_iPod", ToUtf8(program) + "/Res_iPod");
+        ownProgram.emplace("TOVARI_PROGRAM_DIR", ToUtf8(program));
+    }
     // A sound file of `seconds` made by ffmpeg in the test's folder.
     std::u16string song(const std::string& name, int seconds)
     {
@@ -112,6 +123,7 @@ protected:
     TFrmVideoEdt* editor = nullptr;
     std::vector<std::u16string> told;
     int answer = IDOK;
+    std::optional<ScopedEnvironment> ownProgram;
 };
 
 TEST_F(VideoEdtTest, OpensOnTheItemWithItsTrimInTheBar)
@@ -371,6 +383,7 @@ TEST_F(VideoEdtTest, ARecordingFromTheSoundServerBecomesTheItemsMusic)
                               .c_str()),
               0);
     ScopedEnvironment recorder_source("TOVARI_SONICLE_SOURCE", source);
+    recordIntoOwnProgramFolder();
     testkit::ScriptedDesktop desktop;
     desktop.answerFile({folder.path("voice")});
     open();
@@ -407,6 +420,7 @@ TEST_F(VideoEdtTest, ARecordingFromTheSoundServerBecomesTheItemsMusic)
 TEST_F(VideoEdtTest, ARecorderThatCannotOpenIsToldAndNothingChanges)
 {
     ScopedEnvironment recorder_source("TOVARI_SONICLE_SOURCE", ToUtf8(folder.path("no-such-source.wav")));
+    recordIntoOwnProgramFolder();
     open();
     editor->btnRecordMusicClick(editor->btnRecordMusic);
     EXPECT_EQ(editor->RecordState(), TFrmVideoEdt::kRecordIdle);
@@ -439,6 +453,7 @@ TEST_F(VideoEdtTest, SavingARecordingOverAFileAsksFirstAndNoKeepsTheFile)
             ("ffmpeg -v error -y -f lavfi -i sine=duration=1 -ar 44100 -ac 1 -c:a pcm_s16le '" + source + "'").c_str()),
         0);
     ScopedEnvironment recorder_source("TOVARI_SONICLE_SOURCE", source);
+    recordIntoOwnProgramFolder();
     const std::u16string kept = folder.write("kept.wav", "the user's own file");
     testkit::ScriptedDesktop desktop;
     desktop.answerFile({kept});
@@ -464,6 +479,7 @@ TEST_F(VideoEdtTest, ACancelledSaveLeavesTheItemWithoutMusicAndEndsTheRecording)
             ("ffmpeg -v error -y -f lavfi -i sine=duration=1 -ar 44100 -ac 1 -c:a pcm_s16le '" + source + "'").c_str()),
         0);
     ScopedEnvironment recorder_source("TOVARI_SONICLE_SOURCE", source);
+    recordIntoOwnProgramFolder();
     testkit::ScriptedDesktop desktop;
     desktop.answerFile({});
     open();
@@ -473,6 +489,28 @@ TEST_F(VideoEdtTest, ACancelledSaveLeavesTheItemWithoutMusicAndEndsTheRecording)
     EXPECT_EQ(editor->RecordState(), TFrmVideoEdt::kRecordIdle);
     EXPECT_FALSE(editor->tmRecord->Enabled());
     EXPECT_EQ(editor->btnRecordMusic->Caption(), GetHintStringW(kTextVideoRecordMusic));
+}
+
+TEST_F(VideoEdtTest, ClosingWhileRecordingAsksNothingAndKeepsTheSound)
+{
+    const std::string source = ToUtf8(folder.path("source.wav"));
+    ASSERT_EQ(
+        std::system(
+            ("ffmpeg -v error -y -f lavfi -i sine=duration=1 -ar 44100 -ac 1 -c:a pcm_s16le '" + source + "'").c_str()),
+        0);
+    ScopedEnvironment recorder_source("TOVARI_SONICLE_SOURCE", source);
+    recordIntoOwnProgramFolder();
+    testkit::ScriptedDesktop desktop;
+    open();
+    editor->btnRecordMusicClick(editor->btnRecordMusic);
+    ASSERT_EQ(editor->RecordState(), TFrmVideoEdt::kRecording);
+    FreeAndNil(editor);
+    EXPECT_TRUE(desktop.fileRequests().empty());
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(media->Music(), nullptr);
+    const std::string probe = CommandOutput("ffprobe -v error -show_entries stream=sample_rate -of csv=p=0 '" +
+                                            ToUtf8(RecordingFile()) + "'");
+    EXPECT_EQ(probe, "44100\n") << "the recording is a whole file";
 }
 
 } // namespace
