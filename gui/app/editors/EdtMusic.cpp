@@ -1,5 +1,6 @@
 #include <gui/app/editors/EdtMusic.h>
 
+#include <gui/app/editors/EditorForms.h>
 #include <gui/app/editors/EditorPlayers.h>
 #include <gui/app/model/TMusic.h>
 #include <gui/components/CommUnt.h>
@@ -23,9 +24,6 @@ namespace {
 
 using F = TFrmEdtMusic;
 
-const TFormProperty kOliveKey{u"Bitmaps.TransparentColor", clOlive};
-const TFormProperty kNoFocus{u"ShowFocus", false};
-
 // clang-format off
 const TFormRow kRows[] = {
 //   member              name                    class               parent       bounds                 layout  caption
@@ -34,11 +32,11 @@ const TFormRow kRows[] = {
       {u"Position", poOwnerFormCenter}},
      {{u"OnShow", u"FormShow"}, {u"OnDestroy", u"FormDestroy"}}},
     {&F::RzPanel1,       u"RzPanel1",            u"TRzPanel",        u"",         {10, 34, 419, 257},    {},     u"",
-     {{u"BorderOuter", fsFlatRounded}}},
+     {kRoundedBorder}},
     {&F::RzPanel5,       u"RzPanel5",            u"TRzPanel",        u"RzPanel1", {8, 8, 403, 168},      {},     u"",
-     {{u"BorderOuter", fsNone}}},
+     {kNoBorder}},
     {&F::PnlMsg,         u"PnlMsg",              u"TRzPanel",        u"RzPanel5", {8, 8, 387, 58},       {},     u"",
-     {{u"BorderOuter", fsNone}}},
+     {kNoBorder}},
     {&F::RzLabel1,       u"RzLabel1",            u"TRzLabel",        u"PnlMsg",   {8, 9},                {},     u"Sound File:",
      {{u"Transparent", true}}},
     {&F::edtFileName,    u"edtFileName",         u"TRzEdit",         u"PnlMsg",   {96, 6, 283, 21},      {},     nullptr,
@@ -52,19 +50,19 @@ const TFormRow kRows[] = {
           {u"OnTickChange", u"PlayLine1TickChange"}, {u"OnMouseDown", u"PlayLine1MouseDown"},
           {u"OnMouseUp", u"PlayLine1MouseUp"}}},
     {&F::btnPlay,        u"btnPlay",             u"TRzBmpButton",    u"RzPanel5", {118, 124, 32, 32},    {},     u"",
-     {kOliveKey, kNoFocus}, {{u"OnClick", u"btnPlayClick"}}},
+     {kButtonFaceKey, kNoFocusFrame}, {{u"OnClick", u"btnPlayClick"}}},
     {&F::btnPause,       u"btnPause",            u"TRzBmpButton",    u"RzPanel5", {158, 124, 32, 32},    {},     u"",
-     {kOliveKey, kNoFocus}, {{u"OnClick", u"btnPauseClick"}}},
+     {kButtonFaceKey, kNoFocusFrame}, {{u"OnClick", u"btnPauseClick"}}},
     {&F::btnStop,        u"btnStop",             u"TRzBmpButton",    u"RzPanel5", {198, 124, 32, 32},    {},     u"",
-     {kOliveKey, kNoFocus}, {{u"OnClick", u"btnStopClick"}}},
+     {kButtonFaceKey, kNoFocusFrame}, {{u"OnClick", u"btnStopClick"}}},
     {&F::btnReset,       u"btnReset",            u"TRzBmpButton",    u"RzPanel5", {254, 124, 32, 32},    {},     u"",
-     {kOliveKey, kNoFocus}, {{u"OnClick", u"btnResetClick"}}},
+     {kButtonFaceKey, kNoFocusFrame}, {{u"OnClick", u"btnResetClick"}}},
     {&F::cbFadeIn,       u"cbFadeIn",            u"TRzCheckBox",     u"RzPanel1", {16, 190, 110, 17},    {},     u"Fade In"},
     {&F::cbFadeOut,      u"cbFadeOut",           u"TRzCheckBox",     u"RzPanel1", {136, 190, 110, 17},   {},     u"Fade Out"},
     {&F::btnOk,          u"btnOk",               u"TRzBmpButton",    u"RzPanel1", {236, 218, 80, 28},    {},     u"Ok",
-     {kOliveKey, kNoFocus}, {{u"OnClick", u"btnOKClick"}}},
+     {kButtonFaceKey, kNoFocusFrame}, {{u"OnClick", u"btnOKClick"}}},
     {&F::btnCancel,      u"btnCancel",           u"TRzBmpButton",    u"RzPanel1", {326, 218, 80, 28},    {},     u"Cancel",
-     {kOliveKey, kNoFocus}, {{u"OnClick", u"btnCancelClick"}}},
+     {kButtonFaceKey, kNoFocusFrame}, {{u"OnClick", u"btnCancelClick"}}},
     {&F::tmrPlay,        u"tmrPlay",             u"TTimer",          u"",         {},                    {},     nullptr,
      {{u"Interval", int64_t{100}}}, {{u"OnTimer", u"tmrPlayTimer"}}},
 };

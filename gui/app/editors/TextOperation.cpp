@@ -1,6 +1,7 @@
 #include <gui/app/editors/TextOperation.h>
 
 #include <gui/app/editors/ArtWordList.h>
+#include <gui/app/editors/EditorForms.h>
 #include <gui/components/ComponentClasses.h>
 #include <gui/components/FSComCtrls.h>
 #include <gui/components/UIChange.h>
@@ -30,9 +31,6 @@ using F = TfrmTextOperation;
 constexpr UINT kOpaque = 0xFF000000u;
 constexpr UINT kColourBits = 0x00FFFFFFu;
 
-const TFormProperty kOliveKey{u"Bitmaps.TransparentColor", clOlive};
-const TFormProperty kNoFocus{u"ShowFocus", false};
-const TFormProperty kTransparent{u"Transparent", true};
 const TFormEvent kValueChange{u"OnChange", u"tbFaintnessChange"};
 
 // clang-format off
@@ -43,9 +41,9 @@ const TFormRow kRows[] = {
       {u"Position", poScreenCenter}},
      {{u"OnDestroy", u"FormDestroy"}}},
     {&F::pnlTop,           u"pnlTop",              u"TRzPanel",       u"",             {10, 34, 336, 40},     {},     u"",
-     {{u"BorderOuter", fsFlatRounded}}},
+     {kRoundedBorder}},
     {&F::RzLabel1,         u"RzLabel1",            u"TRzLabel",       u"pnlTop",       {12, 13},              {},     u"Text Type",
-     {kTransparent}},
+     {kSeeThrough}},
     {&F::cmbType,          u"cmbType",             u"TRzComboBox",    u"pnlTop",       {110, 9, 160, 21},     {},     nullptr,
      {}, {{u"OnChange", u"cmbTypeChange"}}},
     {&F::pgcTextEdit,      u"pgcTextEdit",         u"TRzPageControl", u"",             {10, 80, 336, 298},    {},     nullptr,
@@ -60,40 +58,40 @@ const TFormRow kRows[] = {
      {}, {{u"OnClick", u"chxShadowClick"}}},
     {&F::grpShadow,        u"grpShadow",           u"TRzGroupBox",    u"tsCostom",     {8, 28, 320, 140},     {},     u""},
     {&F::lblFaintness,     u"lblFaintness",        u"TRzLabel",       u"grpShadow",    {12, 20},              {},     u"Faintness:",
-     {kTransparent}},
+     {kSeeThrough}},
     {&F::tbFaintness,      u"tbFaintness",         u"TRzTrackBar",    u"grpShadow",    {110, 12, 196, 28},    {},     nullptr,
      {{u"Max", 10}}, {kValueChange}},
     {&F::lblOpacity,       u"lblOpacity",          u"TRzLabel",       u"grpShadow",    {12, 50},              {},     u"Transparency:",
-     {kTransparent}},
+     {kSeeThrough}},
     {&F::seShadowTrans,    u"seShadowTrans",       u"TRzSpinEdit",    u"grpShadow",    {110, 46, 64, 21},     {},     nullptr,
      {{u"IntegersOnly", true}, {u"Max", 100}}, {kValueChange}},
     {&F::lblShadowColor,   u"lblShadowColor",      u"TRzLabel",       u"grpShadow",    {12, 78},              {},     u"Color:",
-     {kTransparent}},
+     {kSeeThrough}},
     {&F::ceShadowColor,    u"ceShadowColor",       u"TRzColorEdit",   u"grpShadow",    {110, 74, 120, 21},    {},     nullptr,
      {}, {kValueChange}},
     {&F::LblOffsetX,       u"LblOffsetX",          u"TRzLabel",       u"grpShadow",    {12, 108},             {},     u"Offset X:",
-     {kTransparent}},
+     {kSeeThrough}},
     {&F::seShadowOffsetX,  u"seShadowOffsetX",     u"TRzSpinEdit",    u"grpShadow",    {110, 104, 54, 21},    {},     nullptr,
      {{u"IntegersOnly", true}, {u"Min", -20}, {u"Max", 20}}, {kValueChange}},
     {&F::lblOffsetY,       u"lblOffsetY",          u"TRzLabel",       u"grpShadow",    {176, 108},            {},     u"Offset Y:",
-     {kTransparent}},
+     {kSeeThrough}},
     {&F::seShadowOffsetY,  u"seShadowOffsetY",     u"TRzSpinEdit",    u"grpShadow",    {246, 104, 54, 21},    {},     nullptr,
      {{u"IntegersOnly", true}, {u"Min", -20}, {u"Max", 20}}, {kValueChange}},
     {&F::chxHalation,      u"chxHalation",         u"TRzCheckBox",    u"tsCostom",     {12, 178, 150, 17},    {},     u"Halation",
      {}, {{u"OnClick", u"chxHalationClick"}}},
     {&F::ccboHalation,     u"ccboHalation",        u"TRzGroupBox",    u"tsCostom",     {8, 198, 320, 84},     {},     u""},
     {&F::lblHalationValue, u"lblHalationValue",    u"TRzLabel",       u"ccboHalation", {12, 22},              {},     u"Value:",
-     {kTransparent}},
+     {kSeeThrough}},
     {&F::seHalationValue,  u"seHalationValue",     u"TRzSpinEdit",    u"ccboHalation", {110, 18, 54, 21},     {},     nullptr,
      {{u"IntegersOnly", true}, {u"Max", 20}}, {kValueChange}},
     {&F::lblColor,         u"lblColor",            u"TRzLabel",       u"ccboHalation", {12, 52},              {},     u"Color:",
-     {kTransparent}},
+     {kSeeThrough}},
     {&F::ceHalationColor,  u"ceHalationColor",     u"TRzColorEdit",   u"ccboHalation", {110, 48, 120, 21},    {},     nullptr,
      {}, {kValueChange}},
     {&F::btnOk,            u"btnOk",               u"TRzBmpButton",   u"",             {176, 390, 80, 28},    {},     u"Ok",
-     {kOliveKey, kNoFocus}, {{u"OnClick", u"btnOkClick"}}},
+     {kButtonFaceKey, kNoFocusFrame}, {{u"OnClick", u"btnOkClick"}}},
     {&F::btnCancel,        u"btnCancel",           u"TRzBmpButton",   u"",             {266, 390, 80, 28},    {},     u"Cancel",
-     {kOliveKey, kNoFocus}, {{u"OnClick", u"btnCancelClick"}}},
+     {kButtonFaceKey, kNoFocusFrame}, {{u"OnClick", u"btnCancelClick"}}},
 };
 
 const TFormHandler kHandlers[] = {

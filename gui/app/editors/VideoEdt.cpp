@@ -1,6 +1,7 @@
 #include <gui/app/editors/VideoEdt.h>
 
 #include <gui/app/dialogs/GenerateMsgbox.h>
+#include <gui/app/editors/EditorForms.h>
 #include <gui/app/editors/EditorPlayers.h>
 #include <gui/app/model/ProjectModel.h>
 #include <gui/components/CommUnt.h>
@@ -35,11 +36,6 @@ namespace {
 
 using F = TFrmVideoEdt;
 
-const TFormProperty kOliveKey{u"Bitmaps.TransparentColor", clOlive};
-const TFormProperty kNoFocus{u"ShowFocus", false};
-const TFormProperty kTransparent{u"Transparent", true};
-const TFormProperty kNoBorder{u"BorderOuter", fsNone};
-
 // clang-format off
 const TFormRow kRows[] = {
 //   member              name                    class               parent            bounds                 layout  caption
@@ -48,7 +44,7 @@ const TFormRow kRows[] = {
       {u"Position", poOwnerFormCenter}},
      {{u"OnShow", u"FormShow"}, {u"OnDestroy", u"FormDestroy"}}},
     {&F::lblVideoLength, u"lblVideoLength",      u"TRzPanel",        u"",              {10, 34, 656, 463},    {},     u"",
-     {{u"BorderOuter", fsFlatRounded}}},
+     {kRoundedBorder}},
     {&F::RzPanel5,       u"RzPanel5",            u"TRzPanel",        u"lblVideoLength", {8, 8, 401, 447},     {},     u"", {kNoBorder}},
     {&F::PnlPreview,     u"PnlPreview",          u"TRzPanel",        u"RzPanel5",      {8, 8, 385, 293},      {},     u"", {kNoBorder}},
     {&F::plProcess,      u"plProcess",           u"TPlayLine",       u"RzPanel5",      {0, 312, 401, 36},     {},     nullptr,
@@ -56,11 +52,11 @@ const TFormRow kRows[] = {
           {u"OnEndChange", u"plProcessEndChange"}, {u"OnMouseDown", u"plProcessMouseDown"},
           {u"OnMouseUp", u"plProcessMouseUp"}}},
     {&F::btnPlay,        u"btnPlay",             u"TRzBmpButton",    u"RzPanel5",      {136, 362, 32, 32},    {},     u"",
-     {kOliveKey, kNoFocus}, {{u"OnClick", u"btnPlayClick"}}},
+     {kButtonFaceKey, kNoFocusFrame}, {{u"OnClick", u"btnPlayClick"}}},
     {&F::btnPause,       u"btnPause",            u"TRzBmpButton",    u"RzPanel5",      {184, 362, 32, 32},    {},     u"",
-     {kOliveKey, kNoFocus}, {{u"OnClick", u"btnPauseClick"}}},
+     {kButtonFaceKey, kNoFocusFrame}, {{u"OnClick", u"btnPauseClick"}}},
     {&F::btnStop,        u"btnStop",             u"TRzBmpButton",    u"RzPanel5",      {232, 362, 32, 32},    {},     u"",
-     {kOliveKey, kNoFocus}, {{u"OnClick", u"btnStopClick"}}},
+     {kButtonFaceKey, kNoFocusFrame}, {{u"OnClick", u"btnStopClick"}}},
     {&F::pgcVideo,       u"pgcVideo",            u"TRzPageControl",  u"lblVideoLength", {417, 8, 231, 447},   {},     nullptr,
      {}, {{u"OnChange", u"pgcVideoChange"}}},
     {&F::tbsMusic,       u"tbsMusic",            u"TRzTabSheet",     u"pgcVideo",      {},                    {},     u"Music"},
@@ -69,26 +65,26 @@ const TFormRow kRows[] = {
      {{u"Text", u""}, {u"ReadOnly", true}, {u"HideButtonsOnReadOnly", false}},
      {{u"OnButtonClick", u"EdtClipMusicButtonClick"}, {u"OnChange", u"EdtClipMusicChange"}}},
     {&F::btnDelMusic,    u"btnDelMusic",         u"TRzBmpButton",    u"OutMusic",      {8, 52, 28, 28},       {},     u"",
-     {kOliveKey, kNoFocus}, {{u"OnClick", u"btnDelMusicClick"}}},
+     {kButtonFaceKey, kNoFocusFrame}, {{u"OnClick", u"btnDelMusicClick"}}},
     {&F::btnRecordMusic, u"btnRecordMusic",      u"TRzBmpButton",    u"OutMusic",      {44, 52, 78, 28},      {},     u"Record",
-     {kOliveKey, kNoFocus}, {{u"OnClick", u"btnRecordMusicClick"}}},
+     {kButtonFaceKey, kNoFocusFrame}, {{u"OnClick", u"btnRecordMusicClick"}}},
     {&F::btnPlyMsuic,    u"btnPlyMsuic",         u"TRzBmpButton",    u"OutMusic",      {129, 52, 78, 28},     {},     u"Edit...",
-     {kOliveKey, kNoFocus}, {{u"OnClick", u"btnPlyMsuicClick"}}},
+     {kButtonFaceKey, kNoFocusFrame}, {{u"OnClick", u"btnPlyMsuicClick"}}},
     {&F::pnlRecord,      u"pnlRecord",           u"TRzPanel",        u"OutMusic",      {8, 92, 199, 56},      {},     u"",
      {kNoBorder, {u"Visible", false}}},
     {&F::RzLabel4,       u"RzLabel4",            u"TRzLabel",        u"pnlRecord",     {8, 8},                {},     u"Recording....",
-     {kTransparent}},
+     {kSeeThrough}},
     {&F::lbRecordTime,   u"lbRecordTime",        u"TRzLabel",        u"pnlRecord",     {8, 30},               {},     u"00:00:00.00",
-     {kTransparent}},
+     {kSeeThrough}},
     {&F::gbMusicInfo,    u"gbMusicInfo",         u"TRzGroupBox",     u"tbsMusic",      {6, 204, 215, 90},     {},     u"Information"},
     {&F::lbMscLen,       u"lbMscLen",            u"TRzLabel",        u"gbMusicInfo",   {8, 24},               {},     u"Music Length: ",
-     {kTransparent}},
+     {kSeeThrough}},
     {&F::lbMscLenV,      u"lbMscLenV",           u"TRzLabel",        u"gbMusicInfo",   {110, 24},             {},     u"00:00:00.00",
-     {kTransparent}},
+     {kSeeThrough}},
     {&F::RzLabel1,       u"RzLabel1",            u"TRzLabel",        u"gbMusicInfo",   {8, 52},               {},     u"Video Length:",
-     {kTransparent}},
+     {kSeeThrough}},
     {&F::RzLabel2,       u"RzLabel2",            u"TRzLabel",        u"gbMusicInfo",   {110, 52},             {},     u"00:00:00.00",
-     {kTransparent}},
+     {kSeeThrough}},
     {&F::cbAudioValid,   u"cbAudioValid",        u"TRzCheckBox",     u"tbsMusic",      {8, 306, 213, 17},     {},     u"Mute Original Video Sound",
      {}, {{u"OnClick", u"cbAudioValidClick"}}},
     {&F::tbsFilter,      u"tbsFilter",           u"TRzTabSheet",     u"pgcVideo",      {},                    {},     u"Video Effect"},
@@ -105,7 +101,7 @@ const TFormRow kRows[] = {
     {&F::edtColor,       u"edtColor",            u"TRzSpinEdit",     u"tbsFilter",     {164, 118, 54, 21},    {},     nullptr,
      {{u"IntegersOnly", true}, {u"Max", 100}, {u"Value", 50}}, {{u"OnButtonClick", u"edtColorButtonClick"}}},
     {&F::btnReset,       u"btnReset",            u"TRzBmpButton",    u"tbsFilter",     {70, 164, 78, 28},     {},     u"Reset",
-     {kOliveKey, kNoFocus}, {{u"OnClick", u"btnResetClick"}}},
+     {kButtonFaceKey, kNoFocusFrame}, {{u"OnClick", u"btnResetClick"}}},
     {&F::TimerVideo,     u"TimerVideo",          u"TTimer",          u"",              {},                    {},     nullptr,
      {{u"Interval", int64_t{10}}, {u"Enabled", false}}, {{u"OnTimer", u"TimerVideoTimer"}}},
     {&F::tmRecord,       u"tmRecord",            u"TTimer",          u"",              {},                    {},     nullptr,

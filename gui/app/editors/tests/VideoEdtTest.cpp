@@ -98,10 +98,22 @@ protected:
         editor = New<TFrmVideoEdt>(nullptr, 1, 0);
         editor->Show();
     }
-    // Recordings go to the program folder: each test that records takes a program folder of its own (with the
-    // build's skin pictures), so parallel tests do not share the file and the build's folder stays as built.
-    void recordIntoOwnProgramFolder()
+    // The recorder's source becomes `seconds` of a 300 Hz tone at its rate, which it reads and then ends.
+    void recordFrom(int seconds)
     {
+        const std::string source = ToUtf8(folder.path("source.wav"));
+        const std::string command =
+            "ffmpeg -v error -y -f lavfi -i sine=frequency=300:duration=" + std::to_string(seconds) +
+            " -ar 44100 -ac 1 -c:a pcm_s16le '" + source + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        recordFromFile(ToUtf16(source));
+    }
+    // The recorder reads `file`. Recordings go to the program folder: the test takes a program folder of its own
+    // (with the build's skin pictures), so parallel tests do not share the file and the build's folder stays as
+    // built.
+    void recordFromFile(const std::u16string& file)
+    {
+        recorderSource.emplace("TOVARI_SONICLE_SOURCE", ToUtf8(file));
         const std::u16string program = folder.makeFolder("program");
         std::filesystem::create_directory_symlink(ToUtf8(ProgramFolder()) + "/Res_iPod", ToUtf8(program) + "/Res_iPod");
         ownProgram.emplace("TOVARI_PROGRAM_DIR", ToUtf8(program));
@@ -123,6 +135,7 @@ protected:
     TFrmVideoEdt* editor = nullptr;
     std::vector<std::u16string> told;
     int answer = IDOK;
+    std::optional<ScopedEnvironment> recorderSource;
     std::optional<ScopedEnvironment> ownProgram;
 };
 
@@ -375,15 +388,7 @@ TEST_F(VideoEdtTest, AnItemWithoutAClipIsRefusedByName)
 
 TEST_F(VideoEdtTest, ARecordingFromTheSoundServerBecomesTheItemsMusic)
 {
-    // Two seconds of sound at the recorder's rate, which the recorder reads as its source and then ends.
-    const std::string source = ToUtf8(folder.path("source.wav"));
-    ASSERT_EQ(std::system(("ffmpeg -v error -y -f lavfi -i sine=frequency=300:duration=2 -ar 44100 -ac 1 "
-                           "-c:a pcm_s16le '" +
-                           source + "'")
-                              .c_str()),
-              0);
-    ScopedEnvironment recorder_source("TOVARI_SONICLE_SOURCE", source);
-    recordIntoOwnProgramFolder();
+    recordFrom(2);
     testkit::ScriptedDesktop desktop;
     desktop.answerFile({folder.path("voice")});
     open();
@@ -419,8 +424,7 @@ TEST_F(VideoEdtTest, ARecordingFromTheSoundServerBecomesTheItemsMusic)
 
 TEST_F(VideoEdtTest, ARecorderThatCannotOpenIsToldAndNothingChanges)
 {
-    ScopedEnvironment recorder_source("TOVARI_SONICLE_SOURCE", ToUtf8(folder.path("no-such-source.wav")));
-    recordIntoOwnProgramFolder();
+    recordFromFile(folder.path("no-such-source.wav"));
     open();
     editor->btnRecordMusicClick(editor->btnRecordMusic);
     EXPECT_EQ(editor->RecordState(), TFrmVideoEdt::kRecordIdle);
@@ -447,13 +451,7 @@ TEST_F(VideoEdtTest, TheCommandShowsTheEditorUntilItsFrameIsClosedAndFreesIt)
 
 TEST_F(VideoEdtTest, SavingARecordingOverAFileAsksFirstAndNoKeepsTheFile)
 {
-    const std::string source = ToUtf8(folder.path("source.wav"));
-    ASSERT_EQ(
-        std::system(
-            ("ffmpeg -v error -y -f lavfi -i sine=duration=1 -ar 44100 -ac 1 -c:a pcm_s16le '" + source + "'").c_str()),
-        0);
-    ScopedEnvironment recorder_source("TOVARI_SONICLE_SOURCE", source);
-    recordIntoOwnProgramFolder();
+    recordFrom(1);
     const std::u16string kept = folder.write("kept.wav", "the user's own file");
     testkit::ScriptedDesktop desktop;
     desktop.answerFile({kept});
@@ -473,13 +471,7 @@ TEST_F(VideoEdtTest, SavingARecordingOverAFileAsksFirstAndNoKeepsTheFile)
 
 TEST_F(VideoEdtTest, ACancelledSaveLeavesTheItemWithoutMusicAndEndsTheRecording)
 {
-    const std::string source = ToUtf8(folder.path("source.wav"));
-    ASSERT_EQ(
-        std::system(
-            ("ffmpeg -v error -y -f lavfi -i sine=duration=1 -ar 44100 -ac 1 -c:a pcm_s16le '" + source + "'").c_str()),
-        0);
-    ScopedEnvironment recorder_source("TOVARI_SONICLE_SOURCE", source);
-    recordIntoOwnProgramFolder();
+    recordFrom(1);
     testkit::ScriptedDesktop desktop;
     desktop.answerFile({});
     open();
@@ -493,13 +485,7 @@ TEST_F(VideoEdtTest, ACancelledSaveLeavesTheItemWithoutMusicAndEndsTheRecording)
 
 TEST_F(VideoEdtTest, ClosingWhileRecordingAsksNothingAndKeepsTheSound)
 {
-    const std::string source = ToUtf8(folder.path("source.wav"));
-    ASSERT_EQ(
-        std::system(
-            ("ffmpeg -v error -y -f lavfi -i sine=duration=1 -ar 44100 -ac 1 -c:a pcm_s16le '" + source + "'").c_str()),
-        0);
-    ScopedEnvironment recorder_source("TOVARI_SONICLE_SOURCE", source);
-    recordIntoOwnProgramFolder();
+    recordFrom(1);
     testkit::ScriptedDesktop desktop;
     open();
     editor->btnRecordMusicClick(editor->btnRecordMusic);
