@@ -176,6 +176,15 @@ std::unique_ptr<TMove> MakeProfile()
     return profile;
 }
 
+// Stores a value a profile looked up, unless it is -1 (an entry left without a selection, or an index outside the
+// list): the setting keeps what it had, since -1 would make the engine fail the run.
+template<typename Field, typename Value>
+void StoreChosen(Field& field, Value value)
+{
+    if (value != -1)
+        field = static_cast<Field>(value);
+}
+
 // The output types of the device profiles.
 constexpr int kOutputTypeiPod = 6;
 constexpr int kOutputTypeZune = 7;

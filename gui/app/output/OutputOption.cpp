@@ -124,14 +124,6 @@ int entryWidth(int index)
     return size.first;
 }
 
-// A list left without a selection keeps the setting it had: writing -1 would make the engine fail the run.
-template<typename Field, typename Value>
-void storeChosen(Field& field, Value value)
-{
-    if (value != -1)
-        field = static_cast<Field>(value);
-}
-
 } // namespace
 
 TFrmOutputOption::TFrmOutputOption(TComponent* AOwner) : TForm(AOwner)
@@ -254,15 +246,15 @@ void TFrmOutputOption::btnOkClick(TObject*)
         TMove& profile = *DeviceProfile;
         const TMovieVideo video = CurrentDisk->Setting()->MovieVideo();
         const TMovieAudio audio = CurrentDisk->Setting()->MovieAudio();
-        storeChosen(video.FourCC, profile.GetVideoCodec(cmbVEncoder->ItemIndex()));
+        StoreChosen(video.FourCC, profile.GetVideoCodec(cmbVEncoder->ItemIndex()));
         video.Width = seMWidth->IntValue();
         video.Height = seMHeight->IntValue();
-        storeChosen(video.FrameRateA, profile.GetFrameRate(cmbFramerate->ItemIndex()));
-        storeChosen(video.FrameRateB, profile.GetFrameRateScale(cmbFramerate->ItemIndex()));
-        storeChosen(video.Quality, profile.GetQuality(cmbVQuality->ItemIndex()));
-        storeChosen(audio.FourCC, profile.GetAudioCodec(cmbAEncoder->ItemIndex()));
-        storeChosen(audio.Fidelity, profile.GetSampleRate(cmbSamplerate->ItemIndex()));
-        storeChosen(audio.Quality, profile.GetQuality(cmbAQuality->ItemIndex()));
+        StoreChosen(video.FrameRateA, profile.GetFrameRate(cmbFramerate->ItemIndex()));
+        StoreChosen(video.FrameRateB, profile.GetFrameRateScale(cmbFramerate->ItemIndex()));
+        StoreChosen(video.Quality, profile.GetQuality(cmbVQuality->ItemIndex()));
+        StoreChosen(audio.FourCC, profile.GetAudioCodec(cmbAEncoder->ItemIndex()));
+        StoreChosen(audio.Fidelity, profile.GetSampleRate(cmbSamplerate->ItemIndex()));
+        StoreChosen(audio.Quality, profile.GetQuality(cmbAQuality->ItemIndex()));
     }
     SetModalResult(mrOk);
 }
