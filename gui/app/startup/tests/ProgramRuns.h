@@ -137,13 +137,14 @@ public:
         return found.substr(0, found.find(' '));
     }
     // A visible window of the program with the size given (a dialog of the program), once it shows; empty when
-    // none has come within half a minute.
-    std::string waitForWindowSized(int width, int height) const
+    // none has come within `timeout_s` seconds (half a minute unless said).
+    std::string waitForWindowSized(int width, int height, int timeout_s = 30) const
     {
         const std::string pid = std::to_string(m_process.dwProcessId);
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
         const std::string found = CommandOutput(
-            "timeout 30 sh -c 'until for w in $(xdotool search --onlyvisible --pid " + pid +
+            "timeout " + std::to_string(timeout_s) + " sh -c 'until for w in $(xdotool search --onlyvisible --pid " +
+            pid +
             " 2>/dev/null); do echo \"$w $(xdotool getwindowgeometry $w | sed -n \"s/ *Geometry: //p\")\"; done"
             " | grep \" " +
             size + "$\"; do sleep 0.1; done' | head -n 1");
