@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -363,6 +364,38 @@ TEST_F(MakerTest, ListsWithoutASelectionKeepTheirSettings)
     EXPECT_EQ(CurrentDisk->Setting()->MovieVideo().Width, 352);
     EXPECT_EQ(CurrentDisk->Setting()->MovieVideo().Height, 288);
     EXPECT_EQ(CurrentDisk->Setting()->MovieAudio().Fidelity, 7);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MakerTest, NoToTheReplaceQuestionKeepsTheFileAndTheProject)
+{
+    CurrentDisk->Setting()->Rec()->m_OutFormat = 5;
+    SetDisk(CurrentDisk->Rec());
+    std::filesystem::create_directories(path("mine"));
+    const std::string theirs = path("mine/Trip.MP4");
+    std::ofstream(theirs, std::ios::binary) << std::string("not a movie\0of ours", 19);
+    const SettingRec before = *CurrentDisk->Setting()->Rec();
+
+    TFrmMaker& window = open();
+    window.BtnEdtOutPath->SetText(ToUtf16(theirs));
+    window.lsbResolution->SetItemIndex(0);
+    m_answers = {IDNO};
+    window.btnStartClick(window.btnStart);
+    SetDisk(nullptr);
+
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0], u"File " + ToUtf16(theirs) + u" already exists, do you want to repalce it?");
+    std::ifstream stream(theirs, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << stream.rdbuf();
+    EXPECT_EQ(bytes.str(), std::string("not a movie\0of ours", 19)) << "the file stays byte for byte";
+    EXPECT_EQ(std::memcmp(&before, CurrentDisk->Setting()->Rec(), sizeof before), 0) << "the settings as before";
+    EXPECT_EQ(CurrentDisk->Slides(0)->Name(), u"Holiday");
+    EXPECT_EQ(window.btnStart->Tag(), 0);
+    EXPECT_TRUE(window.grbSetting->Visible());
 }
 
 } // namespace
