@@ -29,8 +29,11 @@ constexpr int kMakerWidth = 530;
 constexpr int kMakerHeight = 331;
 constexpr POINT kOpenFolderBox{36, 242};
 constexpr POINT kStartButton{442, 262};
-// The OK button of a message box of one button.
+// The OK button of a message box of one button, and the Yes of a Yes/No box.
 constexpr POINT kOkOfOk{200, 145};
+constexpr POINT kYesOfYesNo{159, 145};
+constexpr int kMessageBoxWidth = 399;
+constexpr int kMessageBoxHeight = 216;
 
 constexpr UINT fourcc(const char (&code)[5])
 {
@@ -102,10 +105,10 @@ protected:
         ProgramRun::click(maker, kOpenFolderBox.x, kOpenFolderBox.y);
         return maker;
     }
-    // Whether the window has gone within half a minute.
-    static bool waitUntilGone(const std::string& window)
+    // Whether the window has gone within `timeout_s` seconds (half a minute unless said).
+    static bool waitUntilGone(const std::string& window, int timeout_s = 30)
     {
-        return shell("timeout 30 sh -c 'while xdotool getwindowgeometry " + window +
+        return shell("timeout " + std::to_string(timeout_s) + " sh -c 'while xdotool getwindowgeometry " + window +
                      " >/dev/null 2>&1 && xdotool search --onlyvisible . 2>/dev/null | grep -qx " + window +
                      "; do sleep 0.1; done; echo gone'") == "gone";
     }
@@ -124,7 +127,7 @@ TEST_F(OutputRuns, StartMakesTheMovieAndSaysSo)
     ASSERT_TRUE(waitForLog("Now to CreateDvdImage")) << "the run starts";
     testkit::GrabScreen("output-running.png");
 
-    const std::string box = run.waitForWindowSized(399, 216);
+    const std::string box = run.waitForWindowSized(kMessageBoxWidth, kMessageBoxHeight);
     ASSERT_FALSE(box.empty()) << "the run's outcome is told";
     testkit::GrabScreen("output-done.png");
     EXPECT_NE(log().find("Exit CreateDvdImage [Success]"), std::string::npos);
@@ -162,10 +165,34 @@ TEST_F(OutputRuns, ACancelledRunLeavesNoMovieAndNoSuccess)
     ProgramRun::click(maker, kStartButton.x, kStartButton.y);
     EXPECT_TRUE(waitUntilGone(maker)) << "cancel closes the window";
     EXPECT_TRUE(waitForLog("Exit CreateDvdImage [Canceled]"));
-    EXPECT_EQ(run.waitForWindowSized(399, 216, 2), "") << "no message after a cancel";
+    EXPECT_EQ(run.waitForWindowSized(kMessageBoxWidth, kMessageBoxHeight, 2), "") << "no message after a cancel";
     run.terminate();
     EXPECT_TRUE(run.waitForExit().has_value());
     EXPECT_FALSE(fs::exists(movie())) << "nothing under the movie's name";
+}
+
+// A folder where the movie should go makes the engine's job fail after the user agreed to replace "the file": the
+// window says so, with the engine's reason, stays open, and never tells success.
+TEST_F(OutputRuns, AFailedRunIsToldAndNeverCalledASuccess)
+{
+    const fs::path project = saveProject(0);
+    fs::create_directories(movie());
+    ProgramRun run(m_bin, u"\"" + ToUtf16(project.string()) + u"\" /P:01");
+    const std::string maker = openMaker(run, "output-fail-window.png");
+    ASSERT_FALSE(maker.empty());
+    ProgramRun::click(maker, kStartButton.x, kStartButton.y);
+    const std::string question = run.waitForWindowSized(kMessageBoxWidth, kMessageBoxHeight);
+    ASSERT_FALSE(question.empty()) << "the replace question";
+    ProgramRun::click(question, kYesOfYesNo.x, kYesOfYesNo.y);
+    ASSERT_TRUE(waitForLog("Exit CreateDvdImage [Error]"));
+    const std::string failure = run.waitForWindowSized(kMessageBoxWidth, kMessageBoxHeight);
+    ASSERT_FALSE(failure.empty()) << "the failure is told";
+    testkit::GrabScreen("output-failed.png");
+    ProgramRun::click(failure, kOkOfOk.x, kOkOfOk.y);
+    EXPECT_EQ(run.waitForWindowSized(kMessageBoxWidth, kMessageBoxHeight, 2), "") << "one message, no success after it";
+    EXPECT_FALSE(waitUntilGone(maker, 2)) << "the window stays after a failure";
+    EXPECT_TRUE(fs::is_directory(movie())) << "what was there is there";
+    run.kill();
 }
 
 } // namespace
