@@ -158,6 +158,8 @@ void TFrmOutputOption::LoadSettings(int outputType)
 {
     FOutputType = outputType;
     TabSheet3->SetTabVisible(false);
+    // The form keeps its one page active; a page without its tab is shown only as the active page.
+    pgc->SetActivePage(TabSheet3);
     if (outputType >= 0 && outputType < kOutputTypeiPod) {
         pgc->SetActivePageIndex(0);
         return;
