@@ -1,5 +1,6 @@
 #include <gui/app/output/OutputOption.h>
 
+#include <gui/app/base/WriteLog.h>
 #include <gui/app/dialogs/CommParent.h>
 #include <gui/app/dialogs/GenerateMsgbox.h>
 #include <gui/app/model/ProjectModel.h>
@@ -257,6 +258,11 @@ void TFrmOutputOption::btnOkClick(TObject*)
         StoreChosen(audio.FourCC, profile.GetAudioCodec(cmbAEncoder->ItemIndex()));
         StoreChosen(audio.Fidelity, profile.GetSampleRate(cmbSamplerate->ItemIndex()));
         StoreChosen(audio.Quality, profile.GetQuality(cmbAQuality->ItemIndex()));
+        // The rows stay as the players list them; the encoders here make the nearest codec instead.
+        if (int64_t(video.FourCC) == FourCCValue("WMV3"))
+            WriteLog(2, "Output options: there is no WMV3 encoder here, the movie's video is encoded as WMV2");
+        if (int64_t(audio.FourCC) == FourCCValue("AMRN"))
+            WriteLog(2, "Output options: there is no AMR encoder here, the movie's sound is encoded as AAC");
     }
     SetModalResult(mrOk);
 }

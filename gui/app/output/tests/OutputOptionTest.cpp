@@ -5,6 +5,7 @@
 #include <gui/app/output/DeviceProfiles.h>
 #include <gui/widgets/TRzCustomComboBox.h>
 #include <gui/widgets/TRzSpinEdit.h>
+#include <outside/kxlog/KxLog.h>
 #include <platform/testing/TempFolder.h>
 #include <platform/vcl/TStrings.h>
 
@@ -231,6 +232,45 @@ TEST_F(OutputOptionTest, AnExistingProfileServesWhateverItsDevice)
     DeviceProfile = CreateDeviceProfile(kOutputTypeZune);
     TFrmOutputOption& dialog = open(kOutputTypeiPod);
     EXPECT_EQ(selected(dialog.cmbVEncoder), u"Windows Media Video V9");
+}
+
+TEST_F(OutputOptionTest, RowsMadeWithAnotherCodecSaySoInTheLog)
+{
+    struct Case {
+        const char* name;
+        int outputType;
+        const char16_t* video;
+        const char16_t* audio;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Windows Media Video V9",
+         kOutputTypeZune,
+         u"Windows Media Video V9",
+         u"Windows Media Audio",
+         {" Warn:\tOutput options: there is no WMV3 encoder here, the movie's video is encoded as WMV2"}},
+        {"AMR",
+         kOutputType3GP,
+         u"XviD",
+         u"AMR(Adaptive Multi-Rate Narrowband Codec )",
+         {" Warn:\tOutput options: there is no AMR encoder here, the movie's sound is encoded as AAC"}},
+        {"codecs made as asked", kOutputTypeZune, u"Windows Media Video V8", u"Windows Media Audio", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setVideo(6, "WMV2", 320, 240);
+        DeviceProfile.reset();
+        TFrmOutputOption& dialog = open(c.outputType);
+        choose(dialog.cmbVEncoder, c.video);
+        choose(dialog.cmbAEncoder, c.audio);
+        std::vector<std::string> lines;
+        const KxLogSink previous = SetKxLogSink([&](std::string_view line) { lines.emplace_back(line); });
+        dialog.btnOkClick(nullptr);
+        SetKxLogSink(previous);
+        EXPECT_EQ(lines, c.lines);
+        m_dialog->Free();
+        m_dialog = nullptr;
+    }
 }
 
 } // namespace
