@@ -26,9 +26,11 @@
 #include <platform/vcl/TStrings.h>
 #include <platform/vcl/TTimer.h>
 #include <platform/win32/Desktop.h>
+#include <platform/win32/Errors.h>
 #include <platform/win32/Files.h>
 #include <platform/win32/Folders.h>
 #include <platform/win32/Format.h>
+#include <platform/win32/Processes.h>
 #include <platform/win32/Text.h>
 #include <platform/win32/Time.h>
 #include <resources/ResourcePaths.h>
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 TFrmMaker* FrmMaker = nullptr;
 
@@ -140,13 +143,15 @@ bool climbsUp(const String& path)
     return false;
 }
 
-// Whether a new file can be made in `folder`: a file is made and removed again.
+// Whether a new file can be made in `folder`: a file of a name of this process's is made and removed again. It is
+// made only where nothing is, so that no file of the user's is touched.
 bool folderTakesFiles(const String& folder)
 {
-    const String probe = IncludeTrailingPathDelimiter(folder) + u".tovari-write-check";
-    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const String probe =
+        IncludeTrailingPathDelimiter(folder) + u".tovari-write-check-" + ToUtf16(std::to_string(GetCurrentProcessId()));
+    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return false;
+        return GetLastError() == ERROR_FILE_EXISTS;
     CloseHandle(file);
     DeleteFileW(probe.c_str());
     return true;
