@@ -399,3 +399,39 @@ TEST_F(MakerTest, NoToTheReplaceQuestionKeepsTheFileAndTheProject)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MakerTest, TheFileButtonTakesAChosenMovieFile)
+{
+    struct Case {
+        const char* name;
+        std::u16string chosen;
+        std::u16string shown; // empty: the path stays
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"a file of another extension", u"/films/Trip.mov", u"/films/Trip.MP4", 0},
+        {"a file without one", u"/films/Trip", u"/films/Trip.MP4", 0},
+        {"a forbidden character", u"/films/Trip & more.mp4", u"", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.clear();
+        testkit::ScriptedDesktop desktop;
+        desktop.answerFile({c.chosen});
+        TFrmMaker& window = open();
+        const std::u16string before = window.BtnEdtOutPath->Text();
+        window.BtnEdtOutPathButtonClick(nullptr);
+        ASSERT_EQ(desktop.fileRequests().size(), 1u);
+        EXPECT_TRUE(desktop.fileRequests()[0].save);
+        EXPECT_EQ(desktop.fileRequests()[0].title, u"Save file");
+        EXPECT_EQ(desktop.fileRequests()[0].folder, m_folder.path() + u"/out/");
+        EXPECT_EQ(window.BtnEdtOutPath->Text(), c.shown.empty() ? before : c.shown);
+        EXPECT_EQ(m_messages.size(), c.messages);
+        m_window->Free();
+        m_window = nullptr;
+    }
+}
+
+} // namespace
