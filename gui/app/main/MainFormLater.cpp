@@ -1,10 +1,6 @@
 // Operations of the main window that are filled in when the storyboard, the preview and the output arrive.
 #include <gui/app/main/MainForm.h>
 
-void TfrmMain::BtnBurnClick(TObject*) {}
-
-void TfrmMain::miOptionClick(TObject*) {}
-
 void TfrmMain::PostToPlayBar(UINT) {}
 
 void TfrmMain::HidePlayBar() {}

@@ -135,7 +135,7 @@ const TFormRow kRows[] = {
     {&F::ImgIPOD,        u"ImgIPOD",             u"TImage",          u"pnlPreviewWnd",   {0, 0, 302, 260},      alClient,       nullptr,
      {{u"Center", true}, {u"Proportional", true}}},
     {&F::BtnBurn,        u"BtnBurn",             u"TRzBmpButton",    u"Tb_IPOD",         {703, 256, 40, 40},    kRightBottom,   nullptr,
-     {kNoFocus, {u"Hint", u"Output"}}, {{u"OnClick", u"BtnBurnClick"}}},
+     {kNoFocus, {u"Hint", u"Output"}, {u"Tag", 4}}, {{u"OnClick", u"BtnBurnClick"}}},
 
     // The motion panel.
     {&F::pnlMotionEffect, u"pnlMotionEffect",    u"TRzPanel",        u"pnlThumbnail",    {702, 0, 78, 310},     alRight,        u"",           {kNoBorder}},

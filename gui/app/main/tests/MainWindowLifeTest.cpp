@@ -134,7 +134,11 @@ TEST_F(MainWindowLife, TheCommandLineOutputOpensAfterTheShowingAndWritesNoWorkin
     // unchanged.
     EXPECT_EQ(m_window->btnFile->Caption(), u"  " + text(kTextMainFileButton));
     ChangeMarker = 7;
+    // The new project has nothing to make: the output command asks for media, and No ends it.
+    answer({IDNO});
     testkit::Pump();
+    ASSERT_EQ(questions().size(), 1u);
+    EXPECT_EQ(questions()[0].text, u"The project is empty, would you like to add media file? ");
     EXPECT_EQ(ChangeMarker, -1);
     EXPECT_FALSE(exists(workingFile()));
 }

@@ -1,0 +1,47 @@
+// The main window's output command: which sender runs it, the questions it asks before the output window, and the
+// output window it opens.
+#include "MainWindowFixture.h"
+
+#include <gui/app/dialogs/tests/DialogTesting.h>
+#include <gui/app/output/Maker.h>
+#include <gui/widgets/TRzBmpButton.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainFormOutput : public MainWindowFixture {};
+
+TEST_F(MainFormOutput, OnlyTheOutputButtonRunsTheCommand)
+{
+    m_window = New<TLifeMain>(nullptr);
+    EXPECT_EQ(m_window->BtnBurn->Tag(), 4);
+    m_window->BtnBurnClick(m_window->btnFile);
+    m_window->BtnBurnClick(nullptr);
+    EXPECT_TRUE(questions().empty()) << "another sender runs nothing";
+
+    answer({IDNO});
+    m_window->BtnBurnClick(m_window->BtnBurn);
+    ASSERT_EQ(questions().size(), 1u);
+    EXPECT_EQ(questions()[0].text, u"The project is empty, would you like to add media file? ");
+    EXPECT_EQ(questions()[0].kind, kMsgboxYesNo);
+}
+
+TEST_F(MainFormOutput, AnUnsavedProjectIsOfferedASaveThenTheOutputWindowOpens)
+{
+    m_window = New<TLifeMain>(nullptr);
+    m_window->Show();
+    testkit::Pump();
+    ASSERT_TRUE(CurrentDisk && CurrentDisk->SlideCount() > 0);
+    CurrentDisk->Slides(0)->Mpeg()->AddMedia(kMediaColor)->SetLength(10000000);
+    ProjectFileName.clear();
+    answer({IDNO});
+    dialog_testing::WhileShown closing([] { return FrmMaker; }, [] { FrmMaker->CancelAndClose(nullptr); });
+    m_window->BtnBurnClick(m_window->BtnBurn);
+    ASSERT_EQ(questions().size(), 1u);
+    EXPECT_EQ(questions()[0].text, u"Do you want to save the project?");
+    EXPECT_TRUE(closing.ran()) << "the output window opened after No";
+    EXPECT_EQ(FrmMaker, nullptr) << "and was freed when it closed";
+}
+
+} // namespace
