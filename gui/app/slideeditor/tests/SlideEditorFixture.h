@@ -1,8 +1,9 @@
-// What the slide editor's tests share: an album of a plain picture, a turned picture, a video, a colour item and
-// another picture, with picture files made at test time, in a temporary folder that also serves as the
-// project's working folder.
+// What the slide editor's tests share: a project of two albums, the second of a plain picture, a turned picture, a
+// video, a colour item and another picture, with picture files made at test time, in a temporary folder that also
+// holds the project's working folder.
 #pragma once
 
+#include <gui/app/model/TDisk.h>
 #include <gui/app/model/TMedia.h>
 #include <gui/app/model/TSlide.h>
 #include <gui/components/tests/PictureFixtures.h>
@@ -26,12 +27,18 @@ constexpr int kLast = 4;
 
 struct FixtureAlbum {
     TempFolder folder;
-    std::unique_ptr<TSlide> album = std::make_unique<TSlide>();
+    std::unique_ptr<TDisk> disk = TDisk::CreateIn(folder.path("project"));
+    TSlide* album = nullptr;
 
     FixtureAlbum()
     {
         testkit::EnsureGuiApplication();
         StartGdiplusOnce();
+        TSlide* spring = disk->AddSlide();
+        spring->SetName(u"Spring");
+        album = spring;
+        addPicture("Blossom.png", 200, 150, 0xFFE0A0C0, 0);
+        album = disk->AddSlide();
         album->SetName(u"Summer");
         addPicture("Beach.2008.png", 320, 240, 0xFF3060A0, 0);
         addPicture("Tower.png", 240, 320, 0xFFA06030, 90);
@@ -64,6 +71,7 @@ struct FixtureAlbum {
     }
 
     std::u16string workingFolder() const { return folder.path("") + u"/"; }
+    static constexpr int kAlbum = 1;
 };
 
 // The lines the engine's log receives while it lives.
