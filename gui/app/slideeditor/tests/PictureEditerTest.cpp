@@ -4,8 +4,11 @@
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
 #include <gui/widgets/TRzCustomComboBox.h>
+#include <gui/widgets/TRzCustomPanel.h>
 #include <gui/widgets/TRzLabel.h>
 #include <gui/widgets/TRzMemo.h>
+#include <gui/widgets/TRzPageControl.h>
+#include <gui/widgets/TRzSpinEdit.h>
 #include <gui/widgets/TRzTabSheet.h>
 #include <gui/widgets/TRzToolButton.h>
 #include <gui/widgets/TRzTrackBar.h>
@@ -284,6 +287,89 @@ TEST_F(SlideEditor, ApplyLanguageSetsEightyOneTexts)
     EXPECT_EQ(editor->miAddSlidenameAll->Caption(), LanguageCaption(737, u"?"));
     EXPECT_EQ(editor->btnRestore->Hint(), LanguageCaption(725, u"?"));
     EXPECT_EQ(editor->tsClips->Caption(), LanguageCaption(651, u"?"));
+}
+
+TEST_F(SlideEditor, CropModeTakesTheProjectsAspectAndOkAppliesIt)
+{
+    CurrentDisk->Setting()->SetDefaultAspect(3);
+    open(kPlain);
+    editor->cboRatio->SetItemIndex(2);
+    editor->btnPicEditClick(editor->lblPageCrop);
+    EXPECT_EQ(editor->pcText->ActivePage(), editor->tsCut);
+    for (TControl* control :
+         std::initializer_list<TControl*>{editor->RzPanel9, editor->BtnPrevious, editor->btnNext, editor->tkZoom})
+        EXPECT_FALSE(control->Enabled()) << ToUtf8(control->Name());
+    float margins[4] = {};
+    Layerwell()->PEGetCutPostion(editor->Editor(), margins);
+    const double width = 320 - margins[0] - margins[2];
+    const double height = 240 - margins[1] - margins[3];
+    EXPECT_NEAR(width / height, 16.0 / 9.0, 0.02);
+
+    editor->btnCutOkClick(nullptr);
+    EXPECT_EQ(editor->pcText->ActivePage(), editor->tsHomePage);
+    EXPECT_TRUE(editor->btnSave->Enabled());
+    EXPECT_TRUE(editor->btnNext->Enabled());
+    EXPECT_FALSE(editor->BtnPrevious->Enabled()) << "the first item";
+    EXPECT_TRUE(editor->tkZoom->Enabled());
+    editor->btnSaveClick(nullptr);
+    const RectRec* cut = item(kPlain).PictureParameter()->Cut();
+    EXPECT_NEAR(double(cut->m_Width) * 320 / (double(cut->m_Height) * 240), 16.0 / 9.0, 0.02);
+}
+
+TEST_F(SlideEditor, CropEditsTheUserTypesInKeepTheirValueWhileTheEditorReports)
+{
+    open(kPlain);
+    editor->btnPicEditClick(editor->lblPageCrop);
+    editor->edtLeft->SetValue(40);
+    float margins[4] = {};
+    Layerwell()->PEGetCutPostion(editor->Editor(), margins);
+    EXPECT_FLOAT_EQ(margins[0], 40.0f) << "the typed margin reaches the editor";
+    EXPECT_EQ(editor->lblCutsize->Caption(), u"280 x 240");
+    // The editor reports a change of its own while the user types in the left edit: that edit keeps its text.
+    Layerwell()->PESetCutPos(editor->Editor(), 1, 50);
+    EXPECT_EQ(editor->edtLeft->IntValue(), 40);
+    EXPECT_EQ(editor->lblCutsize->Caption(), u"270 x 240");
+
+    // A drag: the edits follow the editor and send nothing back.
+    SendMessageW(editor->Handle(), WM_PIXEDIT_MOUSEDOWN, 0, 0);
+    Layerwell()->PESetCutPos(editor->Editor(), 2, 30);
+    SendMessageW(editor->Handle(), WM_PIXEDIT_MOUSEUP, 0, 0);
+    EXPECT_EQ(editor->edtTop->IntValue(), 30);
+    EXPECT_EQ(editor->edtLeft->IntValue(), 50) << "a drag ends the typing";
+    EXPECT_EQ(editor->lblCutsize->Caption(), u"270 x 210");
+
+    editor->btnCutCancelClick(nullptr);
+    EXPECT_TRUE(editor->btnSave->Enabled()) << "Cancel enables Save even when nothing changed";
+    EXPECT_EQ(editor->pcText->ActivePage(), editor->tsHomePage);
+}
+
+TEST_F(SlideEditor, RestoreEmptiesTheEffectsAndTheLayers)
+{
+    open(kPlain);
+    editor->btnAddTextClick(nullptr);
+    editor->btnPicEditClick(editor->lblFilter);
+    editor->chkInverst->SetChecked(true);
+    ASSERT_EQ(editor->WorkingFilters().Count(), 1);
+    editor->btnRestoreClick(nullptr);
+    EXPECT_EQ(editor->WorkingFilters().Count(), 0);
+    EXPECT_FALSE(editor->chkInverst->Checked());
+    EXPECT_EQ(Layerwell()->PEGetLayersCount(editor->Editor()), 0);
+    EXPECT_TRUE(editor->btnSave->Enabled());
+    EXPECT_FALSE(editor->mmContent->Enabled());
+}
+
+TEST_F(SlideEditor, ClosingRemovesBlankCaptionsWhateverTheAnswer)
+{
+    open(kPlain);
+    TFrameInfo* info = item(kPlain).FrameInfo();
+    info->AddPictureText()->SetCaption(u"  ");
+    info->AddPictureText()->SetCaption(u"\t");
+    editor->btnSave->SetEnabled(true);
+    answers = {IDCANCEL};
+    bool can_close = true;
+    editor->FormCloseQuery(nullptr, can_close);
+    EXPECT_FALSE(can_close);
+    EXPECT_EQ(info->PictureTextCount(), 0);
 }
 
 } // namespace
