@@ -8,6 +8,8 @@
 #include <gui/app/dialogs/tests/DialogTesting.h>
 #include <gui/app/slideeditor/PictureEditer.h>
 #include <platform/testing/ScopedEnvironment.h>
+#include <platform/vcl/TBitmap.h>
+#include <platform/win32/Modules.h>
 #include <platform/win32/Files.h>
 #include <platform/win32/Window.h>
 
@@ -31,6 +33,8 @@ protected:
     void SetUp() override
     {
         dialog_testing::StartProgramLook();
+        static const int widget_pictures = RegisterEmbeddedBitmaps(GetModuleHandleW(nullptr), u"widgets");
+        ASSERT_GT(widget_pictures, 0);
         std::filesystem::create_directories(std::filesystem::path(ToUtf8(ProjectTempPath)));
         m_previousDisk = std::move(CurrentDisk);
         CurrentDisk = std::move(fixture.disk);
