@@ -10,10 +10,10 @@
 #include <gui/app/slideeditor/SlideEditorRules.h>
 #include <gui/components/GPGraphic.h>
 #include <gui/widgets/TRzBmpButton.h>
-#include <platform/vcl/TBitmap.h>
-#include <platform/win32/Modules.h>
 #include <platform/gdiplus/tests/PictureFixtures.h>
 #include <platform/testing/GuiTestKit.h>
+#include <platform/vcl/TBitmap.h>
+#include <platform/win32/Modules.h>
 #include <platform/win32/Text.h>
 
 #include <benchmark/benchmark.h>

@@ -9,8 +9,8 @@
 #include <gui/app/slideeditor/PictureEditer.h>
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/vcl/TBitmap.h>
-#include <platform/win32/Modules.h>
 #include <platform/win32/Files.h>
+#include <platform/win32/Modules.h>
 #include <platform/win32/Window.h>
 
 #include <filesystem>
