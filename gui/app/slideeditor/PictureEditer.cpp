@@ -191,8 +191,9 @@ void TfrmPictureEditer::FormShow(TObject*)
 
 void TfrmPictureEditer::FormDestroy(TObject*)
 {
+    // A window closed while it records keeps nothing: the recorder stops and its file stays as it is.
     if (m_recordingState == kRecording)
-        stopRecording();
+        abandonRecording();
     if (m_media) {
         if (!m_saved && !IsVideo(*m_media) && Exists(m_outputPicture))
             DeleteFileW(m_outputPicture.c_str());

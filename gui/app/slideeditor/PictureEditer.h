@@ -374,6 +374,7 @@ private:
     void setItemMusic(const std::u16string& file, int64_t length);
     void startRecording();
     void stopRecording();
+    void abandonRecording();
     std::u16string hintFontName() const;
     void sendToMain(UINT message, WPARAM wParam, LPARAM lParam);
 

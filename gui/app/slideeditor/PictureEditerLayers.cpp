@@ -115,9 +115,14 @@ void TfrmPictureEditer::TextControlsFromRecord(const PictureTextRec& record)
     m_updating = true;
     const WCHAR* end = std::find(std::begin(record.m_Caption), std::end(record.m_Caption), u'\0');
     mmContent->SetText(std::u16string(std::begin(record.m_Caption), end));
-    if (record.m_Font.m_Name[0] != 0)
-        cmbFontName->SetItemIndex(cmbFontName->Items()->IndexOf(record.m_Font.m_Name));
-    else
+    if (record.m_Font.m_Name[0] != 0) {
+        // A face the editor does not list is still the layer's: the field shows it as it is.
+        const int listed = cmbFontName->Items()->IndexOf(record.m_Font.m_Name);
+        if (listed >= 0)
+            cmbFontName->SetItemIndex(listed);
+        else
+            cmbFontName->SetText(record.m_Font.m_Name);
+    } else
         cmbFontName->SetItemIndex(cmbFontName->Items()->Count() > 0 ? 0 : -1);
     ceFontColor->SetSelectedColor(TColor(record.m_Font.m_Color & 0xFFFFFF));
     EdtFontSize->SetValue(std::nearbyint(record.m_Font.m_Size));

@@ -53,9 +53,9 @@ const TFormRow kRows[] = {
     // The tool strip.
     {&F::RzPanel9,          u"RzPanel9",                u"TRzPanel",       u"pnlImageWnd",   {0, 0, 845, 30},        alTop,       u"",  {kNoBorder}},
     {&F::btnSave,           u"btnSave",                 u"TRzToolButton",  u"RzPanel9",      {4, 2, 80, 26},         {},          u"Save",
-     {{u"ToolStyle", tsDropDown}}, {{u"OnClick", u"btnSaveClick"}}},
+     {{u"ToolStyle", tsDropDown}, {u"ShowCaption", true}}, {{u"OnClick", u"btnSaveClick"}}},
     {&F::btnRestore,        u"btnRestore",              u"TRzToolButton",  u"RzPanel9",      {90, 2, 80, 26},        {},          u"Restore",
-     {{u"Hint", u"Restore"}}, {{u"OnClick", u"btnRestoreClick"}}},
+     {{u"Hint", u"Restore"}, {u"ShowCaption", true}}, {{u"OnClick", u"btnRestoreClick"}}},
 
     // The right-hand column.
     {&F::pnlText,           u"pnlText",                 u"TRzPanel",       u"pnlImageWnd",   {609, 30, 236, 548},    alRight,     u"",  {kNoBorder}},
@@ -91,7 +91,7 @@ const TFormRow kRows[] = {
     {&F::lblText,           u"lblText",                 u"TRzLabel",       u"RzPanel21",     {8, 8, 100, 14},        {},          u"Text",          {kTransparent}},
     {&F::mmContent,         u"mmContent",               u"TRzMemo",        u"RzPanel21",     {8, 24, 220, 80},       {},          nullptr,          {{u"WordWrap", true}}},
     {&F::lblFontName,       u"lblFontName",             u"TRzLabel",       u"RzPanel21",     {8, 114, 50, 14},       {},          u"Family",        {kTransparent}},
-    {&F::cmbFontName,       u"cmbFontName",             u"TRzComboBox",    u"RzPanel21",     {64, 110, 164, 21},     {},          nullptr,          {kList}},
+    {&F::cmbFontName,       u"cmbFontName",             u"TRzComboBox",    u"RzPanel21",     {64, 110, 164, 21},     {},          nullptr,          {}},
     {&F::lblFontSize,       u"lblFontSize",             u"TRzLabel",       u"RzPanel21",     {8, 142, 50, 14},       {},          u"Size",          {kTransparent}},
     {&F::EdtFontSize,       u"EdtFontSize",             u"TRzSpinEdit",    u"RzPanel21",     {64, 138, 60, 21},      {},          nullptr,
      {{u"IntegersOnly", true}, {u"Min", 0}, {u"Max", 100}, {u"Value", 30}}},

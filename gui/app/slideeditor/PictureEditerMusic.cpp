@@ -226,6 +226,13 @@ void TfrmPictureEditer::stopRecording()
     tmRecord->SetEnabled(false);
 }
 
+void TfrmPictureEditer::abandonRecording()
+{
+    SoundCaptureStop();
+    tmRecord->SetEnabled(false);
+    m_recordingState = kIdle;
+}
+
 void TfrmPictureEditer::tmRecordTimer(TObject*)
 {
     lbRecordTime->SetCaption(FormatDuration(RecordedLength()));

@@ -23,7 +23,8 @@ const TClassTable& SlideEditorClasses()
     static const TEventTable combo_events(WinControlFormEvents(), {EventField(u"OnChange", &TRzComboBox::OnChange)});
     static const TEventTable edit_events(WinControlFormEvents(), {EventField(u"OnChange", &TRzColorEdit::OnChange)});
     static const TPropertyTable tool_properties(ControlFormProperties(),
-                                                {FormProperty(u"ToolStyle", &TRzToolButton::SetToolStyle)});
+                                                {FormProperty(u"ToolStyle", &TRzToolButton::SetToolStyle),
+                                                 FormProperty(u"ShowCaption", &TRzToolButton::SetShowCaption)});
     static const TClassTable table(
         &ComponentClasses(),
         {ComponentClass<TRzTrackBar>(u"TRzTrackBar", &track_properties, &track_events),

@@ -9,9 +9,11 @@
 #include <platform/vcl/Dialogs.h>
 #include <platform/win32/Path.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -132,10 +134,13 @@ TEST_F(SlideEditorMusic, ARecordedVoiceBecomesTheItemsMusic)
     EXPECT_FALSE(editor->tkZoom->Enabled());
     EXPECT_TRUE(editor->pnlRecord->Visible());
     EXPECT_EQ(editor->btnRecordMusic->Caption(), u"Stop");
-    // The source ends after two seconds of sound; the recorder reads it as fast as it can.
-    for (int i = 0; i < 2000 && editor->RecordedLength() < 2 * kSecond; ++i) {
+    // The source ends after two seconds of sound, which the recorder's thread reads as fast as it can; the wait
+    // is bounded only so that a recorder that never starts fails the test instead of hanging it.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (editor->RecordedLength() < 2 * kSecond - kSecond / 100 && std::chrono::steady_clock::now() < give_up) {
         editor->tmRecordTimer(nullptr);
         testkit::Pump();
+        std::this_thread::yield();
     }
     ASSERT_GE(editor->RecordedLength(), 2 * kSecond - kSecond / 100);
     editor->tmRecordTimer(nullptr);
