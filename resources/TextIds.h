@@ -213,6 +213,7 @@ inline constexpr int kTextTrimOk = 452;
 inline constexpr int kTextTrimCancel = 453;
 inline constexpr int kTextTrimSoundFile = 454;
 inline constexpr int kTextTrimLength = 455;
+inline constexpr int kTextTrimNoFile = 456;
 inline constexpr int kTextTrimFadeOut = 457;
 inline constexpr int kTextTrimFadeIn = 458;
 

@@ -204,6 +204,12 @@ void TPlayLine::SetSkinPicture(SkinPicture& slot, TPicture* value)
 {
     slot.picture.Assign(value);
     ConvertPicture(slot);
+    // A skin applied to a form whose windows exist comes after CreateWnd laid the bar out: the parts take their
+    // sizes from the pictures now, as after a resize.
+    if (m_windowCreated) {
+        Layout();
+        Redraw();
+    }
 }
 
 void TPlayLine::ConvertPicture(SkinPicture& slot)

@@ -2,8 +2,11 @@
 
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
+#include <gui/widgets/TRzColorEdit.h>
 #include <gui/widgets/TRzCustomButtonEdit.h>
+#include <gui/widgets/TRzCustomComboBox.h>
 #include <gui/widgets/TRzCustomEdit.h>
+#include <gui/widgets/TRzCustomGroupBox.h>
 #include <gui/widgets/TRzCustomPanel.h>
 #include <gui/widgets/TRzCustomProgressBar.h>
 #include <gui/widgets/TRzLabel.h>
@@ -12,6 +15,7 @@
 #include <gui/widgets/TRzRichEdit.h>
 #include <gui/widgets/TRzSpinEdit.h>
 #include <gui/widgets/TRzTabSheet.h>
+#include <gui/widgets/TRzTrackBar.h>
 #include <platform/vcl/VclClasses.h>
 
 namespace {
@@ -57,7 +61,8 @@ const TClassTable& WidgetClasses()
          FormProperty(u"ReadOnly", &TRzCustomButtonEdit::SetReadOnly),
          FormProperty(u"ButtonKind", &TRzCustomButtonEdit::SetButtonKind)});
     static const TEventTable button_edit_events(WinControlFormEvents(),
-                                                {EventField(u"OnButtonClick", &TRzCustomButtonEdit::OnButtonClick)});
+                                                {EventField(u"OnButtonClick", &TRzCustomButtonEdit::OnButtonClick),
+                                                 EventField(u"OnChange", &TCustomEdit::OnChange)});
     static const TPropertyTable rich_edit_properties(ControlFormProperties(),
                                                      {FormProperty(u"BorderStyle", &TRzRichEdit::SetBorderStyle),
                                                       FormProperty(u"FrameVisible", &TRzRichEdit::SetFrameVisible)});
@@ -71,19 +76,38 @@ const TClassTable& WidgetClasses()
                                                      FormProperty(u"BarStyle", &TRzProgressBar::SetBarStyle),
                                                      FormProperty(u"BorderOuter", &TRzProgressBar::SetBorderOuter),
                                                      FormProperty(u"ShowPercent", &TRzProgressBar::SetShowPercent)});
+    // The editors' value controls report each change of their value; a spin edit's arrows report their press.
+    static const TEventTable edit_change_events(WinControlFormEvents(),
+                                                {EventField(u"OnChange", &TCustomEdit::OnChange)});
+    static const TEventTable spin_events(
+        WinControlFormEvents(),
+        {EventField(u"OnChange", &TCustomEdit::OnChange), EventField(u"OnButtonClick", &TRzSpinEdit::OnButtonClick)});
+    static const TPropertyTable track_properties(ControlFormProperties(),
+                                                 {FormProperty(u"Min", &TRzTrackBar::SetMin),
+                                                  FormProperty(u"Max", &TRzTrackBar::SetMax),
+                                                  FormProperty(u"Position", &TRzTrackBar::SetPosition)});
+    static const TEventTable track_events(WinControlFormEvents(), {EventField(u"OnChange", &TRzTrackBar::OnChange)});
+    static const TEventTable combo_events(WinControlFormEvents(),
+                                          {EventField(u"OnChange", &TCustomComboBox::OnChange)});
+    static const TEventTable page_events(WinControlFormEvents(),
+                                         {EventField(u"OnChange", &TRzCustomTabControl::OnChange)});
     static const TClassTable table(
         &VclClasses(),
         {ComponentClass<TRzPanel>(u"TRzPanel", &panel_properties, WinControlFormEvents()),
          ComponentClass<TRzBmpButton>(u"TRzBmpButton", &button_properties, WinControlFormEvents()),
          ComponentClass<TRzLabel>(u"TRzLabel", &label_properties, ControlFormEvents()),
          ComponentClass<TRzCheckBox>(u"TRzCheckBox", ControlFormProperties(), WinControlFormEvents()),
-         ComponentClass<TRzSpinEdit>(u"TRzSpinEdit", &spin_properties, WinControlFormEvents()),
-         ComponentClass<TRzPageControl>(u"TRzPageControl", &page_properties, WinControlFormEvents()),
+         ComponentClass<TRzSpinEdit>(u"TRzSpinEdit", &spin_properties, &spin_events),
+         ComponentClass<TRzPageControl>(u"TRzPageControl", &page_properties, &page_events),
          ComponentClass<TRzTabSheet>(u"TRzTabSheet", &sheet_properties, WinControlFormEvents(), PlaceTabSheet),
          ComponentClass<TRzEdit>(u"TRzEdit", ControlFormProperties(), WinControlFormEvents()),
          ComponentClass<TRzButtonEdit>(u"TRzButtonEdit", &button_edit_properties, &button_edit_events),
          ComponentClass<TRzRichEdit>(u"TRzRichEdit", &rich_edit_properties, WinControlFormEvents()),
          ComponentClass<TRzMemo>(u"TRzMemo", &memo_properties, WinControlFormEvents()),
-         ComponentClass<TRzProgressBar>(u"TRzProgressBar", &progress_properties, ControlFormEvents())});
+         ComponentClass<TRzProgressBar>(u"TRzProgressBar", &progress_properties, ControlFormEvents()),
+         ComponentClass<TRzTrackBar>(u"TRzTrackBar", &track_properties, &track_events),
+         ComponentClass<TRzGroupBox>(u"TRzGroupBox", ControlFormProperties(), WinControlFormEvents()),
+         ComponentClass<TRzColorEdit>(u"TRzColorEdit", ControlFormProperties(), &edit_change_events),
+         ComponentClass<TRzComboBox>(u"TRzComboBox", ControlFormProperties(), &combo_events)});
     return table;
 }

@@ -688,6 +688,8 @@ void PaintBeforeMapping(HWND hwnd)
         reinterpret_cast<LPARAM>(&shown));
 }
 
+QWidget* ParentWidgetOf(HWND parent);
+
 class WindowWidgetSurface final : public WindowSurface {
 public:
     WindowWidgetSurface(WindowWidget* widget, const RECT& place) : m_widget(widget), m_hwnd(widget->hwnd())
@@ -815,6 +817,20 @@ public:
     {
         if (m_widget)
             m_widget->updateScrollBars();
+    }
+    void placeChanged() override
+    {
+        QWidget* widget = m_widget.data();
+        if (!widget)
+            return;
+        const bool child = (GetWindowLongPtrW(m_hwnd, GWL_STYLE) & WS_CHILD) != 0;
+        QWidget* parent = child ? ParentWidgetOf(GetParent(m_hwnd)) : nullptr;
+        if (widget->parentWidget() == parent && widget->isWindow() == !parent)
+            return;
+        // Qt hides a widget it moves; it shows again as the window is.
+        widget->setParent(parent, parent ? Qt::WindowFlags() : Qt::Window | Qt::FramelessWindowHint);
+        setGeometry(m_geometry);
+        widget->setVisible(m_visible);
     }
     void setIcon(const std::vector<std::vector<uint8_t>>& pictures) override
     {

@@ -551,12 +551,24 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index)
     }
 }
 
+namespace {
+
+// A window's surface follows a new parent or a change between child and top-level window, as the desktop moves
+// the window there. Only the window's own thread may touch its surface; the table's lock is not held.
+void PlaceChanged(const WindowObject& window)
+{
+    if (window.surface && window.queue->threadId() == GetCurrentThreadId())
+        window.surface->placeChanged();
+}
+
+} // namespace
+
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value)
 {
     std::shared_ptr<WindowObject> window = Find(hwnd);
     if (!window)
         return 0;
-    std::lock_guard guard(Table().lock);
+    std::unique_lock guard(Table().lock);
     LONG_PTR previous = 0;
     switch (index) {
     case GWLP_WNDPROC:
@@ -574,10 +586,16 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value)
     case GWLP_ID:
         previous = std::exchange(window->id, value);
         break;
-    case GWL_STYLE:
+    case GWL_STYLE: {
         previous = static_cast<LONG_PTR>(window->style | (window->visible ? WS_VISIBLE : 0));
+        const bool place_changed = ((window->style ^ static_cast<DWORD>(value)) & WS_CHILD) != 0;
         window->style = static_cast<DWORD>(value) & ~WS_VISIBLE;
+        if (place_changed) {
+            guard.unlock();
+            PlaceChanged(*window);
+        }
         break;
+    }
     case GWL_EXSTYLE:
         previous = static_cast<LONG_PTR>(window->ex_style);
         window->ex_style = static_cast<DWORD>(value);
@@ -608,7 +626,7 @@ HWND SetParent(HWND hwnd, HWND parent)
     std::shared_ptr<WindowObject> window = Find(hwnd);
     if (!window)
         return nullptr;
-    std::lock_guard guard(Table().lock);
+    std::unique_lock guard(Table().lock);
     if (parent) {
         // Walking up from the new parent must not meet the window, or the tree would become a loop.
         for (HWND ancestor = parent; ancestor;) {
@@ -624,8 +642,12 @@ HWND SetParent(HWND hwnd, HWND parent)
             ancestor = above->parent;
         }
     }
+    const HWND previous = std::exchange(window->parent, parent);
+    guard.unlock();
+    if (previous != parent)
+        PlaceChanged(*window);
     SetLastError(ERROR_SUCCESS);
-    return std::exchange(window->parent, parent);
+    return previous;
 }
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam)

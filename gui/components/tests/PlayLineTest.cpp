@@ -257,3 +257,36 @@ TEST_F(PlayLineTest, HoverMakesOnePartHot)
 }
 
 } // namespace
+
+namespace {
+
+// A skin applied to a form whose windows already exist gives the bar its pictures after its window is made: the
+// parts must take their sizes from them then, or the bar shows no track and no markers to take hold of.
+TEST(PlayLineSkin, PicturesSetAfterTheWindowIsMadeLayTheBarOut)
+{
+    using namespace playline_testing;
+    testkit::EnsureGuiApplication();
+    THost* host = New<THost>(nullptr);
+    TPlayLine* bar = New<TPlayLine>(host);
+    bar->SetBounds(10, 5, 316, 40);
+    host->HandleNeeded();
+    bar->SetParent(host);
+    bar->HandleNeeded();
+    TPicture picture;
+    SetPicture(&picture, 1, 6, kTrackColor, kTrackColor);
+    bar->SetTrack(&picture);
+    SetPicture(&picture, kMarkerWidth, 14, kStartColor, RGB(0, 0, 0));
+    bar->SetSegmentStart(&picture);
+    SetPicture(&picture, kMarkerWidth, 14, kEndColor, RGB(0, 0, 0));
+    bar->SetSegmentEnd(&picture);
+    EXPECT_EQ(bar->TrackRect().X, 8);
+    EXPECT_EQ(bar->TrackRect().Width, 300);
+    EXPECT_EQ(bar->TrackRect().Height, 6);
+    EXPECT_EQ(bar->SegStartRect().Width, kMarkerWidth);
+    EXPECT_EQ(bar->SegEndRect().X, 308);
+    EXPECT_EQ(bar->SegEndX(), 308);
+    FreeAndNil(host);
+    testkit::Pump();
+}
+
+} // namespace

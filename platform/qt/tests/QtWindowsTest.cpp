@@ -135,6 +135,40 @@ TEST_F(QtWindows, AChildShowsInItsParentsClientAreaWhereverTheFrameEnds)
     EXPECT_NE(shown(30, 30), Rgb(RGB(255, 0, 0)));
 }
 
+// A video window is made on its own, then given to a window of the program as its child (SetParent and the child
+// style, in either order): its widget must move into the new parent's, or it stays a window of its own that the
+// program's window covers.
+TEST_F(QtWindows, AWindowGivenAParentAfterItIsMadeShowsInsideIt)
+{
+    for (const bool style_first : {false, true}) {
+        SCOPED_TRACE(style_first ? "style first" : "parent first");
+        ScriptedWindow top(TopWindow(RECT{0, 0, 120, 80}, u"Qt Adopting Top"), Solid(RGB(0, 0, 255)));
+        ScriptedWindow::Options alone;
+        alone.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+        alone.rect = RECT{0, 0, 0, 0};
+        alone.className = u"Qt Adopted Video";
+        ScriptedWindow video(alone, Solid(RGB(255, 0, 0)));
+        ASSERT_TRUE(WidgetOfWindow(video.hwnd())->isWindow());
+        const auto make_child = [&] {
+            SetWindowLongPtrW(video.hwnd(), GWL_STYLE, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+        };
+        if (style_first)
+            make_child();
+        SetParent(video.hwnd(), top.hwnd());
+        if (!style_first)
+            make_child();
+        SetWindowPos(video.hwnd(), nullptr, 20, 10, 60, 40, SWP_NOZORDER);
+        ShowWindow(video.hwnd(), SW_SHOW);
+        QWidget* widget = WidgetOfWindow(video.hwnd());
+        EXPECT_FALSE(widget->isWindow());
+        EXPECT_EQ(widget->parentWidget(), WidgetOfWindow(top.hwnd()));
+        RedrawWindow(top.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const QImage grab = WidgetOfWindow(top.hwnd())->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(grab.pixel(30, 20), Rgb(RGB(255, 0, 0)));
+        EXPECT_EQ(grab.pixel(5, 5), Rgb(RGB(0, 0, 255)));
+    }
+}
+
 TEST_F(QtWindows, AChildMadeHiddenStaysHiddenWhenItsParentShows)
 {
     ScriptedWindow::Options top_options;
