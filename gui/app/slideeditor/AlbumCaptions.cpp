@@ -1,9 +1,10 @@
 #include <gui/app/slideeditor/AlbumCaptions.h>
 
 #include <gui/app/base/WriteLog.h>
+#include <gui/app/editors/LayerwellImports.h>
 #include <gui/app/model/TMedia.h>
 #include <gui/app/model/TSlide.h>
-#include <gui/app/slideeditor/LayerwellLibrary.h>
+#include <gui/app/slideeditor/PictureEditorMessages.h>
 #include <gui/app/slideeditor/SlideEditorRules.h>
 #include <gui/components/CommUnt.h>
 #include <platform/base/Diagnostics.h>
@@ -39,7 +40,7 @@ struct Job {
 // window hears of the items as they stand in the album while later ones are still being drawn.
 class ParallelRenders {
 public:
-    ParallelRenders(const LayerwellLibrary& layerwell, std::vector<Job> jobs, std::u16string folder)
+    ParallelRenders(const LayerwellImports& layerwell, std::vector<Job> jobs, std::u16string folder)
         : m_layerwell(layerwell), m_jobs(std::move(jobs)), m_folder(std::move(folder)), m_results(m_jobs.size())
     {
         for (auto& result : m_results)
@@ -68,7 +69,7 @@ private:
         }
     }
 
-    const LayerwellLibrary& m_layerwell;
+    const LayerwellImports& m_layerwell;
     std::vector<Job> m_jobs;
     std::u16string m_folder;
     std::vector<std::promise<Rendered>> m_results;
@@ -107,7 +108,7 @@ int Deliver(ParallelRenders& renders, int count, const AlbumCaptionHost& host)
 }
 
 // Draws the prepared items, hands them to the window, then names the missing source that ended the command early.
-int Finish(const LayerwellLibrary& layerwell, std::vector<Job> jobs, const std::u16string& working_folder, int count,
+int Finish(const LayerwellImports& layerwell, std::vector<Job> jobs, const std::u16string& working_folder, int count,
            const std::u16string& missing, const AlbumCaptionHost& host)
 {
     int made = 0;
@@ -157,7 +158,7 @@ Eligibility CheckItem(TMedia& item, int kind)
 
 } // namespace
 
-bool RenderMediaPicture(const LayerwellLibrary& layerwell, TMedia& item, const std::u16string& working_folder,
+bool RenderMediaPicture(const LayerwellImports& layerwell, TMedia& item, const std::u16string& working_folder,
                         std::u16string& path, std::u16string& failure)
 {
     path.clear();
@@ -203,7 +204,7 @@ bool RenderMediaPicture(const LayerwellLibrary& layerwell, TMedia& item, const s
     return false;
 }
 
-int AddCaptionForAll(const LayerwellLibrary& layerwell, TSlide& album, int current, int kind,
+int AddCaptionForAll(const LayerwellImports& layerwell, TSlide& album, int current, int kind,
                      const PictureTextRec* model, const std::u16string& working_folder, const AlbumCaptionHost& host)
 {
     if (!model) {
@@ -238,7 +239,7 @@ int AddCaptionForAll(const LayerwellLibrary& layerwell, TSlide& album, int curre
     return Finish(layerwell, std::move(jobs), working_folder, count, missing, host);
 }
 
-int DeleteCaptionForAll(const LayerwellLibrary& layerwell, TSlide& album, int current, int kind,
+int DeleteCaptionForAll(const LayerwellImports& layerwell, TSlide& album, int current, int kind,
                         const std::u16string& working_folder, const AlbumCaptionHost& host)
 {
     const int count = album.MediaCount();

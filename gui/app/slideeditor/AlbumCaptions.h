@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-struct LayerwellLibrary;
+struct LayerwellImports;
 class TMedia;
 class TSlide;
 
@@ -17,7 +17,7 @@ class TSlide;
 // clip art, frame, mask, crop and effects. True with `path` naming a file that exists; false, with `path` empty
 // and `failure` saying what went wrong for which file, when no picture was made (a video, a rotation or a render
 // that failed, a picture with nothing to apply). Any thread; reads the item only.
-bool RenderMediaPicture(const LayerwellLibrary& layerwell, TMedia& item, const std::u16string& working_folder,
+bool RenderMediaPicture(const LayerwellImports& layerwell, TMedia& item, const std::u16string& working_folder,
                         std::u16string& path, std::u16string& failure);
 
 // What an album-wide command reports to its window.
@@ -34,9 +34,9 @@ struct AlbumCaptionHost {
 // pictures) a caption of `kind` copied from `model`, shifted by the item's crop origin, with the item's own text;
 // an item that already has one has it replaced. Each item's picture is made again. Without a model caption
 // nothing changes and the log says so. Returns the number of pictures made.
-int AddCaptionForAll(const LayerwellLibrary& layerwell, TSlide& album, int current, int kind,
+int AddCaptionForAll(const LayerwellImports& layerwell, TSlide& album, int current, int kind,
                      const PictureTextRec* model, const std::u16string& working_folder, const AlbumCaptionHost& host);
 // Removes the first caption of `kind` from every item of `album` but `current` that has frame information
 // (videos left out) and makes each such item's picture again. Returns the number of pictures made.
-int DeleteCaptionForAll(const LayerwellLibrary& layerwell, TSlide& album, int current, int kind,
+int DeleteCaptionForAll(const LayerwellImports& layerwell, TSlide& album, int current, int kind,
                         const std::u16string& working_folder, const AlbumCaptionHost& host);

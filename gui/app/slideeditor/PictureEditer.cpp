@@ -2,6 +2,7 @@
 // notifications and the home page.
 #include <gui/app/slideeditor/PictureEditer.h>
 
+#include <gui/app/dialogs/GenerateMsgbox.h>
 #include <gui/app/model/TDisk.h>
 #include <gui/app/model/TMedia.h>
 #include <gui/app/model/TSlide.h>
@@ -22,6 +23,7 @@
 #include <gui/widgets/TRzToolButton.h>
 #include <gui/widgets/TRzTrackBar.h>
 #include <gui/widgets/TRzURLLabel.h>
+#include <outside/tarnix/Tarnix.h>
 #include <platform/base/Diagnostics.h>
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TApplication.h>
@@ -43,8 +45,9 @@ TfrmPictureEditer* frmPictureEditer = nullptr;
 
 namespace {
 
-// The text of the window's caption.
+// The texts of the window's caption and of a missing source.
 constexpr int kTextCaption = 695;
+constexpr int kTextSourceMissing = 19;
 
 bool Exists(const std::u16string& file)
 {
@@ -108,6 +111,9 @@ TfrmPictureEditer::TfrmPictureEditer(TComponent* AOwner, int album_index, int cl
         style->SetGroupIndex(group++);
         style->SetAllowAllUp(true);
     }
+    // The type and ratio lists offer their items only; the font field also shows a face the list lacks.
+    for (TRzComboBox* list : {cmbClipsType, cbMaskType, cbFrameType, cboRatio})
+        list->SetStyle(csDropDownList);
     cboRatio->Items()->Add(u"Any ratio");
     cboRatio->Items()->Add(u"Image's Original Ratio");
     cboRatio->Items()->Add(u"Video Aspect Ratio");
@@ -139,15 +145,16 @@ void TfrmPictureEditer::FormCreate(TObject* Sender)
     m_media = m_album ? m_album->Medias(m_clipIndex) : nullptr;
     if (!m_media)
         throw Exception(FormatW(u"The slide editor has no item %d in album %d to edit.", m_clipIndex, m_albumIndex));
-    m_outputPicture = path::WithTrailingSeparator(ProjectTempPath) + GetGuidFileName(u".jpg");
 
     m_updating = false;
     openEditor();
-    m_media->FrameInfo();
-    PrepareSourcePicture(*m_media);
-    if (m_editor)
-        m_layerwell->PESetMedia(m_editor, m_media->Rec(), m_sourcePicture.empty() ? nullptr : m_sourcePicture.c_str(),
-                                m_sourceFrame);
+    // A picture whose file went missing is named; the window opens all the same, and the item keeps its picture.
+    if (IsPicture(*m_media) && !CheckMediaSource(*m_media)) {
+        const std::u16string file = m_media->PictureParameter()->OldFile();
+        ShowGenerateMsgbox(FormatW(GetHintFormatW(kTextSourceMissing, u"The file %s cannot be found."), file.c_str()),
+                           kMsgboxOk);
+    }
+    ReloadEditor();
     cboRatio->SetItemIndex(0);
     LoadMediaState();
     fillFontsAndResourceTypes();
@@ -165,8 +172,7 @@ void TfrmPictureEditer::FormCreate(TObject* Sender)
 
 void TfrmPictureEditer::openEditor()
 {
-    std::u16string error;
-    m_layerwell = Layerwell(&error);
+    m_layerwell = Layerwell();
     // Without the library the window still opens, whole, with nothing to edit; the log says why.
     if (!m_layerwell)
         return;

@@ -7,7 +7,8 @@
 #pragma once
 
 #include <gui/app/dialogs/CommParent.h>
-#include <gui/app/slideeditor/LayerwellLibrary.h>
+#include <gui/app/editors/LayerwellImports.h>
+#include <gui/app/slideeditor/PictureEditorMessages.h>
 #include <gui/widgets/TRzSpinEdit.h>
 
 #include <memory>
@@ -378,7 +379,7 @@ private:
     std::u16string hintFontName() const;
     void sendToMain(UINT message, WPARAM wParam, LPARAM lParam);
 
-    const LayerwellLibrary* m_layerwell = nullptr;
+    const LayerwellImports* m_layerwell = nullptr;
     int m_albumIndex = 0;
     int m_clipIndex = 0;
     TSlide* m_album = nullptr;

@@ -3,6 +3,7 @@
 #include <gui/app/slideeditor/PictureEditer.h>
 
 #include <gui/app/dialogs/GenerateMsgbox.h>
+#include <gui/app/editors/TextOperation.h>
 #include <gui/app/model/TMedia.h>
 #include <gui/app/slideeditor/SlideEditorRules.h>
 #include <gui/components/CommUnt.h>
@@ -23,6 +24,7 @@
 #include <platform/win32/Format.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -171,8 +173,34 @@ void TfrmPictureEditer::seFontTransChange(TObject* Sender)
 
 void TfrmPictureEditer::btnTextAdvanceClick(TObject*)
 {
-    // FIXME: the art text dialog is not in the program yet; until it is, "Advanced" leaves the layer as it is.
-    Diagnose(DiagnosticLevel::Info, "app/slideeditor", "the art text dialog is not available");
+    if (!m_editor)
+        return;
+    // Freed however the dialog ends.
+    const std::unique_ptr<TfrmTextOperation, void (*)(TfrmTextOperation*)> dialog(
+        New<TfrmTextOperation>(this), [](TfrmTextOperation* shown) { shown->Free(); });
+    dialog->SetEditorHandle(m_editor);
+    PictureTextRec record{};
+    m_layerwell->PEGetCurrentLayerData(m_editor, &record);
+    record.m_TextType = record.m_Id[0] != 0 ? 1 : 0;
+    dialog->SetTextData(record);
+    dialog->Transparency = m_layerwell->PEGetCurrentLayerTransparency(m_editor);
+    dialog->LoadTextControls();
+    dialog->ShowModal();
+
+    PictureTextRec chosen{};
+    dialog->GetTextData(chosen);
+    m_artStyle.assign(chosen.m_Id, std::find(std::begin(chosen.m_Id), std::end(chosen.m_Id), u'\0'));
+    PictureTextRec now{};
+    m_layerwell->PEGetCurrentLayerData(m_editor, &now);
+    const bool art_now = now.m_Id[0] != 0;
+    // A text that became an art text, or the other way, is a layer of the other kind.
+    if (art_now != (chosen.m_TextType != 0)) {
+        m_layerwell->PEDeleteLayer(m_editor, -1);
+        m_layerwell->PEAddLayer(m_editor, chosen.m_TextType == 0 ? kLayerKindText : kLayerKindArtText, &chosen);
+    } else {
+        m_layerwell->PESetCurrentLayerData(m_editor, &chosen);
+    }
+    m_layerwell->PESetCurrentLayerTransparency(m_editor, dialog->Transparency);
 }
 
 void TfrmPictureEditer::pmOperatePopup(TObject*)

@@ -38,7 +38,6 @@ const TFormProperty kNoFocus{u"ShowFocus", false};
 const TFormProperty kTransparent{u"Transparent", true};
 const TFormProperty kHidden{u"Visible", false};
 const TFormProperty kHiddenTab{u"TabVisible", false};
-const TFormProperty kList{u"Style", csDropDownList};
 const TFormProperty kPercent[] = {{u"Min", 0}, {u"Max", 100}};
 
 // clang-format off
@@ -122,7 +121,7 @@ const TFormRow kRows[] = {
     {&F::RzPanel4,          u"RzPanel4",                u"TRzPanel",       u"tsClips",       {0, 0, 236, 70},        alTop,       u"",  {kNoBorder}},
     {&F::lblType,           u"lblType",                 u"TRzLabel",       u"RzPanel4",      {8, 8, 70, 14},         {},          u"Clip Type:",    {kTransparent}},
     {&F::cmbClipsType,      u"cmbClipsType",            u"TRzComboBox",    u"RzPanel4",      {80, 4, 148, 21},       {},          nullptr,
-     {kList}, {{u"OnChange", u"cmbClipsTypeChange"}}},
+     {}, {{u"OnChange", u"cmbClipsTypeChange"}}},
     {&F::RzLabel4,          u"RzLabel4",                u"TRzLabel",       u"RzPanel4",      {8, 34, 220, 30},       {},          u"Double click a thumbnail below to add a clipart.", {kTransparent}},
     {&F::RzPanel5,          u"RzPanel5",                u"TRzPanel",       u"tsClips",       {0, 408, 236, 110},     alBottom,    u"",  {kNoBorder}},
     {&F::lblClipOpacity,    u"lblClipOpacity",          u"TRzLabel",       u"RzPanel5",      {8, 8, 100, 14},        {},          u"Transparency",
@@ -144,7 +143,7 @@ const TFormRow kRows[] = {
     {&F::RzPanel2,          u"RzPanel2",                u"TRzPanel",       u"tsMasks",       {0, 0, 236, 70},        alTop,       u"",  {kNoBorder}},
     {&F::Label2,            u"Label2",                  u"TRzLabel",       u"RzPanel2",      {8, 8, 70, 14},         {},          u"Mask Type:",    {kTransparent}},
     {&F::cbMaskType,        u"cbMaskType",              u"TRzComboBox",    u"RzPanel2",      {80, 4, 148, 21},       {},          nullptr,
-     {kList}, {{u"OnChange", u"cbMaskTypeChange"}}},
+     {}, {{u"OnChange", u"cbMaskTypeChange"}}},
     {&F::RzLabel2,          u"RzLabel2",                u"TRzLabel",       u"RzPanel2",      {8, 34, 220, 30},       {},          u"Double click a thumbnail below to apply mask effect.", {kTransparent}},
     {&F::RzPanel3,          u"RzPanel3",                u"TRzPanel",       u"tsMasks",       {0, 458, 236, 60},      alBottom,    u"",  {kNoBorder}},
     {&F::btnSetMask,        u"btnSetMask",              u"TRzBmpButton",   u"RzPanel3",      {8, 6, 66, 26},         {},          u"Apply",
@@ -160,7 +159,7 @@ const TFormRow kRows[] = {
     {&F::RzPanel6,          u"RzPanel6",                u"TRzPanel",       u"tsFrames",      {0, 0, 236, 70},        alTop,       u"",  {kNoBorder}},
     {&F::Label3,            u"Label3",                  u"TRzLabel",       u"RzPanel6",      {8, 8, 70, 14},         {},          u"Frame Type:",   {kTransparent}},
     {&F::cbFrameType,       u"cbFrameType",             u"TRzComboBox",    u"RzPanel6",      {80, 4, 148, 21},       {},          nullptr,
-     {kList}, {{u"OnChange", u"cbFrameTypeChange"}}},
+     {}, {{u"OnChange", u"cbFrameTypeChange"}}},
     {&F::RzLabel3,          u"RzLabel3",                u"TRzLabel",       u"RzPanel6",      {8, 34, 220, 30},       {},          u"Double click a thumbnail below to apply photo frame.", {kTransparent}},
     {&F::RzPanel7,          u"RzPanel7",                u"TRzPanel",       u"tsFrames",      {0, 458, 236, 60},      alBottom,    u"",  {kNoBorder}},
     {&F::btnSetFrame,       u"btnSetFrame",             u"TRzBmpButton",   u"RzPanel7",      {8, 6, 66, 26},         {},          u"Apply",
@@ -176,7 +175,7 @@ const TFormRow kRows[] = {
     {&F::RzGroupBox1,       u"RzGroupBox1",             u"TRzGroupBox",    u"tsCut",         {4, 4, 228, 56},        {},          u"Cut Ratio"},
     {&F::RzLabel8,          u"RzLabel8",                u"TRzLabel",       u"RzGroupBox1",   {8, 26, 70, 14},        {},          u"Ratio Type:",   {kTransparent}},
     {&F::cboRatio,          u"cboRatio",                u"TRzComboBox",    u"RzGroupBox1",   {80, 22, 140, 21},      {},          nullptr,
-     {kList}, {{u"OnChange", u"cboRatioChange"}}},
+     {}, {{u"OnChange", u"cboRatioChange"}}},
     {&F::RzGroupBox2,       u"RzGroupBox2",             u"TRzGroupBox",    u"tsCut",         {4, 64, 228, 140},      {},          u"Cut Position"},
     {&F::lblTop,            u"lblTop",                  u"TRzLabel",       u"RzGroupBox2",   {8, 26, 60, 14},        {},          u"Top:",          {kTransparent}},
     {&F::edtTop,            u"edtTop",                  u"TRzSpinEdit",    u"RzGroupBox2",   {80, 22, 90, 21},       {},          nullptr,

@@ -4,6 +4,7 @@
 
 #include <gui/app/base/WriteLog.h>
 #include <gui/app/dialogs/GenerateMsgbox.h>
+#include <gui/app/editors/EdtMusic.h>
 #include <gui/app/model/TDisk.h>
 #include <gui/app/model/TMedia.h>
 #include <gui/app/slideeditor/SlideEditorRules.h>
@@ -160,12 +161,14 @@ void TfrmPictureEditer::btnDelMusicClick(TObject*)
 
 void TfrmPictureEditer::btnEditMusicClick(TObject*)
 {
-    // FIXME: the music trim dialog is not in the program yet; until it is, the music keeps its start and end.
     TMusic* music = m_media->Music();
     if (!music)
         return;
+    ShowEdtMusic(music);
     lbMscLenV->SetCaption(FormatDuration(music->TimeStop() - music->TimeStart()));
     lbVideoLength->SetCaption(FormatDuration(m_media->Length()));
+    btnSave->SetEnabled(true);
+    m_media->SetLength(music->TimeStop() - music->TimeStart());
 }
 
 void TfrmPictureEditer::btnRecordMusicClick(TObject*)

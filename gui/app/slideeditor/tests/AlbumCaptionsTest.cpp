@@ -1,7 +1,8 @@
 #include "SlideEditorFixture.h"
 
+#include <gui/app/editors/LayerwellImports.h>
 #include <gui/app/slideeditor/AlbumCaptions.h>
-#include <gui/app/slideeditor/LayerwellLibrary.h>
+#include <gui/app/slideeditor/PictureEditorMessages.h>
 #include <gui/app/slideeditor/SlideEditorRules.h>
 #include <platform/win32/Files.h>
 
@@ -31,11 +32,10 @@ struct Heard {
     }
 };
 
-const LayerwellLibrary& Library()
+const LayerwellImports& Library()
 {
-    std::u16string error;
-    const LayerwellLibrary* library = Layerwell(&error);
-    EXPECT_NE(library, nullptr) << ToUtf8(error);
+    const LayerwellImports* library = Layerwell();
+    EXPECT_NE(library, nullptr) << "the picture editor library of the program folder";
     return *library;
 }
 

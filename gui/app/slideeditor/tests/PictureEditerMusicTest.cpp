@@ -1,10 +1,12 @@
 #include "EditorFixture.h"
 
+#include <gui/app/editors/EdtMusic.h>
 #include <gui/components/CommUnt.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCustomButtonEdit.h>
 #include <gui/widgets/TRzCustomPanel.h>
 #include <gui/widgets/TRzLabel.h>
+#include <gui/widgets/TRzToolButton.h>
 #include <gui/widgets/TRzTrackBar.h>
 #include <platform/vcl/Dialogs.h>
 #include <platform/win32/Path.h>
@@ -183,6 +185,25 @@ TEST_F(SlideEditorMusic, NoToReplacingARecordingKeepsTheSaveDialogOpen)
     editor->RecordSaveCanClose(&dialog, can_close);
     EXPECT_TRUE(can_close);
     EXPECT_EQ(questions.size(), 2u);
+}
+
+TEST_F(SlideEditorMusic, TheMusicEditorsPartGivesTheItemItsLength)
+{
+    const std::string song = fixture.folder.root() + "/song.wav";
+    WriteWave(song, 22050, 3.0);
+    TMusic* music = item(kPlain).AddMusic();
+    music->SetFile(ToUtf16(song));
+    music->SetLength(3 * kSecond);
+    music->SetTimeStart(kSecond / 2);
+    music->SetTimeStop(5 * kSecond / 2);
+    open(kPlain);
+    dialog_testing::WhileShown acting([] { return static_cast<TCustomForm*>(FrmEdtMusic); },
+                                      [] { FrmEdtMusic->btnOKClick(FrmEdtMusic->btnOk); });
+    editor->btnEditMusicClick(editor->btnEditMusic);
+    EXPECT_TRUE(acting.ran());
+    EXPECT_EQ(item(kPlain).Length(), 2 * kSecond);
+    EXPECT_EQ(editor->lbMscLenV->Caption(), FormatDuration(2 * kSecond));
+    EXPECT_TRUE(editor->btnSave->Enabled());
 }
 
 } // namespace

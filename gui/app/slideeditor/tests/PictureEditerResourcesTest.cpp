@@ -1,6 +1,7 @@
 // The resource pages, apart from the sliders: the thumbnail views and the sliders name an enumerator alike.
 #include "EditorFixture.h"
 
+#include <gui/app/editors/TextOperation.h>
 #include <gui/components/FSPhotoView.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCustomComboBox.h>
@@ -120,6 +121,33 @@ TEST_F(SlideEditorPages, TheDropCallbackAnswersWithTheShowingPagesPicture)
         EXPECT_EQ(kind, c.kind);
         EXPECT_EQ(std::u16string(buffer), c.path);
     }
+}
+
+TEST_F(SlideEditorPages, TheArtTextDialogTurnsTheTextIntoAnArtTextAndTheWindowKeepsItsStyle)
+{
+    open(kPlain);
+    editor->btnAddTextClick(nullptr);
+    dialog_testing::WhileShown acting([] { return dialog_testing::FormOnScreen<TfrmTextOperation>(); },
+                                      [] {
+                                          TfrmTextOperation* dialog = dialog_testing::FormOnScreen<TfrmTextOperation>();
+                                          ASSERT_GT(dialog->lstvArtWord->Items()->Count(), 0);
+                                          dialog->lstvArtWord->SetItemIndex(0);
+                                          dialog->cmbType->SetItemIndex(1);
+                                          dialog->cmbTypeChange(dialog->cmbType);
+                                          dialog->btnOkClick(nullptr);
+                                      });
+    editor->btnTextAdvanceClick(nullptr);
+    ASSERT_TRUE(acting.ran());
+    const HPIXEDITOR pe = editor->Editor();
+    EXPECT_EQ(Layerwell()->PEGetLayersCount(pe), 1);
+    EXPECT_EQ(Layerwell()->PEGetCurrentLayerType(pe, Layerwell()->PEGetCurrentLayer(pe)), kLayerKindArtText);
+    PictureTextRec record{};
+    Layerwell()->PEGetCurrentLayerData(pe, &record);
+    EXPECT_NE(record.m_Id[0], 0) << "the layer has an art style";
+    // The next change on the text page keeps the style the dialog chose.
+    PictureTextRec restyled{};
+    editor->TextRecordFromControls(restyled);
+    EXPECT_EQ(std::u16string(restyled.m_Id), std::u16string(record.m_Id));
 }
 
 } // namespace

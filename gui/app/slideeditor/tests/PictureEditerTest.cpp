@@ -372,4 +372,24 @@ TEST_F(SlideEditor, ClosingRemovesBlankCaptionsWhateverTheAnswer)
     EXPECT_EQ(info->PictureTextCount(), 0);
 }
 
+TEST_F(SlideEditor, APictureWhoseFileWentMissingIsNamedAndKeepsItsWorkingPicture)
+{
+    const std::u16string gone = item(kPlain).PictureParameter()->OldFile();
+    std::filesystem::remove(std::filesystem::path(ToUtf8(gone)));
+    const std::u16string working = fixture.folder.write("project/Temp/kept.jpg");
+    item(kPlain).SetFile(u"kept.jpg");
+    LogLines log;
+    open(kPlain);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find(gone), std::u16string::npos) << ToUtf8(questions[0]);
+    EXPECT_TRUE(editor->lblPageText->Enabled()) << "the window is whole";
+    editor->btnAddTextClick(nullptr);
+    editor->btnSaveClick(nullptr);
+    EXPECT_EQ(item(kPlain).File(), u"kept.jpg");
+    EXPECT_TRUE(Exists(working));
+    EXPECT_TRUE(log.has(" Info:\tTfmTextEdit.tlbtnSaveClick Save File failed!"));
+    close();
+    EXPECT_TRUE(heardOf(kClipPictureMessage).empty()) << "no picture was made, so none is handed on";
+}
+
 } // namespace
