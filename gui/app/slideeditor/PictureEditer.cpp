@@ -38,6 +38,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 
 void BuildPictureEditerForm(TfrmPictureEditer& form);
 
@@ -117,6 +118,22 @@ TfrmPictureEditer::TfrmPictureEditer(TComponent* AOwner, int album_index, int cl
     cboRatio->Items()->Add(u"Any ratio");
     cboRatio->Items()->Add(u"Image's Original Ratio");
     cboRatio->Items()->Add(u"Video Aspect Ratio");
+}
+
+bool ShowSlideEditor(TComponent* owner, HWND main_window, int album_index, int clip_index, std::u16string& path)
+{
+    path.clear();
+    const std::unique_ptr<TfrmPictureEditer, void (*)(TfrmPictureEditer*)> editor(
+        TfrmPictureEditer::CreateForClip(owner, album_index, clip_index),
+        [](TfrmPictureEditer* shown) { shown->Free(); });
+    editor->SetMainWindow(main_window);
+    editor->ShowModal();
+    std::u16string result;
+    const bool saved = editor->GetResult(result);
+    if (!saved || !Exists(result))
+        return false;
+    path = result;
+    return true;
 }
 
 TfrmPictureEditer::~TfrmPictureEditer()

@@ -411,3 +411,9 @@ private:
 
 // The one open slide editor, which the editor's drop callback reads; set while a window lives.
 extern TfrmPictureEditer* frmPictureEditer;
+
+// Edits item `clip_index` of album `album_index` of the open project in a slide editor owned by `owner`, telling
+// `main_window` of the items it changes, and frees it. True when the item shown last was saved, with `path` the
+// picture that now stands for it (a file that exists); false with `path` empty otherwise. Blocks, delivering the
+// thread's messages. GUI thread.
+bool ShowSlideEditor(TComponent* owner, HWND main_window, int album_index, int clip_index, std::u16string& path);

@@ -392,4 +392,27 @@ TEST_F(SlideEditor, APictureWhoseFileWentMissingIsNamedAndKeepsItsWorkingPicture
     EXPECT_TRUE(heardOf(kClipPictureMessage).empty()) << "no picture was made, so none is handed on";
 }
 
+TEST_F(SlideEditor, ShownForTheMainWindowItAnswersWithTheSavedPicture)
+{
+    struct Case {
+        const char* name;
+        bool save;
+    };
+    constexpr Case kCases[] = {{"saved and closed", true}, {"closed unchanged", false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        dialog_testing::WhileShown acting([] { return static_cast<TCustomForm*>(frmPictureEditer); },
+                                          [&c] {
+                                              if (c.save)
+                                                  frmPictureEditer->btnSaveClick(nullptr);
+                                              frmPictureEditer->Close();
+                                          });
+        std::u16string path = u"before";
+        EXPECT_EQ(ShowSlideEditor(nullptr, main_window, FixtureAlbum::kAlbum, kLast, path), c.save);
+        EXPECT_TRUE(acting.ran());
+        EXPECT_EQ(Exists(path), c.save) << ToUtf8(path);
+        EXPECT_EQ(frmPictureEditer, nullptr) << "the window is freed";
+    }
+}
+
 } // namespace
