@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <resources/ResourcePaths.h>
 
 namespace {
 
@@ -59,9 +60,9 @@ void TfrmPictureEditer::fillFontsAndResourceTypes()
     cmbFontName->SetItemIndex(chosen);
 
     // A resource folder without categories gives an empty list; the window is built whole all the same.
-    m_clipTypes = ResourceCategories(kClipArtFolder);
-    m_maskTypes = ResourceCategories(kMaskFolder);
-    m_frameTypes = ResourceCategories(kFrameFolder);
+    m_clipTypes = ResourceCategories(kResClipArtFolder);
+    m_maskTypes = ResourceCategories(kResMaskFolder);
+    m_frameTypes = ResourceCategories(kResFrameFolder);
     FillCombo(cmbClipsType, m_clipTypes);
     FillCombo(cbMaskType, m_maskTypes);
     FillCombo(cbFrameType, m_frameTypes);

@@ -11,6 +11,7 @@
 #include <platform/vcl/Dialogs.h>
 #include <platform/vcl/FormBuilder.h>
 #include <platform/win32/Format.h>
+#include <resources/ResourcePaths.h>
 
 namespace {
 
@@ -47,10 +48,10 @@ TFormMember PhotoViewMember(int page_tag)
 
 void TfrmPictureEditer::fillResourcePage(int page_tag, const std::u16string& category)
 {
-    const char16_t* folder = page_tag == 1 ? kClipArtFolder : page_tag == 2 ? kMaskFolder : kFrameFolder;
+    const char16_t* folder = page_tag == 1 ? kResClipArtFolder : page_tag == 2 ? kResMaskFolder : kResFrameFolder;
     std::vector<std::u16string>& files = page_tag == 1 ? m_clipFiles : page_tag == 2 ? m_maskFiles : m_frameFiles;
     TFSPhotoView* view = page_tag == 1 ? lstvClip : page_tag == 2 ? lstvMask : lstvFrame;
-    files = category.empty() ? std::vector<std::u16string>() : ResourceFiles(std::u16string(folder) + category);
+    files = category.empty() ? std::vector<std::u16string>() : ResourceFiles(std::u16string(folder) + u"/" + category);
     FillPhotoView(files, view);
 }
 

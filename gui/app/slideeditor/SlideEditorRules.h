@@ -83,10 +83,8 @@ bool IsVideo(const TMedia& item);
 bool IsPicture(const TMedia& item);
 bool IsColourItem(const TMedia& item);
 
-// The resource folders of the layer pages, below the program folder.
-constexpr char16_t kClipArtFolder[] = u"Resource/Art Clips/";
-constexpr char16_t kMaskFolder[] = u"Resource/Mask/";
-constexpr char16_t kFrameFolder[] = u"Resource/Frame/";
+// The resource folders of the layer pages, below the program folder, are those of resources/ResourcePaths.h
+// (kResClipArtFolder, kResMaskFolder, kResFrameFolder).
 // The category folders of a resource folder (relative to the program folder), sorted by name; empty when the
 // folder is missing or holds none.
 std::vector<std::u16string> ResourceCategories(std::u16string_view relative_folder);

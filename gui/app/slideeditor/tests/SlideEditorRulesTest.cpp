@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <resources/ResourcePaths.h>
 
 namespace {
 
@@ -212,13 +213,13 @@ TEST(SlideEditorResources, CategoriesAndPicturesSortedAndAMissingCategoryIsEmpty
     std::filesystem::create_directories(program.root() + "/Resource/Mask");
     const ScopedEnvironment program_dir("TOVARI_PROGRAM_DIR", program.root());
 
-    const std::vector<std::u16string> categories = ResourceCategories(kClipArtFolder);
+    const std::vector<std::u16string> categories = ResourceCategories(kResClipArtFolder);
     EXPECT_EQ(categories, (std::vector<std::u16string>{u"Animals", u"zoo"}));
-    const std::vector<std::u16string> files = ResourceFiles(std::u16string(kClipArtFolder) + u"zoo");
+    const std::vector<std::u16string> files = ResourceFiles(std::u16string(kResClipArtFolder) + u"/zoo");
     EXPECT_EQ(files, (std::vector<std::u16string>{program.path("Resource/Art Clips/zoo/A.png"),
                                                   program.path("Resource/Art Clips/zoo/b.png")}));
-    EXPECT_TRUE(ResourceCategories(kMaskFolder).empty());
-    EXPECT_TRUE(ResourceCategories(kFrameFolder).empty()) << "a resource folder that is not there at all";
+    EXPECT_TRUE(ResourceCategories(kResMaskFolder).empty());
+    EXPECT_TRUE(ResourceCategories(kResFrameFolder).empty()) << "a resource folder that is not there at all";
 }
 
 } // namespace
