@@ -5,6 +5,7 @@
 #include "EditorFixture.h"
 
 #include <engine/project/ProjectExports.h>
+#include <gui/app/model/TMusic.h>
 #include <gui/components/FSPhotoView.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCustomComboBox.h>
@@ -16,11 +17,14 @@
 #include <platform/gdiplus/GdiplusFlat.h>
 #include <platform/listview/ListView.h>
 #include <platform/testing/CommandOutput.h>
+#include <platform/win32/Folders.h>
 #include <platform/win32/Path.h>
 #include <platform/win32/Window.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -254,6 +258,116 @@ TEST_F(SlideEditorOnScreen, WhatTheEditorShowsIsWhatTheFrameShows)
                  std::to_string(frame_box.right - frame_box.left) + " x " +
                  std::to_string(frame_box.bottom - frame_box.top));
     ExpectSamePicture(shown, shown_box, frame, frame_box);
+}
+
+constexpr INT64 kSecond = 10'000'000;
+
+constexpr UINT FourCC(char a, char b, char c, char d)
+{
+    return UINT(uint8_t(a)) | UINT(uint8_t(b)) << 8 | UINT(uint8_t(c)) << 16 | UINT(uint8_t(d)) << 24;
+}
+
+// A 16-bit mono PCM WAV file of a 440 Hz tone, the recorder's stand-in for a voice.
+void WriteVoice(const std::string& file, double seconds)
+{
+    constexpr int kRate = 44100;
+    const uint32_t samples = uint32_t(kRate * seconds);
+    std::ofstream out(file, std::ios::binary);
+    const auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(uint16_t(int16_t(8000 * std::sin(2 * 3.14159265 * 440 * i / kRate))));
+}
+
+// The loudest level of the movie's sound between two times, in dB (-91 for silence or none).
+double MaxVolume(const std::string& movie, double from_seconds, double seconds)
+{
+    const std::string report =
+        CommandOutput("ffmpeg -v info -ss " + std::to_string(from_seconds) + " -t " + std::to_string(seconds) +
+                      " -i '" + movie + "' -vn -af volumedetect -f null - 2>&1");
+    const size_t at = report.find("max_volume: ");
+    if (at == std::string::npos)
+        return -91;
+    const std::string value = report.substr(at + 12, report.find(' ', at + 12) - at - 12);
+    return value == "-inf" ? -91 : std::stod(value);
+}
+
+TEST_F(SlideEditorOnScreen, AVoiceRecordedOnTheMusicPageIsTheMoviesSound)
+{
+    album().DeleteMedia(kVideo);
+    for (TSlide* each : {CurrentDisk->Slides(0), &album()}) {
+        for (int i = 0; i < each->MediaCount(); ++i)
+            each->Medias(i)->SetLength(3 * kSecond);
+    }
+    SettingRec& setting = CurrentDisk->Rec()->m_Setting;
+    setting.m_OutFormat = 5;
+    setting.m_VideoFourCC = FourCC('H', '2', '6', '4');
+    setting.m_AudioFourCC = FourCC('A', 'A', 'C', ' ');
+    setting.m_Width = 320;
+    setting.m_Height = 240;
+    setting.m_FrameRateA = 25;
+    setting.m_FrameRateB = 1;
+    const std::u16string out_folder = fixture.folder.path("out") + u"/";
+    std::copy(out_folder.begin(), out_folder.end(), setting.m_OutPath);
+
+    const std::string voice = fixture.folder.root() + "/voice-source.wav";
+    WriteVoice(voice, 2.0);
+    const ScopedEnvironment source("TOVARI_SONICLE_SOURCE", voice);
+    const std::u16string saved = fixture.folder.path("voice.wav");
+    open(kPlain);
+    testkit::ScriptedDesktop desktop;
+    desktop.answerFile({saved});
+    const auto work = [&] {
+        ASSERT_TRUE(testkit::WaitUntilShown(editor->Handle()));
+        // The music page has no entry on the home page; the program shows it.
+        editor->pcText->SetActivePage(editor->tsMusicPage);
+        testkit::Pump();
+        Click(editor->btnRecordMusic);
+        ASSERT_TRUE(editor->Recording());
+        // Bounded only so that a recorder that never starts fails instead of hanging.
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (editor->RecordedLength() < 2 * kSecond - kSecond / 100 && std::chrono::steady_clock::now() < give_up)
+            testkit::Pump();
+        Click(editor->btnRecordMusic);
+        EXPECT_FALSE(editor->Recording());
+        testkit::GrabScreen("slideeditor-music.png");
+        Click(editor->btnSave);
+        Click(editor->btnParentTLClose);
+    };
+    dialog_testing::WhileShown acting([this] { return editor; }, work);
+    editor->ShowModal();
+    ASSERT_TRUE(acting.ran());
+    close();
+
+    const TMusic* music = item(kPlain).Music();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->File(), saved);
+    EXPECT_NEAR(double(music->Length()), 2.0 * kSecond, 0.02 * kSecond);
+    EXPECT_EQ(item(kPlain).Length(), music->Length());
+    const std::string rate =
+        CommandOutput("ffprobe -v error -show_entries stream=sample_rate -of csv=p=0 '" + ToUtf8(saved) + "'");
+    EXPECT_EQ(rate, "44100\n");
+
+    const std::string project = fixture.folder.root() + "/project/Voice.pss";
+    ASSERT_EQ(SaveDiskToXmlFile(CurrentDisk->Rec(), ToUtf16(project).c_str()), 1);
+    const std::string report =
+        CommandOutput("'" + ToUtf8(ProgramFolder()) + "/OutputDriver' --project '" + project + "' 2>&1");
+    const std::string movie = ToUtf8(out_folder) + "Summer.MP4";
+    ASSERT_TRUE(std::filesystem::exists(movie)) << report;
+    EXPECT_GT(MaxVolume(movie, 0.2, 1.6), -30.0) << "the voice plays under the slide";
+    EXPECT_LT(MaxVolume(movie, 3.0, 5.0), -60.0) << "and only under it";
 }
 
 } // namespace
