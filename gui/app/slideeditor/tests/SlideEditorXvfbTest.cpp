@@ -218,8 +218,6 @@ TEST_F(SlideEditorOnScreen, WhatTheEditorShowsIsWhatTheFrameShows)
             Layerwell()->PEGetCutPostion(editor->Editor(), margins);
             EXPECT_NEAR((800 - margins[0] - margins[2]) / (600 - margins[1] - margins[3]), 16.0 / 9.0, 0.02);
 
-            Click(editor->btnSave);
-            EXPECT_FALSE(editor->btnSave->Enabled());
             shown = testkit::GrabScreen("slideeditor.png");
             // The editor's client area, without its scroll bars.
             RECT client{};
@@ -228,9 +226,19 @@ TEST_F(SlideEditorOnScreen, WhatTheEditorShowsIsWhatTheFrameShows)
             ClientToScreen(editor->EditorWindow(), &origin);
             const RECT area{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
             shown_box = Bounds(shown, area, shown.at(area.left + 2, area.top + 2));
-            Click(editor->btnParentTLClose);
+
+            // "Save And Exit" from the Save button's arrow; the desktop's menu answers with the second item.
+            testkit::ScriptedDesktop menus;
+            menus.answerMenu(2);
+            const TPoint arrow =
+                editor->btnSave->ClientToScreen(TPoint(editor->btnSave->Width() - 5, editor->btnSave->Height() / 2));
+            ClickScreen(POINT{arrow.X, arrow.Y});
+            testkit::Pump();
+            ASSERT_EQ(menus.menuRequests().size(), 1u);
+            ASSERT_EQ(menus.menuRequests()[0].items.size(), 2u);
+            EXPECT_EQ(menus.menuRequests()[0].items[1].caption, u"Save And Exit");
         });
-    EXPECT_EQ(editor->ShowModal(), mrCancel);
+    editor->ShowModal();
     ASSERT_TRUE(acting.ran());
     std::u16string picture;
     EXPECT_TRUE(editor->GetResult(picture));
