@@ -14,6 +14,7 @@
 #include <platform/win32/Window.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ protected:
         SetGenerateMsgboxAnswerer(nullptr);
         DestroyWindow(main_window);
         s_heard = nullptr;
+        s_onPicture = nullptr;
         CurrentDisk = std::move(m_previousDisk);
     }
 
@@ -100,11 +102,20 @@ private:
     {
         if (s_heard && message == kClipRefreshMessage)
             s_heard->push_back({message, {}, lParam, wParam});
-        if (s_heard && message == kClipPictureMessage)
+        if (s_heard && message == kClipPictureMessage) {
             s_heard->push_back({message, reinterpret_cast<const char16_t*>(wParam), lParam, 0});
+            if (s_onPicture)
+                s_onPicture();
+        }
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     static inline std::vector<Heard>* s_heard = nullptr;
+
+protected:
+    // Runs inside the main window's handling of each picture the editor hands it.
+    static inline std::function<void()> s_onPicture;
+
+private:
     std::unique_ptr<TDisk> m_previousDisk;
 };
 

@@ -1,10 +1,12 @@
 #include "EditorFixture.h"
 
+#include <gui/app/dialogs/Processor.h>
 #include <gui/app/slideeditor/SlideEditorRules.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
 #include <gui/widgets/TRzCustomComboBox.h>
 #include <gui/widgets/TRzCustomPanel.h>
+#include <gui/widgets/TRzCustomProgressBar.h>
 #include <gui/widgets/TRzLabel.h>
 #include <gui/widgets/TRzMemo.h>
 #include <gui/widgets/TRzPageControl.h>
@@ -413,6 +415,21 @@ TEST_F(SlideEditor, ShownForTheMainWindowItAnswersWithTheSavedPicture)
         EXPECT_EQ(Exists(path), c.save) << ToUtf8(path);
         EXPECT_EQ(frmPictureEditer, nullptr) << "the window is freed";
     }
+}
+
+TEST_F(SlideEditor, AnAlbumWideCommandShowsItsProgressWhileItHandsOnPictures)
+{
+    open(kPlain);
+    std::vector<int> percents;
+    s_onPicture = [&percents] {
+        TfrmProcessor* progress = dialog_testing::FormOnScreen<TfrmProcessor>();
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(progress->Visible());
+        percents.push_back(progress->pbProcessor->Percent());
+    };
+    editor->miAddSlidenameAllClick(nullptr);
+    EXPECT_EQ(percents, (std::vector<int>{40, 80, 100})) << "items 2, 4 and 5 of 5";
+    EXPECT_EQ(dialog_testing::FormOnScreen<TfrmProcessor>(), nullptr) << "the progress window is gone";
 }
 
 } // namespace
