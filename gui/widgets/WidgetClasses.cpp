@@ -8,7 +8,9 @@
 #include <gui/widgets/TRzCustomEdit.h>
 #include <gui/widgets/TRzCustomGroupBox.h>
 #include <gui/widgets/TRzCustomPanel.h>
+#include <gui/widgets/TRzCustomProgressBar.h>
 #include <gui/widgets/TRzLabel.h>
+#include <gui/widgets/TRzMemo.h>
 #include <gui/widgets/TRzPageControl.h>
 #include <gui/widgets/TRzRichEdit.h>
 #include <gui/widgets/TRzSpinEdit.h>
@@ -34,7 +36,8 @@ bool PlaceTabSheet(TComponent& component, TComponent& parent)
 const TClassTable& WidgetClasses()
 {
     static const TPropertyTable panel_properties(ControlFormProperties(),
-                                                 {FormProperty(u"BorderOuter", &TRzCustomPanel::SetBorderOuter)});
+                                                 {FormProperty(u"BorderOuter", &TRzCustomPanel::SetBorderOuter),
+                                                  FormProperty(u"FlatColor", &TRzCustomPanel::SetFlatColor)});
     static const TPropertyTable button_properties(
         ControlFormProperties(), {FormProperty(u"ShowFocus", &TRzBmpButton::SetShowFocus),
                                   FormPartProperty<TRzBmpButton>(u"Bitmaps.TransparentColor", &TRzBmpButton::Bitmaps,
@@ -63,6 +66,16 @@ const TClassTable& WidgetClasses()
     static const TPropertyTable rich_edit_properties(ControlFormProperties(),
                                                      {FormProperty(u"BorderStyle", &TRzRichEdit::SetBorderStyle),
                                                       FormProperty(u"FrameVisible", &TRzRichEdit::SetFrameVisible)});
+    static const TPropertyTable memo_properties(ControlFormProperties(),
+                                                {FormProperty(u"ReadOnly", &TRzMemo::SetReadOnly),
+                                                 FormProperty(u"ScrollBars", &TRzMemo::SetScrollBars),
+                                                 FormProperty(u"WordWrap", &TRzMemo::SetWordWrap)});
+    static const TPropertyTable progress_properties(ControlFormProperties(),
+                                                    {FormProperty(u"BarColor", &TRzProgressBar::SetBarColor),
+                                                     FormProperty(u"BarColorStop", &TRzProgressBar::SetBarColorStop),
+                                                     FormProperty(u"BarStyle", &TRzProgressBar::SetBarStyle),
+                                                     FormProperty(u"BorderOuter", &TRzProgressBar::SetBorderOuter),
+                                                     FormProperty(u"ShowPercent", &TRzProgressBar::SetShowPercent)});
     // The editors' value controls report each change of their value; a spin edit's arrows report their press.
     static const TEventTable edit_change_events(WinControlFormEvents(),
                                                 {EventField(u"OnChange", &TCustomEdit::OnChange)});
@@ -90,6 +103,8 @@ const TClassTable& WidgetClasses()
          ComponentClass<TRzEdit>(u"TRzEdit", ControlFormProperties(), WinControlFormEvents()),
          ComponentClass<TRzButtonEdit>(u"TRzButtonEdit", &button_edit_properties, &button_edit_events),
          ComponentClass<TRzRichEdit>(u"TRzRichEdit", &rich_edit_properties, WinControlFormEvents()),
+         ComponentClass<TRzMemo>(u"TRzMemo", &memo_properties, WinControlFormEvents()),
+         ComponentClass<TRzProgressBar>(u"TRzProgressBar", &progress_properties, ControlFormEvents()),
          ComponentClass<TRzTrackBar>(u"TRzTrackBar", &track_properties, &track_events),
          ComponentClass<TRzGroupBox>(u"TRzGroupBox", ControlFormProperties(), WinControlFormEvents()),
          ComponentClass<TRzColorEdit>(u"TRzColorEdit", ControlFormProperties(), &edit_change_events),
