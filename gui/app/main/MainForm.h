@@ -37,6 +37,7 @@ class TRzPanel;
 class TRzSpinEdit;
 class TRzTabSheet;
 class TTimer;
+class TVistrand;
 
 // -1 while nothing is unsaved; any other value says which command changed the project last.
 extern int ChangeMarker;
@@ -344,6 +345,10 @@ public:
     void SetStoryboardLanguage(int Language);
     // May end the command with the silent abort when the user cancels the missing media dialog.
     void CheckMissingMedia();
+
+    // ---- The storyboard and the album views ----
+    // The storyboard of the current album, under the storyboard bar; its events are bound by the form.
+    TVistrand* tlSlideshow = nullptr;
 
 private:
     // A press on the window or its title: the desktop moves the window with the mouse (not while maximised) and
