@@ -349,6 +349,10 @@ public:
     // ---- The storyboard and the album views ----
     // The storyboard of the current album, under the storyboard bar; its events are bound by the form.
     TVistrand* tlSlideshow = nullptr;
+    // The picture that shows an item in either view: its working copy in the project's temporary folder; for a
+    // picture whose copy is gone, the file it was imported from; the program's missing-file picture when the
+    // file chosen does not exist (also for no item).
+    static std::u16string ItemPicturePath(TMedia* Item);
 
 private:
     // A press on the window or its title: the desktop moves the window with the mouse (not while maximised) and
