@@ -1,7 +1,7 @@
 // The main window's storyboard and album views over a project model of the test's own, with the real storyboard
 // library: the views rebuilt from the model, the events of either view written back into it, and the clip and
 // music commands.
-#include "MainFormFixture.h"
+#include "StoryboardWindowFixture.h"
 
 #include <gui/app/model/ProjectModel.h>
 #include <gui/app/storyboard/TVistrand.h>
@@ -14,8 +14,6 @@
 #include <string>
 
 namespace {
-
-constexpr INT64 kSecond = 10'000'000;
 
 TEST_F(MainFormTest, TheStoryboardFillsTheStoryboardAreaUnderItsBar)
 {
@@ -34,51 +32,6 @@ TEST_F(MainFormTest, TheStoryboardFillsTheStoryboardAreaUnderItsBar)
     EXPECT_EQ(rect.right, form->tlSlideshow->Width());
     EXPECT_EQ(rect.bottom, form->tlSlideshow->Height());
 }
-
-// The window shown, over a project of one album in the test's folder.
-class StoryboardWindowTest : public MainFormTest {
-protected:
-    void SetUp() override
-    {
-        MainFormTest::SetUp();
-        CurrentDisk = TDisk::CreateIn(folder.path());
-        std::filesystem::create_directories(ToUtf8(ProjectTempPath));
-        album = CurrentDisk->AddSlide();
-        form->FCurrentAlbum = 0;
-        form->FStoryboardLive = 1;
-        form->Show();
-        testkit::Pump();
-    }
-    void TearDown() override
-    {
-        MainFormTest::TearDown();
-        CurrentDisk.reset();
-    }
-    // A file in the project's temporary folder.
-    std::u16string temp(const std::string& name)
-    {
-        const std::u16string path = ProjectTempPath + ToUtf16(name);
-        WriteFile(ToUtf8(path), "x");
-        return path;
-    }
-    static void WriteFile(const std::string& path, const std::string& content)
-    {
-        FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr) << path;
-        std::fputs(content.c_str(), file);
-        std::fclose(file);
-    }
-    TMedia* Add(int type, const std::u16string& caption, int seconds = 3)
-    {
-        TMedia* item = album->AddMedia(type);
-        item->SetCaption(caption);
-        item->SetLength(INT64(seconds) * kSecond);
-        return item;
-    }
-
-    TempFolder folder;
-    TSlide* album = nullptr;
-};
 
 TEST_F(StoryboardWindowTest, AnItemIsShownByItsWorkingCopyItsSourceOrTheMissingFilePicture)
 {
