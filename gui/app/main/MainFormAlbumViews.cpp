@@ -115,13 +115,39 @@ void TfrmMain::lvIconListDragOver(TObject*, TObject*, int, int, TDragState, bool
     Accept = true;
 }
 
-void TfrmMain::lvIconListDragDrop(TObject*, TObject*, int X, int Y)
+void TfrmMain::lvIconListDragDrop(TObject*, TObject* Source, int, int)
 {
     TSlide* album = AlbumAt(FCurrentAlbum);
-    if (!album)
+    if (!album || Source != lvIconList)
         return;
-    TFSListItem* under = lvIconList->GetItemAt(X, Y);
-    album->MoveMarkedMedia(under ? under->Index() : album->MediaCount());
+    // The view has moved its items already, by its own reading of the drop point (before or after the item
+    // under it). The album does not read the point again: it takes the order the view now shows. Both keep the
+    // one rule of a marked move (the others before the gap, the moved ones, the rest), so the gap is where the
+    // moved run now starts, counted in the items that stayed.
+    TFSListItems* photos = lvIconList->Items();
+    int run_start = -1;
+    int run_length = 0;
+    for (int i = 0; i < photos->Count(); ++i) {
+        if (!photos->Item(i)->Selected())
+            continue;
+        if (run_start < 0)
+            run_start = i;
+        if (i != run_start + run_length)
+            return; // not one run: the view did not move them, so neither does the album
+        ++run_length;
+    }
+    if (run_start < 0)
+        return;
+    int gap = album->MediaCount();
+    for (int i = 0, stayed = 0; i < album->MediaCount(); ++i) {
+        if (album->Medias(i)->Rec()->m_Flags == kMediaMarked)
+            continue;
+        if (stayed++ == run_start) {
+            gap = i;
+            break;
+        }
+    }
+    album->MoveMarkedMedia(gap);
 }
 
 void TfrmMain::lvIconListOrderChange(TObject*) {}
