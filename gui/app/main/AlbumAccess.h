@@ -12,6 +12,5 @@ inline TSlide* AlbumAt(int index)
 // The album's first track, the one its music lane shows.
 inline TTrack* FirstTrack(TSlide* album)
 {
-    TAudio* audio = album ? album->Mpeg()->Audio() : nullptr;
-    return audio && audio->TrackCount() > 0 ? audio->Tracks(0) : nullptr;
+    return album && album->Mpeg()->TrackCount() > 0 ? album->Mpeg()->Tracks(0) : nullptr;
 }

@@ -335,8 +335,11 @@ void TfrmMain::tlSlideshowClipRBtnClick(TObject*, int index, const TPoint& pt)
     if (index >= count)
         return;
     const bool clip = index >= 0;
-    if (clip)
+    // The menu's commands act on the selected clip: the one clicked becomes it in the model as in the view.
+    if (clip) {
+        FSelectedClip = index;
         SelectClip(index);
+    }
     for (TMenuItem* item : {miInsertMedia, miDelClip, miDeleteAllClip, N10})
         item->SetVisible(clip);
     miAddMedia->SetVisible(!clip);

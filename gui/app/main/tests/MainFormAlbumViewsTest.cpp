@@ -16,7 +16,7 @@ protected:
     {
         album->ClearMedia();
         for (char16_t name : std::u16string(u"abcde"))
-            Add(kMediaPicture, std::u16string(1, name));
+            AddItem(kMediaPicture, std::u16string(1, name));
         form->FillThumbnailView(0);
         testkit::Pump();
     }

@@ -54,7 +54,9 @@ protected:
         std::fputs(content.c_str(), file);
         std::fclose(file);
     }
-    TMedia* Add(int type, const std::u16string& caption, int seconds = 3)
+
+public:
+    TMedia* AddItem(int type, const std::u16string& caption, int seconds = 3)
     {
         TMedia* item = album->AddMedia(type);
         item->SetCaption(caption);
@@ -62,6 +64,7 @@ protected:
         return item;
     }
 
+protected:
     // The album's captions in its order, and the storyboard's clips by their durations in seconds.
     std::u16string order() const
     {
