@@ -30,6 +30,8 @@ constexpr int kChangeMarkerStoryboard = 3;
 constexpr WORD kDeleteKey = 46;
 constexpr int kNoMusic = 65535;
 constexpr int kStretchQuestion = 3106;
+// How many clips a rebuild adds between two yields to the message loop.
+constexpr int kClipsPerYield = 25;
 
 // Pictures and colour items may be stretched in the storyboard; of the clips only animated pictures, whose time
 // is the user's to choose.
@@ -55,8 +57,11 @@ void TfrmMain::RebuildStoryboard(int Album)
         return;
     tlSlideshow->ClearVideoClip();
     for (int i = 0; i < album->MediaCount(); ++i) {
-        // The user may switch to the thumbnail view meanwhile; then the storyboard is no longer wanted.
-        Application->ProcessMessages();
+        // The user may switch to the thumbnail view meanwhile; then the storyboard is no longer wanted. The
+        // window answers between every few clips: a yield per clip repainted the strip once per clip, which made
+        // a long album's rebuild a hundred times slower than its own work.
+        if (i % kClipsPerYield == 0)
+            Application->ProcessMessages();
         if (FStoryboardLive == 0)
             return;
         TMedia* item = album->Medias(i);
