@@ -8,6 +8,7 @@ const TClassTable& ComponentClasses()
 {
     static const TPropertyTable photo_properties(
         ControlFormProperties(), {FormProperty(u"MultiSelect", &TFSCustomListView::SetMultiSelect),
+                                  FormProperty(u"ThumbnailSize", &TFSCustomPhotoView::SetThumbnailSize),
                                   {u"CanChangeOrder", nullptr, [](TPersistent& object, const TPropValue& value) {
                                        static_cast<TFSCustomPhotoView&>(object).CanChangeOrder =
                                            FormValueOf<bool>::from(value);

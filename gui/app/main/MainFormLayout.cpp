@@ -7,6 +7,7 @@
 #include <gui/app/storyboard/TVistrand.h>
 
 #include <gui/components/FSPhotoView.h>
+#include <gui/components/FSThumbnail.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
 #include <gui/widgets/TRzCustomPanel.h>
@@ -194,7 +195,8 @@ const TFormRow kRows[] = {
     {&F::btnAddPhotoVideo, u"btnAddPhotoVideo",  u"TRzBmpButton",    u"RzPanel12",       {0, 0, 160, 28},       {},             u"Add Photo/Video...",
      {kNoFocus}},
     {&F::lvIconList,     u"lvIconList",          u"TFSPhotoView",    u"pnlIconList",     {0, 32, 780, 483},     alClient,       nullptr,
-     {{u"PopupMenu", Ref(u"pmIconList")}, {u"MultiSelect", true}, {u"CanChangeOrder", true}},
+     {{u"PopupMenu", Ref(u"pmIconList")}, {u"MultiSelect", true}, {u"CanChangeOrder", true},
+      {u"ThumbnailSize", ts120x90}},
      {{u"OnChange", u"lvIconListChange"}, {u"OnSelectItem", u"lvIconListSelectItem"},
       {u"OnDblClick", u"lvIconListDblClick"}, {u"OnKeyDown", u"lvIconListKeyDown"},
       {u"OnDragOver", u"lvIconListDragOver"}, {u"OnDragDrop", u"lvIconListDragDrop"},
