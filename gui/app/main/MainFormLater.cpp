@@ -38,5 +38,3 @@ void TfrmMain::FillThumbnailView(int) {}
 void TfrmMain::ClearStoryboard() {}
 
 void TfrmMain::SetStoryboardLanguage(int) {}
-
-void TfrmMain::CheckMissingMedia() {}

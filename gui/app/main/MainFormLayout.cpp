@@ -76,9 +76,9 @@ const TFormRow kRows[] = {
 
     // The row under the title.
     {&F::btnSlideshows,  u"btnSlideshows",       u"TRzBmpButton",    u"",                {11, 38, 28, 28},      {},             nullptr,
-     {kNoFocus, {u"Hint", u"Add Photo/Video..."}}},
+     {kNoFocus, {u"Hint", u"Add Photo/Video..."}}, {{u"OnClick", u"btnAddClipsClick"}}},
     {&F::btnMusic,       u"btnMusic",            u"TRzBmpButton",    u"",                {43, 38, 28, 28},      {},             nullptr,
-     {kNoFocus, {u"Hint", u"Add background music"}}},
+     {kNoFocus, {u"Hint", u"Add background music"}}, {{u"OnClick", u"BtnAddBgMusicClick"}}},
     {&F::btnStoryBoardView, u"btnStoryBoardView", u"TRzBmpButton",   u"",                {731, 38, 28, 28},     kTopRight,      nullptr,
      {kNoFocus, {u"Hint", u"Storyboard view"}}},
     {&F::btnIconView,    u"btnIconView",         u"TRzBmpButton",    u"",                {763, 38, 28, 28},     kTopRight,      nullptr,
@@ -92,9 +92,9 @@ const TFormRow kRows[] = {
     {&F::RzPanel5,       u"RzPanel5",            u"TRzPanel",        u"pnlBottom",       {0, 0, 780, 28},       alTop,          u"",
      {kNoBorder}, {{u"OnResize", u"RzPanel5Resize"}}},
     {&F::btnList,        u"btnList",             u"TRzBmpButton",    u"RzPanel5",        {4, 0, 28, 28},        {},             nullptr,
-     {kNoFocus, {u"Hint", u"Add Photo/Video..."}}},
+     {kNoFocus, {u"Hint", u"Add Photo/Video..."}}, {{u"OnClick", u"btnAddClipsClick"}}},
     {&F::BtnAddBgMusic,  u"BtnAddBgMusic",       u"TRzBmpButton",    u"RzPanel5",        {34, 0, 28, 28},       {},             nullptr,
-     {kNoFocus, {u"Hint", u"Add background music"}}},
+     {kNoFocus, {u"Hint", u"Add background music"}}, {{u"OnClick", u"BtnAddBgMusicClick"}}},
     {&F::btnClipEdt,     u"btnClipEdt",          u"TRzBmpButton",    u"RzPanel5",        {72, 0, 28, 28},       {},             nullptr,
      {kNoFocus, {u"Hint", u"Edit the selected clip"}}},
     {&F::btnRotateLeft,  u"btnRotateLeft",       u"TRzBmpButton",    u"RzPanel5",        {102, 0, 28, 28},      {},             nullptr,
@@ -165,7 +165,7 @@ const TFormRow kRows[] = {
     {&F::pnlIconListBar, u"pnlIconListBar",      u"TRzPanel",        u"pnlIconList",     {0, 0, 780, 32},       alTop,          u"",
      {kNoBorder, {u"Color", kBarColor}}},
     {&F::btnList1,       u"btnList1",            u"TRzBmpButton",    u"pnlIconListBar",  {4, 2, 28, 28},        {},             nullptr,
-     {kNoFocus, {u"Hint", u"Add Photo/Video..."}}},
+     {kNoFocus, {u"Hint", u"Add Photo/Video..."}}, {{u"OnClick", u"btnAddClipsClick"}}},
     {&F::btnClipEdt1,    u"btnClipEdt1",         u"TRzBmpButton",    u"pnlIconListBar",  {38, 2, 28, 28},       {},             nullptr,
      {kNoFocus, {u"Hint", u"Edit the selected clip"}}},
     {&F::btnL90,         u"btnL90",              u"TRzBmpButton",    u"pnlIconListBar",  {68, 2, 28, 28},       {},             nullptr,
@@ -183,7 +183,7 @@ const TFormRow kRows[] = {
      u"This slideshow is empty. Add photos and videos to start.",
      {kTransparent, kAutoSize}, {{u"OnResize", u"lblAddPhotovideoResize"}}},
     {&F::btnAddPhotoVideo, u"btnAddPhotoVideo",  u"TRzBmpButton",    u"RzPanel12",       {0, 0, 160, 28},       {},             u"Add Photo/Video...",
-     {kNoFocus}},
+     {kNoFocus}, {{u"OnClick", u"btnAddClipsClick"}}},
     {&F::lvIconList,     u"lvIconList",          u"TFSPhotoView",    u"pnlIconList",     {0, 32, 780, 483},     alClient,       nullptr,
      {{u"PopupMenu", Ref(u"pmIconList")}}},
 
@@ -217,9 +217,9 @@ const TFormRow kRows[] = {
     {&F::miAbout,        u"miAbout",             u"TMenuItem",       u"pmHelp",          {}, {}, u"&About"},
 
     {&F::pmTimeLineClip, u"pmTimeLineClip",      u"TPopupMenu"},
-    {&F::miAddMedia,     u"miAddMedia",          u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Add Media Clip"},
+    {&F::miAddMedia,     u"miAddMedia",          u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Add Media Clip", {}, {{u"OnClick", u"miAddMediaClick"}}},
     {&F::N9,             u"N9",                  u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"-"},
-    {&F::miInsertMedia,  u"miInsertMedia",       u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Insert Media Clip"},
+    {&F::miInsertMedia,  u"miInsertMedia",       u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Insert Media Clip", {}, {{u"OnClick", u"miInsertMediaClick"}}},
     {&F::miBackgroundcolor, u"miBackgroundcolor", u"TMenuItem",      u"pmTimeLineClip",  {}, {}, u"Background color"},
     {&F::N10,            u"N10",                 u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"-"},
     {&F::miDelClip,      u"miDelClip",           u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Delete Clip"},
@@ -230,8 +230,8 @@ const TFormRow kRows[] = {
     {&F::miDeleteAllMotion, u"miDeleteAllMotion", u"TMenuItem",      u"pmTimeLineClip",  {}, {}, u"Delete All Motion"},
 
     {&F::pmTimeLineMusic, u"pmTimeLineMusic",    u"TPopupMenu"},
-    {&F::miAddMusic,     u"miAddMusic",          u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Add Music"},
-    {&F::miInsertMusic,  u"miInsertMusic",       u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Insert Music"},
+    {&F::miAddMusic,     u"miAddMusic",          u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Add Music", {}, {{u"OnClick", u"BtnAddBgMusicClick"}}},
+    {&F::miInsertMusic,  u"miInsertMusic",       u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Insert Music", {}, {{u"OnClick", u"miInsertMusicClick"}}},
     {&F::N7,             u"N7",                  u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"-"},
     {&F::miEdit,         u"miEdit",              u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Edit"},
     {&F::miDelete,       u"miDelete",            u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Delete"},
@@ -240,7 +240,7 @@ const TFormRow kRows[] = {
     {&F::miMoveDown,     u"miMoveDown",          u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Move Down"},
 
     {&F::pmIconList,     u"pmIconList",          u"TPopupMenu"},
-    {&F::miAddMedia1,    u"miAddMedia1",         u"TMenuItem",       u"pmIconList",      {}, {}, u"Add Photo/Video..."},
+    {&F::miAddMedia1,    u"miAddMedia1",         u"TMenuItem",       u"pmIconList",      {}, {}, u"Add Photo/Video...", {}, {{u"OnClick", u"btnAddClipsClick"}}},
     {&F::N12,            u"N12",                 u"TMenuItem",       u"pmIconList",      {}, {}, u"-"},
     {&F::miEditClip1,    u"miEditClip1",         u"TMenuItem",       u"pmIconList",      {}, {}, u"Edit Clip"},
     {&F::miDeleteClip1,  u"miDeleteClip1",       u"TMenuItem",       u"pmIconList",      {}, {}, u"Delete Clip"},
@@ -299,6 +299,11 @@ const TFormHandler kHandlers[] = {
     {u"miExitClick",                  Handler(&F::miExitClick)},
     {u"miHelpClick",                  Handler(&F::miHelpClick)},
     {u"btnNewSlideshowClick",         Handler(&F::btnNewSlideshowClick)},
+    {u"btnAddClipsClick",             Handler(&F::btnAddClipsClick)},
+    {u"miAddMediaClick",              Handler(&F::miAddMediaClick)},
+    {u"miInsertMediaClick",           Handler(&F::miInsertMediaClick)},
+    {u"BtnAddBgMusicClick",           Handler(&F::BtnAddBgMusicClick)},
+    {u"miInsertMusicClick",           Handler(&F::miInsertMusicClick)},
 };
 // clang-format on
 
