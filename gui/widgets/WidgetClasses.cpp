@@ -5,7 +5,9 @@
 #include <gui/widgets/TRzCustomButtonEdit.h>
 #include <gui/widgets/TRzCustomEdit.h>
 #include <gui/widgets/TRzCustomPanel.h>
+#include <gui/widgets/TRzCustomProgressBar.h>
 #include <gui/widgets/TRzLabel.h>
+#include <gui/widgets/TRzMemo.h>
 #include <gui/widgets/TRzPageControl.h>
 #include <gui/widgets/TRzRichEdit.h>
 #include <gui/widgets/TRzSpinEdit.h>
@@ -30,7 +32,8 @@ bool PlaceTabSheet(TComponent& component, TComponent& parent)
 const TClassTable& WidgetClasses()
 {
     static const TPropertyTable panel_properties(ControlFormProperties(),
-                                                 {FormProperty(u"BorderOuter", &TRzCustomPanel::SetBorderOuter)});
+                                                 {FormProperty(u"BorderOuter", &TRzCustomPanel::SetBorderOuter),
+                                                  FormProperty(u"FlatColor", &TRzCustomPanel::SetFlatColor)});
     static const TPropertyTable button_properties(
         ControlFormProperties(), {FormProperty(u"ShowFocus", &TRzBmpButton::SetShowFocus),
                                   FormPartProperty<TRzBmpButton>(u"Bitmaps.TransparentColor", &TRzBmpButton::Bitmaps,
@@ -58,6 +61,16 @@ const TClassTable& WidgetClasses()
     static const TPropertyTable rich_edit_properties(ControlFormProperties(),
                                                      {FormProperty(u"BorderStyle", &TRzRichEdit::SetBorderStyle),
                                                       FormProperty(u"FrameVisible", &TRzRichEdit::SetFrameVisible)});
+    static const TPropertyTable memo_properties(ControlFormProperties(),
+                                                {FormProperty(u"ReadOnly", &TRzMemo::SetReadOnly),
+                                                 FormProperty(u"ScrollBars", &TRzMemo::SetScrollBars),
+                                                 FormProperty(u"WordWrap", &TRzMemo::SetWordWrap)});
+    static const TPropertyTable progress_properties(ControlFormProperties(),
+                                                    {FormProperty(u"BarColor", &TRzProgressBar::SetBarColor),
+                                                     FormProperty(u"BarColorStop", &TRzProgressBar::SetBarColorStop),
+                                                     FormProperty(u"BarStyle", &TRzProgressBar::SetBarStyle),
+                                                     FormProperty(u"BorderOuter", &TRzProgressBar::SetBorderOuter),
+                                                     FormProperty(u"ShowPercent", &TRzProgressBar::SetShowPercent)});
     static const TClassTable table(
         &VclClasses(),
         {ComponentClass<TRzPanel>(u"TRzPanel", &panel_properties, WinControlFormEvents()),
@@ -69,6 +82,8 @@ const TClassTable& WidgetClasses()
          ComponentClass<TRzTabSheet>(u"TRzTabSheet", &sheet_properties, WinControlFormEvents(), PlaceTabSheet),
          ComponentClass<TRzEdit>(u"TRzEdit", ControlFormProperties(), WinControlFormEvents()),
          ComponentClass<TRzButtonEdit>(u"TRzButtonEdit", &button_edit_properties, &button_edit_events),
-         ComponentClass<TRzRichEdit>(u"TRzRichEdit", &rich_edit_properties, WinControlFormEvents())});
+         ComponentClass<TRzRichEdit>(u"TRzRichEdit", &rich_edit_properties, WinControlFormEvents()),
+         ComponentClass<TRzMemo>(u"TRzMemo", &memo_properties, WinControlFormEvents()),
+         ComponentClass<TRzProgressBar>(u"TRzProgressBar", &progress_properties, ControlFormEvents())});
     return table;
 }

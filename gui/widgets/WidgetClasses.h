@@ -4,5 +4,5 @@
 #include <platform/vcl/FormBuilder.h>
 
 // TRzPanel, TRzBmpButton, TRzLabel, TRzCheckBox, TRzSpinEdit, TRzPageControl, TRzTabSheet (placed in a page
-// control), TRzEdit, TRzButtonEdit and TRzRichEdit, then VclClasses.
+// control), TRzEdit, TRzButtonEdit, TRzRichEdit, TRzMemo and TRzProgressBar, then VclClasses.
 const TClassTable& WidgetClasses();

@@ -30,6 +30,7 @@ class TFrmPlayToolBar;
 class TImage;
 class TMedia;
 class TMusic;
+class TSlide;
 class TTrack;
 class TMenuItem;
 class TPopupMenu;
@@ -435,6 +436,36 @@ public:
     void OpenMusicEditor(TMusic* Item);
     void ShowPlayBarAgain();
 
+    // ---- Media import, thumbnails, dropped files and the missing media check ----
+    // Append (or insert at the selected item) pictures and clips, or music, chosen in the platform's file dialog.
+    void btnAddClipsClick(TObject* Sender);
+    void miAddMediaClick(TObject* Sender);
+    void miInsertMediaClick(TObject* Sender);
+    void BtnAddBgMusicClick(TObject* Sender);
+    void miInsertMusicClick(TObject* Sender);
+    // The batch loops: each file in list order with the progress window; a file that cannot be added is named
+    // in a message and the loop goes on. The progress window is gone when a loop ends, however it ends.
+    void AddMediaFiles(const std::vector<std::u16string>& Files);
+    void InsertMediaFiles(int Index, const std::vector<std::u16string>& Files);
+    void AddMusicFiles(const std::vector<std::u16string>& Files);
+    void InsertMusicFiles(int Index, const std::vector<std::u16string>& Files);
+    // Index -1 appends. False when the file was not added.
+    bool ImportMediaFile(const std::u16string& Path, int Index);
+    bool ImportPicture(const std::u16string& Path, int Index);
+    bool ImportClip(const std::u16string& Path, int Index);
+    bool ImportMusic(const std::u16string& Path, int Index);
+    // True when the file opens in the media probe and has a sound of a length above 0.
+    bool ProbeAudioLength(const std::u16string& Path, int64_t& Length);
+    // The clip's thumbnail in the project's temporary folder: named after the file, unless that name belongs to
+    // another source already, then made unique. False (and `Thumbnail` empty) when it could not be written.
+    bool MakeClipThumbnail(std::u16string& Thumbnail, const std::u16string& Path, bool Png);
+    // The current album's thumbnail from its item `ItemIndex` (-1: the first).
+    void MakeAlbumThumbnail(int ItemIndex);
+    // VM_DROPFILES: files dropped on the storyboard or the thumbnail view, imported at the drop point.
+    void DropMediaFiles(const std::vector<std::u16string>& Files, int Index);
+    // After a repair of the project: the selection kept inside the album and the view showing built again.
+    void ShowRepairedAlbum();
+
 private:
     // A press on the window or its title: the desktop moves the window with the mouse (not while maximised) and
     // the play bar follows.
@@ -476,4 +507,30 @@ private:
     void RotateSelectedPhotos(int Degrees, const char16_t* ErrorText);
     // The selected music item one place up (-1) or down (1), with its times and the storyboard's lane.
     void MoveSelectedMusic(int Step);
+
+    // ---- Media import: the loops, the items and the views ----
+    // The album of FCurrentAlbum, null when there is none.
+    TSlide* ImportAlbum() const;
+    void RunMediaBatch(int Index, const std::vector<std::u16string>& Files, bool Appending);
+    void RunMusicBatch(int Index, const std::vector<std::u16string>& Files);
+    // The selection after an add: the album's last item, in the view showing.
+    void SelectLastImported();
+    void SelectStoryboardClip(int Index);
+    void AddPictureFrame(const std::u16string& Path, int Index, UINT Frame, int Width, int Height);
+    static void SetFileTimes(TMedia* Item, const std::u16string& Path);
+    void FillImportTransition(TMedia* Item, bool Picture);
+    int ImportTransitionID();
+    int ImportTransitionTile();
+    int ImportTransitionRotation();
+    // True when an item of the project other than a clip of `Source` keeps `Name` as its file.
+    bool ThumbnailShowsOtherSource(const std::u16string& Name, const std::u16string& Source) const;
+    // The new item in the view showing: `Picture` is the file it shows.
+    void ShowImportedItem(int Index, const std::u16string& Picture, const std::u16string& Caption, TMedia* Item,
+                          bool Clip);
+    void ShowImportedMusic(int Index, const std::u16string& Path, int64_t Length);
+    // The storyboard's music lane takes the times of the album's first track.
+    void ShowMusicTimes();
+    uint32_t m_transitionSeed = 0;
+    uint32_t m_tileSeed = 0;
+    uint32_t m_rotationSeed = 0;
 };

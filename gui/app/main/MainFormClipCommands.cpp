@@ -4,6 +4,7 @@
 
 #include <gui/app/base/WriteLog.h>
 #include <gui/app/dialogs/GenerateMsgbox.h>
+#include <gui/app/dialogs/Processor.h>
 #include <gui/app/main/AlbumAccess.h>
 #include <gui/app/model/ProjectModel.h>
 #include <gui/app/storyboard/TVistrand.h>
@@ -12,6 +13,7 @@
 #include <gui/components/GDIPAPI.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCustomPanel.h>
+#include <gui/widgets/TRzCustomProgressBar.h>
 #include <platform/gdiplus/GdiplusFlat.h>
 #include <platform/vcl/SysUtils.h>
 #include <platform/vcl/TApplication.h>
@@ -44,6 +46,10 @@ struct ImageDeleter {
     void operator()(GpImage* image) const { GdipDisposeImage(image); }
 };
 using ImageHandle = std::unique_ptr<GpImage, ImageDeleter>;
+
+struct FreeWindow {
+    void operator()(TfrmProcessor* window) const { window->Free(); }
+};
 
 } // namespace
 
@@ -194,16 +200,23 @@ void TfrmMain::RotateSelectedPhotos(int Degrees, const char16_t* ErrorText)
         if (lvIconList->Items()->Item(i)->Selected())
             selected.push_back(i);
     }
-    // FIXME: the progress window over the loop, (i + 1) * 100 / n.
-    for (int index : selected) {
+    // The progress window goes with the loop, however the loop ends.
+    const std::unique_ptr<TfrmProcessor, FreeWindow> progress(New<TfrmProcessor>(this));
+    progress->Show();
+    const int count = int(selected.size());
+    for (int k = 0; k < count; ++k) {
+        const int index = selected[size_t(k)];
         Application->ProcessMessages();
+        progress->pbProcessor->SetPercent(WORD((k + 1) * 100 / count));
         TMedia* item = album->Medias(index);
         if (!item || item->MediaType() == kMediaVideo)
             continue;
         try {
             RotatePicture(Degrees, item);
         } catch (const Exception&) {
+            progress->Hide();
             ShowGenerateMsgbox(ErrorText, kMsgboxOk);
+            progress->Show();
         }
         TFSPhotoItem* photo = lvIconList->Items()->GetItem(index);
         photo->FileName = item->TempFilePath();

@@ -27,4 +27,3 @@ void TfrmMain::FillMotionList() {}
 
 void TfrmMain::FreeCatalogueNames() {}
 
-void TfrmMain::CheckMissingMedia() {}

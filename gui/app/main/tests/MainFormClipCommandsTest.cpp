@@ -275,7 +275,10 @@ TEST_F(ClipCommandsTest, EditingAClipOfAnEmptyAlbumDoesNothing)
 {
     form->btnEditClipsClick(form->btnClipEdt);
     EXPECT_EQ(ChangeMarker, -1);
+    // A picture whose file is there: the command checks the project's files first.
     AddPictures(u"a");
+    album->Medias(0)->PictureParameter()->SetOldFile(temp("a.jpg"));
+    album->Medias(0)->SetFile(u"a.jpg");
     form->FSelectedClip = 0;
     form->btnEditClipsClick(form->btnClipEdt);
     EXPECT_NE(ChangeMarker, -1) << "an edit marks the project changed";
