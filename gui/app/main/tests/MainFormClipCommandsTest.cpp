@@ -4,6 +4,7 @@
 
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
+#include <gui/widgets/TRzCustomPanel.h>
 #include <platform/vcl/TPopupMenu.h>
 
 #include <algorithm>
@@ -283,6 +284,83 @@ TEST_F(ClipCommandsTest, EditingAClipOfAnEmptyAlbumDoesNothing)
     form->btnEditClipsClick(form->btnClipEdt);
     EXPECT_NE(ChangeMarker, -1) << "an edit marks the project changed";
     ChangeMarker = -1;
+}
+
+TEST_F(ClipCommandsTest, TheMusicMenuOffersWhatTheClickedItemAllows)
+{
+    AddPictures(u"a");
+    form->RebuildStoryboard(0);
+    testkit::ScriptedDesktop desktop;
+    const auto shown = [&] {
+        std::vector<std::string> captions;
+        for (const PopupMenuItem& item : desktop.menuRequests().back().items)
+            captions.push_back(ToUtf8(item.caption) + (item.enabled ? "" : " (off)"));
+        return captions;
+    };
+    switchToTimeline();
+    // No music track yet: only "Add Music".
+    desktop.answerMenu(0);
+    form->tlSlideshowMusicRBtnClk(form->tlSlideshow, 65535, TPoint(10, 10), 0);
+    EXPECT_EQ(shown(), std::vector<std::string>{"Add Music"});
+
+    AddMusic(u"/m/one.mp3", 10, 0);
+    AddMusic(u"/m/two.mp3", 6, 0);
+    struct Case {
+        int index;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {0, {"Insert Music", "-", "Edit", "Delete", "-", "Move Up (off)", "Move Down"}},
+        {1, {"Insert Music", "-", "Edit", "Delete", "-", "Move Up", "Move Down (off)"}},
+        {65535, {"Insert Music (off)", "-", "Edit (off)", "Delete (off)", "-", "Move Up (off)", "Move Down (off)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        desktop.answerMenu(0);
+        form->tlSlideshowMusicRBtnClk(form->tlSlideshow, c.index, TPoint(10, 10), 0);
+        EXPECT_EQ(shown(), c.expected);
+        EXPECT_EQ(form->FSelectedMusic, c.index);
+    }
+
+    // A click on an item selects it and enables its buttons; a click on the empty lane selects none.
+    form->tlSlideshowMusicSelected(form->tlSlideshow, 1, 0);
+    EXPECT_TRUE(form->btnEdtMusic->Enabled());
+    EXPECT_TRUE(form->cbLoopAudio->Enabled());
+    form->tlSlideshowMusicSelected(form->tlSlideshow, -1, 0);
+    EXPECT_FALSE(form->btnEdtMusic->Enabled());
+    EXPECT_FALSE(form->cbLoopAudio->Enabled());
+}
+
+TEST_F(ClipCommandsTest, TheRotateButtonsOfTheThumbnailViewFollowTheSelection)
+{
+    AddItem(kMediaPicture, u"p");
+    AddItem(kMediaVideo, u"v");
+    ShowThumbnails();
+    TFSPhotoView* view = form->lvIconList;
+    struct Case {
+        const char* name;
+        std::vector<int> selected;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"a picture", {0}, true},
+        {"a clip", {1}, false},
+        {"a picture and a clip", {0, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->ClearSelection();
+        for (int index : c.selected)
+            view->Items()->Item(index)->SetSelected(true);
+        form->lvIconListSelectItem(view, view->Items()->Item(c.selected.back()), true);
+        EXPECT_EQ(form->FSelectedClip, c.selected.back());
+        EXPECT_EQ(form->btnL90->Enabled(), c.enabled);
+        EXPECT_EQ(form->btnR90->Enabled(), c.enabled);
+    }
+    // The thumbnail view takes the window's area under the top row.
+    EXPECT_EQ(form->pnlIconList->Left(), 11);
+    EXPECT_EQ(form->pnlIconList->Top(), form->btnSlideshows->Top() + form->btnSlideshows->Height() + 4);
+    EXPECT_EQ(form->pnlIconList->Width(), form->Width() - 20);
 }
 
 } // namespace
