@@ -26,4 +26,3 @@ void TfrmMain::FillTransitionList() {}
 void TfrmMain::FillMotionList() {}
 
 void TfrmMain::FreeCatalogueNames() {}
-
