@@ -372,7 +372,8 @@ public:
     // The item's field and the storyboard's mark together.
     void SetItemLength(TMedia* Item, int Index, INT64 Length);
     void SetItemMotion(TMedia* Item, int Index, int Motion);
-    // The album's thumbnail name becomes "Album.jpg" (after its clips were deleted).
+    // The album's thumbnail takes the name of the program's default album picture, "Album.jpg" (after its clips
+    // were deleted).
     void ResetAlbumThumbnail(int Album);
     // The storyboard's events.
     void tlSlideshowClipSelected(TObject* Sender, int Index, TClipType bsType);

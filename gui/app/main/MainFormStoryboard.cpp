@@ -17,6 +17,7 @@
 #include <platform/vcl/TApplication.h>
 #include <platform/vcl/TPopupMenu.h>
 #include <platform/win32/Text.h>
+#include <resources/ResourcePaths.h>
 
 #include <algorithm>
 
@@ -171,7 +172,7 @@ void TfrmMain::SetItemMotion(TMedia* Item, int Index, int Motion)
 void TfrmMain::ResetAlbumThumbnail(int Album)
 {
     if (TSlide* album = AlbumAt(Album))
-        album->SetThumbnail(u"Album.jpg");
+        album->SetThumbnail(ExtractFileName(String(kResAlbumPicture)));
 }
 
 void TfrmMain::PushMusicTimes(TTrack* Track)
