@@ -13,9 +13,23 @@ const TClassTable& ComponentClasses()
         {EventField(u"OnChange", &TPlayLine::OnChange), EventField(u"OnStartChange", &TPlayLine::OnStartChange),
          EventField(u"OnEndChange", &TPlayLine::OnEndChange), EventField(u"OnTickChange", &TPlayLine::OnTickChange),
          EventField(u"OnMouseUp", &TPlayLine::OnMouseUp)});
+    static const TPropertyTable photo_properties(
+        ControlFormProperties(), {FormProperty(u"MultiSelect", &TFSCustomListView::SetMultiSelect),
+                                  FormProperty(u"ThumbnailSize", &TFSCustomPhotoView::SetThumbnailSize),
+                                  {u"CanChangeOrder", nullptr, [](TPersistent& object, const TPropValue& value) {
+                                       static_cast<TFSCustomPhotoView&>(object).CanChangeOrder =
+                                           FormValueOf<bool>::from(value);
+                                   }}});
+    static const TEventTable photo_events(WinControlFormEvents(),
+                                          {EventField(u"OnChange", &TFSCustomListView::OnChange),
+                                           EventField(u"OnSelectItem", &TFSCustomListView::OnSelectItem),
+                                           EventField(u"OnKeyDown", &TWinControl::OnKeyDown),
+                                           EventField(u"OnDragOver", &TControl::OnDragOver),
+                                           EventField(u"OnDragDrop", &TControl::OnDragDrop),
+                                           EventField(u"OnOrderChange", &TFSCustomPhotoView::OnOrderChange)});
     static const TClassTable table(
         &WidgetClasses(),
-        {ComponentClass<TFSPhotoView>(u"TFSPhotoView", ControlFormProperties(), WinControlFormEvents()),
+        {ComponentClass<TFSPhotoView>(u"TFSPhotoView", &photo_properties, &photo_events),
          ComponentClass<TPlayLine>(u"TPlayLine", ControlFormProperties(), &play_line_events)});
     return table;
 }

@@ -3,6 +3,8 @@
 // project lifecycle (new, open, save, save as) that works on the open project.
 #pragma once
 
+#include <gui/app/storyboard/TVistrand.h>
+#include <gui/components/FSComCtrls.h>
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TCustomForm.h>
 #include <platform/win32/Messages.h>
@@ -27,6 +29,9 @@ class TFSPhotoView;
 class TFrmPlayToolBar;
 class TImage;
 class TMedia;
+class TMusic;
+class TSlide;
+class TTrack;
 class TMenuItem;
 class TPopupMenu;
 class TRzBmpButton;
@@ -37,6 +42,7 @@ class TRzPanel;
 class TRzSpinEdit;
 class TRzTabSheet;
 class TTimer;
+class TVistrand;
 
 // -1 while nothing is unsaved; any other value says which command changed the project last.
 extern int ChangeMarker;
@@ -345,6 +351,122 @@ public:
     // May end the command with the silent abort when the user cancels the missing media dialog.
     void CheckMissingMedia();
 
+    // ---- The storyboard and the album views ----
+    // The storyboard of the current album, under the storyboard bar; its events are bound by the form.
+    TVistrand* tlSlideshow = nullptr;
+    // The picture that shows an item in either view: its working copy in the project's temporary folder; for a
+    // picture whose copy is gone, the file it was imported from; the program's missing-file picture when the
+    // file chosen does not exist (also for no item).
+    static std::u16string ItemPicturePath(TMedia* Item);
+    // The view showing refilled from the album: the thumbnail view in thumbnail mode, else the storyboard.
+    void RefreshAlbumView(int Album);
+    // Selects the clip in the storyboard (nothing outside the clips) and enables the clip buttons exactly when
+    // the current album has an item there.
+    void SelectClip(int Index);
+    // Every music item's times of the track (the album's first) into the storyboard's music lane.
+    void PushMusicTimes(TTrack* Track);
+    // One music item's times read back from the storyboard into the first track; the fades follow a trim.
+    // ReadMusicStart is false when the album has no music track.
+    void ReadMusicTrim(int Index);
+    bool ReadMusicStart(int Index);
+    // The item's field and the storyboard's mark together.
+    void SetItemLength(TMedia* Item, int Index, INT64 Length);
+    void SetItemMotion(TMedia* Item, int Index, int Motion);
+    // The album's thumbnail takes the name of the program's default album picture, "Album.jpg" (after its clips
+    // were deleted).
+    void ResetAlbumThumbnail(int Album);
+    // The storyboard's events.
+    void tlSlideshowClipSelected(TObject* Sender, int Index, TClipType bsType);
+    void tlSlideshowClipMoving(TObject* Sender, LongBool& AllowMoved);
+    void tlSlideshowClipMoved(TObject* Sender, int MoveCount, int DesIndex);
+    void tlSlideshowClipDBClk(TObject* Sender, int index, TClipType bsType);
+    void tlSlideshowClipChanged(TObject* Sender, int index, TClipChangedTypes cctTypes);
+    void tlSlideshowClipRBtnClick(TObject* Sender, int index, const TPoint& pt);
+    void tlSlideshowClipMotionClk(TObject* Sender, int index);
+    void tlSlideshowClipKeyDown(TObject* Sender, unsigned Key, TShiftState shift);
+    void tlSlideshowMusicSelected(TObject* Sender, int index, int TrackIndex);
+    void tlSlideshowMusicChanged(TObject* Sender, int index, TMusicChangedTypes mctTypes, int TrackIndex);
+    void tlSlideshowMusicDBClk(TObject* Sender, int index, int TrackIndex);
+    void tlSlideshowMusicRBtnClk(TObject* Sender, int index, const TPoint& pt, int TrackIndex);
+    // The switch between the views, and the thumbnail view's events.
+    void btnIconViewClick(TObject* Sender);
+    void btnStoryBoardViewClick(TObject* Sender);
+    void lvIconListChange(TObject* Sender, TFSListItem* Item, TItemChange Change);
+    void lvIconListSelectItem(TObject* Sender, TFSListItem* Item, bool Selected);
+    void lvIconListDblClick(TObject* Sender);
+    void lvIconListKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void lvIconListDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void lvIconListDragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    void lvIconListOrderChange(TObject* Sender);
+    void pmIconListPopup(TObject* Sender);
+    // The clip commands.
+    void btnEditClipsClick(TObject* Sender);
+    void DelClipClick(TObject* Sender);
+    void miDelClipClick(TObject* Sender);
+    void miDeleteAllClipClick(TObject* Sender);
+    void btnRotateLeftClick(TObject* Sender);
+    void btnRotateRightClick(TObject* Sender);
+    void btnL90Click(TObject* Sender);
+    void btnR90Click(TObject* Sender);
+    void BtnOrderByClick(TObject* Sender);
+    // The four sort items: the sender's tag is the sort key.
+    void mitakeDateClick(TObject* Sender);
+    // Turns the item's picture by `Degrees` (90 or 270) into its working copy, named anew when it has none; a
+    // turn that fails is reported and the picture still saved. Logs "Media is nil" for no item.
+    void RotatePicture(int Degrees, TMedia* Item);
+    // The music commands.
+    void btnEdtMusicClick(TObject* Sender);
+    void miEditClick(TObject* Sender);
+    void miDeleteClick(TObject* Sender);
+    void miMoveUpClick(TObject* Sender);
+    void miMoveDownClick(TObject* Sender);
+    void miDeleteMusicClick(TObject* Sender);
+    void cbLoopAudioClick(TObject* Sender);
+    // The music editor on the item, then the track laid end to end and shown so.
+    void EditMusic(TMusic* Item, TTrack* Track);
+    void DeleteMusic(int Index);
+    // The pair in its new order: the first starts where the pair started, the second where the first stops;
+    // each keeps its duration and its fades' lengths.
+    void SwapMusicTimes(TMusic* First, TMusic* Second);
+    // The windows of other parts that these commands open (MainFormOtherWindows.cpp).
+    enum class ClipEditor { Slide, Video };
+    enum class ImportCommand { Media, Music };
+    void OpenClipEditor(ClipEditor Kind);
+    void ShowTransitionWindow(int Clip);
+    void RunImportCommand(ImportCommand Kind);
+    void OpenMusicEditor(TMusic* Item);
+    void ShowPlayBarAgain();
+
+    // ---- Media import, thumbnails, dropped files and the missing media check ----
+    // Append (or insert at the selected item) pictures and clips, or music, chosen in the platform's file dialog.
+    void btnAddClipsClick(TObject* Sender);
+    void miAddMediaClick(TObject* Sender);
+    void miInsertMediaClick(TObject* Sender);
+    void BtnAddBgMusicClick(TObject* Sender);
+    void miInsertMusicClick(TObject* Sender);
+    // The batch loops: each file in list order with the progress window; a file that cannot be added is named
+    // in a message and the loop goes on. The progress window is gone when a loop ends, however it ends.
+    void AddMediaFiles(const std::vector<std::u16string>& Files);
+    void InsertMediaFiles(int Index, const std::vector<std::u16string>& Files);
+    void AddMusicFiles(const std::vector<std::u16string>& Files);
+    void InsertMusicFiles(int Index, const std::vector<std::u16string>& Files);
+    // Index -1 appends. False when the file was not added.
+    bool ImportMediaFile(const std::u16string& Path, int Index);
+    bool ImportPicture(const std::u16string& Path, int Index);
+    bool ImportClip(const std::u16string& Path, int Index);
+    bool ImportMusic(const std::u16string& Path, int Index);
+    // True when the file opens in the media probe and has a sound of a length above 0.
+    bool ProbeAudioLength(const std::u16string& Path, int64_t& Length);
+    // The clip's thumbnail in the project's temporary folder: named after the file, unless that name belongs to
+    // another source already, then made unique. False (and `Thumbnail` empty) when it could not be written.
+    bool MakeClipThumbnail(std::u16string& Thumbnail, const std::u16string& Path, bool Png);
+    // The current album's thumbnail from its item `ItemIndex` (-1: the first).
+    void MakeAlbumThumbnail(int ItemIndex);
+    // VM_DROPFILES: files dropped on the storyboard or the thumbnail view, imported at the drop point.
+    void DropMediaFiles(const std::vector<std::u16string>& Files, int Index);
+    // After a repair of the project: the selection kept inside the album and the view showing built again.
+    void ShowRepairedAlbum();
+
 private:
     // A press on the window or its title: the desktop moves the window with the mouse (not while maximised) and
     // the play bar follows.
@@ -376,4 +498,40 @@ private:
     // Set once the run has made its first project: from then on the working folder's automatic save is the
     // run's own, never a project of a run that did not close.
     bool m_projectMade = false;
+
+    // ---- The storyboard and the album views ----
+    // A stretched clip's new time taken into its item, or the item's time put back when it may not change.
+    void ClipTimeStretched(TMedia* Item, int Index);
+    // Marks the album's items of the thumbnail view's selected photo items, and only those.
+    void MarkSelectedPhotos();
+    void RotateSelectedClip(int Degrees);
+    void RotateSelectedPhotos(int Degrees, const char16_t* ErrorText);
+    // The selected music item one place up (-1) or down (1), with its times and the storyboard's lane.
+    void MoveSelectedMusic(int Step);
+
+    // ---- Media import: the loops, the items and the views ----
+    // The album of FCurrentAlbum, null when there is none.
+    TSlide* ImportAlbum() const;
+    void RunMediaBatch(int Index, const std::vector<std::u16string>& Files, bool Appending);
+    void RunMusicBatch(int Index, const std::vector<std::u16string>& Files);
+    // The selection after an add: the album's last item, in the view showing.
+    void SelectLastImported();
+    void SelectStoryboardClip(int Index);
+    void AddPictureFrame(const std::u16string& Path, int Index, UINT Frame, int Width, int Height);
+    static void SetFileTimes(TMedia* Item, const std::u16string& Path);
+    void FillImportTransition(TMedia* Item, bool Picture);
+    int ImportTransitionID();
+    int ImportTransitionTile();
+    int ImportTransitionRotation();
+    // True when an item of the project other than a clip of `Source` keeps `Name` as its file.
+    bool ThumbnailShowsOtherSource(const std::u16string& Name, const std::u16string& Source) const;
+    // The new item in the view showing: `Picture` is the file it shows.
+    void ShowImportedItem(int Index, const std::u16string& Picture, const std::u16string& Caption, TMedia* Item,
+                          bool Clip);
+    void ShowImportedMusic(int Index, const std::u16string& Path, int64_t Length);
+    // The storyboard's music lane takes the times of the album's first track.
+    void ShowMusicTimes();
+    uint32_t m_transitionSeed = 0;
+    uint32_t m_tileSeed = 0;
+    uint32_t m_rotationSeed = 0;
 };

@@ -5,10 +5,6 @@ void TfrmMain::PostToPlayBar(UINT) {}
 
 void TfrmMain::HidePlayBar() {}
 
-void TfrmMain::RefreshClip(int, TMedia*) {}
-
-void TfrmMain::UpdateStoryboardPicture(int, const std::u16string&) {}
-
 void TfrmMain::CreatePlayBarWindow() {}
 
 void TfrmMain::FreePlayBarWindow() {}
@@ -26,13 +22,3 @@ void TfrmMain::FillTransitionList() {}
 void TfrmMain::FillMotionList() {}
 
 void TfrmMain::FreeCatalogueNames() {}
-
-void TfrmMain::RebuildStoryboard(int) {}
-
-void TfrmMain::FillThumbnailView(int) {}
-
-void TfrmMain::ClearStoryboard() {}
-
-void TfrmMain::SetStoryboardLanguage(int) {}
-
-void TfrmMain::CheckMissingMedia() {}

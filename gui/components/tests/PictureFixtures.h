@@ -1,4 +1,5 @@
-// Picture files the view tests make: one colour, written as PNG through GDI+ (started once for the process).
+// Picture files the view tests make: one colour, written as PNG (or another format) through GDI+ (started once
+// for the process).
 #pragma once
 
 #include <gui/components/GDIPAPI.h>
@@ -19,8 +20,9 @@ inline void StartGdiplusOnce()
     }
 }
 
+// A picture of one colour in the format of `format` (ImageFormatPNG, ImageFormatJPEG, ...).
 inline std::u16string WritePicture(const TempFolder& folder, const std::string& name, int width, int height,
-                                   Gdiplus::ARGB color)
+                                   Gdiplus::ARGB color, const GUID& format = Gdiplus::ImageFormatPNG)
 {
     using namespace Gdiplus;
     GpBitmap* bitmap = nullptr;
@@ -30,8 +32,8 @@ inline std::u16string WritePicture(const TempFolder& folder, const std::string& 
     GdipGraphicsClear(graphics, color);
     GdipDeleteGraphics(graphics);
     const std::u16string path = folder.path(name);
-    const ImageCodecInfo png = GetEncoderByFormat(ImageFormatPNG);
-    EXPECT_EQ(GdipSaveImageToFile(bitmap, path.c_str(), &png.Clsid, nullptr), Ok);
+    const ImageCodecInfo codec = GetEncoderByFormat(format);
+    EXPECT_EQ(GdipSaveImageToFile(bitmap, path.c_str(), &codec.Clsid, nullptr), Ok);
     GdipDisposeImage(bitmap);
     return path;
 }

@@ -5,6 +5,7 @@
 
 #include <gui/app/base/IniFile.h>
 #include <gui/app/dialogs/GenerateMsgbox.h>
+#include <gui/app/dialogs/LoseDlg.h>
 #include <gui/app/dialogs/SaveDlg.h>
 #include <gui/app/main/MainForm.h>
 #include <gui/app/model/ProjectModel.h>
@@ -110,6 +111,16 @@ protected:
             m_names.pop_front();
             return true;
         });
+        SetLoseDlgAnswerer([this](const std::vector<std::u16string>& files) {
+            m_missingShown.push_back(files);
+            if (m_missingAnswers.empty()) {
+                ADD_FAILURE() << "unexpected missing media dialog, first file " << ToUtf8(files.front());
+                return false;
+            }
+            const bool repair = m_missingAnswers.front();
+            m_missingAnswers.pop_front();
+            return repair;
+        });
         IniSettings = std::make_unique<TMVQInifile>(IniFilePath());
         ChangeMarker = -1;
         ProjectFileName.clear();
@@ -123,7 +134,9 @@ protected:
         IniSettings.reset();
         SetGenerateMsgboxAnswerer(nullptr);
         SetSaveDlgAnswerer(nullptr);
+        SetLoseDlgAnswerer(nullptr);
         SetKxLogSink(m_previousSink);
+        EXPECT_TRUE(m_missingAnswers.empty()) << m_missingAnswers.size() << " missing media answers left";
         EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " message-box answers left";
         EXPECT_TRUE(m_names.empty()) << m_names.size() << " project names left";
     }
@@ -166,6 +179,10 @@ protected:
         m_names.push_back(ProjectName{ToUtf16(name), ToUtf16(folder + "/")});
     }
     void cancelName() { m_names.push_back(std::nullopt); }
+    // The next missing media dialog: Ok (repair) or Cancel.
+    void answerMissing(bool repair) { m_missingAnswers.push_back(repair); }
+    // The lists each missing media dialog showed.
+    const std::vector<std::vector<std::u16string>>& missingShown() const { return m_missingShown; }
 
     std::string program() const { return m_folder.root() + "/program"; }
     std::string working() const { return program() + "/Temp/Project"; }
@@ -197,6 +214,8 @@ protected:
 
 private:
     TempFolder m_folder;
+    std::deque<bool> m_missingAnswers;
+    std::vector<std::vector<std::u16string>> m_missingShown;
     ScopedEnvironment m_programEnvironment;
     ScopedEnvironment m_userEnvironment;
     ScopedEnvironment m_homeEnvironment;

@@ -41,7 +41,8 @@ protected:
         EXPECT_NE(SaveDiskToXmlFile(disk->Rec(), ToUtf16(file).c_str()), 0);
         return file;
     }
-    // A project file whose one album holds `pictures` pictures of five seconds each.
+    // A project file whose one album holds `pictures` pictures of five seconds each, their sources and working
+    // copies on disk.
     std::string writeAlbumProject(const std::string& name, int pictures)
     {
         const std::string folder = shows() + "/" + name;
@@ -53,7 +54,12 @@ protected:
         album->SetName(u"Beach");
         for (int i = 0; i < pictures; ++i) {
             TMedia* item = album->AddMedia(kMediaPicture);
-            item->SetFile(u"picture" + ToUtf16(std::to_string(i)) + u".jpg");
+            const std::string picture = "picture" + std::to_string(i) + ".jpg";
+            item->SetFile(ToUtf16(picture));
+            std::filesystem::create_directories(folder + "/Temp");
+            std::ofstream(folder + "/Temp/" + picture) << "x";
+            std::ofstream(folder + "/" + picture) << "x";
+            item->PictureParameter()->SetOldFile(ToUtf16(folder + "/" + picture));
             item->SetLength(INT64(5) * 10'000'000);
         }
         const std::string file = folder + "/" + name + ".pss";
@@ -639,6 +645,8 @@ TEST_F(ProjectLifecycle, TheWindowShowsTheOpenedAlbum)
         const std::string resumed = writeAlbumProject("Trip", 8);
         std::filesystem::create_directories(working());
         std::filesystem::copy_file(resumed, workingFile());
+        // The working folder keeps the working copies of its project, as an aborted run leaves them.
+        std::filesystem::copy(std::filesystem::path(resumed).parent_path() / "Temp", working() + "/Temp");
         answer({IDYES});
         open();
         expectAlbumShown();
