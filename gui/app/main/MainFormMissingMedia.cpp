@@ -26,8 +26,14 @@ std::u16string WorkingCopy(const TMedia* item)
 // The picture's or the clip's source file; empty for other types.
 std::u16string SourceFile(const TMedia* item)
 {
-    if (item->MediaType() == kMediaPicture && item->PictureParameter())
-        return item->PictureParameter()->OldFile();
+    if (item->MediaType() == kMediaPicture && item->PictureParameter()) {
+        // A picture made without a file of its own to come from (by the demo maker, or written by hand) has its
+        // working copy as its source: counting it lost would remove a picture the movie can show.
+        const std::u16string old = item->PictureParameter()->OldFile();
+        if (Trim(old).empty() && !Trim(item->File()).empty())
+            return WorkingCopy(item);
+        return old;
+    }
     if (item->MediaType() == kMediaVideo && item->VideoParameter())
         return item->VideoParameter()->File();
     return {};
@@ -50,7 +56,7 @@ void CollectItem(const TMedia* item, std::vector<std::u16string>& list)
     case kMediaColor:
     case kMediaGradient2:
     case kMediaGradient3:
-        if (!FileIsThere(WorkingCopy(item)))
+        if (!Trim(item->File()).empty() && !FileIsThere(WorkingCopy(item)))
             list.push_back(WorkingCopy(item));
         break;
     default:

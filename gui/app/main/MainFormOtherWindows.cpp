@@ -1,17 +1,36 @@
 // The windows the storyboard's commands open that belong to other parts of the program: the clip editors, the
-// transition window, the import commands, the music editor and the floating play bar. Each is reached through
-// one function here; while its window is not in this build the command opens nothing and says so in the log.
+// transition window, the import commands, the music editor and the floating play bar, each reached through one
+// function here.
 #include <gui/app/main/MainForm.h>
 
 #include <gui/app/base/WriteLog.h>
+#include <gui/app/editors/EdtMusic.h>
+#include <gui/app/editors/VideoEdt.h>
+#include <gui/app/main/AlbumAccess.h>
+#include <gui/app/model/ProjectModel.h>
+#include <gui/app/slideeditor/PictureEditer.h>
+#include <gui/app/storyboard/TVistrand.h>
 #include <gui/widgets/TRzBmpButton.h>
+#include <platform/vcl/SysUtils.h>
 
 #include <string>
 
 void TfrmMain::OpenClipEditor(ClipEditor Kind)
 {
-    WriteLog(2, Kind == ClipEditor::Slide ? "Clip editor: the slide editor is not in this build"
-                                          : "Clip editor: the video clip editor is not in this build");
+    const int clip = FSelectedClip;
+    if (Kind == ClipEditor::Slide) {
+        std::u16string path;
+        ShowSlideEditor(this, Handle(), FCurrentAlbum, clip, path);
+        if (path.empty() || !FileExists(path) || FViewMode != 0)
+            return;
+        tlSlideshow->UpdateVideoImage(clip, path, 0);
+    } else {
+        ShowVideoEdt(this, clip, FCurrentAlbum);
+    }
+    if (FViewMode != 0)
+        return;
+    if (TSlide* album = AlbumAt(FCurrentAlbum))
+        RefreshClip(clip, album->Medias(clip));
 }
 
 void TfrmMain::ShowTransitionWindow(int Clip)
@@ -28,9 +47,9 @@ void TfrmMain::RunImportCommand(ImportCommand Kind)
         BtnAddBgMusicClick(BtnAddBgMusic);
 }
 
-void TfrmMain::OpenMusicEditor(TMusic*)
+void TfrmMain::OpenMusicEditor(TMusic* Item)
 {
-    WriteLog(2, "Music editor: not in this build");
+    ShowEdtMusic(Item);
 }
 
 void TfrmMain::ShowPlayBarAgain() {}

@@ -2,6 +2,9 @@
 // sorting, and the music of the album's first track, each on the model and on the view that is showing.
 #include "StoryboardWindowFixture.h"
 
+#include <gui/app/dialogs/tests/DialogTesting.h>
+#include <gui/app/slideeditor/PictureEditer.h>
+
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
 #include <gui/widgets/TRzCustomPanel.h>
@@ -272,16 +275,27 @@ TEST_F(ClipCommandsTest, TheThumbnailMenuOffersAddWithoutAnItemAndEditWithOne)
     EXPECT_TRUE(form->miDeleteClip1->Visible());
 }
 
-TEST_F(ClipCommandsTest, EditingAClipOfAnEmptyAlbumDoesNothing)
+TEST_F(ClipCommandsTest, EditingDoesNothingOnAnEmptyAlbumAndOpensTheSlideEditorOnTheChosenPicture)
 {
     form->btnEditClipsClick(form->btnClipEdt);
     EXPECT_EQ(ChangeMarker, -1);
     // A picture whose file is there: the command checks the project's files first.
-    AddPictures(u"a");
-    album->Medias(0)->PictureParameter()->SetOldFile(temp("a.jpg"));
-    album->Medias(0)->SetFile(u"a.jpg");
-    form->FSelectedClip = 0;
+    AddPictures(u"ab");
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = std::string(1, "ab"[i]) + ".jpg";
+        album->Medias(i)->PictureParameter()->SetOldFile(temp(name));
+        album->Medias(i)->SetFile(ToUtf16(name));
+    }
+    form->FSelectedClip = 1;
+    int shownClip = -1;
+    dialog_testing::WhileShown closing([] { return static_cast<TCustomForm*>(frmPictureEditer); },
+                                       [&shownClip] {
+                                           shownClip = frmPictureEditer->ClipIndex();
+                                           frmPictureEditer->Close();
+                                       });
     form->btnEditClipsClick(form->btnClipEdt);
+    EXPECT_TRUE(closing.ran()) << "a picture opens the slide editor";
+    EXPECT_EQ(shownClip, 1) << "on the chosen clip of the current album";
     EXPECT_NE(ChangeMarker, -1) << "an edit marks the project changed";
     ChangeMarker = -1;
 }

@@ -118,7 +118,14 @@ TEST_F(MissingMediaTest, AProjectWithEverythingInPlaceListsNothingAndShowsNoDial
     CurrentDisk = TDisk::CreateIn(folder.path());
     ProjectTempPath = folder.path("Temp/");
     folder.write("Temp/here.jpg");
-    picture(CurrentDisk->AddSlide(), u"here", present("here.jpg"), u"here.jpg");
+    TSlide* album = CurrentDisk->AddSlide();
+    picture(album, u"here", present("here.jpg"), u"here.jpg");
+    // A colour or gradient item that never had a picture of its own is drawn from its colours: nothing of it
+    // can be missing (the temporary folder itself must not be listed as a lost file).
+    for (int type : {kMediaColor, kMediaGradient2, kMediaGradient3})
+        album->AddMedia(type)->SetCaption(u"drawn");
+    // A picture with no file it came from is its working copy, which is there.
+    picture(album, u"made by a tool", u"", u"here.jpg");
     std::vector<std::u16string> list{u"left over"};
     EXPECT_TRUE(CollectMissingFiles(list));
     EXPECT_TRUE(list.empty());
