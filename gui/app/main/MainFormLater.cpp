@@ -9,10 +9,6 @@ void TfrmMain::PostToPlayBar(UINT) {}
 
 void TfrmMain::HidePlayBar() {}
 
-void TfrmMain::RefreshClip(int, TMedia*) {}
-
-void TfrmMain::UpdateStoryboardPicture(int, const std::u16string&) {}
-
 void TfrmMain::CreatePlayBarWindow() {}
 
 void TfrmMain::FreePlayBarWindow() {}
@@ -30,11 +26,3 @@ void TfrmMain::FillTransitionList() {}
 void TfrmMain::FillMotionList() {}
 
 void TfrmMain::FreeCatalogueNames() {}
-
-void TfrmMain::RebuildStoryboard(int) {}
-
-void TfrmMain::FillThumbnailView(int) {}
-
-void TfrmMain::ClearStoryboard() {}
-
-void TfrmMain::SetStoryboardLanguage(int) {}

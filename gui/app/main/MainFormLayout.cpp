@@ -3,7 +3,9 @@
 // client area of 800 x 600; the anchors and aligns keep it right when the window grows to the work area.
 #include <gui/app/main/MainForm.h>
 
-#include <gui/components/ComponentClasses.h>
+#include <gui/app/main/MainFormClasses.h>
+#include <gui/app/storyboard/TVistrand.h>
+
 #include <gui/components/FSPhotoView.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
@@ -80,9 +82,9 @@ const TFormRow kRows[] = {
     {&F::btnMusic,       u"btnMusic",            u"TRzBmpButton",    u"",                {43, 38, 28, 28},      {},             nullptr,
      {kNoFocus, {u"Hint", u"Add background music"}}, {{u"OnClick", u"BtnAddBgMusicClick"}}},
     {&F::btnStoryBoardView, u"btnStoryBoardView", u"TRzBmpButton",   u"",                {731, 38, 28, 28},     kTopRight,      nullptr,
-     {kNoFocus, {u"Hint", u"Storyboard view"}}},
+     {kNoFocus, {u"Hint", u"Storyboard view"}}, {{u"OnClick", u"btnStoryBoardViewClick"}}},
     {&F::btnIconView,    u"btnIconView",         u"TRzBmpButton",    u"",                {763, 38, 28, 28},     kTopRight,      nullptr,
-     {kNoFocus, {u"Hint", u"Thumbnail view"}}},
+     {kNoFocus, {u"Hint", u"Thumbnail view"}}, {{u"OnClick", u"btnIconViewClick"}}},
 
     // The storyboard view fills what the thumbnail view takes in its place (see FormResize).
     {&F::pnlAlbum,       u"pnlAlbum",            u"TRzPanel",        u"",                {11, 70, 780, 515},    kAllSides,      u"",
@@ -96,18 +98,25 @@ const TFormRow kRows[] = {
     {&F::BtnAddBgMusic,  u"BtnAddBgMusic",       u"TRzBmpButton",    u"RzPanel5",        {34, 0, 28, 28},       {},             nullptr,
      {kNoFocus, {u"Hint", u"Add background music"}}, {{u"OnClick", u"BtnAddBgMusicClick"}}},
     {&F::btnClipEdt,     u"btnClipEdt",          u"TRzBmpButton",    u"RzPanel5",        {72, 0, 28, 28},       {},             nullptr,
-     {kNoFocus, {u"Hint", u"Edit the selected clip"}}},
+     {kNoFocus, {u"Hint", u"Edit the selected clip"}}, {{u"OnClick", u"btnEditClipsClick"}}},
     {&F::btnRotateLeft,  u"btnRotateLeft",       u"TRzBmpButton",    u"RzPanel5",        {102, 0, 28, 28},      {},             nullptr,
-     {kNoFocus, {u"Hint", u"Rotate left 90 degrees"}}},
+     {kNoFocus, {u"Hint", u"Rotate left 90 degrees"}}, {{u"OnClick", u"btnRotateLeftClick"}}},
     {&F::btnRotateRight, u"btnRotateRight",      u"TRzBmpButton",    u"RzPanel5",        {132, 0, 28, 28},      {},             nullptr,
-     {kNoFocus, {u"Hint", u"Rotate right 90 degrees"}}},
+     {kNoFocus, {u"Hint", u"Rotate right 90 degrees"}}, {{u"OnClick", u"btnRotateRightClick"}}},
     {&F::btnEdtMusic,    u"btnEdtMusic",         u"TRzBmpButton",    u"RzPanel5",        {170, 0, 28, 28},      {},             nullptr,
-     {kNoFocus, {u"Hint", u"Edit the selected music"}}},
+     {kNoFocus, {u"Hint", u"Edit the selected music"}}, {{u"OnClick", u"btnEdtMusicClick"}}},
     {&F::cbLoopAudio,    u"cbLoopAudio",         u"TRzCheckBox",     u"RzPanel5",        {210, 6, 140, 17},     {},             u"Auto Synchronize",
-     {{u"Font.Color", clWhite}}},
+     {{u"Font.Color", clWhite}}, {{u"OnClick", u"cbLoopAudioClick"}}},
     // Kept at the bar's right end and right of the check box (see RzPanel5Resize).
     {&F::lblTotalLength, u"lblTotalLength",      u"TRzLabel",        u"RzPanel5",        {600, 7, 0, 0},        {},             u"Total Length:00:00:00.00",
      {kTransparent, kAutoSize}, {{u"OnResize", u"lblTotalLengthResize"}}},
+    {&F::tlSlideshow,    u"tlSlideshow",         u"TVistrand",       u"pnlBottom",       {0, 28, 780, 177},     alClient,       nullptr,
+     {}, {{u"OnClipSelected", u"tlSlideshowClipSelected"}, {u"OnClipMoving", u"tlSlideshowClipMoving"},
+          {u"OnClipMoved", u"tlSlideshowClipMoved"}, {u"OnClipDBClk", u"tlSlideshowClipDBClk"},
+          {u"OnClipChanged", u"tlSlideshowClipChanged"}, {u"OnClipRBtnClick", u"tlSlideshowClipRBtnClick"},
+          {u"OnClipMotionClk", u"tlSlideshowClipMotionClk"}, {u"OnClipKeyDown", u"tlSlideshowClipKeyDown"},
+          {u"OnMusicSelected", u"tlSlideshowMusicSelected"}, {u"OnMusicChanged", u"tlSlideshowMusicChanged"},
+          {u"OnMusicDBClk", u"tlSlideshowMusicDBClk"}, {u"OnMusicRBtnClk", u"tlSlideshowMusicRBtnClk"}}},
 
     // The preview. The motion panel's strip stays beside the page control; opened, the panel slides over its
     // right part.
@@ -167,15 +176,15 @@ const TFormRow kRows[] = {
     {&F::btnList1,       u"btnList1",            u"TRzBmpButton",    u"pnlIconListBar",  {4, 2, 28, 28},        {},             nullptr,
      {kNoFocus, {u"Hint", u"Add Photo/Video..."}}, {{u"OnClick", u"btnAddClipsClick"}}},
     {&F::btnClipEdt1,    u"btnClipEdt1",         u"TRzBmpButton",    u"pnlIconListBar",  {38, 2, 28, 28},       {},             nullptr,
-     {kNoFocus, {u"Hint", u"Edit the selected clip"}}},
+     {kNoFocus, {u"Hint", u"Edit the selected clip"}}, {{u"OnClick", u"btnEditClipsClick"}}},
     {&F::btnL90,         u"btnL90",              u"TRzBmpButton",    u"pnlIconListBar",  {68, 2, 28, 28},       {},             nullptr,
-     {kNoFocus, {u"Hint", u"Rotate left 90 degrees"}}},
+     {kNoFocus, {u"Hint", u"Rotate left 90 degrees"}}, {{u"OnClick", u"btnL90Click"}}},
     {&F::btnR90,         u"btnR90",              u"TRzBmpButton",    u"pnlIconListBar",  {98, 2, 28, 28},       {},             nullptr,
-     {kNoFocus, {u"Hint", u"Rotate right 90 degrees"}}},
+     {kNoFocus, {u"Hint", u"Rotate right 90 degrees"}}, {{u"OnClick", u"btnR90Click"}}},
     {&F::DelClip,        u"DelClip",             u"TRzBmpButton",    u"pnlIconListBar",  {128, 2, 28, 28},      {},             nullptr,
-     {kNoFocus, {u"Hint", u"Delete the selected clips"}}},
+     {kNoFocus, {u"Hint", u"Delete the selected clips"}}, {{u"OnClick", u"DelClipClick"}}},
     {&F::BtnOrderBy,     u"BtnOrderBy",          u"TRzBmpButton",    u"pnlIconListBar",  {162, 2, 48, 28},      {},             u"Sort",
-     {kNoFocus, {u"Hint", u"Sort the clips"}}},
+     {kNoFocus, {u"Hint", u"Sort the clips"}}, {{u"OnClick", u"BtnOrderByClick"}}},
     {&F::RzPanel12,      u"RzPanel12",           u"TRzPanel",        u"pnlIconList",     {0, 32, 780, 483},     alClient,       u"",
      {kNoBorder}, {{u"OnResize", u"RzPanel12Resize"}}},
     // The hint's text changes with the language and the skin's font: it stays centred.
@@ -185,7 +194,11 @@ const TFormRow kRows[] = {
     {&F::btnAddPhotoVideo, u"btnAddPhotoVideo",  u"TRzBmpButton",    u"RzPanel12",       {0, 0, 160, 28},       {},             u"Add Photo/Video...",
      {kNoFocus}, {{u"OnClick", u"btnAddClipsClick"}}},
     {&F::lvIconList,     u"lvIconList",          u"TFSPhotoView",    u"pnlIconList",     {0, 32, 780, 483},     alClient,       nullptr,
-     {{u"PopupMenu", Ref(u"pmIconList")}}},
+     {{u"PopupMenu", Ref(u"pmIconList")}, {u"MultiSelect", true}, {u"CanChangeOrder", true}},
+     {{u"OnChange", u"lvIconListChange"}, {u"OnSelectItem", u"lvIconListSelectItem"},
+      {u"OnDblClick", u"lvIconListDblClick"}, {u"OnKeyDown", u"lvIconListKeyDown"},
+      {u"OnDragOver", u"lvIconListDragOver"}, {u"OnDragDrop", u"lvIconListDragDrop"},
+      {u"OnOrderChange", u"lvIconListOrderChange"}}},
 
     // Timers: the motion panel's slide and auto-close, the play bar's hiding, and one that is never started.
     {&F::Tmr,            u"Tmr",                 u"TTimer",          u"",                {},                    {},             nullptr,
@@ -222,28 +235,28 @@ const TFormRow kRows[] = {
     {&F::miInsertMedia,  u"miInsertMedia",       u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Insert Media Clip", {}, {{u"OnClick", u"miInsertMediaClick"}}},
     {&F::miBackgroundcolor, u"miBackgroundcolor", u"TMenuItem",      u"pmTimeLineClip",  {}, {}, u"Background color"},
     {&F::N10,            u"N10",                 u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"-"},
-    {&F::miDelClip,      u"miDelClip",           u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Delete Clip"},
+    {&F::miDelClip,      u"miDelClip",           u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Delete Clip",       {}, {{u"OnClick", u"miDelClipClick"}}},
     {&F::miDeleteMotion, u"miDeleteMotion",      u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Delete Motion"},
-    {&F::miDeleteMusic,  u"miDeleteMusic",       u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Delete Music"},
+    {&F::miDeleteMusic,  u"miDeleteMusic",       u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Delete Music",      {}, {{u"OnClick", u"miDeleteMusicClick"}}},
     {&F::N11,            u"N11",                 u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"-"},
-    {&F::miDeleteAllClip, u"miDeleteAllClip",    u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Delete All Clip"},
+    {&F::miDeleteAllClip, u"miDeleteAllClip",    u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Delete All Clip",   {}, {{u"OnClick", u"miDeleteAllClipClick"}}},
     {&F::miDeleteAllMotion, u"miDeleteAllMotion", u"TMenuItem",      u"pmTimeLineClip",  {}, {}, u"Delete All Motion"},
 
     {&F::pmTimeLineMusic, u"pmTimeLineMusic",    u"TPopupMenu"},
     {&F::miAddMusic,     u"miAddMusic",          u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Add Music", {}, {{u"OnClick", u"BtnAddBgMusicClick"}}},
     {&F::miInsertMusic,  u"miInsertMusic",       u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Insert Music", {}, {{u"OnClick", u"miInsertMusicClick"}}},
     {&F::N7,             u"N7",                  u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"-"},
-    {&F::miEdit,         u"miEdit",              u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Edit"},
-    {&F::miDelete,       u"miDelete",            u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Delete"},
+    {&F::miEdit,         u"miEdit",              u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Edit",              {}, {{u"OnClick", u"miEditClick"}}},
+    {&F::miDelete,       u"miDelete",            u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Delete",            {}, {{u"OnClick", u"miDeleteClick"}}},
     {&F::N6,             u"N6",                  u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"-"},
-    {&F::miMoveUp,       u"miMoveUp",            u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Move Up"},
-    {&F::miMoveDown,     u"miMoveDown",          u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Move Down"},
+    {&F::miMoveUp,       u"miMoveUp",            u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Move Up",           {}, {{u"OnClick", u"miMoveUpClick"}}},
+    {&F::miMoveDown,     u"miMoveDown",          u"TMenuItem",       u"pmTimeLineMusic", {}, {}, u"Move Down",         {}, {{u"OnClick", u"miMoveDownClick"}}},
 
-    {&F::pmIconList,     u"pmIconList",          u"TPopupMenu"},
+    {&F::pmIconList,     u"pmIconList",          u"TPopupMenu",      u"",                {}, {}, nullptr,       {}, {{u"OnPopup", u"pmIconListPopup"}}},
     {&F::miAddMedia1,    u"miAddMedia1",         u"TMenuItem",       u"pmIconList",      {}, {}, u"Add Photo/Video...", {}, {{u"OnClick", u"btnAddClipsClick"}}},
     {&F::N12,            u"N12",                 u"TMenuItem",       u"pmIconList",      {}, {}, u"-"},
-    {&F::miEditClip1,    u"miEditClip1",         u"TMenuItem",       u"pmIconList",      {}, {}, u"Edit Clip"},
-    {&F::miDeleteClip1,  u"miDeleteClip1",       u"TMenuItem",       u"pmIconList",      {}, {}, u"Delete Clip"},
+    {&F::miEditClip1,    u"miEditClip1",         u"TMenuItem",       u"pmIconList",      {}, {}, u"Edit Clip",         {}, {{u"OnClick", u"btnEditClipsClick"}}},
+    {&F::miDeleteClip1,  u"miDeleteClip1",       u"TMenuItem",       u"pmIconList",      {}, {}, u"Delete Clip",       {}, {{u"OnClick", u"DelClipClick"}}},
 
     {&F::pmMotion,       u"pmMotion",            u"TPopupMenu"},
     {&F::miApplyAllMotionType, u"miApplyAllMotionType", u"TMenuItem", u"pmMotion",       {}, {}, u"Apply motion to all clips"},
@@ -252,10 +265,10 @@ const TFormRow kRows[] = {
 
     // Each sort item's tag is its sort key.
     {&F::pmOrderBy,      u"pmOrderBy",           u"TPopupMenu"},
-    {&F::mitakeDate,     u"mitakeDate",          u"TMenuItem",       u"pmOrderBy",       {}, {}, u"Date Picture Taken", {{u"Tag", 1}}},
-    {&F::miUpdateDate,   u"miUpdateDate",        u"TMenuItem",       u"pmOrderBy",       {}, {}, u"Date Modified",      {{u"Tag", 2}}},
-    {&F::miFileName,     u"miFileName",          u"TMenuItem",       u"pmOrderBy",       {}, {}, u"File Name",          {{u"Tag", 3}}},
-    {&F::miRandomize,    u"miRandomize",         u"TMenuItem",       u"pmOrderBy",       {}, {}, u"Random",             {{u"Tag", 4}}},
+    {&F::mitakeDate,     u"mitakeDate",          u"TMenuItem",       u"pmOrderBy",       {}, {}, u"Date Picture Taken", {{u"Tag", 1}}, {{u"OnClick", u"mitakeDateClick"}}},
+    {&F::miUpdateDate,   u"miUpdateDate",        u"TMenuItem",       u"pmOrderBy",       {}, {}, u"Date Modified",      {{u"Tag", 2}}, {{u"OnClick", u"mitakeDateClick"}}},
+    {&F::miFileName,     u"miFileName",          u"TMenuItem",       u"pmOrderBy",       {}, {}, u"File Name",          {{u"Tag", 3}}, {{u"OnClick", u"mitakeDateClick"}}},
+    {&F::miRandomize,    u"miRandomize",         u"TMenuItem",       u"pmOrderBy",       {}, {}, u"Random",             {{u"Tag", 4}}, {{u"OnClick", u"mitakeDateClick"}}},
 
     {&F::pmSlideshow,    u"pmSlideshow",         u"TPopupMenu"},
     {&F::miNewSlideshow, u"miNewSlideshow",      u"TMenuItem",       u"pmSlideshow",     {}, {}, u"New Slideshow", {}, {{u"OnClick", u"btnNewSlideshowClick"}}},
@@ -299,6 +312,45 @@ const TFormHandler kHandlers[] = {
     {u"miExitClick",                  Handler(&F::miExitClick)},
     {u"miHelpClick",                  Handler(&F::miHelpClick)},
     {u"btnNewSlideshowClick",         Handler(&F::btnNewSlideshowClick)},
+    {u"tlSlideshowClipSelected",       Handler(&F::tlSlideshowClipSelected)},
+    {u"tlSlideshowClipMoving",         Handler(&F::tlSlideshowClipMoving)},
+    {u"tlSlideshowClipMoved",          Handler(&F::tlSlideshowClipMoved)},
+    {u"tlSlideshowClipDBClk",          Handler(&F::tlSlideshowClipDBClk)},
+    {u"tlSlideshowClipChanged",        Handler(&F::tlSlideshowClipChanged)},
+    {u"tlSlideshowClipRBtnClick",      Handler(&F::tlSlideshowClipRBtnClick)},
+    {u"tlSlideshowClipMotionClk",      Handler(&F::tlSlideshowClipMotionClk)},
+    {u"tlSlideshowClipKeyDown",        Handler(&F::tlSlideshowClipKeyDown)},
+    {u"tlSlideshowMusicSelected",      Handler(&F::tlSlideshowMusicSelected)},
+    {u"tlSlideshowMusicChanged",       Handler(&F::tlSlideshowMusicChanged)},
+    {u"tlSlideshowMusicDBClk",         Handler(&F::tlSlideshowMusicDBClk)},
+    {u"tlSlideshowMusicRBtnClk",       Handler(&F::tlSlideshowMusicRBtnClk)},
+    {u"btnIconViewClick",              Handler(&F::btnIconViewClick)},
+    {u"btnStoryBoardViewClick",        Handler(&F::btnStoryBoardViewClick)},
+    {u"lvIconListChange",              Handler(&F::lvIconListChange)},
+    {u"lvIconListSelectItem",          Handler(&F::lvIconListSelectItem)},
+    {u"lvIconListDblClick",            Handler(&F::lvIconListDblClick)},
+    {u"lvIconListKeyDown",             Handler(&F::lvIconListKeyDown)},
+    {u"lvIconListDragOver",            Handler(&F::lvIconListDragOver)},
+    {u"lvIconListDragDrop",            Handler(&F::lvIconListDragDrop)},
+    {u"lvIconListOrderChange",         Handler(&F::lvIconListOrderChange)},
+    {u"pmIconListPopup",               Handler(&F::pmIconListPopup)},
+    {u"btnEditClipsClick",             Handler(&F::btnEditClipsClick)},
+    {u"DelClipClick",                  Handler(&F::DelClipClick)},
+    {u"miDelClipClick",                Handler(&F::miDelClipClick)},
+    {u"miDeleteAllClipClick",          Handler(&F::miDeleteAllClipClick)},
+    {u"btnRotateLeftClick",            Handler(&F::btnRotateLeftClick)},
+    {u"btnRotateRightClick",           Handler(&F::btnRotateRightClick)},
+    {u"btnL90Click",                   Handler(&F::btnL90Click)},
+    {u"btnR90Click",                   Handler(&F::btnR90Click)},
+    {u"BtnOrderByClick",               Handler(&F::BtnOrderByClick)},
+    {u"mitakeDateClick",               Handler(&F::mitakeDateClick)},
+    {u"btnEdtMusicClick",              Handler(&F::btnEdtMusicClick)},
+    {u"miEditClick",                   Handler(&F::miEditClick)},
+    {u"miDeleteClick",                 Handler(&F::miDeleteClick)},
+    {u"miMoveUpClick",                 Handler(&F::miMoveUpClick)},
+    {u"miMoveDownClick",               Handler(&F::miMoveDownClick)},
+    {u"miDeleteMusicClick",            Handler(&F::miDeleteMusicClick)},
+    {u"cbLoopAudioClick",              Handler(&F::cbLoopAudioClick)},
     {u"btnAddClipsClick",             Handler(&F::btnAddClipsClick)},
     {u"miAddMediaClick",              Handler(&F::miAddMediaClick)},
     {u"miInsertMediaClick",           Handler(&F::miInsertMediaClick)},
@@ -311,7 +363,7 @@ const TFormHandler kHandlers[] = {
 
 void TfrmMain::CreateComponents()
 {
-    BuildForm(*this, ComponentClasses(), kRows, kHandlers);
+    BuildForm(*this, MainFormClasses(), kRows, kHandlers);
 }
 
 void TfrmMain::lblAddPhotovideoResize(TObject*)
