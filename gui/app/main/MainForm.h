@@ -376,8 +376,14 @@ public:
     bool MakeClipThumbnail(std::u16string& Thumbnail, const std::u16string& Path, bool Png);
     // The current album's thumbnail from its item `ItemIndex` (-1: the first).
     void MakeAlbumThumbnail(int ItemIndex);
-    // VM_DROPFILES: files dropped on the storyboard or the thumbnail view, imported at the drop point.
+    // VM_DROPFILES, once per file of a drop, with the index of the clip each goes before: the files of one drop
+    // are gathered and imported together once the drop is over.
+    void tlSlideshowDropFiles(TObject* Sender, const String& filename, int index);
+    // Files dropped from another program, imported as the Add command imports them, before the item at `Index`
+    // in their order (at the end for an index past the album's items).
     void DropMediaFiles(const std::vector<std::u16string>& Files, int Index);
+    // The window's own message of the import (the gathered drop); true when `Message` was it.
+    bool ImportMessage(TMessage& Message);
     // After a repair of the project: the selection kept inside the album and the view showing built again.
     void ShowRepairedAlbum();
 
@@ -501,7 +507,9 @@ private:
     // ---- Media import: the loops, the items and the views ----
     // The album of FCurrentAlbum, null when there is none.
     TSlide* ImportAlbum() const;
-    void RunMediaBatch(int Index, const std::vector<std::u16string>& Files, bool Appending);
+    // `Appending`: the add loop (it lets messages through and names the album's limit); `KeepOrder`: each file
+    // goes after the items of the files before it rather than before them.
+    void RunMediaBatch(int Index, const std::vector<std::u16string>& Files, bool Appending, bool KeepOrder = false);
     void RunMusicBatch(int Index, const std::vector<std::u16string>& Files);
     // The selection after an add: the album's last item, in the view showing.
     void SelectLastImported();
@@ -523,6 +531,9 @@ private:
     uint32_t m_transitionSeed = 0;
     uint32_t m_tileSeed = 0;
     uint32_t m_rotationSeed = 0;
+    // The files of the drop being delivered, and the index the first goes before.
+    std::vector<std::u16string> m_droppedFiles;
+    int m_dropIndex = -1;
 
     // ---- The storyboard and the album views ----
     // A stretched clip's new time taken into its item, or the item's time put back when it may not change.

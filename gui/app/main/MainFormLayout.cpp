@@ -116,7 +116,8 @@ const TFormRow kRows[] = {
           {u"OnClipChanged", u"tlSlideshowClipChanged"}, {u"OnClipRBtnClick", u"tlSlideshowClipRBtnClick"},
           {u"OnClipMotionClk", u"tlSlideshowClipMotionClk"}, {u"OnClipKeyDown", u"tlSlideshowClipKeyDown"},
           {u"OnMusicSelected", u"tlSlideshowMusicSelected"}, {u"OnMusicChanged", u"tlSlideshowMusicChanged"},
-          {u"OnMusicDBClk", u"tlSlideshowMusicDBClk"}, {u"OnMusicRBtnClk", u"tlSlideshowMusicRBtnClk"}}},
+          {u"OnMusicDBClk", u"tlSlideshowMusicDBClk"}, {u"OnMusicRBtnClk", u"tlSlideshowMusicRBtnClk"},
+          {u"OnDropFiles", u"tlSlideshowDropFiles"}}},
 
     // The preview. The motion panel's strip stays beside the page control; opened, the panel slides over its
     // right part.
@@ -356,6 +357,7 @@ const TFormHandler kHandlers[] = {
     {u"miInsertMediaClick",           Handler(&F::miInsertMediaClick)},
     {u"BtnAddBgMusicClick",           Handler(&F::BtnAddBgMusicClick)},
     {u"miInsertMusicClick",           Handler(&F::miInsertMusicClick)},
+    {u"tlSlideshowDropFiles",         Handler(&F::tlSlideshowDropFiles)},
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 // The windows the storyboard's commands open that belong to other parts of the program: the clip editors, the
-// transition window, the import commands, the music editor and the floating play bar. Each is reached through
-// one function here; until its window exists in this build the command opens nothing and says so in the log.
+// transition window, the import commands (MainFormImport.cpp), the music editor and the floating play bar. Each
+// is reached through one function here; until its window exists in this build the command opens nothing and says
+// so in the log.
 #include <gui/app/main/MainForm.h>
 
 #include <gui/app/base/WriteLog.h>
@@ -21,8 +22,10 @@ void TfrmMain::ShowTransitionWindow(int Clip)
 
 void TfrmMain::RunImportCommand(ImportCommand Kind)
 {
-    WriteLog(2, Kind == ImportCommand::Media ? "Add media: the import command is not in this build"
-                                             : "Add music: the import command is not in this build");
+    if (Kind == ImportCommand::Media)
+        btnAddClipsClick(this);
+    else
+        BtnAddBgMusicClick(this);
 }
 
 void TfrmMain::OpenMusicEditor(TMusic*)
