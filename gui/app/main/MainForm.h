@@ -3,11 +3,13 @@
 // project lifecycle (new, open, save, save as) that works on the open project.
 #pragma once
 
+#include <gui/app/effects/EffectCatalogue.h>
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TCustomForm.h>
 #include <platform/win32/Messages.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,9 @@ constexpr UINT WM_PLAYBAR_FOLLOW = WM_USER + 9910;
 
 class TApplicationEvents;
 class TPictrelleEvent;
+class TFSListItem;
 class TFSPhotoView;
+class TfrmTransitionEdit;
 class TFrmPlayToolBar;
 class TImage;
 class TMedia;
@@ -344,6 +348,43 @@ public:
     void SetStoryboardLanguage(int Language);
     // May end the command with the silent abort when the user cancels the missing media dialog.
     void CheckMissingMedia();
+
+    // ---- The effect lists: the catalogues, the motion panel and its commands, the transition window ----
+    // Apply the motion list's entry to the selected clip (and its duration to a picture).
+    void ApplyClick(TObject* Sender);
+    void BtnRandomizeClick(TObject* Sender);
+    void btnBatchClick(TObject* Sender);
+    void miApplyAllMotionTypeClick(TObject* Sender);
+    void miRandomizeMotionClick(TObject* Sender);
+    void ApplyDurationtoAllClipsClick(TObject* Sender);
+    void miDeleteMotionClick(TObject* Sender);
+    void miDeleteAllMotionClick(TObject* Sender);
+    // Selecting a motion previews it in the panel's preview.
+    void lvMotionSelectItem(TObject* Sender, TFSListItem* Item, bool Selected);
+    void lvMotionDblClick(TObject* Sender);
+    // Opens the closed motion panel or closes the open one, sliding.
+    void btnMotionClick(TObject* Sender);
+    void TickPanel3Click(TObject* Sender);
+    void btnAutoHideClick(TObject* Sender);
+    // One step of the panel's slide (Tmr, every 50 ms).
+    void TmrTimer(TObject* Sender);
+    // One second of the open panel's auto-close countdown (TmrClose).
+    void TmrCloseTimer(TObject* Sender);
+    void pnlMotionEffectResize(TObject* Sender);
+    // Plays motion `Id` in the panel's preview; false when the engine did not start it.
+    bool PreviewMotion(int Id);
+    // The engine's end of a motion preview.
+    void StopMotionPreview(uint32_t Code);
+    // The catalogues the lists show, read when the window is first shown.
+    EffectCatalogue FEffects;
+    TfrmTransitionEdit* FTransitionForm = nullptr;
+    int FPanelCountdown = 0;
+    // The engine event component's end handler while a motion preview holds the slot.
+    std::function<void(uint32_t)> FSavedMotionPlayEnd;
+    bool FMotionPreviewing = false;
+    // The storyboard's transition mark of clip `Index`: identifier and thumbnail file, and its duration (100 ns).
+    virtual void UpdateTransitionMark(int Index, int Id, const String& Thumbnail);
+    virtual void SetTransitionMarkDuration(int Index, INT64 Time);
 
 private:
     // A press on the window or its title: the desktop moves the window with the mouse (not while maximised) and

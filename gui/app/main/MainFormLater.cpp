@@ -17,20 +17,6 @@ void TfrmMain::CreatePlayBarWindow() {}
 
 void TfrmMain::FreePlayBarWindow() {}
 
-void TfrmMain::CreateTransitionForm() {}
-
-void TfrmMain::FreeTransitionForm() {}
-
-void TfrmMain::LoadTransitionCatalogue() {}
-
-void TfrmMain::LoadMotionCatalogue() {}
-
-void TfrmMain::FillTransitionList() {}
-
-void TfrmMain::FillMotionList() {}
-
-void TfrmMain::FreeCatalogueNames() {}
-
 void TfrmMain::RebuildStoryboard(int) {}
 
 void TfrmMain::FillThumbnailView(int) {}
