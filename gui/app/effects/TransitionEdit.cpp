@@ -242,6 +242,13 @@ void TfrmTransitionEdit::markChanged()
         m_host.MarkChanged();
 }
 
+void TfrmTransitionEdit::markAllChanged()
+{
+    // Without this, closing would ask nothing and the changes to every clip would be lost.
+    if (itemCount() > 0)
+        markChanged();
+}
+
 void TfrmTransitionEdit::ApplyToItem(TMedia* item)
 {
     const int entry = Entry();
@@ -371,6 +378,7 @@ void TfrmTransitionEdit::miRandomizeTransitionClick(TObject*)
         FAlbum->Medias(i)->Transition()->SetID(id);
         UpdateClipMark(i, id);
     }
+    markAllChanged();
 }
 
 void TfrmTransitionEdit::miApplyAllTransTypeClick(TObject*)
@@ -382,6 +390,7 @@ void TfrmTransitionEdit::miApplyAllTransTypeClick(TObject*)
         FAlbum->Medias(i)->Transition()->SetID(entry + 1);
         UpdateClipMark(i, entry + 1);
     }
+    markAllChanged();
 }
 
 void TfrmTransitionEdit::ApplyDurationtoAllClips1Click(TObject*)
@@ -392,6 +401,7 @@ void TfrmTransitionEdit::ApplyDurationtoAllClips1Click(TObject*)
         if (m_host.SetVideoTransitionDuration)
             m_host.SetVideoTransitionDuration(i, time);
     }
+    markAllChanged();
 }
 
 void TfrmTransitionEdit::miApplyAllDirectionClick(TObject*)
@@ -401,6 +411,7 @@ void TfrmTransitionEdit::miApplyAllDirectionClick(TObject*)
         return;
     for (int i = 0; i < itemCount(); ++i)
         FAlbum->Medias(i)->Transition()->SetRotation(rotation);
+    markAllChanged();
 }
 
 void TfrmTransitionEdit::miApplyAllDivisionClick(TObject*)
@@ -410,4 +421,5 @@ void TfrmTransitionEdit::miApplyAllDivisionClick(TObject*)
     const int tile = Division();
     for (int i = 0; i < itemCount(); ++i)
         FAlbum->Medias(i)->Transition()->SetTile(tile);
+    markAllChanged();
 }

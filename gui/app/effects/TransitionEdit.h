@@ -129,6 +129,8 @@ private:
     // Puts the end handler a preview replaced back.
     void restorePlayEnd();
     void markChanged();
+    // After a command on every item: the project changed when the album has any.
+    void markAllChanged();
     // The duration box's whole seconds in 100-nanosecond units.
     INT64 durationTime();
     int itemCount() const;

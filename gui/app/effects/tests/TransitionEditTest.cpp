@@ -263,3 +263,27 @@ TEST_F(TransitionEditTest, APreviewHoldsTheEndHandlerOnlyWhileItPlays)
     events.Dispatch(CM_PLAY_END, 0, 0);
     EXPECT_EQ(ends, 2);
 }
+
+// Each command on every clip changes the project: closing must ask whether to save it.
+TEST_F(TransitionEditTest, TheBatchCommandsMarkTheProjectChanged)
+{
+    struct Case {
+        const char* name;
+        void (TfrmTransitionEdit::*command)(TObject*);
+    };
+    const Case cases[] = {
+        {"randomize transitions", &TfrmTransitionEdit::miRandomizeTransitionClick},
+        {"apply the transition", &TfrmTransitionEdit::miApplyAllTransTypeClick},
+        {"apply the duration", &TfrmTransitionEdit::ApplyDurationtoAllClips1Click},
+        {"apply the rotation", &TfrmTransitionEdit::miApplyAllDirectionClick},
+        {"apply the division", &TfrmTransitionEdit::miApplyAllDivisionClick},
+    };
+    m_window->LoadItem(m_album, 0);
+    m_window->FsTransEffect->SetItemIndex(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_changes = 0;
+        (m_window->*c.command)(nullptr);
+        EXPECT_EQ(m_changes, 1);
+    }
+}
