@@ -41,6 +41,7 @@ class TRzPanel;
 class TRzSpinEdit;
 class TRzTabSheet;
 class TTimer;
+class TVistrand;
 
 // -1 while nothing is unsaved; any other value says which command changed the project last.
 extern int ChangeMarker;
@@ -348,6 +349,14 @@ public:
     void SetStoryboardLanguage(int Language);
     // May end the command with the silent abort when the user cancels the missing media dialog.
     void CheckMissingMedia();
+
+    // ---- The storyboard and the album views ----
+    // The storyboard of the current album, under the storyboard bar; its events are bound by the form.
+    TVistrand* tlSlideshow = nullptr;
+    // The picture that shows an item in either view: its working copy in the project's temporary folder; for a
+    // picture whose copy is gone, the file it was imported from; the program's missing-file picture when the
+    // file chosen does not exist (also for no item).
+    static std::u16string ItemPicturePath(TMedia* Item);
 
     // ---- The effect lists: the catalogues, the motion panel and its commands, the transition window ----
     // Apply the motion list's entry to the selected clip (and its duration to a picture).

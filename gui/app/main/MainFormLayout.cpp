@@ -3,7 +3,9 @@
 // client area of 800 x 600; the anchors and aligns keep it right when the window grows to the work area.
 #include <gui/app/main/MainForm.h>
 
-#include <gui/components/ComponentClasses.h>
+#include <gui/app/main/MainFormClasses.h>
+#include <gui/app/storyboard/TVistrand.h>
+
 #include <gui/components/FSPhotoView.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
@@ -108,6 +110,7 @@ const TFormRow kRows[] = {
     // Kept at the bar's right end and right of the check box (see RzPanel5Resize).
     {&F::lblTotalLength, u"lblTotalLength",      u"TRzLabel",        u"RzPanel5",        {600, 7, 0, 0},        {},             u"Total Length:00:00:00.00",
      {kTransparent, kAutoSize}, {{u"OnResize", u"lblTotalLengthResize"}}},
+    {&F::tlSlideshow,    u"tlSlideshow",         u"TVistrand",       u"pnlBottom",       {0, 28, 780, 177},     alClient},
 
     // The preview. The motion panel's strip stays beside the page control; opened, the panel slides over its
     // right part.
@@ -325,7 +328,7 @@ const TFormHandler kHandlers[] = {
 
 void TfrmMain::CreateComponents()
 {
-    BuildForm(*this, ComponentClasses(), kRows, kHandlers);
+    BuildForm(*this, MainFormClasses(), kRows, kHandlers);
 }
 
 void TfrmMain::lblAddPhotovideoResize(TObject*)
