@@ -391,9 +391,6 @@ public:
     // The engine event component's end handler while a motion preview holds the slot.
     std::function<void(uint32_t)> FSavedMotionPlayEnd;
     bool FMotionPreviewing = false;
-    // The storyboard's transition mark of clip `Index`: identifier and thumbnail file, and its duration (100 ns).
-    virtual void UpdateTransitionMark(int Index, int Id, const String& Thumbnail);
-    virtual void SetTransitionMarkDuration(int Index, INT64 Time);
 
 private:
     // A press on the window or its title: the desktop moves the window with the mouse (not while maximised) and

@@ -6,6 +6,7 @@
 #include <gui/app/effects/RandomEffects.h>
 #include <gui/app/effects/TransitionEdit.h>
 #include <gui/app/model/ProjectModel.h>
+#include <gui/app/storyboard/TVistrand.h>
 #include <gui/components/FSPhotoView.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCustomPanel.h>
@@ -80,9 +81,13 @@ void TfrmMain::CreateTransitionForm()
     FTransitionForm = New<TfrmTransitionEdit>(this);
     TransitionEditHost host;
     host.UpdateVideoTransition = [this](int index, int id, const String& thumbnail) {
-        UpdateTransitionMark(index, id, thumbnail);
+        if (tlSlideshow)
+            tlSlideshow->UpdateVideoTransition(index, id, thumbnail);
     };
-    host.SetVideoTransitionDuration = [this](int index, INT64 time) { SetTransitionMarkDuration(index, time); };
+    host.SetVideoTransitionDuration = [this](int index, INT64 time) {
+        if (tlSlideshow)
+            tlSlideshow->SetVideoTransitionDuration(index, time);
+    };
     host.RefreshClip = [this](int index, TMedia* item) { RefreshClip(index, item); };
     host.MarkChanged = [] { ChangeMarker = kChangeMarkerTransition; };
     host.MainWindow = Handle();
@@ -96,10 +101,6 @@ void TfrmMain::FreeTransitionForm()
     FTransitionForm->Free();
     FTransitionForm = nullptr;
 }
-
-void TfrmMain::UpdateTransitionMark(int, int, const String&) {}
-
-void TfrmMain::SetTransitionMarkDuration(int, INT64) {}
 
 void TfrmMain::ApplyClick(TObject*)
 {
