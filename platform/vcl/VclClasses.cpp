@@ -80,6 +80,7 @@ const TClassTable& VclClasses()
                                                            FormProperty(u"Tag", &TComponent::SetTag)});
     static const TEventTable timer_events(nullptr, {EventSetter(u"OnTimer", &TTimer::SetOnTimer)});
     static const TPropertyTable menu_properties(nullptr, {FormProperty(u"Tag", &TComponent::SetTag)});
+    static const TEventTable menu_events(nullptr, {EventField(u"OnPopup", &TPopupMenu::OnPopup)});
     static const TPropertyTable item_properties(nullptr, {FormProperty(u"Caption", &TMenuItem::SetCaption),
                                                           FormProperty(u"Visible", &TMenuItem::SetVisible),
                                                           FormProperty(u"Tag", &TComponent::SetTag)});
@@ -90,7 +91,7 @@ const TClassTable& VclClasses()
         nullptr, {ComponentClass<TForm>(u"TForm", &form_properties, &form_events),
                   ComponentClass<TImage>(u"TImage", &image_properties, ControlFormEvents()),
                   ComponentClass<TTimer>(u"TTimer", &timer_properties, &timer_events),
-                  ComponentClass<TPopupMenu>(u"TPopupMenu", &menu_properties, nullptr),
+                  ComponentClass<TPopupMenu>(u"TPopupMenu", &menu_properties, &menu_events),
                   ComponentClass<TMenuItem>(u"TMenuItem", &item_properties, &item_events, PlaceMenuItem),
                   ComponentClass<TApplicationEvents>(u"TApplicationEvents", nullptr, &application_events)});
     return table;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <gui/app/effects/EffectCatalogue.h>
+#include <gui/app/storyboard/TVistrand.h>
+#include <gui/components/FSComCtrls.h>
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TCustomForm.h>
 #include <platform/win32/Messages.h>
@@ -31,6 +33,8 @@ class TfrmTransitionEdit;
 class TFrmPlayToolBar;
 class TImage;
 class TMedia;
+class TMusic;
+class TTrack;
 class TMenuItem;
 class TPopupMenu;
 class TRzBmpButton;
@@ -357,6 +361,83 @@ public:
     // picture whose copy is gone, the file it was imported from; the program's missing-file picture when the
     // file chosen does not exist (also for no item).
     static std::u16string ItemPicturePath(TMedia* Item);
+    // The view showing refilled from the album: the thumbnail view in thumbnail mode, else the storyboard.
+    void RefreshAlbumView(int Album);
+    // Selects the clip in the storyboard (nothing outside the clips) and enables the clip buttons exactly when
+    // the current album has an item there.
+    void SelectClip(int Index);
+    // Every music item's times of the track (the album's first) into the storyboard's music lane.
+    void PushMusicTimes(TTrack* Track);
+    // One music item's times read back from the storyboard into the first track; the fades follow a trim.
+    // ReadMusicStart is false when the album has no music track.
+    void ReadMusicTrim(int Index);
+    bool ReadMusicStart(int Index);
+    // The item's field and the storyboard's mark together.
+    void SetItemLength(TMedia* Item, int Index, INT64 Length);
+    void SetItemMotion(TMedia* Item, int Index, int Motion);
+    // The album's thumbnail name becomes "Album.jpg" (after its clips were deleted).
+    void ResetAlbumThumbnail(int Album);
+    // The storyboard's events.
+    void tlSlideshowClipSelected(TObject* Sender, int Index, TClipType bsType);
+    void tlSlideshowClipMoving(TObject* Sender, LongBool& AllowMoved);
+    void tlSlideshowClipMoved(TObject* Sender, int MoveCount, int DesIndex);
+    void tlSlideshowClipDBClk(TObject* Sender, int index, TClipType bsType);
+    void tlSlideshowClipChanged(TObject* Sender, int index, TClipChangedTypes cctTypes);
+    void tlSlideshowClipRBtnClick(TObject* Sender, int index, const TPoint& pt);
+    void tlSlideshowClipMotionClk(TObject* Sender, int index);
+    void tlSlideshowClipKeyDown(TObject* Sender, unsigned Key, TShiftState shift);
+    void tlSlideshowMusicSelected(TObject* Sender, int index, int TrackIndex);
+    void tlSlideshowMusicChanged(TObject* Sender, int index, TMusicChangedTypes mctTypes, int TrackIndex);
+    void tlSlideshowMusicDBClk(TObject* Sender, int index, int TrackIndex);
+    void tlSlideshowMusicRBtnClk(TObject* Sender, int index, const TPoint& pt, int TrackIndex);
+    // The switch between the views, and the thumbnail view's events.
+    void btnIconViewClick(TObject* Sender);
+    void btnStoryBoardViewClick(TObject* Sender);
+    void lvIconListChange(TObject* Sender, TFSListItem* Item, TItemChange Change);
+    void lvIconListSelectItem(TObject* Sender, TFSListItem* Item, bool Selected);
+    void lvIconListDblClick(TObject* Sender);
+    void lvIconListKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void lvIconListDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+    void lvIconListDragDrop(TObject* Sender, TObject* Source, int X, int Y);
+    void lvIconListOrderChange(TObject* Sender);
+    void pmIconListPopup(TObject* Sender);
+    // The clip commands.
+    void btnEditClipsClick(TObject* Sender);
+    void DelClipClick(TObject* Sender);
+    void miDelClipClick(TObject* Sender);
+    void miDeleteAllClipClick(TObject* Sender);
+    void btnRotateLeftClick(TObject* Sender);
+    void btnRotateRightClick(TObject* Sender);
+    void btnL90Click(TObject* Sender);
+    void btnR90Click(TObject* Sender);
+    void BtnOrderByClick(TObject* Sender);
+    // The four sort items: the sender's tag is the sort key.
+    void mitakeDateClick(TObject* Sender);
+    // Turns the item's picture by `Degrees` (90 or 270) into its working copy, named anew when it has none; a
+    // turn that fails is reported and the picture still saved. Logs "Media is nil" for no item.
+    void RotatePicture(int Degrees, TMedia* Item);
+    // The music commands.
+    void btnEdtMusicClick(TObject* Sender);
+    void miEditClick(TObject* Sender);
+    void miDeleteClick(TObject* Sender);
+    void miMoveUpClick(TObject* Sender);
+    void miMoveDownClick(TObject* Sender);
+    void miDeleteMusicClick(TObject* Sender);
+    void cbLoopAudioClick(TObject* Sender);
+    // The music editor on the item, then the track laid end to end and shown so.
+    void EditMusic(TMusic* Item, TTrack* Track);
+    void DeleteMusic(int Index);
+    // The pair in its new order: the first starts where the pair started, the second where the first stops;
+    // each keeps its duration and its fades' lengths.
+    void SwapMusicTimes(TMusic* First, TMusic* Second);
+    // The windows of other parts that these commands open (MainFormOtherWindows.cpp).
+    enum class ClipEditor { Slide, Video };
+    enum class ImportCommand { Media, Music };
+    void OpenClipEditor(ClipEditor Kind);
+    void ShowTransitionWindow(int Clip);
+    void RunImportCommand(ImportCommand Kind);
+    void OpenMusicEditor(TMusic* Item);
+    void ShowPlayBarAgain();
 
     // ---- The effect lists: the catalogues, the motion panel and its commands, the transition window ----
     // Apply the motion list's entry to the selected clip (and its duration to a picture).
@@ -423,4 +504,14 @@ private:
     // Set once the run has made its first project: from then on the working folder's automatic save is the
     // run's own, never a project of a run that did not close.
     bool m_projectMade = false;
+
+    // ---- The storyboard and the album views ----
+    // A stretched clip's new time taken into its item, or the item's time put back when it may not change.
+    void ClipTimeStretched(TMedia* Item, int Index);
+    // Marks the album's items of the thumbnail view's selected photo items, and only those.
+    void MarkSelectedPhotos();
+    void RotateSelectedClip(int Degrees);
+    void RotateSelectedPhotos(int Degrees, const char16_t* ErrorText);
+    // The selected music item one place up (-1) or down (1), with its times and the storyboard's lane.
+    void MoveSelectedMusic(int Step);
 };

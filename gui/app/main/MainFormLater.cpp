@@ -9,20 +9,8 @@ void TfrmMain::PostToPlayBar(UINT) {}
 
 void TfrmMain::HidePlayBar() {}
 
-void TfrmMain::RefreshClip(int, TMedia*) {}
-
-void TfrmMain::UpdateStoryboardPicture(int, const std::u16string&) {}
-
 void TfrmMain::CreatePlayBarWindow() {}
 
 void TfrmMain::FreePlayBarWindow() {}
-
-void TfrmMain::RebuildStoryboard(int) {}
-
-void TfrmMain::FillThumbnailView(int) {}
-
-void TfrmMain::ClearStoryboard() {}
-
-void TfrmMain::SetStoryboardLanguage(int) {}
 
 void TfrmMain::CheckMissingMedia() {}
