@@ -15,7 +15,10 @@
 #include <platform/vcl/TTimer.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Rects.h>
+#include <platform/win32/SystemMetrics.h>
 #include <platform/win32/Window.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -102,6 +105,23 @@ void TfrmMain::FreeTransitionForm()
     FTransitionForm = nullptr;
 }
 
+void TfrmMain::ShowTransitionWindow(int Clip)
+{
+    CreateTransitionForm();
+    FTransitionForm->LoadItem(AlbumAt(FCurrentAlbum), Clip);
+    // Centred above the pointer, its bottom 25 pixels over it, and kept on the screen's left, top and right.
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    const int width = FTransitionForm->Width();
+    const int height = FTransitionForm->Height();
+    const int left = std::max(0, std::min(int(pointer.x) - width / 2, GetSystemMetrics(SM_CXSCREEN) - width));
+    const int top = std::max(0, int(pointer.y) - height - 25);
+    // The form's own place (centred on this window) would override the one given here.
+    FTransitionForm->SetPosition(poDesigned);
+    FTransitionForm->SetBounds(left, top, width, height);
+    FTransitionForm->Show();
+}
+
 void TfrmMain::ApplyClick(TObject*)
 {
     TSlide* album = AlbumAt(FCurrentAlbum);
@@ -109,10 +129,9 @@ void TfrmMain::ApplyClick(TObject*)
     if (entry < 0 || !album || FSelectedClip < 0 || FSelectedClip >= album->MediaCount())
         return;
     TMedia* item = album->Medias(FSelectedClip);
-    item->SetMotion(entry + 1);
+    SetItemMotion(item, FSelectedClip, entry + 1);
     if (item->MediaType() == kMediaPicture)
-        item->SetLength(INT64(seDuration->IntValue()) * kUnitsPerSecond);
-    RefreshClip(FSelectedClip, item);
+        SetItemLength(item, FSelectedClip, INT64(seDuration->IntValue()) * kUnitsPerSecond);
     ChangeMarker = kChangeMarkerMotion;
 }
 
@@ -123,9 +142,7 @@ void TfrmMain::BtnRandomizeClick(TObject*)
         return;
     const int motion = RandomMotion();
     lvMotion->SetItemIndex(motion - 1);
-    TMedia* item = album->Medias(FSelectedClip);
-    item->SetMotion(motion);
-    RefreshClip(FSelectedClip, item);
+    SetItemMotion(album->Medias(FSelectedClip), FSelectedClip, motion);
     ChangeMarker = kChangeMarkerMotion;
 }
 
@@ -142,10 +159,8 @@ void TfrmMain::miApplyAllMotionTypeClick(TObject*)
     const int entry = lvMotion->ItemIndex();
     if (!album || entry < 0)
         return;
-    for (int i = 0; i < album->MediaCount(); ++i) {
-        album->Medias(i)->SetMotion(entry + 1);
-        RefreshClip(i, album->Medias(i));
-    }
+    for (int i = 0; i < album->MediaCount(); ++i)
+        SetItemMotion(album->Medias(i), i, entry + 1);
 }
 
 void TfrmMain::miRandomizeMotionClick(TObject*)
@@ -153,10 +168,8 @@ void TfrmMain::miRandomizeMotionClick(TObject*)
     TSlide* album = AlbumAt(FCurrentAlbum);
     if (!album)
         return;
-    for (int i = 0; i < album->MediaCount(); ++i) {
-        album->Medias(i)->SetMotion(RandomMotion());
-        RefreshClip(i, album->Medias(i));
-    }
+    for (int i = 0; i < album->MediaCount(); ++i)
+        SetItemMotion(album->Medias(i), i, RandomMotion());
 }
 
 void TfrmMain::ApplyDurationtoAllClipsClick(TObject*)
@@ -169,8 +182,7 @@ void TfrmMain::ApplyDurationtoAllClipsClick(TObject*)
         TMedia* item = album->Medias(i);
         if (item->MediaType() != kMediaPicture && !IsColourItem(item->MediaType()))
             continue;
-        item->SetLength(length);
-        RefreshClip(i, item);
+        SetItemLength(item, i, length);
     }
 }
 
@@ -189,10 +201,9 @@ void TfrmMain::miDeleteAllMotionClick(TObject*)
     TSlide* album = AlbumAt(FCurrentAlbum);
     if (!album)
         return;
-    for (int i = 0; i < album->MediaCount(); ++i) {
-        album->Medias(i)->SetMotion(0);
-        RefreshClip(i, album->Medias(i));
-    }
+    // The storyboard takes no motion as -1.
+    for (int i = 0; i < album->MediaCount(); ++i)
+        SetItemMotion(album->Medias(i), i, 0);
     ChangeMarker = kChangeMarkerMotion;
 }
 

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include <gui/app/effects/TransitionEdit.h>
+#include <gui/app/storyboard/TVistrand.h>
 #include <gui/components/FSPhotoView.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCustomComboBox.h>
@@ -10,36 +11,30 @@
 #include <gui/widgets/TRzSpinEdit.h>
 #include <platform/vcl/TTimer.h>
 #include <platform/win32/Input.h>
+#include <platform/win32/SystemMetrics.h>
 #include <resources/TextIds.h>
 
 namespace {
 
 constexpr INT64 kSecond = 10'000'000;
 
-// The main window, recording which storyboard clips it was asked to bring in line with their items.
-class TEffectsMain : public TLifeMain {
-public:
-    using TLifeMain::TLifeMain;
-    void RefreshClip(int Index, TMedia* Item) override { Refreshed.emplace_back(Index, Item); }
-    std::vector<std::pair<int, TMedia*>> Refreshed;
-};
-
 class MainFormEffects : public MainWindowFixture {
 protected:
     // Opens the window on an album of a picture, a clip, a colour item and a picture, each 3 s long.
     void openWithAlbum()
     {
-        m_main = New<TEffectsMain>(nullptr);
-        m_window = m_main;
-        m_window->Show();
+        open();
         testkit::Pump();
         for (int type : {kMediaPicture, kMediaVideo, kMediaColor, kMediaPicture}) {
             TMedia* item = album()->MediaList()->Insert(album()->MediaCount(), type);
             item->SetLength(3 * kSecond);
         }
+        m_window->RebuildStoryboard(m_window->FCurrentAlbum);
+        ASSERT_EQ(m_window->tlSlideshow->GetVideoClipCount(), 4);
         ChangeMarker = -1;
     }
     TSlide* album() { return CurrentDisk->Slides(m_window->FCurrentAlbum); }
+    INT64 storyboardLength(int index) { return m_window->tlSlideshow->GetVideoImageDuration(index); }
     TMedia* item(int index) { return album()->Medias(index); }
     // Runs the slide timer until it stops itself; the number of steps it took.
     int slide()
@@ -51,8 +46,6 @@ protected:
         }
         return steps;
     }
-
-    TEffectsMain* m_main = nullptr;
 };
 
 } // namespace
@@ -82,14 +75,13 @@ TEST_F(MainFormEffects, ApplyChangesTheSelectedClipOnly)
     const Case cases[] = {{"clip", 1, 3 * kSecond}, {"picture", 3, 5 * kSecond}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_main->Refreshed.clear();
         ChangeMarker = -1;
         m_window->FSelectedClip = c.clip;
         m_window->ApplyClick(m_window->Apply);
         EXPECT_EQ(item(c.clip)->Motion(), 7);
         EXPECT_EQ(item(c.clip)->Length(), c.length);
+        EXPECT_EQ(storyboardLength(c.clip), c.length);
         EXPECT_NE(ChangeMarker, -1);
-        EXPECT_EQ(m_main->Refreshed, (std::vector<std::pair<int, TMedia*>>{{c.clip, item(c.clip)}}));
     }
     EXPECT_EQ(item(0)->Motion(), 0);
     EXPECT_EQ(item(0)->Length(), 3 * kSecond);
@@ -127,7 +119,9 @@ TEST_F(MainFormEffects, TheAlbumCommandsChangeEveryItemTheyConcern)
     for (int i = 0; i < album()->MediaCount(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(item(i)->Motion(), 3);
-        EXPECT_EQ(item(i)->Length(), item(i)->MediaType() == kMediaVideo ? 3 * kSecond : 6 * kSecond);
+        const INT64 length = item(i)->MediaType() == kMediaVideo ? 3 * kSecond : 6 * kSecond;
+        EXPECT_EQ(item(i)->Length(), length);
+        EXPECT_EQ(storyboardLength(i), length);
     }
 
     m_window->miRandomizeMotionClick(nullptr);
@@ -144,11 +138,9 @@ TEST_F(MainFormEffects, TheAlbumCommandsChangeEveryItemTheyConcern)
     EXPECT_NE(ChangeMarker, -1);
 
     ChangeMarker = -1;
-    m_main->Refreshed.clear();
     m_window->miDeleteAllMotionClick(nullptr);
     for (int i = 0; i < album()->MediaCount(); ++i)
         EXPECT_EQ(item(i)->Motion(), 0) << i;
-    EXPECT_EQ(m_main->Refreshed.size(), size_t(album()->MediaCount()));
     EXPECT_NE(ChangeMarker, -1);
 }
 
@@ -220,4 +212,36 @@ TEST_F(MainFormEffects, TheTransitionWindowsCommandsMarkTheProjectChanged)
     for (int i = 0; i < album()->MediaCount(); ++i)
         EXPECT_EQ(item(i)->Transition()->Rotation(), 3) << i;
     EXPECT_NE(ChangeMarker, -1);
+}
+
+// The transition window opens on the clip, centred above the pointer and kept on the screen.
+TEST_F(MainFormEffects, TheTransitionWindowOpensAboveThePointer)
+{
+    openWithAlbum();
+    TfrmTransitionEdit* window = m_window->FTransitionForm;
+    const int width = window->Width();
+    const int height = window->Height();
+    const int screen = GetSystemMetrics(SM_CXSCREEN);
+    struct Case {
+        const char* name;
+        POINT pointer;
+        int left;
+        int top;
+    };
+    const Case cases[] = {
+        {"room all round", {400, 560}, 400 - width / 2, 560 - height - 25},
+        {"near the top left", {10, 10}, 0, 0},
+        {"near the right edge", {screen - 5, 560}, screen - width, 560 - height - 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCursorPos(c.pointer.x, c.pointer.y);
+        m_window->ShowTransitionWindow(2);
+        EXPECT_TRUE(window->Visible());
+        EXPECT_EQ(window->Left(), c.left);
+        EXPECT_EQ(window->Top(), c.top);
+        EXPECT_EQ(window->FMedia, item(2));
+        EXPECT_EQ(window->FIndex, 2);
+        window->Hide();
+    }
 }
