@@ -56,13 +56,13 @@ const TFormRow kRows[] = {
      {{u"Transparent", true}, {u"AutoSize", true}}},
     {&F::RzLabel3,                u"RzLabel3",                  u"TRzLabel",     u"pnlSetting",  {220, 78},           {},     u"Division:",
      {{u"Transparent", true}, {u"AutoSize", true}}},
-    {&F::Apply,                   u"Apply",                     u"TRzBmpButton", u"pnlSetting",  {220, 120, 66, 28},  {},     u"Apply",
+    {&F::Apply,                   u"Apply",                     u"TRzBmpButton", u"pnlSetting",  {220, 120, 64, 28},  {},     u"Apply",
      {{u"ShowFocus", false}}, {{u"OnClick", u"ApplyClick"}}},
-    {&F::BtnRandomize,            u"BtnRandomize",              u"TRzBmpButton", u"pnlSetting",  {290, 120, 66, 28},  {},     u"Randomize",
+    {&F::BtnRandomize,            u"BtnRandomize",              u"TRzBmpButton", u"pnlSetting",  {288, 120, 76, 28},  {},     u"Randomize",
      {{u"ShowFocus", false}}, {{u"OnClick", u"BtnRandomizeClick"}}},
-    {&F::btnBatch,                u"btnBatch",                  u"TRzBmpButton", u"pnlSetting",  {360, 120, 66, 28},  {},     u"Apply All  ",
+    {&F::btnBatch,                u"btnBatch",                  u"TRzBmpButton", u"pnlSetting",  {368, 120, 68, 28},  {},     u"Apply All  ",
      {{u"ShowFocus", false}}, {{u"OnClick", u"btnBatchClick"}}},
-    {&F::btnOK,                   u"btnOK",                     u"TRzBmpButton", u"pnlSetting",  {430, 120, 66, 28},  {},     u"OK",
+    {&F::btnOK,                   u"btnOK",                     u"TRzBmpButton", u"pnlSetting",  {440, 120, 56, 28},  {},     u"OK",
      {{u"ShowFocus", false}}, {{u"OnClick", u"btnOKClick"}}},
     {&F::pmTransition,            u"pmTransition",              u"TPopupMenu"},
     {&F::miRandomizeTransition,   u"miRandomizeTransition",     u"TMenuItem",    u"pmTransition", {}, {}, u"Randomize transitions to all clips",
@@ -342,6 +342,11 @@ void TfrmTransitionEdit::btnOKClick(TObject*)
 
 void TfrmTransitionEdit::leave()
 {
+    // A preview left playing would go on drawing for a window no one sees.
+    if (m_previewing) {
+        DirectShowStop();
+        restorePlayEnd();
+    }
     Hide();
     postPlayBarMessages();
 }

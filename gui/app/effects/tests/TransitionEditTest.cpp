@@ -262,6 +262,12 @@ TEST_F(TransitionEditTest, APreviewHoldsTheEndHandlerOnlyWhileItPlays)
     EXPECT_EQ(ends, 1) << "the preview's own end only restores";
     events.Dispatch(CM_PLAY_END, 0, 0);
     EXPECT_EQ(ends, 2);
+
+    // Hidden while a preview plays, the window stops it and hands the slot back at once.
+    ASSERT_TRUE(m_window->PreviewTransition(5));
+    m_window->FormDeactivate(m_window);
+    events.Dispatch(CM_PLAY_END, 0, 0);
+    EXPECT_EQ(ends, 3);
 }
 
 // Each command on every clip changes the project: closing must ask whether to save it.
