@@ -4,17 +4,20 @@
 #include <gui/app/effects/tests/EffectsFixture.h>
 
 #include <gui/app/base/IniFile.h>
+#include <gui/app/base/PictrelleEvent.h>
 #include <gui/app/dialogs/GenerateMsgbox.h>
 #include <gui/app/dialogs/SaveDlg.h>
 #include <gui/app/effects/TransitionEdit.h>
 #include <gui/app/main/MainForm.h>
 #include <gui/app/storyboard/TVistrand.h>
 #include <gui/components/FSPhotoView.h>
+#include <gui/widgets/TRzCustomPanel.h>
 #include <gui/widgets/TRzSpinEdit.h>
 #include <outside/vistrand/StoryboardColors.h>
 #include <outside/vistrand/StoryboardLayout.h>
 #include <outside/vistrand/Vistrand.h>
 #include <platform/testing/CommandOutput.h>
+#include <platform/vcl/TTimer.h>
 #include <platform/win32/Input.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Window.h>
@@ -236,4 +239,30 @@ TEST_F(TransitionWindowXvfb, ADoubleClickedTransitionReachesTheClipTheMarkTheFil
     EXPECT_LT(MeanDifference(chosen.front(), faded.front()), 1.0);
     EXPECT_LT(MeanDifference(chosen.back(), faded.back()), 1.0);
     EXPECT_GT(most, 8.0) << "halfway through, the slide is no cross-fade";
+}
+
+// The motion panel opened on a real display: its list drawn, and a selected motion played in its preview, which
+// holds the engine event component's end slot only while it plays.
+TEST_F(TransitionWindowXvfb, TheMotionPanelPreviewsTheSelectedMotion)
+{
+    addPhotos();
+    m_window->TickPanel3Click(m_window->TickPanel3);
+    while (m_window->Tmr->Enabled())
+        m_window->TmrTimer(m_window->Tmr);
+    ASSERT_EQ(m_window->pnlMotionEffect->Width(), 263);
+    int ends = 0;
+    m_window->PictrelleEvent1->OnPlayEnd = [&](uint32_t) { ++ends; };
+
+    EXPECT_FALSE(m_window->PreviewMotion(400)) << "no such motion";
+    m_window->PictrelleEvent1->Dispatch(CM_PLAY_END, 0, 0);
+    EXPECT_EQ(ends, 1) << "a refused preview puts the handler back at once";
+
+    m_window->lvMotion->SetItemIndex(2);
+    ASSERT_TRUE(m_window->FMotionPreviewing);
+    grab("motion-panel.png");
+    m_window->PictrelleEvent1->Dispatch(CM_PLAY_END, 0, 0);
+    EXPECT_FALSE(m_window->FMotionPreviewing);
+    EXPECT_EQ(ends, 1) << "the preview's own end stops it";
+    m_window->PictrelleEvent1->Dispatch(CM_PLAY_END, 0, 0);
+    EXPECT_EQ(ends, 2);
 }
