@@ -245,3 +245,24 @@ TEST_F(MainFormEffects, TheTransitionWindowOpensAboveThePointer)
         window->Hide();
     }
 }
+
+// An empty album, and a selected clip the album does not hold: every motion command finds nothing to change and
+// the window stays whole.
+TEST_F(MainFormEffects, TheMotionCommandsOnAnEmptyAlbumChangeNothing)
+{
+    open();
+    ASSERT_EQ(album()->MediaCount(), 0);
+    m_window->lvMotion->SetItemIndex(4);
+    m_window->FSelectedClip = 0;
+    ChangeMarker = -1;
+    m_window->ApplyClick(m_window->Apply);
+    m_window->BtnRandomizeClick(m_window->BtnRandomize);
+    m_window->miDeleteMotionClick(nullptr);
+    EXPECT_EQ(ChangeMarker, -1);
+    m_window->miApplyAllMotionTypeClick(nullptr);
+    m_window->miRandomizeMotionClick(nullptr);
+    m_window->ApplyDurationtoAllClipsClick(nullptr);
+    m_window->miDeleteAllMotionClick(nullptr);
+    EXPECT_EQ(album()->MediaCount(), 0);
+    EXPECT_EQ(m_window->lvMotion->Items()->Count(), kMotionEntryCount);
+}
