@@ -5,6 +5,7 @@
 #include <gui/app/base/PictrelleEvent.h>
 #include <gui/app/effects/RandomEffects.h>
 #include <gui/app/effects/TransitionEdit.h>
+#include <gui/app/main/AlbumAccess.h>
 #include <gui/app/model/ProjectModel.h>
 #include <gui/app/storyboard/TVistrand.h>
 #include <gui/components/FSPhotoView.h>
@@ -27,18 +28,13 @@ constexpr int kChangeMarkerMotion = 31;
 constexpr int kChangeMarkerTransition = 32;
 
 constexpr INT64 kUnitsPerSecond = 10'000'000;
-// The motion panel: its closed width, the width at which opening stops, the width below which closing stops,
-// and the step of each tick.
+// The motion panel's slide: the width at which opening ends, the width below which closing ends, and the step of
+// each tick.
 constexpr int kPanelOpenWidth = 230;
 constexpr int kPanelClosedBelow = 27;
 constexpr int kPanelStep = 40;
-// Seconds the open panel stays after the pointer has left it.
+// Ticks of the auto-close countdown, counted from the last tick that saw the pointer on the panel.
 constexpr int kPanelCountdown = 4;
-
-TSlide* AlbumAt(int index)
-{
-    return CurrentDisk ? CurrentDisk->Slides(index) : nullptr;
-}
 
 bool IsColourItem(int type)
 {
