@@ -293,3 +293,33 @@ TEST_F(TransitionEditTest, TheBatchCommandsMarkTheProjectChanged)
         EXPECT_EQ(m_changes, 1);
     }
 }
+
+// Picking an entry, and changing the rotation or the division with an entry picked, previews the transition; a
+// change without an entry previews nothing.
+TEST_F(TransitionEditTest, PickingAndChangingPreviewTheTransition)
+{
+    TPictrelleEvent events(nullptr);
+    int ends = 0;
+    events.OnPlayEnd = [&](uint32_t) { ++ends; };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool previews;
+    };
+    const Case cases[] = {
+        {"no entry, rotation changed", [&] { m_window->cmbDirectionChange(m_window->cmbDirection); }, false},
+        {"an entry picked", [&] { m_window->FsTransEffect->SetItemIndex(6); }, true},
+        {"rotation changed", [&] { m_window->cmbDirectionChange(m_window->cmbDirection); }, true},
+        {"division changed", [&] { m_window->cmbDirectionChange(m_window->cmbDivision); }, true},
+    };
+    m_window->FsTransEffect->SetItemIndex(-1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ends = 0;
+        c.act();
+        // A preview holds the end slot: its end only hands the slot back.
+        events.Dispatch(CM_PLAY_END, 0, 0);
+        events.Dispatch(CM_PLAY_END, 0, 0);
+        EXPECT_EQ(ends, c.previews ? 1 : 2);
+    }
+}
