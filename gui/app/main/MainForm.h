@@ -3,6 +3,7 @@
 // project lifecycle (new, open, save, save as) that works on the open project.
 #pragma once
 
+#include <gui/app/effects/EffectCatalogue.h>
 #include <gui/app/storyboard/TVistrand.h>
 #include <gui/components/FSComCtrls.h>
 #include <platform/vcl/Exception.h>
@@ -10,6 +11,7 @@
 #include <platform/win32/Messages.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,9 @@ constexpr UINT WM_PLAYBAR_FOLLOW = WM_USER + 9910;
 
 class TApplicationEvents;
 class TPictrelleEvent;
+class TFSListItem;
 class TFSPhotoView;
+class TfrmTransitionEdit;
 class TFrmPlayToolBar;
 class TImage;
 class TMedia;
@@ -471,6 +475,40 @@ public:
     void RunImportCommand(ImportCommand Kind);
     void OpenMusicEditor(TMusic* Item);
     void ShowPlayBarAgain();
+
+    // ---- The effect lists: the catalogues, the motion panel and its commands, the transition window ----
+    // Apply the motion list's entry to the selected clip (and its duration to a picture).
+    void ApplyClick(TObject* Sender);
+    void BtnRandomizeClick(TObject* Sender);
+    void btnBatchClick(TObject* Sender);
+    void miApplyAllMotionTypeClick(TObject* Sender);
+    void miRandomizeMotionClick(TObject* Sender);
+    void ApplyDurationtoAllClipsClick(TObject* Sender);
+    void miDeleteMotionClick(TObject* Sender);
+    void miDeleteAllMotionClick(TObject* Sender);
+    // Selecting a motion previews it in the panel's preview.
+    void lvMotionSelectItem(TObject* Sender, TFSListItem* Item, bool Selected);
+    void lvMotionDblClick(TObject* Sender);
+    // Opens the closed motion panel or closes the open one, sliding.
+    void btnMotionClick(TObject* Sender);
+    void TickPanel3Click(TObject* Sender);
+    void btnAutoHideClick(TObject* Sender);
+    // One step of the panel's slide (Tmr, every 50 ms).
+    void TmrTimer(TObject* Sender);
+    // One second of the open panel's auto-close countdown (TmrClose).
+    void TmrCloseTimer(TObject* Sender);
+    void pnlMotionEffectResize(TObject* Sender);
+    // Plays motion `Id` in the panel's preview; false when the engine did not start it.
+    bool PreviewMotion(int Id);
+    // The engine's end of a motion preview.
+    void StopMotionPreview(uint32_t Code);
+    // The catalogues the lists show, read when the window is first shown.
+    EffectCatalogue FEffects;
+    TfrmTransitionEdit* FTransitionForm = nullptr;
+    int FPanelCountdown = 0;
+    // The engine event component's end handler while a motion preview holds the slot.
+    std::function<void(uint32_t)> FSavedMotionPlayEnd;
+    bool FMotionPreviewing = false;
 
 private:
     // A press on the window or its title: the desktop moves the window with the mouse (not while maximised) and

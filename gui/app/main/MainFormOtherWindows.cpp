@@ -1,7 +1,6 @@
 // The windows the storyboard's commands open that belong to other parts of the program: the clip editors, the
-// transition window, the import commands (MainFormImport.cpp), the music editor and the floating play bar. Each
-// is reached through one function here; until its window exists in this build the command opens nothing and says
-// so in the log.
+// import commands (MainFormImport.cpp), the music editor and the floating play bar. Each is reached through one
+// function here; until its window exists in this build the command opens nothing and says so in the log.
 #include <gui/app/main/MainForm.h>
 
 #include <gui/app/base/WriteLog.h>
@@ -12,12 +11,6 @@ void TfrmMain::OpenClipEditor(ClipEditor Kind)
 {
     WriteLog(2, Kind == ClipEditor::Slide ? "Clip editor: the slide editor is not in this build"
                                           : "Clip editor: the video clip editor is not in this build");
-}
-
-void TfrmMain::ShowTransitionWindow(int Clip)
-{
-    CreateTransitionForm();
-    WriteLog(2, "Transition window: not in this build (clip " + std::to_string(Clip) + ")");
 }
 
 void TfrmMain::RunImportCommand(ImportCommand Kind)
