@@ -555,9 +555,6 @@ private:
     void AddPictureFrame(const std::u16string& Path, int Index, UINT Frame, int Width, int Height);
     static void SetFileTimes(TMedia* Item, const std::u16string& Path);
     void FillImportTransition(TMedia* Item, bool Picture);
-    int ImportTransitionID();
-    int ImportTransitionTile();
-    int ImportTransitionRotation();
     // True when an item of the project other than a clip of `Source` keeps `Name` as its file.
     bool ThumbnailShowsOtherSource(const std::u16string& Name, const std::u16string& Source) const;
     // The new item in the view showing: `Picture` is the file it shows.
@@ -566,9 +563,6 @@ private:
     void ShowImportedMusic(int Index, const std::u16string& Path, int64_t Length);
     // The storyboard's music lane takes the times of the album's first track.
     void ShowMusicTimes();
-    uint32_t m_transitionSeed = 0;
-    uint32_t m_tileSeed = 0;
-    uint32_t m_rotationSeed = 0;
     // The files of the drop being delivered, and the index the first goes before.
     std::vector<std::u16string> m_droppedFiles;
     int m_dropIndex = -1;

@@ -11,6 +11,7 @@
 #include <gui/app/dialogs/CommParent.h>
 #include <gui/app/dialogs/GenerateMsgbox.h>
 #include <gui/app/dialogs/Processor.h>
+#include <gui/app/effects/RandomEffects.h>
 #include <gui/app/model/ProjectModel.h>
 #include <gui/components/CommUnt.h>
 #include <gui/components/FSPhotoView.h>
@@ -411,9 +412,9 @@ void TfrmMain::SetFileTimes(TMedia* Item, const std::u16string& Path)
 void TfrmMain::FillImportTransition(TMedia* Item, bool Picture)
 {
     TTransition* transition = Item->Transition();
-    transition->SetID(ImportTransitionID());
-    transition->SetTile(Picture ? ImportTransitionTile() : 1);
-    transition->SetRotation(Picture ? ImportTransitionRotation() : 0);
+    transition->SetID(RandomTransition());
+    transition->SetTile(Picture ? RandomTile() : 1);
+    transition->SetRotation(Picture ? RandomRotation() : 0);
     transition->SetTime(2 * kImportSecond);
 }
 

@@ -1,5 +1,4 @@
-// What the import shows: new items and music in the album view showing, the selection after an add, the random
-// transition of a new item, and files dropped on the album views.
+// What the import shows: new items and music in the album view showing, and the selection after an add.
 #include <gui/app/main/AlbumAccess.h>
 #include <gui/app/main/MainForm.h>
 
@@ -7,39 +6,8 @@
 #include <gui/app/model/ProjectModel.h>
 #include <gui/app/storyboard/TVistrand.h>
 #include <gui/components/FSPhotoView.h>
-#include <gui/components/MyRandom.h>
 #include <gui/widgets/TRzCustomPanel.h>
 #include <platform/vcl/SysUtils.h>
-#include <platform/win32/Time.h>
-
-namespace {
-
-// A seed of its own for each choice, taken from the tick clock on its first use.
-int Draw(uint32_t& seed, int range)
-{
-    if (seed == 0)
-        seed = GetTickCount();
-    return NextRandom(seed, range);
-}
-
-} // namespace
-
-int TfrmMain::ImportTransitionID()
-{
-    // The last catalogue row is never drawn; row 0 is "None".
-    return Draw(m_transitionSeed, GetTransitionCount() - 2) + 1;
-}
-
-int TfrmMain::ImportTransitionTile()
-{
-    static constexpr int kTiles[] = {1, 2, 4};
-    return kTiles[Draw(m_tileSeed, 3)];
-}
-
-int TfrmMain::ImportTransitionRotation()
-{
-    return Draw(m_rotationSeed, 4);
-}
 
 void TfrmMain::ShowImportedItem(int Index, const std::u16string& Picture, const std::u16string& Caption, TMedia* Item,
                                 bool Clip)
