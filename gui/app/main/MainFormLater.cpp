@@ -12,4 +12,3 @@ void TfrmMain::HidePlayBar() {}
 void TfrmMain::CreatePlayBarWindow() {}
 
 void TfrmMain::FreePlayBarWindow() {}
-
