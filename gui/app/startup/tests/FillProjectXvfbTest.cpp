@@ -16,6 +16,11 @@ constexpr int64_t kSecond = 10'000'000;
 // The add buttons of the row under the title, in the main window.
 constexpr POINT kAddMedia{25, 52};
 constexpr POINT kAddMusic{57, 52};
+// The File menu's Save; the missing media dialog and its Ok.
+constexpr POINT kFileSave{40, 53};
+constexpr int kMissingDialogWidth = 577;
+constexpr int kMissingDialogHeight = 415;
+constexpr POINT kMissingOk{425, 384};
 
 bool Ffmpeg(const std::string& arguments)
 {
@@ -99,11 +104,48 @@ std::vector<std::u16string> Captions(const TSlide* album)
     return captions;
 }
 
+int FirstTrackMusic(const TDisk& disk)
+{
+    const TSlide* album = disk.Slides(0);
+    return album->Mpeg()->TrackCount() > 0 ? album->Mpeg()->Tracks(0)->MusicCount() : 0;
+}
+
 double MovieSeconds(const fs::path& movie)
 {
     return std::atof(
         CommandOutput("ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 '" + movie.string() + "'")
             .c_str());
+}
+
+// The output driver makes the saved project's movie, as long as its album: every imported item leads in with a
+// transition of 2 s (none is "None"), the first one too, from black.
+void ExpectMovieOfAlbum(const fs::path& program, const fs::path& project, const fs::path& outputs)
+{
+    const std::unique_ptr<TDisk> saved = LoadDisk(project.string());
+    ASSERT_NE(saved, nullptr);
+    const TSlide* album = saved->Slides(0);
+    std::vector<fs::path> earlier;
+    for (const auto& entry : fs::recursive_directory_iterator(outputs))
+        if (entry.path().extension() == ".MP4")
+            earlier.push_back(entry.path());
+    for (const fs::path& movie : earlier)
+        fs::remove(movie);
+    const std::string report =
+        CommandOutput("'" + (program / "OutputDriver").string() + "' --project '" + project.string() + "' 2>&1");
+    fs::path movie;
+    for (const auto& entry : fs::recursive_directory_iterator(outputs)) {
+        std::string extension = entry.path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        if (extension == ".mp4" || extension == ".mpg" || extension == ".m2v" || extension == ".avi")
+            movie = entry.path();
+    }
+    ASSERT_FALSE(movie.empty()) << report;
+    int64_t items = 0;
+    for (int i = 0; i < album->MediaCount(); ++i)
+        items += album->Medias(i)->Length();
+    const double expected = double(items + album->MediaCount() * 2 * kSecond) / double(kSecond);
+    EXPECT_NEAR(MovieSeconds(movie), expected, 0.5) << report;
 }
 
 TEST_F(ProgramRuns, AUserFillsArrangesSavesAndReopensAProject)
@@ -163,17 +205,19 @@ TEST_F(ProgramRuns, AUserFillsArrangesSavesAndReopensAProject)
     ProgramRun::click(question, kYesOfYesNoCancel.x, kYesOfYesNoCancel.y);
     EXPECT_EQ(run.waitForExit(), std::optional<DWORD>(0));
 
-    const std::unique_ptr<TDisk> saved = LoadDisk(project.string());
-    ASSERT_NE(saved, nullptr);
-    ASSERT_EQ(saved->SlideCount(), 1);
-    const TSlide* album = saved->Slides(0);
-    EXPECT_EQ(Captions(album),
-              (std::vector<std::u16string>{u"e.jpg", u"a.jpg", u"b.jpg", u"c.jpg", u"clip.avi", u"d.jpg"}));
-    ASSERT_EQ(album->MediaCount(), 6);
-    EXPECT_EQ(album->Medias(0)->PictureParameter()->Rotation(), 270) << "the first photo was turned left";
-    EXPECT_EQ(album->Medias(4)->Length(), 3 * kSecond);
-    ASSERT_GT(album->Mpeg()->TrackCount(), 0);
-    EXPECT_EQ(album->Mpeg()->Tracks(0)->MusicCount(), 1);
+    {
+        const std::unique_ptr<TDisk> saved = LoadDisk(project.string());
+        ASSERT_NE(saved, nullptr);
+        ASSERT_EQ(saved->SlideCount(), 1);
+        const TSlide* album = saved->Slides(0);
+        EXPECT_EQ(Captions(album),
+                  (std::vector<std::u16string>{u"e.jpg", u"a.jpg", u"b.jpg", u"c.jpg", u"clip.avi", u"d.jpg"}));
+        ASSERT_EQ(album->MediaCount(), 6);
+        EXPECT_EQ(album->Medias(0)->PictureParameter()->Rotation(), 270) << "the first photo was turned left";
+        EXPECT_EQ(album->Medias(4)->Length(), 3 * kSecond);
+        ASSERT_GT(album->Mpeg()->TrackCount(), 0);
+        EXPECT_EQ(album->Mpeg()->Tracks(0)->MusicCount(), 1);
+    }
 
     // Open again: the same album, every item with its picture, and no file reported missing.
     ProgramRun again(m_bin, u"\"" + ToUtf16(project.string()) + u"\"");
@@ -184,24 +228,44 @@ TEST_F(ProgramRuns, AUserFillsArrangesSavesAndReopensAProject)
     again.terminate();
     EXPECT_EQ(again.waitForExit(), std::optional<DWORD>(0));
 
-    // The saved project makes a movie as long as its album.
-    const std::string report =
-        CommandOutput("'" + (m_bin / "OutputDriver").string() + "' --project '" + project.string() + "' 2>&1");
-    fs::path movie;
-    for (const auto& entry : fs::recursive_directory_iterator(m_user.root())) {
-        std::string extension = entry.path().extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        if (extension == ".mp4" || extension == ".mpg" || extension == ".m2v" || extension == ".avi")
-            movie = entry.path();
+    ExpectMovieOfAlbum(m_bin, project, m_user.root());
+
+    // A photo and the music gone behind the saved project, opened again with File > Open: the dialog lists both,
+    // Ok takes the photo out and unlinks the music, the storyboard shows what is left, and the project, saved,
+    // still makes a movie. (A project named on the command line opens without the check.)
+    fs::remove(folder / "a.jpg");
+    fs::remove(folder / "song.wav");
+    ProgramRun third(m_bin);
+    const std::string before = third.waitForWindow();
+    ASSERT_FALSE(before.empty());
+    waitForEngineIdle();
+    third.chooseFromFileMenu(before, kFileOpen);
+    const std::string open = third.waitForWindowNamed("Open");
+    ASSERT_FALSE(open.empty()) << "the open dialog shows";
+    CommandOutput("xdotool windowfocus --sync " + open);
+    CommandOutput("xdotool type --delay 5 '" + project.string() + "'");
+    CommandOutput("xdotool key Return");
+    const std::string lost = third.waitForWindowSized(kMissingDialogWidth, kMissingDialogHeight);
+    CommandOutput("sleep 0.5");
+    testkit::GrabScreen("fill-missing-dialog.png");
+    ASSERT_FALSE(lost.empty()) << "the missing media dialog shows";
+    ProgramRun::click(lost, kMissingOk.x, kMissingOk.y);
+    const std::string repaired = third.waitForWindow();
+    ASSERT_FALSE(repaired.empty());
+    CommandOutput("sleep 1.5");
+    testkit::GrabScreen("fill-repaired.png");
+    third.chooseFromFileMenu(repaired, kFileSave);
+    CommandOutput("sleep 1");
+    third.terminate();
+    EXPECT_EQ(third.waitForExit(), std::optional<DWORD>(0));
+    {
+        const std::unique_ptr<TDisk> kept = LoadDisk(project.string());
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(Captions(kept->Slides(0)),
+                  (std::vector<std::u16string>{u"e.jpg", u"b.jpg", u"c.jpg", u"clip.avi", u"d.jpg"}));
+        EXPECT_EQ(FirstTrackMusic(*kept), 0);
     }
-    ASSERT_FALSE(movie.empty()) << report;
-    // Every imported item leads in with a transition of 2 s (none is "None"), the first one too, from black.
-    int64_t items = 0;
-    for (int i = 0; i < album->MediaCount(); ++i)
-        items += album->Medias(i)->Length();
-    const double expected = double(items + album->MediaCount() * 2 * kSecond) / double(kSecond);
-    EXPECT_NEAR(MovieSeconds(movie), expected, 0.5) << report;
+    ExpectMovieOfAlbum(m_bin, project, m_user.root());
 }
 
 } // namespace
