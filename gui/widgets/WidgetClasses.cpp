@@ -41,7 +41,9 @@ const TClassTable& WidgetClasses()
     static const TPropertyTable button_properties(
         ControlFormProperties(), {FormProperty(u"ShowFocus", &TRzBmpButton::SetShowFocus),
                                   FormPartProperty<TRzBmpButton>(u"Bitmaps.TransparentColor", &TRzBmpButton::Bitmaps,
-                                                                 &TRzButtonBitmaps::SetTransparentColor)});
+                                                                 &TRzButtonBitmaps::SetTransparentColor),
+                                  FormProperty(u"GroupIndex", &TRzBmpButton::SetGroupIndex),
+                                  FormProperty(u"AllowAllUp", &TRzBmpButton::SetAllowAllUp)});
     static const TPropertyTable label_properties(ControlFormProperties(),
                                                  {FormProperty(u"Transparent", &TRzLabel::SetTransparent),
                                                   FormProperty(u"CondenseCaption", &TRzLabel::SetCondenseCaption)});

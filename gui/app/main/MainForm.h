@@ -3,6 +3,7 @@
 // project lifecycle (new, open, save, save as) that works on the open project.
 #pragma once
 
+#include <gui/app/effects/EffectCatalogue.h>
 #include <gui/app/storyboard/TVistrand.h>
 #include <gui/components/FSComCtrls.h>
 #include <platform/vcl/Exception.h>
@@ -10,6 +11,7 @@
 #include <platform/win32/Messages.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,9 @@ constexpr UINT WM_PLAYBAR_FOLLOW = WM_USER + 9910;
 
 class TApplicationEvents;
 class TPictrelleEvent;
+class TFSListItem;
 class TFSPhotoView;
+class TfrmTransitionEdit;
 class TFrmPlayToolBar;
 class TImage;
 class TMedia;
@@ -351,6 +355,42 @@ public:
     // May end the command with the silent abort when the user cancels the missing media dialog.
     void CheckMissingMedia();
 
+    // ---- Media import, thumbnails, dropped files and the missing media check ----
+    // Append (or insert at the selected item) pictures and clips, or music, chosen in the platform's file dialog.
+    void btnAddClipsClick(TObject* Sender);
+    void miAddMediaClick(TObject* Sender);
+    void miInsertMediaClick(TObject* Sender);
+    void BtnAddBgMusicClick(TObject* Sender);
+    void miInsertMusicClick(TObject* Sender);
+    // The batch loops: each file in list order with the progress window; a file that cannot be added is named
+    // in a message and the loop goes on. The progress window is gone when a loop ends, however it ends.
+    void AddMediaFiles(const std::vector<std::u16string>& Files);
+    void InsertMediaFiles(int Index, const std::vector<std::u16string>& Files);
+    void AddMusicFiles(const std::vector<std::u16string>& Files);
+    void InsertMusicFiles(int Index, const std::vector<std::u16string>& Files);
+    // Index -1 appends. False when the file was not added.
+    bool ImportMediaFile(const std::u16string& Path, int Index);
+    bool ImportPicture(const std::u16string& Path, int Index);
+    bool ImportClip(const std::u16string& Path, int Index);
+    bool ImportMusic(const std::u16string& Path, int Index);
+    // True when the file opens in the media probe and has a sound of a length above 0.
+    bool ProbeAudioLength(const std::u16string& Path, int64_t& Length);
+    // The clip's thumbnail in the project's temporary folder: named after the file, unless that name belongs to
+    // another source already, then made unique. False (and `Thumbnail` empty) when it could not be written.
+    bool MakeClipThumbnail(std::u16string& Thumbnail, const std::u16string& Path, bool Png);
+    // The current album's thumbnail from its item `ItemIndex` (-1: the first).
+    void MakeAlbumThumbnail(int ItemIndex);
+    // VM_DROPFILES, once per file of a drop, with the index of the clip each goes before: the files of one drop
+    // are gathered and imported together once the drop is over.
+    void tlSlideshowDropFiles(TObject* Sender, const String& filename, int index);
+    // Files dropped from another program, imported as the Add command imports them, before the item at `Index`
+    // in their order (at the end for an index past the album's items).
+    void DropMediaFiles(const std::vector<std::u16string>& Files, int Index);
+    // The window's own message of the import (the gathered drop); true when `Message` was it.
+    bool ImportMessage(TMessage& Message);
+    // After a repair of the project: the selection kept inside the album and the view showing built again.
+    void ShowRepairedAlbum();
+
     // ---- The storyboard and the album views ----
     // The storyboard of the current album, under the storyboard bar; its events are bound by the form.
     TVistrand* tlSlideshow = nullptr;
@@ -437,35 +477,39 @@ public:
     void OpenMusicEditor(TMusic* Item);
     void ShowPlayBarAgain();
 
-    // ---- Media import, thumbnails, dropped files and the missing media check ----
-    // Append (or insert at the selected item) pictures and clips, or music, chosen in the platform's file dialog.
-    void btnAddClipsClick(TObject* Sender);
-    void miAddMediaClick(TObject* Sender);
-    void miInsertMediaClick(TObject* Sender);
-    void BtnAddBgMusicClick(TObject* Sender);
-    void miInsertMusicClick(TObject* Sender);
-    // The batch loops: each file in list order with the progress window; a file that cannot be added is named
-    // in a message and the loop goes on. The progress window is gone when a loop ends, however it ends.
-    void AddMediaFiles(const std::vector<std::u16string>& Files);
-    void InsertMediaFiles(int Index, const std::vector<std::u16string>& Files);
-    void AddMusicFiles(const std::vector<std::u16string>& Files);
-    void InsertMusicFiles(int Index, const std::vector<std::u16string>& Files);
-    // Index -1 appends. False when the file was not added.
-    bool ImportMediaFile(const std::u16string& Path, int Index);
-    bool ImportPicture(const std::u16string& Path, int Index);
-    bool ImportClip(const std::u16string& Path, int Index);
-    bool ImportMusic(const std::u16string& Path, int Index);
-    // True when the file opens in the media probe and has a sound of a length above 0.
-    bool ProbeAudioLength(const std::u16string& Path, int64_t& Length);
-    // The clip's thumbnail in the project's temporary folder: named after the file, unless that name belongs to
-    // another source already, then made unique. False (and `Thumbnail` empty) when it could not be written.
-    bool MakeClipThumbnail(std::u16string& Thumbnail, const std::u16string& Path, bool Png);
-    // The current album's thumbnail from its item `ItemIndex` (-1: the first).
-    void MakeAlbumThumbnail(int ItemIndex);
-    // VM_DROPFILES: files dropped on the storyboard or the thumbnail view, imported at the drop point.
-    void DropMediaFiles(const std::vector<std::u16string>& Files, int Index);
-    // After a repair of the project: the selection kept inside the album and the view showing built again.
-    void ShowRepairedAlbum();
+    // ---- The effect lists: the catalogues, the motion panel and its commands, the transition window ----
+    // Apply the motion list's entry to the selected clip (and its duration to a picture).
+    void ApplyClick(TObject* Sender);
+    void BtnRandomizeClick(TObject* Sender);
+    void btnBatchClick(TObject* Sender);
+    void miApplyAllMotionTypeClick(TObject* Sender);
+    void miRandomizeMotionClick(TObject* Sender);
+    void ApplyDurationtoAllClipsClick(TObject* Sender);
+    void miDeleteMotionClick(TObject* Sender);
+    void miDeleteAllMotionClick(TObject* Sender);
+    // Selecting a motion previews it in the panel's preview.
+    void lvMotionSelectItem(TObject* Sender, TFSListItem* Item, bool Selected);
+    void lvMotionDblClick(TObject* Sender);
+    // Opens the closed motion panel or closes the open one, sliding.
+    void btnMotionClick(TObject* Sender);
+    void TickPanel3Click(TObject* Sender);
+    void btnAutoHideClick(TObject* Sender);
+    // One step of the panel's slide (Tmr, every 50 ms).
+    void TmrTimer(TObject* Sender);
+    // One second of the open panel's auto-close countdown (TmrClose).
+    void TmrCloseTimer(TObject* Sender);
+    void pnlMotionEffectResize(TObject* Sender);
+    // Plays motion `Id` in the panel's preview; false when the engine did not start it.
+    bool PreviewMotion(int Id);
+    // The engine's end of a motion preview.
+    void StopMotionPreview(uint32_t Code);
+    // The catalogues the lists show, read when the window is first shown.
+    EffectCatalogue FEffects;
+    TfrmTransitionEdit* FTransitionForm = nullptr;
+    int FPanelCountdown = 0;
+    // The engine event component's end handler while a motion preview holds the slot.
+    std::function<void(uint32_t)> FSavedMotionPlayEnd;
+    bool FMotionPreviewing = false;
 
 private:
     // A press on the window or its title: the desktop moves the window with the mouse (not while maximised) and
@@ -499,6 +543,31 @@ private:
     // run's own, never a project of a run that did not close.
     bool m_projectMade = false;
 
+    // ---- Media import: the loops, the items and the views ----
+    // The album of FCurrentAlbum, null when there is none.
+    TSlide* ImportAlbum() const;
+    // `Appending`: the add loop (it lets messages through and names the album's limit); `KeepOrder`: each file
+    // goes after the items of the files before it rather than before them.
+    void RunMediaBatch(int Index, const std::vector<std::u16string>& Files, bool Appending, bool KeepOrder = false);
+    void RunMusicBatch(int Index, const std::vector<std::u16string>& Files);
+    // The selection after an add: the album's last item, in the view showing.
+    void SelectLastImported();
+    void SelectStoryboardClip(int Index);
+    void AddPictureFrame(const std::u16string& Path, int Index, UINT Frame, int Width, int Height);
+    static void SetFileTimes(TMedia* Item, const std::u16string& Path);
+    void FillImportTransition(TMedia* Item, bool Picture);
+    // True when an item of the project other than a clip of `Source` keeps `Name` as its file.
+    bool ThumbnailShowsOtherSource(const std::u16string& Name, const std::u16string& Source) const;
+    // The new item in the view showing: `Picture` is the file it shows.
+    void ShowImportedItem(int Index, const std::u16string& Picture, const std::u16string& Caption, TMedia* Item,
+                          bool Clip);
+    void ShowImportedMusic(int Index, const std::u16string& Path, int64_t Length);
+    // The storyboard's music lane takes the times of the album's first track.
+    void ShowMusicTimes();
+    // The files of the drop being delivered, and the index the first goes before.
+    std::vector<std::u16string> m_droppedFiles;
+    int m_dropIndex = -1;
+
     // ---- The storyboard and the album views ----
     // A stretched clip's new time taken into its item, or the item's time put back when it may not change.
     void ClipTimeStretched(TMedia* Item, int Index);
@@ -508,30 +577,4 @@ private:
     void RotateSelectedPhotos(int Degrees, const char16_t* ErrorText);
     // The selected music item one place up (-1) or down (1), with its times and the storyboard's lane.
     void MoveSelectedMusic(int Step);
-
-    // ---- Media import: the loops, the items and the views ----
-    // The album of FCurrentAlbum, null when there is none.
-    TSlide* ImportAlbum() const;
-    void RunMediaBatch(int Index, const std::vector<std::u16string>& Files, bool Appending);
-    void RunMusicBatch(int Index, const std::vector<std::u16string>& Files);
-    // The selection after an add: the album's last item, in the view showing.
-    void SelectLastImported();
-    void SelectStoryboardClip(int Index);
-    void AddPictureFrame(const std::u16string& Path, int Index, UINT Frame, int Width, int Height);
-    static void SetFileTimes(TMedia* Item, const std::u16string& Path);
-    void FillImportTransition(TMedia* Item, bool Picture);
-    int ImportTransitionID();
-    int ImportTransitionTile();
-    int ImportTransitionRotation();
-    // True when an item of the project other than a clip of `Source` keeps `Name` as its file.
-    bool ThumbnailShowsOtherSource(const std::u16string& Name, const std::u16string& Source) const;
-    // The new item in the view showing: `Picture` is the file it shows.
-    void ShowImportedItem(int Index, const std::u16string& Picture, const std::u16string& Caption, TMedia* Item,
-                          bool Clip);
-    void ShowImportedMusic(int Index, const std::u16string& Path, int64_t Length);
-    // The storyboard's music lane takes the times of the album's first track.
-    void ShowMusicTimes();
-    uint32_t m_transitionSeed = 0;
-    uint32_t m_tileSeed = 0;
-    uint32_t m_rotationSeed = 0;
 };

@@ -1,6 +1,7 @@
 // Media import: the add and insert commands with their file dialogs, the batch loops with the progress window,
 // pictures (frames of a GIF, pages of a TIFF), clips and music through the media probe, the clip and album
 // thumbnails in the project's temporary folder, and files dropped on the album views.
+#include <gui/app/main/AlbumAccess.h>
 #include <gui/app/main/ImportRules.h>
 #include <gui/app/main/MainForm.h>
 
@@ -10,6 +11,7 @@
 #include <gui/app/dialogs/CommParent.h>
 #include <gui/app/dialogs/GenerateMsgbox.h>
 #include <gui/app/dialogs/Processor.h>
+#include <gui/app/effects/RandomEffects.h>
 #include <gui/app/model/ProjectModel.h>
 #include <gui/components/CommUnt.h>
 #include <gui/components/FSPhotoView.h>
@@ -227,12 +229,33 @@ void TfrmMain::SelectLastImported()
     }
 }
 
+void TfrmMain::DropMediaFiles(const std::vector<std::u16string>& Files, int Index)
+{
+    const TSlide* album = AlbumAt(FCurrentAlbum);
+    if (Files.empty() || !album)
+        return;
+    WriteLog(1, "Dropped " + std::to_string(Files.size()) + " files at " + std::to_string(Index));
+    if (RefuseRemovable(Files))
+        return;
+    if (FPlayState != 2)
+        PostMessageW(Handle(), WM_USER + 9912, 0, 0);
+    if (Index < 0 || Index >= album->MediaCount())
+        RunMediaBatch(-1, Files, true);
+    else
+        RunMediaBatch(Index, Files, true, true);
+    ChangeMarker = 0;
+    SelectLastImported();
+    PostMessageW(Handle(), WM_UPDATECONTROLS, 0, 0);
+}
+
 // ---- The batch loops ----
 
-void TfrmMain::RunMediaBatch(int Index, const std::vector<std::u16string>& Files, bool Appending)
+void TfrmMain::RunMediaBatch(int Index, const std::vector<std::u16string>& Files, bool Appending, bool KeepOrder)
 {
     if (Files.empty())
         return;
+    const TSlide* before = ImportAlbum();
+    const int countBefore = before ? before->MediaCount() : 0;
     {
         ProgressWindow progress(this);
         for (size_t i = 0; i < Files.size(); ++i) {
@@ -246,7 +269,8 @@ void TfrmMain::RunMediaBatch(int Index, const std::vector<std::u16string>& Files
                 break;
             }
             progress.setPercent(i + 1, Files.size());
-            if (!ImportMediaFile(Files[i], Index)) {
+            const int at = KeepOrder && Index != -1 && album ? Index + album->MediaCount() - countBefore : Index;
+            if (!ImportMediaFile(Files[i], at)) {
                 progress.hide();
                 TellImportFailed(Files[i]);
                 if (i + 1 < Files.size())
@@ -299,9 +323,7 @@ void TfrmMain::InsertMusicFiles(int Index, const std::vector<std::u16string>& Fi
 
 TSlide* TfrmMain::ImportAlbum() const
 {
-    if (!CurrentDisk || FCurrentAlbum < 0 || FCurrentAlbum >= CurrentDisk->SlideCount())
-        return nullptr;
-    return CurrentDisk->Slides(FCurrentAlbum);
+    return AlbumAt(FCurrentAlbum);
 }
 
 bool TfrmMain::ImportMediaFile(const std::u16string& Path, int Index)
@@ -390,9 +412,9 @@ void TfrmMain::SetFileTimes(TMedia* Item, const std::u16string& Path)
 void TfrmMain::FillImportTransition(TMedia* Item, bool Picture)
 {
     TTransition* transition = Item->Transition();
-    transition->SetID(ImportTransitionID());
-    transition->SetTile(Picture ? ImportTransitionTile() : 1);
-    transition->SetRotation(Picture ? ImportTransitionRotation() : 0);
+    transition->SetID(RandomTransition());
+    transition->SetTile(Picture ? RandomTile() : 1);
+    transition->SetRotation(Picture ? RandomRotation() : 0);
     transition->SetTime(2 * kImportSecond);
 }
 

@@ -1,66 +1,76 @@
-// What the import shows: new items and music in the album view showing, the selection after an add, the random
-// transition of a new item, and files dropped on the album views.
+// What the import shows: new items and music in the album view showing, and the selection after an add.
+#include <gui/app/main/AlbumAccess.h>
 #include <gui/app/main/MainForm.h>
 
 #include <engine/Pictrelle.h>
 #include <gui/app/model/ProjectModel.h>
+#include <gui/app/storyboard/TVistrand.h>
 #include <gui/components/FSPhotoView.h>
-#include <gui/components/MyRandom.h>
-#include <platform/win32/Time.h>
+#include <gui/widgets/TRzCustomPanel.h>
+#include <platform/vcl/SysUtils.h>
+
+void TfrmMain::ShowImportedItem(int Index, const std::u16string& Picture, const std::u16string& Caption, TMedia* Item,
+                                bool Clip)
+{
+    if (FViewMode == 1) {
+        TFSPhotoItem* shown = Index != -1 ? static_cast<TFSPhotoItem*>(lvIconList->Items()->Insert(Index))
+                                          : lvIconList->Items()->Add(Caption, Picture);
+        shown->SetCaption(Caption);
+        shown->FileName = Picture;
+        return;
+    }
+    const int clip = Index != -1 ? tlSlideshow->InsertVideoClip(Index, Picture, Caption, 0)
+                                 : tlSlideshow->AddVideoClip(Picture, Caption, 0);
+    if (Clip)
+        tlSlideshow->SetVideoImageDuration(clip, Item->Length());
+    const int transition = Item->Transition()->ID();
+    tlSlideshow->UpdateVideoTransition(clip, transition, TransitionThumbnailPath(transition));
+    if (Clip)
+        tlSlideshow->SetCanEditVideoImageTime(clip,
+                                              LowerCase(ExtractFileExt(Item->VideoParameter()->File())) == u".gif");
+}
+
+void TfrmMain::ShowImportedMusic(int Index, const std::u16string& Path, int64_t Length)
+{
+    if (Index != -1)
+        tlSlideshow->AudioTrackInsertMusic(Path, Index, 0, Length);
+    else
+        tlSlideshow->AudioTrackAddMusic(Path, 0, Length);
+}
+
+void TfrmMain::ShowMusicTimes()
+{
+    PushMusicTimes(FirstTrack(AlbumAt(FCurrentAlbum)));
+}
+
+void TfrmMain::SelectStoryboardClip(int Index)
+{
+    SelectClip(Index);
+    pnlPreviewWnd->Invalidate();
+}
 
 namespace {
 
-// A seed of its own for each choice, taken from the tick clock on its first use.
-int Draw(uint32_t& seed, int range)
-{
-    if (seed == 0)
-        seed = GetTickCount();
-    return NextRandom(seed, range);
-}
+// Posted to the window itself when the first file of a drop arrives; the drop's files are all delivered by then.
+constexpr UINT kImportDropMessage = WM_APP + 20;
 
 } // namespace
 
-int TfrmMain::ImportTransitionID()
+void TfrmMain::tlSlideshowDropFiles(TObject*, const String& filename, int index)
 {
-    // The last catalogue row is never drawn; row 0 is "None".
-    return Draw(m_transitionSeed, GetTransitionCount() - 2) + 1;
+    if (m_droppedFiles.empty()) {
+        m_dropIndex = index;
+        PostMessageW(Handle(), kImportDropMessage, 0, 0);
+    }
+    m_droppedFiles.push_back(filename);
 }
 
-int TfrmMain::ImportTransitionTile()
+bool TfrmMain::ImportMessage(TMessage& Message)
 {
-    static constexpr int kTiles[] = {1, 2, 4};
-    return kTiles[Draw(m_tileSeed, 3)];
-}
-
-int TfrmMain::ImportTransitionRotation()
-{
-    return Draw(m_rotationSeed, 4);
-}
-
-void TfrmMain::ShowImportedItem(int Index, const std::u16string& Picture, const std::u16string& Caption, TMedia*, bool)
-{
-    if (FViewMode != 1)
-        return;
-    TFSPhotoItem* shown = Index != -1 ? static_cast<TFSPhotoItem*>(lvIconList->Items()->Insert(Index))
-                                      : lvIconList->Items()->Add(Caption, Picture);
-    shown->SetCaption(Caption);
-    shown->FileName = Picture;
-}
-
-void TfrmMain::ShowImportedMusic(int, const std::u16string&, int64_t) {}
-
-void TfrmMain::ShowMusicTimes() {}
-
-void TfrmMain::SelectStoryboardClip(int) {}
-
-void TfrmMain::DropMediaFiles(const std::vector<std::u16string>& Files, int Index)
-{
-    if (Files.empty())
-        return;
-    if (Index < 0)
-        AddMediaFiles(Files);
-    else
-        InsertMediaFiles(Index, Files);
-    ChangeMarker = 0;
-    PostMessageW(Handle(), WM_UPDATECONTROLS, 0, 0);
+    if (Message.Msg != kImportDropMessage)
+        return false;
+    std::vector<std::u16string> files;
+    files.swap(m_droppedFiles);
+    DropMediaFiles(files, m_dropIndex);
+    return true;
 }

@@ -8,17 +8,3 @@ void TfrmMain::HidePlayBar() {}
 void TfrmMain::CreatePlayBarWindow() {}
 
 void TfrmMain::FreePlayBarWindow() {}
-
-void TfrmMain::CreateTransitionForm() {}
-
-void TfrmMain::FreeTransitionForm() {}
-
-void TfrmMain::LoadTransitionCatalogue() {}
-
-void TfrmMain::LoadMotionCatalogue() {}
-
-void TfrmMain::FillTransitionList() {}
-
-void TfrmMain::FillMotionList() {}
-
-void TfrmMain::FreeCatalogueNames() {}

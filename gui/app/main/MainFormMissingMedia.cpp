@@ -177,10 +177,7 @@ void TfrmMain::ShowRepairedAlbum()
     const int music = tracks > 0 ? album->Mpeg()->Tracks(0)->MusicCount() : 0;
     if (FSelectedMusic >= music)
         FSelectedMusic = music - 1;
-    if (FViewMode == 1)
-        FillThumbnailView(FCurrentAlbum);
-    else
-        RebuildStoryboard(FCurrentAlbum);
+    RefreshAlbumView(FCurrentAlbum);
     if (HandleAllocated())
         PostMessageW(Handle(), WM_UPDATECONTROLS, 0, 0);
 }

@@ -1,5 +1,5 @@
 // The windows the storyboard's commands open that belong to other parts of the program: the clip editors, the
-// transition window, the import commands, the music editor and the floating play bar, each reached through one
+// import commands (MainFormImport.cpp), the music editor and the floating play bar, each reached through one
 // function here.
 #include <gui/app/main/MainForm.h>
 
@@ -33,18 +33,12 @@ void TfrmMain::OpenClipEditor(ClipEditor Kind)
         RefreshClip(clip, album->Medias(clip));
 }
 
-void TfrmMain::ShowTransitionWindow(int Clip)
-{
-    CreateTransitionForm();
-    WriteLog(2, "Transition window: not in this build (clip " + std::to_string(Clip) + ")");
-}
-
 void TfrmMain::RunImportCommand(ImportCommand Kind)
 {
     if (Kind == ImportCommand::Media)
-        btnAddClipsClick(btnList);
+        btnAddClipsClick(this);
     else
-        BtnAddBgMusicClick(BtnAddBgMusic);
+        BtnAddBgMusicClick(this);
 }
 
 void TfrmMain::OpenMusicEditor(TMusic* Item)

@@ -200,6 +200,11 @@ TEST_F(ImportTest, AnMp3AmongTheClipsIsNamedAndTheOthersAreAdded)
     EXPECT_EQ(album()->Medias(1)->MediaType(), kMediaPicture);
     EXPECT_EQ(album()->Medias(1)->Length(), 3 * kSecond);
     EXPECT_EQ(album()->Medias(1)->PictureParameter()->OldFile(), photo);
+    const TTransition* transition = album()->Medias(1)->Transition();
+    EXPECT_EQ(transition->Time(), 2 * kSecond);
+    EXPECT_GE(transition->ID(), 1);
+    EXPECT_TRUE(transition->Tile() == 1 || transition->Tile() == 2 || transition->Tile() == 4) << transition->Tile();
+    EXPECT_TRUE(transition->Rotation() >= 0 && transition->Rotation() <= 3) << transition->Rotation();
     EXPECT_FALSE(ProgressWindowStanding());
 }
 

@@ -301,4 +301,17 @@ protected:
     std::optional<ScopedEnvironment> m_programFolder;
 };
 
+// Where the window shows on the screen (its frame left out), as the X server has it.
+inline RECT ScreenRectOf(const std::string& window)
+{
+    const std::string shell = CommandOutput("xdotool getwindowgeometry --shell " + window);
+    const auto value = [&](const std::string& name) {
+        const size_t at = shell.find(name + "=");
+        return at == std::string::npos ? 0 : std::stoi(shell.substr(at + name.size() + 1));
+    };
+    const int x = value("X");
+    const int y = value("Y");
+    return RECT{x, y, x + value("WIDTH"), y + value("HEIGHT")};
+}
+
 } // namespace program_runs

@@ -2,40 +2,6 @@
 // user starts it (its own program folder, no override), driven from outside with xdotool and signals. The runs
 // put back what they write into the program folder (settings file, working project, machine registry) and
 // keep the user's registry in a folder of the test. Screenshots go to build/screenshots/startup-*.png.
-#include <engine/Pictrelle.h>
-#include <gui/app/base/IniFile.h>
-#include <gui/app/startup/StartUnt.h>
-#include <gui/app/startup/Startup.h>
-#include <gui/components/GDIPOBJ.h>
-#include <gui/components/GPGraphic.h>
-#include <gui/widgets/TRzLabel.h>
-#include <outside/tarnix/Tarnix.h>
-#include <platform/testing/CommandOutput.h>
-#include <platform/testing/GuiTestKit.h>
-#include <platform/testing/ScopedEnvironment.h>
-#include <platform/testing/TempFolder.h>
-#include <platform/vcl/TImage.h>
-#include <platform/win32/Folders.h>
-#include <platform/win32/Handles.h>
-#include <platform/win32/Processes.h>
-#include <platform/win32/Text.h>
-#include <platform/win32/Window.h>
-#include <resources/ResourcePaths.h>
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <set>
-#include <sstream>
-#include <string>
-
 #include "ProgramRuns.h"
 
 namespace {
@@ -183,19 +149,6 @@ TEST_F(ProgramRuns, NewAndSaveAsNameTheProjectInTheProjectDialog)
 
     run.terminate();
     expectCleanEnd(run);
-}
-
-// Where the window shows on the screen (its frame left out), as the X server has it.
-RECT ScreenRectOf(const std::string& window)
-{
-    const std::string shell = CommandOutput("xdotool getwindowgeometry --shell " + window);
-    const auto value = [&](const std::string& name) {
-        const size_t at = shell.find(name + "=");
-        return at == std::string::npos ? 0 : std::stoi(shell.substr(at + name.size() + 1));
-    };
-    const int x = value("X");
-    const int y = value("Y");
-    return RECT{x, y, x + value("WIDTH"), y + value("HEIGHT")};
 }
 
 // The colours the screen shows inside the rectangle.
