@@ -3,24 +3,27 @@
 // project lifecycle (new, open, save, save as) that works on the open project.
 #pragma once
 
+#include <gui/app/base/PlayBarMessages.h>
 #include <platform/vcl/Exception.h>
 #include <platform/vcl/TCustomForm.h>
 #include <platform/win32/Messages.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 // The main window's private messages. Every command that changes the album posts WM_UPDATECONTROLS; the slide
 // editor sends CM_CLIPREFRESH (wParam: the item's index) after a save and CM_CLIPPICTURE (wParam: the address of
 // a UTF-16 picture path the sender owns, lParam: the item's index) when it leaves an item; the start-up posts
-// WM_AUTOOUTPUT for "/P:01"; WM_PLAYBAR_FOLLOW asks the play bar to move back onto the preview.
+// WM_AUTOOUTPUT for "/P:01"; the play bar's messages are in gui/app/base/PlayBarMessages.h.
 constexpr UINT WM_UPDATECONTROLS = WM_USER + 222;
 constexpr UINT WM_AUTOOUTPUT = 1191;
 constexpr UINT CM_CLIPREFRESH = 1137;
 constexpr UINT CM_CLIPPICTURE = 1140;
-constexpr UINT WM_PLAYBAR_FOLLOW = WM_USER + 9910;
 
+class PreviewEngine;
 class TApplicationEvents;
 class TPictrelleEvent;
 class TFSPhotoView;
@@ -345,6 +348,34 @@ public:
     // May end the command with the silent abort when the user cancels the missing media dialog.
     void CheckMissingMedia();
 
+    // ---- The preview and its floating play bar ----
+    // The play bar's buttons (WM_PLAYBAR_PLAY, _PAUSE, _STOP) and the windows that release it (WM_PLAYBAR_ALLOW,
+    // _SHOW). True when `Message` was one of them.
+    bool PreviewMessage(TMessage& Message);
+    // Play: nothing without a current album and a selected clip; after a pause the engine goes on, else the
+    // album is previewed from its start in pnlPreviewWnd. A preview that cannot start says "Preview Failed!" and
+    // stays stopped.
+    void PreviewPlay();
+    void PreviewPause();
+    // Stop, and the engine's end of play: the stopped state, the controls back, the bar shown.
+    void PreviewStop();
+    void PreviewPlayEnd(uint32_t iReturn);
+    // The album's first background with the selected item's picture over it (only while stopped), in one step.
+    void PaintPreviewStill(TRzPanel* Panel);
+    void pnlPreviewWndPaint(TObject* Sender);
+    void pnlPreviewPHPaint(TObject* Sender);
+    void PnlPreviewPSPPaint(TObject* Sender);
+    // The pointer over the preview frame or panel brings the bar back for three seconds.
+    void ImgPreviewBottomMouseEnter(TObject* Sender);
+    void ImgPreviewlbMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void TmrPlayBarHideTimer(TObject* Sender);
+    // The engine's preview calls; the engine's own unless a test put a double here before the first call.
+    PreviewEngine& Preview();
+    std::shared_ptr<PreviewEngine> FPreviewEngine;
+    // The engine event component's end-of-play handler while a preview runs.
+    std::function<void(uint32_t)> FSavedPlayEnd;
+    int FPlayBarCountdown = 0;
+
 private:
     // A press on the window or its title: the desktop moves the window with the mouse (not while maximised) and
     // the play bar follows.
@@ -376,4 +407,12 @@ private:
     // Set once the run has made its first project: from then on the working folder's automatic save is the
     // run's own, never a project of a run that did not close.
     bool m_projectMade = false;
+
+    // ---- The preview's own steps ----
+    void BindPreviewEvents();
+    bool AlbumHasItems(int Album) const;
+    // The controls a preview locks while it runs.
+    void EnablePlayLockedControls(bool Enabled);
+    // The stopped state: the bar's stopped look, the locked controls back, the hide timer off, the bar shown.
+    void EndPreview();
 };

@@ -320,7 +320,7 @@ void TfrmMain::Dispatch(TMessage& Message)
         PostToPlayBar(WM_PLAYBAR_FOLLOW);
         break;
     default:
-        if (LifeMessage(Message))
+        if (LifeMessage(Message) || PreviewMessage(Message))
             return;
         break;
     }

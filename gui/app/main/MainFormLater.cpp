@@ -5,17 +5,9 @@ void TfrmMain::BtnBurnClick(TObject*) {}
 
 void TfrmMain::miOptionClick(TObject*) {}
 
-void TfrmMain::PostToPlayBar(UINT) {}
-
-void TfrmMain::HidePlayBar() {}
-
 void TfrmMain::RefreshClip(int, TMedia*) {}
 
 void TfrmMain::UpdateStoryboardPicture(int, const std::u16string&) {}
-
-void TfrmMain::CreatePlayBarWindow() {}
-
-void TfrmMain::FreePlayBarWindow() {}
 
 void TfrmMain::CreateTransitionForm() {}
 
