@@ -56,6 +56,8 @@ constexpr UINT WM_SAVEPROJECT = WM_USER + 1102;
 // ChangeMarker's values of the window's own changes: a project resumed after an aborted run, a new album.
 constexpr int kChangeMarkerResumed = 44;
 constexpr int kChangeMarkerNewAlbum = 1;
+// The background colour dialog's OK.
+constexpr int kChangeMarkerBackground = 127;
 
 class TfrmMain : public TForm {
 public:
@@ -375,6 +377,10 @@ public:
     // The engine event component's end-of-play handler while a preview runs.
     std::function<void(uint32_t)> FSavedPlayEnd;
     int FPlayBarCountdown = 0;
+    // The background colour dialog over the project's first album; the preview shows its answer.
+    void miBackgroundcolorClick(TObject* Sender);
+    // The About window; the play bar stays away until it closes.
+    void miAboutClick(TObject* Sender);
 
 private:
     // A press on the window or its title: the desktop moves the window with the mouse (not while maximised) and

@@ -4,6 +4,8 @@
 
 #include <gui/app/base/PictrelleEvent.h>
 #include <gui/app/base/WriteLog.h>
+#include <gui/app/dialogs/About.h>
+#include <gui/app/dialogs/Background.h>
 #include <gui/app/model/ProjectModel.h>
 #include <gui/app/preview/PlayToolBar.h>
 #include <gui/app/preview/PreviewEngine.h>
@@ -12,6 +14,7 @@
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCustomPanel.h>
 
+#include <outside/tarnix/Tarnix.h>
 #include <platform/gdi/DeviceContext.h>
 #include <platform/gdi/Gdi.h>
 #include <platform/gdi/Paint.h>
@@ -23,6 +26,7 @@
 #include <platform/win32/MessageBox.h>
 #include <platform/win32/Rects.h>
 #include <platform/win32/Text.h>
+#include <resources/TextIds.h>
 
 #include <memory>
 #include <string>
@@ -345,4 +349,23 @@ void TfrmMain::TmrPlayBarHideTimer(TObject*)
         TmrPlayBarHide->SetEnabled(false);
         PlayBarWindow->StartFade();
     }
+}
+
+void TfrmMain::miBackgroundcolorClick(TObject*)
+{
+    TSlide* album = CurrentDisk ? CurrentDisk->Slides(0) : nullptr;
+    if (!album)
+        return;
+    TGroundList* grounds = album->Video()->Grounds();
+    TGround* ground = grounds && grounds->Count() > 0 ? grounds->Items(0) : album->Video()->AddGround();
+    ShowBackgroundDialog(*ground->Rec(), [] { ChangeMarker = kChangeMarkerBackground; });
+    pnlPreviewWnd->Invalidate();
+}
+
+void TfrmMain::miAboutClick(TObject*)
+{
+    FPlayBarAllowed = 0;
+    HidePlayBar();
+    // The copyright line is the language file's first text the window shows: without it no file was loaded.
+    ShowAbout(Handle(), GetHintStringW(kTextCopyrightNotice)[0] != u'\0');
 }

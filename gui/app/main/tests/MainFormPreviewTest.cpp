@@ -2,6 +2,10 @@
 // showing, the controls a preview locks, and the still of the selected item.
 #include "MainFormFixture.h"
 
+#include <gui/app/dialogs/Background.h>
+#include <gui/app/dialogs/tests/DialogTesting.h>
+#include <gui/widgets/TRzColorEdit.h>
+
 #include <engine/Pictrelle.h>
 #include <gui/app/base/PictrelleEvent.h>
 #include <gui/app/model/ProjectModel.h>
@@ -291,4 +295,22 @@ TEST_F(MainFormPreviewTest, TheStillShowsTheSelectedPictureOverTheBackgroundWhil
     // A background picture that cannot be read leaves the panel black under the item's picture.
     EXPECT_EQ(pixel(5, 5), 0x000000u);
     EXPECT_EQ(pixel(163, 120), 0xFF0000u);
+}
+
+TEST_F(MainFormPreviewTest, TheBackgroundColourOfTheFirstAlbumMarksTheProjectChanged)
+{
+    ChangeMarker = -1;
+    dialog_testing::WhileShown act(dialog_testing::FormOnScreen<TFrmBackground>, [] {
+        TFrmBackground* dialog = dialog_testing::FormOnScreen<TFrmBackground>();
+        dialog->cmbBgColor->SetSelectedColor(static_cast<TColor>(0x00FF0000));
+        dialog_testing::Click(dialog->btnOk);
+    });
+    form->miBackgroundcolorClick(nullptr);
+    ASSERT_TRUE(act.ran());
+    ASSERT_NE(album->Video()->Grounds(), nullptr) << "an album without a background gets one";
+    TGround* ground = album->Video()->Grounds()->Items(0);
+    EXPECT_EQ(ground->GroundType(), 11);
+    EXPECT_EQ(ground->Color()->m_Color1, 0xFF0000FFu);
+    EXPECT_EQ(ChangeMarker, kChangeMarkerBackground);
+    ChangeMarker = -1;
 }
