@@ -419,6 +419,9 @@ protected:
     {
         MouseInput input;
         input.action = MouseAction::Leave;
+        const QPoint pointer = QCursor::pos();
+        input.screen = POINT{pointer.x(), pointer.y()};
+        input.leftTo = true;
         DeliverMouseInput(input, m_hwnd);
     }
     void keyPressEvent(QKeyEvent* event) override { key(event, true); }
@@ -827,6 +830,20 @@ public:
                 icon.addPixmap(pixmap);
         }
         m_widget->setWindowIcon(icon);
+    }
+    void parentChanged(HWND parent) override
+    {
+        QWidget* widget = m_widget.data();
+        if (!widget)
+            return;
+        // A window given a parent shows inside the parent's widget, as a child does; one given back to the desktop
+        // becomes a window of its own again.
+        if (QWidget* parent_widget = parent ? WidgetOfWindow(parent) : nullptr)
+            widget->setParent(parent_widget, Qt::Widget);
+        else
+            widget->setParent(nullptr, Qt::Window);
+        setGeometry(m_geometry);
+        widget->setVisible(m_visible);
     }
     void layeringChanged() override
     {

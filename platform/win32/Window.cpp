@@ -608,7 +608,7 @@ HWND SetParent(HWND hwnd, HWND parent)
     std::shared_ptr<WindowObject> window = Find(hwnd);
     if (!window)
         return nullptr;
-    std::lock_guard guard(Table().lock);
+    std::unique_lock guard(Table().lock);
     if (parent) {
         // Walking up from the new parent must not meet the window, or the tree would become a loop.
         for (HWND ancestor = parent; ancestor;) {
@@ -625,7 +625,14 @@ HWND SetParent(HWND hwnd, HWND parent)
         }
     }
     SetLastError(ERROR_SUCCESS);
-    return std::exchange(window->parent, parent);
+    const HWND previous = std::exchange(window->parent, parent);
+    // The surface follows outside the table's lock: re-parenting a widget paints and may call back here.
+    if (previous != parent) {
+        guard.unlock();
+        if (std::shared_ptr<WindowSurface> surface = GetWindowSurface(hwnd))
+            surface->parentChanged(parent);
+    }
+    return previous;
 }
 
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam)

@@ -311,6 +311,8 @@ public:
     virtual void layeringChanged() {}
     // The window's scroll bars changed (see ScrollBars.h), or where they go.
     virtual void scrollBarsChanged() {}
+    // SetParent gave the window another parent (null: the desktop); its geometry is in the new parent's terms.
+    virtual void parentChanged(HWND) {}
     // The picture the desktop shows for a top-level window (task bar, switcher): encoded pictures (PNG, BMP ...)
     // of one drawing at several sizes; none clears it. Pictures that do not decode are left out.
     virtual void setIcon(const std::vector<std::vector<uint8_t>>&) {}
