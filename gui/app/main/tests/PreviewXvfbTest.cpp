@@ -289,3 +289,32 @@ TEST_F(PreviewXvfbTest, TheBarFadesWithoutThePointerAndComesBackOverThePreview)
         << "the pointer moving over the preview brings it back";
     testkit::GrabScreen("preview/bar-back.png");
 }
+
+namespace {
+
+// The same window where the sound device cannot be opened.
+class PreviewWithoutSoundXvfbTest : public PreviewXvfbTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("SDL_AUDIODRIVER", "no-such-sound-driver", 1);
+        PreviewXvfbTest::SetUpTestSuite();
+    }
+};
+
+} // namespace
+
+TEST_F(PreviewWithoutSoundXvfbTest, PlaysSilentAndStopsWhenNoSoundDeviceOpens)
+{
+    HWND panel = form->pnlPreviewWnd->Handle();
+    PointerTo(CentreOf(panel));
+    ASSERT_TRUE(PumpUntil([] { return PlayBarWindow->Visible(); }));
+    ClickAt(CentreOf(PlayBarWindow->PnlPlay->Handle()));
+    ASSERT_TRUE(PumpUntil([&] { return form->FPlayState == 0 && !ShownFrame(panel).pixels.empty(); }));
+    const Frame first = ShownFrame(panel);
+    ASSERT_TRUE(PumpUntil([&] { return Difference(first, ShownFrame(panel)) > 2.0; })) << "the picture moves on";
+    PointerTo(CentreOf(panel));
+    PumpUntil([] { return PlayBarWindow->Visible(); });
+    ClickAt(CentreOf(PlayBarWindow->PnlStop->Handle()));
+    EXPECT_TRUE(PumpUntil([&] { return form->FPlayState == 2; })) << "the window answers: stop works";
+}
