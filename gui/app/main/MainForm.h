@@ -416,6 +416,8 @@ private:
 
     // ---- The preview's own steps ----
     void BindPreviewEvents();
+    // The play bar belongs to the application, which may free it first at the end: PlayBarWindow then forgets it.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     bool AlbumHasItems(int Album) const;
     // The controls a preview locks while it runs.
     void EnablePlayLockedControls(bool Enabled);

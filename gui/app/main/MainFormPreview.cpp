@@ -125,6 +125,7 @@ void TfrmMain::CreatePlayBarWindow()
     if (PlayBarWindow)
         return;
     PlayBarWindow = New<TFrmPlayToolBar>(Application);
+    PlayBarWindow->FreeNotification(this);
     PlayBarWindow->Attach(Handle(), pnlPreviewWnd->Handle());
     PlayBarWindow->SetPlayLook(kLookNormal);
     PlayBarWindow->SetPauseLook(kLookDisabled);
@@ -146,6 +147,13 @@ void TfrmMain::HidePlayBar()
 {
     if (PlayBarWindow)
         PlayBarWindow->HideBar();
+}
+
+void TfrmMain::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == PlayBarWindow)
+        PlayBarWindow = nullptr;
 }
 
 bool TfrmMain::PreviewMessage(TMessage& Message)

@@ -314,3 +314,15 @@ TEST_F(MainFormPreviewTest, TheBackgroundColourOfTheFirstAlbumMarksTheProjectCha
     EXPECT_EQ(ChangeMarker, kChangeMarkerBackground);
     ChangeMarker = -1;
 }
+
+TEST_F(MainFormPreviewTest, ABarFreedByTheApplicationFirstIsForgotten)
+{
+    ASSERT_NE(PlayBarWindow, nullptr);
+    // At the end the application frees what it owns, last made first: the bar before the main window.
+    PlayBarWindow->Free();
+    EXPECT_EQ(PlayBarWindow, nullptr);
+    form->FreePlayBarWindow();
+    form->HidePlayBar();
+    form->PostToPlayBar(WM_PLAYBAR_FOLLOW);
+    SendMessageW(form->Handle(), WM_PLAYBAR_SHOW, 0, 0);
+}
