@@ -52,6 +52,8 @@ HANDLE s_burnEvent = nullptr;
 std::mutex s_listLock;
 HANDLE s_listProcess = nullptr;
 int s_neroMajorVersion = 0;
+// Set once the Nero version and the drives were asked for after InitBurn.
+std::atomic<bool> s_toolsAsked{false};
 
 // The image or burn under way (disc-image thread): its operation, its tool's process and whether its tool
 // reported success. The process is kept so a tool that ends without its end report cannot leave the run waiting.
@@ -303,9 +305,16 @@ BOOL InitBurn()
         PRINTF("Failed to CreateEvent");
         return FALSE;
     }
+    s_toolsAsked.store(false);
+    return TRUE;
+}
+
+void AskBurnerToolsOnce()
+{
+    if (s_toolsAsked.exchange(true))
+        return;
     QueryNeroVersion();
     QueryBurnDrives();
-    return TRUE;
 }
 
 void QueryNeroVersion()
@@ -326,6 +335,7 @@ void QueryBurnDrives()
 
 void WaitForBurnDrives()
 {
+    AskBurnerToolsOnce();
     HANDLE process = nullptr;
     {
         std::lock_guard lock(s_listLock);
@@ -488,11 +498,13 @@ void CloseBurnEvent()
 
 int NeroIsVaild()
 {
+    AskBurnerToolsOnce();
     return s_neroMajorVersion >= kFirstValidNeroVersion ? 1 : 0;
 }
 
 const WCHAR* GetBurnDriveName(int index)
 {
+    AskBurnerToolsOnce();
     std::lock_guard lock(s_driveLock);
     if (index < 0 || index >= s_driveCount)
         return nullptr;
@@ -501,6 +513,7 @@ const WCHAR* GetBurnDriveName(int index)
 
 int GetDiskInfo(int index)
 {
+    AskBurnerToolsOnce();
     const std::u16string name = driveAt(index);
     if (name.empty())
         return 0;

@@ -20,8 +20,13 @@ constexpr int kBurnToolFox = 2;
 // The label of a tool table row ("Built-in", "NERO", "FOX"); "???" for any other index.
 const WCHAR* GetBurnToolLabel(int index);
 
-// Start-up: creates the burn event (0 when it cannot, logged) and asks for the Nero version and the drives.
+// Start-up: creates the burn event (0 when it cannot, logged). The tools are not started here: see
+// AskBurnerToolsOnce.
 BOOL InitBurn();
+// Asks for the Nero version and the drives the first time after InitBurn that something needs them (the drive
+// names, Nero's validity, a disc's contents, a disc run); later calls do nothing. Starting the tools at start-up
+// stood between the start and the main window's first paint, for a burn the user may never ask for. Any thread.
+void AskBurnerToolsOnce();
 // Start the Nero tool with "V" and the StarBurn tool with "D"; the answers arrive later as reports.
 void QueryNeroVersion();
 void QueryBurnDrives();

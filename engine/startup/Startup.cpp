@@ -196,13 +196,6 @@ BOOL probeRenderers()
     return TRUE;
 }
 
-BOOL startBurnerTools()
-{
-    QueryNeroVersion();
-    QueryBurnDrives();
-    return TRUE;
-}
-
 // Start-up and shut-down, in order.
 struct StartupStep {
     const char* m_call;
@@ -220,8 +213,6 @@ constexpr StartupStep kStartupSteps[] = {
     {"InitEffect()", InitEffect},
     {"InitVideoPlayer()", InitVideoPlayer},
     {"InitPreviewEffect()", InitPreviewEffect},
-    // The burner tools are asked once more once everything else has started.
-    {"StartBurnerTools()", startBurnerTools},
 };
 
 struct ShutdownStep {

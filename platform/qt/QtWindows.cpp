@@ -419,6 +419,9 @@ protected:
     {
         MouseInput input;
         input.action = MouseAction::Leave;
+        const QPoint pointer = QCursor::pos();
+        input.screen = POINT{pointer.x(), pointer.y()};
+        input.leftTo = true;
         DeliverMouseInput(input, m_hwnd);
     }
     void keyPressEvent(QKeyEvent* event) override { key(event, true); }

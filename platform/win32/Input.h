@@ -202,6 +202,9 @@ struct MouseInput {
     // Modifier keys and buttons held, as MK_* flags (the button of a press included).
     WPARAM keys = 0;
     int wheelDelta = 0;
+    // A leave that knows where the pointer went (`screen`): GetCursorPos tells it from then on, since no window
+    // of this process hears of the pointer until it comes back.
+    bool leftTo = false;
 };
 // Sends the mouse messages for the input to the capture window, or to the window under the point (or `target`
 // when given, as a widget knows which window it is).

@@ -616,6 +616,8 @@ void DeliverMouseInput(const MouseInput& input, HWND target)
         {
             std::lock_guard guard(state.lock);
             tracked = std::exchange(state.tracked, nullptr);
+            if (input.leftTo)
+                state.cursor = input.screen;
         }
         if (tracked && IsWindow(tracked))
             SendMessageW(tracked, WM_MOUSELEAVE, 0, 0);

@@ -69,7 +69,8 @@ protected:
         LogCapture quiet;
         ASSERT_TRUE(InitBurn());
         m_window = std::to_string(static_cast<int>(reinterpret_cast<intptr_t>(g_hwndMain)));
-        // The tools InitBurn started ("V" and "D", without scripts) end before the test's own.
+        // The tools the first ask starts ("V" and "D", without scripts) end before the test's own.
+        AskBurnerToolsOnce();
         waitForRuns("Nero", 1);
         waitForRuns("StarBurn", 1);
     }
@@ -151,6 +152,40 @@ protected:
     WCHAR m_savedAppPath[MAX_PATH] = {};
     std::string m_window;
 };
+
+// The engine's start-up starts no burner tool: the first need of the drives or of Nero's version asks both,
+// once; a later start of the engine asks again.
+TEST_F(BurnerTools, ToolsAreAskedOnceWhenFirstNeeded)
+{
+    const struct {
+        const char* name;
+        std::function<void()> need;
+    } needs[] = {
+        {"the drive names", [] { GetBurnDriveName(0); }},
+        {"Nero's validity", [] { NeroIsVaild(); }},
+        {"a disc run's wait for the drives", [] { WaitForBurnDrives(); }},
+    };
+    for (const auto& need : needs) {
+        SCOPED_TRACE(need.name);
+        const size_t nero = answers("Nero").size();
+        const size_t starburn = answers("StarBurn").size();
+        ASSERT_TRUE(InitBurn());
+        pump();
+        EXPECT_EQ(answers("Nero").size(), nero) << "InitBurn starts nothing";
+        EXPECT_EQ(answers("StarBurn").size(), starburn);
+        need.need();
+        GetBurnDriveName(1);
+        NeroIsVaild();
+        waitForRuns("Nero", nero + 1);
+        waitForRuns("StarBurn", starburn + 1);
+        EXPECT_EQ(arguments("Nero").back(), m_window + "|V");
+        EXPECT_EQ(arguments("StarBurn").back(), m_window + "|D");
+        pump();
+        EXPECT_EQ(answers("Nero").size(), nero + 1) << "asked once";
+        EXPECT_EQ(answers("StarBurn").size(), starburn + 1);
+        CloseBurnEvent();
+    }
+}
 
 // Start-up's two drive lists may overlap and repeat the drives: each drive is listed once, a new list replaces
 // the old one, the table keeps the first four, and a name keeps its length (a pseudo-drive under a home folder);

@@ -13,6 +13,7 @@ TfrmMain::TfrmMain(TComponent* AOwner) : TForm(AOwner)
 {
     PictrelleEvent1 = new TPictrelleEvent(this);
     LoadComponents(this, [this] { CreateComponents(); });
+    BindPreviewEvents();
     // The labels know their sizes only once loaded.
     RzPanel12Resize(RzPanel12);
     pnlThumbnailResize(pnlThumbnail);

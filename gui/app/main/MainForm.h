@@ -3,6 +3,7 @@
 // project lifecycle (new, open, save, save as) that works on the open project.
 #pragma once
 
+#include <gui/app/base/PlayBarMessages.h>
 #include <gui/app/effects/EffectCatalogue.h>
 #include <gui/app/storyboard/TVistrand.h>
 #include <gui/components/FSComCtrls.h>
@@ -12,19 +13,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 // The main window's private messages. Every command that changes the album posts WM_UPDATECONTROLS; the slide
 // editor sends CM_CLIPREFRESH (wParam: the item's index) after a save and CM_CLIPPICTURE (wParam: the address of
 // a UTF-16 picture path the sender owns, lParam: the item's index) when it leaves an item; the start-up posts
-// WM_AUTOOUTPUT for "/P:01"; WM_PLAYBAR_FOLLOW asks the play bar to move back onto the preview.
+// WM_AUTOOUTPUT for "/P:01"; the play bar's messages are in gui/app/base/PlayBarMessages.h.
 constexpr UINT WM_UPDATECONTROLS = WM_USER + 222;
 constexpr UINT WM_AUTOOUTPUT = 1191;
 constexpr UINT CM_CLIPREFRESH = 1137;
 constexpr UINT CM_CLIPPICTURE = 1140;
-constexpr UINT WM_PLAYBAR_FOLLOW = WM_USER + 9910;
 
+class PreviewEngine;
 class TApplicationEvents;
 class TPictrelleEvent;
 class TFSListItem;
@@ -63,6 +65,8 @@ constexpr UINT WM_SAVEPROJECT = WM_USER + 1102;
 // ChangeMarker's values of the window's own changes: a project resumed after an aborted run, a new album.
 constexpr int kChangeMarkerResumed = 44;
 constexpr int kChangeMarkerNewAlbum = 1;
+// The background colour dialog's OK.
+constexpr int kChangeMarkerBackground = 127;
 
 class TfrmMain : public TForm {
 public:
@@ -510,6 +514,37 @@ public:
     // The engine event component's end handler while a motion preview holds the slot.
     std::function<void(uint32_t)> FSavedMotionPlayEnd;
     bool FMotionPreviewing = false;
+    // ---- The preview and its floating play bar ----
+    // The play bar's buttons (WM_PLAYBAR_PLAY, _PAUSE, _STOP) and the windows that release it (WM_PLAYBAR_ALLOW,
+    // _SHOW). True when `Message` was one of them.
+    bool PreviewMessage(TMessage& Message);
+    // Play: nothing without a current album and a selected clip; after a pause the engine goes on, else the
+    // album is previewed from its start in pnlPreviewWnd. A preview that cannot start says "Preview Failed!" and
+    // stays stopped.
+    void PreviewPlay();
+    void PreviewPause();
+    // Stop, and the engine's end of play: the stopped state, the controls back, the bar shown.
+    void PreviewStop();
+    void PreviewPlayEnd(uint32_t iReturn);
+    // The album's first background with the selected item's picture over it (only while stopped), in one step.
+    void PaintPreviewStill(TRzPanel* Panel);
+    void pnlPreviewWndPaint(TObject* Sender);
+    void pnlPreviewPHPaint(TObject* Sender);
+    void PnlPreviewPSPPaint(TObject* Sender);
+    // The pointer over the preview frame or panel brings the bar back for three seconds.
+    void ImgPreviewBottomMouseEnter(TObject* Sender);
+    void ImgPreviewlbMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void TmrPlayBarHideTimer(TObject* Sender);
+    // The engine's preview calls; the engine's own unless a test put a double here before the first call.
+    PreviewEngine& Preview();
+    std::shared_ptr<PreviewEngine> FPreviewEngine;
+    // The engine event component's end-of-play handler while a preview runs.
+    std::function<void(uint32_t)> FSavedPlayEnd;
+    int FPlayBarCountdown = 0;
+    // The background colour dialog over the project's first album; the preview shows its answer.
+    void miBackgroundcolorClick(TObject* Sender);
+    // The About window; the play bar stays away until it closes.
+    void miAboutClick(TObject* Sender);
 
 private:
     // A press on the window or its title: the desktop moves the window with the mouse (not while maximised) and
@@ -577,4 +612,13 @@ private:
     void RotateSelectedPhotos(int Degrees, const char16_t* ErrorText);
     // The selected music item one place up (-1) or down (1), with its times and the storyboard's lane.
     void MoveSelectedMusic(int Step);
+    // ---- The preview's own steps ----
+    void BindPreviewEvents();
+    // The play bar belongs to the application, which may free it first at the end: PlayBarWindow then forgets it.
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    bool AlbumHasItems(int Album) const;
+    // The controls a preview locks while it runs.
+    void EnablePlayLockedControls(bool Enabled);
+    // The stopped state: the bar's stopped look, the locked controls back, the hide timer off, the bar shown.
+    void EndPreview();
 };

@@ -320,7 +320,7 @@ void TfrmMain::Dispatch(TMessage& Message)
         PostToPlayBar(WM_PLAYBAR_FOLLOW);
         break;
     default:
-        if (LifeMessage(Message) || ImportMessage(Message))
+        if (LifeMessage(Message) || ImportMessage(Message) || PreviewMessage(Message))
             return;
         break;
     }

@@ -234,13 +234,13 @@ const TFormRow kRows[] = {
     {&F::pmHelp,         u"pmHelp",              u"TPopupMenu"},
     {&F::miHelp,         u"miHelp",              u"TMenuItem",       u"pmHelp",          {}, {}, u"&Help",      {}, {{u"OnClick", u"miHelpClick"}}},
     {&F::N3,             u"N3",                  u"TMenuItem",       u"pmHelp",          {}, {}, u"-"},
-    {&F::miAbout,        u"miAbout",             u"TMenuItem",       u"pmHelp",          {}, {}, u"&About"},
+    {&F::miAbout,        u"miAbout",             u"TMenuItem",       u"pmHelp",          {}, {}, u"&About",     {}, {{u"OnClick", u"miAboutClick"}}},
 
     {&F::pmTimeLineClip, u"pmTimeLineClip",      u"TPopupMenu"},
     {&F::miAddMedia,     u"miAddMedia",          u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Add Media Clip", {}, {{u"OnClick", u"miAddMediaClick"}}},
     {&F::N9,             u"N9",                  u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"-"},
     {&F::miInsertMedia,  u"miInsertMedia",       u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Insert Media Clip", {}, {{u"OnClick", u"miInsertMediaClick"}}},
-    {&F::miBackgroundcolor, u"miBackgroundcolor", u"TMenuItem",      u"pmTimeLineClip",  {}, {}, u"Background color"},
+    {&F::miBackgroundcolor, u"miBackgroundcolor", u"TMenuItem",      u"pmTimeLineClip",  {}, {}, u"Background color", {}, {{u"OnClick", u"miBackgroundcolorClick"}}},
     {&F::N10,            u"N10",                 u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"-"},
     {&F::miDelClip,      u"miDelClip",           u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Delete Clip",       {}, {{u"OnClick", u"miDelClipClick"}}},
     {&F::miDeleteMotion, u"miDeleteMotion",      u"TMenuItem",       u"pmTimeLineClip",  {}, {}, u"Delete Motion",     {}, {{u"OnClick", u"miDeleteMotionClick"}}},
@@ -379,6 +379,8 @@ const TFormHandler kHandlers[] = {
     {u"BtnAddBgMusicClick",           Handler(&F::BtnAddBgMusicClick)},
     {u"miInsertMusicClick",           Handler(&F::miInsertMusicClick)},
     {u"tlSlideshowDropFiles",         Handler(&F::tlSlideshowDropFiles)},
+    {u"miBackgroundcolorClick",       Handler(&F::miBackgroundcolorClick)},
+    {u"miAboutClick",                 Handler(&F::miAboutClick)},
 };
 // clang-format on
 

@@ -522,3 +522,48 @@ TEST_F(QtWindows, ScrollBarsTakeTheColoursTheirWindowGivesThem)
 }
 
 } // namespace
+
+// A renderer's window is made as a window of its own and handed to the panel it shows in with SetParent.
+TEST_F(QtWindows, AWindowGivenAParentShowsInsideIt)
+{
+    ScriptedWindow top(TopWindow(RECT{0, 0, 120, 80}, u"Qt Adopting Top"), Solid(RGB(0, 0, 255)));
+    ScriptedWindow::Options loose = TopWindow(RECT{0, 0, 30, 20}, u"Qt Adopted");
+    ScriptedWindow adopted(loose, Solid(RGB(255, 0, 0)));
+    ASSERT_TRUE(WidgetOfWindow(adopted.hwnd())->isWindow());
+
+    SetParent(adopted.hwnd(), top.hwnd());
+    SetWindowPos(adopted.hwnd(), nullptr, 40, 30, 30, 20, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_FALSE(WidgetOfWindow(adopted.hwnd())->isWindow());
+    EXPECT_EQ(WidgetOfWindow(adopted.hwnd())->parentWidget(), WidgetOfWindow(top.hwnd()));
+    RedrawWindow(top.hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const QImage shown = WidgetOfWindow(top.hwnd())->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixel(45, 35), Rgb(RGB(255, 0, 0))) << "at its place in the parent";
+    EXPECT_EQ(shown.pixel(5, 5), Rgb(RGB(0, 0, 255)));
+
+    SetParent(adopted.hwnd(), nullptr);
+    EXPECT_TRUE(WidgetOfWindow(adopted.hwnd())->isWindow()) << "given back to the desktop";
+}
+
+TEST_F(QtWindows, APointerThatLeftIsWhereItWent)
+{
+    ScriptedWindow top(TopWindow(RECT{0, 0, 120, 80}, u"Qt Left Top"), Solid(RGB(0, 0, 255)));
+    MouseInput move;
+    move.action = MouseAction::Move;
+    move.screen = POINT{20, 20};
+    DeliverMouseInput(move, top.hwnd());
+    MouseInput leave;
+    leave.action = MouseAction::Leave;
+    leave.screen = POINT{500, 400};
+    leave.leftTo = true;
+    DeliverMouseInput(leave, top.hwnd());
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    EXPECT_EQ(pointer.x, 500);
+    EXPECT_EQ(pointer.y, 400);
+
+    MouseInput unknown;
+    unknown.action = MouseAction::Leave;
+    DeliverMouseInput(unknown, top.hwnd());
+    GetCursorPos(&pointer);
+    EXPECT_EQ(pointer.x, 500) << "a leave that does not know where the pointer went changes nothing";
+}

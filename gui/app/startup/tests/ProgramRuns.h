@@ -266,13 +266,13 @@ protected:
         }
         return text_now;
     }
-    // The engine asks the burner tools for their drives while the program starts; a run closed before they
-    // answer would have their late lines after the end banner.
+    // A burner tool asked for its drives answers late; a run closed before it answers would have its late lines
+    // after the end banner. (The start-up itself asks no tool.)
     void waitForEngineIdle() const
     {
         for (int pass = 0; pass < 300; ++pass) {
             const std::string text = log();
-            if (count(text, "End GetBurner") >= count(text, "Start GetBurner") && count(text, "Start GetBurner"))
+            if (count(text, "End GetBurner") >= count(text, "Start GetBurner"))
                 return;
             CommandOutput("sleep 0.1");
         }

@@ -39,6 +39,8 @@ TEST_F(ProgramRuns, MainWindowComesAndTheDesktopCloses)
     GrabWhenPainted(window, "startup-main-window.png");
     first.terminate();
     expectCleanEnd(first);
+    EXPECT_EQ(count(log(), "Start GetBurner"), 0u)
+        << "a run that never burns never starts the burner tools, least of all before the window shows";
 }
 
 TEST_F(ProgramRuns, SecondStartHandsItsProjectToTheRunningCopy)
