@@ -821,13 +821,12 @@ public:
         if (m_widget)
             m_widget->updateScrollBars();
     }
-    void placeChanged() override
+    void placeChanged(bool inside) override
     {
         QWidget* widget = m_widget.data();
         if (!widget)
             return;
-        const bool child = (GetWindowLongPtrW(m_hwnd, GWL_STYLE) & WS_CHILD) != 0;
-        QWidget* parent = child ? ParentWidgetOf(GetParent(m_hwnd)) : nullptr;
+        QWidget* parent = inside ? ParentWidgetOf(GetParent(m_hwnd)) : nullptr;
         if (widget->parentWidget() == parent && widget->isWindow() == !parent)
             return;
         // Qt hides a widget it moves; it shows again as the window is.

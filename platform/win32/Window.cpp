@@ -555,10 +555,10 @@ namespace {
 
 // A window's surface follows a new parent or a change between child and top-level window, as the desktop moves
 // the window there. Only the window's own thread may touch its surface; the table's lock is not held.
-void PlaceChanged(const WindowObject& window)
+void PlaceChanged(const WindowObject& window, bool inside)
 {
     if (window.surface && window.queue->threadId() == GetCurrentThreadId())
-        window.surface->placeChanged();
+        window.surface->placeChanged(inside);
 }
 
 } // namespace
@@ -591,8 +591,9 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value)
         const bool place_changed = ((window->style ^ static_cast<DWORD>(value)) & WS_CHILD) != 0;
         window->style = static_cast<DWORD>(value) & ~WS_VISIBLE;
         if (place_changed) {
+            const bool inside = window->adopted || (window->style & WS_CHILD) != 0;
             guard.unlock();
-            PlaceChanged(*window);
+            PlaceChanged(*window, inside);
         }
         break;
     }
@@ -643,9 +644,11 @@ HWND SetParent(HWND hwnd, HWND parent)
         }
     }
     const HWND previous = std::exchange(window->parent, parent);
+    window->adopted = parent != nullptr;
+    const bool inside = window->adopted || (window->style & WS_CHILD) != 0;
     guard.unlock();
     if (previous != parent)
-        PlaceChanged(*window);
+        PlaceChanged(*window, inside);
     SetLastError(ERROR_SUCCESS);
     return previous;
 }

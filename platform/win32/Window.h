@@ -311,9 +311,10 @@ public:
     virtual void layeringChanged() {}
     // The window's scroll bars changed (see ScrollBars.h), or where they go.
     virtual void scrollBarsChanged() {}
-    // The window's parent or its WS_CHILD style changed (SetParent, SetWindowLongPtrW): a child's surface lies in
-    // its parent's, any other stands on its own. On the window's own thread.
-    virtual void placeChanged() {}
+    // The window's parent or its WS_CHILD style changed (SetParent, SetWindowLongPtrW): `inside` (a child, or a
+    // window given its parent by SetParent) lies in its parent's surface, any other stands on its own. On the
+    // window's own thread.
+    virtual void placeChanged(bool /*inside*/) {}
     // The picture the desktop shows for a top-level window (task bar, switcher): encoded pictures (PNG, BMP ...)
     // of one drawing at several sizes; none clears it. Pictures that do not decode are left out.
     virtual void setIcon(const std::vector<std::vector<uint8_t>>&) {}

@@ -46,6 +46,8 @@ struct WindowObject {
     DWORD style = 0;
     DWORD ex_style = 0;
     HWND parent = nullptr;
+    // Given its parent by SetParent: it shows inside the parent as a child does, whatever its style says.
+    bool adopted = false;
     RECT rect{};
     bool visible = false;
     bool destroying = false;
