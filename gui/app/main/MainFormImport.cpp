@@ -17,6 +17,7 @@
 #include <gui/components/FSPhotoView.h>
 #include <gui/components/GDIPAPI.h>
 #include <gui/components/GDIPOBJ.h>
+#include <gui/widgets/TRzCustomPanel.h>
 #include <gui/widgets/TRzCustomProgressBar.h>
 #include <outside/probity/Probity.h>
 #include <outside/tarnix/Tarnix.h>
@@ -166,7 +167,10 @@ void TfrmMain::btnAddClipsClick(TObject*)
             return;
         AddMediaFiles(files);
         ChangeMarker = 0;
+        ShowPlayBarAgain();
         SelectLastImported();
+        if (FViewMode == 0)
+            pnlPreviewWnd->Invalidate();
     }
     PostMessageW(Handle(), WM_UPDATECONTROLS, 0, 0);
 }

@@ -1,5 +1,5 @@
 // The windows the storyboard's commands open that belong to other parts of the program: the clip editors, the
-// import commands (MainFormImport.cpp), the music editor and the floating play bar, each reached through one
+// import commands (MainFormImport.cpp) and the music editor, each reached through one
 // function here.
 #include <gui/app/main/MainForm.h>
 
@@ -45,5 +45,3 @@ void TfrmMain::OpenMusicEditor(TMusic* Item)
 {
     ShowEdtMusic(Item);
 }
-
-void TfrmMain::ShowPlayBarAgain() {}

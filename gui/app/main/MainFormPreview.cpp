@@ -181,6 +181,20 @@ bool TfrmMain::PreviewMessage(TMessage& Message)
     }
 }
 
+void TfrmMain::ShowPlayBarAgain()
+{
+    // A command that changed the album leaves the preview stopped: the bar comes back with its stopped look.
+    if (!PlayBarWindow)
+        return;
+    if (FPlayState == kStopped) {
+        PlayBarWindow->SetPlayLook(kLookNormal);
+        PlayBarWindow->SetPauseLook(kLookDisabled);
+        PlayBarWindow->SetStopLook(kLookDisabled);
+    }
+    if (FPlayBarAllowed == 1 && AlbumHasItems(FCurrentAlbum))
+        PlayBarWindow->ShowBar();
+}
+
 bool TfrmMain::AlbumHasItems(int Album) const
 {
     TSlide* album = CurrentDisk ? CurrentDisk->Slides(Album) : nullptr;

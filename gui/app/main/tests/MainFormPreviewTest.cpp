@@ -256,6 +256,17 @@ TEST_F(MainFormPreviewTest, ThePointerOverThePreviewBringsTheBarWhichFadesThreeS
     EXPECT_TRUE(PlayBarWindow->Visible());
 }
 
+TEST_F(MainFormPreviewTest, AfterACommandOnTheAlbumTheBarComesBackStopped)
+{
+    form->ShowPlayBarAgain();
+    EXPECT_FALSE(PlayBarWindow->Visible()) << "not for an empty album";
+    AddPicture();
+    PlayBarWindow->SetPauseLook(kLookNormal);
+    form->ShowPlayBarAgain();
+    EXPECT_TRUE(PlayBarWindow->Visible());
+    EXPECT_EQ(Looks(), kStoppedLooks);
+}
+
 TEST_F(MainFormPreviewTest, AnEmptyAlbumBringsNoBar)
 {
     form->ImgPreviewBottomMouseEnter(form->pnlPreviewWnd);
