@@ -28,8 +28,7 @@ const TClassTable& ComponentClasses()
                                            EventField(u"OnDragDrop", &TControl::OnDragDrop),
                                            EventField(u"OnOrderChange", &TFSCustomPhotoView::OnOrderChange)});
     static const TClassTable table(
-        &WidgetClasses(),
-        {ComponentClass<TFSPhotoView>(u"TFSPhotoView", &photo_properties, &photo_events),
-         ComponentClass<TPlayLine>(u"TPlayLine", ControlFormProperties(), &play_line_events)});
+        &WidgetClasses(), {ComponentClass<TFSPhotoView>(u"TFSPhotoView", &photo_properties, &photo_events),
+                           ComponentClass<TPlayLine>(u"TPlayLine", ControlFormProperties(), &play_line_events)});
     return table;
 }
