@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -437,12 +438,16 @@ protected:
     bool focusNextPrevChild(bool) override { return false; } // Tab is a key like the others
     // Files from other programs: to a registered drop target (OLE), or as WM_DROPFILES to a window that accepts
     // them.
+    // The list is read when the drag comes in: over X, the drop's data is asked of the source after its drag has
+    // ended, and a source that ends with its drag (as some file managers' drag tools do) answers nothing then.
     void dragEnterEvent(QDragEnterEvent* event) override
     {
+        m_draggedFiles.clear();
         if (!event->mimeData()->hasUrls())
             return;
+        m_draggedFiles = FilesOf(event->mimeData());
         if (IDropTarget* target = FindDropTarget(m_hwnd)) {
-            IDataObject* data = MakeFileDataObject(FilesOf(event->mimeData()));
+            IDataObject* data = MakeFileDataObject(m_draggedFiles);
             DWORD effect = DROPEFFECT_COPY;
             target->DragEnter(data, MK_LBUTTON, ScreenPoint(event->position().toPoint()), &effect);
             data->Release();
@@ -467,6 +472,7 @@ protected:
     }
     void dragLeaveEvent(QDragLeaveEvent* event) override
     {
+        m_draggedFiles.clear();
         if (IDropTarget* target = FindDropTarget(m_hwnd)) {
             target->DragLeave();
             target->Release();
@@ -475,7 +481,9 @@ protected:
     }
     void dropEvent(QDropEvent* event) override
     {
-        const std::vector<std::u16string> files = FilesOf(event->mimeData());
+        std::vector<std::u16string> files = std::exchange(m_draggedFiles, {});
+        if (files.empty())
+            files = FilesOf(event->mimeData());
         if (IDropTarget* target = FindDropTarget(m_hwnd)) {
             IDataObject* data = MakeFileDataObject(files);
             DWORD effect = DROPEFFECT_COPY;
@@ -653,6 +661,7 @@ private:
     }
 
     HWND m_hwnd;
+    std::vector<std::u16string> m_draggedFiles; // of the drag over the window, read as it came in
     bool m_following = false;
     WindowScrollBar* m_bars[2] = {nullptr, nullptr};
 };

@@ -1,7 +1,7 @@
 // A user fills a project in build/bin/Tovari on a real display, with real input through the X server: photos, a
 // clip and music through the file dialog, two more photos after them, the last photo dragged to the front, one
 // photo turned; then Save As, close, open again, and the movie of the saved project. Screenshots go to
-// build/screenshots/fill-*.png.
+// build/screenshots/fill-*.png. And photos dragged onto the storyboard from another program (drop-*.png).
 #include "ProgramRuns.h"
 
 #include <gui/app/model/ProjectModel.h>
@@ -94,6 +94,70 @@ void ChooseInOpenDialog(const ProgramRun& run, const std::string& other, const f
     CommandOutput("xdotool type --delay 5 '" + typed + "'");
     testkit::GrabScreen(screenshot);
     CommandOutput("xdotool key Return");
+}
+
+// Another program that drags `files` from its window at kPlace, as a file manager does: one that stays until the
+// test ends it, or one that ends as soon as its drag has.
+class FileDragSource {
+public:
+    static constexpr RECT kPlace{1060, 40, 1240, 160};
+
+    FileDragSource(const std::vector<fs::path>& files, bool endsWithDrag)
+    {
+        std::u16string commandLine =
+            u"\"" TOVARI_FILE_DRAG_SOURCE "\" " + std::u16string(endsWithDrag ? u"--end-with-drag " : u"") +
+            ToUtf16(std::to_string(kPlace.left) + " " + std::to_string(kPlace.top) + " " +
+                    std::to_string(kPlace.right - kPlace.left) + " " + std::to_string(kPlace.bottom - kPlace.top));
+        for (const fs::path& file : files)
+            commandLine += u" \"" + ToUtf16(file.string()) + u"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &m_process))
+            ADD_FAILURE() << "cannot start " << ToUtf8(commandLine);
+        const std::string pid = std::to_string(m_process.dwProcessId);
+        const std::string found = CommandOutput("timeout 30 sh -c 'until xdotool search --onlyvisible --pid " + pid +
+                                                " --name \"File drag source\"; do sleep 0.1; done' | head -n 1");
+        if (found.empty())
+            ADD_FAILURE() << "the drag source's window does not show";
+        CommandOutput("sleep 0.3");
+    }
+    ~FileDragSource()
+    {
+        if (!m_process.hProcess)
+            return;
+        if (WaitForSingleObject(m_process.hProcess, 0) != WAIT_OBJECT_0)
+            TerminateProcess(m_process.hProcess, 1);
+        WaitForSingleObject(m_process.hProcess, 10000);
+        CloseHandle(m_process.hThread);
+        CloseHandle(m_process.hProcess);
+    }
+    FileDragSource(const FileDragSource&) = delete;
+    FileDragSource& operator=(const FileDragSource&) = delete;
+
+    static POINT grip() { return {(kPlace.left + kPlace.right) / 2, (kPlace.top + kPlace.bottom) / 2}; }
+
+private:
+    PROCESS_INFORMATION m_process{};
+};
+
+// Saves the project of the main window with File > Save As under `name` (into `project`), then closes the
+// program: Save As copies the project, so the window still holds changes and the close asks; Yes saves them into
+// the file. Screenshots go to <prefix>-save-as.png and <prefix>-closing.png.
+void SaveAsAndClose(const ProgramRun& run, const std::string& window, const std::string& name, const fs::path& project,
+                    const std::string& prefix)
+{
+    run.chooseFromFileMenu(window, kFileSaveAs);
+    run.nameProject(name, prefix + "-save-as.png");
+    for (int pass = 0; pass < 300 && !fs::exists(project); ++pass)
+        CommandOutput("sleep 0.1");
+    ASSERT_TRUE(fs::exists(project)) << project;
+    run.terminate();
+    const std::string question = run.waitForWindowSized(kMessageBoxWidth, kMessageBoxHeight);
+    ASSERT_FALSE(question.empty()) << "the close asks to save";
+    testkit::GrabScreen(prefix + "-closing.png");
+    ProgramRun::click(question, kYesOfYesNoCancel.x, kYesOfYesNoCancel.y);
+    EXPECT_EQ(run.waitForExit(), std::optional<DWORD>(0));
 }
 
 std::vector<std::u16string> Captions(const TSlide* album)
@@ -191,19 +255,8 @@ TEST_F(ProgramRuns, AUserFillsArrangesSavesAndReopensAProject)
     CommandOutput("sleep 0.5");
     testkit::GrabScreen("fill-arranged.png");
 
-    run.chooseFromFileMenu(window, kFileSaveAs);
-    run.nameProject("Trip", "fill-save-as.png");
     const fs::path project = fs::path(m_user.root()) / "Documents" / "Trip" / "Trip.pss";
-    for (int pass = 0; pass < 300 && !fs::exists(project); ++pass)
-        CommandOutput("sleep 0.1");
-    ASSERT_TRUE(fs::exists(project)) << project;
-    // Save As copies the project: the window still holds changes, and the close asks; Yes saves them into the file.
-    run.terminate();
-    const std::string question = run.waitForWindowSized(kMessageBoxWidth, kMessageBoxHeight);
-    ASSERT_FALSE(question.empty()) << "the close asks to save";
-    testkit::GrabScreen("fill-closing.png");
-    ProgramRun::click(question, kYesOfYesNoCancel.x, kYesOfYesNoCancel.y);
-    EXPECT_EQ(run.waitForExit(), std::optional<DWORD>(0));
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndClose(run, window, "Trip", project, "fill"));
 
     {
         const std::unique_ptr<TDisk> saved = LoadDisk(project.string());
@@ -266,6 +319,44 @@ TEST_F(ProgramRuns, AUserFillsArrangesSavesAndReopensAProject)
         EXPECT_EQ(FirstTrackMusic(*kept), 0);
     }
     ExpectMovieOfAlbum(m_bin, project, m_user.root());
+}
+
+// Files dragged from another program land on the storyboard where they are dropped, in the order dragged: two
+// photos onto the empty storyboard, then two more between them from a source that is gone once it has dropped.
+TEST_F(ProgramRuns, FilesDraggedFromAnotherProgramLandWhereDropped)
+{
+    TempFolder media;
+    const fs::path folder = media.root();
+    for (const auto& [name, colour] :
+         {std::pair{"a.jpg", "red"}, {"b.jpg", "green"}, {"c.jpg", "blue"}, {"d.jpg", "yellow"}})
+        ASSERT_TRUE(WritePhoto(folder / name, colour)) << name;
+
+    ProgramRun run(m_bin);
+    const std::string window = run.waitForWindow();
+    ASSERT_FALSE(window.empty()) << "the main window shows";
+    waitForEngineIdle();
+    const MainWindowPlaces places(ScreenRectOf(window));
+
+    {
+        FileDragSource source({folder / "a.jpg", folder / "b.jpg"}, false);
+        DragOnScreen(FileDragSource::grip(), places.gap(0), "drop-dragging.png");
+        CommandOutput("sleep 1.5");
+    }
+    testkit::GrabScreen("drop-first.png");
+    {
+        FileDragSource source({folder / "c.jpg", folder / "d.jpg"}, true);
+        DragOnScreen(FileDragSource::grip(), places.gap(1), "drop-dragging-between.png");
+        CommandOutput("sleep 1.5");
+    }
+    testkit::GrabScreen("drop-between.png");
+
+    const fs::path project = fs::path(m_user.root()) / "Documents" / "Dropped" / "Dropped.pss";
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndClose(run, window, "Dropped", project, "drop"));
+
+    const std::unique_ptr<TDisk> saved = LoadDisk(project.string());
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->SlideCount(), 1);
+    EXPECT_EQ(Captions(saved->Slides(0)), (std::vector<std::u16string>{u"a.jpg", u"c.jpg", u"d.jpg", u"b.jpg"}));
 }
 
 } // namespace
