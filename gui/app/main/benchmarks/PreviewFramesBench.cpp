@@ -2,8 +2,9 @@
 // display: how many frames its video renderer drew, how many of them after their time had passed (the next frame
 // was already due) and how many it never drew, counted by the renderer against the graph's clock. The audio
 // renderer is no clock of its own, so there is no sound clock to measure the picture's drift against.
-// Usage, under an X server, the program folder named:
-//   TOVARI_PROGRAM_DIR=build/bin xvfb-run -a ./build/benchmarks/preview_frames_bench [seconds]
+// Another project's first album plays instead with --project FILE (MakeBenchProject makes a 20-photo album with
+// --count 20). Usage, under an X server, the program folder named:
+//   TOVARI_PROGRAM_DIR=build/bin xvfb-run -a ./build/benchmarks/preview_frames_bench [seconds] [--project FILE]
 #include "BenchMain.h"
 
 #include <engine/Pictrelle.h>
@@ -57,7 +58,14 @@ void PumpFor(std::chrono::milliseconds span)
 
 int main(int argc, char** argv)
 {
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    int seconds = 60;
+    std::string project;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--project" && i + 1 < argc)
+            project = argv[++i];
+        else
+            seconds = std::max(1, std::atoi(argv[i]));
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     testkit::EnsureGuiApplication();
     StartGdiplusOnce();
@@ -68,14 +76,17 @@ int main(int argc, char** argv)
         return 1;
     }
     const TempFolder demo;
-    const std::string make = ToUtf8(ProgramFolder()) + "/MakeDemoProject --out " + demo.root() + " > /dev/null";
-    if (std::system(make.c_str()) != 0) {
-        std::fprintf(stderr, "preview_frames_bench: %s failed\n", make.c_str());
-        return 1;
+    if (project.empty()) {
+        const std::string make = ToUtf8(ProgramFolder()) + "/MakeDemoProject --out " + demo.root() + " > /dev/null";
+        if (std::system(make.c_str()) != 0) {
+            std::fprintf(stderr, "preview_frames_bench: %s failed\n", make.c_str());
+            return 1;
+        }
+        project = demo.root() + "/Demo.xml";
     }
     std::unique_ptr<TDisk> previous;
-    if (!OpenDisk(demo.root() + "/Demo.xml", previous)) {
-        std::fprintf(stderr, "preview_frames_bench: cannot open %s/Demo.xml\n", demo.root().c_str());
+    if (!OpenDisk(project, previous)) {
+        std::fprintf(stderr, "preview_frames_bench: cannot open the project %s\n", project.c_str());
         return 1;
     }
 
@@ -118,18 +129,19 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string load_after = LoadAverage();
-    if (form->FPlayState != 2)
+    const bool to_the_end = form->FPlayState == 2;
+    if (!to_the_end)
         SendMessageW(form->Handle(), WM_PLAYBAR_STOP, 0, 0);
     testkit::Pump();
 
     const double rate = frame_time > 0 ? 1.0 / frame_time : 0;
     const TMovieVideo video = CurrentDisk->Setting()->MovieVideo();
-    std::printf("preview panel %d x %d, project %d x %d at %.2f frames/s, preview graph at %.2f frames/s\n",
-                panel_width, panel_height, video.Width, video.Height,
+    std::printf("%s\npreview panel %d x %d, project %d x %d at %.2f frames/s, preview graph at %.2f frames/s\n",
+                project.c_str(), panel_width, panel_height, video.Width, video.Height,
                 double(video.FrameRateA) / double(std::max(video.FrameRateB, 1)), rate);
     std::printf("played %.1f s (%s): %.0f frames due, %ld drawn, %ld late, %ld dropped, %.2f%% on time\n", played,
-                form->FPlayState == 2 ? "to the album's end" : "cut", played * rate, long(drawn), long(late),
-                long(dropped), drawn > 0 ? 100.0 * double(drawn - late) / double(drawn) : 0.0);
+                to_the_end ? "to the album's end" : "cut", played * rate, long(drawn), long(late), long(dropped),
+                drawn > 0 ? 100.0 * double(drawn - late) / double(drawn) : 0.0);
     std::printf("load average before: %s, after: %s\n", load_before.c_str(), load_after.c_str());
     std::printf("sound drift: not measured, the audio renderer gives no clock of its own\n");
     FreeAndNil(form);
