@@ -27,6 +27,9 @@ TOVARI_EXPORT HRESULT DirectShowGetPercent(int* percent);
 // window is logged and cleared (0); otherwise 1.
 TOVARI_EXPORT int SetPlayWindowTo(HWND hwnd);
 TOVARI_EXPORT int SetPlayEventWindowTo(HWND hwnd);
+// How the preview's video renderer kept up since play started: frames drawn, drawn late, never drawn, and the
+// time of one frame in seconds. E_FAIL (logged) while there is no preview graph or its renderer counts nothing.
+TOVARI_EXPORT HRESULT DirectShowGetFrameCounts(LONG* drawn, LONG* late, LONG* dropped, double* frameTime);
 
 // ---- The album preview: what it plays ----
 

@@ -174,6 +174,29 @@ int SetPlayWindowTo(HWND hwnd)
     return setWindow(g_hwndPlayParent, hwnd);
 }
 
+HRESULT DirectShowGetFrameCounts(LONG* drawn, LONG* late, LONG* dropped, double* frameTime)
+{
+    if (!drawn || !late || !dropped || !frameTime)
+        return E_POINTER;
+    ComPtr<IBaseFilter> renderer;
+    if (!g_pGraphBuilder || FAILED(g_pGraphBuilder->FindFilterByName(kVideoRenderer, renderer.put()))) {
+        PRINTF("DirectShowGetFrameCounts: no \"Video Renderer\" in the preview graph");
+        return E_FAIL;
+    }
+    const auto counts = renderer.as<IRendererFrameCounts>(IID_IRendererFrameCounts);
+    const auto video = renderer.as<IBasicVideo>(IID_IBasicVideo);
+    if (!counts || !video) {
+        PRINTF("DirectShowGetFrameCounts: the preview's video renderer counts no frames");
+        return E_FAIL;
+    }
+    const HRESULT hr = video->get_AvgTimePerFrame(frameTime);
+    if (FAILED(hr)) {
+        PRINTF_FAILED_HR(hr, "video->get_AvgTimePerFrame(frameTime)");
+        return E_FAIL;
+    }
+    return counts->GetFrameCounts(drawn, late, dropped);
+}
+
 int SetPlayEventWindowTo(HWND hwnd)
 {
     return setWindow(s_hwndPlayEvent, hwnd);

@@ -268,17 +268,19 @@ HRESULT CBaseRenderer::Receive(IMediaSample* sample)
     return hr;
 }
 
+IReferenceClock* CBaseRenderer::ClockAndStart(REFERENCE_TIME* stream_start)
+{
+    std::lock_guard guard(m_stateLock);
+    *stream_start = m_tStart;
+    if (m_pClock)
+        m_pClock->AddRef();
+    return m_pClock;
+}
+
 bool CBaseRenderer::WaitForStreamTime(REFERENCE_TIME stream_time)
 {
-    IReferenceClock* clock = nullptr;
     REFERENCE_TIME stream_start = 0;
-    {
-        std::lock_guard guard(m_stateLock);
-        clock = m_pClock;
-        stream_start = m_tStart;
-        if (clock)
-            clock->AddRef();
-    }
+    IReferenceClock* clock = ClockAndStart(&stream_start);
     if (!clock)
         return true;
     bool reached = true;

@@ -84,6 +84,8 @@ protected:
     // On the streaming thread: waits until the clock reaches `stream_time` (stream time of the current run).
     // True when it did, or at once without a clock; false when Stop, Pause or a flush came first.
     bool WaitForStreamTime(REFERENCE_TIME stream_time);
+    // The graph's clock (one reference for the caller, or NULL without one) and the current run's start on it.
+    IReferenceClock* ClockAndStart(REFERENCE_TIME* stream_start);
 
     CCritSec m_InterfaceLock;
     std::unique_ptr<CRendererInputPin> m_pInputPin;

@@ -88,6 +88,12 @@ struct IBasicVideo : IUnknown {
     STDMETHOD(GetCurrentImage)(LONG* size, LONG* image) PURE;
 };
 
+// How a video renderer kept up while running, counted since it last left Stopped: frames drawn, those of them
+// drawn after their stop time on the clock (the next frame was already due), and frames never drawn.
+struct IRendererFrameCounts : IUnknown {
+    STDMETHOD(GetFrameCounts)(LONG* drawn, LONG* late, LONG* dropped) PURE;
+};
+
 struct IBasicAudio : IUnknown {
     // Hundredths of a decibel: 0 full, -10000 silent.
     STDMETHOD(put_Volume)(LONG volume) PURE;
@@ -102,5 +108,7 @@ inline constexpr IID IID_IMediaPosition = {
 inline constexpr IID IID_IBasicAudio = {0x56A868B3, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 inline constexpr IID IID_IVideoWindow = {0x56A868B4, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 inline constexpr IID IID_IBasicVideo = {0x56A868B5, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
+inline constexpr IID IID_IRendererFrameCounts = {
+    0x7A3C51E2, 0x4D0B, 0x4C6E, {0x9E, 0x21, 0x5B, 0x8F, 0x03, 0xC4, 0xD7, 0x16}};
 inline constexpr IID IID_IMediaEvent = {0x56A868B6, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 inline constexpr IID IID_IMediaEventEx = {0x56A868C0, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};

@@ -112,12 +112,18 @@ STDMETHODIMP CVideoRenderer::NonDelegatingQueryInterface(REFIID iid, void** obje
         return GetInterface(static_cast<IVideoWindow*>(this), object);
     if (iid == IID_IBasicVideo)
         return GetInterface(static_cast<IBasicVideo*>(this), object);
+    if (iid == IID_IRendererFrameCounts)
+        return GetInterface(static_cast<IRendererFrameCounts*>(this), object);
     return CBaseRenderer::NonDelegatingQueryInterface(iid, object);
 }
 
 STDMETHODIMP CVideoRenderer::Pause()
 {
     const bool from_stopped = m_State == State_Stopped;
+    if (from_stopped) {
+        m_framesDrawn = 0;
+        m_framesLate = 0;
+    }
     const HRESULT hr = CBaseRenderer::Pause();
     if (SUCCEEDED(hr) && from_stopped && m_autoShow && !IsWindowVisible(m_hwnd))
         ShowWindow(m_hwnd, SW_SHOWNA);
@@ -204,6 +210,39 @@ void CVideoRenderer::Draw(IMediaSample* sample)
 HRESULT CVideoRenderer::DoRenderSample(IMediaSample* sample)
 {
     Draw(sample);
+    ++m_framesDrawn;
+    if (DrawnLate(sample))
+        ++m_framesLate;
+    return S_OK;
+}
+
+bool CVideoRenderer::DrawnLate(IMediaSample* sample)
+{
+    REFERENCE_TIME start = 0;
+    REFERENCE_TIME end = 0;
+    if (FAILED(sample->GetTime(&start, &end)))
+        return false;
+    if (end <= start) {
+        std::lock_guard guard(m_formatLock);
+        end = start + m_format.frame_time;
+    }
+    REFERENCE_TIME stream_start = 0;
+    IReferenceClock* clock = ClockAndStart(&stream_start);
+    if (!clock)
+        return false;
+    REFERENCE_TIME now = 0;
+    const bool timed = SUCCEEDED(clock->GetTime(&now));
+    clock->Release();
+    return timed && now - stream_start > end;
+}
+
+STDMETHODIMP CVideoRenderer::GetFrameCounts(LONG* drawn, LONG* late, LONG* dropped)
+{
+    if (!drawn || !late || !dropped)
+        return E_POINTER;
+    *drawn = m_framesDrawn;
+    *late = m_framesLate;
+    *dropped = 0;
     return S_OK;
 }
 

@@ -15,7 +15,7 @@
 #include <atomic>
 #include <mutex>
 
-class CVideoRenderer : public CBaseRenderer, public IVideoWindow, public IBasicVideo {
+class CVideoRenderer : public CBaseRenderer, public IVideoWindow, public IBasicVideo, public IRendererFrameCounts {
 public:
     CVideoRenderer(REFCLSID clsid, LPUNKNOWN outer, HRESULT* phr);
     ~CVideoRenderer() override;
@@ -71,6 +71,9 @@ public:
     // no frame has been shown since the connection; E_OUTOFMEMORY when *size is too small for it.
     STDMETHODIMP GetCurrentImage(LONG* size, LONG* image) override;
 
+    // IRendererFrameCounts. Nothing is dropped: every frame that reaches its time is drawn, late or not.
+    STDMETHODIMP GetFrameCounts(LONG* drawn, LONG* late, LONG* dropped) override;
+
 private:
     struct Format {
         LONG width = 0;
@@ -82,6 +85,8 @@ private:
 
     void Draw(IMediaSample* sample);
     HRESULT ConnectedFormat(Format* format);
+    // Whether the clock had passed the sample's stop time when it was drawn; false without a clock or times.
+    bool DrawnLate(IMediaSample* sample);
 
     HWND m_hwnd = nullptr;
     std::mutex m_formatLock;
@@ -89,6 +94,8 @@ private:
     std::atomic<bool> m_autoShow{true};
     std::atomic<LONG> m_windowState{1}; // SW_SHOWNORMAL: the state a shown window is in
     RECT m_position{};                  // under m_formatLock
+    std::atomic<LONG> m_framesDrawn{0};
+    std::atomic<LONG> m_framesLate{0};
 };
 
 // Planar Y, U, V (4:2:0, video range, even sides) to 32-bit pixels of width x height, BT.601 in integers.

@@ -2,6 +2,8 @@
 // names): how long RebuildStoryboard takes from the model to the last clip added, and one scroll of the strip
 // from its first clip to its last, a page at a time, each step painted. The pictures are decoded by the
 // storyboard's own workers; a scroll that runs ahead of them paints placeholders, as a user would see them.
+#include "BenchMain.h"
+
 #include <gui/app/main/MainForm.h>
 #include <gui/app/model/ProjectModel.h>
 #include <gui/app/storyboard/TVistrand.h>
@@ -50,19 +52,6 @@ void WritePictures(const std::u16string& temp)
         std::filesystem::create_symlink("photo" + std::to_string(i % kPictures) + ".jpg", link);
     }
 }
-
-// The main window without its life: no project is made, opened or saved.
-class TBenchMain : public TfrmMain {
-public:
-    explicit TBenchMain(TComponent* AOwner) : TfrmMain(AOwner)
-    {
-        OnCreate = nullptr;
-        OnShow = nullptr;
-        OnCloseQuery = nullptr;
-        OnClose = nullptr;
-        OnDestroy = nullptr;
-    }
-};
 
 struct World {
     World()

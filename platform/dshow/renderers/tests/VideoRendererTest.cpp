@@ -103,6 +103,57 @@ TEST_F(VideoRendererTest, FramesReachTheWindowOneByOneAsTheClockReachesTheirTime
     EXPECT_EQ(header.biSizeImage, static_cast<DWORD>(kFrameBytes));
 }
 
+// A frame counts as late when the clock has passed its stop time as it is drawn: after a jump of the clock the
+// frames that ended before it are late, one that ends exactly at it is not, and none is dropped.
+TEST_F(VideoRendererTest, FramesDrawnAfterTheirStopTimeCountAsLate)
+{
+    constexpr LONG kFrames = 8;
+    connectSource(kFrames);
+    useManualClock();
+    const auto counts = m_renderer.as<IRendererFrameCounts>(IID_IRendererFrameCounts);
+    ASSERT_TRUE(counts);
+    struct Counts {
+        LONG drawn = -1;
+        LONG late = -1;
+        LONG dropped = -1;
+    };
+    const auto countsNow = [&] {
+        Counts now;
+        EXPECT_EQ(counts->GetFrameCounts(&now.drawn, &now.late, &now.dropped), S_OK);
+        return now;
+    };
+    // The window gets the picture before the frame is counted: wait for the count, then read the rest.
+    const auto expectCounts = [&](LONG drawn, LONG late) {
+        EXPECT_TRUE(eventually([&] { return countsNow().drawn >= drawn; }));
+        const Counts now = countsNow();
+        EXPECT_EQ(now.drawn, drawn);
+        EXPECT_EQ(now.late, late);
+        EXPECT_EQ(now.dropped, 0);
+    };
+
+    ASSERT_EQ(m_control->Run(), S_OK);
+    expectCounts(1, 0);
+    // Frames 1 to 3 ended before 5 frames' time: late. Frame 4 ends exactly then, which is still its own time,
+    // and frame 5 starts then.
+    m_clock->SetTime(5 * kFrameTime);
+    expectCounts(6, 3);
+    EXPECT_EQ(shownFrame(), 5);
+    m_clock->SetTime(7 * kFrameTime);
+    expectCounts(8, 3);
+    LONG code = 0;
+    EXPECT_EQ(m_events->WaitForCompletion(20000, &code), S_OK);
+
+    // A new play counts afresh.
+    ASSERT_EQ(m_control->Stop(), S_OK);
+    ASSERT_TRUE(SUCCEEDED(m_control->Pause()));
+    const Counts afresh = countsNow();
+    EXPECT_EQ(afresh.drawn, 0);
+    EXPECT_EQ(afresh.late, 0);
+    LONG drawn = 0;
+    LONG late = 0;
+    EXPECT_EQ(counts->GetFrameCounts(&drawn, &late, nullptr), E_POINTER);
+}
+
 TEST_F(VideoRendererTest, PauseHoldsOneFrameAndASeekWhilePausedShowsTheNewOne)
 {
     connectSource(100);
