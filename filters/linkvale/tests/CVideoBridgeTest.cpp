@@ -398,7 +398,9 @@ TEST_F(VideoBridge, RefusesAFrameWithoutHeightAndASampleShorterThanAFrame)
     run();
     HRESULT decoded = S_OK;
     std::thread decoder([&] { decoded = m_source->pin().send(0, kFrame, 9, kWidth * kHeight * 4 - 1); });
-    ASSERT_EQ(m_bridge->SetTime(kFrame), S_OK);
+    // The decoder may be refused before the frame source asks for the time: then the clip has ended already.
+    const HRESULT asked = m_bridge->SetTime(kFrame);
+    EXPECT_TRUE(asked == S_OK || asked == E_ABORT) << asked;
     // The short frame is refused and ends the clip rather than leaving the frame source waiting.
     EXPECT_EQ(m_bridge->WaitForTime(kFrame), E_ABORT);
     decoder.join();
