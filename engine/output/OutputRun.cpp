@@ -316,6 +316,25 @@ constexpr const WCHAR* kIsoExtension = u".iso";
 constexpr const WCHAR* kCueExtension = u".cue";
 constexpr size_t kImageExtensionUnits = 4;
 
+// The image tool writes the image beside its name ("NAME.iso.<pid>-<n>.part") and renames it when whole; a run
+// stopped while the tool writes may end the tool before it removes that file. Nothing of a cut image stays.
+void removeImageWorkingFiles(const std::u16string& iso)
+{
+    const std::filesystem::path image(ToUtf8(iso));
+    const std::string prefix = image.filename().string() + ".";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(image.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > prefix.size() + 5 && name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(name.size() - 5, 5, ".part") == 0 && entry.is_regular_file(error) &&
+            !entry.is_symlink(error)) {
+            std::error_code ignored;
+            std::filesystem::remove(entry.path(), ignored);
+            PRINTF("Removed the cut image %s", name.c_str());
+        }
+    }
+}
+
 // The disc image's path without its extension: the project's ImageFile, a relative one taken from the project's
 // folder, or the output folder and the disc's name when it gives none; its folder is made. Fails, naming the image's
 // file, when that file's path would not fit: the image would land under a cut name, or without its extension. A DVD
@@ -463,8 +482,10 @@ int makeDvd(DiskRec& disk)
         const uint64_t earlier_stamp = WriteStamp(iso);
         const std::u16string folder(FieldText(setting.m_OutPath));
         if (!endToolJob(CreateIsoImage(setting.m_OutPath, iso.c_str(), setting.m_Volume), "FAILED to Create Image !!!",
-                        kResultImage, [&] { return CheckDvdImage(iso, folder, earlier_stamp); }))
+                        kResultImage, [&] { return CheckDvdImage(iso, folder, earlier_stamp); })) {
+            removeImageWorkingFiles(iso);
             return 0;
+        }
     }
     LogMemoryStatus(7);
     if (setting.m_BurnToDisk) {
