@@ -4,6 +4,12 @@
 // than its place is cut off on the screen.
 #include "MainWindowFixture.h"
 
+#include <gui/app/dialogs/About.h>
+#include <gui/app/dialogs/Background.h>
+#include <gui/app/dialogs/LoseDlg.h>
+#include <gui/app/dialogs/SaveDlg.h>
+#include <gui/app/output/Maker.h>
+#include <gui/app/output/OutputOption.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
 #include <gui/widgets/TRzLabel.h>
@@ -60,27 +66,67 @@ std::optional<int> CaptionRoom(TControl& control)
     return std::nullopt;
 }
 
-class MainWindowCaptions : public MainWindowFixture {};
+// Every caption of the form and the forms it owns against its place; returns how many were measured.
+size_t ExpectCaptionsFit(TComponent& form)
+{
+    std::vector<TControl*> controls;
+    CollectControls(form, controls);
+    size_t checked = 0;
+    for (TControl* control : controls) {
+        const std::optional<int> room = control->Caption().empty() ? std::nullopt : CaptionRoom(*control);
+        if (!room)
+            continue;
+        ++checked;
+        EXPECT_LE(CaptionWidth(*control), *room) << ToUtf8(form.Name()) << "." << ToUtf8(control->Name()) << ": \""
+                                                 << ToUtf8(control->Caption()) << "\" is cut off";
+    }
+    return checked;
+}
+
+// A dialog the main window opens, shown with the language's texts as it shows them.
+template<typename Form>
+void ExpectDialogCaptionsFit()
+{
+    Form* form = New<Form>(nullptr);
+    form->Show();
+    testkit::Pump();
+    EXPECT_GT(ExpectCaptionsFit(*form), 0u) << ToUtf8(form->Name()) << ": no captions found";
+    form->Free();
+}
+
+class MainWindowCaptions : public MainWindowFixture {
+protected:
+    void loadLanguage(const char16_t* language)
+    {
+        SelectHintLanguage(language);
+        ASSERT_NE(LoadHintFile(ToUtf16(program() + "/pictrelle.xml").c_str(), u"pictrelle"), 0);
+    }
+};
 
 TEST_F(MainWindowCaptions, EveryCaptionFitsItsPlaceInEachLanguage)
 {
     for (const char16_t* language : kLanguages) {
         SCOPED_TRACE(ToUtf8(language));
-        SelectHintLanguage(language);
-        ASSERT_NE(LoadHintFile(ToUtf16(program() + "/pictrelle.xml").c_str(), u"pictrelle"), 0);
+        loadLanguage(language);
         open();
-        std::vector<TControl*> controls;
-        CollectControls(*m_window, controls);
-        size_t checked = 0;
-        for (TControl* control : controls) {
-            const std::optional<int> room = control->Caption().empty() ? std::nullopt : CaptionRoom(*control);
-            if (!room)
-                continue;
-            ++checked;
-            EXPECT_LE(CaptionWidth(*control), *room)
-                << ToUtf8(control->Name()) << ": \"" << ToUtf8(control->Caption()) << "\" is cut off";
-        }
-        EXPECT_GT(checked, 10u) << "the windows' captions were not found";
+        EXPECT_GT(ExpectCaptionsFit(*m_window), 10u) << "the windows' captions were not found";
+        abandon();
+        reset();
+    }
+}
+
+TEST_F(MainWindowCaptions, TheDialogsCaptionsFitInEachLanguage)
+{
+    for (const char16_t* language : kLanguages) {
+        SCOPED_TRACE(ToUtf8(language));
+        loadLanguage(language);
+        open();
+        ExpectDialogCaptionsFit<TFrmSaveDlg>();
+        ExpectDialogCaptionsFit<TFrmLoseDlg>();
+        ExpectDialogCaptionsFit<TFrmAbout>();
+        ExpectDialogCaptionsFit<TFrmBackground>();
+        ExpectDialogCaptionsFit<TFrmMaker>();
+        ExpectDialogCaptionsFit<TFrmOutputOption>();
         abandon();
         reset();
     }
