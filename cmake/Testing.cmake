@@ -24,10 +24,14 @@ set(TOVARI_WINDOW_MANAGER_RUNNER ${PROJECT_SOURCE_DIR}/scripts/run-with-window-m
 # folder). RUN_SERIAL: the tests run alone, for runs of the program itself in build/bin/, whose log every test that
 # starts the engine there writes too.
 # add_gui_tests / add_xvfb_tests / add_e2e_tests / add_slow_tests: the same with their label; add_xvfb_tests
-# also takes WINDOW_MANAGER (see above).
+# also takes WINDOW_MANAGER (see above) and SCREEN <width>x<height>, a display of another size than 1280 x 1024
+# (windows drawn at a scale factor above 1 need a bigger one).
 
 function(_tovari_add_tests name label timeout)
-  cmake_parse_arguments(ARG "RUN_SERIAL;WINDOW_MANAGER" "PROGRAM_DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL;WINDOW_MANAGER" "PROGRAM_DIR;SCREEN" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SCREEN)
+    set(ARG_SCREEN 1280x1024)
+  endif()
   if(NOT ARG_PROGRAM_DIR)
     set(ARG_PROGRAM_DIR ${TOVARI_BIN_DIR})
   endif()
@@ -51,7 +55,7 @@ function(_tovari_add_tests name label timeout)
   # ENVIRONMENT property as separate values, so only its first variable would reach the tests.
   set(emulator "${CMAKE_COMMAND};-E;env;${env}")
   if(label STREQUAL "xvfb")
-    set(emulator "xvfb-run;-a;-s;-screen 0 1280x1024x24;${TOVARI_WINDOW_MANAGER_RUNNER};${emulator}")
+    set(emulator "xvfb-run;-a;-s;-screen 0 ${ARG_SCREEN}x24;${TOVARI_WINDOW_MANAGER_RUNNER};${emulator}")
     target_compile_definitions(${name} PRIVATE TOVARI_SCREENSHOT_DIR="${TOVARI_SCREENSHOT_DIR}")
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")

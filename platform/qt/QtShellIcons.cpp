@@ -72,7 +72,10 @@ QImage ThemeIcon(const QString& name, int size)
     const QIcon icon = QIcon::fromTheme(name);
     if (icon.isNull())
         return {};
-    return icon.pixmap(size, size)
+    // The picture of `size` pixels itself: the lists hold pictures in pixels, which a screen at a scale factor
+    // shows enlarged. Qt's own choice would be the picture for the screen's factor, smoothed down here and
+    // enlarged again on the screen.
+    return icon.pixmap(QSize(size, size), 1.0)
         .toImage()
         .convertToFormat(QImage::Format_ARGB32)
         .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);

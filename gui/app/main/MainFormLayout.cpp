@@ -172,7 +172,7 @@ const TFormRow kRows[] = {
      {{u"IntegersOnly", true}, {u"Min", 1}, {u"Max", 600}, {u"Value", 2}}},
     {&F::RzLabel4,       u"RzLabel4",            u"TRzLabel",        u"PnlMotionbottom", {126, 10, 0, 0},       {},             u"Second(s)",  {kTransparent, kAutoSize}},
     {&F::Apply,          u"Apply",               u"TRzBmpButton",    u"PnlMotionbottom", {8, 36, 66, 28},       {},             u"Apply",      {kNoFocus}, {{u"OnClick", u"ApplyClick"}}},
-    {&F::BtnRandomize,   u"BtnRandomize",        u"TRzBmpButton",    u"PnlMotionbottom", {87, 36, 66, 28},      {},             u"Randomize",  {kNoFocus}, {{u"OnClick", u"BtnRandomizeClick"}}},
+    {&F::BtnRandomize,   u"BtnRandomize",        u"TRzBmpButton",    u"PnlMotionbottom", {81, 36, 78, 28},      {},             u"Randomize",  {kNoFocus}, {{u"OnClick", u"BtnRandomizeClick"}}},
     {&F::btnBatch,       u"btnBatch",            u"TRzBmpButton",    u"PnlMotionbottom", {166, 36, 66, 28},     {},             u"Apply All  ", {kNoFocus}, {{u"OnClick", u"btnBatchClick"}}},
 
     // The thumbnail view, hidden while the storyboard shows.
