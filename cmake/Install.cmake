@@ -5,6 +5,9 @@
 #   P/bin/                   links to the programs a user runs
 #   P/share/man/man1/        a manual page for each of them
 #   P/share/icons/hicolor/   the program's icon, tovari.png, at 16 to 256 pixels (tools/resgen draws it)
+#   P/share/applications/    the desktop entry (resources/desktop/, as the two below)
+#   P/share/mime/packages/   the MIME type of project files
+#   P/share/metainfo/        the AppStream description
 # The installed program folder holds the marker "installed-copy", by which the program writes its log and
 # registry changes into the user's folder instead (platform/win32/Folders.h).
 include(GNUInstallDirs)

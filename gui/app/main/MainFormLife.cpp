@@ -315,12 +315,18 @@ bool TfrmMain::LifeMessage(TMessage& Message)
         WMSaveProject(Message);
         return true;
     case kOpenHandedOverMessage:
-        if (!FHandedOver.empty()) {
+        // A modal window (an editor, the output window, a question) disables this one and works on the open
+        // project: the open waits for it to go, when WM_ENABLE comes.
+        if (!FHandedOver.empty() && IsWindowEnabled(Handle())) {
             const std::string path = FHandedOver.front();
             FHandedOver.erase(FHandedOver.begin());
             OpenHandedOverProject(path);
         }
         return true;
+    case WM_ENABLE:
+        if (Message.WParam && !FHandedOver.empty())
+            PostMessageW(Handle(), kOpenHandedOverMessage, 0, 0);
+        return false;
     case kRunAutoOutputMessage:
         RunAutoOutput();
         return true;

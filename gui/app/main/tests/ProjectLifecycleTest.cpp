@@ -653,6 +653,34 @@ TEST_F(ProjectLifecycle, TheWindowShowsTheOpenedAlbum)
     }
 }
 
+// A file manager hands a project over whenever the user opens one, also while a modal window of the program (an
+// editor, the output window, a question) works on the open project: the open waits until that window has gone,
+// and then happens.
+TEST_F(ProjectLifecycle, AHandOverWaitsForTheModalWindowToClose)
+{
+    const std::string trip = writeAlbumProject("Trip", 2);
+    const std::string beach = writeAlbumProject("Beach", 3);
+    openWith({trip});
+    ASSERT_EQ(ProjectFileName, trip);
+
+    auto* editor = New<TForm>(Application);
+    editor->OnShow = [&](TObject*) {
+        std::string bytes = beach;
+        COPYDATASTRUCT record{0, DWORD(bytes.size()), bytes.data()};
+        EXPECT_EQ(SendMessageW(m_window->Handle(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&record)), 1)
+            << "the hand-over is taken";
+        testkit::Pump();
+        EXPECT_EQ(ProjectFileName, trip) << "the project the modal window works on stays open under it";
+        EXPECT_EQ(CurrentDisk->Slides(0)->MediaCount(), 2);
+        editor->SetModalResult(mrOk);
+    };
+    editor->ShowModal();
+    editor->Free();
+    testkit::Pump();
+    EXPECT_EQ(ProjectFileName, beach) << "the handed-over project opens once the modal window has gone";
+    EXPECT_EQ(CurrentDisk->Slides(0)->MediaCount(), 3);
+}
+
 // A saved project names its own folder, so a later open finds nothing to warn about; each way of saving gives
 // the project its output folder.
 TEST_F(ProjectLifecycle, ASavedProjectNamesItsOwnFolder)
