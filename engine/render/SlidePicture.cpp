@@ -161,9 +161,13 @@ int LoadMedia(MediaRec* media, CBitMapEx* target)
     }
     if (type == kMediaPicture && media->m_Width > 0 && media->m_Height > 0) {
         // A picture far larger than its motion ever shows it is averaged down once here rather than on every
-        // frame; a smaller reduction is left to the frame's own draw, which keeps the picture's pixels exact.
-        const double scale = MotionSourceScale(MotionById(media->m_Motion), media->m_Width, media->m_Height,
-                                               g_image_width, g_image_height);
+        // frame, but only to twice the scale the motion shows it at most: each frame's draw then still halves it
+        // or more, which averages the source as a sharp reduction does. Loaded at the very scale the frame shows
+        // it, every frame blended neighbouring pixels near their own size, and a disc's frames lost a third of a
+        // photo's fine detail. A smaller reduction is left to the frame's own draw, which keeps the picture's
+        // pixels exact.
+        const double scale = 2 * MotionSourceScale(MotionById(media->m_Motion), media->m_Width, media->m_Height,
+                                                   g_image_width, g_image_height);
         if (scale * 3 < 2) {
             // A pixel over on each side keeps the picture larger than the frame it fills.
             return LoadSourceBitmapEx(media, target, int(std::ceil(media->m_Width * scale)) + 2,

@@ -1,6 +1,7 @@
-// FrameRender --project FILE [--album N] [--menu] --frames LIST --out DIR: composes frames of one album of a
-// project as the output run would and writes each wanted frame as DIR/frame_NNNNN.png (frame numbers from 0;
-// frames beyond the album's last are left out). Effect libraries come from the program folder
+// FrameRender --project FILE [--album N] [--menu] [--raw] --frames LIST --out DIR: composes frames of one album
+// of a project as the output run would and writes each wanted frame as DIR/frame_NNNNN.png (frame numbers from
+// 0; frames beyond the album's last are left out), or with --raw all of them into one file of raw BGRA. Effect
+// libraries come from the program folder
 // ($TOVARI_PROGRAM_DIR moves it). The engine's log lines go to its log file; when a frame cannot be made, the
 // tool says why in the engine's own lines. A long run shows its progress; Ctrl-C stops it.
 #include "FrameRenderer.h"
@@ -13,23 +14,30 @@
 #include <tools/common/InterruptWatch.h>
 #include <tools/common/ProgressLine.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
 const ToolDescription kTool{
     "FrameRender",
-    "--project FILE [--album N] [--menu] --frames LIST --out DIR",
+    "--project FILE [--album N] [--menu] [--raw] --frames LIST --out DIR",
     "Writes the frames in LIST (\"0,12,37\") of album N (default 0; with --menu, menu N) of the project as\n"
     "DIR/frame_NNNNN.png, composed as the output run composes them. Frames beyond the album's last are left\n"
-    "out. A run of many frames shows its progress; Ctrl-C stops it.",
+    "out. A run of many frames shows its progress; Ctrl-C stops it.\n"
+    "With --raw the frames go one after the other, in frame order, into DIR/frames.bgra: each its rows from the\n"
+    "top, 4 bytes a pixel (blue, green, red, alpha), nothing between them. A pipe made there beforehand is\n"
+    "written to as it is, so another program can take the frames as they come.",
     {
         {{"--project"}, "FILE", "the project file", true},
         {{"--album"}, "N", "the album (or menu) number, from 0"},
         {{"--menu"}, "", "a menu instead of an album"},
+        {{"--raw"}, "", "one file of raw BGRA frames, DIR/frames.bgra, instead of pictures"},
         {{"--frames"}, "LIST", "frame numbers, comma-separated", true},
         {{"--out"}, "DIR", "the folder for the pictures (made when missing)", true},
     },
@@ -53,6 +61,7 @@ struct Options {
     std::string project;
     int album = 0;
     bool menu = false;
+    bool raw = false;
     std::vector<UINT> frames;
     std::string out;
 };
@@ -68,6 +77,7 @@ std::variant<Options, int> readOptions(int argc, char** argv)
     options.project = line.value("--project");
     options.out = line.value("--out");
     options.menu = line.has("--menu");
+    options.raw = line.has("--raw");
     if (line.has("--album")) {
         const std::string value = line.value("--album");
         char* end = nullptr;
@@ -95,6 +105,60 @@ std::string logFile()
     return EngineLogFolder().empty() ? std::string() : ToUtf8(EngineLogFolder()) + "/Log_0.log";
 }
 
+// The file of raw frames: each frame's rows, without the padding a bitmap's stride may have.
+class RawFrameFile {
+public:
+    explicit RawFrameFile(std::string path) : m_path(std::move(path)) {}
+    ~RawFrameFile()
+    {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    RawFrameFile(const RawFrameFile&) = delete;
+    RawFrameFile& operator=(const RawFrameFile&) = delete;
+
+    Result<void> open()
+    {
+        // "w" truncates a file and opens a pipe for writing alike.
+        m_file = std::fopen(m_path.c_str(), "wb");
+        if (!m_file)
+            return Error("open", m_path, std::strerror(errno), errno);
+        return {};
+    }
+    Result<void> append(const CBitMapEx& frame)
+    {
+        const size_t row_bytes = size_t(frame.Width()) * 4;
+        for (int y = 0; y < frame.Height(); ++y) {
+            if (std::fwrite(frame.Bits() + size_t(y) * frame.Stride(), 1, row_bytes, m_file) != row_bytes)
+                return Error("write", m_path, std::strerror(errno), errno);
+        }
+        return {};
+    }
+    Result<void> close()
+    {
+        const int closed = std::fclose(m_file);
+        m_file = nullptr;
+        if (closed != 0)
+            return Error("finish", m_path, std::strerror(errno), errno);
+        return {};
+    }
+
+private:
+    std::string m_path;
+    std::FILE* m_file = nullptr;
+};
+
+// Writes each frame as a picture of its own.
+Result<void> writePicture(const std::string& folder, UINT n, CBitMapEx& frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame_%05u.png", n);
+    const std::string file = (std::filesystem::path(folder) / name).string();
+    if (const Gdiplus::Status status = frame.SaveToPngFile(ToUtf16(file).c_str()); status != Gdiplus::Ok)
+        return Error("write", file, "the picture could not be saved", status);
+    return {};
+}
+
 int run(const Options& options)
 {
     std::error_code error;
@@ -116,6 +180,11 @@ int run(const Options& options)
     if (!opened)
         return capture.fail(kTool, kExitNotStarted, opened.error().message(), projectLines, logFile());
 
+    RawFrameFile raw((std::filesystem::path(options.out) / "frames.bgra").string());
+    if (options.raw) {
+        if (Result<void> opened_raw = raw.open(); !opened_raw)
+            return Fail(kTool, kExitFailed, opened_raw.error().message());
+    }
     ProgressLine progress(stdout);
     InterruptWatch interrupt;
     const auto report = [&](UINT frame, UINT last) {
@@ -124,18 +193,15 @@ int run(const Options& options)
                           "frame " + std::to_string(frame) + " of " + std::to_string(last));
         return !InterruptWatch::interrupted();
     };
-    const Result<void> rendered = renderer.render(
+    Result<void> rendered = renderer.render(
         options.frames,
         [&](UINT n, CBitMapEx& frame) -> Result<void> {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame_%05u.png", n);
-            const std::string file = (std::filesystem::path(options.out) / name).string();
-            if (const Gdiplus::Status status = frame.SaveToPngFile(ToUtf16(file).c_str()); status != Gdiplus::Ok)
-                return Error("write", file, "the picture could not be saved", status);
-            return {};
+            return options.raw ? raw.append(frame) : writePicture(options.out, n, frame);
         },
         report);
     progress.end();
+    if (rendered && options.raw)
+        rendered = raw.close();
     if (!rendered && InterruptWatch::interrupted())
         return Fail(kTool, kExitCancelled, "stopped; the frames not yet composed are not written");
     if (!rendered)

@@ -8,11 +8,14 @@
 #include <engine/project/CurrentProject.h>
 #include <engine/render/FrameSize.h>
 #include <engine/render/GlobalParam.h>
+#include <engine/render/PictureMotion.h>
 #include <engine/render/SlidePicture.h>
 #include <outside/quorrel/Quorrel.h>
 #include <platform/win32/Text.h>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Gdiplus;
 
@@ -122,11 +125,12 @@ TEST_F(SlidePictureFiles, LoadMediaKeepsOwnSizeOnlyForMovingPicturesAtHigherQual
     }
 }
 
-// A picture its motion shows at under 2/3 of its size at most is averaged down once to that scale, a pixel over
-// on each side; at a larger scale, or for a turn, it keeps its own size (each frame's draw reduces it).
+// A picture its motion shows at under 1/3 of its size at most is averaged down once to twice that scale, a pixel
+// over on each side, so that every frame's draw still halves it or more; at a larger scale, or for a turn, it
+// keeps its own size (each frame's draw reduces it).
 TEST_F(SlidePictureFiles, LoadMediaAveragesALargeMovingPictureDownToWhatItsMotionShows)
 {
-    UsePicture("photo.png", 2000, 1200);
+    UsePicture("photo.png", 4000, 2400);
     m_setting.m_Quality = 1;
     m_media.m_Stretch.m_Mode = 0;
     struct Case {
@@ -136,9 +140,9 @@ TEST_F(SlidePictureFiles, LoadMediaAveragesALargeMovingPictureDownToWhatItsMotio
         int width, height;
     };
     const Case cases[] = {
-        {"zoom to 5/6: 0.432 of its size", 1, 5.0f / 6, 867, 520},
-        {"zoom to 1/2: 0.72 of its size, kept", 1, 0.5f, 2000, 1200},
-        {"a turn: kept", 5, 5.0f / 6, 2000, 1200},
+        {"zoom to 5/6: 0.216 of its size, loaded at 0.432", 1, 5.0f / 6, 1731, 1038},
+        {"zoom to 1/2: 0.36 of its size, kept", 1, 0.5f, 4000, 2400},
+        {"a turn: kept", 5, 5.0f / 6, 4000, 2400},
     };
     MotionRec& motion = CustomEffects().m_Motions[40];
     const MotionRec saved = motion;
@@ -155,6 +159,91 @@ TEST_F(SlidePictureFiles, LoadMediaAveragesALargeMovingPictureDownToWhatItsMotio
         EXPECT_EQ(target.Height(), c.height);
         EXPECT_TRUE(NearColor(PixelAt(target, c.width / 2, c.height / 2), kRed, 1));
     }
+    motion = saved;
+}
+
+// The fine detail of a frame: the mean absolute second difference of the green channel across and down.
+double Detail(const CBitMapEx& frame)
+{
+    double sum = 0;
+    size_t count = 0;
+    const auto green = [&](int x, int y) { return double((PixelAt(frame, x, y) >> 8) & 0xFF); };
+    for (int y = 1; y + 1 < frame.Height(); ++y) {
+        for (int x = 1; x + 1 < frame.Width(); ++x) {
+            sum += std::abs(2 * green(x, y) - green(x - 1, y) - green(x + 1, y)) +
+                   std::abs(2 * green(x, y) - green(x, y - 1) - green(x, y + 1));
+            count += 2;
+        }
+    }
+    return sum / double(count);
+}
+
+// A photo larger than the frame, zooming in to 5/6, drawn on frames that are resampled on their way to the
+// encoder (a disc's): every frame keeps the detail of the photo's part reduced once onto the frame, as the raster
+// engine draws it from the photo at its own size, whether the photo is kept at its own size or averaged down
+// when it is loaded. Loaded at only the scale the motion shows it, each frame blended neighbouring pixels near
+// their own size and kept under two thirds of that detail.
+TEST_F(SlidePictureFiles, AMovingPictureKeepsTheDetailOfOneReductionOntoTheFrame)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        int cell; // squares of this many pixels: about five pixels of the frame
+        int loaded_width;
+    };
+    const Case cases[] = {
+        {"shown at 0.48 at most: kept", 1800, 1200, 12, 1800},
+        {"shown at 0.24 at most: averaged down to 0.48", 3600, 2400, 24, 1731},
+    };
+    MotionRec& motion = CustomEffects().m_Motions[40];
+    const MotionRec saved = motion;
+    motion = MotionRec{};
+    motion.m_ID = 40;
+    motion.m_Type = 1;
+    motion.to = EffectRect{1.0f / 6, 1.0f / 6, 5.0f / 6 - 1, 5.0f / 6 - 1};
+    m_media.m_Motion = 40;
+    m_media.m_Stretch.m_Mode = 0;
+    m_setting.m_Quality = 1;
+    // As the output run at quality 1 draws: bilinear, on frames with a smooth graphics state.
+    const int interpolation = g_interpolationMode;
+    g_interpolationMode = InterpolationModeBilinear;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx whole;
+        ASSERT_EQ(whole.Instance(c.width, c.height), Ok);
+        for (int y = 0; y < c.height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(whole.Bits() + size_t(y) * whole.Stride());
+            for (int x = 0; x < c.width; ++x)
+                row[x] = 0xFF000000u | (((x / c.cell + y / c.cell) % 2) ? 0xC0C0C0u : 0x202020u);
+        }
+        ASSERT_EQ(whole.SaveToPngFile(m_folder.path("detail.png").c_str()), Ok);
+        CopyText(m_media.m_File, u"detail.png");
+        m_media.m_Width = c.width;
+        m_media.m_Height = c.height;
+        CBitMapEx loaded;
+        ASSERT_EQ(LoadMedia(&m_media, &loaded), 1);
+        EXPECT_EQ(loaded.Width(), c.loaded_width);
+        for (const UINT n : {0u, 50u, 100u}) {
+            SCOPED_TRACE(n);
+            CBitMapEx once;
+            CBitMapEx drawn;
+            for (CBitMapEx* frame : {&once, &drawn}) {
+                ASSERT_EQ(frame->Instance(720, 480, PixelFormat32bppRGB), Ok);
+                frame->GetGraphics()->SetInterpolationMode(InterpolationModeHighQuality);
+                frame->GetGraphics()->SetSmoothingMode(SmoothingModeHighQuality);
+            }
+            ASSERT_EQ(DrawMotionFrame(n, motion, once, whole, 100), S_OK);
+            g_FramesRescaled = true;
+            ASSERT_EQ(DrawMotionFrame(n, motion, drawn, loaded, 100), S_OK);
+            g_FramesRescaled = false;
+            const double reference = Detail(once);
+            ASSERT_GT(reference, 10.0);
+            // Kept: the very same draw. Averaged down first: two reductions, the second by half or more, keep
+            // about four fifths of it.
+            EXPECT_GE(Detail(drawn), 0.75 * reference);
+        }
+    }
+    g_interpolationMode = interpolation;
     motion = saved;
 }
 

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,36 @@ TEST_F(FrameRenderTool, WritesTheWantedFramesAsTheRendererComposesThem)
     });
     ASSERT_TRUE(rendered) << rendered.error().message();
     EXPECT_EQ(compared, 120);
+}
+
+// --raw: the frames of the pictures, byte for byte, in frame order whatever the list's order, one after the
+// other without a stride's padding or anything between them; no picture files beside them.
+TEST_F(FrameRenderTool, WritesTheWantedFramesIntoOneRawFileInFrameOrder)
+{
+    const fs::path pictures = m_root.root() + "/pictures";
+    const fs::path raw = m_root.root() + "/raw";
+    ToolRun run = this->run("--project '" + m_project.string() + "' --frames 0,25 --out '" + pictures.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    run = this->run("--project '" + m_project.string() + "' --raw --frames 25,0 --out '" + raw.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+
+    constexpr size_t kFrameBytes = 160 * 120 * 4;
+    std::ifstream file(raw / "frames.bgra", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 2 * kFrameBytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(raw), fs::directory_iterator()), 1);
+    const char* frames[] = {"frame_00000.png", "frame_00025.png"};
+    for (size_t i = 0; i < 2; ++i) {
+        CBitMapEx picture;
+        ASSERT_EQ(picture.LoadFile(ToUtf16((pictures / frames[i]).string()).c_str()), Gdiplus::Ok);
+        ASSERT_EQ(picture.Width(), 160);
+        int rows_equal = 0;
+        for (int y = 0; y < picture.Height(); ++y)
+            rows_equal += std::memcmp(bytes.data() + i * kFrameBytes + size_t(y) * 160 * 4,
+                                      picture.Bits() + size_t(y) * picture.Stride(), 160 * 4) == 0;
+        EXPECT_EQ(rows_equal, 120) << frames[i];
+    }
 }
 
 TEST_F(FrameRenderTool, DrawsTwoDimensionalTransitionsOfTheLibrary)
@@ -165,7 +196,7 @@ TEST_F(FrameRenderTool, SaysWhyItWritesNothingWithItsExitCode)
         {"help",
          "--help",
          0,
-         {"usage: FrameRender --project FILE [--album N] [--menu] --frames LIST --out DIR\n",
+         {"usage: FrameRender --project FILE [--album N] [--menu] [--raw] --frames LIST --out DIR\n",
           "  6    the album cannot be opened", "  130  stopped with Ctrl-C\n"}},
         {"version", "--version", 0, {"FrameRender 1.1.0.2\n"}},
         {"no output folder", project + " --frames 0", 2, {"FrameRender: --out is needed\n", "usage: FrameRender"}},
