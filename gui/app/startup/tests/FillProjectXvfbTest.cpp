@@ -14,19 +14,10 @@ namespace {
 
 constexpr int64_t kSecond = 10'000'000;
 
-// The add buttons of the row under the title, in the main window.
-constexpr POINT kAddMedia{25, 52};
-constexpr POINT kAddMusic{57, 52};
-// The File menu's Save; the missing media dialog and its Ok.
-constexpr POINT kFileSave{40, 53};
+// The missing media dialog and its Ok.
 constexpr int kMissingDialogWidth = 577;
 constexpr int kMissingDialogHeight = 415;
 constexpr POINT kMissingOk{425, 384};
-
-bool Ffmpeg(const std::string& arguments)
-{
-    return std::system(("ffmpeg -nostdin -v error -y " + arguments + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 // A photo of one colour with a darker band, so a turn shows.
 bool WritePhoto(const fs::path& file, const std::string& colour)

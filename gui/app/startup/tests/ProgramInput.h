@@ -13,6 +13,17 @@
 
 namespace program_runs {
 
+// The add buttons of the row under the title, in the main window, and the File menu's Save.
+constexpr POINT kAddMedia{25, 52};
+constexpr POINT kAddMusic{57, 52};
+constexpr POINT kFileSave{40, 53};
+
+// A fixture file made with FFmpeg from `arguments` (its inputs, filters and the output file); whether it was.
+inline bool Ffmpeg(const std::string& arguments)
+{
+    return std::system(("ffmpeg -nostdin -v error -y " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 // Screen places of the main window's parts, from its place on the screen and the form's layout: the album's panel
 // keeps 11 pixels left and 15 below, its storyboard area is 205 high with the 28-pixel button bar on top, and the
 // storyboard's view fills the rest.
