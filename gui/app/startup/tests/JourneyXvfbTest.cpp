@@ -21,15 +21,17 @@ namespace {
 constexpr int64_t kSecond = 10'000'000;
 
 // The slide editor: its size, the home page's Add Text and Crop Photo, the text page's text box and Add, the crop
-// page's Top and Bottom, its OK, the Back button, and the arrow of the Save button.
+// page's OK, the Back button, and the arrow of the Save button.
 constexpr int kEditorWidth = 861;
 constexpr int kEditorHeight = 618;
 constexpr POINT kEditorAddTextPage{700, 198};
 constexpr POINT kEditorCropPage{700, 138};
 constexpr POINT kEditorTextBox{735, 156};
 constexpr POINT kEditorAddText{665, 415};
-constexpr POINT kEditorCropTop{746, 188};
-constexpr POINT kEditorCropBottom{746, 216};
+// The crop frame's handle at the middle of its bottom edge, on the whole photo as the editor shows it.
+constexpr POINT kEditorCropBottomHandle{310, 539};
+// The editor shows the 640 x 480 photo 589 pixels wide: 55 pixels on the screen are 60 of the photo's rows.
+constexpr int kCropDrag = 55;
 constexpr POINT kEditorCropOk{690, 396};
 constexpr POINT kEditorBack{654, 77};
 constexpr POINT kEditorSaveArrow{87, 47};
@@ -133,14 +135,6 @@ void ClickAt(POINT point, int clicks = 1)
     CommandOutput("xdotool mousemove " + At(point) + " click --repeat " + std::to_string(clicks) + " --delay 80 1");
 }
 
-// Replaces the number in a spin edit at a screen point, as typed, and leaves it with Tab.
-void TypeNumber(POINT box, int value)
-{
-    ClickAt(box);
-    CommandOutput("xdotool key --clearmodifiers ctrl+a BackSpace type --delay 20 '" + std::to_string(value) + "'");
-    CommandOutput("xdotool key Tab");
-}
-
 // The storyboard scrolled back to its first item with the wheel, as a user does after an import has scrolled it to
 // the last.
 void ScrollStoryboardToStart(const MainWindowPlaces& places)
@@ -156,12 +150,13 @@ bool WaitUntilGone(const std::string& window)
                  "; do sleep 0.1; done; echo gone'") == "gone";
 }
 
+// Where the item and its transition begin in the album: the items and transitions before it, one after another.
 int64_t ItemStart(const TSlide* album, int index)
 {
     int64_t at = 0;
     for (int i = 0; i < index; ++i)
         at += album->Medias(i)->Length() + album->Medias(i)->Transition()->Time();
-    return at + album->Medias(index)->Transition()->Time();
+    return at;
 }
 
 // The pixels of the picture that are neither near the colour given nor near black: a caption's letters on a photo
@@ -316,9 +311,10 @@ TEST_F(Journey, ANewUserMakesATripMovieFromPhotosToPlayer)
     CommandOutput("sleep 0.3");
     ClickAt(Plus(at, kEditorCropPage));
     CommandOutput("sleep 0.3");
-    // 640 x 480 less 60 rows above and below is 640 x 360: 16:9.
-    TypeNumber(Plus(at, kEditorCropTop), 60);
-    TypeNumber(Plus(at, kEditorCropBottom), 60);
+    // 640 x 480 less its 120 lowest rows is 640 x 360: 16:9, with the caption at the top kept. (The frame is
+    // dragged: rows typed into the page's Bottom box do not stay.)
+    const POINT bottom = Plus(at, kEditorCropBottomHandle);
+    DragOnScreen(bottom, {bottom.x, bottom.y - 2 * kCropDrag});
     CommandOutput("sleep 0.5");
     Shot("13-crop");
     ClickAt(Plus(at, kEditorCropOk));
@@ -462,7 +458,9 @@ TEST_F(Journey, ANewUserMakesATripMovieFromPhotosToPlayer)
               "aac");
 
     // The third photo's frame shows its caption: more than the photo's colour and the bars.
-    const int64_t middle = ItemStart(album, 2) + album->Medias(2)->Length() / 2;
+    // The middle of the item with its transition: inside the photo's own time whether its transition leads in or out.
+    const int64_t middle =
+        ItemStart(album, 2) + (album->Medias(2)->Length() + album->Medias(2)->Transition()->Time()) / 2;
     const fs::path frames_folder = fs::path(m_media.root()) / "frames";
     const int64_t frame = middle * 30 / kSecond;
     const std::string render =
@@ -484,6 +482,15 @@ TEST_F(Journey, ANewUserMakesATripMovieFromPhotosToPlayer)
     ASSERT_FALSE(pixels.empty());
     // The third item's photo has one colour, as FFmpeg names it; the frame's own colour is read where no caption is.
     EXPECT_GT(OtherPixels(pixels, pixels[pixels.size() / 2 + 160]), 100) << "the caption's letters in " << frame_file;
+    // Cropped to 16:9, the photo fills 320 x 180 of the 320 x 240 frame: bars of about 30 rows above and below.
+    ASSERT_EQ(pixels.size(), 320u * 240u);
+    int bar_rows = 0;
+    const auto dark = [](uint32_t pixel) {
+        return std::max({pixel & 0xFF, (pixel >> 8) & 0xFF, (pixel >> 16) & 0xFF}) < 0x20;
+    };
+    while (bar_rows < 120 && dark(pixels[size_t(bar_rows) * 320 + 160]))
+        ++bar_rows;
+    EXPECT_NEAR(bar_rows, 30, 6) << "the black rows above the cropped photo in " << frame_file;
 
     // Started again with the project file; a second start hands the file to the first and ends.
     ProgramRun again(m_bin, u"\"" + ToUtf16(project.string()) + u"\"");
