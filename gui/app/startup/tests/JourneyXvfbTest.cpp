@@ -101,9 +101,9 @@ testkit::ScreenGrab Shot(const std::string& name)
     return grab;
 }
 
-// How long each step took to answer, from the input that asked it to what showed its answer, written as lines
-// "journey step <name> <ms>" on the test's output for docs/benchmarks.md. Not a check: the figures depend on the
-// machine.
+// How long a step took to answer, from the input that asked it to the answer seen (a window painted, a log line),
+// written as lines "journey step <name> <ms>" on the test's output for docs/benchmarks.md. The waits look every
+// 100 ms, so a figure is the answer's time plus up to that. Not a check: the figures depend on the machine.
 class StepClock {
 public:
     void start() { m_start = std::chrono::steady_clock::now(); }
@@ -283,11 +283,9 @@ TEST_F(Journey, ANewUserMakesATripMovieFromPhotosToPlayer)
 
     // The second photo dragged to the front.
     ScrollStoryboardToStart(places);
-    m_clock.start();
     DragOnScreen(places.clip(1), places.gap(0), "journey/09-reordering.png");
     KeepShot("09-reordering");
     CommandOutput("sleep 0.5");
-    m_clock.answered("reorder");
     Shot("10-reordered");
 
     // The slide editor on the third photo: a caption, a crop to 16:9, Save And Exit.
@@ -353,12 +351,10 @@ TEST_F(Journey, ANewUserMakesATripMovieFromPhotosToPlayer)
                   " sleep 0.3 mousemove " + At({preview.x + 5, preview.y + 125}));
     const std::string bar = run.waitForWindowSized(kPlayBarWidth, kPlayBarHeight, 10);
     ASSERT_FALSE(bar.empty()) << "the play bar shows over the preview";
-    m_clock.start();
     ClickAt(Plus(Origin(bar), kPlayBarPlay));
     CommandOutput("sleep 3");
     Shot("18-playing");
     ClickAt(Plus(Origin(bar), kPlayBarStop));
-    m_clock.answered("stop");
     CommandOutput("sleep 0.5");
 
     // The music's start trimmed in the music editor.
