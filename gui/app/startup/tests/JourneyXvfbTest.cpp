@@ -267,10 +267,11 @@ protected:
         KeepShot("07-music-dialog");
         ASSERT_TRUE(waitForLog("opened '" + (folder / "song.wav").string() + "'"));
         CommandOutput("sleep 1");
+        // The music lies along the album's start, which the import scrolled out of sight.
+        ScrollStoryboardToStart(places);
         Shot("08-music-added");
 
         // The second photo dragged to the front.
-        ScrollStoryboardToStart(places);
         DragOnScreen(places.clip(1), places.gap(0), "journey/09-reordering.png");
         KeepShot("09-reordering");
         CommandOutput("sleep 0.5");
