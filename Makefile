@@ -103,5 +103,11 @@ demo: configure
 	@$(BUILD)/bin/OutputDriver --project $(DEMO)/Demo.xml --overwrite
 	@echo "The demo movie: $(DEMO)/Demo.MP4"
 
+# The user guide's pictures (docs/user-guide.md): a new user's whole road through the program, run under Xvfb with a
+# window manager, into build/screenshots/journey/.
+.PHONY: screenshots
+screenshots: build
+	@cd $(BUILD) && ctest -R 'Journey\.' --output-on-failure
+
 clean:
 	@rm -rf $(BUILD)

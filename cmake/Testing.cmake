@@ -15,7 +15,8 @@ set(TOVARI_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan.supp)
 # manager) on Qt's xcb platform; screenshots go to build/screenshots/. A program registered WINDOW_MANAGER runs a
 # second time with openbox managing its windows (scripts/run-with-window-manager), its tests named "wm.<case>"
 # and its screenshots in build/screenshots/wm/: for the programs whose windows a window manager changes (the main
-# window, dialogs, tooltips, keys it takes for itself).
+# window, dialogs, tooltips, keys it takes for itself). WINDOW_MANAGER_ONLY: only the run under openbox, for a
+# program that drives the program as a user's desktop has it.
 set(TOVARI_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 set(TOVARI_WINDOW_MANAGER_RUNNER ${PROJECT_SOURCE_DIR}/scripts/run-with-window-manager)
 
@@ -24,11 +25,11 @@ set(TOVARI_WINDOW_MANAGER_RUNNER ${PROJECT_SOURCE_DIR}/scripts/run-with-window-m
 # folder). RUN_SERIAL: the tests run alone, for runs of the program itself in build/bin/, whose log every test that
 # starts the engine there writes too.
 # add_gui_tests / add_xvfb_tests / add_e2e_tests / add_slow_tests: the same with their label; add_xvfb_tests
-# also takes WINDOW_MANAGER (see above) and SCREEN <width>x<height>, a display of another size than 1280 x 1024
-# (windows drawn at a scale factor above 1 need a bigger one).
+# also takes WINDOW_MANAGER and WINDOW_MANAGER_ONLY (see above) and SCREEN <width>x<height>, a display of another
+# size than 1280 x 1024 (windows drawn at a scale factor above 1 need a bigger one).
 
 function(_tovari_add_tests name label timeout)
-  cmake_parse_arguments(ARG "RUN_SERIAL;WINDOW_MANAGER" "PROGRAM_DIR;SCREEN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL;WINDOW_MANAGER;WINDOW_MANAGER_ONLY" "PROGRAM_DIR;SCREEN" "SOURCES;LIBS" ${ARGN})
   if(NOT ARG_SCREEN)
     set(ARG_SCREEN 1280x1024)
   endif()
@@ -63,10 +64,12 @@ function(_tovari_add_tests name label timeout)
   if(ARG_RUN_SERIAL)
     list(APPEND properties RUN_SERIAL TRUE)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${properties})
-  if(ARG_WINDOW_MANAGER)
+  if(NOT ARG_WINDOW_MANAGER_ONLY)
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ${properties})
+  endif()
+  if(ARG_WINDOW_MANAGER OR ARG_WINDOW_MANAGER_ONLY)
     # The one variable the runner reads; a single ENVIRONMENT value reaches the test whole.
     gtest_discover_tests(${name}
       TEST_PREFIX "wm."

@@ -30,6 +30,13 @@ void TfrmMain::BtnBurnClick(TObject* Sender)
     auto* sender = dynamic_cast<TComponent*>(Sender);
     if (!sender || sender->Tag() != kOutputButtonTag)
         return;
+    // The bar floats on top over the preview, where the questions and the output window open, and would cover their
+    // buttons; it comes back, stopped, however the command ends.
+    HidePlayBar();
+    struct BarBack {
+        TfrmMain* form;
+        ~BarBack() { form->ShowPlayBarAgain(); }
+    } bar_back{this};
     if (FPlayState != 2)
         PostMessageW(Handle(), kStopPreviewMessage, 0, 0);
     if (firstAlbumEmpty()) {

@@ -419,8 +419,12 @@ void TfrmMain::tlSlideshowMusicDBClk(TObject*, int index, int)
         RunImportCommand(ImportCommand::Music);
         return;
     }
-    if (TTrack* track = FirstTrack(AlbumAt(FCurrentAlbum)))
+    // The bar floats over the preview, where the editor opens; it stays on top and would cover the editor's buttons.
+    if (TTrack* track = FirstTrack(AlbumAt(FCurrentAlbum))) {
+        HidePlayBar();
         EditMusic(track->Musics(index), track);
+        ShowPlayBarAgain();
+    }
     ChangeMarker = kChangeMarkerStoryboard;
 }
 

@@ -141,8 +141,6 @@ void TfrmMain::NewProject()
 void TfrmMain::DefaultOutputSettings()
 {
     TSetting* setting = CurrentDisk->Setting();
-    setting->SetOutFormat(5);
-    setting->SetDefaultAspect(2);
     setting->SetNoMenu(-1);
     setting->SetNoLoop(-1);
     setting->SetRandTranstion(-1);
@@ -159,6 +157,9 @@ void TfrmMain::DefaultOutputSettings()
     setting->SetDefaultAudioSamples(44100);
     video.FourCC = FourCC("XVID");
     audio.FourCC = FourCC("AAC ");
+    // These two check the settings with the engine as they are set, so they come once the movie has its size.
+    setting->SetOutFormat(5);
+    setting->SetDefaultAspect(2);
     setting->SetCreateImage(-1);
     const String output = GetMyDocumentsPath() + u"iPodOutput";
     // A new user's desktop may not have made the documents folder yet: the output folder comes with its parents.

@@ -4,6 +4,7 @@
 
 #include <gui/app/dialogs/tests/DialogTesting.h>
 #include <gui/app/output/Maker.h>
+#include <gui/app/preview/PlayToolBar.h>
 #include <gui/widgets/TRzBmpButton.h>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,34 @@ TEST_F(MainFormOutput, AnUnsavedProjectIsOfferedASaveThenTheOutputWindowOpens)
     EXPECT_EQ(questions()[0].text, u"Do you want to save the project?");
     EXPECT_TRUE(closing.ran()) << "the output window opened after No";
     EXPECT_EQ(FrmMaker, nullptr) << "and was freed when it closed";
+}
+
+// The play bar floats on top over the preview, where the output window and its messages open: it keeps away while
+// the output window is open and comes back after.
+TEST_F(MainFormOutput, ThePlayBarKeepsAwayFromTheOutputWindow)
+{
+    m_window = New<TLifeMain>(nullptr);
+    m_window->Show();
+    testkit::Pump();
+    ASSERT_TRUE(CurrentDisk && CurrentDisk->SlideCount() > 0);
+    CurrentDisk->Slides(0)->Mpeg()->AddMedia(kMediaColor)->SetLength(10000000);
+    ProjectFileName.clear();
+    if (!PlayBarWindow)
+        m_window->CreatePlayBarWindow();
+    m_window->FPlayBarAllowed = 1;
+    m_window->ShowPlayBarAgain();
+    ASSERT_TRUE(PlayBarWindow->Visible());
+    answer({IDNO});
+    bool barShown = true;
+    dialog_testing::WhileShown closing([] { return FrmMaker; },
+                                       [&barShown] {
+                                           barShown = PlayBarWindow->Visible();
+                                           FrmMaker->CancelAndClose(nullptr);
+                                       });
+    m_window->BtnBurnClick(m_window->BtnBurn);
+    ASSERT_TRUE(closing.ran());
+    EXPECT_FALSE(barShown) << "the bar over the output window";
+    EXPECT_TRUE(PlayBarWindow->Visible()) << "the bar comes back once the output window has closed";
 }
 
 } // namespace

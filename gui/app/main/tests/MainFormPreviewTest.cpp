@@ -4,6 +4,7 @@
 
 #include <gui/app/dialogs/Background.h>
 #include <gui/app/dialogs/tests/DialogTesting.h>
+#include <gui/app/editors/EdtMusic.h>
 #include <gui/widgets/TRzColorEdit.h>
 
 #include <engine/Pictrelle.h>
@@ -20,6 +21,7 @@
 #include <platform/win32/Input.h>
 #include <platform/win32/MessageBox.h>
 #include <platform/win32/Messages.h>
+#include <platform/win32/Text.h>
 
 #include <filesystem>
 #include <memory>
@@ -336,4 +338,28 @@ TEST_F(MainFormPreviewTest, ABarFreedByTheApplicationFirstIsForgotten)
     form->HidePlayBar();
     form->PostToPlayBar(WM_PLAYBAR_FOLLOW);
     SendMessageW(form->Handle(), WM_PLAYBAR_SHOW, 0, 0);
+}
+
+// The music editor a double click on the music lane opens is modal and takes the middle of the window, where the
+// bar floats over the preview: the bar keeps away while it is open, as it does for the editor's button, and comes
+// back stopped after.
+TEST_F(MainFormPreviewTest, TheBarKeepsAwayFromTheMusicEditorOpenedByADoubleClick)
+{
+    AddPicture();
+    TTrack* track = album->Mpeg()->AddTrack();
+    TMusic* music = track->AddMusic();
+    music->SetFile(ToUtf16(folder.root() + "/song.wav"));
+    music->SetLength(30'000'000);
+    music->SetTimeStop(30'000'000);
+    form->ShowPlayBarAgain();
+    ASSERT_TRUE(PlayBarWindow->Visible());
+    bool barShown = true;
+    dialog_testing::WhileShown act(dialog_testing::FormOnScreen<TFrmEdtMusic>, [&barShown] {
+        barShown = PlayBarWindow->Visible();
+        dialog_testing::Click(dialog_testing::FormOnScreen<TFrmEdtMusic>()->btnCancel);
+    });
+    form->tlSlideshowMusicDBClk(nullptr, 0, 0);
+    ASSERT_TRUE(act.ran());
+    EXPECT_FALSE(barShown) << "the bar over the music editor";
+    EXPECT_TRUE(PlayBarWindow->Visible()) << "the bar comes back once the editor has closed";
 }

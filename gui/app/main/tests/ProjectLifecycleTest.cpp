@@ -550,6 +550,16 @@ TEST_F(ProjectLifecycle, NewProjectsGetTheDefaultOutputSettings)
     EXPECT_TRUE(exists(folder().root() + "/home/Documents/iPodOutput"));
 }
 
+// The engine checks the project it is handed: a new project reaches it with its output settings already made, so
+// the check finds a movie size and writes no error, at the start and at File > New.
+TEST_F(ProjectLifecycle, ANewProjectReachesTheEngineWithItsSettings)
+{
+    open();
+    m_window->miNewClick(nullptr);
+    for (const std::string& line : log())
+        EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+}
+
 TEST_F(ProjectLifecycle, TheThirtyThirdAlbumIsRefused)
 {
     open();
