@@ -362,10 +362,7 @@ void TFrmVideoEdt::plProcessEndChange(TObject*)
     TVideoParameter* clip = m_media->VideoParameter();
     const INT64 stop = VideoBarTime(plProcess->SegEndPos(), clip->Length());
     clip->SetMediaStop(stop == 0 ? clip->Length() : stop);
-    m_media->SetLength(clip->MediaStop() - clip->MediaStart());
-    VideoPlayer().StartStopChanged();
-    fitMusicToItem();
-    showLengths();
+    trimMoved();
 }
 
 void TFrmVideoEdt::plProcessStartChange(TObject*)
@@ -378,6 +375,12 @@ void TFrmVideoEdt::plProcessStartChange(TObject*)
     clip->SetMediaStart(VideoBarTime(plProcess->SegStartPos(), clip->Length()));
     if (clip->MediaStop() == 0)
         clip->SetMediaStop(clip->Length());
+    trimMoved();
+}
+
+void TFrmVideoEdt::trimMoved()
+{
+    TVideoParameter* clip = m_media->VideoParameter();
     m_media->SetLength(clip->MediaStop() - clip->MediaStart());
     VideoPlayer().StartStopChanged();
     fitMusicToItem();
