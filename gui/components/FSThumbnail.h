@@ -11,7 +11,13 @@
 
 class TCanvas;
 
+// The enumerators live in a namespace of this unit, as the track bar's thumb styles live in theirs: both units name
+// one of them tsCustom, and a file that includes both says which it means (Fsthumbnail::tsCustom); every other
+// name reads unqualified as before.
+namespace Fsthumbnail {
 enum TThumbnailSize { ts40x30, ts80x60, ts120x90, ts160x120, ts320x240, tsCustom };
+} // namespace Fsthumbnail
+using namespace Fsthumbnail;
 
 // The cell of a size (square, whatever the names say; tsCustom takes the custom width and height); a border
 // adds a pixel on every side.

@@ -11,7 +11,12 @@
 
 #include <functional>
 
+// In a namespace of this unit: the photo view's thumbnail sizes also name a tsCustom (see FSThumbnail.h), and a
+// file that includes both says which it means (Rztrackbar::tsCustom).
+namespace Rztrackbar {
 enum TThumbStyle { tsBox, tsCustom, tsMixer, tsPointer, tsFlat, tsXPPointer, tsXPBox };
+} // namespace Rztrackbar
+using namespace Rztrackbar;
 enum TPointerType { ptStandard, ptWin95 };
 enum TTickStyle { tkStandard, tkOwnerDraw };
 

@@ -1,5 +1,6 @@
 #include <gui/widgets/WidgetClasses.h>
 
+#include <gui/widgets/TRzBitBtn.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
 #include <gui/widgets/TRzColorEdit.h>
@@ -89,8 +90,12 @@ const TClassTable& WidgetClasses()
                                                   FormProperty(u"Max", &TRzTrackBar::SetMax),
                                                   FormProperty(u"Position", &TRzTrackBar::SetPosition)});
     static const TEventTable track_events(WinControlFormEvents(), {EventField(u"OnChange", &TRzTrackBar::OnChange)});
-    static const TEventTable combo_events(WinControlFormEvents(),
-                                          {EventField(u"OnChange", &TCustomComboBox::OnChange)});
+    static const TPropertyTable combo_properties(ControlFormProperties(),
+                                                 {FormProperty(u"Style", &TCustomComboBox::SetStyle)});
+    // A list that only offers choices (csDropDownList) reports the user's choice as its select event.
+    static const TEventTable combo_events(
+        WinControlFormEvents(),
+        {EventField(u"OnChange", &TCustomComboBox::OnChange), EventField(u"OnSelect", &TCustomComboBox::OnSelect)});
     static const TEventTable page_events(WinControlFormEvents(),
                                          {EventField(u"OnChange", &TRzCustomTabControl::OnChange)});
     static const TClassTable table(
@@ -110,6 +115,7 @@ const TClassTable& WidgetClasses()
          ComponentClass<TRzTrackBar>(u"TRzTrackBar", &track_properties, &track_events),
          ComponentClass<TRzGroupBox>(u"TRzGroupBox", ControlFormProperties(), WinControlFormEvents()),
          ComponentClass<TRzColorEdit>(u"TRzColorEdit", ControlFormProperties(), &edit_change_events),
-         ComponentClass<TRzComboBox>(u"TRzComboBox", ControlFormProperties(), &combo_events)});
+         ComponentClass<TRzComboBox>(u"TRzComboBox", &combo_properties, &combo_events),
+         ComponentClass<TRzBitBtn>(u"TRzBitBtn", ControlFormProperties(), WinControlFormEvents())});
     return table;
 }

@@ -4,5 +4,6 @@
 #include <platform/vcl/FormBuilder.h>
 
 // TRzPanel, TRzBmpButton, TRzLabel, TRzCheckBox, TRzSpinEdit, TRzPageControl, TRzTabSheet (placed in a page
-// control), TRzEdit, TRzButtonEdit, TRzRichEdit, TRzMemo and TRzProgressBar, then VclClasses.
+// control), TRzEdit, TRzButtonEdit, TRzRichEdit, TRzMemo, TRzProgressBar, TRzTrackBar, TRzGroupBox, TRzColorEdit,
+// TRzComboBox (its Style; OnChange and OnSelect) and TRzBitBtn, then VclClasses.
 const TClassTable& WidgetClasses();

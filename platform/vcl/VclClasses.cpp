@@ -1,7 +1,9 @@
 #include <platform/vcl/VclClasses.h>
 
+#include <platform/vcl/Dialogs.h>
 #include <platform/vcl/TApplicationEvents.h>
 #include <platform/vcl/TCustomForm.h>
+#include <platform/vcl/TCustomLabel.h>
 #include <platform/vcl/TImage.h>
 #include <platform/vcl/TPopupMenu.h>
 #include <platform/vcl/TTimer.h>
@@ -93,6 +95,9 @@ const TClassTable& VclClasses()
                   ComponentClass<TTimer>(u"TTimer", &timer_properties, &timer_events),
                   ComponentClass<TPopupMenu>(u"TPopupMenu", &menu_properties, &menu_events),
                   ComponentClass<TMenuItem>(u"TMenuItem", &item_properties, &item_events, PlaceMenuItem),
-                  ComponentClass<TApplicationEvents>(u"TApplicationEvents", nullptr, &application_events)});
+                  ComponentClass<TApplicationEvents>(u"TApplicationEvents", nullptr, &application_events),
+                  ComponentClass<TLabel>(u"TLabel", ControlFormProperties(), ControlFormEvents()),
+                  ComponentClass<TOpenDialog>(u"TOpenDialog", nullptr, nullptr),
+                  ComponentClass<TSaveDialog>(u"TSaveDialog", nullptr, nullptr)});
     return table;
 }

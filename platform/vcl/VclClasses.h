@@ -11,6 +11,6 @@ TOVARI_EXPORT const TPropertyTable* ControlFormProperties();
 TOVARI_EXPORT const TEventTable* ControlFormEvents();
 TOVARI_EXPORT const TEventTable* WinControlFormEvents();
 
-// TForm (the form's own row), TImage, TTimer, TPopupMenu, TMenuItem (placed in a menu or an item) and
-// TApplicationEvents.
+// TForm (the form's own row), TImage, TTimer, TPopupMenu, TMenuItem (placed in a menu or an item),
+// TApplicationEvents, TLabel, TOpenDialog and TSaveDialog.
 TOVARI_EXPORT const TClassTable& VclClasses();

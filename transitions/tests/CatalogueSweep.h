@@ -1,11 +1,12 @@
 // Runs every mask and slide row of the loaded catalogue over every frame of a transition and checks that
-// nothing is written outside the mask; frame effects likewise over guarded bitmaps. Under the address
-// sanitizer the same runs also catch reads.
+// nothing is written outside the mask; frame effects likewise over guarded bitmaps, their two pictures sealed
+// read-only. Under the address sanitizer the same runs also catch reads.
 #pragma once
 
 #include <transitions/Wipewerk.h>
 
 #include <outside/quorrel/CBitMapEx.h>
+#include <platform/testing/ReadOnlyMemory.h>
 #include <platform/win32/Modules.h>
 
 #include <gtest/gtest.h>
@@ -66,7 +67,8 @@ inline void SweepCatalogue(const std::vector<SweepSize>& sizes, const std::vecto
 }
 
 // Frame effects (kind 4) run over bitmaps laid in guarded memory, as the engine hands them over: an RGB target
-// and two ARGB pictures with some translucent pixels.
+// and two ARGB pictures with some translucent pixels, which the effect only reads: their memory, guards included,
+// is sealed, so the first write into either stops the sweep there and names the frame.
 struct FrameSweep {
     std::vector<SweepSize> sizes;
     std::vector<uint32_t> totals;
@@ -106,17 +108,20 @@ public:
         EXPECT_EQ(m_bitmap.Instance(width, height, format, 0, m_memory.data() + kGuard), Gdiplus::Ok);
     }
     CBitMapEx& Bitmap() { return m_bitmap; }
-    const std::vector<uint8_t>& Memory() const { return m_memory; }
+    // Pixels and guards read-only from here on (see ReadOnlyMemory.h).
+    void Seal(const char* what) { m_memory.Seal(what); }
     bool GuardsIntact() const
     {
-        const auto intact = [](auto first, auto last) {
+        const auto intact = [](const uint8_t* first, const uint8_t* last) {
             return std::all_of(first, last, [](uint8_t byte) { return byte == kGuardByte; });
         };
-        return intact(m_memory.begin(), m_memory.begin() + kGuard) && intact(m_memory.end() - kGuard, m_memory.end());
+        const uint8_t* memory = m_memory.data();
+        const uint8_t* end = memory + m_memory.size();
+        return intact(memory, memory + kGuard) && intact(end - kGuard, end);
     }
 
 private:
-    std::vector<uint8_t> m_memory;
+    ReadOnlyMemory m_memory;
     CBitMapEx m_bitmap;
 };
 
@@ -144,8 +149,8 @@ inline void SweepFrameEffect(uint32_t index, const FrameSweep& sweep)
                     alpha << 24 | (colour ^ 0x808080u);
             }
         }
-        const std::vector<uint8_t> outgoing_before = outgoing.Memory();
-        const std::vector<uint8_t> incoming_before = incoming.Memory();
+        outgoing.Seal("outgoing picture");
+        incoming.Seal("incoming picture");
         CBitMapEx bitmaps[3];
         bitmaps[0].ShareFrom(target.Bitmap());
         bitmaps[1].ShareFrom(outgoing.Bitmap());
@@ -153,14 +158,14 @@ inline void SweepFrameEffect(uint32_t index, const FrameSweep& sweep)
         for (const uint32_t total : sweep.totals) {
             for (const EffectParams& params : sweep.params) {
                 for (uint32_t frame = 0; frame <= total; ++frame) {
-                    SCOPED_TRACE("row " + std::to_string(index) + " " + std::to_string(size.width) + "x" +
-                                 std::to_string(size.height) + " tiles " + std::to_string(params.Tile) + " direction " +
-                                 std::to_string(params.Rotation) + " frame " + std::to_string(frame) + "/" +
-                                 std::to_string(total));
+                    const std::string note = "row " + std::to_string(index) + " " + std::to_string(size.width) + "x" +
+                                             std::to_string(size.height) + " tiles " + std::to_string(params.Tile) +
+                                             " direction " + std::to_string(params.Rotation) + " frame " +
+                                             std::to_string(frame) + "/" + std::to_string(total);
+                    SCOPED_TRACE(note);
+                    ReadOnlyMemory::SetNote(note);
                     row->callback.frame(&params, bitmaps, frame, total);
                     ASSERT_TRUE(target.GuardsIntact()) << "written outside the target";
-                    ASSERT_TRUE(outgoing.Memory() == outgoing_before) << "the outgoing picture changed";
-                    ASSERT_TRUE(incoming.Memory() == incoming_before) << "the incoming picture changed";
                 }
             }
         }

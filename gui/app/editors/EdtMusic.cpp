@@ -28,8 +28,7 @@ using F = TFrmEdtMusic;
 const TFormRow kRows[] = {
 //   member              name                    class               parent       bounds                 layout  caption
     {{},                 u"FrmEdtMusic",         u"TForm",           u"",         {},                    {},     u"Edit Music",
-     {{u"BorderStyle", bsNone}, {u"ClientWidth", 439}, {u"ClientHeight", 301}, {u"Color", TColor(8287851)},
-      {u"Position", poOwnerFormCenter}},
+     EditorWindowProperties(439, 301),
      {{u"OnShow", u"FormShow"}, {u"OnDestroy", u"FormDestroy"}}},
     {&F::RzPanel1,       u"RzPanel1",            u"TRzPanel",        u"",         {10, 34, 419, 257},    {},     u"",
      {kRoundedBorder}},
@@ -168,9 +167,7 @@ void TFrmEdtMusic::FormDestroy(TObject*)
 void TFrmEdtMusic::setState(PlayState state)
 {
     m_state = state;
-    btnPlay->SetEnabled(state != psPlaying);
-    btnPause->SetEnabled(state == psPlaying);
-    btnStop->SetEnabled(state != psStopped);
+    EnablePlayerButtons(*btnPlay, *btnPause, *btnStop, state == psPlaying, state == psStopped);
 }
 
 void TFrmEdtMusic::showTrimLength()

@@ -37,8 +37,7 @@ const TFormEvent kValueChange{u"OnChange", u"tbFaintnessChange"};
 const TFormRow kRows[] = {
 //   member                name                    class              parent           bounds                 layout  caption
     {{},                   u"frmTextOperation",    u"TForm",          u"",             {},                    {},     u"Text Effect",
-     {{u"BorderStyle", bsNone}, {u"ClientWidth", 356}, {u"ClientHeight", 430}, {u"Color", TColor(8287851)},
-      {u"Position", poScreenCenter}},
+     EditorWindowProperties(356, 430, poScreenCenter),
      {{u"OnDestroy", u"FormDestroy"}}},
     {&F::pnlTop,           u"pnlTop",              u"TRzPanel",       u"",             {10, 34, 336, 40},     {},     u"",
      {kRoundedBorder}},

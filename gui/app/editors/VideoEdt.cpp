@@ -40,8 +40,7 @@ using F = TFrmVideoEdt;
 const TFormRow kRows[] = {
 //   member              name                    class               parent            bounds                 layout  caption
     {{},                 u"FrmVideoEdt",         u"TForm",           u"",              {},                    {},     u"Edit Video",
-     {{u"BorderStyle", bsNone}, {u"ClientWidth", 676}, {u"ClientHeight", 507}, {u"Color", TColor(8287851)},
-      {u"Position", poOwnerFormCenter}},
+     EditorWindowProperties(676, 507),
      {{u"OnShow", u"FormShow"}, {u"OnDestroy", u"FormDestroy"}}},
     {&F::lblVideoLength, u"lblVideoLength",      u"TRzPanel",        u"",              {10, 34, 656, 463},    {},     u"",
      {kRoundedBorder}},
@@ -284,9 +283,7 @@ void TFrmVideoEdt::FormDestroy(TObject*)
 void TFrmVideoEdt::setPlayState(PlayState state)
 {
     m_state = state;
-    btnPlay->SetEnabled(state != psPlaying);
-    btnPause->SetEnabled(state == psPlaying);
-    btnStop->SetEnabled(state != psStopped);
+    EnablePlayerButtons(*btnPlay, *btnPause, *btnStop, state == psPlaying, state == psStopped);
     TimerVideo->SetEnabled(state == psPlaying);
     m_seek = state != psPlaying;
     if (state == psStopped)
@@ -365,10 +362,7 @@ void TFrmVideoEdt::plProcessEndChange(TObject*)
     TVideoParameter* clip = m_media->VideoParameter();
     const INT64 stop = VideoBarTime(plProcess->SegEndPos(), clip->Length());
     clip->SetMediaStop(stop == 0 ? clip->Length() : stop);
-    m_media->SetLength(clip->MediaStop() - clip->MediaStart());
-    VideoPlayer().StartStopChanged();
-    fitMusicToItem();
-    showLengths();
+    trimMoved();
 }
 
 void TFrmVideoEdt::plProcessStartChange(TObject*)
@@ -381,6 +375,12 @@ void TFrmVideoEdt::plProcessStartChange(TObject*)
     clip->SetMediaStart(VideoBarTime(plProcess->SegStartPos(), clip->Length()));
     if (clip->MediaStop() == 0)
         clip->SetMediaStop(clip->Length());
+    trimMoved();
+}
+
+void TFrmVideoEdt::trimMoved()
+{
+    TVideoParameter* clip = m_media->VideoParameter();
     m_media->SetLength(clip->MediaStop() - clip->MediaStart());
     VideoPlayer().StartStopChanged();
     fitMusicToItem();

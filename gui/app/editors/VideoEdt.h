@@ -130,6 +130,9 @@ private:
     // music; (b) other music is cut at the item's end.
     void fitMusic();
     void fitMusicToItem();
+    // After a trim marker moved the clip's start or stop: the item's length, the player, the music and the lengths
+    // shown follow.
+    void trimMoved();
     void showLengths();
     void writeBrightness();
     void writeColour();

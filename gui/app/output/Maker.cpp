@@ -7,8 +7,8 @@
 #include <gui/app/dialogs/GenerateMsgbox.h>
 #include <gui/app/model/ProjectModel.h>
 #include <gui/app/output/DeviceProfiles.h>
-#include <gui/app/output/OutputFormClasses.h>
 #include <gui/components/CommUnt.h>
+#include <gui/components/ComponentClasses.h>
 #include <gui/components/UIChange.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCheckBox.h>
@@ -205,7 +205,7 @@ uint32_t RemainingSeconds(uint32_t elapsed_ms, int32_t percent)
 
 TFrmMaker::TFrmMaker(TComponent* AOwner) : TFrmCommParent(AOwner)
 {
-    LoadComponents(this, [&] { BuildForm(*this, OutputFormClasses(), kRows, kHandlers); });
+    LoadComponents(this, [&] { BuildForm(*this, ComponentClasses(), kRows, kHandlers); });
 }
 
 TFrmMaker::~TFrmMaker()

@@ -5,7 +5,7 @@
 #include <gui/app/dialogs/GenerateMsgbox.h>
 #include <gui/app/model/ProjectModel.h>
 #include <gui/app/output/DeviceProfiles.h>
-#include <gui/app/output/OutputFormClasses.h>
+#include <gui/components/ComponentClasses.h>
 #include <gui/widgets/TRzBitBtn.h>
 #include <gui/widgets/TRzBmpButton.h>
 #include <gui/widgets/TRzCustomComboBox.h>
@@ -129,7 +129,7 @@ int entryWidth(int index)
 
 TFrmOutputOption::TFrmOutputOption(TComponent* AOwner) : TForm(AOwner)
 {
-    LoadComponents(this, [&] { BuildForm(*this, OutputFormClasses(), kRows, kHandlers); });
+    LoadComponents(this, [&] { BuildForm(*this, ComponentClasses(), kRows, kHandlers); });
 }
 
 TFrmOutputOption::~TFrmOutputOption() = default;

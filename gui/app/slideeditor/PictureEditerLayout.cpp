@@ -24,6 +24,9 @@
 #include <platform/vcl/TPopupMenu.h>
 #include <platform/vcl/TTimer.h>
 
+#include <iterator>
+#include <vector>
+
 TFormMember PhotoViewMember(int page_tag);
 
 namespace {
@@ -40,8 +43,61 @@ const TFormProperty kHidden{u"Visible", false};
 const TFormProperty kHiddenTab{u"TabVisible", false};
 const TFormProperty kPercent[] = {{u"Min", 0}, {u"Max", 100}};
 
+// The mask and frame pages are laid out alike: the type list and a hint over the thumbnails, then Apply, Cancel
+// and the link to more resources below. Each names its own components and handlers.
+struct NamedMember {
+    TFormMember member;
+    const char16_t* name;
+};
+
+struct ResourcePage {
+    const char16_t* sheet;
+    NamedMember top, typeLabel, typeList, hint, bottom, apply, cancel, link;
+    int viewTag; // the page's tag, which picks the photo view (PhotoViewMember)
+    const char16_t* viewName;
+    const char16_t* typeCaption;
+    const char16_t* hintCaption;
+    const char16_t* onTypeChange;
+    const char16_t* onApply;
+    const char16_t* onCancel;
+};
+
 // clang-format off
-const TFormRow kRows[] = {
+const ResourcePage kResourcePages[] = {
+    {u"tsMasks",  {&F::RzPanel2, u"RzPanel2"}, {&F::Label2, u"Label2"}, {&F::cbMaskType, u"cbMaskType"},
+     {&F::RzLabel2, u"RzLabel2"}, {&F::RzPanel3, u"RzPanel3"}, {&F::btnSetMask, u"btnSetMask"},
+     {&F::btnDelMask, u"btnDelMask"}, {&F::RzURLLabel1, u"RzURLLabel1"}, 2, u"lstvMask",
+     u"Mask Type:",  u"Double click a thumbnail below to apply mask effect.",
+     u"cbMaskTypeChange",  u"btnSetMaskClick",  u"tlbtnDelMaskClick"},
+    {u"tsFrames", {&F::RzPanel6, u"RzPanel6"}, {&F::Label3, u"Label3"}, {&F::cbFrameType, u"cbFrameType"},
+     {&F::RzLabel3, u"RzLabel3"}, {&F::RzPanel7, u"RzPanel7"}, {&F::btnSetFrame, u"btnSetFrame"},
+     {&F::btnDelFrame, u"btnDelFrame"}, {&F::lblSourceLink, u"lblSourceLink"}, 3, u"lstvFrame",
+     u"Frame Type:", u"Double click a thumbnail below to apply photo frame.",
+     u"cbFrameTypeChange", u"btnSetFrameClick", u"tlbtnDelFrameClick"},
+};
+
+std::vector<TFormRow> ResourcePageRows(const ResourcePage& page)
+{
+    return {
+        {page.top.member,       page.top.name,       u"TRzPanel",     page.sheet,       {0, 0, 236, 70},   alTop,    u"", {kNoBorder}},
+        {page.typeLabel.member, page.typeLabel.name, u"TRzLabel",     page.top.name,    {8, 8, 70, 14},    {},       page.typeCaption, {kTransparent}},
+        {page.typeList.member,  page.typeList.name,  u"TRzComboBox",  page.top.name,    {80, 4, 148, 21},  {},       nullptr,
+         {}, {{u"OnChange", page.onTypeChange}}},
+        {page.hint.member,      page.hint.name,      u"TRzLabel",     page.top.name,    {8, 34, 220, 30},  {},       page.hintCaption, {kTransparent}},
+        {page.bottom.member,    page.bottom.name,    u"TRzPanel",     page.sheet,       {0, 458, 236, 60}, alBottom, u"", {kNoBorder}},
+        {page.apply.member,     page.apply.name,     u"TRzBmpButton", page.bottom.name, {8, 6, 66, 26},    {},       u"Apply",
+         {kNoFocus}, {{u"OnClick", page.onApply}}},
+        {page.cancel.member,    page.cancel.name,    u"TRzBmpButton", page.bottom.name, {80, 6, 66, 26},   {},       u"Cancel",
+         {kNoFocus}, {{u"OnClick", page.onCancel}}},
+        {page.link.member,      page.link.name,      u"TRzURLLabel",  page.bottom.name, {8, 38, 200, 14},  {},       u"Download free resource",
+         {}, {{u"OnClick", u"lblResourceLinkClick"}}},
+        {PhotoViewMember(page.viewTag), page.viewName, u"TFSPhotoView", page.sheet,     {0, 70, 236, 388}, alClient, nullptr,
+         {}, {{u"OnDblClick", page.onApply}}},
+    };
+}
+
+// The form, the tool strip, the right-hand column and its pages up to the clip art page.
+const TFormRow kRowsBeforeResourcePages[] = {
 //   member                 name                        class              parent            bounds                  layout       caption
     {{},                    u"frmPictureEditer",        u"TForm",          u"",              {},                     {},          u"Edit Photo",
      {{u"BorderStyle", bsNone}, {u"ClientWidth", 861}, {u"ClientHeight", 618}, {u"Color", TColor(8878943)},
@@ -139,38 +195,10 @@ const TFormRow kRows[] = {
     {PhotoViewMember(1), u"lstvClip",                u"TFSPhotoView",   u"tsClips",       {0, 70, 236, 338},      alClient,    nullptr,
      {}, {{u"OnDblClick", u"btnAddClipClick"}}},
 
-    // The mask page.
-    {&F::RzPanel2,          u"RzPanel2",                u"TRzPanel",       u"tsMasks",       {0, 0, 236, 70},        alTop,       u"",  {kNoBorder}},
-    {&F::Label2,            u"Label2",                  u"TRzLabel",       u"RzPanel2",      {8, 8, 70, 14},         {},          u"Mask Type:",    {kTransparent}},
-    {&F::cbMaskType,        u"cbMaskType",              u"TRzComboBox",    u"RzPanel2",      {80, 4, 148, 21},       {},          nullptr,
-     {}, {{u"OnChange", u"cbMaskTypeChange"}}},
-    {&F::RzLabel2,          u"RzLabel2",                u"TRzLabel",       u"RzPanel2",      {8, 34, 220, 30},       {},          u"Double click a thumbnail below to apply mask effect.", {kTransparent}},
-    {&F::RzPanel3,          u"RzPanel3",                u"TRzPanel",       u"tsMasks",       {0, 458, 236, 60},      alBottom,    u"",  {kNoBorder}},
-    {&F::btnSetMask,        u"btnSetMask",              u"TRzBmpButton",   u"RzPanel3",      {8, 6, 66, 26},         {},          u"Apply",
-     {kNoFocus}, {{u"OnClick", u"btnSetMaskClick"}}},
-    {&F::btnDelMask,        u"btnDelMask",              u"TRzBmpButton",   u"RzPanel3",      {80, 6, 66, 26},        {},          u"Cancel",
-     {kNoFocus}, {{u"OnClick", u"tlbtnDelMaskClick"}}},
-    {&F::RzURLLabel1,       u"RzURLLabel1",             u"TRzURLLabel",    u"RzPanel3",      {8, 38, 200, 14},       {},          u"Download free resource",
-     {}, {{u"OnClick", u"lblResourceLinkClick"}}},
-    {PhotoViewMember(2), u"lstvMask",                u"TFSPhotoView",   u"tsMasks",       {0, 70, 236, 388},      alClient,    nullptr,
-     {}, {{u"OnDblClick", u"btnSetMaskClick"}}},
+};
 
-    // The frame page.
-    {&F::RzPanel6,          u"RzPanel6",                u"TRzPanel",       u"tsFrames",      {0, 0, 236, 70},        alTop,       u"",  {kNoBorder}},
-    {&F::Label3,            u"Label3",                  u"TRzLabel",       u"RzPanel6",      {8, 8, 70, 14},         {},          u"Frame Type:",   {kTransparent}},
-    {&F::cbFrameType,       u"cbFrameType",             u"TRzComboBox",    u"RzPanel6",      {80, 4, 148, 21},       {},          nullptr,
-     {}, {{u"OnChange", u"cbFrameTypeChange"}}},
-    {&F::RzLabel3,          u"RzLabel3",                u"TRzLabel",       u"RzPanel6",      {8, 34, 220, 30},       {},          u"Double click a thumbnail below to apply photo frame.", {kTransparent}},
-    {&F::RzPanel7,          u"RzPanel7",                u"TRzPanel",       u"tsFrames",      {0, 458, 236, 60},      alBottom,    u"",  {kNoBorder}},
-    {&F::btnSetFrame,       u"btnSetFrame",             u"TRzBmpButton",   u"RzPanel7",      {8, 6, 66, 26},         {},          u"Apply",
-     {kNoFocus}, {{u"OnClick", u"btnSetFrameClick"}}},
-    {&F::btnDelFrame,       u"btnDelFrame",             u"TRzBmpButton",   u"RzPanel7",      {80, 6, 66, 26},        {},          u"Cancel",
-     {kNoFocus}, {{u"OnClick", u"tlbtnDelFrameClick"}}},
-    {&F::lblSourceLink,     u"lblSourceLink",           u"TRzURLLabel",    u"RzPanel7",      {8, 38, 200, 14},       {},          u"Download free resource",
-     {}, {{u"OnClick", u"lblResourceLinkClick"}}},
-    {PhotoViewMember(3), u"lstvFrame",               u"TFSPhotoView",   u"tsFrames",      {0, 70, 236, 388},      alClient,    nullptr,
-     {}, {{u"OnDblClick", u"btnSetFrameClick"}}},
-
+// The crop page and what follows the resource pages.
+const TFormRow kRowsAfterResourcePages[] = {
     // The crop page.
     {&F::RzGroupBox1,       u"RzGroupBox1",             u"TRzGroupBox",    u"tsCut",         {4, 4, 228, 56},        {},          u"Cut Ratio"},
     {&F::RzLabel8,          u"RzLabel8",                u"TRzLabel",       u"RzGroupBox1",   {8, 26, 70, 14},        {},          u"Ratio Type:",   {kTransparent}},
@@ -350,5 +378,12 @@ const TFormHandler kHandlers[] = {
 
 void BuildPictureEditerForm(TfrmPictureEditer& form)
 {
-    BuildForm(form, SlideEditorClasses(), kRows, kHandlers);
+    // The rows in the order the components are made, which is their order on their parents.
+    std::vector<TFormRow> rows(std::begin(kRowsBeforeResourcePages), std::end(kRowsBeforeResourcePages));
+    for (const ResourcePage& page : kResourcePages) {
+        std::vector<TFormRow> page_rows = ResourcePageRows(page);
+        rows.insert(rows.end(), std::make_move_iterator(page_rows.begin()), std::make_move_iterator(page_rows.end()));
+    }
+    rows.insert(rows.end(), std::begin(kRowsAfterResourcePages), std::end(kRowsAfterResourcePages));
+    BuildForm(form, SlideEditorClasses(), rows, kHandlers);
 }

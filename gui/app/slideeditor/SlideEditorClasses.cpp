@@ -3,7 +3,6 @@
 #include <gui/components/ComponentClasses.h>
 #include <gui/widgets/TRzToolButton.h>
 #include <gui/widgets/TRzURLLabel.h>
-#include <platform/vcl/Dialogs.h>
 #include <platform/vcl/VclClasses.h>
 
 const TClassTable& SlideEditorClasses()
@@ -12,8 +11,8 @@ const TClassTable& SlideEditorClasses()
                                                 {FormProperty(u"ToolStyle", &TRzToolButton::SetToolStyle),
                                                  FormProperty(u"ShowCaption", &TRzToolButton::SetShowCaption)});
     static const TClassTable table(
-        &ComponentClasses(), {ComponentClass<TRzToolButton>(u"TRzToolButton", &tool_properties, ControlFormEvents()),
-                              ComponentClass<TRzURLLabel>(u"TRzURLLabel", ControlFormProperties(), ControlFormEvents()),
-                              ComponentClass<TOpenDialog>(u"TOpenDialog", nullptr, nullptr)});
+        &ComponentClasses(),
+        {ComponentClass<TRzToolButton>(u"TRzToolButton", &tool_properties, ControlFormEvents()),
+         ComponentClass<TRzURLLabel>(u"TRzURLLabel", ControlFormProperties(), ControlFormEvents())});
     return table;
 }

@@ -1,5 +1,5 @@
-// The classes the slide editor's form names beyond the program's table: tool buttons, link labels and the file
-// dialog, with the properties and events its rows set.
+// The classes the slide editor's form names beyond the program's table: tool buttons and link labels,
+// with the properties and events its rows set.
 #pragma once
 
 #include <platform/vcl/FormBuilder.h>

@@ -3,6 +3,8 @@
 #include <gui/components/FSClasses.h>
 #include <gui/components/FSThumbnail.h>
 #include <gui/components/tests/PictureFixtures.h>
+// A form holds photo views and track bars side by side: both units' tsCustom must build in one file.
+#include <gui/widgets/TRzTrackBar.h>
 
 #include <platform/gdiplus/GdiplusFlat.h>
 #include <platform/testing/GuiTestKit.h>
@@ -73,7 +75,7 @@ TEST(ThumbSize, CellsAreSquare)
         EXPECT_EQ(cell.X, c.cell.X);
         EXPECT_EQ(cell.Y, c.cell.Y);
     }
-    EXPECT_EQ(GetThumbSize(tsCustom, true, 100, 50).Y, 52);
+    EXPECT_EQ(GetThumbSize(Fsthumbnail::tsCustom, true, 100, 50).Y, 52);
 }
 
 TEST_F(Thumbnails, WidePictureFitsItsCell)

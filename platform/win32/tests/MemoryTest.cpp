@@ -110,8 +110,10 @@ TEST(Heap, AFixedSizeHeapRefusesToGrowPastItsMaximum)
 
 TEST(Heap, DestroyFreesEveryBlockStillAllocated)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator is not seen by mallinfo2; its leak check covers this instead";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The plain build and AddressSanitizer's leak check cover it; the thread sanitizer runs these tests for the
+    // events, threads and critical sections.
+    GTEST_SKIP() << "the sanitizer's allocator is not seen by mallinfo2";
 #else
     constexpr size_t kBlockBytes = 1 << 20;
     constexpr int kBlocks = 64;
