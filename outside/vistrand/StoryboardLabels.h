@@ -1,5 +1,5 @@
 // The words the storyboard draws itself, in each language the host selects (SetVistrandLanguageName: 0 English,
-// 1 Chinese, 2 ChineseBIG). Each has to fit the header button it labels in the view's label font.
+// 1 Chinese, 2 ChineseBIG). Each has to fit the header it labels in the view's label font.
 #pragma once
 
 namespace storyboard {
@@ -11,12 +11,13 @@ inline constexpr int kLabelPixelSize = 11;
 struct HeaderLabels {
     const char16_t* storyboard = nullptr;
     const char16_t* timeline = nullptr;
+    const char16_t* music = nullptr; // the music lane's header
 };
 
 inline constexpr HeaderLabels kHeaderLabels[] = {
-    {u"Storyboard", u"Timeline"},
-    {u"故事板", u"时间线"},
-    {u"分鏡", u"時間軸"},
+    {u"Storyboard", u"Timeline", u"Music"},
+    {u"故事板", u"时间线", u"音乐"},
+    {u"分鏡", u"時間軸", u"音樂"},
 };
 
 } // namespace storyboard

@@ -307,5 +307,5 @@ void StoryboardView::renderMusicLane(QPainter& painter)
     const Box header = musicHeaderBox(height);
     painter.fillRect(rectOf(header), color(kHeader));
     painter.setPen(color(kDimText));
-    painter.drawText(rectOf(header), Qt::AlignCenter, QStringLiteral("Music"));
+    painter.drawText(rectOf(header), Qt::AlignCenter, QString::fromUtf16(kHeaderLabels[m_language].music));
 }

@@ -425,14 +425,14 @@ TEST_F(Storyboard, AMissingPictureShowsThePlaceholder)
     ReleaseDC(view(), hdc);
 }
 
-// The header's buttons as drawn, pixel by pixel: what tells one label from another.
-std::vector<COLORREF> HeaderPixels(HWND view)
+// The headers as drawn, pixel by pixel: what tells one label from another.
+std::vector<COLORREF> HeaderPixels(HWND view, const Box& music)
 {
     InvalidateRect(view, nullptr, FALSE);
     UpdateWindow(view);
     HDC hdc = GetDC(view);
     std::vector<COLORREF> pixels;
-    for (const Box& button : {kStoryboardButton, kTimelineButton}) {
+    for (const Box& button : {kStoryboardButton, kTimelineButton, music}) {
         for (int y = button.y; y < button.bottom(); ++y) {
             for (int x = button.x; x < button.right(); ++x)
                 pixels.push_back(GetPixel(hdc, x, y));
@@ -442,25 +442,25 @@ std::vector<COLORREF> HeaderPixels(HWND view)
     return pixels;
 }
 
-// The header's labels follow the language the host selects; a number the view does not know gives the English.
+// The headers' labels follow the language the host selects; a number the view does not know gives the English.
 TEST_F(Storyboard, TheHeaderSpeaksTheHostsLanguage)
 {
     std::map<int, std::vector<COLORREF>> drawn;
     for (int language : {0, 1, 2}) {
         SetVistrandLanguageName(language);
-        drawn[language] = HeaderPixels(view());
+        drawn[language] = HeaderPixels(view(), musicHeaderBox(clientHeight()));
     }
     EXPECT_NE(drawn[1], drawn[0]) << "Chinese labels";
     EXPECT_NE(drawn[2], drawn[0]) << "ChineseBIG labels";
     EXPECT_NE(drawn[2], drawn[1]) << "Traditional characters of their own";
     for (int unknown : {-1, 3}) {
         SetVistrandLanguageName(unknown);
-        EXPECT_EQ(HeaderPixels(view()), drawn[0]) << "language " << unknown;
+        EXPECT_EQ(HeaderPixels(view(), musicHeaderBox(clientHeight())), drawn[0]) << "language " << unknown;
     }
 }
 
-// A label wider than its button is cut at both ends; each language's words have to fit in the view's font.
-TEST(StoryboardLabels, EachHeaderLabelFitsItsButtonInEachLanguage)
+// A label wider than its header is cut at both ends; each language's words have to fit in the view's font.
+TEST(StoryboardLabels, EachHeaderLabelFitsItsPlaceInEachLanguage)
 {
     testkit::EnsureGuiApplication();
     QFont font(QString::fromUtf16(kLabelFamily));
@@ -469,7 +469,8 @@ TEST(StoryboardLabels, EachHeaderLabelFitsItsButtonInEachLanguage)
     constexpr int kMargin = 4; // the button's edge and the selection bar leave no room right at the border
     for (const HeaderLabels& labels : kHeaderLabels) {
         for (const auto& [label, button] :
-             {std::pair{labels.storyboard, kStoryboardButton}, std::pair{labels.timeline, kTimelineButton}}) {
+             {std::pair{labels.storyboard, kStoryboardButton}, std::pair{labels.timeline, kTimelineButton},
+              std::pair{labels.music, musicHeaderBox(0)}}) {
             const QString text = QString::fromUtf16(label);
             EXPECT_LE(metrics.horizontalAdvance(text) + 2 * kMargin, button.width) << text.toStdString();
             EXPECT_LE(metrics.height(), button.height) << text.toStdString();
