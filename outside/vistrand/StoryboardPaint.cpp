@@ -1,4 +1,5 @@
 #include <outside/vistrand/StoryboardColors.h>
+#include <outside/vistrand/StoryboardLabels.h>
 #include <outside/vistrand/StoryboardViewInternal.h>
 
 #include <platform/gdi/Gdi.h>
@@ -47,8 +48,8 @@ QString timeText(int64_t time)
 
 QFont labelFont()
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
+    QFont font(QString::fromUtf16(kLabelFamily));
+    font.setPixelSize(kLabelPixelSize);
     return font;
 }
 
@@ -128,8 +129,8 @@ void StoryboardView::render(QPainter& painter)
 void StoryboardView::renderHeader(QPainter& painter)
 {
     painter.fillRect(0, 0, m_canvas.width(), kHeaderHeight, color(kHeader));
-    // The same labels serve every language the host selects.
-    const QString labels[] = {QStringLiteral("Storyboard"), QStringLiteral("Timeline")};
+    const HeaderLabels& words = kHeaderLabels[m_language];
+    const QString labels[] = {QString::fromUtf16(words.storyboard), QString::fromUtf16(words.timeline)};
     const Box buttons[] = {kStoryboardButton, kTimelineButton};
     for (int i = 0; i < 2; ++i) {
         const bool on = (i == 0) == m_storyboardMode;
@@ -306,5 +307,5 @@ void StoryboardView::renderMusicLane(QPainter& painter)
     const Box header = musicHeaderBox(height);
     painter.fillRect(rectOf(header), color(kHeader));
     painter.setPen(color(kDimText));
-    painter.drawText(rectOf(header), Qt::AlignCenter, QStringLiteral("Music"));
+    painter.drawText(rectOf(header), Qt::AlignCenter, QString::fromUtf16(kHeaderLabels[m_language].music));
 }

@@ -207,6 +207,12 @@ void StoryboardView::invalidate()
         InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
+void StoryboardView::setLanguage(int language)
+{
+    m_language = language;
+    invalidate();
+}
+
 int StoryboardView::clientWidth() const
 {
     RECT client{};

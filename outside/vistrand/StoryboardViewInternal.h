@@ -45,7 +45,8 @@ public:
     void gotoClip(int index);
     // The selection as the exports answer it: during VM_CLIPMOVED, the indexes from before the move.
     std::vector<int> answeredSelection() const;
-    void setLanguage(int language) { m_language = language; }
+    // The language of the header's labels: an index into kHeaderLabels.
+    void setLanguage(int language);
     int pendingPictures() const { return m_pictures.pending(); }
     int selectedMusic() const { return m_selectedMusic; }
 

@@ -24,6 +24,7 @@ constexpr TColor kLinkColor = 13755103;
 constexpr TColor kNoticeColor = 14078413;
 constexpr TColor kVersionColor = 44799;
 constexpr char16_t kVersion[] = u"Version : 5.0";
+constexpr char16_t kVersionNumber[] = u"5.0";
 
 using F = TFrmAbout;
 
@@ -100,8 +101,13 @@ void TFrmAbout::FormShow(TObject*)
         lblWeb->SetCaption(IniSettings->HomePage);
         lblSupport->SetCaption(IniSettings->SupportPage);
     }
-    if (FLanguageLoaded)
+    if (FLanguageLoaded) {
         lbl1->SetCaption(GetHintStringW(kTextCopyrightNotice));
+        // The splash's words before the number, so both windows name the version in the user's language.
+        const String prefix = GetHintStringW(kTextVersionPrefix);
+        if (!prefix.empty())
+            lblVersion->SetCaption(prefix + u" " + kVersionNumber);
+    }
     const int language = IniSettings ? IniSettings->LanguageIndex : 0;
     try {
         img1->Picture()->LoadFromFile(ProgramResource(AboutPicture(language)));

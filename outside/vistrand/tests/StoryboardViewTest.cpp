@@ -1,5 +1,6 @@
 // The storyboard in a host window on the offscreen platform: the user's clicks, drags, keys and drops become
 // the notifications the host relies on, with the view's clips and times as the host then reads them.
+#include <outside/vistrand/StoryboardLabels.h>
 #include <outside/vistrand/StoryboardLayout.h>
 #include <outside/vistrand/Vistrand.h>
 
@@ -13,11 +14,15 @@
 #include <platform/win32/ScrollBars.h>
 #include <platform/win32/Text.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QString>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -418,6 +423,59 @@ TEST_F(Storyboard, AMissingPictureShowsThePlaceholder)
     EXPECT_EQ(GetPixel(hdc, middleX(missing), middleY(missing)), RGB(0x6A, 0x6F, 0x76))
         << "the cross of the placeholder";
     ReleaseDC(view(), hdc);
+}
+
+// The headers as drawn, pixel by pixel: what tells one label from another.
+std::vector<COLORREF> HeaderPixels(HWND view, const Box& music)
+{
+    InvalidateRect(view, nullptr, FALSE);
+    UpdateWindow(view);
+    HDC hdc = GetDC(view);
+    std::vector<COLORREF> pixels;
+    for (const Box& button : {kStoryboardButton, kTimelineButton, music}) {
+        for (int y = button.y; y < button.bottom(); ++y) {
+            for (int x = button.x; x < button.right(); ++x)
+                pixels.push_back(GetPixel(hdc, x, y));
+        }
+    }
+    ReleaseDC(view, hdc);
+    return pixels;
+}
+
+// The headers' labels follow the language the host selects; a number the view does not know gives the English.
+TEST_F(Storyboard, TheHeaderSpeaksTheHostsLanguage)
+{
+    std::map<int, std::vector<COLORREF>> drawn;
+    for (int language : {0, 1, 2}) {
+        SetVistrandLanguageName(language);
+        drawn[language] = HeaderPixels(view(), musicHeaderBox(clientHeight()));
+    }
+    EXPECT_NE(drawn[1], drawn[0]) << "Chinese labels";
+    EXPECT_NE(drawn[2], drawn[0]) << "ChineseBIG labels";
+    EXPECT_NE(drawn[2], drawn[1]) << "Traditional characters of their own";
+    for (int unknown : {-1, 3}) {
+        SetVistrandLanguageName(unknown);
+        EXPECT_EQ(HeaderPixels(view(), musicHeaderBox(clientHeight())), drawn[0]) << "language " << unknown;
+    }
+}
+
+// A label wider than its header is cut at both ends; each language's words have to fit in the view's font.
+TEST(StoryboardLabels, EachHeaderLabelFitsItsPlaceInEachLanguage)
+{
+    testkit::EnsureGuiApplication();
+    QFont font(QString::fromUtf16(kLabelFamily));
+    font.setPixelSize(kLabelPixelSize);
+    const QFontMetrics metrics(font);
+    constexpr int kMargin = 4; // the button's edge and the selection bar leave no room right at the border
+    for (const HeaderLabels& labels : kHeaderLabels) {
+        for (const auto& [label, button] :
+             {std::pair{labels.storyboard, kStoryboardButton}, std::pair{labels.timeline, kTimelineButton},
+              std::pair{labels.music, musicHeaderBox(0)}}) {
+            const QString text = QString::fromUtf16(label);
+            EXPECT_LE(metrics.horizontalAdvance(text) + 2 * kMargin, button.width) << text.toStdString();
+            EXPECT_LE(metrics.height(), button.height) << text.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -187,6 +187,34 @@ TEST_F(AboutTest, ShowsTheLanguagesPictureAndPlacesTheBottomLine)
     }
 }
 
+// The version line takes the language's words before the number, as the splash does; without the language file
+// the form's own English line stays.
+TEST_F(AboutTest, TheVersionLineIsInTheLanguageOfTheTexts)
+{
+    struct Case {
+        const char16_t* language;
+        bool loaded;
+        const char16_t* caption;
+    };
+    const Case cases[] = {{u"Chinese", true, u"版本： 5.0"},
+                          {u"ChineseBIG", true, u"版本： 5.0"},
+                          {u"English", true, u"Version : 5.0"},
+                          {u"Chinese", false, u"Version : 5.0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.language));
+        SelectHintLanguage(c.language);
+        ASSERT_NE(LoadHintFile(ProgramResource(kResLanguageFile).c_str(), kResLanguageRoot), 0);
+        TFrmAbout* about = ShowAbout(main->Handle(), c.loaded);
+        testkit::Pump();
+        EXPECT_EQ(about->lblVersion->Caption(), c.caption);
+        about->Close();
+        testkit::Pump();
+    }
+    // Put the English texts back for the tests after this one in the same process.
+    SelectHintLanguage(u"English");
+    LoadHintFile(ProgramResource(kResLanguageFile).c_str(), kResLanguageRoot);
+}
+
 TEST_F(AboutTest, ClosingFreesTheWindowAndLetsThePlayBarShowAgain)
 {
     TFrmAbout* about = ShowAbout(main->Handle(), true);
