@@ -313,7 +313,7 @@ public:
         if (first_column > last_column || top > bottom)
             return;
 
-        const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step(), m_depth != nullptr);
+        const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step());
         static const std::array<RowFiller, 16> kRowFillers = RowFillers(std::make_index_sequence<16>());
         const RowFiller fill_rows =
             kRowFillers[(m_depth ? kDepthTested : 0) | (attributes.affine ? kAffine : 0) |
@@ -328,8 +328,8 @@ private:
 
     // Per-triangle constants of the interpolation a = a0 + l1 (a1 - a0) + l2 (a2 - a0), with l1 and l2 the
     // barycentric weights of vertices 1 and 2, and of its change from one pixel to the next along a row.
-    // Attributes equal at the three corners stay exact. Only what the span reads is worked out: depth when it is
-    // tested, 1 / w when it varies, the colour when the corners differ.
+    // Attributes equal at the three corners stay exact. The span reads depth only when it is tested, 1 / w only
+    // when it varies, the colour only when the corners differ.
     struct Attributes {
         double inverse_area;
         double base[kAttributes];
@@ -340,10 +340,9 @@ private:
         bool affine;   // 1 / w equal at the corners: no division per pixel
         double w;      // w when affine
         uint32_t flat; // the colour when the corners have one
-        int first;     // the first attribute the span reads: kInverseW when depth is not tested
 
         Attributes(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area, int64_t step1,
-                   int64_t step2, bool depth_tested)
+                   int64_t step2)
             : inverse_area(1.0 / double(area))
         {
             const ScreenVertex* corners[3] = {&s0, &s1, &s2};
@@ -360,10 +359,11 @@ private:
                 }
             }
             count = flat_color ? kColor : kAttributes;
-            first = depth_tested ? kDepth : kInverseW;
             const double dl1 = double(step1) * inverse_area;
             const double dl2 = double(step2) * inverse_area;
-            for (int i = first; i < count; ++i) {
+            // All of them, over fixed bounds: a loop over the ones the span reads became a block copy whose start-up
+            // cost more than the arithmetic it saved. What the span reads is the same either way.
+            for (int i = 0; i < kAttributes; ++i) {
                 base[i] = value[0][i];
                 d1[i] = value[1][i] - value[0][i];
                 d2[i] = value[2][i] - value[0][i];
@@ -375,16 +375,53 @@ private:
         }
     };
 
+    // How texture stage 0 combines the texel and the diffuse colour, decided once per draw.
+    enum class StageKind {
+        Texture,                 // colour and alpha of the texel
+        TextureWithDiffuseAlpha, // the texel's colour, the diffuse alpha
+        General,
+    };
+
     // What a span's pixels need, fixed per triangle so the loop over them carries no tests it does not need.
     enum SpanFlags { kDepthTested = 1, kAffine = 2, kFlatColor = 4, kBlended = 8 };
 
+    // The stage is chosen once per span, so each copy of the pixel loop carries only its own combination.
     template<int kFlags>
     [[gnu::always_inline]] void ShadeSpan(const Attributes& a, const double* start, uint32_t* pixels, float* depths,
                                           int64_t count) const
     {
+        switch (m_context.stage) {
+        case StageKind::Texture:
+            ShadePixels<kFlags, StageKind::Texture>(a, start, pixels, depths, count);
+            break;
+        case StageKind::TextureWithDiffuseAlpha:
+            ShadePixels<kFlags, StageKind::TextureWithDiffuseAlpha>(a, start, pixels, depths, count);
+            break;
+        default:
+            ShadePixels<kFlags, StageKind::General>(a, start, pixels, depths, count);
+            break;
+        }
+    }
+
+    template<int kFlags, StageKind kStage>
+    [[gnu::always_inline]] void ShadePixels(const Attributes& a, const double* start, uint32_t* pixels, float* depths,
+                                            int64_t count) const
+    {
         // Everything the loop reads of the state is held in locals: a store through `pixels` might otherwise alias
-        // the state and reload it every pixel. The arithmetic per attribute is the same whatever is skipped.
+        // the state's enumerations and flags and reload them every pixel. The arithmetic per attribute is the same
+        // whatever is skipped.
         const SpanContext& c = m_context;
+        const uint32_t* const texels = c.texels;
+        const size_t texture_pitch = c.texturePitch;
+        const double texture_width = c.textureWidth;
+        const double texture_height = c.textureHeight;
+        const UINT texture_columns = c.texture ? c.texture->width : 0;
+        const UINT texture_rows = c.texture ? c.texture->height : 0;
+        const D3DCMPFUNC depth_func = c.depthFunc;
+        const bool depth_write = c.depthWrite;
+        const bool blend_by_source_alpha = c.blendBySourceAlpha;
+        const D3DBLEND source_blend = c.sourceBlend;
+        const D3DBLEND destination_blend = c.destinationBlend;
         constexpr bool kDepthOn = (kFlags & kDepthTested) != 0;
         constexpr bool kPerspective = (kFlags & kAffine) == 0;
         constexpr bool kVaryingColor = (kFlags & kFlatColor) == 0;
@@ -413,10 +450,10 @@ private:
             if constexpr (kDepthOn) {
                 const float depth = static_cast<float>(z);
                 const bool passes =
-                    c.depthFunc == D3DCMP_LESSEQUAL ? depth <= depths[i] : DepthPasses(c.depthFunc, depth, depths[i]);
+                    depth_func == D3DCMP_LESSEQUAL ? depth <= depths[i] : DepthPasses(depth_func, depth, depths[i]);
                 if (!passes)
                     continue;
-                if (c.depthWrite)
+                if (depth_write)
                     depths[i] = depth;
             }
             const double w = kPerspective ? 1.0 / q : w_affine;
@@ -428,31 +465,24 @@ private:
                 diffuse = PackColor(shaded);
             }
             uint32_t texel = 0xFF000000u;
-            if (c.texels) {
+            if (texels) {
                 // Inside the texture, as nearly every sample is, the index is the coordinate's whole part.
-                const double x = u * w * c.textureWidth;
-                const double y = v * w * c.textureHeight;
-                const int64_t column =
-                    x >= 0 && x < c.textureWidth ? static_cast<int64_t>(x) : Wrap(x, c.texture->width);
-                const int64_t row =
-                    y >= 0 && y < c.textureHeight ? static_cast<int64_t>(y) : Wrap(y, c.texture->height);
-                texel = c.texels[size_t(row) * c.texturePitch + size_t(column)];
+                const double x = u * w * texture_width;
+                const double y = v * w * texture_height;
+                const int64_t column = x >= 0 && x < texture_width ? static_cast<int64_t>(x) : Wrap(x, texture_columns);
+                const int64_t row = y >= 0 && y < texture_height ? static_cast<int64_t>(y) : Wrap(y, texture_rows);
+                texel = texels[size_t(row) * texture_pitch + size_t(column)];
             }
             uint32_t result;
-            switch (c.stage) {
-            case StageKind::Texture:
+            if constexpr (kStage == StageKind::Texture)
                 result = texel;
-                break;
-            case StageKind::TextureWithDiffuseAlpha:
+            else if constexpr (kStage == StageKind::TextureWithDiffuseAlpha)
                 result = (texel & 0x00FFFFFFu) | (diffuse & 0xFF000000u);
-                break;
-            default:
+            else
                 result = StageColor(c.stageState, diffuse, texel);
-                break;
-            }
             if constexpr ((kFlags & kBlended) != 0) {
-                pixels[i] = c.blendBySourceAlpha ? BlendBySourceAlpha(result, pixels[i])
-                                                 : Blend(result, pixels[i], c.sourceBlend, c.destinationBlend);
+                pixels[i] = blend_by_source_alpha ? BlendBySourceAlpha(result, pixels[i])
+                                                  : Blend(result, pixels[i], source_blend, destination_blend);
             } else
                 pixels[i] = result;
         }
@@ -556,13 +586,6 @@ private:
     {
         return {&TriangleRasterizer::FillRows<int(kFlags)>...};
     }
-
-    // How texture stage 0 combines the texel and the diffuse colour, decided once per draw.
-    enum class StageKind {
-        Texture,                 // colour and alpha of the texel
-        TextureWithDiffuseAlpha, // the texel's colour, the diffuse alpha
-        General,
-    };
 
     // What the span shader reads of the draw's state, copied once per draw.
     struct SpanContext {
