@@ -145,17 +145,23 @@ bool WaterRender(const WaterState& water, IDirect3DTexture9& source, IDirect3DTe
     const uint32_t* const texels = picture.Row(0);
     const size_t texel_pitch = picture.PitchInTexels();
     const uint32_t outside = texels[0];
+    const auto refracted = [&](int64_t x, int64_t y, int64_t dx, int64_t dy) {
+        const int64_t column = dx < 0 ? x - offset(dx) : x + offset(dx);
+        const int64_t line = dy < 0 ? y - offset(dy) : y + offset(dy);
+        const bool inside = uint64_t(column) < uint64_t(w) && uint64_t(line) < uint64_t(h);
+        return inside ? texels[size_t(line) * texel_pitch + size_t(column)] : outside;
+    };
+    // The last column and row have no slope across the edge; the loop over the others carries no tests of it.
     for (int32_t y = 0; y < h; ++y) {
         const int32_t* row = &water.current[size_t(y) * w];
         uint32_t* out = rippled.Row(y);
-        for (int32_t x = 0; x < w; ++x) {
-            const int64_t dx = x + 1 < w ? int64_t(row[x + 1]) - row[x] : 0;
-            const int64_t dy = y + 1 < h ? int64_t(row[x + w]) - row[x] : 0;
-            const int64_t column = dx < 0 ? x - offset(dx) : x + offset(dx);
-            const int64_t line = dy < 0 ? y - offset(dy) : y + offset(dy);
-            const bool inside = uint64_t(column) < uint64_t(w) && uint64_t(line) < uint64_t(h);
-            out[x] = inside ? texels[size_t(line) * texel_pitch + size_t(column)] : outside;
+        const bool last_row = y + 1 == h;
+        for (int32_t x = 0; x + 1 < w; ++x) {
+            const int64_t dy = last_row ? 0 : int64_t(row[x + w]) - row[x];
+            out[x] = refracted(x, y, int64_t(row[x + 1]) - row[x], dy);
         }
+        if (w > 0)
+            out[w - 1] = refracted(w - 1, y, 0, last_row ? 0 : int64_t(row[w - 1 + w]) - row[w - 1]);
     }
     return true;
 }
