@@ -604,3 +604,53 @@ TEST_F(Rasterizer, ShadesTheSameBytesInVectorLanesAsPixelByPixel)
         EXPECT_EQ(differences, 0u);
     }
 }
+
+TEST_F(Rasterizer, ResetDrawsAsANewDeviceAndRefusesOtherSizes)
+{
+    constexpr UINT kWidth = 96;
+    constexpr UINT kHeight = 64;
+    // A tilted, textured, blended quad drawn with whatever states the device holds besides the ones set here.
+    const auto draw_scene = [&](IDirect3DDevice9* device, IDirect3DTexture9* texture) {
+        UseTransitionCamera(device, kWidth, kHeight);
+        device->SetTexture(0, texture);
+        const float h = kHeight / 2.0f, w = kWidth / 2.0f;
+        EXPECT_EQ(DrawList({{-w, h, 5, 0x80FFFFFFu, -0.2f, 0},
+                            {w, h, -5, 0x80FFFFFFu, 1.3f, 0},
+                            {w, -h, 0, 0x80FFFFFFu, 1.3f, 1},
+                            {-w, h, 5, 0x80FFFFFFu, -0.2f, 0},
+                            {w, -h, 0, 0x80FFFFFFu, 1.3f, 1},
+                            {-w, -h, 10, 0x80FFFFFFu, -0.2f, 1}}),
+                  D3D_OK);
+        device->SetTexture(0, nullptr);
+    };
+    IDirect3DDevice9* device = MakeDevice(kWidth, kHeight);
+    ComPtr<IDirect3DTexture9> texture = MakeTexture(13, 11, PatternTexel);
+    draw_scene(device, texture.get());
+    const std::vector<uint32_t> fresh = ReadBackBuffer();
+    EXPECT_GT(fresh.size() - CountOf(fresh, 0), 3000u);
+
+    // Every state a transition sets, away from its default.
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_GREATER);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    D3DXMATRIX turned;
+    D3DXMatrixRotationY(&turned, 0.4f);
+    device->SetTransform(D3DTS_WORLD, &turned);
+    device->SetTexture(0, texture.get());
+
+    D3DPRESENT_PARAMETERS other_size = Parameters(kWidth + 1, kHeight);
+    EXPECT_EQ(device->Reset(&other_size), D3DERR_INVALIDCALL);
+    D3DPRESENT_PARAMETERS no_depth = Parameters(kWidth, kHeight, false);
+    EXPECT_EQ(device->Reset(&no_depth), D3DERR_INVALIDCALL);
+    D3DPRESENT_PARAMETERS same = Parameters(kWidth, kHeight);
+    ASSERT_EQ(device->Reset(&same), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    draw_scene(device, texture.get());
+    EXPECT_TRUE(ReadBackBuffer() == fresh);
+}
