@@ -65,12 +65,20 @@ int32_t SmallestPowerOfTwo(int32_t value)
     return result;
 }
 
-void ReleaseDeviceObjects(EffectDeviceState& state)
+void ReleaseMeshes(EffectDeviceState& state)
 {
     state.gridVertices.reset();
     state.gridIndices.reset();
     state.quadBuffer.reset();
     state.gridIndices2.reset();
+}
+
+void ReleaseDeviceObjects(EffectDeviceState& state)
+{
+    ReleaseMeshes(state);
+    state.kept = false;
+    state.frameWidth = 0;
+    state.frameHeight = 0;
     state.outgoingTexture.reset();
     state.incomingTexture.reset();
     state.device.reset();
@@ -109,11 +117,48 @@ BackBufferSize EffectBackBufferSize(int32_t width, int32_t height)
     return size;
 }
 
+namespace {
+
+D3DPRESENT_PARAMETERS PresentParameters(BackBufferSize size, HWND window)
+{
+    D3DPRESENT_PARAMETERS parameters = {};
+    parameters.BackBufferWidth = UINT(size.width);
+    parameters.BackBufferHeight = UINT(size.height);
+    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
+    parameters.BackBufferCount = 1;
+    parameters.MultiSampleType = D3DMULTISAMPLE_NONE;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.hDeviceWindow = window;
+    parameters.Windowed = TRUE;
+    parameters.EnableAutoDepthStencil = TRUE;
+    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
+    parameters.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER | D3DPRESENTFLAG_VIDEO;
+    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    return parameters;
+}
+
+// The kept device of a width x height frame put back to a new device's states, or false when there is none.
+bool TakeUpKeptDevice(EffectDeviceState& state, int32_t width, int32_t height)
+{
+    if (!state.kept || !state.device || state.frameWidth != width || state.frameHeight != height)
+        return false;
+    D3DPRESENT_PARAMETERS parameters = PresentParameters(EffectBackBufferSize(width, height), state.window);
+    if (FAILED(state.device->Reset(&parameters)))
+        return false;
+    ReleaseMeshes(state);
+    state.owner = nullptr;
+    return true;
+}
+
+} // namespace
+
 int32_t CreateEffectDevice(int32_t width, int32_t height)
 {
     const BackBufferSize size = EffectBackBufferSize(width, height);
-    ReleaseEffectDevice();
     EffectDeviceState& state = EffectDevice();
+    if (TakeUpKeptDevice(state, width, height))
+        return 1;
+    ReleaseEffectDevice();
     if (!RegisterEffectWindowClass())
         return 0;
     state.window =
@@ -130,19 +175,7 @@ int32_t CreateEffectDevice(int32_t width, int32_t height)
     state.squareOnly = (caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) ? 1 : 0;
     const DWORD behaviour = (caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) ? D3DCREATE_HARDWARE_VERTEXPROCESSING
                                                                             : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
-    D3DPRESENT_PARAMETERS parameters = {};
-    parameters.BackBufferWidth = UINT(size.width);
-    parameters.BackBufferHeight = UINT(size.height);
-    parameters.BackBufferFormat = D3DFMT_A8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.MultiSampleType = D3DMULTISAMPLE_NONE;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = state.window;
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
-    parameters.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER | D3DPRESENTFLAG_VIDEO;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    D3DPRESENT_PARAMETERS parameters = PresentParameters(size, state.window);
     if (FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, state.window, behaviour, &parameters,
                                       state.device.put()))) {
         parameters.AutoDepthStencilFormat = D3DFMT_D16;
@@ -153,6 +186,21 @@ int32_t CreateEffectDevice(int32_t width, int32_t height)
             return 0;
         }
     }
+    state.frameWidth = width;
+    state.frameHeight = height;
+    return 1;
+}
+
+int32_t PrepareEffectDevice(int32_t width, int32_t height)
+{
+    EffectDeviceState& state = EffectDevice();
+    if (state.device && state.frameWidth == width && state.frameHeight == height) {
+        state.kept = true;
+        return 1;
+    }
+    if (!CreateEffectDevice(width, height))
+        return 0;
+    state.kept = true;
     return 1;
 }
 
@@ -191,9 +239,10 @@ int32_t SetupEffectScene(CBitMapEx& outgoing, CBitMapEx& incoming)
 int32_t TextureFromBitmap(CBitMapEx& bitmap, ComPtr<IDirect3DTexture9>& texture)
 {
     EffectDeviceState& state = EffectDevice();
-    texture.reset();
-    if (!bitmap.Bits() || !state.device)
+    if (!bitmap.Bits() || !state.device) {
+        texture.reset();
         return 0;
+    }
     int32_t width = bitmap.Width();
     int32_t height = bitmap.Height();
     if (state.nonPow2Conditional && !state.squareOnly) {
@@ -205,9 +254,18 @@ int32_t TextureFromBitmap(CBitMapEx& bitmap, ComPtr<IDirect3DTexture9>& texture)
         state.vScale = static_cast<float>(height) / static_cast<float>(side);
         width = height = side;
     }
-    if (FAILED(D3DXCreateTexture(state.device.get(), UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                 texture.put())))
-        return 0;
+    // A kept texture of the bitmap's very size is written over whole; one with a margin would keep the last
+    // picture's texels there, where a new texture has zeros.
+    D3DSURFACE_DESC held = {};
+    const bool reusable = texture && width == bitmap.Width() && height == bitmap.Height() &&
+                          SUCCEEDED(texture->GetLevelDesc(0, &held)) && held.Width == UINT(width) &&
+                          held.Height == UINT(height);
+    if (!reusable) {
+        texture.reset();
+        if (FAILED(D3DXCreateTexture(state.device.get(), UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8,
+                                     D3DPOOL_MANAGED, texture.put())))
+            return 0;
+    }
     D3DLOCKED_RECT locked = {};
     if (FAILED(texture->LockRect(0, &locked, nullptr, 0)) || !locked.pBits) {
         texture.reset();
@@ -307,8 +365,14 @@ int32_t RunEffectFrame(FrameEffectFn owner, CBitMapEx* bitmaps, uint32_t frame, 
         }
     }
     back_buffer.reset();
-    if (frame == total)
-        ReleaseEffectDevice();
+    if (frame == total) {
+        if (state.kept) {
+            ReleaseMeshes(state);
+            state.owner = nullptr;
+        } else {
+            ReleaseEffectDevice();
+        }
+    }
     return 1;
 }
 

@@ -4,7 +4,8 @@
 // The state lives per thread: the engine draws one transition at a time on each rendering thread, and a
 // preview and an output run may render on two threads at once without releasing each other's device. What a
 // transition leaves (abandoned before its last frame) is released by the next Direct3D frame 0 on that
-// thread, or when the thread ends.
+// thread, or when the thread ends. A device the frame source asked for ahead (PrepareEffectDevice) is kept
+// past the last frame instead, with its picture textures, and taken up by the next frame 0 of the same size.
 #pragma once
 
 #include <transitions/Wipewerk.h>
@@ -37,6 +38,10 @@ struct EffectDeviceState {
     float vScale = 1.0f;
     // The effect whose frame 0 made the device: another effect's later frames find no device.
     FrameEffectFn owner = nullptr;
+    // The frame size the device was made for, and whether the frame source asked to keep it.
+    int32_t frameWidth = 0;
+    int32_t frameHeight = 0;
+    bool kept = false;
 
     EffectDeviceState() = default;
     EffectDeviceState(const EffectDeviceState&) = delete;
@@ -56,21 +61,29 @@ struct BackBufferSize {
 // 1024 x 768 of the frame's aspect; at least 1 x 1.
 BackBufferSize EffectBackBufferSize(int32_t width, int32_t height);
 
-// Drops what a previous transition left, then makes the hidden window and the device. 1 when the device
-// exists; 0 when it was not made ("CreateDevice() - FAILED" in the engine's log when the device refused).
+// Drops what a previous transition left, then makes the hidden window and the device. A kept device of the
+// same frame size is taken up instead: reset to a new device's states, its buffers and meshes dropped. 1 when
+// the device exists; 0 when it was not made ("CreateDevice() - FAILED" in the engine's log when the device
+// refused).
 int32_t CreateEffectDevice(int32_t width, int32_t height);
+// The frame source's word, between two transitions, that a Direct3D transition of a width x height frame comes
+// next on this thread: the device of that size is made now (what another size left is released), or the one
+// there stays, and it is kept past the last frame of the transitions that follow until a frame of another
+// size, ReleaseEffectDevice or the thread's end. 1 when a device of that size is ready.
+int32_t PrepareEffectDevice(int32_t width, int32_t height);
 // Both textures, the render states and the camera, whose aspect comes from the outgoing picture. 1 when both
 // textures were made, 0 otherwise.
 int32_t SetupEffectScene(CBitMapEx& outgoing, CBitMapEx& incoming);
-// A texture of the bitmap's pixels in `texture`, releasing what it held; sets uScale and vScale. 1, or 0 when
-// the bitmap has no pixels or the texture could not be made (the field is then empty).
+// A texture of the bitmap's pixels in `texture`, releasing what it held; sets uScale and vScale. A held texture
+// of exactly the bitmap's size is written over instead. 1, or 0 when the bitmap has no pixels or the texture
+// could not be made (the field is then empty).
 int32_t TextureFromBitmap(CBitMapEx& bitmap, ComPtr<IDirect3DTexture9>& texture);
 // The surface's picture stretched over the target with alpha blending: where the render kept the clear
 // colour's alpha of 0 the target keeps what it held. 1, or 0 when the target or surface is missing or the
 // surface gives no pixels.
 int32_t ReadBackToBitmap(CBitMapEx* target, IDirect3DSurface9* surface);
-// Releases the buffers, the two picture textures and the device, and destroys the window; the effect texture
-// stays.
+// Releases the buffers, the two picture textures and the device, and destroys the window, kept or not; the
+// effect texture stays.
 void ReleaseEffectDevice();
 
 // The view from (0, 0, -(d + pullBack)) towards the origin, where d = halfHeight / tan(pi / 8): with a
@@ -125,8 +138,9 @@ struct EffectSteps {
 // The frame skeleton every Direct3D effect follows: the prefill; at frame 0 the device (CreateEffectDevice
 // with the target's size) and the scene (SetupEffectScene with bitmaps[1] and [2]), then build; every frame
 // update, Clear to transparent black and depth 1, BeginScene, draw, EndScene and the read-back into
-// bitmaps[0]; after the last frame the release. A frame whose effect has no device (frame 0 failed, or another
-// effect made the one there) does nothing past the prefill. Returns 0 when there is no device, else 1.
+// bitmaps[0]; after the last frame the release (of the meshes only when the device is kept). A frame whose effect has
+// no device (frame 0 failed, or another effect made the one there) does nothing past the prefill. Returns 0 when there
+// is no device, else 1.
 int32_t RunEffectFrame(FrameEffectFn owner, CBitMapEx* bitmaps, uint32_t frame, uint32_t total,
                        const EffectSteps& steps);
 

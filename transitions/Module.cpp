@@ -3,6 +3,7 @@
 // The order is the catalogue's identity: the engine numbers the rows from 1 and projects store those numbers,
 // so rows are never reordered, and new ones would only be appended.
 #include <transitions/BoxTransitions.h>
+#include <transitions/EffectDevice.h>
 #include <transitions/MaskTransitions.h>
 #include <transitions/MeshTransitions.h>
 #include <transitions/PlaneTransitions.h>
@@ -17,6 +18,7 @@ namespace {
 
 // Rows 0-59 masks, 60-65 slides in, 66-71 the same six geometries played backwards on the outgoing picture,
 // 72-128 frame effects: 72-97 two-dimensional, 98-128 drawn through Direct3D.
+constexpr uint32_t kFirstDirect3DRow = 98;
 constexpr std::array<EffectInfo, 129> kEffects = {{
     {u"Fade", EffectKind::Mask, {.mask = TransitionFade}, 0, {0, 0}},
     {u"Down", EffectKind::Mask, {.mask = TransitionDown}, 0, {0, 0}},
@@ -161,5 +163,16 @@ int32_t GetWipewerkCount()
 const EffectInfo* GetWipewerkInfo(uint32_t index)
 {
     return index < kEffects.size() ? &kEffects[index] : nullptr;
+}
+
+void PrepareWipewerkFrames(uint32_t index, int32_t width, int32_t height)
+{
+    if (index >= kFirstDirect3DRow && index < kEffects.size() && width > 0 && height > 0)
+        PrepareEffectDevice(width, height);
+}
+
+void ReleaseWipewerkFrames()
+{
+    ReleaseEffectDevice();
 }
 }

@@ -39,6 +39,7 @@ public:
     LockedTexels& operator=(const LockedTexels&) = delete;
 
     explicit operator bool() const { return m_locked.pBits != nullptr; }
+    size_t PitchInTexels() const { return size_t(m_locked.Pitch) / sizeof(uint32_t); }
     uint32_t* Row(int32_t y) const
     {
         return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(m_locked.pBits) + size_t(y) * m_locked.Pitch);
@@ -96,14 +97,36 @@ void WaterStep(WaterState& water)
 {
     const int32_t w = water.width;
     const int32_t h = water.height;
-    const auto at = [&](int32_t x, int32_t y) { return int64_t(water.current[size_t(y) * w + x]); };
+    const int32_t* const current = water.current.data();
+    int32_t* const other = water.other.data();
+    if (w <= 0)
+        return;
+    // The four neighbours, the field's edge cells standing in for those beyond it.
+    const auto step = [&](int32_t x, int32_t y, int32_t left, int32_t right, int32_t up, int32_t down) {
+        const int32_t* row = current + size_t(y) * w;
+        const int64_t sum =
+            int64_t(current[size_t(down) * w + x]) + current[size_t(up) * w + x] + row[right] + row[left];
+        int32_t& next = other[size_t(y) * w + x];
+        next = ToHeight(double(static_cast<float>(sum / 2 - next) / 1.05f));
+    };
     for (int32_t y = 0; y < h; ++y) {
-        for (int32_t x = 0; x < w; ++x) {
-            const int64_t sum = at(x, std::min(y + 1, h - 1)) + at(x, std::max(y - 1, 0)) +
-                                at(std::min(x + 1, w - 1), y) + at(std::max(x - 1, 0), y);
-            int32_t& next = water.other[size_t(y) * w + x];
-            next = ToHeight(double(static_cast<float>(sum / 2 - next) / 1.05f));
+        const int32_t up = std::max(y - 1, 0);
+        const int32_t down = std::min(y + 1, h - 1);
+        if (w == 1) {
+            step(0, y, 0, 0, up, down);
+            continue;
         }
+        step(0, y, 0, 1, up, down);
+        // Inside the row neither side is clamped: the loop carries no tests of the edges.
+        const int32_t* above = current + size_t(up) * w;
+        const int32_t* below = current + size_t(down) * w;
+        const int32_t* row = current + size_t(y) * w;
+        int32_t* out = other + size_t(y) * w;
+        for (int32_t x = 1; x + 1 < w; ++x) {
+            const int64_t sum = int64_t(below[x]) + above[x] + row[x + 1] + row[x - 1];
+            out[x] = ToHeight(double(static_cast<float>(sum / 2 - out[x]) / 1.05f));
+        }
+        step(w - 1, y, w - 2, w - 1, up, down);
     }
 }
 
@@ -115,21 +138,30 @@ bool WaterRender(const WaterState& water, IDirect3DTexture9& source, IDirect3DTe
         return false;
     const int32_t w = water.width;
     const int32_t h = water.height;
-    // The table index is taken into 0..511 whatever the slope: steep rims reach far below -256.
-    const auto offset = [&](int64_t slope) {
-        return int64_t(water.refraction[size_t(((slope + 256) % 512 + 512) % 512)]);
+    // The table index is taken into 0..511 whatever the slope: steep rims reach far below -256. The mask is the
+    // non-negative remainder by 512.
+    const auto offset = [&](int64_t slope) { return int64_t(water.refraction[size_t((slope + 256) & 511)]); };
+    // The texels' rows in locals: a store through `out` might otherwise alias the lock's pitch.
+    const uint32_t* const texels = picture.Row(0);
+    const size_t texel_pitch = picture.PitchInTexels();
+    const uint32_t outside = texels[0];
+    const auto refracted = [&](int64_t x, int64_t y, int64_t dx, int64_t dy) {
+        const int64_t column = dx < 0 ? x - offset(dx) : x + offset(dx);
+        const int64_t line = dy < 0 ? y - offset(dy) : y + offset(dy);
+        const bool inside = uint64_t(column) < uint64_t(w) && uint64_t(line) < uint64_t(h);
+        return inside ? texels[size_t(line) * texel_pitch + size_t(column)] : outside;
     };
+    // The last column and row have no slope across the edge; the loop over the others carries no tests of it.
     for (int32_t y = 0; y < h; ++y) {
         const int32_t* row = &water.current[size_t(y) * w];
         uint32_t* out = rippled.Row(y);
-        for (int32_t x = 0; x < w; ++x) {
-            const int64_t dx = x + 1 < w ? int64_t(row[x + 1]) - row[x] : 0;
-            const int64_t dy = y + 1 < h ? int64_t(row[x + w]) - row[x] : 0;
-            const int64_t column = dx < 0 ? x - offset(dx) : x + offset(dx);
-            const int64_t line = dy < 0 ? y - offset(dy) : y + offset(dy);
-            const bool inside = column >= 0 && column < w && line >= 0 && line < h;
-            out[x] = inside ? picture.Row(int32_t(line))[column] : picture.Row(0)[0];
+        const bool last_row = y + 1 == h;
+        for (int32_t x = 0; x + 1 < w; ++x) {
+            const int64_t dy = last_row ? 0 : int64_t(row[x + w]) - row[x];
+            out[x] = refracted(x, y, int64_t(row[x + 1]) - row[x], dy);
         }
+        if (w > 0)
+            out[w - 1] = refracted(w - 1, y, 0, last_row ? 0 : int64_t(row[w - 1 + w]) - row[w - 1]);
     }
     return true;
 }

@@ -65,4 +65,12 @@ extern "C" {
 TOVARI_EXPORT int32_t GetWipewerkCount();
 // The row at `index`, or null for an index of 129 or more. Rows are constant and live as long as the library.
 TOVARI_EXPORT const EffectInfo* GetWipewerkInfo(uint32_t index);
+// The frame source's word, between two transitions, that row `index` comes next on the calling thread at
+// width x height. A row drawn through Direct3D makes its device, window and buffers now, before the first frame
+// is due, and keeps them with the picture textures' memory past its last frame for the following transitions
+// of that size; a frame of another size, ReleaseWipewerkFrames or the thread's end releases them. Other rows
+// do nothing.
+TOVARI_EXPORT void PrepareWipewerkFrames(uint32_t index, int32_t width, int32_t height);
+// Releases what PrepareWipewerkFrames kept on the calling thread: the render has ended.
+TOVARI_EXPORT void ReleaseWipewerkFrames();
 }

@@ -4,6 +4,7 @@
 #include <engine/base/EngineLog.h>
 #include <engine/compose/MakerState.h>
 #include <engine/compose/StreamLoader.h>
+#include <engine/effects/EffectCatalogue.h>
 #include <engine/project/CurrentProject.h>
 #include <engine/project/OutputFormats.h>
 #include <engine/project/OutputKinds.h>
@@ -245,6 +246,14 @@ bool FrameUnchanged(UINT n)
     return !AlbumCaptionChanges(n) && !FramePictureChanges(n);
 }
 
+void PrepareNextTransition(UINT n)
+{
+    const MediaRec* current = maker.m_CurrentMedia;
+    const MediaRec* transit = maker.m_TransitMedia;
+    if (current && transit && INT64(n) + 1 == transit->m_StartFrame)
+        PrepareTransitionFrames(UINT(current->m_Transition.m_ID), g_image_width, g_image_height);
+}
+
 HRESULT StreamGround()
 {
     WaitReady(maker.m_hReadyGround);
@@ -353,7 +362,10 @@ int StreamCallback(DWORD n, int* drawn)
     // A loader failure outranks the stop it also set, so the stream ends as a failure.
     if (const HRESULT stopped = StopResult())
         return stopped;
-    if (!maker.m_Video || INT64(n) > maker.m_Video->m_TotalFrame || FrameUnchanged(n))
+    if (!maker.m_Video || INT64(n) > maker.m_Video->m_TotalFrame)
+        return 0;
+    PrepareNextTransition(n);
+    if (FrameUnchanged(n))
         return 0;
     *drawn = 1;
 

@@ -28,6 +28,9 @@ int StreamCallback(DWORD n, int* drawn);
 // True when frame n would look exactly like frame n - 1: a still picture without motion or captions after its
 // first three frames, with no background, frame picture or album caption changing and no transition begun.
 bool FrameUnchanged(UINT n);
+// On the frame before a hand-over starts, whether it is drawn or left as it was, the transition's drawing is told
+// it comes next (PrepareTransitionFrames), so it makes what it needs before its first frame is due.
+void PrepareNextTransition(UINT n);
 
 // The steps of StreamCallback: the next background; the media item(s) with the transition; the frame picture.
 // 0 on success, 1 when stopped, negative on failure.

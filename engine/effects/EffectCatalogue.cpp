@@ -31,6 +31,12 @@ public:
             unload();
         return std::max(rows, 0);
     }
+    // Another export of the loaded library, or null.
+    template<typename Function>
+    Function bound(const char* name) const
+    {
+        return m_module ? reinterpret_cast<Function>(GetProcAddress(m_module, name)) : nullptr;
+    }
     // The row at `index`, or null when the library does not give it.
     template<typename Row>
     const Row* row(int index) const
@@ -53,6 +59,8 @@ private:
 };
 
 EffectLibrary s_wipewerk;
+// The transition library's optional PrepareWipewerkFrames, bound with the catalogue.
+void (*s_prepareFrames)(uint32_t, int32_t, int32_t) = nullptr;
 EffectLibrary s_tintmill;
 EffectLibrary s_glyphwash;
 std::vector<TransitionEntry> s_transitions;
@@ -193,6 +201,13 @@ void LoadTransitionLibrary()
     const int rows = s_wipewerk.open(u"Wipewerk.dll", "GetWipewerkCount", "GetWipewerkInfo");
     if (rows > 0)
         copyIndexedRows(s_wipewerk, rows, s_transitions, copyTransition);
+    s_prepareFrames = s_wipewerk.bound<void (*)(uint32_t, int32_t, int32_t)>("PrepareWipewerkFrames");
+}
+
+void PrepareTransitionFrames(UINT id, int width, int height)
+{
+    if (s_prepareFrames && id > 0 && id < s_transitions.size())
+        s_prepareFrames(id, width, height);
 }
 
 void LoadFilterLibrary()
@@ -234,6 +249,7 @@ void LoadCaptionEffectLibrary()
 BOOL UnloadTransitionLibrary()
 {
     std::vector<TransitionEntry>().swap(s_transitions);
+    s_prepareFrames = nullptr;
     return s_wipewerk.unload();
 }
 

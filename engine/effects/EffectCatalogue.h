@@ -36,3 +36,9 @@ void LoadCaptionEffectLibrary();
 BOOL UnloadTransitionLibrary();
 BOOL UnloadFilterLibrary();
 BOOL UnloadCaptionEffectLibrary();
+
+// The frame source's word, between two transitions, that transition `id` comes next on the calling thread at
+// width x height: a catalogue row that draws through Direct3D makes its device ahead and keeps it for the
+// following transitions of that size (PrepareWipewerkFrames). Other identifiers, or a library without the
+// export, do nothing.
+void PrepareTransitionFrames(UINT id, int width, int height);

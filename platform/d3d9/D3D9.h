@@ -294,6 +294,10 @@ struct IDirect3DDevice9 : IUnknown {
     // Swap chain 0, buffer 0, D3DBACKBUFFER_TYPE_MONO; adds a reference.
     STDMETHOD(GetBackBuffer)
     (UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE Type, IDirect3DSurface9** ppBackBuffer) PURE;
+    // Every state back to what a new device has (identity transforms, no texture, stream or indices, the default
+    // render and stage states) and the scene closed; the back and depth buffers keep their memory and pixels.
+    // Only the device's own back buffer size and depth buffer: other parameters give D3DERR_INVALIDCALL.
+    STDMETHOD(Reset)(D3DPRESENT_PARAMETERS* pPresentationParameters) PURE;
 };
 
 struct IDirect3D9 : IUnknown {

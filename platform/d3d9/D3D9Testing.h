@@ -1,5 +1,6 @@
-// The Direct3D layer's seams for tests: the device's texture capabilities, device creation failures and the
-// number of live objects. Process-wide; any thread. Tests that change a switch put it back when they end.
+// The Direct3D layer's seams for tests: the device's texture capabilities, device creation failures, the
+// rasteriser's vector lanes and the number of live objects. Process-wide; any thread. Tests that change a switch put it
+// back when they end.
 #pragma once
 
 #include <platform/d3d9/D3D9.h>
@@ -18,6 +19,10 @@ enum class DeviceCreation {
     Fails,        // every CreateDevice fails with D3DERR_NOTAVAILABLE
 };
 TOVARI_EXPORT void SetDeviceCreation(DeviceCreation creation);
+
+// Whether the rasteriser may shade spans in vector lanes where the processor has them (the default). Off, every
+// span takes the one-pixel-at-a-time loop; both give the same bytes.
+TOVARI_EXPORT void SetVectorLanes(bool allowed);
 
 // Objects of the layer (IDirect3D9, devices, buffers, textures, surfaces) not yet freed by their last Release.
 TOVARI_EXPORT int LiveObjectCount();

@@ -45,6 +45,25 @@ Device::Device(UINT width, UINT height, bool depth_buffer)
 
 Device::~Device() = default;
 
+HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
+{
+    if (!pPresentationParameters || pPresentationParameters->BackBufferWidth != m_backBuffer->width ||
+        pPresentationParameters->BackBufferHeight != m_backBuffer->height ||
+        (pPresentationParameters->EnableAutoDepthStencil != FALSE) != m_depth.has_value())
+        return D3DERR_INVALIDCALL;
+    m_state = DrawState{};
+    m_state.world = m_state.view = m_state.projection = IdentityMatrix();
+    m_zEnable = m_depth ? D3DZB_TRUE : D3DZB_FALSE;
+    m_texture.reset();
+    m_stream.reset();
+    m_streamOffset = 0;
+    m_streamStride = 0;
+    m_fvf = 0;
+    m_indices.reset();
+    m_inScene = false;
+    return D3D_OK;
+}
+
 HRESULT Device::CreateVertexBuffer(UINT Length, DWORD /*Usage*/, DWORD /*FVF*/, D3DPOOL Pool,
                                    IDirect3DVertexBuffer9** ppVertexBuffer, HANDLE* pSharedHandle)
 {

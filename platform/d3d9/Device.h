@@ -36,6 +36,7 @@ public:
                                       UINT NumVertices, UINT startIndex, UINT primCount) override;
     STDMETHODIMP GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE Type,
                                IDirect3DSurface9** ppBackBuffer) override;
+    STDMETHODIMP Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
 
     // An A8R8G8B8 texture of exactly width x height (D3DX adjusts the size first).
     HRESULT CreateTexture(UINT width, UINT height, D3DPOOL pool, IDirect3DTexture9** texture);

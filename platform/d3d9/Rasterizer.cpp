@@ -1,9 +1,14 @@
 #include <platform/d3d9/Rasterizer.h>
 
+#include <platform/d3d9/D3D9Testing.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <utility>
+
+#include <immintrin.h>
 
 namespace d3d9 {
 namespace {
@@ -269,10 +274,141 @@ struct Edge {
     int64_t Step() const { return -dy * kSubpixel; }
 };
 
+// What a span of an affine triangle with one flat colour reads, for the pixel loop in vector lanes.
+struct LaneSpan {
+    const uint32_t* texels;
+    size_t pitch;
+    double textureWidth;
+    double textureHeight;
+    UINT columns;
+    UINT rows;
+    double w;
+    double stepDepth;
+    double stepU;
+    double stepV;
+    uint32_t diffuseAlpha; // the flat colour's alpha bits, or 0 to keep the texel's
+    bool textureAlpha;     // the texel's alpha (the picture stage), else diffuseAlpha
+    bool depthTested;      // LESSEQUAL
+    bool depthWrite;
+    bool blended; // SRCALPHA / INVSRCALPHA
+};
+
+// The pixel loop four pixels at a time, for processors with AVX2: the same operations in the same order as the
+// pixel loop of TriangleRasterizer, so the same bytes. Each attribute is still stepped pixel by pixel, one
+// addition after another; the products, the conversions, the depth comparison and the blend are exact in lanes
+// as they are one by one. Shades pixels from the first in groups of four and returns how many; `z`, `u` and
+// `v` come in as the first pixel's values and go out as the last shaded pixel's.
+__attribute__((target("avx2"))) int64_t ShadeLanes(const LaneSpan& span, double& z, double& u, double& v,
+                                                   uint32_t* pixels, float* depths, int64_t count)
+{
+    const __m256d w = _mm256_set1_pd(span.w);
+    const __m256d texture_width = _mm256_set1_pd(span.textureWidth);
+    const __m256d texture_height = _mm256_set1_pd(span.textureHeight);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m128i pitch = _mm_set1_epi32(int(span.pitch));
+    const __m128i color_bits = _mm_set1_epi32(span.textureAlpha ? -1 : 0x00FFFFFF);
+    const __m128i alpha_bits = _mm_set1_epi32(int(span.textureAlpha ? 0u : span.diffuseAlpha));
+    // Each pixel's alpha into its four 16-bit channels.
+    const __m256i alpha_lanes = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6,
+                                                 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i rounding = _mm256_set1_epi16(127);
+    const __m256i one = _mm256_set1_epi16(1);
+    double next_z = z, next_u = u, next_v = v;
+    int64_t done = 0;
+    for (; done + 4 <= count; done += 4) {
+        // Built in registers: four stores read back as one vector would wait for the stores to retire.
+        const double u1 = next_u + span.stepU, u2 = u1 + span.stepU, u3 = u2 + span.stepU;
+        const double v1 = next_v + span.stepV, v2 = v1 + span.stepV, v3 = v2 + span.stepV;
+        const __m256d us = _mm256_setr_pd(next_u, u1, u2, u3);
+        const __m256d vs = _mm256_setr_pd(next_v, v1, v2, v3);
+        u = u3;
+        v = v3;
+        next_u = u3 + span.stepU;
+        next_v = v3 + span.stepV;
+        __m256d zs = zero;
+        if (span.depthTested) {
+            const double z1 = next_z + span.stepDepth, z2 = z1 + span.stepDepth, z3 = z2 + span.stepDepth;
+            zs = _mm256_setr_pd(next_z, z1, z2, z3);
+            z = z3;
+            next_z = z3 + span.stepDepth;
+        }
+
+        __m128i pass = _mm_set1_epi32(-1);
+        if (span.depthTested) {
+            const __m128 depth = _mm256_cvtpd_ps(zs);
+            const __m128 stored = _mm_loadu_ps(depths + done);
+            const __m128 passes = _mm_cmp_ps(depth, stored, _CMP_LE_OQ);
+            if (_mm_movemask_ps(passes) == 0)
+                continue;
+            if (span.depthWrite)
+                _mm_storeu_ps(depths + done, _mm_blendv_ps(stored, depth, passes));
+            pass = _mm_castps_si128(passes);
+        }
+        const __m256d x = _mm256_mul_pd(_mm256_mul_pd(us, w), texture_width);
+        const __m256d y = _mm256_mul_pd(_mm256_mul_pd(vs, w), texture_height);
+        const __m256d inside = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(x, zero, _CMP_GE_OQ), _mm256_cmp_pd(x, texture_width, _CMP_LT_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(y, zero, _CMP_GE_OQ), _mm256_cmp_pd(y, texture_height, _CMP_LT_OQ)));
+        __m128i index;
+        if (_mm256_movemask_pd(inside) == 0xF) {
+            index = _mm_add_epi32(_mm_mullo_epi32(_mm256_cvttpd_epi32(y), pitch), _mm256_cvttpd_epi32(x));
+        } else {
+            alignas(32) double xs[4], ys[4];
+            _mm256_store_pd(xs, x);
+            _mm256_store_pd(ys, y);
+            alignas(16) int32_t indices[4];
+            for (int k = 0; k < 4; ++k) {
+                const int64_t column =
+                    xs[k] >= 0 && xs[k] < span.textureWidth ? static_cast<int64_t>(xs[k]) : Wrap(xs[k], span.columns);
+                const int64_t row =
+                    ys[k] >= 0 && ys[k] < span.textureHeight ? static_cast<int64_t>(ys[k]) : Wrap(ys[k], span.rows);
+                indices[k] = int32_t(size_t(row) * span.pitch + size_t(column));
+            }
+            index = _mm_load_si128(reinterpret_cast<const __m128i*>(indices));
+        }
+        // Four loads rather than a gather instruction, which microcode guarding against data sampling makes slower
+        // than loads one by one on many processors.
+        alignas(16) int32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+        const __m128i texels = _mm_setr_epi32(int(span.texels[at[0]]), int(span.texels[at[1]]), int(span.texels[at[2]]),
+                                              int(span.texels[at[3]]));
+        __m128i result = _mm_or_si128(_mm_and_si128(texels, color_bits), alpha_bits);
+        auto* target = reinterpret_cast<__m128i*>(pixels + done);
+        const __m128i destination = _mm_loadu_si128(target);
+        if (span.blended) {
+            // (s a + d (255 - a) + 127) / 255 per channel in 16-bit lanes, exact as (y + 1 + (y >> 8)) >> 8.
+            const __m256i source16 = _mm256_cvtepu8_epi16(result);
+            const __m256i destination16 = _mm256_cvtepu8_epi16(destination);
+            const __m256i alpha = _mm256_shuffle_epi8(source16, alpha_lanes);
+            __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(source16, alpha),
+                                           _mm256_mullo_epi16(destination16, _mm256_sub_epi16(full, alpha)));
+            sum = _mm256_add_epi16(sum, rounding);
+            sum = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(sum, one), _mm256_srli_epi16(sum, 8)), 8);
+            result = _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+        }
+        _mm_storeu_si128(target, _mm_blendv_epi8(destination, result, pass));
+    }
+    return done;
+}
+
+// Whether the spans go through ShadeLanes: on processors with AVX2, unless a test turned them off.
+std::atomic<bool> s_lanesAllowed{true};
+
+bool VectorLanesUsed()
+{
+    static const bool s_avx2 = __builtin_cpu_supports("avx2");
+    return s_avx2 && s_lanesAllowed.load(std::memory_order_relaxed);
+}
+
 class TriangleRasterizer {
 public:
     TriangleRasterizer(const DrawState& state, PixelPlane& target, DepthPlane* depth)
-        : m_state(state), m_target(target), m_depth(state.depthTest ? depth : nullptr), m_context(state)
+        : m_state(state),
+          m_target(target),
+          m_depth(state.depthTest ? depth : nullptr),
+          m_context(state),
+          m_lanes(VectorLanesUsed())
     {
     }
 
@@ -313,7 +449,7 @@ public:
         if (first_column > last_column || top > bottom)
             return;
 
-        const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step(), m_depth != nullptr);
+        const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step());
         static const std::array<RowFiller, 16> kRowFillers = RowFillers(std::make_index_sequence<16>());
         const RowFiller fill_rows =
             kRowFillers[(m_depth ? kDepthTested : 0) | (attributes.affine ? kAffine : 0) |
@@ -328,8 +464,8 @@ private:
 
     // Per-triangle constants of the interpolation a = a0 + l1 (a1 - a0) + l2 (a2 - a0), with l1 and l2 the
     // barycentric weights of vertices 1 and 2, and of its change from one pixel to the next along a row.
-    // Attributes equal at the three corners stay exact. Only what the span reads is worked out: depth when it is
-    // tested, 1 / w when it varies, the colour when the corners differ.
+    // Attributes equal at the three corners stay exact. The span reads depth only when it is tested, 1 / w only
+    // when it varies, the colour only when the corners differ.
     struct Attributes {
         double inverse_area;
         double base[kAttributes];
@@ -340,10 +476,9 @@ private:
         bool affine;   // 1 / w equal at the corners: no division per pixel
         double w;      // w when affine
         uint32_t flat; // the colour when the corners have one
-        int first;     // the first attribute the span reads: kInverseW when depth is not tested
 
         Attributes(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area, int64_t step1,
-                   int64_t step2, bool depth_tested)
+                   int64_t step2)
             : inverse_area(1.0 / double(area))
         {
             const ScreenVertex* corners[3] = {&s0, &s1, &s2};
@@ -360,10 +495,11 @@ private:
                 }
             }
             count = flat_color ? kColor : kAttributes;
-            first = depth_tested ? kDepth : kInverseW;
             const double dl1 = double(step1) * inverse_area;
             const double dl2 = double(step2) * inverse_area;
-            for (int i = first; i < count; ++i) {
+            // All of them, over fixed bounds: a loop over the ones the span reads became a block copy whose start-up
+            // cost more than the arithmetic it saved. What the span reads is the same either way.
+            for (int i = 0; i < kAttributes; ++i) {
                 base[i] = value[0][i];
                 d1[i] = value[1][i] - value[0][i];
                 d2[i] = value[2][i] - value[0][i];
@@ -375,16 +511,53 @@ private:
         }
     };
 
+    // How texture stage 0 combines the texel and the diffuse colour, decided once per draw.
+    enum class StageKind {
+        Texture,                 // colour and alpha of the texel
+        TextureWithDiffuseAlpha, // the texel's colour, the diffuse alpha
+        General,
+    };
+
     // What a span's pixels need, fixed per triangle so the loop over them carries no tests it does not need.
     enum SpanFlags { kDepthTested = 1, kAffine = 2, kFlatColor = 4, kBlended = 8 };
 
+    // The stage is chosen once per span, so each copy of the pixel loop carries only its own combination.
     template<int kFlags>
     [[gnu::always_inline]] void ShadeSpan(const Attributes& a, const double* start, uint32_t* pixels, float* depths,
                                           int64_t count) const
     {
+        switch (m_context.stage) {
+        case StageKind::Texture:
+            ShadePixels<kFlags, StageKind::Texture>(a, start, pixels, depths, count);
+            break;
+        case StageKind::TextureWithDiffuseAlpha:
+            ShadePixels<kFlags, StageKind::TextureWithDiffuseAlpha>(a, start, pixels, depths, count);
+            break;
+        default:
+            ShadePixels<kFlags, StageKind::General>(a, start, pixels, depths, count);
+            break;
+        }
+    }
+
+    template<int kFlags, StageKind kStage>
+    [[gnu::always_inline]] void ShadePixels(const Attributes& a, const double* start, uint32_t* pixels, float* depths,
+                                            int64_t count) const
+    {
         // Everything the loop reads of the state is held in locals: a store through `pixels` might otherwise alias
-        // the state and reload it every pixel. The arithmetic per attribute is the same whatever is skipped.
+        // the state's enumerations and flags and reload them every pixel. The arithmetic per attribute is the same
+        // whatever is skipped.
         const SpanContext& c = m_context;
+        const uint32_t* const texels = c.texels;
+        const size_t texture_pitch = c.texturePitch;
+        const double texture_width = c.textureWidth;
+        const double texture_height = c.textureHeight;
+        const UINT texture_columns = c.texture ? c.texture->width : 0;
+        const UINT texture_rows = c.texture ? c.texture->height : 0;
+        const D3DCMPFUNC depth_func = c.depthFunc;
+        const bool depth_write = c.depthWrite;
+        const bool blend_by_source_alpha = c.blendBySourceAlpha;
+        const D3DBLEND source_blend = c.sourceBlend;
+        const D3DBLEND destination_blend = c.destinationBlend;
         constexpr bool kDepthOn = (kFlags & kDepthTested) != 0;
         constexpr bool kPerspective = (kFlags & kAffine) == 0;
         constexpr bool kVaryingColor = (kFlags & kFlatColor) == 0;
@@ -397,7 +570,21 @@ private:
             std::copy(start + kColor, start + kAttributes, color);
         const double w_affine = a.w;
         const uint32_t flat = a.flat;
-        for (int64_t i = 0; i < count; ++i) {
+        int64_t first = 0;
+        if constexpr (!kPerspective && !kVaryingColor && kStage != StageKind::General) {
+            constexpr bool kBlendedSpan = (kFlags & kBlended) != 0;
+            // Below eight pixels setting up the lanes costs more than it saves.
+            if (count >= 8 && m_lanes && texels && (!kBlendedSpan || blend_by_source_alpha) &&
+                (!kDepthOn || depth_func == D3DCMP_LESSEQUAL)) {
+                const LaneSpan span = {
+                    texels,          texture_pitch, texture_width,      texture_height,
+                    texture_columns, texture_rows,  w_affine,           kDepthOn ? a.step[kDepth] : 0.0,
+                    a.step[kU],      a.step[kV],    flat & 0xFF000000u, kStage == StageKind::Texture,
+                    kDepthOn,        depth_write,   kBlendedSpan};
+                first = ShadeLanes(span, z, u, v, pixels, depths, count);
+            }
+        }
+        for (int64_t i = first; i < count; ++i) {
             if (i > 0) {
                 if constexpr (kDepthOn)
                     z += a.step[kDepth];
@@ -413,10 +600,10 @@ private:
             if constexpr (kDepthOn) {
                 const float depth = static_cast<float>(z);
                 const bool passes =
-                    c.depthFunc == D3DCMP_LESSEQUAL ? depth <= depths[i] : DepthPasses(c.depthFunc, depth, depths[i]);
+                    depth_func == D3DCMP_LESSEQUAL ? depth <= depths[i] : DepthPasses(depth_func, depth, depths[i]);
                 if (!passes)
                     continue;
-                if (c.depthWrite)
+                if (depth_write)
                     depths[i] = depth;
             }
             const double w = kPerspective ? 1.0 / q : w_affine;
@@ -428,31 +615,24 @@ private:
                 diffuse = PackColor(shaded);
             }
             uint32_t texel = 0xFF000000u;
-            if (c.texels) {
+            if (texels) {
                 // Inside the texture, as nearly every sample is, the index is the coordinate's whole part.
-                const double x = u * w * c.textureWidth;
-                const double y = v * w * c.textureHeight;
-                const int64_t column =
-                    x >= 0 && x < c.textureWidth ? static_cast<int64_t>(x) : Wrap(x, c.texture->width);
-                const int64_t row =
-                    y >= 0 && y < c.textureHeight ? static_cast<int64_t>(y) : Wrap(y, c.texture->height);
-                texel = c.texels[size_t(row) * c.texturePitch + size_t(column)];
+                const double x = u * w * texture_width;
+                const double y = v * w * texture_height;
+                const int64_t column = x >= 0 && x < texture_width ? static_cast<int64_t>(x) : Wrap(x, texture_columns);
+                const int64_t row = y >= 0 && y < texture_height ? static_cast<int64_t>(y) : Wrap(y, texture_rows);
+                texel = texels[size_t(row) * texture_pitch + size_t(column)];
             }
             uint32_t result;
-            switch (c.stage) {
-            case StageKind::Texture:
+            if constexpr (kStage == StageKind::Texture)
                 result = texel;
-                break;
-            case StageKind::TextureWithDiffuseAlpha:
+            else if constexpr (kStage == StageKind::TextureWithDiffuseAlpha)
                 result = (texel & 0x00FFFFFFu) | (diffuse & 0xFF000000u);
-                break;
-            default:
+            else
                 result = StageColor(c.stageState, diffuse, texel);
-                break;
-            }
             if constexpr ((kFlags & kBlended) != 0) {
-                pixels[i] = c.blendBySourceAlpha ? BlendBySourceAlpha(result, pixels[i])
-                                                 : Blend(result, pixels[i], c.sourceBlend, c.destinationBlend);
+                pixels[i] = blend_by_source_alpha ? BlendBySourceAlpha(result, pixels[i])
+                                                  : Blend(result, pixels[i], source_blend, destination_blend);
             } else
                 pixels[i] = result;
         }
@@ -557,13 +737,6 @@ private:
         return {&TriangleRasterizer::FillRows<int(kFlags)>...};
     }
 
-    // How texture stage 0 combines the texel and the diffuse colour, decided once per draw.
-    enum class StageKind {
-        Texture,                 // colour and alpha of the texel
-        TextureWithDiffuseAlpha, // the texel's colour, the diffuse alpha
-        General,
-    };
-
     // What the span shader reads of the draw's state, copied once per draw.
     struct SpanContext {
         const PixelPlane* texture;
@@ -611,6 +784,7 @@ private:
     PixelPlane& m_target;
     DepthPlane* m_depth;
     SpanContext m_context;
+    bool m_lanes; // ShadeLanes for the spans it takes
 };
 
 // Rows filled together: some 100 rows of target, depth and texture in reach at once.
@@ -784,3 +958,8 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
 }
 
 } // namespace d3d9
+
+void d3d9_testing::SetVectorLanes(bool allowed)
+{
+    d3d9::s_lanesAllowed.store(allowed, std::memory_order_relaxed);
+}

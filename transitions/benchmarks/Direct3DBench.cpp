@@ -1,9 +1,11 @@
 // Speed of the Direct3D transitions: every frame of a 25-frame transition of every row at 720x480 and at 1280x720,
-// and the rasteriser's fill rate. A frame over the preview's budget shows wherever it falls: the first frame (device,
-// textures and meshes made on the spot), the worst of the others, and their median.
+// with a device of its own and with one prepared ahead and kept, and the rasteriser's fill rate. A frame over the
+// preview's budget shows wherever it falls: the first frame (device, textures and meshes made on the spot), the worst
+// of the others, and their median.
 #include "Direct3DBench.h"
 
 #include <transitions/BoxTransitions.h>
+#include <transitions/EffectDevice.h>
 #include <transitions/EffectMeshes.h>
 #include <transitions/MeshTransitions.h>
 #include <transitions/PlaneTransitions.h>
@@ -100,14 +102,20 @@ void ReportFrames(benchmark::State& state, const char* prefix, const std::vector
 
 // Each iteration plays one whole transition, frames 0 to kTotal, and times every frame; the time reported is the
 // mean frame's. Wall times tell a quiet machine's figures; processor times (cpu_) what a frame costs when it has
-// a core to itself on a loaded one.
-void EveryFrame(benchmark::State& state, FrameEffectFn effect, int32_t width, int32_t height)
+// a core to itself on a loaded one. `prepared`: before each transition, untimed, the frame source's word that it
+// comes (PrepareEffectDevice), so its first frame takes up the device kept from the one before.
+void EveryFrame(benchmark::State& state, FrameEffectFn effect, int32_t width, int32_t height, bool prepared)
 {
     std::array<CBitMapEx, 3> bitmaps;
     MakeBitmaps(bitmaps, width, height);
     const EffectParams params = {1, 0, 0};
     std::vector<double> first_ms, other_ms, processor_first_ms, processor_other_ms;
     for (auto _ : state) {
+        if (prepared) {
+            state.PauseTiming();
+            PrepareEffectDevice(width, height);
+            state.ResumeTiming();
+        }
         double transition_seconds = 0;
         for (uint32_t frame = 0; frame <= kTotal; ++frame) {
             bitmaps[0].ClearImage(0xFF000000u);
@@ -124,6 +132,7 @@ void EveryFrame(benchmark::State& state, FrameEffectFn effect, int32_t width, in
     }
     ReportFrames(state, "", first_ms, other_ms);
     ReportFrames(state, "cpu_", processor_first_ms, processor_other_ms);
+    ReleaseEffectDevice();
 }
 
 // A full-frame textured quad at 1024 x 768, cleared and drawn each time: the pixels the rasteriser fills per second.
@@ -155,13 +164,16 @@ void RegisterDirect3DBenchmarks()
 {
     benchmark::RegisterBenchmark("Direct3D/FillRate1024x768", FillRate)->Unit(benchmark::kMillisecond);
     for (const auto& [width, height] : {std::pair{720, 480}, std::pair{1280, 720}}) {
-        for (const Row& row : kRows) {
-            const std::string name = "Direct3D/EveryFrame/" + std::string(row.name) + "/" + std::to_string(width) +
-                                     "x" + std::to_string(height);
-            benchmark::RegisterBenchmark(name.c_str(), EveryFrame, row.effect, width, height)
-                ->UseManualTime()
-                ->Iterations(kTransitions)
-                ->Unit(benchmark::kMillisecond);
+        for (const bool prepared : {false, true}) {
+            for (const Row& row : kRows) {
+                const std::string name =
+                    std::string(prepared ? "Direct3D/EveryFramePrepared/" : "Direct3D/EveryFrame/") + row.name + "/" +
+                    std::to_string(width) + "x" + std::to_string(height);
+                benchmark::RegisterBenchmark(name.c_str(), EveryFrame, row.effect, width, height, prepared)
+                    ->UseManualTime()
+                    ->Iterations(kTransitions)
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
     }
 }

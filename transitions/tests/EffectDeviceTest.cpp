@@ -2,6 +2,7 @@
 // failure paths, the per-thread state and the water routines.
 #include "EffectTestSupport.h"
 
+#include <transitions/BoxTransitions.h>
 #include <transitions/EffectMeshes.h>
 #include <transitions/MeshTransitions.h>
 #include <transitions/PlaneTransitions.h>
@@ -229,6 +230,55 @@ TEST_F(EffectDeviceTest, ASecondTransitionReleasesWhatTheFirstLeft)
     EXPECT_EQ(run.Differences(-1), 0u);
     for (uint32_t frame = 1; frame <= 5; ++frame)
         run.Frame(Transition3DCrunch, frame, 5);
+    EXPECT_EQ(d3d9_testing::LiveObjectCount(), baseline);
+}
+
+TEST_F(EffectDeviceTest, APreparedDeviceServesTheNextTransitionsOfItsSizeAsANewOneWould)
+{
+    // Transitions that leave the device in different states (culled boxes, blended grids, a noise texture, the
+    // water's texture), played with a device of their own each and then with one prepared ahead and kept.
+    const FrameEffectFn effects[] = {Transition3DCube,     Transition3DSwirl, Transition3DStaticDisslove,
+                                     Transition3DOpenDoor, Transition3DWater, Transition3DWarp};
+    constexpr uint32_t kTotal = 4;
+    const int baseline = d3d9_testing::LiveObjectCount();
+    const auto play = [&](bool prepared) {
+        std::vector<std::vector<uint32_t>> frames;
+        EffectRun run(64, 48);
+        crt::srand(7);
+        IDirect3DDevice9* first_device = nullptr;
+        for (const FrameEffectFn effect : effects) {
+            if (prepared) {
+                EXPECT_EQ(PrepareEffectDevice(64, 48), 1);
+                first_device = first_device ? first_device : EffectDevice().device.get();
+                EXPECT_EQ(EffectDevice().device.get(), first_device) << "the device was made anew";
+            }
+            for (uint32_t frame = 0; frame <= kTotal; ++frame) {
+                run.Frame(effect, frame, kTotal);
+                frames.push_back(run.Target());
+            }
+            EXPECT_EQ(EffectDevice().device.get() != nullptr, prepared) << "after the last frame";
+        }
+        return frames;
+    };
+    const std::vector<std::vector<uint32_t>> alone = play(false);
+    // The water's texture stays for the next water frame 0 whether the device is kept or not.
+    EffectDevice().effectTexture.reset();
+    EXPECT_EQ(d3d9_testing::LiveObjectCount(), baseline);
+    const std::vector<std::vector<uint32_t>> kept = play(true);
+    ASSERT_EQ(kept.size(), alone.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_TRUE(kept[i] == alone[i]) << "frame " << i % (kTotal + 1) << " of effect " << i / (kTotal + 1);
+
+    // Another size replaces the kept device; the release leaves nothing.
+    EXPECT_EQ(PrepareEffectDevice(80, 60), 1);
+    ComPtr<IDirect3DSurface9> back_buffer;
+    ASSERT_EQ(EffectDevice().device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back_buffer.put()), D3D_OK);
+    D3DSURFACE_DESC description = {};
+    back_buffer->GetDesc(&description);
+    EXPECT_EQ(description.Width, 80u);
+    back_buffer.reset();
+    ReleaseEffectDevice();
+    EffectDevice().effectTexture.reset();
     EXPECT_EQ(d3d9_testing::LiveObjectCount(), baseline);
 }
 

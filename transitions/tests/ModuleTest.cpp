@@ -1,6 +1,7 @@
 // The catalogue as the engine sees it: loaded by name from the program folder and walked row by row.
 #include <transitions/Wipewerk.h>
 
+#include <platform/d3d9/D3D9Testing.h>
 #include <platform/win32/Modules.h>
 
 #include <gtest/gtest.h>
@@ -245,4 +246,27 @@ TEST_F(Catalogue, TwoDimensionalRowsHaveDistinctCallbacks)
         for (uint32_t other = index + 1; other < 98; ++other)
             EXPECT_NE(m_info(index)->callback.frame, m_info(other)->callback.frame) << index << " and " << other;
     }
+}
+
+TEST_F(Catalogue, PreparesDevicesAheadOnlyForTheDirect3DRowsAndReleasesThem)
+{
+    using PrepareFn = void (*)(uint32_t, int32_t, int32_t);
+    using ReleaseFn = void (*)();
+    const auto prepare = reinterpret_cast<PrepareFn>(GetProcAddress(m_module, "PrepareWipewerkFrames"));
+    const auto release = reinterpret_cast<ReleaseFn>(GetProcAddress(m_module, "ReleaseWipewerkFrames"));
+    ASSERT_NE(prepare, nullptr);
+    ASSERT_NE(release, nullptr);
+    const int baseline = d3d9_testing::LiveObjectCount();
+    for (const uint32_t index : {0u, 60u, 97u, 129u}) {
+        prepare(index, 64, 48);
+        EXPECT_EQ(d3d9_testing::LiveObjectCount(), baseline) << "row " << index;
+    }
+    prepare(98, 64, 48);
+    const int prepared = d3d9_testing::LiveObjectCount();
+    EXPECT_GT(prepared, baseline);
+    // The same size again keeps the device there; the last row of the catalogue takes it as well.
+    prepare(128, 64, 48);
+    EXPECT_EQ(d3d9_testing::LiveObjectCount(), prepared);
+    release();
+    EXPECT_EQ(d3d9_testing::LiveObjectCount(), baseline);
 }

@@ -17,6 +17,7 @@
 #include <platform/gdi/DeviceContext.h>
 #include <platform/win32/Handles.h>
 #include <platform/win32/Messages.h>
+#include <platform/win32/Modules.h>
 #include <platform/win32/Text.h>
 
 #include <engine/tests/CatalogueFolder.h>
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <future>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -281,6 +283,24 @@ TEST_F(CompositionTest, FixtureFramesAreComposedInOrder)
         if (n == 0 || n == 5 || n == 15 || n == 25 || n == 100)
             ExpectLikeReference(n);
     }
+}
+
+TEST_F(CompositionTest, EachTransitionIsPreparedOnTheFrameBeforeItsFirst)
+{
+    // The stand-in library notes the calls; the album's two transitions (rows 1 and 2) start at frames 20 and 50.
+    const HMODULE module = LoadLibraryW(u"Wipewerk.dll");
+    ASSERT_NE(module, nullptr);
+    const auto prepared = reinterpret_cast<const char* (*)()>(GetProcAddress(module, "FakeWipewerkPrepared"));
+    ASSERT_NE(prepared, nullptr);
+    const std::string before = prepared();
+    Start();
+    ASSERT_EQ(Stream(0, 18), 0);
+    EXPECT_EQ(prepared(), before);
+    ASSERT_EQ(Stream(19, 19), 0);
+    EXPECT_EQ(prepared(), before + "1@160x120;");
+    ASSERT_EQ(Stream(20, 100), 0);
+    EXPECT_EQ(prepared(), before + "1@160x120;2@160x120;");
+    FreeLibrary(module);
 }
 
 TEST_F(CompositionTest, ThreeItemsNeedNoLoaderThread)

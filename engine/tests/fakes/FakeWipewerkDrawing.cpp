@@ -1,12 +1,13 @@
 // A transition library whose callbacks draw what tests can predict: a mask of one level, a slide that moves
 // right by frame / total of the area (in and out), a whole-frame effect that fills the output with one
-// colour, and a whole-frame row without drawing.
+// colour, and a whole-frame row without drawing. It notes the rows the frame source prepares ahead.
 #include <transitions/Wipewerk.h>
 
 #include <outside/quorrel/CBitMapEx.h>
 
 #include <cstring>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -40,7 +41,27 @@ const EffectInfo kRows[] = {
     {u"Not drawn yet", EffectKind::FrameEffect, {.frame = nullptr}, 0, {0, 0}},
 };
 
+// Each PrepareWipewerkFrames call as "row@widthxheight;".
+std::string s_prepared;
+
 } // namespace
+
+extern "C" {
+// The calls PrepareWipewerkFrames had, for the tests to read.
+TOVARI_EXPORT const char* FakeWipewerkPrepared();
+}
+
+const char* FakeWipewerkPrepared()
+{
+    return s_prepared.c_str();
+}
+
+void PrepareWipewerkFrames(uint32_t index, int32_t width, int32_t height)
+{
+    s_prepared += std::to_string(index) + "@" + std::to_string(width) + "x" + std::to_string(height) + ";";
+}
+
+void ReleaseWipewerkFrames() {}
 
 int32_t GetWipewerkCount()
 {

@@ -45,6 +45,7 @@ public:
         DestroyWindow(m_window);
         d3d9_testing::SetTextureCaps(d3d9_testing::TextureCaps::NonPowerOfTwo);
         d3d9_testing::SetDeviceCreation(d3d9_testing::DeviceCreation::Succeeds);
+        d3d9_testing::SetVectorLanes(true);
         EXPECT_EQ(d3d9_testing::LiveObjectCount(), m_baseline) << "objects left unreleased";
     }
 

@@ -526,3 +526,131 @@ TEST_F(Rasterizer, GivesTheSameBytesForTheSameDraws)
             EXPECT_TRUE(pixels == first);
     }
 }
+
+TEST_F(Rasterizer, ShadesTheSameBytesInVectorLanesAsPixelByPixel)
+{
+    // Layers of small cells as the grid effects draw them, each cell flat to the screen at a depth of its own, with
+    // scattered and wrapping texture coordinates: opaque, blended by the diffuse alpha, blended by the texel's
+    // alpha, blended without writing depth, and with no depth buffer at all. Spans of every length meet the
+    // lanes' groups of four at every offset. On a processor without vector lanes both runs take the same loop.
+    constexpr UINT kWidth = 203;
+    constexpr UINT kHeight = 149;
+    constexpr int kColumns = 23;
+    constexpr int kRows = 17;
+    const auto jitter = [](int column, int row, int layer, int axis) {
+        return float(PatternTexel(UINT(column * 7 + axis), UINT(row * 5 + layer)) % 1000) / 1000.0f;
+    };
+    const auto cells = [&](int layer, D3DCOLOR color) {
+        std::vector<ColorVertex> vertices;
+        const float cell_width = float(kWidth) / kColumns, cell_height = float(kHeight) / kRows;
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                const float left = -float(kWidth) / 2 + cell_width * float(column) - 1.5f * float(layer);
+                const float top = float(kHeight) / 2 - cell_height * float(row) + float(layer);
+                const float right = left + cell_width + 2.0f, bottom = top - cell_height - 2.0f;
+                const float z = ((column + row + layer) % 3 - 1) * 4.0f;
+                const auto u = [&](int c, int r) { return (jitter(c, r, layer, 0) - 0.2f) * 1.4f; };
+                const auto v = [&](int c, int r) { return (jitter(c, r, layer, 1) - 0.2f) * 1.4f; };
+                const ColorVertex tl = {left, top, z, color, u(column, row), v(column, row)};
+                const ColorVertex tr = {right, top, z, color, u(column + 1, row), v(column + 1, row)};
+                const ColorVertex br = {right, bottom, z, color, u(column + 1, row + 1), v(column + 1, row + 1)};
+                const ColorVertex bl = {left, bottom, z, color, u(column, row + 1), v(column, row + 1)};
+                vertices.insert(vertices.end(), {tl, tr, br, tl, br, bl});
+            }
+        }
+        return vertices;
+    };
+    struct Layer {
+        const char* name;
+        bool blend;
+        DWORD alpha_argument;
+        bool depth_write;
+        D3DCOLOR color;
+    };
+    const Layer layers[] = {
+        {"opaque, the texel's alpha", false, D3DTA_TEXTURE, true, 0xFFFFFFFFu},
+        {"blended by the diffuse alpha", true, D3DTA_DIFFUSE, true, 0x93FFFFFFu},
+        {"blended by the texel's alpha", true, D3DTA_TEXTURE, true, 0xFFFFFFFFu},
+        {"blended without writing depth", true, D3DTA_DIFFUSE, false, 0x4CFFFFFFu},
+    };
+    for (const bool depth : {true, false}) {
+        SCOPED_TRACE(depth ? "with a depth buffer" : "without a depth buffer");
+        std::vector<uint32_t> pictures[2];
+        for (const bool lanes : {false, true}) {
+            d3d9_testing::SetVectorLanes(lanes);
+            IDirect3DDevice9* device = MakeDevice(kWidth, kHeight, depth);
+            UseTransitionCamera(device, kWidth, kHeight);
+            ComPtr<IDirect3DTexture9> texture = MakeTexture(61, 37, PatternTexel);
+            device->SetTexture(0, texture.get());
+            device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            int index = 0;
+            for (const Layer& layer : layers) {
+                SCOPED_TRACE(layer.name);
+                device->SetRenderState(D3DRS_ALPHABLENDENABLE, layer.blend ? TRUE : FALSE);
+                device->SetRenderState(D3DRS_ZWRITEENABLE, layer.depth_write ? TRUE : FALSE);
+                device->SetTextureStageState(0, D3DTSS_ALPHAARG1, layer.alpha_argument);
+                ASSERT_EQ(DrawList(cells(index++, layer.color)), D3D_OK);
+            }
+            device->SetTexture(0, nullptr);
+            pictures[lanes ? 1 : 0] = ReadBackBuffer();
+        }
+        d3d9_testing::SetVectorLanes(true);
+        EXPECT_EQ(CountOf(pictures[0], 0), 0u);
+        size_t differences = 0;
+        for (size_t i = 0; i < pictures[0].size(); ++i)
+            differences += pictures[0][i] != pictures[1][i];
+        EXPECT_EQ(differences, 0u);
+    }
+}
+
+TEST_F(Rasterizer, ResetDrawsAsANewDeviceAndRefusesOtherSizes)
+{
+    constexpr UINT kWidth = 96;
+    constexpr UINT kHeight = 64;
+    // A tilted, textured, blended quad drawn with whatever states the device holds besides the ones set here.
+    const auto draw_scene = [&](IDirect3DDevice9* device, IDirect3DTexture9* texture) {
+        UseTransitionCamera(device, kWidth, kHeight);
+        device->SetTexture(0, texture);
+        const float h = kHeight / 2.0f, w = kWidth / 2.0f;
+        EXPECT_EQ(DrawList({{-w, h, 5, 0x80FFFFFFu, -0.2f, 0},
+                            {w, h, -5, 0x80FFFFFFu, 1.3f, 0},
+                            {w, -h, 0, 0x80FFFFFFu, 1.3f, 1},
+                            {-w, h, 5, 0x80FFFFFFu, -0.2f, 0},
+                            {w, -h, 0, 0x80FFFFFFu, 1.3f, 1},
+                            {-w, -h, 10, 0x80FFFFFFu, -0.2f, 1}}),
+                  D3D_OK);
+        device->SetTexture(0, nullptr);
+    };
+    IDirect3DDevice9* device = MakeDevice(kWidth, kHeight);
+    ComPtr<IDirect3DTexture9> texture = MakeTexture(13, 11, PatternTexel);
+    draw_scene(device, texture.get());
+    const std::vector<uint32_t> fresh = ReadBackBuffer();
+    EXPECT_GT(fresh.size() - CountOf(fresh, 0), 3000u);
+
+    // Every state a transition sets, away from its default.
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    device->SetRenderState(D3DRS_ZFUNC, D3DCMP_GREATER);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+    device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+    D3DXMATRIX turned;
+    D3DXMatrixRotationY(&turned, 0.4f);
+    device->SetTransform(D3DTS_WORLD, &turned);
+    device->SetTexture(0, texture.get());
+
+    D3DPRESENT_PARAMETERS other_size = Parameters(kWidth + 1, kHeight);
+    EXPECT_EQ(device->Reset(&other_size), D3DERR_INVALIDCALL);
+    D3DPRESENT_PARAMETERS no_depth = Parameters(kWidth, kHeight, false);
+    EXPECT_EQ(device->Reset(&no_depth), D3DERR_INVALIDCALL);
+    D3DPRESENT_PARAMETERS same = Parameters(kWidth, kHeight);
+    ASSERT_EQ(device->Reset(&same), D3D_OK);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    draw_scene(device, texture.get());
+    EXPECT_TRUE(ReadBackBuffer() == fresh);
+}
