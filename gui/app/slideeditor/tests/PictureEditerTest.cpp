@@ -318,6 +318,36 @@ TEST_F(SlideEditor, CropModeTakesTheProjectsAspectAndOkAppliesIt)
     EXPECT_NEAR(double(cut->m_Width) * 320 / (double(cut->m_Height) * 240), 16.0 / 9.0, 0.02);
 }
 
+// The crop page's two sizes show the picture as the window opens, a cropped one as well, and after a move to
+// another item: the window's texts do not put their stand-in "0 x 0" over them.
+TEST_F(SlideEditor, TheCropPageShowsThePicturesSizesFromTheStart)
+{
+    *item(kLast).PictureParameter()->Cut() = RectRec{0.25f, 0, 0.5f, 0.5f};
+    struct Case {
+        const char* name;
+        int clip;
+        const char16_t* source;
+        const char16_t* cut;
+    };
+    constexpr Case kCases[] = {
+        {"whole", kPlain, u"320 x 240", u"320 x 240"},
+        {"turned", kTurned, u"320 x 240", u"320 x 240"},
+        {"cropped", kLast, u"320 x 240", u"160 x 120"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        open(c.clip);
+        EXPECT_EQ(editor->lblSourceSize->Caption(), c.source);
+        EXPECT_EQ(editor->lblCutsize->Caption(), c.cut);
+        close();
+    }
+    open(kPlain);
+    editor->btnPreviousClick(editor->btnNext);
+    ASSERT_EQ(editor->ClipIndex(), kTurned);
+    EXPECT_EQ(editor->lblSourceSize->Caption(), u"320 x 240");
+    EXPECT_EQ(editor->lblCutsize->Caption(), u"320 x 240");
+}
+
 TEST_F(SlideEditor, CropEditsTheUserTypesInKeepTheirValueWhileTheEditorReports)
 {
     open(kPlain);
