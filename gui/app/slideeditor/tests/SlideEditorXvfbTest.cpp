@@ -279,29 +279,28 @@ TEST_F(SlideEditorOnScreen, CropEditsStepWithTheArrowsAndTheWheelAndRefuseTyping
         Layerwell()->PEGetCutPostion(editor->Editor(), margins);
         return margins[index];
     };
-    dialog_testing::WhileShown acting([this] { return editor; },
-                                      [&] {
-                                          ASSERT_TRUE(testkit::WaitUntilShown(editor->Handle()));
-                                          testkit::Pump();
-                                          Click(editor->lblPageCrop);
-                                          EXPECT_EQ(editor->lblSourceSize->Caption(), u"320 x 240");
-                                          Click(editor->edtTop);
-                                          Xdotool("key --clearmodifiers ctrl+a type --delay 20 40");
-                                          EXPECT_EQ(editor->edtTop->Text(), u"0") << "typing is refused";
-                                          Xdotool("key Up Up Up");
-                                          EXPECT_EQ(editor->edtTop->Text(), u"3");
-                                          EXPECT_FLOAT_EQ(margin(1), 3.0f) << "the top margin";
-                                          Click(editor->edtLeft);
-                                          EXPECT_EQ(editor->edtTop->Text(), u"3")
-                                              << "the stepped value stays when the focus leaves";
-                                          Xdotool("click --repeat 2 --delay 80 4");
-                                          EXPECT_EQ(editor->edtLeft->Text(), u"2");
-                                          EXPECT_FLOAT_EQ(margin(0), 2.0f) << "the left margin";
-                                          EXPECT_EQ(editor->lblCutsize->Caption(), u"318 x 237");
-                                          testkit::GrabScreen("slideeditor-crop-steps.png");
-                                          Click(editor->btnCutCancel);
-                                          Click(editor->btnParentTLClose);
-                                      });
+    const auto work = [&] {
+        ASSERT_TRUE(testkit::WaitUntilShown(editor->Handle()));
+        testkit::Pump();
+        Click(editor->lblPageCrop);
+        EXPECT_EQ(editor->lblSourceSize->Caption(), u"320 x 240");
+        Click(editor->edtTop);
+        Xdotool("key --clearmodifiers ctrl+a type --delay 20 40");
+        EXPECT_EQ(editor->edtTop->Text(), u"0") << "typing is refused";
+        Xdotool("key Up Up Up");
+        EXPECT_EQ(editor->edtTop->Text(), u"3");
+        EXPECT_FLOAT_EQ(margin(1), 3.0f) << "the top margin";
+        Click(editor->edtLeft);
+        EXPECT_EQ(editor->edtTop->Text(), u"3") << "the stepped value stays when the focus leaves";
+        Xdotool("click --repeat 2 --delay 80 4");
+        EXPECT_EQ(editor->edtLeft->Text(), u"2");
+        EXPECT_FLOAT_EQ(margin(0), 2.0f) << "the left margin";
+        EXPECT_EQ(editor->lblCutsize->Caption(), u"318 x 237");
+        testkit::GrabScreen("slideeditor-crop-steps.png");
+        Click(editor->btnCutCancel);
+        Click(editor->btnParentTLClose);
+    };
+    dialog_testing::WhileShown acting([this] { return editor; }, work);
     editor->ShowModal();
     ASSERT_TRUE(acting.ran());
 }
