@@ -74,6 +74,34 @@ TEST_F(SlideEditor, NextAndPreviousPassOverTheVideo)
     EXPECT_TRUE(questions.empty()) << "nothing was changed, so nothing is asked";
 }
 
+// Every bitmap button of the window is drawn from the skin's faces, its own words over them: a button the skin
+// leaves out shows its caption on the bare page. A button takes its face's size, so a face of the wrong size
+// would push buttons over each other.
+TEST_F(SlideEditor, EveryBitmapButtonHasItsFacesAndItsOwnPlace)
+{
+    open(kPlain);
+    std::vector<TRzBmpButton*> buttons;
+    for (int i = 0; i < editor->ComponentCount(); ++i) {
+        if (auto* button = dynamic_cast<TRzBmpButton*>(editor->Components(i)))
+            buttons.push_back(button);
+    }
+    EXPECT_GT(buttons.size(), 20u);
+    for (TRzBmpButton* button : buttons) {
+        SCOPED_TRACE(ToUtf8(button->Name()));
+        TRzButtonBitmaps* faces = button->Bitmaps();
+        for (TBitmap* face : {faces->Up(), faces->Hot(), faces->Down(), faces->Disabled()})
+            EXPECT_FALSE(face->Empty());
+        for (TRzBmpButton* other : buttons) {
+            if (other == button || other->Parent() != button->Parent())
+                continue;
+            const TRect a = button->BoundsRect();
+            const TRect b = other->BoundsRect();
+            const bool apart = a.Right <= b.Left || b.Right <= a.Left || a.Bottom <= b.Top || b.Bottom <= a.Top;
+            EXPECT_TRUE(apart) << "it overlaps " << ToUtf8(other->Name());
+        }
+    }
+}
+
 TEST_F(SlideEditor, AColourItemHasNoCropNorEffectsAndNoFileInItsCaption)
 {
     open(kColour);
