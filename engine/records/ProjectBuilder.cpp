@@ -67,6 +67,19 @@ MediaRec* AddPicture(MpegRec& body, std::u16string_view file, int width, int hei
     return media;
 }
 
+void SetPictureSource(MediaRec& media, std::u16string_view source)
+{
+    auto* parameter = static_cast<PictureParameterRec*>(media.m_Parameter);
+    if (media.m_Type != kMediaPicture || !parameter)
+        return;
+    CopyText(parameter->m_OldFile, source);
+    parameter->m_IndexFrame = 0;
+    parameter->m_Rotation = 0;
+    parameter->m_Width = media.m_Width;
+    parameter->m_Height = media.m_Height;
+    parameter->m_Cut = RectRec{0, 0, 1, 1};
+}
+
 void SetTransition(MediaRec& media, int id, INT64 time)
 {
     media.m_Transition.m_ID = id;

@@ -38,6 +38,11 @@ SlideRec* AddAlbum(DiskRec& disk, std::u16string_view name);
 // A picture of `width` x `height` shown for `length` (100 ns units), `file` being its name in the temporary
 // folder; it gets its (empty) picture parameters.
 MediaRec* AddPicture(MpegRec& body, std::u16string_view file, int width, int height, INT64 length);
+// Records `source`, the full path of the file a picture item was made from, as an import records it: the slide
+// editor and the missing-media check open that file, not the working copy. The item's size becomes the source's,
+// the picture is whole (cut 0, 0, 1, 1), unturned and its first frame. Does nothing for an item without picture
+// parameters.
+void SetPictureSource(MediaRec& media, std::u16string_view source);
 // The transition from `media` into the next item: a catalogue identifier (0 = none) and its duration.
 void SetTransition(MediaRec& media, int id, INT64 time);
 // A clip of `width` x `height`, all `length` of it used, without sound settings of its own.

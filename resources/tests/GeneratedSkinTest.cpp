@@ -341,6 +341,19 @@ TEST_F(GeneratedSkin, FramePicturesHoldNoKeyColour)
         }
 }
 
+// The output window's banner carries the sign of the main window's output button, which opened it, in white on
+// the title strip: a banner of bare gradient rows reads as a window not finished.
+TEST_F(GeneratedSkin, TheOutputBannerShowsTheOutputSign)
+{
+    const QImage banner = readAsNamed(skinFolder() + "/FrmMaker/Banner.bmp");
+    ASSERT_FALSE(banner.isNull());
+    int light = 0;
+    for (int y = 0; y < banner.height(); ++y)
+        for (int x = 0; x < banner.height(); ++x)
+            light += qGray(banner.pixel(x, y)) > 200;
+    EXPECT_GT(light, 40) << "light pixels of the sign in the banner's left square";
+}
+
 // The frame layout of the skinned dialogs, run with the pictures' sizes on a window of the message box's size:
 // every pixel of the window's outline is covered, and across each seam the rows (or columns) carry on.
 TEST_F(GeneratedSkin, DialogFramePiecesJoinInTheDialogsLayout)

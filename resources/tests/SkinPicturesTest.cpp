@@ -94,6 +94,8 @@ TEST_F(SkinPictures, NamesTheEntryOfEveryDrawingFault)
     const Case cases[] = {
         {"unknown recipe", "i TImage picture=X.bmp draw=swirl", "unknown recipe 'swirl'"},
         {"title without size", "i TImage picture=X.bmp draw=title", "the title needs a size"},
+        {"glyph off a title", "i TImage picture=X.bmp draw=frame-top glyph=output", "only a title carries a glyph"},
+        {"unknown title glyph", "i TImage picture=X.bmp draw=title size=90x30 glyph=swirl", "unknown glyph 'swirl'"},
         {"corner without behind", "i TImage picture=X.bmp draw=frame-lb", "needs behind colour"},
         {"edge with behind", "i TImage picture=X.bmp draw=frame-top behind=white", "takes no behind colour"},
         {"unknown glyph", "b TRzBmpButton font=body face=F/B size=9x9 base=slate behind=slate glyph=swirl",

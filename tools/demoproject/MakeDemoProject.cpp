@@ -124,6 +124,8 @@ int writeProject(const std::filesystem::path& folder, const OutputSettings& form
             return Fail(kTool, kExitFailed, written.error().message());
         }
         MediaRec* media = AddPicture(body, ToUtf16(name), kPictureWidth, kPictureHeight, kPictureTime);
+        // The painted picture stands as the file the item was imported from: the slide editor opens that one.
+        SetPictureSource(*media, ToUtf16((temp / name).string()));
         media->m_Motion = kMotions[i];
         if (i + 1 < kDemoPictureCount)
             SetTransition(*media, transitions[static_cast<size_t>(i)], kTransitionTime);

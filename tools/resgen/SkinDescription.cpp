@@ -27,7 +27,7 @@ const StyleKeys kStyles[] = {
     {"TRzBmpButton",
      {"font"},
      {"face", "size", "base", "behind", "glyph", "flip", "key", "up", "hot", "down", "disabled"}},
-    {"TImage", {"picture", "draw"}, {"size", "behind"}},
+    {"TImage", {"picture", "draw"}, {"size", "behind", "glyph"}},
     {"TRzPanel", {"flat", "bg"}, {}},
     {"TRzPanelEx", {"flat", "bg"}, {}},
     {"TRzPageControl", {"flat", "bg"}, {}},

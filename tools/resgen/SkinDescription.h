@@ -19,7 +19,8 @@
 //   TRzBmpButton  font, and either face=STEM size=WxH base behind [glyph] [flip] [key=olive|magenta] (the four
 //                 pictures STEM_Up.bmp, STEM_Hot.bmp, STEM_Down.bmp, STEM_Dis.bmp are drawn) or up, hot, down,
 //                 disabled (pictures drawn elsewhere, by their paths); flip=yes mirrors the face left to right
-//   TImage        picture=PATH draw=RECIPE [size=WxH] [behind], the recipes of SkinPictures.h
+//   TImage        picture=PATH draw=RECIPE [size=WxH] [behind] [glyph] (a title's sign), the recipes of
+//                 SkinPictures.h
 //   TRzPanel, TRzPanelEx, TRzPageControl        flat, bg
 //   TRzTabSheet, TRzGroupBox, TRzRichEdit       bg
 //   TRzLabel      font, behind (the colour the text sits on)

@@ -248,7 +248,16 @@ const std::map<QString, Recipe>& recipes()
         {"title",
          [](const SkinEntry& entry, const QColor&) {
              const QSize size = ParseSkinSize(entry.key("size"));
-             return titleStrip(size.width(), size.height());
+             QImage image = titleStrip(size.width(), size.height());
+             if (const Glyph glyph = glyphNamed(entry.key("glyph")); glyph != Glyph::None) {
+                 // The sign takes the middle of a square at the left end, as an icon button would hold it.
+                 const double side = size.height() * 0.6;
+                 const double margin = (size.height() - side) / 2;
+                 QPainter painter(&image);
+                 painter.setRenderHint(QPainter::Antialiasing);
+                 drawGlyph(painter, glyph, QRectF(margin, margin, side, side), look::kWhite);
+             }
+             return image;
          }},
         {"preview-lt", [](const SkinEntry&, const QColor& behind) { return bezelCorner(behind); }},
         {"preview-rt", [](const SkinEntry&, const QColor& behind) { return mirrored(bezelCorner(behind)); }},
@@ -311,6 +320,12 @@ Result<void> Drawer::draw(const SkinModule& module, const SkinEntry& entry)
         if (sized != !entry.key("size").isEmpty())
             return fault(entry,
                          sized ? "the title needs a size" : "the recipe '" + entry.key("draw") + "' has its own size");
+        if (const QString glyph = entry.key("glyph"); !glyph.isEmpty()) {
+            if (!sized)
+                return fault(entry, "only a title carries a glyph");
+            if (glyphNamed(glyph) == Glyph::None)
+                return fault(entry, "unknown glyph '" + glyph + "'");
+        }
         // Only the rounded corners show what lies behind or inside them.
         static const QStringList kCorners = {"frame-lb",   "frame-rb",   "preview-lt",
                                              "preview-rt", "preview-lb", "preview-rb"};

@@ -8,7 +8,8 @@
 //       the frame of the skinned dialogs, sized so that the dialogs' frame layout joins them and the window's
 //       rounded 41 x 41 corners fall inside the corner pieces; the inner part of a bottom corner takes the
 //       entry's "behind" colour (the window's colour)
-//   title   the main window's title strip, of the entry's size
+//   title   the main window's title strip, of the entry's size; with glyph=NAME (the output window's banner) the
+//           icon set's sign in white, in a square at its left end
 //   preview-lt, preview-top, preview-rt, preview-left, preview-right, preview-lb, preview-bottom, preview-rb
 //       the bezel around the main window's preview; its corners take the entry's "behind" colour (the page's)
 // A trim bar (TPlayLine, trim=STEM) gets its tick in three states, its track and its four markers, each keyed

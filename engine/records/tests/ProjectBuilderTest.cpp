@@ -118,6 +118,31 @@ TEST(ProjectBuilder, ItemsGetTheirKindParametersAndPlace)
     EXPECT_EQ(second->m_Volume, 100);
 }
 
+// A picture made by a tool names its source as the import would, so the slide editor can open it; an item of
+// another kind is left alone.
+TEST(ProjectBuilder, APictureSourceIsRecordedWholeAndUnturned)
+{
+    const DiskPtr disk = newProject();
+    MpegRec& body = AddAlbum(*disk, u"")->m_Body;
+    MediaRec* picture = AddPicture(body, u"beach.jpg", 4000, 3000, 50000000);
+    MediaRec* clip = AddClip(body, u"/clips/surf.mp4", 1920, 1080, 80000000);
+    SetPictureSource(*picture, u"/photos/beach.jpg");
+    SetPictureSource(*clip, u"/photos/beach.jpg");
+
+    const auto* parameter = static_cast<PictureParameterRec*>(picture->m_Parameter);
+    EXPECT_EQ(FieldText(parameter->m_OldFile), u"/photos/beach.jpg");
+    EXPECT_EQ(FieldText(picture->m_File), u"beach.jpg") << "the working copy keeps its name";
+    EXPECT_EQ(parameter->m_Width, 4000);
+    EXPECT_EQ(parameter->m_Height, 3000);
+    EXPECT_EQ(parameter->m_IndexFrame, 0);
+    EXPECT_EQ(parameter->m_Rotation, 0);
+    EXPECT_FLOAT_EQ(parameter->m_Cut.m_X, 0.0f);
+    EXPECT_FLOAT_EQ(parameter->m_Cut.m_Y, 0.0f);
+    EXPECT_FLOAT_EQ(parameter->m_Cut.m_Width, 1.0f);
+    EXPECT_FLOAT_EQ(parameter->m_Cut.m_Height, 1.0f);
+    EXPECT_EQ(FieldText(static_cast<VideoParameterRec*>(clip->m_Parameter)->m_File), u"/clips/surf.mp4");
+}
+
 TEST(ProjectBuilder, CaptionsAreCentredInTheirBoxAndCountWhatTheyHold)
 {
     TextList* list = nullptr;

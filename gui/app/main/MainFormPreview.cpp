@@ -75,12 +75,6 @@ bool DrawPictureFile(HDC dc, const std::u16string& path, const RECT& area, bool 
            Gdiplus::Ok;
 }
 
-// The picture the still shows for an item: a photo's own file; other kinds show the album's background alone.
-std::u16string StillPicturePath(TMedia* item)
-{
-    return item && item->MediaType() == kMediaPicture ? item->TempFilePath() : std::u16string();
-}
-
 // An ARGB colour of the project as a window colour.
 COLORREF WindowColorOf(UINT argb)
 {
@@ -314,7 +308,11 @@ void TfrmMain::PaintPreviewStill(TRzPanel* Panel)
         }
     }
     if (FPlayState == kStopped) {
-        const std::u16string picture = StillPicturePath(item);
+        // A photo is shown as the storyboard shows it: its working copy, else the file it was imported from (an
+        // imported photo has no working copy until it is edited); a clip by its thumbnail. Other kinds show the
+        // album's background alone.
+        const bool shown = item->MediaType() == kMediaPicture || item->MediaType() == kMediaVideo;
+        const std::u16string picture = shown ? ItemPicturePath(item) : std::u16string();
         if (!picture.empty() && !DrawPictureFile(memory, picture, area, true))
             WriteLog(2, "Preview: cannot read the picture " + ToUtf8(picture));
     }

@@ -210,6 +210,8 @@ void TfrmPictureEditer::FormShow(TObject*)
 {
     btnSave->SetEnabled(false);
     ApplyLanguage();
+    // The language's texts of the two size labels are stand-ins ("0 x 0"); the labels keep showing the picture.
+    showPictureSizes();
 }
 
 void TfrmPictureEditer::FormDestroy(TObject*)
@@ -355,6 +357,18 @@ void TfrmPictureEditer::showCutSize(const float margins[4])
     // Margins come left, top, right, bottom.
     lblCutsize->SetCaption(
         SizeText(size[0] - RoundedSum(margins[0], margins[2]), size[1] - RoundedSum(margins[1], margins[3])));
+}
+
+void TfrmPictureEditer::showPictureSizes()
+{
+    int size[2] = {0, 0};
+    float margins[4] = {0, 0, 0, 0};
+    if (m_editor) {
+        m_layerwell->PEGetSourcePicSize(m_editor, size);
+        m_layerwell->PEGetCutPostion(m_editor, margins);
+    }
+    lblSourceSize->SetCaption(SizeText(size[0], size[1]));
+    showCutSize(margins);
 }
 
 void TfrmPictureEditer::showCropEdits(const float margins[4], bool only_untyped)

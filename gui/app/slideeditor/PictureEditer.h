@@ -361,6 +361,8 @@ private:
     void onCropChanged(LPARAM mode);
     void showCropEdits(const float margins[4], bool only_untyped);
     void showCutSize(const float margins[4]);
+    // The source size and the cut size, as the editor has them.
+    void showPictureSizes();
     void enterCropMode();
     void leaveCropMode(bool apply);
     void setZoomSliderFromEditor();

@@ -2,6 +2,7 @@
 // demo run of `make demo` (the maker, then the output driver on its project).
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/testing/TempFolder.h>
+#include <platform/win32/Text.h>
 #include <tools/common/tests/ToolRun.h>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,35 @@ TEST_F(MakeDemoProjectTool, WritesTheProjectQuietly)
     EXPECT_EQ(result.output, "Demo project: " + m_root.root() + "/demo/Demo.xml\n");
     EXPECT_TRUE(fs::exists(m_root.root() + "/demo/Demo.xml"));
     EXPECT_TRUE(fs::exists(m_root.root() + "/demo/Temp/landscape8.jpg"));
+}
+
+// Every picture of the project names the file it was made from, as the program's own import does: the slide
+// editor opens that file, so an empty name would leave the demo's pictures impossible to edit.
+TEST_F(MakeDemoProjectTool, EachPictureNamesTheFileItWasMadeFrom)
+{
+    const std::string demo = m_root.root() + "/demo";
+    const ToolRun result = run("--out '" + demo + "'");
+    ASSERT_EQ(result.exit_code, 0) << result.errors;
+    // The project file is UTF-16 (little-endian, after its byte order mark).
+    std::ifstream in(demo + "/Demo.xml", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::u16string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text.push_back(char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
+    const std::string project = ToUtf8(text);
+    const std::string open_tag = "<OldFile>";
+    const std::string close_tag = "</OldFile>";
+    std::vector<std::string> sources;
+    for (size_t at = project.find(open_tag); at != std::string::npos; at = project.find(open_tag, at + 1)) {
+        const size_t start = at + open_tag.size();
+        sources.push_back(project.substr(start, project.find(close_tag, start) - start));
+    }
+    ASSERT_EQ(sources.size(), 8u) << "one per picture";
+    for (size_t i = 0; i < sources.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sources[i], demo + "/Temp/landscape" + std::to_string(i + 1) + ".jpg");
+        EXPECT_TRUE(fs::exists(sources[i]));
+    }
 }
 
 // The whole demo as `make demo` makes it says nothing on standard error: the engine's lines and every house

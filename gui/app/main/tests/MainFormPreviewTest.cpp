@@ -310,6 +310,38 @@ TEST_F(MainFormPreviewTest, TheStillShowsTheSelectedPictureOverTheBackgroundWhil
     EXPECT_EQ(pixel(163, 120), 0xFF0000u);
 }
 
+// An imported photo has no working copy until it is edited: the still shows the file it was imported from, and
+// a clip shows its thumbnail, as the storyboard does.
+TEST_F(MainFormPreviewTest, TheStillShowsAnImportedPhotoFromItsSourceAndAClipByItsThumbnail)
+{
+    StartGdiplusOnce();
+    std::filesystem::create_directories(ToUtf8(ProjectTempPath));
+    TMedia* photo = album->AddMedia(kMediaPicture);
+    photo->PictureParameter()->SetOldFile(WritePicture(folder, "blue.png", 200, 100, 0xFF0000FF));
+    TMedia* clip = album->AddMedia(kMediaVideo);
+    const std::u16string thumbnail = WritePicture(folder, "thumbnail.png", 128, 96, 0xFFFFFF00);
+    std::filesystem::copy_file(ToUtf8(thumbnail), ToUtf8(ProjectTempPath) + "/thumbnail.png");
+    clip->SetFile(u"thumbnail.png");
+    form->pnlPreviewWnd->SetBounds(0, 0, 327, 240);
+    testkit::Pump();
+
+    struct Case {
+        const char* name;
+        int clip;
+        unsigned centre;
+    };
+    constexpr Case kCases[] = {{"imported photo", 0, 0x0000FFu}, {"clip", 1, 0xFFFF00u}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        form->FSelectedClip = c.clip;
+        form->PaintPreviewStill(form->pnlPreviewWnd);
+        WindowPixels pixels{};
+        ASSERT_TRUE(GetWindowPixels(form->pnlPreviewWnd->Handle(), &pixels));
+        EXPECT_EQ(pixels.bits[pixels.stride * (pixels.client.top + 120) + pixels.client.left + 163] & 0xFFFFFF,
+                  c.centre);
+    }
+}
+
 TEST_F(MainFormPreviewTest, TheBackgroundColourOfTheFirstAlbumMarksTheProjectChanged)
 {
     ChangeMarker = -1;

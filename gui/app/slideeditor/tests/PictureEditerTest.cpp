@@ -74,6 +74,34 @@ TEST_F(SlideEditor, NextAndPreviousPassOverTheVideo)
     EXPECT_TRUE(questions.empty()) << "nothing was changed, so nothing is asked";
 }
 
+// Every bitmap button of the window is drawn from the skin's faces, its own words over them: a button the skin
+// leaves out shows its caption on the bare page. A button takes its face's size, so a face of the wrong size
+// would push buttons over each other.
+TEST_F(SlideEditor, EveryBitmapButtonHasItsFacesAndItsOwnPlace)
+{
+    open(kPlain);
+    std::vector<TRzBmpButton*> buttons;
+    for (int i = 0; i < editor->ComponentCount(); ++i) {
+        if (auto* button = dynamic_cast<TRzBmpButton*>(editor->Components(i)))
+            buttons.push_back(button);
+    }
+    EXPECT_GT(buttons.size(), 20u);
+    for (TRzBmpButton* button : buttons) {
+        SCOPED_TRACE(ToUtf8(button->Name()));
+        TRzButtonBitmaps* faces = button->Bitmaps();
+        for (TBitmap* face : {faces->Up(), faces->Hot(), faces->Down(), faces->Disabled()})
+            EXPECT_FALSE(face->Empty());
+        for (TRzBmpButton* other : buttons) {
+            if (other == button || other->Parent() != button->Parent())
+                continue;
+            const TRect a = button->BoundsRect();
+            const TRect b = other->BoundsRect();
+            const bool apart = a.Right <= b.Left || b.Right <= a.Left || a.Bottom <= b.Top || b.Bottom <= a.Top;
+            EXPECT_TRUE(apart) << "it overlaps " << ToUtf8(other->Name());
+        }
+    }
+}
+
 TEST_F(SlideEditor, AColourItemHasNoCropNorEffectsAndNoFileInItsCaption)
 {
     open(kColour);
@@ -316,6 +344,36 @@ TEST_F(SlideEditor, CropModeTakesTheProjectsAspectAndOkAppliesIt)
     editor->btnSaveClick(nullptr);
     const RectRec* cut = item(kPlain).PictureParameter()->Cut();
     EXPECT_NEAR(double(cut->m_Width) * 320 / (double(cut->m_Height) * 240), 16.0 / 9.0, 0.02);
+}
+
+// The crop page's two sizes show the picture as the window opens, a cropped one as well, and after a move to
+// another item: the window's texts do not put their stand-in "0 x 0" over them.
+TEST_F(SlideEditor, TheCropPageShowsThePicturesSizesFromTheStart)
+{
+    *item(kLast).PictureParameter()->Cut() = RectRec{0.25f, 0, 0.5f, 0.5f};
+    struct Case {
+        const char* name;
+        int clip;
+        const char16_t* source;
+        const char16_t* cut;
+    };
+    constexpr Case kCases[] = {
+        {"whole", kPlain, u"320 x 240", u"320 x 240"},
+        {"turned", kTurned, u"320 x 240", u"320 x 240"},
+        {"cropped", kLast, u"320 x 240", u"160 x 120"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        open(c.clip);
+        EXPECT_EQ(editor->lblSourceSize->Caption(), c.source);
+        EXPECT_EQ(editor->lblCutsize->Caption(), c.cut);
+        close();
+    }
+    open(kPlain);
+    editor->btnPreviousClick(editor->btnNext);
+    ASSERT_EQ(editor->ClipIndex(), kTurned);
+    EXPECT_EQ(editor->lblSourceSize->Caption(), u"320 x 240");
+    EXPECT_EQ(editor->lblCutsize->Caption(), u"320 x 240");
 }
 
 TEST_F(SlideEditor, CropEditsTheUserTypesInKeepTheirValueWhileTheEditorReports)

@@ -12,6 +12,7 @@
 #include <gui/widgets/TRzLabel.h>
 #include <gui/widgets/TRzMemo.h>
 #include <gui/widgets/TRzPageControl.h>
+#include <gui/widgets/TRzSpinEdit.h>
 #include <gui/widgets/TRzTabSheet.h>
 #include <gui/widgets/TRzToolButton.h>
 #include <platform/gdiplus/GdiplusFlat.h>
@@ -266,6 +267,42 @@ TEST_F(SlideEditorOnScreen, WhatTheEditorShowsIsWhatTheFrameShows)
                  std::to_string(frame_box.right - frame_box.left) + " x " +
                  std::to_string(frame_box.bottom - frame_box.top));
     ExpectSamePicture(shown, shown_box, frame, frame_box);
+}
+
+// The crop edits on screen: like every spin edit of the program they take no typing (digits are refused and the
+// value stays), but the arrow keys and the wheel step them, and each step reaches the crop at once.
+TEST_F(SlideEditorOnScreen, CropEditsStepWithTheArrowsAndTheWheelAndRefuseTyping)
+{
+    open(kPlain);
+    const auto margin = [this](int index) {
+        float margins[4] = {};
+        Layerwell()->PEGetCutPostion(editor->Editor(), margins);
+        return margins[index];
+    };
+    const auto work = [&] {
+        ASSERT_TRUE(testkit::WaitUntilShown(editor->Handle()));
+        testkit::Pump();
+        Click(editor->lblPageCrop);
+        EXPECT_EQ(editor->lblSourceSize->Caption(), u"320 x 240");
+        Click(editor->edtTop);
+        Xdotool("key --clearmodifiers ctrl+a type --delay 20 40");
+        EXPECT_EQ(editor->edtTop->Text(), u"0") << "typing is refused";
+        Xdotool("key Up Up Up");
+        EXPECT_EQ(editor->edtTop->Text(), u"3");
+        EXPECT_FLOAT_EQ(margin(1), 3.0f) << "the top margin";
+        Click(editor->edtLeft);
+        EXPECT_EQ(editor->edtTop->Text(), u"3") << "the stepped value stays when the focus leaves";
+        Xdotool("click --repeat 2 --delay 80 4");
+        EXPECT_EQ(editor->edtLeft->Text(), u"2");
+        EXPECT_FLOAT_EQ(margin(0), 2.0f) << "the left margin";
+        EXPECT_EQ(editor->lblCutsize->Caption(), u"318 x 237");
+        testkit::GrabScreen("slideeditor-crop-steps.png");
+        Click(editor->btnCutCancel);
+        Click(editor->btnParentTLClose);
+    };
+    dialog_testing::WhileShown acting([this] { return editor; }, work);
+    editor->ShowModal();
+    ASSERT_TRUE(acting.ran());
 }
 
 constexpr INT64 kSecond = 10'000'000;
