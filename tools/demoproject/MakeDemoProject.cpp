@@ -8,6 +8,7 @@
 #include "DemoPictures.h"
 
 #include <engine/Pictrelle.h>
+#include <engine/base/TextFields.h>
 #include <engine/effects/EffectCatalogue.h>
 #include <engine/records/ProjectBuilder.h>
 #include <outside/encodrift/IEncodrift.h>
@@ -124,6 +125,12 @@ int writeProject(const std::filesystem::path& folder, const OutputSettings& form
             return Fail(kTool, kExitFailed, written.error().message());
         }
         MediaRec* media = AddPicture(body, ToUtf16(name), kPictureWidth, kPictureHeight, kPictureTime);
+        // The picture is its own original, as an imported photo names the file it came from: the slide editor
+        // edits the original.
+        auto* original = static_cast<PictureParameterRec*>(media->m_Parameter);
+        CopyText(original->m_OldFile, ToUtf16((temp / name).string()));
+        original->m_Width = kPictureWidth;
+        original->m_Height = kPictureHeight;
         media->m_Motion = kMotions[i];
         if (i + 1 < kDemoPictureCount)
             SetTransition(*media, transitions[static_cast<size_t>(i)], kTransitionTime);

@@ -5,6 +5,7 @@
 #include <tools/common/tests/ToolRun.h>
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -86,6 +87,30 @@ TEST_F(MakeDemoProjectTool, WritesTheProjectQuietly)
     EXPECT_EQ(result.output, "Demo project: " + m_root.root() + "/demo/Demo.xml\n");
     EXPECT_TRUE(fs::exists(m_root.root() + "/demo/Demo.xml"));
     EXPECT_TRUE(fs::exists(m_root.root() + "/demo/Temp/landscape8.jpg"));
+}
+
+// Each picture names its original, as a picture the program imports does: the slide editor edits the original,
+// and without one it said the file "" could not be found and showed nothing to edit.
+TEST_F(MakeDemoProjectTool, EveryPictureNamesItsOriginal)
+{
+    const std::string demo = m_root.root() + "/demo";
+    const ToolRun made = run("--out '" + demo + "'");
+    ASSERT_EQ(made.exit_code, 0) << made.errors;
+    pugi::xml_document project;
+    ASSERT_TRUE(project.load_file((demo + "/Demo.xml").c_str()));
+    int pictures = 0;
+    for (const pugi::xpath_node& node : project.select_nodes("//Media[Type='0']")) {
+        const pugi::xml_node media = node.node();
+        const pugi::xml_node picture = media.child("PictureParameter");
+        const std::string original = picture.child_value("OldFile");
+        SCOPED_TRACE(media.child_value("TempFile"));
+        EXPECT_EQ(original, demo + "/Temp/" + media.child_value("TempFile"));
+        EXPECT_TRUE(fs::is_regular_file(original));
+        EXPECT_STREQ(picture.child_value("Width"), media.child_value("Width"));
+        EXPECT_STREQ(picture.child_value("Height"), media.child_value("Height"));
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 8);
 }
 
 // The whole demo as `make demo` makes it says nothing on standard error: the engine's lines and every house
