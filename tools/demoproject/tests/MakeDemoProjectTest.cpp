@@ -6,6 +6,7 @@
 #include <tools/common/tests/ToolRun.h>
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -89,33 +90,28 @@ TEST_F(MakeDemoProjectTool, WritesTheProjectQuietly)
     EXPECT_TRUE(fs::exists(m_root.root() + "/demo/Temp/landscape8.jpg"));
 }
 
-// Every picture of the project names the file it was made from, as the program's own import does: the slide
-// editor opens that file, so an empty name would leave the demo's pictures impossible to edit.
-TEST_F(MakeDemoProjectTool, EachPictureNamesTheFileItWasMadeFrom)
+// Each picture names its original, as a picture the program imports does: the slide editor edits the original,
+// and without one it said the file "" could not be found and showed nothing to edit.
+TEST_F(MakeDemoProjectTool, EveryPictureNamesItsOriginal)
 {
     const std::string demo = m_root.root() + "/demo";
-    const ToolRun result = run("--out '" + demo + "'");
-    ASSERT_EQ(result.exit_code, 0) << result.errors;
-    // The project file is UTF-16 (little-endian, after its byte order mark).
-    std::ifstream in(demo + "/Demo.xml", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::u16string text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text.push_back(char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
-    const std::string project = ToUtf8(text);
-    const std::string open_tag = "<OldFile>";
-    const std::string close_tag = "</OldFile>";
-    std::vector<std::string> sources;
-    for (size_t at = project.find(open_tag); at != std::string::npos; at = project.find(open_tag, at + 1)) {
-        const size_t start = at + open_tag.size();
-        sources.push_back(project.substr(start, project.find(close_tag, start) - start));
+    const ToolRun made = run("--out '" + demo + "'");
+    ASSERT_EQ(made.exit_code, 0) << made.errors;
+    pugi::xml_document project;
+    ASSERT_TRUE(project.load_file((demo + "/Demo.xml").c_str()));
+    int pictures = 0;
+    for (const pugi::xpath_node& node : project.select_nodes("//Media[Type='0']")) {
+        const pugi::xml_node media = node.node();
+        const pugi::xml_node picture = media.child("PictureParameter");
+        const std::string original = picture.child_value("OldFile");
+        SCOPED_TRACE(media.child_value("TempFile"));
+        EXPECT_EQ(original, demo + "/Temp/" + media.child_value("TempFile"));
+        EXPECT_TRUE(fs::is_regular_file(original));
+        EXPECT_STREQ(picture.child_value("Width"), media.child_value("Width"));
+        EXPECT_STREQ(picture.child_value("Height"), media.child_value("Height"));
+        ++pictures;
     }
-    ASSERT_EQ(sources.size(), 8u) << "one per picture";
-    for (size_t i = 0; i < sources.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(sources[i], demo + "/Temp/landscape" + std::to_string(i + 1) + ".jpg");
-        EXPECT_TRUE(fs::exists(sources[i]));
-    }
+    EXPECT_EQ(pictures, 8);
 }
 
 // The whole demo as `make demo` makes it says nothing on standard error: the engine's lines and every house
