@@ -160,7 +160,9 @@ void TfrmMain::FormShow(TObject*)
     if (!FProgramArguments.empty()) {
         const std::string& argument = FProgramArguments.front();
         if (FileExists(ToUtf16(argument))) {
-            OpenProject(argument, true);
+            // A resume the user said yes to opens from the working folder next: deleting it here would lose
+            // that work for good, and the file stays where it is.
+            OpenProject(argument, FResumeProject != 1);
             Application->ProcessMessages();
         } else {
             // The user asked for a project: a start that silently shows an empty one would look like a lost file.

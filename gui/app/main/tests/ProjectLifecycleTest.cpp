@@ -105,16 +105,18 @@ TEST_F(ProjectLifecycle, AStartWithAProjectFileOpensItInsteadOfTheWorkingProject
     EXPECT_EQ(ChangeMarker, -1);
 }
 
-// The resumed project goes with the working folder when a project file is opened first: its own open then
-// fails, and what is open counts as changed and unsaved.
+// A yes to resume keeps the aborted work even when a project file is opened first: the file is opened without
+// deleting the working folder, and the resumed project then opens over it, unsaved.
 TEST_F(ProjectLifecycle, AStartWithAProjectFileAfterAnAbortAnsweredYes)
 {
     leaveAbortedProject();
     const std::string file = writeProject("Trip", u"Beach");
-    answer({IDYES, IDOK});
+    answer({IDYES});
     openWith({file});
-    EXPECT_TRUE(logged(" ERROR!!!\tFailed to load old project."));
-    EXPECT_EQ(String(CurrentDisk->Slides(0)->Name()), u"Beach");
+    EXPECT_FALSE(logged("Failed to load old project."));
+    EXPECT_EQ(String(CurrentDisk->Slides(0)->Name()), u"Kept");
+    EXPECT_TRUE(exists(working() + "/Temp/picture.jpg"));
+    EXPECT_TRUE(exists(file));
     EXPECT_EQ(ProjectFileName, "");
     EXPECT_EQ(ChangeMarker, kChangeMarkerResumed);
 }
