@@ -27,8 +27,15 @@ bool Smooths(int mode)
     return mode != InterpolationModeLowQuality && mode != InterpolationModeNearestNeighbor;
 }
 
-// The high-quality draw averages a source reduced below 2/3 down first; a pixel of margin keeps clear of its
-// own rounding of the sizes.
+// The modes whose draw averages a source reduced below 2/3 down first; the other smooth modes blend the two
+// pixels about each target pixel's centre at any scale, as the taps here do.
+bool Prefilters(int mode)
+{
+    return mode == InterpolationModeHighQuality || mode == InterpolationModeBicubic ||
+           mode == InterpolationModeHighQualityBicubic;
+}
+
+// A pixel of margin keeps clear of the raster engine's own rounding of the sizes.
 bool ReducedNearTwoThirds(REAL source_size, INT target_size)
 {
     return REAL(target_size) * 3 < (source_size + 1) * 2;
@@ -90,9 +97,10 @@ bool FrameResampler::Takes(const CBitMapEx& target, const CBitMapEx& source, int
 
 bool FrameResampler::Takes(const CBitMapEx& target, const CBitMapEx& source, const RectF& part, int mode)
 {
+    const bool averaged_first = Prefilters(mode) && (ReducedNearTwoThirds(part.Width, target.Width()) ||
+                                                     ReducedNearTwoThirds(part.Height, target.Height()));
     return Has32BitPixels(target) && Has32BitPixels(source) && Smooths(mode) && InsideSource(source, part) &&
-           !ReducedNearTwoThirds(part.Width, target.Width()) && !ReducedNearTwoThirds(part.Height, target.Height()) &&
-           PartOpaque(source, part);
+           !averaged_first && PartOpaque(source, part);
 }
 
 std::vector<FrameResampler::Tap> FrameResampler::Taps(REAL offset, REAL size, INT source_size, INT target_size)
