@@ -41,10 +41,16 @@ bool ReducedNearTwoThirds(REAL source_size, INT target_size)
     return REAL(target_size) * 3 < (source_size + 1) * 2;
 }
 
+// A part worked out from fractions of the picture (a pan-and-zoom's) may end a rounding error past its right or
+// bottom edge: 3.5754 + 1916.4247 of a 1920-pixel row. The taps never read past the last pixel, and an overshoot
+// under 1/256 of a pixel moves no weight, so such a part is taken as ending at the edge.
+constexpr REAL kEdgeRounding = 1.0f / 256;
+
 bool InsideSource(const CBitMapEx& source, const RectF& part)
 {
     return part.Width > 0 && part.Height > 0 && part.X >= 0 && part.Y >= 0 &&
-           part.X + part.Width <= REAL(source.Width()) && part.Y + part.Height <= REAL(source.Height());
+           part.X + part.Width <= REAL(source.Width()) + kEdgeRounding &&
+           part.Y + part.Height <= REAL(source.Height()) + kEdgeRounding;
 }
 
 // Whether every pixel the part's taps may read is opaque: then the draw replaces the target's pixels whatever

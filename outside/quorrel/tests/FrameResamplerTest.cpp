@@ -129,6 +129,8 @@ TEST_F(FrameResamplerTest, DrawsAPartAsTheSmoothStretchDrawsItToAFewLevels)
         {"reduced", RectF(100.3f, 56.7f, 833.4f, 468.8f), PixelFormat32bppRGB, 2},
         {"at whole pixels", RectF(180, 67, 680, 405), PixelFormat32bppRGB, 2},
         {"into alpha", RectF(180, 67.56f, 680, 405.36f), PixelFormat32bppARGB, 3},
+        // As a pan-and-zoom works it out from fractions of the picture: a rounding error past both edges.
+        {"a rounding error past the edges", RectF(0.3754f, 0.2112f, 999.6247f, 562.7889f), PixelFormat32bppRGB, 2},
     };
     CBitMapEx source;
     ASSERT_EQ(source.Instance(1000, 563), Ok);
@@ -272,6 +274,10 @@ TEST_F(FrameResamplerTest, TakesOnlySmoothDrawsOfOpaquePartsWithoutAPrefilter)
         {"no pixels", empty, rgb852, whole852, InterpolationModeBilinear, false},
         {"part reaching outside", rgb720, rgb852, RectF(-0.5f, 0, 800, 480), InterpolationModeBilinear, false},
         {"part past the bottom", rgb720, rgb852, RectF(0, 1, 852, 480), InterpolationModeBilinear, false},
+        {"part past the right edge by 1/100", rgb720, rgb852, RectF(0.5f, 0, 851.51f, 480), InterpolationModeBilinear,
+         false},
+        {"part past the right edge by a rounding error", rgb720, rgb852, RectF(3.5754f, 0, 848.4247f, 480),
+         InterpolationModeBilinear, true},
         {"opaque part of a picture with alpha", rgb720, picture, RectF(0, 0, 900, 500), InterpolationModeBilinear,
          true},
         {"part reading a translucent pixel", rgb720, picture, RectF(100, 0, 900, 500), InterpolationModeBilinear,
