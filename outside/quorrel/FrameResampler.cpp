@@ -27,17 +27,30 @@ bool Smooths(int mode)
     return mode != InterpolationModeLowQuality && mode != InterpolationModeNearestNeighbor;
 }
 
-// The high-quality draw averages a source reduced below 2/3 down first; a pixel of margin keeps clear of its
-// own rounding of the sizes.
+// The modes whose draw averages a source reduced below 2/3 down first; the other smooth modes blend the two
+// pixels about each target pixel's centre at any scale, as the taps here do.
+bool Prefilters(int mode)
+{
+    return mode == InterpolationModeHighQuality || mode == InterpolationModeBicubic ||
+           mode == InterpolationModeHighQualityBicubic;
+}
+
+// A pixel of margin keeps clear of the raster engine's own rounding of the sizes.
 bool ReducedNearTwoThirds(REAL source_size, INT target_size)
 {
     return REAL(target_size) * 3 < (source_size + 1) * 2;
 }
 
+// A part worked out from fractions of the picture (a pan-and-zoom's) may end a rounding error past its right or
+// bottom edge: 3.5754 + 1916.4247 of a 1920-pixel row. The taps never read past the last pixel, and an overshoot
+// under 1/256 of a pixel moves no weight, so such a part is taken as ending at the edge.
+constexpr REAL kEdgeRounding = 1.0f / 256;
+
 bool InsideSource(const CBitMapEx& source, const RectF& part)
 {
     return part.Width > 0 && part.Height > 0 && part.X >= 0 && part.Y >= 0 &&
-           part.X + part.Width <= REAL(source.Width()) && part.Y + part.Height <= REAL(source.Height());
+           part.X + part.Width <= REAL(source.Width()) + kEdgeRounding &&
+           part.Y + part.Height <= REAL(source.Height()) + kEdgeRounding;
 }
 
 // Whether every pixel the part's taps may read is opaque: then the draw replaces the target's pixels whatever
@@ -90,9 +103,10 @@ bool FrameResampler::Takes(const CBitMapEx& target, const CBitMapEx& source, int
 
 bool FrameResampler::Takes(const CBitMapEx& target, const CBitMapEx& source, const RectF& part, int mode)
 {
+    const bool averaged_first = Prefilters(mode) && (ReducedNearTwoThirds(part.Width, target.Width()) ||
+                                                     ReducedNearTwoThirds(part.Height, target.Height()));
     return Has32BitPixels(target) && Has32BitPixels(source) && Smooths(mode) && InsideSource(source, part) &&
-           !ReducedNearTwoThirds(part.Width, target.Width()) && !ReducedNearTwoThirds(part.Height, target.Height()) &&
-           PartOpaque(source, part);
+           !averaged_first && PartOpaque(source, part);
 }
 
 std::vector<FrameResampler::Tap> FrameResampler::Taps(REAL offset, REAL size, INT source_size, INT target_size)

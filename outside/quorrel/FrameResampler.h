@@ -23,8 +23,9 @@ public:
     explicit FrameResampler(VectorLanes lanes = VectorLanes::Widest);
 
     // Whether Resample draws what target.Stretch(source) would with the interpolation mode `mode` (a
-    // g_interpolationMode): 32-bit bitmaps, a smooth mode, no reduction near or below 2/3 on either axis
-    // (where a high-quality draw averages the source down first), and an opaque source.
+    // g_interpolationMode): 32-bit bitmaps, a smooth mode, an opaque source, and no reduction near or below 2/3
+    // on either axis in a mode that averages the source down first (high quality, bicubic); a bilinear draw
+    // blends two pixels each way at any scale, as this one does.
     static bool Takes(const CBitMapEx& target, const CBitMapEx& source, int mode);
     // The same for the part (x, y, w, h in source pixels, inside the source) over the whole target; only the
     // pixels the part's taps read need be opaque.

@@ -129,6 +129,8 @@ TEST_F(FrameResamplerTest, DrawsAPartAsTheSmoothStretchDrawsItToAFewLevels)
         {"reduced", RectF(100.3f, 56.7f, 833.4f, 468.8f), PixelFormat32bppRGB, 2},
         {"at whole pixels", RectF(180, 67, 680, 405), PixelFormat32bppRGB, 2},
         {"into alpha", RectF(180, 67.56f, 680, 405.36f), PixelFormat32bppARGB, 3},
+        // As a pan-and-zoom works it out from fractions of the picture: a rounding error past both edges.
+        {"a rounding error past the edges", RectF(0.3754f, 0.2112f, 999.6247f, 562.7889f), PixelFormat32bppRGB, 2},
     };
     CBitMapEx source;
     ASSERT_EQ(source.Instance(1000, 563), Ok);
@@ -146,6 +148,47 @@ TEST_F(FrameResamplerTest, DrawsAPartAsTheSmoothStretchDrawsItToAFewLevels)
         FrameResampler resampler;
         ASSERT_EQ(resampler.Resample(resampled, source, c.part, 0, 480), Ok);
         EXPECT_LE(LargestDifference(drawn, resampled), c.tolerance);
+    }
+}
+
+// A bilinear draw has no prefilter: reduced by two and more (a pan-and-zoom over a photo kept at twice the scale the
+// frame shows it), it blends the two pixels about each target pixel's centre as at any other scale, and so do the
+// taps here. Whole pictures and parts at fractional offsets, reduced by 1.5 to 6 on one axis or both, over an
+// opaque frame and into a work bitmap with alpha.
+TEST_F(FrameResamplerTest, ReducesPastTwoThirdsAsTheBilinearStretchDoes)
+{
+    struct Case {
+        const char* name;
+        RectF part;
+        INT targetWidth, targetHeight;
+    };
+    const Case cases[] = {
+        {"whole, by 2", RectF(0, 0, 1704, 960), 852, 480},
+        {"whole, by 2.25 (a 1080p photo on a disc frame)", RectF(0, 0, 1920, 1080), 852, 480},
+        {"part, by 1.76", RectF(100.3f, 56.7f, 1500.4f, 844.8f), 852, 480},
+        {"part, by 2.8 across and 1.5 down", RectF(10.3f, 5.7f, 1700.4f, 958.1f), 607, 640},
+        {"part, by 6", RectF(300.3f, 200.7f, 1200.4f, 676.8f), 200, 112},
+    };
+    CBitMapEx source;
+    ASSERT_EQ(source.Instance(1920, 1080), Ok);
+    Paint(source);
+    g_interpolationMode = InterpolationModeBilinear;
+    for (const Case& c : cases) {
+        for (const PixelFormat format : {PixelFormat32bppRGB, PixelFormat32bppARGB}) {
+            SCOPED_TRACE(testing::Message() << c.name << (format == PixelFormat32bppRGB ? ", opaque" : ", alpha"));
+            CBitMapEx drawn;
+            CBitMapEx resampled;
+            ASSERT_EQ(drawn.Instance(c.targetWidth, c.targetHeight, format), Ok);
+            ASSERT_EQ(resampled.Instance(c.targetWidth, c.targetHeight, format), Ok);
+            drawn.GetGraphics()->SetSmoothingMode(SmoothingModeHighQuality);
+            ASSERT_TRUE(FrameResampler::Takes(resampled, source, c.part, g_interpolationMode));
+            ASSERT_EQ(drawn.Stretch(source, 0, 0, REAL(c.targetWidth), REAL(c.targetHeight), c.part.X, c.part.Y,
+                                    c.part.Width, c.part.Height),
+                      Ok);
+            FrameResampler resampler;
+            ASSERT_EQ(resampler.Resample(resampled, source, c.part, 0, c.targetHeight), Ok);
+            EXPECT_LE(LargestDifference(drawn, resampled), format == PixelFormat32bppRGB ? 2 : 4);
+        }
     }
 }
 
@@ -222,11 +265,19 @@ TEST_F(FrameResamplerTest, TakesOnlySmoothDrawsOfOpaquePartsWithoutAPrefilter)
         {"into alpha", argb720, rgb852, whole852, InterpolationModeBilinear, true},
         {"nearest pixel", rgb720, rgb852, whole852, InterpolationModeLowQuality, false},
         {"nearest neighbour", rgb720, rgb852, whole852, InterpolationModeNearestNeighbor, false},
-        {"reduced below 2/3", rgb560, rgb852, whole852, InterpolationModeBilinear, false},
+        {"reduced below 2/3, averaged down first", rgb560, rgb852, whole852, InterpolationModeHighQuality, false},
+        {"reduced below 2/3, bicubic", rgb560, rgb852, whole852, InterpolationModeBicubic, false},
+        {"reduced below 2/3, bilinear", rgb560, rgb852, whole852, InterpolationModeBilinear, true},
+        {"reduced below 2/3, high-quality bilinear", rgb560, rgb852, whole852, InterpolationModeHighQualityBilinear,
+         true},
         {"transparent source", rgb852, argb720, RectF(0, 0, 720, 480), InterpolationModeBilinear, false},
         {"no pixels", empty, rgb852, whole852, InterpolationModeBilinear, false},
         {"part reaching outside", rgb720, rgb852, RectF(-0.5f, 0, 800, 480), InterpolationModeBilinear, false},
         {"part past the bottom", rgb720, rgb852, RectF(0, 1, 852, 480), InterpolationModeBilinear, false},
+        {"part past the right edge by 1/100", rgb720, rgb852, RectF(0.5f, 0, 851.51f, 480), InterpolationModeBilinear,
+         false},
+        {"part past the right edge by a rounding error", rgb720, rgb852, RectF(3.5754f, 0, 848.4247f, 480),
+         InterpolationModeBilinear, true},
         {"opaque part of a picture with alpha", rgb720, picture, RectF(0, 0, 900, 500), InterpolationModeBilinear,
          true},
         {"part reading a translucent pixel", rgb720, picture, RectF(100, 0, 900, 500), InterpolationModeBilinear,
