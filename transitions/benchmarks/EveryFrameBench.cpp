@@ -129,7 +129,6 @@ bool LoadCatalogue()
 // calls it: a mask into a zeroed byte buffer, a slide's rectangle from the whole area (played backwards for the
 // rows that move the outgoing picture), a frame effect into a cleared target.
 struct CatalogueRow {
-    uint32_t index;
     const EffectInfo* info;
     int32_t width;
     int32_t height;
@@ -209,7 +208,7 @@ std::string Name(const EffectInfo& info)
 // meets it.
 void PlayCatalogueRow(benchmark::State& state, uint32_t index, int32_t width, int32_t height)
 {
-    CatalogueRow row{index, g_catalogue.info(index), width, height, {}, {}};
+    CatalogueRow row{g_catalogue.info(index), width, height, {}, {}};
     if (!row.info || !HasCallback(*row.info)) {
         state.SkipWithError(("catalogue row " + std::to_string(index) + " has no callback to time").c_str());
         return;
