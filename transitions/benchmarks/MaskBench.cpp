@@ -1,8 +1,9 @@
 // Speed of the heaviest masks at a 1080p tile (one frame at the middle of a 25-frame transition) and of a
 // whole 25-frame transition of each, as the engine would draw it for one output second; and of the
-// two-dimensional frame effects (FrameEffectBench.cpp) and the Direct3D ones (Direct3DBench.cpp), so one run
-// puts them side by side.
+// two-dimensional frame effects (FrameEffectBench.cpp), the Direct3D ones (Direct3DBench.cpp) and every frame of
+// every row of the catalogue (EveryFrameBench.cpp), so one run puts them side by side.
 #include "Direct3DBench.h"
+#include "EveryFrameBench.h"
 
 #include <transitions/MaskTransitions.h>
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     }
     RegisterFrameEffectBenchmarks();
     RegisterDirect3DBenchmarks();
+    RegisterCatalogueBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
