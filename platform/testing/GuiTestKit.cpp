@@ -173,6 +173,24 @@ bool WaitUntilShown(HWND hwnd, int timeout_ms)
     return false;
 }
 
+bool PumpUntil(const std::function<bool()>& done, int timeout_ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeout_ms) {
+        Pump();
+        if (done())
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+bool PointerButtonsReleased()
+{
+    return QGuiApplication::mouseButtons() == Qt::NoButton;
+}
+
 ScreenGrab GrabScreen(const std::string& file_name)
 {
     ScreenGrab grab;

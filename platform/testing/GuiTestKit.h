@@ -74,6 +74,11 @@ bool DropUrls(HWND hwnd, const std::vector<std::string>& urls, POINT client_poin
 bool UnderWindowManager();
 // Waits until the window system shows the window (true), pumping meanwhile; at most `timeout_ms` of real time.
 bool WaitUntilShown(HWND hwnd, int timeout_ms = 5000);
+// Pumps until `done` answers true (true), at most `timeout_ms` of real time: for input sent through the X server,
+// which reaches the program when the server and a loaded machine get to it, not after a fixed number of pumps.
+bool PumpUntil(const std::function<bool()>& done, int timeout_ms = 5000);
+// Whether the program holds no pointer button down: true again once it has taken a drag's release.
+bool PointerButtonsReleased();
 // The whole screen as the X server has it, saved as build/screenshots/<file_name> (a PNG; build/screenshots/wm/
 // <file_name> under a window manager, subfolders made as needed) for a person to look at.
 struct ScreenGrab {

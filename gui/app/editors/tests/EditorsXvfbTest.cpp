@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ std::string RunCommand(const std::string& command)
 
 // Presses the left button at one point of a control and lets it go at another, moving through a midpoint, all as
 // X input events; then delivers what they became.
-void DragWithPointer(TWinControl* control, POINT from, POINT to)
+// `landed` says when the program has taken the whole drag; the events come through the X server in their own time.
+void DragWithPointer(TWinControl* control, POINT from, POINT to, const std::function<bool()>& landed)
 {
     const TPoint start = control->ClientToScreen(TPoint(from.x, from.y));
     const TPoint end = control->ClientToScreen(TPoint(to.x, to.y));
@@ -67,8 +69,8 @@ void DragWithPointer(TWinControl* control, POINT from, POINT to)
                              std::to_string(end.Y) + " mousemove " + std::to_string(end.X) + " " +
                              std::to_string(end.Y) + " mouseup 1";
     ASSERT_EQ(std::system(move.c_str()), 0) << move;
-    for (int i = 0; i < 20; ++i)
-        testkit::Pump();
+    // The release is the drag's last event: until Qt has seen it, the marker may still be on its way.
+    testkit::PumpUntil([&] { return testkit::PointerButtonsReleased() && landed(); });
 }
 
 // The window inside `panel` that shows a picture the video renderer drew; null while there is none.
@@ -241,10 +243,12 @@ TEST_F(EditorsOnScreen, MarkersDraggedTo3And8SecondsMakeAFiveSecondItemFromTheCl
     testkit::Pump();
     TPlayLine* bar = editor->plProcess;
     const int y = bar->SegEndRect().Y + bar->SegEndRect().Height / 2;
-    DragWithPointer(bar, {bar->SegEndRect().X + bar->SegEndRect().Width / 2, y}, {bar->ValueToPixel(80), y});
+    DragWithPointer(bar, {bar->SegEndRect().X + bar->SegEndRect().Width / 2, y}, {bar->ValueToPixel(80), y},
+                    [&] { return media->VideoParameter()->MediaStop() == 8 * kSecond; });
     const int start_y = bar->SegStartRect().Y + bar->SegStartRect().Height / 2;
     DragWithPointer(bar, {bar->SegStartRect().X + bar->SegStartRect().Width / 2, start_y},
-                    {bar->ValueToPixel(30), start_y});
+                    {bar->ValueToPixel(30), start_y},
+                    [&] { return media->VideoParameter()->MediaStart() == 3 * kSecond; });
     EXPECT_EQ(bar->SegStartPos(), 30);
     EXPECT_EQ(bar->SegEndPos(), 80);
     EXPECT_EQ(media->VideoParameter()->MediaStart(), 3 * kSecond);
