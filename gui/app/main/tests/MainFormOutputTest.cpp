@@ -11,7 +11,19 @@
 
 namespace {
 
-class MainFormOutput : public MainWindowFixture {};
+class MainFormOutput : public MainWindowFixture {
+protected:
+    // The window shown on a project that has something to output and was never saved.
+    void showWithAnUnsavedItem()
+    {
+        m_window = New<TLifeMain>(nullptr);
+        m_window->Show();
+        testkit::Pump();
+        ASSERT_TRUE(CurrentDisk && CurrentDisk->SlideCount() > 0);
+        CurrentDisk->Slides(0)->Mpeg()->AddMedia(kMediaColor)->SetLength(10000000);
+        ProjectFileName.clear();
+    }
+};
 
 TEST_F(MainFormOutput, OnlyTheOutputButtonRunsTheCommand)
 {
@@ -30,12 +42,7 @@ TEST_F(MainFormOutput, OnlyTheOutputButtonRunsTheCommand)
 
 TEST_F(MainFormOutput, AnUnsavedProjectIsOfferedASaveThenTheOutputWindowOpens)
 {
-    m_window = New<TLifeMain>(nullptr);
-    m_window->Show();
-    testkit::Pump();
-    ASSERT_TRUE(CurrentDisk && CurrentDisk->SlideCount() > 0);
-    CurrentDisk->Slides(0)->Mpeg()->AddMedia(kMediaColor)->SetLength(10000000);
-    ProjectFileName.clear();
+    ASSERT_NO_FATAL_FAILURE(showWithAnUnsavedItem());
     answer({IDNO});
     dialog_testing::WhileShown closing([] { return FrmMaker; }, [] { FrmMaker->CancelAndClose(nullptr); });
     m_window->BtnBurnClick(m_window->BtnBurn);
@@ -49,12 +56,7 @@ TEST_F(MainFormOutput, AnUnsavedProjectIsOfferedASaveThenTheOutputWindowOpens)
 // the output window is open and comes back after.
 TEST_F(MainFormOutput, ThePlayBarKeepsAwayFromTheOutputWindow)
 {
-    m_window = New<TLifeMain>(nullptr);
-    m_window->Show();
-    testkit::Pump();
-    ASSERT_TRUE(CurrentDisk && CurrentDisk->SlideCount() > 0);
-    CurrentDisk->Slides(0)->Mpeg()->AddMedia(kMediaColor)->SetLength(10000000);
-    ProjectFileName.clear();
+    ASSERT_NO_FATAL_FAILURE(showWithAnUnsavedItem());
     if (!PlayBarWindow)
         m_window->CreatePlayBarWindow();
     m_window->FPlayBarAllowed = 1;
