@@ -10,7 +10,9 @@
 
 #include <outside/kxlog/KxLog.h>
 
+#include <algorithm>
 #include <barrier>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <thread>
@@ -457,4 +459,95 @@ TEST_F(EffectDeviceTest, WaterRendersSteepSlopesFromInsideTheTable)
     EXPECT_EQ(texels[100], 0xFF000064u);
     EXPECT_EQ(texels[511], 0xFF0001FFu);
     textures[1]->UnlockRect(0);
+}
+
+namespace {
+
+// A field of heights drawn from `values` by a fixed sequence, so every pairing of extremes meets somewhere.
+std::vector<int32_t> MixedHeights(size_t count, const std::vector<int32_t>& values, uint32_t seed)
+{
+    std::vector<int32_t> heights(count);
+    for (int32_t& height : heights) {
+        seed = seed * 1103515245u + 12345u;
+        height = values[(seed >> 16) % values.size()];
+    }
+    return heights;
+}
+
+int32_t ClampedHeight(double value)
+{
+    return int32_t(
+        std::clamp(value, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
+}
+
+} // namespace
+
+TEST_F(EffectDeviceTest, WaterStepsEveryCellByTheDampedWaveWhateverItsHeights)
+{
+    // Odd halves, values past single precision's 24 bits, and the ends of int32, whose sums overflow 32 bits.
+    const std::vector<int32_t> values = {0,
+                                         1,
+                                         -1,
+                                         3,
+                                         -3,
+                                         101,
+                                         -77,
+                                         16777217,
+                                         -16777219,
+                                         1073741825,
+                                         -1073741827,
+                                         std::numeric_limits<int32_t>::max(),
+                                         std::numeric_limits<int32_t>::min()};
+    // Widths around the four cells a step may take at once, and single rows and columns.
+    const std::pair<int32_t, int32_t> sizes[] = {{1, 1}, {1, 4}, {2, 3}, {5, 3}, {6, 2}, {9, 4}, {13, 5}, {37, 3}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        WaterState water;
+        ResetWater(water, width, height);
+        water.current = MixedHeights(water.current.size(), values, 7);
+        water.other = MixedHeights(water.other.size(), values, 11);
+        const WaterState before = water;
+        WaterStep(water);
+        const auto at = [&](int32_t x, int32_t y) {
+            return int64_t(
+                before.current[size_t(std::clamp(y, 0, height - 1)) * width + size_t(std::clamp(x, 0, width - 1))]);
+        };
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                const int64_t sum = at(x, y - 1) + at(x, y + 1) + at(x - 1, y) + at(x + 1, y);
+                const int64_t previous = before.other[size_t(y) * width + x];
+                const int32_t expected = ClampedHeight(double(static_cast<float>(sum / 2 - previous) / 1.05f));
+                ASSERT_EQ(water.other[size_t(y) * width + x], expected) << "cell " << x << ", " << y;
+            }
+        }
+        EXPECT_EQ(water.current, before.current);
+    }
+}
+
+TEST_F(EffectDeviceTest, WaterDropsRaiseConesCutByTheFieldsEdges)
+{
+    struct Drop {
+        int32_t x, y, radius, strength;
+    };
+    // Inside, across each edge and corner, larger than the field, a point, and onto heights near int32's top.
+    const Drop drops[] = {{20, 12, 7, 3},  {0, 0, 5, 50},   {39, 24, 9, 2}, {-3, 10, 6, 4},
+                          {20, 30, 8, 11}, {15, 10, 60, 1}, {5, 5, 0, 9},   {30, 3, 4, 1000000000}};
+    WaterState water;
+    ResetWater(water, 40, 25);
+    water.current = MixedHeights(water.current.size(), {0, 5, -9, 2147483000, -2147483000}, 3);
+    for (const Drop& drop : drops) {
+        SCOPED_TRACE("drop at " + std::to_string(drop.x) + ", " + std::to_string(drop.y));
+        const std::vector<int32_t> before = water.current;
+        WaterDrop(water, drop.x, drop.y, drop.radius, drop.strength);
+        for (int32_t y = 0; y < water.height; ++y) {
+            for (int32_t x = 0; x < water.width; ++x) {
+                const int64_t distance2 = int64_t(x - drop.x) * (x - drop.x) + int64_t(y - drop.y) * (y - drop.y);
+                const int32_t old = before[size_t(y) * water.width + x];
+                const int32_t expected = distance2 > int64_t(drop.radius) * drop.radius
+                                             ? old
+                                             : ClampedHeight(std::sqrt(double(distance2)) * drop.strength + old);
+                ASSERT_EQ(water.current[size_t(y) * water.width + x], expected) << "cell " << x << ", " << y;
+            }
+        }
+    }
 }
