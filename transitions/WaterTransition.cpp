@@ -10,6 +10,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -71,11 +72,17 @@ private:
     D3DLOCKED_RECT m_locked = {};
 };
 
-// The water texture takes the picture textures' size rule: the frame's own size, or a square power of two.
+// The water texture takes the picture textures' size rule: the frame's own size, or a square power of two. A kept
+// device keeps the last one of the frame's very size, which the first refraction writes over whole.
 HRESULT CreateWaterTexture(EffectDeviceState& state, int32_t width, int32_t height)
 {
+    const bool frame_sized = state.nonPow2Conditional && !state.squareOnly;
+    D3DSURFACE_DESC held = {};
+    if (frame_sized && state.kept && state.effectTexture && SUCCEEDED(state.effectTexture->GetLevelDesc(0, &held)) &&
+        held.Width == UINT(width) && held.Height == UINT(height))
+        return D3D_OK;
     state.effectTexture.reset();
-    if (!(state.nonPow2Conditional && !state.squareOnly)) {
+    if (!frame_sized) {
         int32_t side = 1;
         while (side < width || side < height)
             side <<= 1;
@@ -226,6 +233,71 @@ void WaterStep(WaterState& water)
     }
 }
 
+namespace {
+
+// What one row of the refraction reads: the field's row and the one below (the row itself on the last row, which
+// has no slope downwards), the table widened to int32, and the picture's texels.
+struct RefractedRow {
+    const int32_t* heights;
+    const int32_t* below;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+    const int32_t* table;
+    const uint32_t* texels;
+    int32_t pitch;
+    uint32_t outside;
+};
+
+// Eight heights.
+__attribute__((target("avx2"))) inline __m256i HeightLanes(const int32_t* cells)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells));
+}
+
+// origin moved by the table's offset for the slope from `here` to `next`: the index is the slope's
+// (d + 256) mod 512, and a falling slope moves the other way (-offset is offset ^ -1 plus 1, i.e. minus the
+// comparison's mask of -1).
+__attribute__((target("avx2"))) inline __m256i Shifted(const int32_t* table, __m256i origin, __m256i here, __m256i next)
+{
+    const __m256i index = _mm256_and_si256(_mm256_add_epi32(_mm256_sub_epi32(next, here), _mm256_set1_epi32(256)),
+                                           _mm256_set1_epi32(511));
+    const __m256i offset = _mm256_i32gather_epi32(table, index, 4);
+    const __m256i falling = _mm256_cmpgt_epi32(here, next);
+    return _mm256_add_epi32(origin, _mm256_sub_epi32(_mm256_xor_si256(offset, falling), falling));
+}
+
+// Eight texels at a time, from x = 0 up to the last eight before the row's last column; returns the first column
+// left. The slopes' table indices need only their low nine bits, which 32-bit differences keep whatever they
+// wrap to, and their signs come from comparing the heights themselves; offsets and coordinates are small.
+__attribute__((target("avx2"))) int32_t RefractInLanes(const RefractedRow& row, uint32_t* out)
+{
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i width = _mm256_set1_epi32(row.width);
+    const __m256i height = _mm256_set1_epi32(row.height);
+    const __m256i pitch = _mm256_set1_epi32(row.pitch);
+    const __m256i outside = _mm256_set1_epi32(int32_t(row.outside));
+    const __m256i line_start = _mm256_set1_epi32(row.y);
+    const __m256i minus_one = _mm256_set1_epi32(-1);
+    int32_t x = 0;
+    for (; x + 8 < row.width; x += 8) {
+        const __m256i here = HeightLanes(row.heights + x);
+        const __m256i column =
+            Shifted(row.table, _mm256_add_epi32(_mm256_set1_epi32(x), steps), here, HeightLanes(row.heights + x + 1));
+        const __m256i line = Shifted(row.table, line_start, here, HeightLanes(row.below + x));
+        const __m256i inside =
+            _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(column, minus_one), _mm256_cmpgt_epi32(width, column)),
+                             _mm256_and_si256(_mm256_cmpgt_epi32(line, minus_one), _mm256_cmpgt_epi32(height, line)));
+        const __m256i at = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(line, pitch), column), inside);
+        const __m256i texels =
+            _mm256_mask_i32gather_epi32(outside, reinterpret_cast<const int*>(row.texels), at, inside, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), texels);
+    }
+    return x;
+}
+
+} // namespace
+
 bool WaterRender(const WaterState& water, IDirect3DTexture9& source, IDirect3DTexture9& target)
 {
     const LockedTexels picture(source);
@@ -247,12 +319,22 @@ bool WaterRender(const WaterState& water, IDirect3DTexture9& source, IDirect3DTe
         const bool inside = uint64_t(column) < uint64_t(w) && uint64_t(line) < uint64_t(h);
         return inside ? texels[size_t(line) * texel_pitch + size_t(column)] : outside;
     };
+    // The lanes index the picture in int32; a picture far larger than any frame goes texel by texel.
+    const bool lanes = HasAvx2() && size_t(h) * texel_pitch < (size_t(1) << 30);
+    std::array<int32_t, 512> table{};
+    std::copy(water.refraction.begin(), water.refraction.end(), table.begin());
     // The last column and row have no slope across the edge; the loop over the others carries no tests of it.
     for (int32_t y = 0; y < h; ++y) {
         const int32_t* row = &water.current[size_t(y) * w];
         uint32_t* out = rippled.Row(y);
         const bool last_row = y + 1 == h;
-        for (int32_t x = 0; x + 1 < w; ++x) {
+        int32_t x = 0;
+        if (lanes) {
+            const RefractedRow refracted_row = {row,    last_row ? row : row + w, y,      w, h, table.data(),
+                                                texels, int32_t(texel_pitch),     outside};
+            x = RefractInLanes(refracted_row, out);
+        }
+        for (; x + 1 < w; ++x) {
             const int64_t dy = last_row ? 0 : int64_t(row[x + w]) - row[x];
             out[x] = refracted(x, y, int64_t(row[x + 1]) - row[x], dy);
         }

@@ -551,3 +551,66 @@ TEST_F(EffectDeviceTest, WaterDropsRaiseConesCutByTheFieldsEdges)
         }
     }
 }
+
+TEST_F(EffectDeviceTest, WaterRefractsEveryTexelByItsSlopesWhateverTheirSize)
+{
+    // Slopes of every size, some past 32 bits, small ones that stay inside the picture, and both signs.
+    const std::vector<int32_t> values = {0,
+                                         1,
+                                         -2,
+                                         5,
+                                         40,
+                                         -90,
+                                         300,
+                                         -700,
+                                         113,
+                                         1073741825,
+                                         -1073741827,
+                                         std::numeric_limits<int32_t>::max(),
+                                         std::numeric_limits<int32_t>::min()};
+    const std::pair<int32_t, int32_t> sizes[] = {{1, 1}, {3, 2}, {9, 3}, {17, 4}, {40, 5}, {300, 3}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ASSERT_EQ(CreateEffectDevice(width, height), 1);
+        ComPtr<IDirect3DTexture9> textures[2];
+        for (ComPtr<IDirect3DTexture9>& texture : textures) {
+            ASSERT_EQ(D3DXCreateTexture(EffectDevice().device.get(), UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8,
+                                        D3DPOOL_MANAGED, texture.put()),
+                      D3D_OK);
+        }
+        // The picture's texel at (x, y) is 0xFF000000 + y * 4096 + x.
+        D3DLOCKED_RECT locked = {};
+        ASSERT_EQ(textures[0]->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        const size_t pitch = size_t(locked.Pitch) / 4;
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x)
+                static_cast<uint32_t*>(locked.pBits)[size_t(y) * pitch + x] = 0xFF000000u + uint32_t(y * 4096 + x);
+        }
+        textures[0]->UnlockRect(0);
+        WaterState water;
+        ResetWater(water, width, height);
+        RefractionTable(water, 1.333f, 1.0f);
+        water.current = MixedHeights(water.current.size(), values, 5);
+        ASSERT_TRUE(WaterRender(water, *textures[0].get(), *textures[1].get()));
+
+        const auto height_at = [&](int32_t x, int32_t y) { return int64_t(water.current[size_t(y) * width + x]); };
+        const auto moved = [&](int64_t at, int64_t slope) {
+            const int64_t offset = water.refraction[size_t((slope + 256) & 511)];
+            return slope < 0 ? at - offset : at + offset;
+        };
+        ASSERT_EQ(textures[1]->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                const int64_t across = x + 1 < width ? height_at(x + 1, y) - height_at(x, y) : 0;
+                const int64_t down = y + 1 < height ? height_at(x, y + 1) - height_at(x, y) : 0;
+                const int64_t column = moved(x, across);
+                const int64_t line = moved(y, down);
+                const bool inside = column >= 0 && column < width && line >= 0 && line < height;
+                const uint32_t expected = inside ? 0xFF000000u + uint32_t(line * 4096 + column) : 0xFF000000u;
+                ASSERT_EQ(static_cast<const uint32_t*>(locked.pBits)[size_t(y) * pitch + x], expected)
+                    << "texel " << x << ", " << y;
+            }
+        }
+        textures[1]->UnlockRect(0);
+    }
+}
