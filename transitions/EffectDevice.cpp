@@ -1,6 +1,7 @@
 #include <transitions/EffectDevice.h>
 
 #include <outside/kxlog/KxLog.h>
+#include <outside/quorrel/Quorrel.h>
 #include <platform/gdi/Gdi.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Input.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,13 @@ thread_local EffectDeviceState t_state;
 // The transparent picture an "over" read-back goes through, kept between frames so that a frame does not pay
 // for fresh memory of the frame's size.
 thread_local CBitMapEx t_overPicture;
+// The render stretched to the frame's size pixel by pixel, kept between frames likewise, and the source column of
+// each of its columns.
+thread_local CBitMapEx t_stretchedPicture;
+thread_local std::vector<int32_t> t_stretchedColumns;
+
+// The largest frame side whose nearest-pixel stretch was matched with the raster engine's, pixel for pixel.
+constexpr int32_t kLargestMatchedSide = 2047;
 
 // The class stays registered for the life of the process; every thread's window uses it.
 bool RegisterEffectWindowClass()
@@ -277,6 +286,53 @@ int32_t TextureFromBitmap(CBitMapEx& bitmap, ComPtr<IDirect3DTexture9>& texture)
     return 1;
 }
 
+namespace {
+
+// Whether a draw with the interpolation mode takes the nearest pixel rather than blending.
+bool TakesNearestPixel(int mode)
+{
+    return mode == Gdiplus::InterpolationModeLowQuality || mode == Gdiplus::InterpolationModeNearestNeighbor;
+}
+
+// The picture (width x height pixels at `pitch` bytes) stretched over the whole target taking the nearest pixel,
+// as target.Stretch(picture) draws it in such a mode: each target pixel shows one picture pixel, blended over what
+// the target holds. The raster engine steps across a row in 1/65536 of a pixel, cut off, from half a step on, and
+// takes the row whose span holds the target row's centre, the lower one where the centre falls on a row's
+// edge; we take the same pixels and blend them with the same unscaled draw. False when that picture cannot
+// be made.
+bool StretchNearestOnto(CBitMapEx& target, const uint8_t* pixels, size_t pitch, int32_t width, int32_t height)
+{
+    const int32_t target_width = target.Width();
+    const int32_t target_height = target.Height();
+    CBitMapEx& stretched = t_stretchedPicture;
+    if (stretched.Width() != target_width || stretched.Height() != target_height) {
+        if (stretched.Instance(target_width, target_height, Gdiplus::PixelFormat32bppARGB) != Gdiplus::Ok)
+            return false;
+    }
+    std::vector<int32_t>& columns = t_stretchedColumns;
+    columns.resize(size_t(target_width));
+    const int64_t step = (int64_t(width) << 16) / target_width;
+    for (int32_t x = 0; x < target_width; ++x)
+        columns[size_t(x)] = std::min(int32_t((step / 2 + x * step) >> 16), width - 1);
+    int32_t previous = -1;
+    for (int32_t y = 0; y < target_height; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(stretched.Bits() + size_t(y) * size_t(stretched.Stride()));
+        const auto source_row =
+            std::min(int32_t((int64_t(2 * y + 1) * height - 1) / (int64_t(2) * target_height)), height - 1);
+        if (source_row == previous) {
+            std::memcpy(out, stretched.Bits() + size_t(y - 1) * size_t(stretched.Stride()), size_t(target_width) * 4);
+            continue;
+        }
+        const auto* in = reinterpret_cast<const uint32_t*>(pixels + size_t(source_row) * pitch);
+        for (int32_t x = 0; x < target_width; ++x)
+            out[x] = in[columns[size_t(x)]];
+        previous = source_row;
+    }
+    return target.Blt(stretched) == Gdiplus::Ok;
+}
+
+} // namespace
+
 int32_t ReadBackToBitmap(CBitMapEx* target, IDirect3DSurface9* surface)
 {
     if (!target || !target->Bits() || !surface)
@@ -285,6 +341,17 @@ int32_t ReadBackToBitmap(CBitMapEx* target, IDirect3DSurface9* surface)
     D3DLOCKED_RECT locked = {};
     if (FAILED(surface->GetDesc(&description)) || FAILED(surface->LockRect(&locked, nullptr, 0)))
         return 0;
+    // Taking the nearest pixel, the stretch is a choice of pixels blended as an unscaled draw blends them: ours,
+    // a third of the raster engine's work, the same bytes.
+    const auto width = int32_t(description.Width);
+    const auto height = int32_t(description.Height);
+    if (locked.pBits && TakesNearestPixel(g_interpolationMode) && target->Width() <= kLargestMatchedSide &&
+        target->Height() <= kLargestMatchedSide && (width != target->Width() || height != target->Height())) {
+        const bool drawn =
+            StretchNearestOnto(*target, static_cast<const uint8_t*>(locked.pBits), size_t(locked.Pitch), width, height);
+        surface->UnlockRect();
+        return drawn ? 1 : 0;
+    }
     // The picture is the surface's own rows, read in place: nothing to copy, nothing to free.
     CBitMapEx picture;
     const bool readable =

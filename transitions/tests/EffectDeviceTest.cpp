@@ -9,8 +9,10 @@
 #include <transitions/Water.h>
 
 #include <outside/kxlog/KxLog.h>
+#include <outside/quorrel/Quorrel.h>
 
 #include <algorithm>
+#include <array>
 #include <barrier>
 #include <cmath>
 #include <limits>
@@ -613,4 +615,58 @@ TEST_F(EffectDeviceTest, WaterRefractsEveryTexelByItsSlopesWhateverTheirSize)
         }
         textures[1]->UnlockRect(0);
     }
+}
+
+TEST_F(EffectDeviceTest, ReadBackStretchesTheRenderAsTheRasterEngineDoesTakingTheNearestPixel)
+{
+    const int mode = g_interpolationMode;
+    g_interpolationMode = Gdiplus::InterpolationModeLowQuality;
+    // Frames larger than the largest back buffer, of several ratios; the back buffer holds clear, opaque and
+    // translucent pixels with every column and row told apart.
+    const std::pair<int32_t, int32_t> frames[] = {{1280, 720}, {1920, 1080}, {1100, 800}, {1299, 733}, {2000, 1001}};
+    for (const auto& [width, height] : frames) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ASSERT_EQ(CreateEffectDevice(width, height), 1);
+        ComPtr<IDirect3DSurface9> back_buffer;
+        ASSERT_EQ(EffectDevice().device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back_buffer.put()), D3D_OK);
+        D3DSURFACE_DESC description = {};
+        ASSERT_EQ(back_buffer->GetDesc(&description), D3D_OK);
+        D3DLOCKED_RECT locked = {};
+        ASSERT_EQ(back_buffer->LockRect(&locked, nullptr, 0), D3D_OK);
+        for (UINT y = 0; y < description.Height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch);
+            for (UINT x = 0; x < description.Width; ++x) {
+                const uint32_t alpha = (x / 3 + y / 5) % 3 == 0 ? 0 : (x + y) % 7 == 0 ? 0x80 : 0xFF;
+                row[x] = alpha << 24 | (x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x >> 8) << 4 | (y >> 8));
+            }
+        }
+        CBitMapEx picture;
+        ASSERT_EQ(picture.Instance(INT(description.Width), INT(description.Height), Gdiplus::PixelFormat32bppARGB,
+                                   locked.Pitch, static_cast<BYTE*>(locked.pBits), 0),
+                  Gdiplus::Ok);
+        std::array<CBitMapEx, 2> targets;
+        for (CBitMapEx& target : targets) {
+            ASSERT_EQ(target.Instance(width, height, Gdiplus::PixelFormat32bppARGB), Gdiplus::Ok);
+            target.ClearImage(0xFF204060u);
+        }
+        targets[1].Stretch(picture, 0, 0, Gdiplus::REAL(width), Gdiplus::REAL(height));
+        picture.UnInstance();
+        back_buffer->UnlockRect();
+        ASSERT_EQ(ReadBackToBitmap(&targets[0], back_buffer.get()), 1);
+
+        // The same pixel everywhere; where it is translucent the blend may round a level apart.
+        int64_t translucent = 0;
+        for (int32_t y = 0; y < height; ++y) {
+            const BYTE* ours = targets[0].Bits() + size_t(y) * targets[0].Stride();
+            const BYTE* theirs = targets[1].Bits() + size_t(y) * targets[1].Stride();
+            for (int32_t i = 0; i < width * 4; ++i) {
+                if (ours[i] == theirs[i])
+                    continue;
+                ++translucent;
+                ASSERT_LE(std::abs(int(ours[i]) - int(theirs[i])), 1) << "byte " << i << " of row " << y;
+            }
+        }
+        EXPECT_LT(translucent, int64_t(width) * height / 100);
+    }
+    g_interpolationMode = mode;
 }
