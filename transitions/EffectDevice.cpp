@@ -294,74 +294,106 @@ bool TakesNearestPixel(int mode)
     return mode == Gdiplus::InterpolationModeLowQuality || mode == Gdiplus::InterpolationModeNearestNeighbor;
 }
 
-// The picture (width x height pixels at `pitch` bytes) stretched over the whole target taking the nearest pixel,
-// as target.Stretch(picture) draws it in such a mode: each target pixel shows one picture pixel, blended over what
-// the target holds. The raster engine steps across a row in 1/65536 of a pixel, cut off, from half a step on, and
-// takes the row whose span holds the target row's centre, the lower one where the centre falls on a row's
-// edge; we take the same pixels and blend them with the same unscaled draw. False when that picture cannot
-// be made.
-bool StretchNearestOnto(CBitMapEx& target, const uint8_t* pixels, size_t pitch, int32_t width, int32_t height)
+// Whether the read-back onto a frame of the target's size stretches a width x height render itself: taking the
+// nearest pixel, a stretch is a choice of pixels blended as an unscaled draw blends them (ours, about two thirds
+// of the raster engine's instructions).
+bool StretchesItself(const CBitMapEx& target, int32_t width, int32_t height)
 {
-    const int32_t target_width = target.Width();
-    const int32_t target_height = target.Height();
-    CBitMapEx& stretched = t_stretchedPicture;
-    if (stretched.Width() != target_width || stretched.Height() != target_height) {
-        if (stretched.Instance(target_width, target_height, Gdiplus::PixelFormat32bppARGB) != Gdiplus::Ok)
+    return TakesNearestPixel(g_interpolationMode) && target.Width() <= kLargestMatchedSide &&
+           target.Height() <= kLargestMatchedSide && (width != target.Width() || height != target.Height());
+}
+
+// `into` (made or kept at the frame's size) showing the render (width x height pixels at `pitch` bytes) stretched
+// over it taking the nearest pixel, as a Stretch onto it would choose them: the raster engine steps across a row
+// in 1/65536 of a pixel, cut off, from half a step on, and takes the row whose span holds the target row's
+// centre, the lower one where the centre falls on a row's edge. False when `into` cannot be made.
+bool StretchNearest(CBitMapEx& into, int32_t frame_width, int32_t frame_height, const uint8_t* pixels, size_t pitch,
+                    int32_t width, int32_t height)
+{
+    if (into.Width() != frame_width || into.Height() != frame_height) {
+        if (into.Instance(frame_width, frame_height, Gdiplus::PixelFormat32bppARGB) != Gdiplus::Ok)
             return false;
     }
     std::vector<int32_t>& columns = t_stretchedColumns;
-    columns.resize(size_t(target_width));
-    const int64_t step = (int64_t(width) << 16) / target_width;
-    for (int32_t x = 0; x < target_width; ++x)
+    columns.resize(size_t(frame_width));
+    const int64_t step = (int64_t(width) << 16) / frame_width;
+    for (int32_t x = 0; x < frame_width; ++x)
         columns[size_t(x)] = std::min(int32_t((step / 2 + x * step) >> 16), width - 1);
     int32_t previous = -1;
-    for (int32_t y = 0; y < target_height; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(stretched.Bits() + size_t(y) * size_t(stretched.Stride()));
+    for (int32_t y = 0; y < frame_height; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(into.Bits() + size_t(y) * size_t(into.Stride()));
         const auto source_row =
-            std::min(int32_t((int64_t(2 * y + 1) * height - 1) / (int64_t(2) * target_height)), height - 1);
+            std::min(int32_t((int64_t(2 * y + 1) * height - 1) / (int64_t(2) * frame_height)), height - 1);
         if (source_row == previous) {
-            std::memcpy(out, stretched.Bits() + size_t(y - 1) * size_t(stretched.Stride()), size_t(target_width) * 4);
+            std::memcpy(out, into.Bits() + size_t(y - 1) * size_t(into.Stride()), size_t(frame_width) * 4);
             continue;
         }
         const auto* in = reinterpret_cast<const uint32_t*>(pixels + size_t(source_row) * pitch);
-        for (int32_t x = 0; x < target_width; ++x)
+        for (int32_t x = 0; x < frame_width; ++x)
             out[x] = in[columns[size_t(x)]];
         previous = source_row;
     }
-    return target.Blt(stretched) == Gdiplus::Ok;
+    return true;
+}
+
+// The render of the back buffer stretched over the whole target with alpha blending, through `picture` (kept at
+// the frame's size) when we stretch it ourselves.
+int32_t ReadBackOnto(CBitMapEx& target, IDirect3DSurface9& surface, CBitMapEx& picture)
+{
+    D3DSURFACE_DESC description = {};
+    D3DLOCKED_RECT locked = {};
+    if (!target.Bits() || FAILED(surface.GetDesc(&description)) || FAILED(surface.LockRect(&locked, nullptr, 0)))
+        return 0;
+    const auto width = int32_t(description.Width);
+    const auto height = int32_t(description.Height);
+    if (locked.pBits && StretchesItself(target, width, height)) {
+        const bool drawn =
+            StretchNearest(picture, target.Width(), target.Height(), static_cast<const uint8_t*>(locked.pBits),
+                           size_t(locked.Pitch), width, height) &&
+            target.Blt(picture) == Gdiplus::Ok;
+        surface.UnlockRect();
+        return drawn ? 1 : 0;
+    }
+    // The picture is the surface's own rows, read in place: nothing to copy, nothing to free.
+    CBitMapEx rows;
+    const bool readable =
+        locked.pBits && rows.Instance(INT(width), INT(height), Gdiplus::PixelFormat32bppARGB, locked.Pitch,
+                                      static_cast<BYTE*>(locked.pBits), 0) == Gdiplus::Ok;
+    if (readable)
+        target.Stretch(rows, 0, 0, Gdiplus::REAL(target.Width()), Gdiplus::REAL(target.Height()));
+    rows.UnInstance();
+    surface.UnlockRect();
+    return readable ? 1 : 0;
+}
+
+// The render into a transparent picture of the target's size, that one over the target. Stretched by us, the
+// render's chosen pixels go over the target at once: the unscaled blend onto a cleared picture keeps the bytes of
+// every pixel whose alpha is above 0, and one of alpha 0 leaves the target as it was either way, so the clearing
+// and that blend are left out.
+void ReadBackOver(CBitMapEx& target, IDirect3DSurface9& surface)
+{
+    CBitMapEx& picture = t_overPicture;
+    D3DSURFACE_DESC description = {};
+    if (SUCCEEDED(surface.GetDesc(&description)) &&
+        StretchesItself(target, int32_t(description.Width), int32_t(description.Height))) {
+        ReadBackOnto(target, surface, picture);
+        return;
+    }
+    const bool ready =
+        picture.Width() == target.Width() && picture.Height() == target.Height()
+            ? picture.ClearImage() == Gdiplus::Ok
+            : picture.Instance(target.Width(), target.Height(), Gdiplus::PixelFormat32bppARGB) == Gdiplus::Ok;
+    if (ready && ReadBackToBitmap(&picture, &surface))
+        target.Blt(picture);
 }
 
 } // namespace
 
 int32_t ReadBackToBitmap(CBitMapEx* target, IDirect3DSurface9* surface)
 {
-    if (!target || !target->Bits() || !surface)
+    if (!target || !surface)
         return 0;
-    D3DSURFACE_DESC description = {};
-    D3DLOCKED_RECT locked = {};
-    if (FAILED(surface->GetDesc(&description)) || FAILED(surface->LockRect(&locked, nullptr, 0)))
-        return 0;
-    // Taking the nearest pixel, the stretch is a choice of pixels blended as an unscaled draw blends them: ours,
-    // a third of the raster engine's work, the same bytes.
-    const auto width = int32_t(description.Width);
-    const auto height = int32_t(description.Height);
-    if (locked.pBits && TakesNearestPixel(g_interpolationMode) && target->Width() <= kLargestMatchedSide &&
-        target->Height() <= kLargestMatchedSide && (width != target->Width() || height != target->Height())) {
-        const bool drawn =
-            StretchNearestOnto(*target, static_cast<const uint8_t*>(locked.pBits), size_t(locked.Pitch), width, height);
-        surface->UnlockRect();
-        return drawn ? 1 : 0;
-    }
-    // The picture is the surface's own rows, read in place: nothing to copy, nothing to free.
-    CBitMapEx picture;
-    const bool readable =
-        locked.pBits && picture.Instance(INT(description.Width), INT(description.Height), Gdiplus::PixelFormat32bppARGB,
-                                         locked.Pitch, static_cast<BYTE*>(locked.pBits), 0) == Gdiplus::Ok;
-    if (readable)
-        target->Stretch(picture, 0, 0, Gdiplus::REAL(target->Width()), Gdiplus::REAL(target->Height()));
-    picture.UnInstance();
-    surface->UnlockRect();
-    return readable ? 1 : 0;
+    return ReadBackOnto(*target, *surface, t_stretchedPicture);
 }
 
 void ReleaseEffectDevice()
@@ -422,13 +454,7 @@ int32_t RunEffectFrame(FrameEffectFn owner, CBitMapEx* bitmaps, uint32_t frame, 
         if (steps.readBack == ReadBack::Direct) {
             ReadBackToBitmap(&target, back_buffer.get());
         } else if (steps.readBack == ReadBack::Over) {
-            CBitMapEx& picture = t_overPicture;
-            const bool ready =
-                picture.Width() == target.Width() && picture.Height() == target.Height()
-                    ? picture.ClearImage() == Gdiplus::Ok
-                    : picture.Instance(target.Width(), target.Height(), Gdiplus::PixelFormat32bppARGB) == Gdiplus::Ok;
-            if (ready && ReadBackToBitmap(&picture, back_buffer.get()))
-                target.Blt(picture);
+            ReadBackOver(target, *back_buffer.get());
         }
     }
     back_buffer.reset();

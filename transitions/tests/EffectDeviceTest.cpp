@@ -15,6 +15,7 @@
 #include <array>
 #include <barrier>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
@@ -667,6 +668,59 @@ TEST_F(EffectDeviceTest, ReadBackStretchesTheRenderAsTheRasterEngineDoesTakingTh
             }
         }
         EXPECT_LT(translucent, int64_t(width) * height / 100);
+    }
+    g_interpolationMode = mode;
+}
+
+TEST_F(EffectDeviceTest, ARenderReadBackOverTheFrameIsTheRenderReadIntoAClearedPictureBlendedOver)
+{
+    const int mode = g_interpolationMode;
+    g_interpolationMode = Gdiplus::InterpolationModeLowQuality;
+    // Frames whose render the read-back stretches (1280x720 renders at 1024x576) and one it does not.
+    const std::pair<int32_t, int32_t> frames[] = {{1280, 720}, {1100, 800}, {320, 240}};
+    const FrameEffectFn effects[] = {Transition3DOpenDoor, Transition3DRotateIn};
+    for (const auto& [width, height] : frames) {
+        for (const FrameEffectFn effect : effects) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+            std::array<CBitMapEx, 3> bitmaps;
+            for (CBitMapEx& bitmap : bitmaps)
+                ASSERT_EQ(bitmap.Instance(width, height, Gdiplus::PixelFormat32bppARGB), Gdiplus::Ok);
+            for (int32_t y = 0; y < height; ++y) {
+                auto* outgoing = reinterpret_cast<uint32_t*>(bitmaps[1].Bits() + size_t(y) * bitmaps[1].Stride());
+                auto* incoming = reinterpret_cast<uint32_t*>(bitmaps[2].Bits() + size_t(y) * bitmaps[2].Stride());
+                for (int32_t x = 0; x < width; ++x) {
+                    // Translucent and clear columns in both pictures, so the render holds every kind of alpha.
+                    const uint32_t alpha = x % 7 == 0 ? 0 : x % 5 == 0 ? 0x60000000u : 0xFF000000u;
+                    outgoing[x] = alpha | uint32_t(x * 7 % 256) << 16 | uint32_t(y * 3 % 256) << 8 | 0x40u;
+                    incoming[x] = alpha | ((x / 9 + y / 9) % 2 ? 0x00F08020u : 0x002050A0u);
+                }
+            }
+            const EffectParams params = {1, 0, 0};
+            const uint32_t frame = 9;
+            for (uint32_t f = 0; f <= frame; ++f) {
+                bitmaps[0].ClearImage(0xFF000000u);
+                effect(&params, bitmaps.data(), f, 25);
+            }
+            // The same frame's render again, the long way: the prefill, the render read into a cleared picture,
+            // that one blended over.
+            CBitMapEx expected;
+            ASSERT_EQ(expected.Instance(width, height, Gdiplus::PixelFormat32bppARGB), Gdiplus::Ok);
+            expected.ClearImage(0xFF000000u);
+            expected.Blt(bitmaps[effect == Transition3DOpenDoor ? 2 : 1]);
+            CBitMapEx picture;
+            ASSERT_EQ(picture.Instance(width, height, Gdiplus::PixelFormat32bppARGB), Gdiplus::Ok);
+            ComPtr<IDirect3DSurface9> back_buffer;
+            ASSERT_EQ(EffectDevice().device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back_buffer.put()), D3D_OK);
+            ASSERT_EQ(ReadBackToBitmap(&picture, back_buffer.get()), 1);
+            expected.Blt(picture);
+            for (int32_t y = 0; y < height; ++y) {
+                ASSERT_EQ(std::memcmp(bitmaps[0].Bits() + size_t(y) * bitmaps[0].Stride(),
+                                      expected.Bits() + size_t(y) * expected.Stride(), size_t(width) * 4),
+                          0)
+                    << "row " << y;
+            }
+            ReleaseEffectDevice();
+        }
     }
     g_interpolationMode = mode;
 }
