@@ -1,6 +1,7 @@
 #include <transitions/EffectDevice.h>
 
 #include <outside/kxlog/KxLog.h>
+#include <outside/quorrel/Quorrel.h>
 #include <platform/gdi/Gdi.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Input.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,13 @@ thread_local EffectDeviceState t_state;
 // The transparent picture an "over" read-back goes through, kept between frames so that a frame does not pay
 // for fresh memory of the frame's size.
 thread_local CBitMapEx t_overPicture;
+// The render stretched to the frame's size pixel by pixel, kept between frames likewise, and the source column of
+// each of its columns.
+thread_local CBitMapEx t_stretchedPicture;
+thread_local std::vector<int32_t> t_stretchedColumns;
+
+// The largest frame side whose nearest-pixel stretch was matched with the raster engine's, pixel for pixel.
+constexpr int32_t kLargestMatchedSide = 2047;
 
 // The class stays registered for the life of the process; every thread's window uses it.
 bool RegisterEffectWindowClass()
@@ -277,24 +286,114 @@ int32_t TextureFromBitmap(CBitMapEx& bitmap, ComPtr<IDirect3DTexture9>& texture)
     return 1;
 }
 
-int32_t ReadBackToBitmap(CBitMapEx* target, IDirect3DSurface9* surface)
+namespace {
+
+// Whether a draw with the interpolation mode takes the nearest pixel rather than blending.
+bool TakesNearestPixel(int mode)
 {
-    if (!target || !target->Bits() || !surface)
-        return 0;
+    return mode == Gdiplus::InterpolationModeLowQuality || mode == Gdiplus::InterpolationModeNearestNeighbor;
+}
+
+// Whether the read-back onto a frame of the target's size stretches a width x height render itself: taking the
+// nearest pixel, a stretch is a choice of pixels blended as an unscaled draw blends them (ours, about two thirds
+// of the raster engine's instructions).
+bool StretchesItself(const CBitMapEx& target, int32_t width, int32_t height)
+{
+    return TakesNearestPixel(g_interpolationMode) && target.Width() <= kLargestMatchedSide &&
+           target.Height() <= kLargestMatchedSide && (width != target.Width() || height != target.Height());
+}
+
+// `into` (made or kept at the frame's size) showing the render (width x height pixels at `pitch` bytes) stretched
+// over it taking the nearest pixel, as a Stretch onto it would choose them: the raster engine steps across a row
+// in 1/65536 of a pixel, cut off, from half a step on, and takes the row whose span holds the target row's
+// centre, the lower one where the centre falls on a row's edge. False when `into` cannot be made.
+bool StretchNearest(CBitMapEx& into, int32_t frame_width, int32_t frame_height, const uint8_t* pixels, size_t pitch,
+                    int32_t width, int32_t height)
+{
+    if (into.Width() != frame_width || into.Height() != frame_height) {
+        if (into.Instance(frame_width, frame_height, Gdiplus::PixelFormat32bppARGB) != Gdiplus::Ok)
+            return false;
+    }
+    std::vector<int32_t>& columns = t_stretchedColumns;
+    columns.resize(size_t(frame_width));
+    const int64_t step = (int64_t(width) << 16) / frame_width;
+    for (int32_t x = 0; x < frame_width; ++x)
+        columns[size_t(x)] = std::min(int32_t((step / 2 + x * step) >> 16), width - 1);
+    int32_t previous = -1;
+    for (int32_t y = 0; y < frame_height; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(into.Bits() + size_t(y) * size_t(into.Stride()));
+        const auto source_row =
+            std::min(int32_t((int64_t(2 * y + 1) * height - 1) / (int64_t(2) * frame_height)), height - 1);
+        if (source_row == previous) {
+            std::memcpy(out, into.Bits() + size_t(y - 1) * size_t(into.Stride()), size_t(frame_width) * 4);
+            continue;
+        }
+        const auto* in = reinterpret_cast<const uint32_t*>(pixels + size_t(source_row) * pitch);
+        for (int32_t x = 0; x < frame_width; ++x)
+            out[x] = in[columns[size_t(x)]];
+        previous = source_row;
+    }
+    return true;
+}
+
+// The render of the back buffer stretched over the whole target with alpha blending, through `picture` (kept at
+// the frame's size) when we stretch it ourselves.
+int32_t ReadBackOnto(CBitMapEx& target, IDirect3DSurface9& surface, CBitMapEx& picture)
+{
     D3DSURFACE_DESC description = {};
     D3DLOCKED_RECT locked = {};
-    if (FAILED(surface->GetDesc(&description)) || FAILED(surface->LockRect(&locked, nullptr, 0)))
+    if (!target.Bits() || FAILED(surface.GetDesc(&description)) || FAILED(surface.LockRect(&locked, nullptr, 0)))
         return 0;
+    const auto width = int32_t(description.Width);
+    const auto height = int32_t(description.Height);
+    if (locked.pBits && StretchesItself(target, width, height)) {
+        const bool drawn =
+            StretchNearest(picture, target.Width(), target.Height(), static_cast<const uint8_t*>(locked.pBits),
+                           size_t(locked.Pitch), width, height) &&
+            target.Blt(picture) == Gdiplus::Ok;
+        surface.UnlockRect();
+        return drawn ? 1 : 0;
+    }
     // The picture is the surface's own rows, read in place: nothing to copy, nothing to free.
-    CBitMapEx picture;
+    CBitMapEx rows;
     const bool readable =
-        locked.pBits && picture.Instance(INT(description.Width), INT(description.Height), Gdiplus::PixelFormat32bppARGB,
-                                         locked.Pitch, static_cast<BYTE*>(locked.pBits), 0) == Gdiplus::Ok;
+        locked.pBits && rows.Instance(INT(width), INT(height), Gdiplus::PixelFormat32bppARGB, locked.Pitch,
+                                      static_cast<BYTE*>(locked.pBits), 0) == Gdiplus::Ok;
     if (readable)
-        target->Stretch(picture, 0, 0, Gdiplus::REAL(target->Width()), Gdiplus::REAL(target->Height()));
-    picture.UnInstance();
-    surface->UnlockRect();
+        target.Stretch(rows, 0, 0, Gdiplus::REAL(target.Width()), Gdiplus::REAL(target.Height()));
+    rows.UnInstance();
+    surface.UnlockRect();
     return readable ? 1 : 0;
+}
+
+// The render into a transparent picture of the target's size, that one over the target. Stretched by us, the
+// render's chosen pixels go over the target at once: the unscaled blend onto a cleared picture keeps the bytes of
+// every pixel whose alpha is above 0, and one of alpha 0 leaves the target as it was either way, so the clearing
+// and that blend are left out.
+void ReadBackOver(CBitMapEx& target, IDirect3DSurface9& surface)
+{
+    CBitMapEx& picture = t_overPicture;
+    D3DSURFACE_DESC description = {};
+    if (SUCCEEDED(surface.GetDesc(&description)) &&
+        StretchesItself(target, int32_t(description.Width), int32_t(description.Height))) {
+        ReadBackOnto(target, surface, picture);
+        return;
+    }
+    const bool ready =
+        picture.Width() == target.Width() && picture.Height() == target.Height()
+            ? picture.ClearImage() == Gdiplus::Ok
+            : picture.Instance(target.Width(), target.Height(), Gdiplus::PixelFormat32bppARGB) == Gdiplus::Ok;
+    if (ready && ReadBackToBitmap(&picture, &surface))
+        target.Blt(picture);
+}
+
+} // namespace
+
+int32_t ReadBackToBitmap(CBitMapEx* target, IDirect3DSurface9* surface)
+{
+    if (!target || !surface)
+        return 0;
+    return ReadBackOnto(*target, *surface, t_stretchedPicture);
 }
 
 void ReleaseEffectDevice()
@@ -355,13 +454,7 @@ int32_t RunEffectFrame(FrameEffectFn owner, CBitMapEx* bitmaps, uint32_t frame, 
         if (steps.readBack == ReadBack::Direct) {
             ReadBackToBitmap(&target, back_buffer.get());
         } else if (steps.readBack == ReadBack::Over) {
-            CBitMapEx& picture = t_overPicture;
-            const bool ready =
-                picture.Width() == target.Width() && picture.Height() == target.Height()
-                    ? picture.ClearImage() == Gdiplus::Ok
-                    : picture.Instance(target.Width(), target.Height(), Gdiplus::PixelFormat32bppARGB) == Gdiplus::Ok;
-            if (ready && ReadBackToBitmap(&picture, back_buffer.get()))
-                target.Blt(picture);
+            ReadBackOver(target, *back_buffer.get());
         }
     }
     back_buffer.reset();

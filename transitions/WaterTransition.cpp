@@ -4,11 +4,23 @@
 
 #include <transitions/EffectMeshes.h>
 
+#include <platform/base/Processor.h>
 #include <platform/win32/Numeric.h>
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+
+// Where the processor has AVX2, the field's loops also come in a copy for its wider lanes; the numbers are the
+// same either way.
+#if defined(__x86_64__)
+#define WIDER_LANES __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDER_LANES
+#endif
 
 namespace {
 
@@ -21,6 +33,16 @@ int32_t ToHeight(double value)
         return 0;
     return int32_t(
         std::clamp(value, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
+}
+
+// ToHeight of a value known not to be NaN, in a form that runs in vector lanes.
+inline int32_t HeightInRange(double value)
+{
+    constexpr auto kLowest = double(std::numeric_limits<int32_t>::min());
+    constexpr auto kHighest = double(std::numeric_limits<int32_t>::max());
+    value = value < kLowest ? kLowest : value;
+    value = value > kHighest ? kHighest : value;
+    return int32_t(value);
 }
 
 class LockedTexels {
@@ -50,11 +72,17 @@ private:
     D3DLOCKED_RECT m_locked = {};
 };
 
-// The water texture takes the picture textures' size rule: the frame's own size, or a square power of two.
+// The water texture takes the picture textures' size rule: the frame's own size, or a square power of two. A kept
+// device keeps the last one of the frame's very size, which the first refraction writes over whole.
 HRESULT CreateWaterTexture(EffectDeviceState& state, int32_t width, int32_t height)
 {
+    const bool frame_sized = state.nonPow2Conditional && !state.squareOnly;
+    D3DSURFACE_DESC held = {};
+    if (frame_sized && state.kept && state.effectTexture && SUCCEEDED(state.effectTexture->GetLevelDesc(0, &held)) &&
+        held.Width == UINT(width) && held.Height == UINT(height))
+        return D3D_OK;
     state.effectTexture.reset();
-    if (!(state.nonPow2Conditional && !state.squareOnly)) {
+    if (!frame_sized) {
         int32_t side = 1;
         while (side < width || side < height)
             side <<= 1;
@@ -79,19 +107,101 @@ void ResetWater(WaterState& water, int32_t width, int32_t height)
     water.other.assign(size_t(width) * height, 0);
 }
 
+namespace {
+
+// Raises `count` cells of a row whose first lies dx0 across from the drop's centre and dy2 the square of the
+// row's distance: by the distance times the strength, in double lanes. The distances' squares are integers far
+// within a double's 53 bits, so they are those the integers give; the sum is finite, so the clamp stands in for
+// ToHeight's.
+WIDER_LANES void RaiseRow(int32_t* cells, int32_t count, int32_t dx0, int64_t dy2, int32_t strength)
+{
+    const auto across2 = double(dy2);
+    const auto rise = double(strength);
+    for (int32_t k = 0; k < count; ++k) {
+        const auto dx = double(dx0 + k);
+        cells[k] = HeightInRange(std::sqrt(dx * dx + across2) * rise + double(cells[k]));
+    }
+}
+
+// The largest d with d * d <= value (value >= 0).
+int64_t SquareRootBelow(int64_t value)
+{
+    auto root = int64_t(std::sqrt(double(value)));
+    while (root > 0 && root * root > value)
+        --root;
+    while ((root + 1) * (root + 1) <= value)
+        ++root;
+    return root;
+}
+
+} // namespace
+
 void WaterDrop(WaterState& water, int32_t x, int32_t y, int32_t radius, int32_t strength)
 {
     const int64_t r = radius;
+    if (r < 0)
+        return;
     for (int64_t j = std::max<int64_t>(0, y - r); j <= std::min<int64_t>(water.height - 1, int64_t(y) + r); ++j) {
-        for (int64_t i = std::max<int64_t>(0, x - r); i <= std::min<int64_t>(water.width - 1, int64_t(x) + r); ++i) {
-            const int64_t distance2 = (i - x) * (i - x) + (j - y) * (j - y);
-            if (distance2 > r * r)
-                continue;
-            int32_t& height = water.current[size_t(j) * water.width + size_t(i)];
-            height = ToHeight(std::sqrt(double(distance2)) * strength + height);
-        }
+        // The cells of the row inside the circle, found once rather than tested one by one.
+        const int64_t dy2 = (j - y) * (j - y);
+        const int64_t reach = SquareRootBelow(r * r - dy2);
+        const int64_t first = std::max<int64_t>(0, x - reach);
+        const int64_t last = std::min<int64_t>(water.width - 1, int64_t(x) + reach);
+        if (first <= last)
+            RaiseRow(&water.current[size_t(j) * water.width + size_t(first)], int32_t(last - first + 1),
+                     int32_t(first - x), dy2, strength);
     }
 }
+
+namespace {
+
+// One inner cell: ((below + above + right + left) / 2 - out) / 1.05 as the edge cells have it.
+inline int32_t StepCell(int32_t above, int32_t left, int32_t right, int32_t below, int32_t out)
+{
+    const int64_t sum = int64_t(below) + above + right + left;
+    return ToHeight(double(static_cast<float>(sum / 2 - out) / 1.05f));
+}
+
+// Four cells as doubles.
+__attribute__((target("avx2"))) inline __m256d CellLanes(const int32_t* cells)
+{
+    return _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells)));
+}
+
+// Four inner cells at a time in double lanes, from x = 1 up to the last four before the row's last cell; returns
+// the first cell left. Every step is exact in doubles up to the rounding to single precision, where a double
+// holding an integer rounds as the integer does: sums of four int32 need 34 bits, far within a double's 53, and
+// halving then truncating towards zero is the integer division by 2. The quotient is finite, so a clamp stands
+// in for ToHeight's test.
+__attribute__((target("avx2"))) int32_t StepCellsInLanes(const int32_t* above, const int32_t* row, const int32_t* below,
+                                                         int32_t* out, int32_t w)
+{
+    const __m256d lowest = _mm256_set1_pd(double(std::numeric_limits<int32_t>::min()));
+    const __m256d highest = _mm256_set1_pd(double(std::numeric_limits<int32_t>::max()));
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m128 damping = _mm_set1_ps(1.05f);
+    int32_t x = 1;
+    for (; x + 4 < w; x += 4) {
+        const __m256d sum = _mm256_add_pd(
+            _mm256_add_pd(_mm256_add_pd(CellLanes(below + x), CellLanes(above + x)), CellLanes(row + x + 1)),
+            CellLanes(row + x - 1));
+        const __m256d halved = _mm256_round_pd(_mm256_mul_pd(sum, half), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m128 next = _mm_div_ps(_mm256_cvtpd_ps(_mm256_sub_pd(halved, CellLanes(out + x))), damping);
+        const __m256d clamped = _mm256_min_pd(_mm256_max_pd(_mm256_cvtps_pd(next), lowest), highest);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm256_cvttpd_epi32(clamped));
+    }
+    return x;
+}
+
+// The inner cells of one row, neither side clamped: the loop carries no tests of the edges.
+void StepInnerCells(const int32_t* above, const int32_t* row, const int32_t* below, int32_t* out, int32_t w)
+{
+    int32_t x = HasAvx2() ? StepCellsInLanes(above, row, below, out, w) : 1;
+    for (; x + 1 < w; ++x)
+        out[x] = StepCell(above[x], row[x - 1], row[x + 1], below[x], out[x]);
+}
+
+} // namespace
 
 void WaterStep(WaterState& water)
 {
@@ -117,18 +227,76 @@ void WaterStep(WaterState& water)
             continue;
         }
         step(0, y, 0, 1, up, down);
-        // Inside the row neither side is clamped: the loop carries no tests of the edges.
-        const int32_t* above = current + size_t(up) * w;
-        const int32_t* below = current + size_t(down) * w;
-        const int32_t* row = current + size_t(y) * w;
-        int32_t* out = other + size_t(y) * w;
-        for (int32_t x = 1; x + 1 < w; ++x) {
-            const int64_t sum = int64_t(below[x]) + above[x] + row[x + 1] + row[x - 1];
-            out[x] = ToHeight(double(static_cast<float>(sum / 2 - out[x]) / 1.05f));
-        }
+        StepInnerCells(current + size_t(up) * w, current + size_t(y) * w, current + size_t(down) * w,
+                       other + size_t(y) * w, w);
         step(w - 1, y, w - 2, w - 1, up, down);
     }
 }
+
+namespace {
+
+// What one row of the refraction reads: the field's row and the one below (the row itself on the last row, which
+// has no slope downwards), the table widened to int32, and the picture's texels.
+struct RefractedRow {
+    const int32_t* heights;
+    const int32_t* below;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+    const int32_t* table;
+    const uint32_t* texels;
+    int32_t pitch;
+    uint32_t outside;
+};
+
+// Eight heights.
+__attribute__((target("avx2"))) inline __m256i HeightLanes(const int32_t* cells)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cells));
+}
+
+// origin moved by the table's offset for the slope from `here` to `next`: the index is the slope's
+// (d + 256) mod 512, and a falling slope moves the other way (-offset is offset ^ -1 plus 1, i.e. minus the
+// comparison's mask of -1).
+__attribute__((target("avx2"))) inline __m256i Shifted(const int32_t* table, __m256i origin, __m256i here, __m256i next)
+{
+    const __m256i index = _mm256_and_si256(_mm256_add_epi32(_mm256_sub_epi32(next, here), _mm256_set1_epi32(256)),
+                                           _mm256_set1_epi32(511));
+    const __m256i offset = _mm256_i32gather_epi32(table, index, 4);
+    const __m256i falling = _mm256_cmpgt_epi32(here, next);
+    return _mm256_add_epi32(origin, _mm256_sub_epi32(_mm256_xor_si256(offset, falling), falling));
+}
+
+// Eight texels at a time, from x = 0 up to the last eight before the row's last column; returns the first column
+// left. The slopes' table indices need only their low nine bits, which 32-bit differences keep whatever they
+// wrap to, and their signs come from comparing the heights themselves; offsets and coordinates are small.
+__attribute__((target("avx2"))) int32_t RefractInLanes(const RefractedRow& row, uint32_t* out)
+{
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i width = _mm256_set1_epi32(row.width);
+    const __m256i height = _mm256_set1_epi32(row.height);
+    const __m256i pitch = _mm256_set1_epi32(row.pitch);
+    const __m256i outside = _mm256_set1_epi32(int32_t(row.outside));
+    const __m256i line_start = _mm256_set1_epi32(row.y);
+    const __m256i minus_one = _mm256_set1_epi32(-1);
+    int32_t x = 0;
+    for (; x + 8 < row.width; x += 8) {
+        const __m256i here = HeightLanes(row.heights + x);
+        const __m256i column =
+            Shifted(row.table, _mm256_add_epi32(_mm256_set1_epi32(x), steps), here, HeightLanes(row.heights + x + 1));
+        const __m256i line = Shifted(row.table, line_start, here, HeightLanes(row.below + x));
+        const __m256i inside =
+            _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(column, minus_one), _mm256_cmpgt_epi32(width, column)),
+                             _mm256_and_si256(_mm256_cmpgt_epi32(line, minus_one), _mm256_cmpgt_epi32(height, line)));
+        const __m256i at = _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(line, pitch), column), inside);
+        const __m256i texels =
+            _mm256_mask_i32gather_epi32(outside, reinterpret_cast<const int*>(row.texels), at, inside, 4);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), texels);
+    }
+    return x;
+}
+
+} // namespace
 
 bool WaterRender(const WaterState& water, IDirect3DTexture9& source, IDirect3DTexture9& target)
 {
@@ -151,12 +319,22 @@ bool WaterRender(const WaterState& water, IDirect3DTexture9& source, IDirect3DTe
         const bool inside = uint64_t(column) < uint64_t(w) && uint64_t(line) < uint64_t(h);
         return inside ? texels[size_t(line) * texel_pitch + size_t(column)] : outside;
     };
+    // The lanes index the picture in int32; a picture far larger than any frame goes texel by texel.
+    const bool lanes = HasAvx2() && size_t(h) * texel_pitch < (size_t(1) << 30);
+    std::array<int32_t, 512> table{};
+    std::copy(water.refraction.begin(), water.refraction.end(), table.begin());
     // The last column and row have no slope across the edge; the loop over the others carries no tests of it.
     for (int32_t y = 0; y < h; ++y) {
         const int32_t* row = &water.current[size_t(y) * w];
         uint32_t* out = rippled.Row(y);
         const bool last_row = y + 1 == h;
-        for (int32_t x = 0; x + 1 < w; ++x) {
+        int32_t x = 0;
+        if (lanes) {
+            const RefractedRow refracted_row = {row,    last_row ? row : row + w, y,      w, h, table.data(),
+                                                texels, int32_t(texel_pitch),     outside};
+            x = RefractInLanes(refracted_row, out);
+        }
+        for (; x + 1 < w; ++x) {
             const int64_t dy = last_row ? 0 : int64_t(row[x + w]) - row[x];
             out[x] = refracted(x, y, int64_t(row[x + 1]) - row[x], dy);
         }

@@ -9,8 +9,13 @@
 #include <transitions/Water.h>
 
 #include <outside/kxlog/KxLog.h>
+#include <outside/quorrel/Quorrel.h>
 
+#include <algorithm>
+#include <array>
 #include <barrier>
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
@@ -457,4 +462,265 @@ TEST_F(EffectDeviceTest, WaterRendersSteepSlopesFromInsideTheTable)
     EXPECT_EQ(texels[100], 0xFF000064u);
     EXPECT_EQ(texels[511], 0xFF0001FFu);
     textures[1]->UnlockRect(0);
+}
+
+namespace {
+
+// A field of heights drawn from `values` by a fixed sequence, so every pairing of extremes meets somewhere.
+std::vector<int32_t> MixedHeights(size_t count, const std::vector<int32_t>& values, uint32_t seed)
+{
+    std::vector<int32_t> heights(count);
+    for (int32_t& height : heights) {
+        seed = seed * 1103515245u + 12345u;
+        height = values[(seed >> 16) % values.size()];
+    }
+    return heights;
+}
+
+int32_t ClampedHeight(double value)
+{
+    return int32_t(
+        std::clamp(value, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
+}
+
+} // namespace
+
+TEST_F(EffectDeviceTest, WaterStepsEveryCellByTheDampedWaveWhateverItsHeights)
+{
+    // Odd halves, values past single precision's 24 bits, and the ends of int32, whose sums overflow 32 bits.
+    const std::vector<int32_t> values = {0,
+                                         1,
+                                         -1,
+                                         3,
+                                         -3,
+                                         101,
+                                         -77,
+                                         16777217,
+                                         -16777219,
+                                         1073741825,
+                                         -1073741827,
+                                         std::numeric_limits<int32_t>::max(),
+                                         std::numeric_limits<int32_t>::min()};
+    // Widths around the four cells a step may take at once, and single rows and columns.
+    const std::pair<int32_t, int32_t> sizes[] = {{1, 1}, {1, 4}, {2, 3}, {5, 3}, {6, 2}, {9, 4}, {13, 5}, {37, 3}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        WaterState water;
+        ResetWater(water, width, height);
+        water.current = MixedHeights(water.current.size(), values, 7);
+        water.other = MixedHeights(water.other.size(), values, 11);
+        const WaterState before = water;
+        WaterStep(water);
+        const auto at = [&](int32_t x, int32_t y) {
+            return int64_t(
+                before.current[size_t(std::clamp(y, 0, height - 1)) * width + size_t(std::clamp(x, 0, width - 1))]);
+        };
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                const int64_t sum = at(x, y - 1) + at(x, y + 1) + at(x - 1, y) + at(x + 1, y);
+                const int64_t previous = before.other[size_t(y) * width + x];
+                const int32_t expected = ClampedHeight(double(static_cast<float>(sum / 2 - previous) / 1.05f));
+                ASSERT_EQ(water.other[size_t(y) * width + x], expected) << "cell " << x << ", " << y;
+            }
+        }
+        EXPECT_EQ(water.current, before.current);
+    }
+}
+
+TEST_F(EffectDeviceTest, WaterDropsRaiseConesCutByTheFieldsEdges)
+{
+    struct Drop {
+        int32_t x, y, radius, strength;
+    };
+    // Inside, across each edge and corner, larger than the field, a point, and onto heights near int32's top.
+    const Drop drops[] = {{20, 12, 7, 3},  {0, 0, 5, 50},   {39, 24, 9, 2}, {-3, 10, 6, 4},
+                          {20, 30, 8, 11}, {15, 10, 60, 1}, {5, 5, 0, 9},   {30, 3, 4, 1000000000}};
+    WaterState water;
+    ResetWater(water, 40, 25);
+    water.current = MixedHeights(water.current.size(), {0, 5, -9, 2147483000, -2147483000}, 3);
+    for (const Drop& drop : drops) {
+        SCOPED_TRACE("drop at " + std::to_string(drop.x) + ", " + std::to_string(drop.y));
+        const std::vector<int32_t> before = water.current;
+        WaterDrop(water, drop.x, drop.y, drop.radius, drop.strength);
+        for (int32_t y = 0; y < water.height; ++y) {
+            for (int32_t x = 0; x < water.width; ++x) {
+                const int64_t distance2 = int64_t(x - drop.x) * (x - drop.x) + int64_t(y - drop.y) * (y - drop.y);
+                const int32_t old = before[size_t(y) * water.width + x];
+                const int32_t expected = distance2 > int64_t(drop.radius) * drop.radius
+                                             ? old
+                                             : ClampedHeight(std::sqrt(double(distance2)) * drop.strength + old);
+                ASSERT_EQ(water.current[size_t(y) * water.width + x], expected) << "cell " << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(EffectDeviceTest, WaterRefractsEveryTexelByItsSlopesWhateverTheirSize)
+{
+    // Slopes of every size, some past 32 bits, small ones that stay inside the picture, and both signs.
+    const std::vector<int32_t> values = {0,
+                                         1,
+                                         -2,
+                                         5,
+                                         40,
+                                         -90,
+                                         300,
+                                         -700,
+                                         113,
+                                         1073741825,
+                                         -1073741827,
+                                         std::numeric_limits<int32_t>::max(),
+                                         std::numeric_limits<int32_t>::min()};
+    const std::pair<int32_t, int32_t> sizes[] = {{1, 1}, {3, 2}, {9, 3}, {17, 4}, {40, 5}, {300, 3}};
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ASSERT_EQ(CreateEffectDevice(width, height), 1);
+        ComPtr<IDirect3DTexture9> textures[2];
+        for (ComPtr<IDirect3DTexture9>& texture : textures) {
+            ASSERT_EQ(D3DXCreateTexture(EffectDevice().device.get(), UINT(width), UINT(height), 1, 0, D3DFMT_A8R8G8B8,
+                                        D3DPOOL_MANAGED, texture.put()),
+                      D3D_OK);
+        }
+        // The picture's texel at (x, y) is 0xFF000000 + y * 4096 + x.
+        D3DLOCKED_RECT locked = {};
+        ASSERT_EQ(textures[0]->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        const size_t pitch = size_t(locked.Pitch) / 4;
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x)
+                static_cast<uint32_t*>(locked.pBits)[size_t(y) * pitch + x] = 0xFF000000u + uint32_t(y * 4096 + x);
+        }
+        textures[0]->UnlockRect(0);
+        WaterState water;
+        ResetWater(water, width, height);
+        RefractionTable(water, 1.333f, 1.0f);
+        water.current = MixedHeights(water.current.size(), values, 5);
+        ASSERT_TRUE(WaterRender(water, *textures[0].get(), *textures[1].get()));
+
+        const auto height_at = [&](int32_t x, int32_t y) { return int64_t(water.current[size_t(y) * width + x]); };
+        const auto moved = [&](int64_t at, int64_t slope) {
+            const int64_t offset = water.refraction[size_t((slope + 256) & 511)];
+            return slope < 0 ? at - offset : at + offset;
+        };
+        ASSERT_EQ(textures[1]->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                const int64_t across = x + 1 < width ? height_at(x + 1, y) - height_at(x, y) : 0;
+                const int64_t down = y + 1 < height ? height_at(x, y + 1) - height_at(x, y) : 0;
+                const int64_t column = moved(x, across);
+                const int64_t line = moved(y, down);
+                const bool inside = column >= 0 && column < width && line >= 0 && line < height;
+                const uint32_t expected = inside ? 0xFF000000u + uint32_t(line * 4096 + column) : 0xFF000000u;
+                ASSERT_EQ(static_cast<const uint32_t*>(locked.pBits)[size_t(y) * pitch + x], expected)
+                    << "texel " << x << ", " << y;
+            }
+        }
+        textures[1]->UnlockRect(0);
+    }
+}
+
+TEST_F(EffectDeviceTest, ReadBackStretchesTheRenderAsTheRasterEngineDoesTakingTheNearestPixel)
+{
+    const int mode = g_interpolationMode;
+    g_interpolationMode = Gdiplus::InterpolationModeLowQuality;
+    // Frames larger than the largest back buffer, of several ratios; the back buffer holds clear, opaque and
+    // translucent pixels with every column and row told apart.
+    const std::pair<int32_t, int32_t> frames[] = {{1280, 720}, {1920, 1080}, {1100, 800}, {1299, 733}, {2000, 1001}};
+    for (const auto& [width, height] : frames) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ASSERT_EQ(CreateEffectDevice(width, height), 1);
+        ComPtr<IDirect3DSurface9> back_buffer;
+        ASSERT_EQ(EffectDevice().device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back_buffer.put()), D3D_OK);
+        D3DSURFACE_DESC description = {};
+        ASSERT_EQ(back_buffer->GetDesc(&description), D3D_OK);
+        D3DLOCKED_RECT locked = {};
+        ASSERT_EQ(back_buffer->LockRect(&locked, nullptr, 0), D3D_OK);
+        for (UINT y = 0; y < description.Height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch);
+            for (UINT x = 0; x < description.Width; ++x) {
+                const uint32_t alpha = (x / 3 + y / 5) % 3 == 0 ? 0 : (x + y) % 7 == 0 ? 0x80 : 0xFF;
+                row[x] = alpha << 24 | (x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x >> 8) << 4 | (y >> 8));
+            }
+        }
+        CBitMapEx picture;
+        ASSERT_EQ(picture.Instance(INT(description.Width), INT(description.Height), Gdiplus::PixelFormat32bppARGB,
+                                   locked.Pitch, static_cast<BYTE*>(locked.pBits), 0),
+                  Gdiplus::Ok);
+        std::array<CBitMapEx, 2> targets;
+        for (CBitMapEx& target : targets) {
+            ASSERT_EQ(target.Instance(width, height, Gdiplus::PixelFormat32bppARGB), Gdiplus::Ok);
+            target.ClearImage(0xFF204060u);
+        }
+        targets[1].Stretch(picture, 0, 0, Gdiplus::REAL(width), Gdiplus::REAL(height));
+        picture.UnInstance();
+        back_buffer->UnlockRect();
+        ASSERT_EQ(ReadBackToBitmap(&targets[0], back_buffer.get()), 1);
+
+        // The same pixel everywhere; where it is translucent the blend may round a level apart.
+        int64_t translucent = 0;
+        for (int32_t y = 0; y < height; ++y) {
+            const BYTE* ours = targets[0].Bits() + size_t(y) * targets[0].Stride();
+            const BYTE* theirs = targets[1].Bits() + size_t(y) * targets[1].Stride();
+            for (int32_t i = 0; i < width * 4; ++i) {
+                if (ours[i] == theirs[i])
+                    continue;
+                ++translucent;
+                ASSERT_LE(std::abs(int(ours[i]) - int(theirs[i])), 1) << "byte " << i << " of row " << y;
+            }
+        }
+        EXPECT_LT(translucent, int64_t(width) * height / 100);
+    }
+    g_interpolationMode = mode;
+}
+
+TEST_F(EffectDeviceTest, ARenderReadBackOverTheFrameIsTheRenderReadIntoAClearedPictureBlendedOver)
+{
+    const int mode = g_interpolationMode;
+    g_interpolationMode = Gdiplus::InterpolationModeLowQuality;
+    // Frames whose render the read-back stretches (1280x720 renders at 1024x576) and one it does not.
+    const std::pair<int32_t, int32_t> frames[] = {{1280, 720}, {1100, 800}, {320, 240}};
+    const FrameEffectFn effects[] = {Transition3DOpenDoor, Transition3DRotateIn};
+    for (const auto& [width, height] : frames) {
+        for (const FrameEffectFn effect : effects) {
+            SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+            std::array<CBitMapEx, 3> bitmaps;
+            for (CBitMapEx& bitmap : bitmaps)
+                ASSERT_EQ(bitmap.Instance(width, height, Gdiplus::PixelFormat32bppARGB), Gdiplus::Ok);
+            for (int32_t y = 0; y < height; ++y) {
+                auto* outgoing = reinterpret_cast<uint32_t*>(bitmaps[1].Bits() + size_t(y) * bitmaps[1].Stride());
+                auto* incoming = reinterpret_cast<uint32_t*>(bitmaps[2].Bits() + size_t(y) * bitmaps[2].Stride());
+                for (int32_t x = 0; x < width; ++x) {
+                    // Translucent and clear columns in both pictures, so the render holds every kind of alpha.
+                    const uint32_t alpha = x % 7 == 0 ? 0 : x % 5 == 0 ? 0x60000000u : 0xFF000000u;
+                    outgoing[x] = alpha | uint32_t(x * 7 % 256) << 16 | uint32_t(y * 3 % 256) << 8 | 0x40u;
+                    incoming[x] = alpha | ((x / 9 + y / 9) % 2 ? 0x00F08020u : 0x002050A0u);
+                }
+            }
+            const EffectParams params = {1, 0, 0};
+            const uint32_t frame = 9;
+            for (uint32_t f = 0; f <= frame; ++f) {
+                bitmaps[0].ClearImage(0xFF000000u);
+                effect(&params, bitmaps.data(), f, 25);
+            }
+            // The same frame's render again, the long way: the prefill, the render read into a cleared picture,
+            // that one blended over.
+            CBitMapEx expected;
+            ASSERT_EQ(expected.Instance(width, height, Gdiplus::PixelFormat32bppARGB), Gdiplus::Ok);
+            expected.ClearImage(0xFF000000u);
+            expected.Blt(bitmaps[effect == Transition3DOpenDoor ? 2 : 1]);
+            CBitMapEx picture;
+            ASSERT_EQ(picture.Instance(width, height, Gdiplus::PixelFormat32bppARGB), Gdiplus::Ok);
+            ComPtr<IDirect3DSurface9> back_buffer;
+            ASSERT_EQ(EffectDevice().device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back_buffer.put()), D3D_OK);
+            ASSERT_EQ(ReadBackToBitmap(&picture, back_buffer.get()), 1);
+            expected.Blt(picture);
+            for (int32_t y = 0; y < height; ++y) {
+                ASSERT_EQ(std::memcmp(bitmaps[0].Bits() + size_t(y) * bitmaps[0].Stride(),
+                                      expected.Bits() + size_t(y) * expected.Stride(), size_t(width) * 4),
+                          0)
+                    << "row " << y;
+            }
+            ReleaseEffectDevice();
+        }
+    }
+    g_interpolationMode = mode;
 }
