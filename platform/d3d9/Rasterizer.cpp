@@ -119,6 +119,18 @@ int64_t CeilDiv(int64_t numerator, int64_t denominator)
     return -FloorDiv(-numerator, denominator);
 }
 
+// FloorDiv and CeilDiv by kSubpixel, a power of two: an arithmetic shift rounds towards minus infinity.
+constexpr int64_t FloorToPixels(int64_t subpixels)
+{
+    return subpixels >> 8;
+}
+
+constexpr int64_t CeilToPixels(int64_t subpixels)
+{
+    return -(-subpixels >> 8);
+}
+static_assert(kSubpixel == int64_t(1) << 8);
+
 [[gnu::always_inline]] inline uint32_t Channel(uint32_t value, int shift)
 {
     return (value >> shift) & 0xFFu;
@@ -591,8 +603,8 @@ public:
     {
         const int64_t min_y = std::min({s0.y, s1.y, s2.y});
         const int64_t max_y = std::max({s0.y, s1.y, s2.y});
-        return {std::max<int64_t>(0, CeilDiv(min_y - kHalfPixel, kSubpixel)),
-                std::min<int64_t>(m_target.height - 1, FloorDiv(max_y - kHalfPixel, kSubpixel))};
+        return {std::max<int64_t>(0, CeilToPixels(min_y - kHalfPixel)),
+                std::min<int64_t>(m_target.height - 1, FloorToPixels(max_y - kHalfPixel))};
     }
 
     // Fills the pixels of a clockwise triangle (Orient) on the rows from `row_min` to `row_max`. A pixel gets the
@@ -603,8 +615,8 @@ public:
         const Edge edges[3] = {Edge(s1, s2), Edge(s2, s0), Edge(s0, s1)};
         const int64_t min_x = std::min({s0.x, s1.x, s2.x});
         const int64_t max_x = std::max({s0.x, s1.x, s2.x});
-        const int64_t first_column = std::max<int64_t>(0, CeilDiv(min_x - kHalfPixel, kSubpixel));
-        const int64_t last_column = std::min<int64_t>(m_target.width - 1, FloorDiv(max_x - kHalfPixel, kSubpixel));
+        const int64_t first_column = std::max<int64_t>(0, CeilToPixels(min_x - kHalfPixel));
+        const int64_t last_column = std::min<int64_t>(m_target.width - 1, FloorToPixels(max_x - kHalfPixel));
         const auto [first_row, last_row] = Rows(s0, s1, s2);
         const int64_t top = std::max(first_row, row_min);
         const int64_t bottom = std::min(last_row, row_max);
@@ -1009,6 +1021,25 @@ struct QueuedTriangle {
     int64_t area;
 };
 
+// A draw's working memory, kept per thread from draw to draw: each vertex's planes outside and its place on screen
+// when it lies inside them all (a grid shares each vertex among six triangles); the clipped triangles' corners (ids
+// from the vertex count on), the triangles to fill and each band's of them.
+struct DrawScratch {
+    std::vector<uint8_t> outside;
+    std::vector<ScreenVertex> screen;
+    std::vector<ScreenVertex> clippedScreen;
+    std::vector<QueuedTriangle> queued;
+    std::vector<std::vector<uint32_t>> bands;
+};
+
+// Out of line, so a draw asks the runtime for the thread-local's address once: inlined, the compiler may ask again
+// wherever it needs the address, as it did at every triangle.
+[[gnu::noinline]] DrawScratch& ThreadScratch()
+{
+    thread_local DrawScratch t_scratch;
+    return t_scratch;
+}
+
 void Transform(const D3DMATRIX& matrix, double& x, double& y, double& z, double& w)
 {
     const double in[4] = {x, y, z, w};
@@ -1058,20 +1089,12 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
                    size_t vertex_count, const std::vector<uint32_t>& triangles)
 {
     constexpr uint8_t kNotFinite = 0x80;
-    // Each vertex's planes outside, and its place on screen when it lies inside them all: a grid shares each
-    // vertex among six triangles. Kept per thread from draw to draw.
-    thread_local std::vector<uint8_t> t_outside;
-    thread_local std::vector<ScreenVertex> t_screen;
-    // The clipped triangles' corners (ids from vertex_count on), the triangles to fill and each band's of them.
-    thread_local std::vector<ScreenVertex> t_clippedScreen;
-    thread_local std::vector<QueuedTriangle> t_queued;
-    thread_local std::vector<std::vector<uint32_t>> t_bands;
-    // One look-up of each: every use of a thread-local in a shared library asks the runtime for its address.
-    std::vector<uint8_t>& outside_planes = t_outside;
-    std::vector<ScreenVertex>& screen = t_screen;
-    std::vector<ScreenVertex>& clipped_screen = t_clippedScreen;
-    std::vector<QueuedTriangle>& queued = t_queued;
-    std::vector<std::vector<uint32_t>>& bands = t_bands;
+    DrawScratch& scratch = ThreadScratch();
+    std::vector<uint8_t>& outside_planes = scratch.outside;
+    std::vector<ScreenVertex>& screen = scratch.screen;
+    std::vector<ScreenVertex>& clipped_screen = scratch.clippedScreen;
+    std::vector<QueuedTriangle>& queued = scratch.queued;
+    std::vector<std::vector<uint32_t>>& bands = scratch.bands;
     if (outside_planes.size() < vertex_count) {
         outside_planes.resize(vertex_count);
         screen.resize(vertex_count);
@@ -1081,8 +1104,10 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         if (!vertices[i].finite) {
             outside = kNotFinite;
         } else {
-            for (int plane = 0; plane < kPlaneCount; ++plane)
-                outside |= Inside(vertices[i], plane) < 0 ? uint8_t(1u << plane) : 0;
+            const ClipVertex& v = vertices[i];
+            // Inside(v, plane) < 0 for each plane in turn.
+            outside = uint8_t((v.z < 0 ? 1 : 0) | (v.w - v.z < 0 ? 2 : 0) | (v.w + v.x < 0 ? 4 : 0) |
+                              (v.w - v.x < 0 ? 8 : 0) | (v.w + v.y < 0 ? 16 : 0) | (v.w - v.y < 0 ? 32 : 0));
         }
         if (!outside) {
             // Inside every plane w is positive, but for a vertex at the eye itself (w = 0), which draws nothing.
