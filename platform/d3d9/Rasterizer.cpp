@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <immintrin.h>
@@ -524,6 +525,7 @@ __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& 
     const uint32_t columns = (1u << t.columns) - 1;
     int32_t value[3] = {int32_t(t.start[0]), int32_t(t.start[1]), int32_t(t.start[2])};
     const int32_t bias[3] = {int32_t(t.bias[0]), int32_t(t.bias[1]), int32_t(t.bias[2])};
+    const int32_t row_step[3] = {int32_t(t.rowStep[0]), int32_t(t.rowStep[1]), int32_t(t.rowStep[2])};
     for (int64_t row = t.firstRow; row < t.firstRow + t.rows; ++row) {
         const int32_t biased[3] = {value[0] + bias[0], value[1] + bias[1], value[2] + bias[2]};
         uint32_t outside = ColumnsOutside(biased, low_steps);
@@ -541,7 +543,7 @@ __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& 
                                                                   depths, __builtin_popcount(inside));
         }
         for (int e = 0; e < 3; ++e)
-            value[e] += int32_t(t.rowStep[e]);
+            value[e] += row_step[e];
     }
 }
 
@@ -577,7 +579,8 @@ public:
                       state.texture ? state.texture->width : 0,
                       state.texture ? state.texture->height : 0,
                       state.depthWrite},
-          m_fillSmall(nullptr)
+          m_fillSmall(nullptr),
+          m_diffuseAlpha(m_context.stage != StageKind::Texture)
     {
         if (m_lanes && s_smallTrianglesAllowed.load(std::memory_order_relaxed) && m_context.texels &&
             m_context.stage != StageKind::General && (!state.blend || m_context.blendBySourceAlpha) &&
@@ -639,13 +642,12 @@ public:
     }
 
 private:
+    // The corners' colours the same to the bit, which the grid effects' flat colours are: equal bits are equal
+    // values, and a triangle this misses (a zero of either sign) takes the span loops, which draw it the same.
     static bool FlatColor(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2)
     {
-        for (int c = 0; c < 4; ++c) {
-            if (s1.color[c] != s0.color[c] || s2.color[c] != s0.color[c])
-                return false;
-        }
-        return true;
+        return std::memcmp(s1.color, s0.color, sizeof s0.color) == 0 &&
+               std::memcmp(s2.color, s0.color, sizeof s0.color) == 0;
     }
 
     // The interpolated attributes: depth, 1 / w, u / w, v / w and the four colour channels divided by w.
@@ -930,7 +932,8 @@ private:
         constants(s0.uq, s1.uq, s2.uq, &t.uv[0][0], 2);
         constants(s0.vq, s1.vq, s2.vq, &t.uv[0][1], 2);
         t.w = 1.0 / s0.q;
-        t.diffuseAlpha = uint32_t(std::clamp(std::floor(s0.color[3] + 0.5), 0.0, 255.0)) << 24;
+        // PackColor's alpha; the picture stage takes the texel's instead.
+        t.diffuseAlpha = m_diffuseAlpha ? uint32_t(std::clamp(std::floor(s0.color[3] + 0.5), 0.0, 255.0)) << 24 : 0;
         m_fillSmall(m_smallDraw, t, m_target, m_depth);
     }
 
@@ -1010,6 +1013,7 @@ private:
     bool m_lanes; // ShadeLanes for the spans it takes
     SmallTriangleDraw m_smallDraw;
     SmallTriangleFiller m_fillSmall; // for the small triangles, when the draw's state allows
+    bool m_diffuseAlpha;             // the stage takes the diffuse alpha
 };
 
 // Rows filled together: some 100 rows of target, depth and texture in reach at once.
