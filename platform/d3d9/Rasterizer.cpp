@@ -89,6 +89,15 @@ struct ScreenVertex {
     double color[4];
 };
 
+// std::llround inline, for the screen's range (well inside 2^52): the whole part by truncation, then the fraction,
+// exact as a difference of two close values, decides. Halves go away from zero.
+[[gnu::always_inline]] inline int64_t RoundHalfAway(double value)
+{
+    const auto whole = static_cast<int64_t>(value);
+    const double fraction = value - double(whole);
+    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+}
+
 ScreenVertex Project(const ClipVertex& vertex, UINT width, UINT height)
 {
     const double q = 1.0 / vertex.w;
@@ -96,8 +105,8 @@ ScreenVertex Project(const ClipVertex& vertex, UINT width, UINT height)
     const double sx = std::clamp((vertex.x * q + 1.0) * 0.5 * width, -1.0, width + 1.0);
     const double sy = std::clamp((1.0 - vertex.y * q) * 0.5 * height, -1.0, height + 1.0);
     ScreenVertex result;
-    result.x = std::llround(sx * kSubpixel);
-    result.y = std::llround(sy * kSubpixel);
+    result.x = RoundHalfAway(sx * kSubpixel);
+    result.y = RoundHalfAway(sy * kSubpixel);
     result.z = std::clamp(vertex.z * q, 0.0, 1.0);
     result.q = q;
     result.uq = vertex.u * q;
