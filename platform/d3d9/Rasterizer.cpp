@@ -425,9 +425,11 @@ bool VectorLanesUsed()
 
 // A triangle FillSmallTriangle fills whole: its box at most kSmallColumns wide and kSmallRows tall, flat to the
 // screen with one colour, so each attribute changes by one step from pixel to pixel along a row. Within such a box
-// every edge function at a pixel centre fits 32 bits.
+// every edge function at a pixel centre, and at the sixteen columns from the box's first, fits 32 bits: at most
+// 14 x 256 sub-pixels across times 256 x 256 down, plus 256 x 256 times 30 x 256, some 7.4e8. Tall thin triangles
+// (a melting grid's) are as cheap row by row as short ones.
 constexpr int64_t kSmallColumns = 16;
-constexpr int64_t kSmallRows = 64;
+constexpr int64_t kSmallRows = 258;
 
 struct SmallTriangle {
     int64_t firstColumn;

@@ -252,9 +252,9 @@ TEST_F(MeshTransitions, RandomRowsGiveTheSameBytesForTheSameSeed)
 
 TEST_F(MeshTransitions, GridsOfSmallTrianglesDrawTheSameBytesInVectorLanes)
 {
-    // The fine grids of "3D Warp" and "3D Melt" (cells of some five and ten pixels) over pictures that change from
-    // pixel to pixel, where a texel chosen otherwise would show: every frame the same whether the small triangles
-    // are filled a row per lane or by the span loops.
+    // The fine grids of "3D Warp" and "3D Melt" (cells of a few pixels, Melt's stretched tall as they fall) over
+    // pictures that change from pixel to pixel, where a texel chosen otherwise would show: every frame the same
+    // whether the small triangles are filled whole or by the span loops.
     for (const FrameEffectFn effect : {Transition3DWarp, Transition3DMelt}) {
         std::vector<uint32_t> runs[2];
         for (const bool small : {false, true}) {

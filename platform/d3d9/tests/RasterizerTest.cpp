@@ -608,9 +608,10 @@ TEST_F(Rasterizer, ShadesTheSameBytesInVectorLanesAsPixelByPixel)
 TEST_F(Rasterizer, FillsSmallTrianglesWithTheSameBytesAsTheSpanLoops)
 {
     // Random triangles from under a pixel to some twenty pixels across (past the size the whole-triangle lanes
-    // take), at every sub-pixel offset, partly off the target, both windings, with wrapping texture coordinates,
-    // depths flat and sloped, one colour or three; layered through the states the grid effects use. The same draws
-    // with the small triangles filled a row per lane and by the span loops give the same bytes.
+    // take), some of them up to a hundred rows tall, at every sub-pixel offset, partly off the target, both windings,
+    // with wrapping texture coordinates, depths flat and sloped, one colour or three; layered through the states the
+    // grid effects use. The same draws with the small triangles filled whole (their spans found in lanes) and by the
+    // span loops give the same bytes.
     constexpr UINT kWidth = 97;
     constexpr UINT kHeight = 71;
     struct Layer {
@@ -634,6 +635,8 @@ TEST_F(Rasterizer, FillsSmallTrianglesWithTheSameBytesAsTheSpanLoops)
         std::vector<ColorVertex> vertices;
         for (int i = 0; i < 1500; ++i) {
             const double reach = 0.3 + 10.0 * next() * next();
+            // A fifth tall and thin, as a melting grid stretches its cells: down past the target's height.
+            const double reach_down = next() < 0.2 ? reach + 45.0 * next() : reach;
             const double x = -4 + (kWidth + 8) * next(), y = -4 + (kHeight + 8) * next();
             const float z = float(0.05 + 0.9 * next());
             const bool sloped = next() < 0.3, shaded = next() < 0.2;
@@ -644,7 +647,7 @@ TEST_F(Rasterizer, FillsSmallTrianglesWithTheSameBytesAsTheSpanLoops)
             const int texel_step = 1 + int(next() * 3);
             for (int corner = 0; corner < 3; ++corner) {
                 const D3DCOLOR color = shaded ? PatternTexel(UINT(i), UINT(corner)) : flat;
-                double corner_x = x + reach * (2 * next() - 1), corner_y = y + reach * (2 * next() - 1);
+                double corner_x = x + reach * (2 * next() - 1), corner_y = y + reach_down * (2 * next() - 1);
                 float u = float(1.6 * next() - 0.3), v = float(1.6 * next() - 0.3);
                 if (on_centres) {
                     corner_x = std::floor(corner_x) + 0.5;
