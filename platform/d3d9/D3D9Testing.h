@@ -24,6 +24,11 @@ TOVARI_EXPORT void SetDeviceCreation(DeviceCreation creation);
 // span takes the one-pixel-at-a-time loop; both give the same bytes.
 TOVARI_EXPORT void SetVectorLanes(bool allowed);
 
+// Whether small triangles flat to the screen are filled whole, each row's span found for all its columns at once
+// in vector lanes, where vector lanes are used (the default). Off, they take the span loops; both give the same
+// bytes.
+TOVARI_EXPORT void SetSmallTriangleLanes(bool allowed);
+
 // Objects of the layer (IDirect3D9, devices, buffers, textures, surfaces) not yet freed by their last Release.
 TOVARI_EXPORT int LiveObjectCount();
 

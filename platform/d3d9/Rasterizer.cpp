@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <immintrin.h>
@@ -88,6 +89,15 @@ struct ScreenVertex {
     double color[4];
 };
 
+// std::llround inline, for the screen's range (well inside 2^52): the whole part by truncation, then the fraction,
+// exact as a difference of two close values, decides. Halves go away from zero.
+[[gnu::always_inline]] inline int64_t RoundHalfAway(double value)
+{
+    const auto whole = static_cast<int64_t>(value);
+    const double fraction = value - double(whole);
+    return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+}
+
 ScreenVertex Project(const ClipVertex& vertex, UINT width, UINT height)
 {
     const double q = 1.0 / vertex.w;
@@ -95,8 +105,8 @@ ScreenVertex Project(const ClipVertex& vertex, UINT width, UINT height)
     const double sx = std::clamp((vertex.x * q + 1.0) * 0.5 * width, -1.0, width + 1.0);
     const double sy = std::clamp((1.0 - vertex.y * q) * 0.5 * height, -1.0, height + 1.0);
     ScreenVertex result;
-    result.x = std::llround(sx * kSubpixel);
-    result.y = std::llround(sy * kSubpixel);
+    result.x = RoundHalfAway(sx * kSubpixel);
+    result.y = RoundHalfAway(sy * kSubpixel);
     result.z = std::clamp(vertex.z * q, 0.0, 1.0);
     result.q = q;
     result.uq = vertex.u * q;
@@ -118,6 +128,18 @@ int64_t CeilDiv(int64_t numerator, int64_t denominator)
 {
     return -FloorDiv(-numerator, denominator);
 }
+
+// FloorDiv and CeilDiv by kSubpixel, a power of two: an arithmetic shift rounds towards minus infinity.
+constexpr int64_t FloorToPixels(int64_t subpixels)
+{
+    return subpixels >> 8;
+}
+
+constexpr int64_t CeilToPixels(int64_t subpixels)
+{
+    return -(-subpixels >> 8);
+}
+static_assert(kSubpixel == int64_t(1) << 8);
 
 [[gnu::always_inline]] inline uint32_t Channel(uint32_t value, int shift)
 {
@@ -401,6 +423,158 @@ bool VectorLanesUsed()
     return s_avx2 && s_lanesAllowed.load(std::memory_order_relaxed);
 }
 
+// A triangle FillSmallTriangle fills whole: its box at most kSmallColumns wide and kSmallRows tall, flat to the
+// screen with one colour, so each attribute changes by one step from pixel to pixel along a row. Within such a box
+// every edge function at a pixel centre, and at the sixteen columns from the box's first, fits 32 bits: at most
+// 14 x 256 sub-pixels across times 256 x 256 down, plus 256 x 256 times 30 x 256, some 7.4e8. Tall thin triangles
+// (a melting grid's) are as cheap row by row as short ones.
+constexpr int64_t kSmallColumns = 16;
+constexpr int64_t kSmallRows = 258;
+
+struct SmallTriangle {
+    int64_t firstColumn;
+    int64_t columns; // 1 to kSmallColumns
+    int64_t firstRow;
+    int64_t rows;
+    // Each edge's function at the centre of the first column's pixel on the first row, its change along a row and
+    // down a row, and its fill-rule bias (Edge).
+    int64_t start[3];
+    int64_t columnStep[3];
+    int64_t rowStep[3];
+    int64_t bias[3];
+    // Depth and (u / w, v / w) at a span's first pixel: base + l1 d1 + l2 d2, with l1 and l2 the edge functions of
+    // vertices 1 and 2 there times inverseArea (TriangleRasterizer::AttributesAt); their steps along a row.
+    double inverseArea;
+    double depth[4]; // base, d1, d2, step
+    double uv[4][2]; // base, d1, d2, step of u and v side by side
+    double w;
+    uint32_t diffuseAlpha; // the flat colour's alpha bits
+};
+
+// What FillSmallTriangle reads of the draw: the texture and the depth test's writes.
+struct SmallTriangleDraw {
+    const uint32_t* texels;
+    size_t pitch;
+    double textureWidth;
+    double textureHeight;
+    UINT columns;
+    UINT rows;
+    bool depthWrite;
+};
+
+// Which of eight columns lie outside an edge, a bit per column: the three edge functions (with their bias) at the
+// first of them and their changes to each of the eight.
+__attribute__((target("avx2"))) [[gnu::always_inline]] inline uint32_t ColumnsOutside(const int32_t (&values)[3],
+                                                                                      const __m256i (&steps)[3])
+{
+    __m256i sign = _mm256_add_epi32(_mm256_set1_epi32(values[0]), steps[0]);
+    sign = _mm256_or_si256(sign, _mm256_add_epi32(_mm256_set1_epi32(values[1]), steps[1]));
+    sign = _mm256_or_si256(sign, _mm256_add_epi32(_mm256_set1_epi32(values[2]), steps[2]));
+    return uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(sign)));
+}
+
+// The pixel loop of TriangleRasterizer for one span of a small triangle, with u and v side by side in one register:
+// the same operations on each in the same order, so the same bytes.
+template<bool kDepthTested, bool kBlended, bool kTextureAlpha>
+[[gnu::always_inline]] inline void ShadeSmallSpan(const SmallTriangleDraw& draw, const SmallTriangle& t, double l1,
+                                                  double l2, uint32_t* pixels, float* depths, int32_t count)
+{
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d size = _mm_setr_pd(draw.textureWidth, draw.textureHeight);
+    const __m128d w = _mm_set1_pd(t.w);
+    const __m128d step = _mm_loadu_pd(t.uv[3]);
+    __m128d uv = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(t.uv[0]), _mm_mul_pd(_mm_set1_pd(l1), _mm_loadu_pd(t.uv[1]))),
+                            _mm_mul_pd(_mm_set1_pd(l2), _mm_loadu_pd(t.uv[2])));
+    double z = kDepthTested ? t.depth[0] + l1 * t.depth[1] + l2 * t.depth[2] : 0.0;
+    for (int32_t i = 0; i < count; ++i, uv = _mm_add_pd(uv, step)) {
+        if constexpr (kDepthTested) {
+            if (i > 0)
+                z += t.depth[3];
+            const float depth = static_cast<float>(z);
+            if (!(depth <= depths[i]))
+                continue;
+            if (draw.depthWrite)
+                depths[i] = depth;
+        }
+        const __m128d xy = _mm_mul_pd(_mm_mul_pd(uv, w), size);
+        const __m128d inside = _mm_and_pd(_mm_cmpge_pd(xy, zero), _mm_cmplt_pd(xy, size));
+        size_t index;
+        if (_mm_movemask_pd(inside) == 3) {
+            const __m128i texel = _mm_cvttpd_epi32(xy);
+            index = size_t(uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(texel, 1)))) * draw.pitch +
+                    uint32_t(_mm_cvtsi128_si32(texel));
+        } else {
+            alignas(16) double at[2];
+            _mm_store_pd(at, xy);
+            const int64_t column =
+                at[0] >= 0 && at[0] < draw.textureWidth ? static_cast<int64_t>(at[0]) : Wrap(at[0], draw.columns);
+            const int64_t row =
+                at[1] >= 0 && at[1] < draw.textureHeight ? static_cast<int64_t>(at[1]) : Wrap(at[1], draw.rows);
+            index = size_t(row) * draw.pitch + size_t(column);
+        }
+        const uint32_t texel = draw.texels[index];
+        const uint32_t result = kTextureAlpha ? texel : (texel & 0x00FFFFFFu) | t.diffuseAlpha;
+        pixels[i] = kBlended ? BlendBySourceAlpha(result, pixels[i]) : result;
+    }
+}
+
+// Fills a small triangle row by row: each row's span found for all its columns at once from the three edge
+// functions in 32-bit lanes (the same exact integers as the span loops, so the same pixels), then shaded by
+// ShadeSmallSpan.
+template<bool kDepthTested, bool kBlended, bool kTextureAlpha>
+__attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& draw, const SmallTriangle& t,
+                                                       PixelPlane& target, DepthPlane* depth)
+{
+    const __m256i low_columns = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i high_columns = _mm256_setr_epi32(8, 9, 10, 11, 12, 13, 14, 15);
+    __m256i low_steps[3], high_steps[3];
+    for (int e = 0; e < 3; ++e) {
+        low_steps[e] = _mm256_mullo_epi32(low_columns, _mm256_set1_epi32(int32_t(t.columnStep[e])));
+        high_steps[e] = _mm256_mullo_epi32(high_columns, _mm256_set1_epi32(int32_t(t.columnStep[e])));
+    }
+    const bool wide = t.columns > 8;
+    const uint32_t columns = (1u << t.columns) - 1;
+    int32_t value[3] = {int32_t(t.start[0]), int32_t(t.start[1]), int32_t(t.start[2])};
+    const int32_t bias[3] = {int32_t(t.bias[0]), int32_t(t.bias[1]), int32_t(t.bias[2])};
+    const int32_t row_step[3] = {int32_t(t.rowStep[0]), int32_t(t.rowStep[1]), int32_t(t.rowStep[2])};
+    for (int64_t row = t.firstRow; row < t.firstRow + t.rows; ++row) {
+        const int32_t biased[3] = {value[0] + bias[0], value[1] + bias[1], value[2] + bias[2]};
+        uint32_t outside = ColumnsOutside(biased, low_steps);
+        if (wide)
+            outside |= ColumnsOutside(biased, high_steps) << 8;
+        // The pixels inside all three edges on a row are one run: the intersection of three half-lines.
+        const uint32_t inside = ~outside & columns;
+        if (inside) {
+            const int32_t first = __builtin_ctz(inside);
+            const double l1 = double(value[1] + int32_t(t.columnStep[1]) * first) * t.inverseArea;
+            const double l2 = double(value[2] + int32_t(t.columnStep[2]) * first) * t.inverseArea;
+            const size_t column = size_t(t.firstColumn + first);
+            float* depths = kDepthTested ? depth->values.data() + size_t(row) * depth->width + column : nullptr;
+            ShadeSmallSpan<kDepthTested, kBlended, kTextureAlpha>(draw, t, l1, l2, target.Row(UINT(row)) + column,
+                                                                  depths, __builtin_popcount(inside));
+        }
+        for (int e = 0; e < 3; ++e)
+            value[e] += row_step[e];
+    }
+}
+
+using SmallTriangleFiller = void (*)(const SmallTriangleDraw&, const SmallTriangle&, PixelPlane&, DepthPlane*);
+
+// FillSmallTriangle for a draw: by its depth test, its blend and where its alpha comes from.
+SmallTriangleFiller SmallTriangleFillerFor(bool depth_tested, bool blended, bool texture_alpha)
+{
+    static constexpr SmallTriangleFiller kFillers[8] = {
+        FillSmallTriangle<false, false, false>, FillSmallTriangle<false, false, true>,
+        FillSmallTriangle<false, true, false>,  FillSmallTriangle<false, true, true>,
+        FillSmallTriangle<true, false, false>,  FillSmallTriangle<true, false, true>,
+        FillSmallTriangle<true, true, false>,   FillSmallTriangle<true, true, true>,
+    };
+    return kFillers[(depth_tested ? 4 : 0) | (blended ? 2 : 0) | (texture_alpha ? 1 : 0)];
+}
+
+// Whether small triangles go through FillSmallTriangle where the lanes are used, unless a test turned it off.
+std::atomic<bool> s_smallTrianglesAllowed{true};
+
 class TriangleRasterizer {
 public:
     TriangleRasterizer(const DrawState& state, PixelPlane& target, DepthPlane* depth)
@@ -408,8 +582,22 @@ public:
           m_target(target),
           m_depth(state.depthTest ? depth : nullptr),
           m_context(state),
-          m_lanes(VectorLanesUsed())
+          m_lanes(VectorLanesUsed()),
+          m_smallDraw{m_context.texels,
+                      m_context.texturePitch,
+                      m_context.textureWidth,
+                      m_context.textureHeight,
+                      state.texture ? state.texture->width : 0,
+                      state.texture ? state.texture->height : 0,
+                      state.depthWrite},
+          m_fillSmall(nullptr),
+          m_diffuseAlpha(m_context.stage != StageKind::Texture)
     {
+        if (m_lanes && s_smallTrianglesAllowed.load(std::memory_order_relaxed) && m_context.texels &&
+            m_context.stage != StageKind::General && (!state.blend || m_context.blendBySourceAlpha) &&
+            (!m_depth || state.depthFunc == D3DCMP_LESSEQUAL))
+            m_fillSmall =
+                SmallTriangleFillerFor(m_depth != nullptr, state.blend, m_context.stage == StageKind::Texture);
     }
 
     // The signed area of a triangle as Fill takes it, clockwise on screen: `swap` says to exchange corners 1 and 2
@@ -429,8 +617,8 @@ public:
     {
         const int64_t min_y = std::min({s0.y, s1.y, s2.y});
         const int64_t max_y = std::max({s0.y, s1.y, s2.y});
-        return {std::max<int64_t>(0, CeilDiv(min_y - kHalfPixel, kSubpixel)),
-                std::min<int64_t>(m_target.height - 1, FloorDiv(max_y - kHalfPixel, kSubpixel))};
+        return {std::max<int64_t>(0, CeilToPixels(min_y - kHalfPixel)),
+                std::min<int64_t>(m_target.height - 1, FloorToPixels(max_y - kHalfPixel))};
     }
 
     // Fills the pixels of a clockwise triangle (Orient) on the rows from `row_min` to `row_max`. A pixel gets the
@@ -441,14 +629,21 @@ public:
         const Edge edges[3] = {Edge(s1, s2), Edge(s2, s0), Edge(s0, s1)};
         const int64_t min_x = std::min({s0.x, s1.x, s2.x});
         const int64_t max_x = std::max({s0.x, s1.x, s2.x});
-        const int64_t first_column = std::max<int64_t>(0, CeilDiv(min_x - kHalfPixel, kSubpixel));
-        const int64_t last_column = std::min<int64_t>(m_target.width - 1, FloorDiv(max_x - kHalfPixel, kSubpixel));
+        const int64_t first_column = std::max<int64_t>(0, CeilToPixels(min_x - kHalfPixel));
+        const int64_t last_column = std::min<int64_t>(m_target.width - 1, FloorToPixels(max_x - kHalfPixel));
         const auto [first_row, last_row] = Rows(s0, s1, s2);
         const int64_t top = std::max(first_row, row_min);
         const int64_t bottom = std::min(last_row, row_max);
         if (first_column > last_column || top > bottom)
             return;
 
+        // Within these bounds the box has at most kSmallColumns columns and every edge function fits 32 bits.
+        if (m_fillSmall && max_x - min_x <= (kSmallColumns - 2) * kSubpixel &&
+            std::max({s0.y, s1.y, s2.y}) - std::min({s0.y, s1.y, s2.y}) <= (kSmallRows - 2) * kSubpixel &&
+            s1.q == s0.q && s2.q == s0.q && FlatColor(s0, s1, s2)) {
+            FillSmall(s0, s1, s2, area, edges, Box{first_column, last_column, top, bottom});
+            return;
+        }
         const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step());
         static const std::array<RowFiller, 16> kRowFillers = RowFillers(std::make_index_sequence<16>());
         const RowFiller fill_rows =
@@ -458,6 +653,14 @@ public:
     }
 
 private:
+    // The corners' colours the same to the bit, which the grid effects' flat colours are: equal bits are equal
+    // values, and a triangle this misses (a zero of either sign) takes the span loops, which draw it the same.
+    static bool FlatColor(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2)
+    {
+        return std::memcmp(s1.color, s0.color, sizeof s0.color) == 0 &&
+               std::memcmp(s2.color, s0.color, sizeof s0.color) == 0;
+    }
+
     // The interpolated attributes: depth, 1 / w, u / w, v / w and the four colour channels divided by w.
     static constexpr int kAttributes = 8;
     enum Attribute { kDepth, kInverseW, kU, kV, kColor };
@@ -711,6 +914,40 @@ private:
         }
     }
 
+    // A small triangle flat to the screen with one colour, whole (FillSmallTriangle): the per-triangle constants of
+    // Attributes that the pixel loop of such a triangle reads, computed the same way.
+    void FillSmall(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area,
+                   const Edge (&edges)[3], Box box) const
+    {
+        SmallTriangle t;
+        t.firstColumn = box.first_column;
+        t.columns = box.last_column - box.first_column + 1;
+        t.firstRow = box.first_row;
+        t.rows = box.last_row - box.first_row + 1;
+        for (int e = 0; e < 3; ++e) {
+            t.start[e] = edges[e].At(box.first_column * kSubpixel + kHalfPixel, box.first_row * kSubpixel + kHalfPixel);
+            t.columnStep[e] = edges[e].Step();
+            t.rowStep[e] = edges[e].dx * kSubpixel;
+            t.bias[e] = edges[e].bias;
+        }
+        t.inverseArea = 1.0 / double(area);
+        const double dl1 = double(edges[1].Step()) * t.inverseArea;
+        const double dl2 = double(edges[2].Step()) * t.inverseArea;
+        const auto constants = [&](double a0, double a1, double a2, double* base, size_t stride) {
+            base[0] = a0;
+            base[stride] = a1 - a0;
+            base[2 * stride] = a2 - a0;
+            base[3 * stride] = dl1 * base[stride] + dl2 * base[2 * stride];
+        };
+        constants(s0.z, s1.z, s2.z, t.depth, 1);
+        constants(s0.uq, s1.uq, s2.uq, &t.uv[0][0], 2);
+        constants(s0.vq, s1.vq, s2.vq, &t.uv[0][1], 2);
+        t.w = 1.0 / s0.q;
+        // PackColor's alpha; the picture stage takes the texel's instead.
+        t.diffuseAlpha = m_diffuseAlpha ? uint32_t(std::clamp(std::floor(s0.color[3] + 0.5), 0.0, 255.0)) << 24 : 0;
+        m_fillSmall(m_smallDraw, t, m_target, m_depth);
+    }
+
     // The attributes a span reads at the pixel centre where the edge functions of vertices 1 and 2 are e1 and e2.
     template<int kFlags>
     [[gnu::always_inline]] static void AttributesAt(const Attributes& a, double e1, double e2, double* values)
@@ -785,6 +1022,9 @@ private:
     DepthPlane* m_depth;
     SpanContext m_context;
     bool m_lanes; // ShadeLanes for the spans it takes
+    SmallTriangleDraw m_smallDraw;
+    SmallTriangleFiller m_fillSmall; // for the small triangles, when the draw's state allows
+    bool m_diffuseAlpha;             // the stage takes the diffuse alpha
 };
 
 // Rows filled together: some 100 rows of target, depth and texture in reach at once.
@@ -795,6 +1035,25 @@ struct QueuedTriangle {
     size_t corner[3];
     int64_t area;
 };
+
+// A draw's working memory, kept per thread from draw to draw: each vertex's planes outside and its place on screen
+// when it lies inside them all (a grid shares each vertex among six triangles); the clipped triangles' corners (ids
+// from the vertex count on), the triangles to fill and each band's of them.
+struct DrawScratch {
+    std::vector<uint8_t> outside;
+    std::vector<ScreenVertex> screen;
+    std::vector<ScreenVertex> clippedScreen;
+    std::vector<QueuedTriangle> queued;
+    std::vector<std::vector<uint32_t>> bands;
+};
+
+// Out of line, so a draw asks the runtime for the thread-local's address once: inlined, the compiler may ask again
+// wherever it needs the address, as it did at every triangle.
+[[gnu::noinline]] DrawScratch& ThreadScratch()
+{
+    thread_local DrawScratch t_scratch;
+    return t_scratch;
+}
 
 void Transform(const D3DMATRIX& matrix, double& x, double& y, double& z, double& w)
 {
@@ -845,20 +1104,12 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
                    size_t vertex_count, const std::vector<uint32_t>& triangles)
 {
     constexpr uint8_t kNotFinite = 0x80;
-    // Each vertex's planes outside, and its place on screen when it lies inside them all: a grid shares each
-    // vertex among six triangles. Kept per thread from draw to draw.
-    thread_local std::vector<uint8_t> t_outside;
-    thread_local std::vector<ScreenVertex> t_screen;
-    // The clipped triangles' corners (ids from vertex_count on), the triangles to fill and each band's of them.
-    thread_local std::vector<ScreenVertex> t_clippedScreen;
-    thread_local std::vector<QueuedTriangle> t_queued;
-    thread_local std::vector<std::vector<uint32_t>> t_bands;
-    // One look-up of each: every use of a thread-local in a shared library asks the runtime for its address.
-    std::vector<uint8_t>& outside_planes = t_outside;
-    std::vector<ScreenVertex>& screen = t_screen;
-    std::vector<ScreenVertex>& clipped_screen = t_clippedScreen;
-    std::vector<QueuedTriangle>& queued = t_queued;
-    std::vector<std::vector<uint32_t>>& bands = t_bands;
+    DrawScratch& scratch = ThreadScratch();
+    std::vector<uint8_t>& outside_planes = scratch.outside;
+    std::vector<ScreenVertex>& screen = scratch.screen;
+    std::vector<ScreenVertex>& clipped_screen = scratch.clippedScreen;
+    std::vector<QueuedTriangle>& queued = scratch.queued;
+    std::vector<std::vector<uint32_t>>& bands = scratch.bands;
     if (outside_planes.size() < vertex_count) {
         outside_planes.resize(vertex_count);
         screen.resize(vertex_count);
@@ -868,8 +1119,10 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         if (!vertices[i].finite) {
             outside = kNotFinite;
         } else {
-            for (int plane = 0; plane < kPlaneCount; ++plane)
-                outside |= Inside(vertices[i], plane) < 0 ? uint8_t(1u << plane) : 0;
+            const ClipVertex& v = vertices[i];
+            // Inside(v, plane) < 0 for each plane in turn.
+            outside = uint8_t((v.z < 0 ? 1 : 0) | (v.w - v.z < 0 ? 2 : 0) | (v.w + v.x < 0 ? 4 : 0) |
+                              (v.w - v.x < 0 ? 8 : 0) | (v.w + v.y < 0 ? 16 : 0) | (v.w - v.y < 0 ? 32 : 0));
         }
         if (!outside) {
             // Inside every plane w is positive, but for a vertex at the eye itself (w = 0), which draws nothing.
@@ -962,4 +1215,9 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
 void d3d9_testing::SetVectorLanes(bool allowed)
 {
     d3d9::s_lanesAllowed.store(allowed, std::memory_order_relaxed);
+}
+
+void d3d9_testing::SetSmallTriangleLanes(bool allowed)
+{
+    d3d9::s_smallTrianglesAllowed.store(allowed, std::memory_order_relaxed);
 }

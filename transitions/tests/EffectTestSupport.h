@@ -128,6 +128,7 @@ protected:
         EffectDevice().effectTexture.reset();
         d3d9_testing::SetTextureCaps(d3d9_testing::TextureCaps::NonPowerOfTwo);
         d3d9_testing::SetDeviceCreation(d3d9_testing::DeviceCreation::Succeeds);
+        d3d9_testing::SetSmallTriangleLanes(true);
     }
 };
 

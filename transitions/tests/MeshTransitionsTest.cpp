@@ -250,6 +250,44 @@ TEST_F(MeshTransitions, RandomRowsGiveTheSameBytesForTheSameSeed)
     }
 }
 
+TEST_F(MeshTransitions, GridsOfSmallTrianglesDrawTheSameBytesInVectorLanes)
+{
+    // The fine grids of "3D Warp" and "3D Melt" (cells of a few pixels, Melt's stretched tall as they fall) over
+    // pictures that change from pixel to pixel, where a texel chosen otherwise would show: every frame the same
+    // whether the small triangles are filled whole or by the span loops.
+    for (const FrameEffectFn effect : {Transition3DWarp, Transition3DMelt}) {
+        std::vector<uint32_t> runs[2];
+        for (const bool small : {false, true}) {
+            d3d9_testing::SetSmallTriangleLanes(small);
+            crt::srand(7);
+            EffectRun run(400, 300);
+            for (int picture = 1; picture <= 2; ++picture) {
+                CBitMapEx& bitmap = run.Bitmaps()[picture];
+                for (int32_t y = 0; y < bitmap.Height(); ++y) {
+                    auto* row = reinterpret_cast<uint32_t*>(bitmap.Bits() + size_t(y) * bitmap.Stride());
+                    for (int32_t x = 0; x < bitmap.Width(); ++x) {
+                        const uint32_t value = uint32_t(x * 0x9E3779B1u) ^ uint32_t((y + 977 * picture) * 0x85EBCA77u);
+                        row[x] = 0xFF000000u | ((value ^ value >> 13) & 0x00FFFFFFu);
+                    }
+                }
+            }
+            std::vector<uint32_t>& frames = runs[small ? 1 : 0];
+            for (uint32_t frame = 0; frame <= 8; ++frame) {
+                run.Frame(effect, frame, 8);
+                const std::vector<uint32_t> target = run.Target();
+                frames.insert(frames.end(), target.begin(), target.end());
+            }
+            ReleaseEffectDevice();
+        }
+        d3d9_testing::SetSmallTriangleLanes(true);
+        ASSERT_EQ(runs[0].size(), runs[1].size());
+        size_t differences = 0;
+        for (size_t i = 0; i < runs[0].size(); ++i)
+            differences += runs[0][i] != runs[1][i];
+        EXPECT_EQ(differences, 0u);
+    }
+}
+
 TEST_F(MeshTransitions, WaterRipplesTheOutgoingPictureAndFades)
 {
     EffectRun run(320, 240);

@@ -46,6 +46,7 @@ public:
         d3d9_testing::SetTextureCaps(d3d9_testing::TextureCaps::NonPowerOfTwo);
         d3d9_testing::SetDeviceCreation(d3d9_testing::DeviceCreation::Succeeds);
         d3d9_testing::SetVectorLanes(true);
+        d3d9_testing::SetSmallTriangleLanes(true);
         EXPECT_EQ(d3d9_testing::LiveObjectCount(), m_baseline) << "objects left unreleased";
     }
 

@@ -605,6 +605,95 @@ TEST_F(Rasterizer, ShadesTheSameBytesInVectorLanesAsPixelByPixel)
     }
 }
 
+TEST_F(Rasterizer, FillsSmallTrianglesWithTheSameBytesAsTheSpanLoops)
+{
+    // Random triangles from under a pixel to some twenty pixels across (past the size the whole-triangle lanes
+    // take), some of them up to a hundred rows tall, at every sub-pixel offset, partly off the target, both windings,
+    // with wrapping texture coordinates, depths flat and sloped, one colour or three; layered through the states the
+    // grid effects use. The same draws with the small triangles filled whole (their spans found in lanes) and by the
+    // span loops give the same bytes.
+    constexpr UINT kWidth = 97;
+    constexpr UINT kHeight = 71;
+    struct Layer {
+        const char* name;
+        bool blend;
+        DWORD alpha_argument;
+        bool depth_write;
+    };
+    const Layer layers[] = {
+        {"opaque, the texel's alpha", false, D3DTA_TEXTURE, true},
+        {"blended by the diffuse alpha", true, D3DTA_DIFFUSE, true},
+        {"blended by the texel's alpha", true, D3DTA_TEXTURE, true},
+        {"blended without writing depth", true, D3DTA_DIFFUSE, false},
+    };
+    const auto triangles = [&](uint32_t seed) {
+        uint32_t state = seed;
+        const auto next = [&] {
+            state = state * 1664525u + 1013904223u;
+            return double(state >> 8) / double(1u << 24);
+        };
+        std::vector<ColorVertex> vertices;
+        for (int i = 0; i < 1500; ++i) {
+            const double reach = 0.3 + 10.0 * next() * next();
+            // A fifth tall and thin, as a melting grid stretches its cells: down past the target's height.
+            const double reach_down = next() < 0.2 ? reach + 45.0 * next() : reach;
+            const double x = -4 + (kWidth + 8) * next(), y = -4 + (kHeight + 8) * next();
+            const float z = float(0.05 + 0.9 * next());
+            const bool sloped = next() < 0.3, shaded = next() < 0.2;
+            const D3DCOLOR flat = uint32_t(next() * 256) << 24 | 0x00FFFFFFu;
+            // Corners on pixel centres with whole texel coordinates there (exact in a texture of 64 x 32) put every
+            // pixel centre on a texel's edge, where the last bit of the arithmetic chooses the texel.
+            const bool on_centres = next() < 0.4;
+            const int texel_step = 1 + int(next() * 3);
+            for (int corner = 0; corner < 3; ++corner) {
+                const D3DCOLOR color = shaded ? PatternTexel(UINT(i), UINT(corner)) : flat;
+                double corner_x = x + reach * (2 * next() - 1), corner_y = y + reach_down * (2 * next() - 1);
+                float u = float(1.6 * next() - 0.3), v = float(1.6 * next() - 0.3);
+                if (on_centres) {
+                    corner_x = std::floor(corner_x) + 0.5;
+                    corner_y = std::floor(corner_y) + 0.5;
+                    u = float(std::floor(corner_x) * texel_step / 64.0);
+                    v = float(std::floor(corner_y) * texel_step / 32.0);
+                }
+                vertices.push_back(
+                    {ClipX(corner_x), ClipY(corner_y), sloped ? float(0.05 + 0.9 * next()) : z, color, u, v});
+            }
+        }
+        return vertices;
+    };
+    for (const bool depth : {true, false}) {
+        SCOPED_TRACE(depth ? "with a depth buffer" : "without a depth buffer");
+        std::vector<uint32_t> pictures[2];
+        for (const bool small : {false, true}) {
+            d3d9_testing::SetSmallTriangleLanes(small);
+            IDirect3DDevice9* device = MakeDevice(kWidth, kHeight, depth);
+            UseClipSpace();
+            ComPtr<IDirect3DTexture9> texture = MakeTexture(64, 32, PatternTexel);
+            device->SetTexture(0, texture.get());
+            device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            uint32_t seed = 11;
+            for (const Layer& layer : layers) {
+                SCOPED_TRACE(layer.name);
+                device->SetRenderState(D3DRS_ALPHABLENDENABLE, layer.blend ? TRUE : FALSE);
+                device->SetRenderState(D3DRS_ZWRITEENABLE, layer.depth_write ? TRUE : FALSE);
+                device->SetTextureStageState(0, D3DTSS_ALPHAARG1, layer.alpha_argument);
+                ASSERT_EQ(DrawList(triangles(seed++)), D3D_OK);
+            }
+            device->SetTexture(0, nullptr);
+            pictures[small ? 1 : 0] = ReadBackBuffer();
+        }
+        d3d9_testing::SetSmallTriangleLanes(true);
+        EXPECT_LT(CountOf(pictures[0], 0), pictures[0].size() / 10);
+        size_t differences = 0;
+        for (size_t i = 0; i < pictures[0].size(); ++i)
+            differences += pictures[0][i] != pictures[1][i];
+        EXPECT_EQ(differences, 0u);
+    }
+}
+
 TEST_F(Rasterizer, ResetDrawsAsANewDeviceAndRefusesOtherSizes)
 {
     constexpr UINT kWidth = 96;
