@@ -17,11 +17,13 @@
 #include <engine/render/PictureMotion.h>
 #include <engine/render/SlidePicture.h>
 #include <engine/render/TransitionFrame.h>
+#include <outside/quorrel/FrameResampler.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Time.h>
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Gdiplus;
 
@@ -54,6 +56,44 @@ UINT CountOf(const RecList<T, Capacity>* list)
     return list ? list->m_Count : 0;
 }
 
+// Photos known to be opaque everywhere, each by its item and its pixels: the current, the incoming and the next
+// item's. A photo's pixels are written only when it is loaded and then move whole between the work bitmaps, so
+// the answer holds while the item keeps them; a clip's frames change under the same pixels and are never kept.
+// Forgotten when the work bitmaps are made, so no run trusts what an earlier one saw.
+struct KnownPhoto {
+    const MediaRec* item = nullptr;
+    const BYTE* bits = nullptr;
+    INT width = 0, height = 0, stride = 0;
+    bool opaque = false;
+};
+KnownPhoto s_knownPhotos[3];
+size_t s_nextKnownPhoto = 0;
+
+void ForgetKnownPhotos()
+{
+    for (KnownPhoto& known : s_knownPhotos)
+        known = KnownPhoto{};
+    s_nextKnownPhoto = 0;
+}
+
+// Whether the photo's whole picture is opaque, looked at once per item: the resampler that draws a disc's frames
+// would otherwise read the part it draws twice on every frame, once to ask just that.
+bool PhotoOpaque(const MediaRec& item, const CBitMapEx& source)
+{
+    if (item.m_Type != kMediaPicture || !source.Bits())
+        return false;
+    for (const KnownPhoto& known : s_knownPhotos) {
+        if (known.item == &item && known.bits == source.Bits() && known.width == source.Width() &&
+            known.height == source.Height() && known.stride == source.Stride())
+            return known.opaque;
+    }
+    KnownPhoto& slot = s_knownPhotos[s_nextKnownPhoto];
+    s_nextKnownPhoto = (s_nextKnownPhoto + 1) % std::size(s_knownPhotos);
+    slot = KnownPhoto{&item,           source.Bits(),   source.Width(),
+                      source.Height(), source.Stride(), FrameResampler::Opaque(source)};
+    return slot.opaque;
+}
+
 // Draws an item at frame k of its span into `target`: a colour or blank item from its colour record, any other
 // from its prepared picture through its motion; then its captions.
 HRESULT DrawItem(const MediaRec& item, UINT k, CBitMapEx& target, CBitMapEx& source)
@@ -63,7 +103,8 @@ HRESULT DrawItem(const MediaRec& item, UINT k, CBitMapEx& target, CBitMapEx& sou
         DrawColorRec(static_cast<ColorRec*>(item.m_Parameter), &target, item.m_Type);
     else
         DrawMotionFrame(k, MotionById(item.m_Motion), target, source,
-                        static_cast<UINT>(item.m_StopFrame - item.m_StartFrame));
+                        static_cast<UINT>(item.m_StopFrame - item.m_StartFrame),
+                        g_FramesRescaled && PhotoOpaque(item, source));
     return MediaText(&item, k, &target);
 }
 
@@ -123,6 +164,7 @@ int CreateVideoImages(int type, const SIZE* preview_window)
     const int stored_width = type == 0 ? g_MpegEncWidth : g_MenuEncWidth;
     const int stored_height = type == 0 ? g_MpegEncHeight : g_MenuEncHeight;
     g_FramesRescaled = !preview && (stored_width != g_image_width || stored_height != g_image_height);
+    ForgetKnownPhotos();
 
     struct WorkBitmap {
         CBitMapEx& bitmap;

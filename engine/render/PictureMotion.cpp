@@ -6,6 +6,8 @@
 #include <outside/kxlog/KxLog.h>
 #include <outside/quorrel/FrameResampler.h>
 #include <outside/quorrel/Quorrel.h>
+#include <outside/quorrel/ResampleBands.h>
+#include <platform/win32/SystemInfo.h>
 #include <platform/win32/Time.h>
 
 #include <algorithm>
@@ -156,6 +158,17 @@ RectF FitByAspect(REAL sw, REAL sh, REAL tw, REAL th)
     return RectF(0, (th - height) / 2, tw, height);
 }
 
+// The processors this process may run on, counted once.
+size_t ProcessorsAllowed()
+{
+    static const size_t s_processors = [] {
+        SYSTEM_INFO info{};
+        GetSystemInfo(&info);
+        return size_t(std::max<DWORD>(info.dwNumberOfProcessors, 1));
+    }();
+    return s_processors;
+}
+
 } // namespace
 
 RectF FitMotionDestination(REAL sw, REAL sh, REAL tw, REAL th)
@@ -170,6 +183,12 @@ RectF FitMotionDestination(REAL sw, REAL sh, REAL tw, REAL th)
 }
 
 HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total)
+{
+    return DrawMotionFrame(n, motion, target, source, total, false);
+}
+
+HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total,
+                        bool source_opaque)
 {
     if (motion.m_Type == 5 && total > 0) {
         DrawRotateZoom(motion, Progress(n, total), target, source);
@@ -188,10 +207,11 @@ HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBit
     const RectF part(part_x, part_y, part_w, part_h);
     const bool covers = destination.X == 0 && destination.Y == 0 && destination.Width == REAL(target.Width()) &&
                         destination.Height == REAL(target.Height());
-    if (g_FramesRescaled && covers && FrameResampler::Takes(target, source, part, g_interpolationMode)) {
-        // The streaming thread's and the preview's each.
-        thread_local FrameResampler resampler;
-        if (resampler.Resample(target, source, part, 0, target.Height()) == Ok)
+    if (g_FramesRescaled && covers && FrameResampler::Takes(target, source, part, g_interpolationMode, source_opaque)) {
+        // The streaming thread's and the preview's each. The composing thread waits for this draw on every frame
+        // of a disc, so where cores are left over beside the encoder its rows are drawn in bands at once.
+        thread_local ResampleBands resampler(ResampleBands::ForProcessors(ProcessorsAllowed()));
+        if (resampler.Resample(target, source, part) == Ok)
             return S_OK;
     }
     Status status = Ok;
