@@ -23,6 +23,8 @@
 #include <platform/win32/Time.h>
 
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <iterator>
 
 using namespace Gdiplus;
@@ -135,6 +137,66 @@ bool FramePictureChanges(INT64 n)
                      (maker.m_NextFrame && n > frame->m_StopFrame));
 }
 
+// A picture item's load begun on a thread of its own; nothing for the other items (a clip opens a graph of its
+// own, a colour item draws on the work bitmaps), which load in turn on the preparing thread.
+std::future<int> LoadPictureAside(MediaRec* media, CBitMapEx* target)
+{
+    if (!media || media->m_Type != kMediaPicture)
+        return {};
+    return std::async(std::launch::async, [media, target] { return LoadMedia(media, target); });
+}
+
+// The current, incoming and next items' pictures, before the first frame. The incoming and the next picture
+// decode on threads of their own while the current one decodes here: decoding the photos and first touching
+// their pixels took most of the time before a run's first frame. A cancel is still seen before each picture is
+// taken, and a picture decoded past it is let go, so what a cancel leaves is what it left when they loaded in turn.
+int LoadFirstItems(const std::function<bool()>& stop)
+{
+    struct Aside {
+        MediaRec* media;
+        CBitMapEx& target;
+        std::future<int> load;
+        bool taken = false;
+        ~Aside()
+        {
+            if (!load.valid())
+                return;
+            load.wait();
+            if (!taken)
+                target.UnInstance();
+        }
+        int Take()
+        {
+            taken = true;
+            return load.valid() ? load.get() : LoadMedia(media, &target);
+        }
+    };
+    Aside transit{maker.m_TransitMedia, g_para.m_SourceB, LoadPictureAside(maker.m_TransitMedia, &g_para.m_SourceB)};
+    Aside ready{maker.m_ReadyMedia, g_para.m_ReadySource, LoadPictureAside(maker.m_ReadyMedia, &g_para.m_ReadySource)};
+    if (!maker.m_CurrentMedia) {
+        if (!LoadBlank()) {
+            PRINTF("FAILED on LoadBlank(), FILE:%s, LINE:%d", __FILE__, __LINE__);
+            return 0;
+        }
+    } else if (!LoadMedia(maker.m_CurrentMedia, &g_para.m_SourceA)) {
+        PRINTF("FAILED on LoadMedia(maker.m_CurrentMedia, g_para.m_SourceA), FILE:%s, LINE:%d", __FILE__, __LINE__);
+        return 0;
+    }
+    if (stop())
+        return 0;
+    if (maker.m_TransitMedia && !transit.Take()) {
+        PRINTF("FAILED on LoadMedia(maker.m_TransitMedia, g_para.m_SourceB), FILE:%s, LINE:%d", __FILE__, __LINE__);
+        return 0;
+    }
+    if (stop())
+        return 0;
+    if (maker.m_ReadyMedia && !ready.Take()) {
+        PRINTF("FAILED on LoadMedia(maker.m_ReadyMedia, g_para.m_ReadySource), FILE:%s, LINE:%d", __FILE__, __LINE__);
+        return 0;
+    }
+    return 1;
+}
+
 } // namespace
 
 int CreateVideoImages(int type, const SIZE* preview_window)
@@ -214,27 +276,8 @@ int PrevLoader(bool (*cancelled)())
     }
     if (stop())
         return 0;
-    if (!maker.m_CurrentMedia) {
-        if (!LoadBlank()) {
-            PRINTF("FAILED on LoadBlank(), FILE:%s, LINE:%d", __FILE__, __LINE__);
-            return 0;
-        }
-    } else if (!LoadMedia(maker.m_CurrentMedia, &g_para.m_SourceA)) {
-        PRINTF("FAILED on LoadMedia(maker.m_CurrentMedia, g_para.m_SourceA), FILE:%s, LINE:%d", __FILE__, __LINE__);
+    if (!LoadFirstItems(stop))
         return 0;
-    }
-    if (stop())
-        return 0;
-    if (maker.m_TransitMedia && !LoadMedia(maker.m_TransitMedia, &g_para.m_SourceB)) {
-        PRINTF("FAILED on LoadMedia(maker.m_TransitMedia, g_para.m_SourceB), FILE:%s, LINE:%d", __FILE__, __LINE__);
-        return 0;
-    }
-    if (stop())
-        return 0;
-    if (maker.m_ReadyMedia && !LoadMedia(maker.m_ReadyMedia, &g_para.m_ReadySource)) {
-        PRINTF("FAILED on LoadMedia(maker.m_ReadyMedia, g_para.m_ReadySource), FILE:%s, LINE:%d", __FILE__, __LINE__);
-        return 0;
-    }
     struct FramePicture {
         FrameRec* frame;
         CBitMapEx& bitmap;
