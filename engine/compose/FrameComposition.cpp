@@ -360,9 +360,41 @@ HRESULT StreamGround()
     return PostToLoader(CM_READY_GROUND, __LINE__);
 }
 
+// The background under the frame's items; a stop while it waits to draw, else 0.
+HRESULT DrawGround()
+{
+    if (const HRESULT stopped = StopResult())
+        return stopped;
+    for (int tries = 0;; ++tries) {
+        const Status status = g_para.m_Target.Blt(g_para.m_Ground);
+        if (status == Ok)
+            return 0;
+        if (tries == kBltRetries) {
+            PRINTF("FAILD to Blt, Status=%d", static_cast<int>(status));
+            return 0;
+        }
+        Sleep(2);
+        if (const HRESULT stopped = StopResult())
+            return stopped;
+    }
+}
+
+// Whether the current item's draw at frame k replaces every pixel of the frame, so the background under it would
+// be drawn for nothing: a photo over the whole of a disc's frame (a copy of the frame each time).
+bool CoversTheFrame(const MediaRec& item, UINT k)
+{
+    if (item.m_Type != kMediaPicture || !g_FramesRescaled)
+        return false;
+    return MotionFrameReplacesTarget(k, MotionById(item.m_Motion), g_para.m_Target, g_para.m_SourceA,
+                                     static_cast<UINT>(item.m_StopFrame - item.m_StartFrame),
+                                     PhotoOpaque(item, g_para.m_SourceA));
+}
+
 HRESULT StreamMedia(UINT n)
 {
     if (!maker.m_CurrentMedia) {
+        if (const HRESULT stopped = DrawGround())
+            return stopped;
         PRINTF("ERROR: the album has no media item, no frame %u to compose", n);
         return E_FAIL;
     }
@@ -375,6 +407,8 @@ HRESULT StreamMedia(UINT n)
         if (clip)
             ReleaseClipFrame(maker.m_CurrentMedia->m_VideoIndex);
         if (!maker.m_TransitMedia) {
+            if (const HRESULT stopped = DrawGround())
+                return stopped;
             PRINTF("Transition Media NULL");
             return 1;
         }
@@ -401,6 +435,10 @@ HRESULT StreamMedia(UINT n)
     const MediaRec& current = *maker.m_CurrentMedia;
     const MediaRec* transit = maker.m_TransitMedia;
     const bool inTransition = transit && INT64(n) >= transit->m_StartFrame;
+    if (inTransition || !CoversTheFrame(current, n - current.m_StartFrame)) {
+        if (const HRESULT stopped = DrawGround())
+            return stopped;
+    }
     CBitMapEx& first = inTransition ? g_para.m_MotionA : g_para.m_Target;
     if (inTransition)
         g_para.m_MotionA.ClearImage(0);
@@ -458,21 +496,6 @@ int StreamCallback(DWORD n, int* drawn)
         if (const HRESULT hr = StreamGround(); hr < 0)
             return Failed(hr, "StreamGround(dwFrameCount)", __LINE__);
     }
-    if (const HRESULT stopped = StopResult())
-        return stopped;
-    for (int tries = 0;; ++tries) {
-        const Status status = g_para.m_Target.Blt(g_para.m_Ground);
-        if (status == Ok)
-            break;
-        if (tries == kBltRetries) {
-            PRINTF("FAILD to Blt, Status=%d", static_cast<int>(status));
-            break;
-        }
-        Sleep(2);
-        if (const HRESULT stopped = StopResult())
-            return stopped;
-    }
-
     if (const HRESULT stopped = StopResult())
         return stopped;
     if (const HRESULT hr = StreamMedia(n); hr < 0)

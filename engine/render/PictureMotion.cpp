@@ -187,6 +187,50 @@ HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBit
     return DrawMotionFrame(n, motion, target, source, total, false);
 }
 
+namespace {
+
+// Where frame n of a motion other than a turn draws: the part of the source and the rectangle of the target.
+struct MotionDraw {
+    RectF destination;
+    RectF part;
+};
+
+// False when the motion fails at this frame.
+bool MotionDrawOf(UINT n, const MotionRec& motion, const CBitMapEx& target, const CBitMapEx& source, UINT total,
+                  MotionDraw* draw)
+{
+    EffectRect offset;
+    if (MotionOffsetRect(n, motion, total, &offset) != S_OK)
+        return false;
+    const REAL sw = REAL(source.Width());
+    const REAL sh = REAL(source.Height());
+    draw->destination = FitMotionDestination(sw, sh, REAL(target.Width()), REAL(target.Height()));
+    draw->part = RectF(offset.x * sw, offset.y * sh, (1 + offset.w) * sw, (1 + offset.h) * sh);
+    return true;
+}
+
+// Whether the draw goes to our own resampler: a rescaled frame, covered by an opaque part. Resample then cannot
+// fail, as Takes asks all it would refuse, and every pixel of the target is replaced.
+bool Resampled(const MotionDraw& draw, const CBitMapEx& target, const CBitMapEx& source, bool source_opaque)
+{
+    const RectF& destination = draw.destination;
+    const bool covers = destination.X == 0 && destination.Y == 0 && destination.Width == REAL(target.Width()) &&
+                        destination.Height == REAL(target.Height());
+    return g_FramesRescaled && covers &&
+           FrameResampler::Takes(target, source, draw.part, g_interpolationMode, source_opaque);
+}
+
+} // namespace
+
+bool MotionFrameReplacesTarget(UINT n, const MotionRec& motion, const CBitMapEx& target, const CBitMapEx& source,
+                               UINT total, bool source_opaque)
+{
+    if (motion.m_Type == 5 && total > 0)
+        return false;
+    MotionDraw draw;
+    return MotionDrawOf(n, motion, target, source, total, &draw) && Resampled(draw, target, source, source_opaque);
+}
+
 HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total,
                         bool source_opaque)
 {
@@ -194,32 +238,24 @@ HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBit
         DrawRotateZoom(motion, Progress(n, total), target, source);
         return S_OK;
     }
-    EffectRect offset;
-    if (MotionOffsetRect(n, motion, total, &offset) != S_OK)
+    MotionDraw draw;
+    if (!MotionDrawOf(n, motion, target, source, total, &draw))
         return E_FAIL;
-    const REAL sw = REAL(source.Width());
-    const REAL sh = REAL(source.Height());
-    const RectF destination = FitMotionDestination(sw, sh, REAL(target.Width()), REAL(target.Height()));
-    const REAL part_x = offset.x * sw;
-    const REAL part_y = offset.y * sh;
-    const REAL part_w = (1 + offset.w) * sw;
-    const REAL part_h = (1 + offset.h) * sh;
-    const RectF part(part_x, part_y, part_w, part_h);
-    const bool covers = destination.X == 0 && destination.Y == 0 && destination.Width == REAL(target.Width()) &&
-                        destination.Height == REAL(target.Height());
-    if (g_FramesRescaled && covers && FrameResampler::Takes(target, source, part, g_interpolationMode, source_opaque)) {
+    if (Resampled(draw, target, source, source_opaque)) {
         // The streaming thread's and the preview's each. The composing thread waits for this draw on every frame
         // of a disc, so where cores are left over beside the encoder its rows are drawn in bands at once.
         thread_local ResampleBands resampler(ResampleBands::ForProcessors(ProcessorsAllowed()));
-        if (resampler.Resample(target, source, part) == Ok)
+        if (resampler.Resample(target, source, draw.part) == Ok)
             return S_OK;
     }
+    const RectF& destination = draw.destination;
+    const RectF& part = draw.part;
     Status status = Ok;
     for (int attempt = 0; attempt <= kStretchRetries; ++attempt) {
         if (attempt > 0)
             Sleep(kStretchRetryPause_ms);
-        status = target.Stretch(source, destination.X, destination.Y, destination.Width, destination.Height, part_x,
-                                part_y, part_w, part_h);
+        status = target.Stretch(source, destination.X, destination.Y, destination.Width, destination.Height, part.X,
+                                part.Y, part.Width, part.Height);
         if (status == Ok)
             return S_OK;
     }

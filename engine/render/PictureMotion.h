@@ -57,6 +57,11 @@ HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBit
 HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total,
                         bool source_opaque);
 
+// Whether DrawMotionFrame with these arguments replaces every pixel of the target, whatever it held: a rescaled
+// frame covered by an opaque part of the source. Then nothing need be drawn under it.
+bool MotionFrameReplacesTarget(UINT n, const MotionRec& motion, const CBitMapEx& target, const CBitMapEx& source,
+                               UINT total, bool source_opaque);
+
 // Type 5: the rectangle From -> To at progress t, turned by Ctrl1.x -> Ctrl2.x degrees about the target's
 // centre and moved by (Ctrl1.w, Ctrl1.h) -> (Ctrl2.w, Ctrl2.h) of the target's size.
 Gdiplus::Status DrawRotateZoom(const MotionRec& motion, double t, CBitMapEx& target, CBitMapEx& source);
