@@ -379,15 +379,15 @@ HRESULT DrawGround()
     }
 }
 
-// Whether the current item's draw at frame k replaces every pixel of the frame, so the background under it would
-// be drawn for nothing: a photo over the whole of a disc's frame (a copy of the frame each time).
-bool CoversTheFrame(const MediaRec& item, UINT k)
+// Whether an item's draw at frame k from `source` replaces every pixel of `target`, so what lies under it (the
+// background, or a cleared work bitmap) would be drawn for nothing: a photo over the whole of a disc's frame.
+bool CoversTheFrame(const MediaRec& item, UINT k, const CBitMapEx& target, const CBitMapEx& source)
 {
     if (item.m_Type != kMediaPicture || !g_FramesRescaled)
         return false;
-    return MotionFrameReplacesTarget(k, MotionById(item.m_Motion), g_para.m_Target, g_para.m_SourceA,
+    return MotionFrameReplacesTarget(k, MotionById(item.m_Motion), target, source,
                                      static_cast<UINT>(item.m_StopFrame - item.m_StartFrame),
-                                     PhotoOpaque(item, g_para.m_SourceA));
+                                     PhotoOpaque(item, source));
 }
 
 HRESULT StreamMedia(UINT n)
@@ -435,20 +435,22 @@ HRESULT StreamMedia(UINT n)
     const MediaRec& current = *maker.m_CurrentMedia;
     const MediaRec* transit = maker.m_TransitMedia;
     const bool inTransition = transit && INT64(n) >= transit->m_StartFrame;
-    if (inTransition || !CoversTheFrame(current, n - current.m_StartFrame)) {
+    const UINT shown = n - current.m_StartFrame;
+    if (inTransition || !CoversTheFrame(current, shown, g_para.m_Target, g_para.m_SourceA)) {
         if (const HRESULT stopped = DrawGround())
             return stopped;
     }
     CBitMapEx& first = inTransition ? g_para.m_MotionA : g_para.m_Target;
-    if (inTransition)
+    if (inTransition && !CoversTheFrame(current, shown, g_para.m_MotionA, g_para.m_SourceA))
         g_para.m_MotionA.ClearImage(0);
-    if (const HRESULT hr = DrawItem(current, n - current.m_StartFrame, first, g_para.m_SourceA); hr < 0)
+    if (const HRESULT hr = DrawItem(current, shown, first, g_para.m_SourceA); hr < 0)
         return Failed(hr, "MediaText(pBitmapDest, maker.m_CurrentMedia, dwDeltaFrameA)", __LINE__);
     if (!inTransition)
         return 0;
 
     const UINT k = n - transit->m_StartFrame;
-    g_para.m_MotionB.ClearImage(0);
+    if (!CoversTheFrame(*transit, k, g_para.m_MotionB, g_para.m_SourceB))
+        g_para.m_MotionB.ClearImage(0);
     if (const HRESULT hr = DrawItem(*transit, k, g_para.m_MotionB, g_para.m_SourceB); hr < 0)
         return Failed(hr, "MediaText(&g_para.m_MotionB, maker.m_TransitMedia, dwDeltaFrameB)", __LINE__);
     // The hand-over is the outgoing item's transition, over the overlap the time line gave the two items.
