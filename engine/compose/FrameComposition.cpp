@@ -6,7 +6,6 @@
 #include <engine/compose/StreamLoader.h>
 #include <engine/effects/EffectCatalogue.h>
 #include <engine/project/CurrentProject.h>
-#include <engine/project/OutputFormats.h>
 #include <engine/project/OutputKinds.h>
 #include <engine/records/ProjectRecordOps.h>
 #include <engine/render/Captions.h>
@@ -120,9 +119,7 @@ int CreateVideoImages(int type, const SIZE* preview_window)
         g_image_height = type == 0 ? setting->m_Height : setting->m_MenuHeight;
         g_TextScale = 1.0f;
     }
-    const int stored_width = type == 0 ? g_MpegEncWidth : g_MenuEncWidth;
-    const int stored_height = type == 0 ? g_MpegEncHeight : g_MenuEncHeight;
-    g_FramesRescaled = !preview && (stored_width != g_image_width || stored_height != g_image_height);
+    g_MovieFrames = !preview;
 
     struct WorkBitmap {
         CBitMapEx& bitmap;

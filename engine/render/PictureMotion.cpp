@@ -15,7 +15,7 @@
 
 using namespace Gdiplus;
 
-bool g_FramesRescaled = false;
+bool g_MovieFrames = false;
 
 namespace {
 
@@ -188,7 +188,7 @@ HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBit
     const RectF part(part_x, part_y, part_w, part_h);
     const bool covers = destination.X == 0 && destination.Y == 0 && destination.Width == REAL(target.Width()) &&
                         destination.Height == REAL(target.Height());
-    if (g_FramesRescaled && covers && FrameResampler::Takes(target, source, part, g_interpolationMode)) {
+    if (g_MovieFrames && covers && FrameResampler::Takes(target, source, part, g_interpolationMode)) {
         // The streaming thread's and the preview's each.
         thread_local FrameResampler resampler;
         if (resampler.Resample(target, source, part, 0, target.Height()) == Ok)
