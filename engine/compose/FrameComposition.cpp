@@ -16,11 +16,15 @@
 #include <engine/render/PictureMotion.h>
 #include <engine/render/SlidePicture.h>
 #include <engine/render/TransitionFrame.h>
+#include <outside/quorrel/FrameResampler.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Time.h>
 
 #include <algorithm>
+#include <functional>
+#include <future>
+#include <iterator>
 
 using namespace Gdiplus;
 
@@ -53,6 +57,44 @@ UINT CountOf(const RecList<T, Capacity>* list)
     return list ? list->m_Count : 0;
 }
 
+// Photos known to be opaque everywhere, each by its item and its pixels: the current, the incoming and the next
+// item's. A photo's pixels are written only when it is loaded and then move whole between the work bitmaps, so
+// the answer holds while the item keeps them; a clip's frames change under the same pixels and are never kept.
+// Forgotten when the work bitmaps are made, so no run trusts what an earlier one saw.
+struct KnownPhoto {
+    const MediaRec* item = nullptr;
+    const BYTE* bits = nullptr;
+    INT width = 0, height = 0, stride = 0;
+    bool opaque = false;
+};
+KnownPhoto s_knownPhotos[3];
+size_t s_nextKnownPhoto = 0;
+
+void ForgetKnownPhotos()
+{
+    for (KnownPhoto& known : s_knownPhotos)
+        known = KnownPhoto{};
+    s_nextKnownPhoto = 0;
+}
+
+// Whether the photo's whole picture is opaque, looked at once per item: the resampler that draws a disc's frames
+// would otherwise read the part it draws twice on every frame, once to ask just that.
+bool PhotoOpaque(const MediaRec& item, const CBitMapEx& source)
+{
+    if (item.m_Type != kMediaPicture || !source.Bits())
+        return false;
+    for (const KnownPhoto& known : s_knownPhotos) {
+        if (known.item == &item && known.bits == source.Bits() && known.width == source.Width() &&
+            known.height == source.Height() && known.stride == source.Stride())
+            return known.opaque;
+    }
+    KnownPhoto& slot = s_knownPhotos[s_nextKnownPhoto];
+    s_nextKnownPhoto = (s_nextKnownPhoto + 1) % std::size(s_knownPhotos);
+    slot = KnownPhoto{&item,           source.Bits(),   source.Width(),
+                      source.Height(), source.Stride(), FrameResampler::Opaque(source)};
+    return slot.opaque;
+}
+
 // Draws an item at frame k of its span into `target`: a colour or blank item from its colour record, any other
 // from its prepared picture through its motion; then its captions.
 HRESULT DrawItem(const MediaRec& item, UINT k, CBitMapEx& target, CBitMapEx& source)
@@ -62,7 +104,8 @@ HRESULT DrawItem(const MediaRec& item, UINT k, CBitMapEx& target, CBitMapEx& sou
         DrawColorRec(static_cast<ColorRec*>(item.m_Parameter), &target, item.m_Type);
     else
         DrawMotionFrame(k, MotionById(item.m_Motion), target, source,
-                        static_cast<UINT>(item.m_StopFrame - item.m_StartFrame));
+                        static_cast<UINT>(item.m_StopFrame - item.m_StartFrame),
+                        g_MovieFrames && PhotoOpaque(item, source));
     return MediaText(&item, k, &target);
 }
 
@@ -93,6 +136,66 @@ bool FramePictureChanges(INT64 n)
                      (maker.m_NextFrame && n > frame->m_StopFrame));
 }
 
+// A picture item's load begun on a thread of its own; nothing for the other items (a clip opens a graph of its
+// own, a colour item draws on the work bitmaps), which load in turn on the preparing thread.
+std::future<int> LoadPictureAside(MediaRec* media, CBitMapEx* target)
+{
+    if (!media || media->m_Type != kMediaPicture)
+        return {};
+    return std::async(std::launch::async, [media, target] { return LoadMedia(media, target); });
+}
+
+// The current, incoming and next items' pictures, before the first frame. The incoming and the next picture
+// decode on threads of their own while the current one decodes here: decoding the photos and first touching
+// their pixels took most of the time before a run's first frame. A cancel is still seen before each picture is
+// taken, and a picture decoded past it is let go, so what a cancel leaves is what it left when they loaded in turn.
+int LoadFirstItems(const std::function<bool()>& stop)
+{
+    struct Aside {
+        MediaRec* media;
+        CBitMapEx& target;
+        std::future<int> load;
+        bool taken = false;
+        ~Aside()
+        {
+            if (!load.valid())
+                return;
+            load.wait();
+            if (!taken)
+                target.UnInstance();
+        }
+        int Take()
+        {
+            taken = true;
+            return load.valid() ? load.get() : LoadMedia(media, &target);
+        }
+    };
+    Aside transit{maker.m_TransitMedia, g_para.m_SourceB, LoadPictureAside(maker.m_TransitMedia, &g_para.m_SourceB)};
+    Aside ready{maker.m_ReadyMedia, g_para.m_ReadySource, LoadPictureAside(maker.m_ReadyMedia, &g_para.m_ReadySource)};
+    if (!maker.m_CurrentMedia) {
+        if (!LoadBlank()) {
+            PRINTF("FAILED on LoadBlank(), FILE:%s, LINE:%d", __FILE__, __LINE__);
+            return 0;
+        }
+    } else if (!LoadMedia(maker.m_CurrentMedia, &g_para.m_SourceA)) {
+        PRINTF("FAILED on LoadMedia(maker.m_CurrentMedia, g_para.m_SourceA), FILE:%s, LINE:%d", __FILE__, __LINE__);
+        return 0;
+    }
+    if (stop())
+        return 0;
+    if (maker.m_TransitMedia && !transit.Take()) {
+        PRINTF("FAILED on LoadMedia(maker.m_TransitMedia, g_para.m_SourceB), FILE:%s, LINE:%d", __FILE__, __LINE__);
+        return 0;
+    }
+    if (stop())
+        return 0;
+    if (maker.m_ReadyMedia && !ready.Take()) {
+        PRINTF("FAILED on LoadMedia(maker.m_ReadyMedia, g_para.m_ReadySource), FILE:%s, LINE:%d", __FILE__, __LINE__);
+        return 0;
+    }
+    return 1;
+}
+
 } // namespace
 
 int CreateVideoImages(int type, const SIZE* preview_window)
@@ -120,6 +223,7 @@ int CreateVideoImages(int type, const SIZE* preview_window)
         g_TextScale = 1.0f;
     }
     g_MovieFrames = !preview;
+    ForgetKnownPhotos();
 
     struct WorkBitmap {
         CBitMapEx& bitmap;
@@ -169,27 +273,8 @@ int PrevLoader(bool (*cancelled)())
     }
     if (stop())
         return 0;
-    if (!maker.m_CurrentMedia) {
-        if (!LoadBlank()) {
-            PRINTF("FAILED on LoadBlank(), FILE:%s, LINE:%d", __FILE__, __LINE__);
-            return 0;
-        }
-    } else if (!LoadMedia(maker.m_CurrentMedia, &g_para.m_SourceA)) {
-        PRINTF("FAILED on LoadMedia(maker.m_CurrentMedia, g_para.m_SourceA), FILE:%s, LINE:%d", __FILE__, __LINE__);
+    if (!LoadFirstItems(stop))
         return 0;
-    }
-    if (stop())
-        return 0;
-    if (maker.m_TransitMedia && !LoadMedia(maker.m_TransitMedia, &g_para.m_SourceB)) {
-        PRINTF("FAILED on LoadMedia(maker.m_TransitMedia, g_para.m_SourceB), FILE:%s, LINE:%d", __FILE__, __LINE__);
-        return 0;
-    }
-    if (stop())
-        return 0;
-    if (maker.m_ReadyMedia && !LoadMedia(maker.m_ReadyMedia, &g_para.m_ReadySource)) {
-        PRINTF("FAILED on LoadMedia(maker.m_ReadyMedia, g_para.m_ReadySource), FILE:%s, LINE:%d", __FILE__, __LINE__);
-        return 0;
-    }
     struct FramePicture {
         FrameRec* frame;
         CBitMapEx& bitmap;
@@ -272,9 +357,41 @@ HRESULT StreamGround()
     return PostToLoader(CM_READY_GROUND, __LINE__);
 }
 
+// The background under the frame's items; a stop while it waits to draw, else 0.
+HRESULT DrawGround()
+{
+    if (const HRESULT stopped = StopResult())
+        return stopped;
+    for (int tries = 0;; ++tries) {
+        const Status status = g_para.m_Target.Blt(g_para.m_Ground);
+        if (status == Ok)
+            return 0;
+        if (tries == kBltRetries) {
+            PRINTF("FAILD to Blt, Status=%d", static_cast<int>(status));
+            return 0;
+        }
+        Sleep(2);
+        if (const HRESULT stopped = StopResult())
+            return stopped;
+    }
+}
+
+// Whether an item's draw at frame k from `source` replaces every pixel of `target`, so what lies under it (the
+// background, or a cleared work bitmap) would be drawn for nothing: a photo over the whole of a movie's frame.
+bool CoversTheFrame(const MediaRec& item, UINT k, const CBitMapEx& target, const CBitMapEx& source)
+{
+    if (item.m_Type != kMediaPicture || !g_MovieFrames)
+        return false;
+    return MotionFrameReplacesTarget(k, MotionById(item.m_Motion), target, source,
+                                     static_cast<UINT>(item.m_StopFrame - item.m_StartFrame),
+                                     PhotoOpaque(item, source));
+}
+
 HRESULT StreamMedia(UINT n)
 {
     if (!maker.m_CurrentMedia) {
+        if (const HRESULT stopped = DrawGround())
+            return stopped;
         PRINTF("ERROR: the album has no media item, no frame %u to compose", n);
         return E_FAIL;
     }
@@ -287,6 +404,8 @@ HRESULT StreamMedia(UINT n)
         if (clip)
             ReleaseClipFrame(maker.m_CurrentMedia->m_VideoIndex);
         if (!maker.m_TransitMedia) {
+            if (const HRESULT stopped = DrawGround())
+                return stopped;
             PRINTF("Transition Media NULL");
             return 1;
         }
@@ -313,16 +432,22 @@ HRESULT StreamMedia(UINT n)
     const MediaRec& current = *maker.m_CurrentMedia;
     const MediaRec* transit = maker.m_TransitMedia;
     const bool inTransition = transit && INT64(n) >= transit->m_StartFrame;
+    const UINT shown = n - current.m_StartFrame;
+    if (inTransition || !CoversTheFrame(current, shown, g_para.m_Target, g_para.m_SourceA)) {
+        if (const HRESULT stopped = DrawGround())
+            return stopped;
+    }
     CBitMapEx& first = inTransition ? g_para.m_MotionA : g_para.m_Target;
-    if (inTransition)
+    if (inTransition && !CoversTheFrame(current, shown, g_para.m_MotionA, g_para.m_SourceA))
         g_para.m_MotionA.ClearImage(0);
-    if (const HRESULT hr = DrawItem(current, n - current.m_StartFrame, first, g_para.m_SourceA); hr < 0)
+    if (const HRESULT hr = DrawItem(current, shown, first, g_para.m_SourceA); hr < 0)
         return Failed(hr, "MediaText(pBitmapDest, maker.m_CurrentMedia, dwDeltaFrameA)", __LINE__);
     if (!inTransition)
         return 0;
 
     const UINT k = n - transit->m_StartFrame;
-    g_para.m_MotionB.ClearImage(0);
+    if (!CoversTheFrame(*transit, k, g_para.m_MotionB, g_para.m_SourceB))
+        g_para.m_MotionB.ClearImage(0);
     if (const HRESULT hr = DrawItem(*transit, k, g_para.m_MotionB, g_para.m_SourceB); hr < 0)
         return Failed(hr, "MediaText(&g_para.m_MotionB, maker.m_TransitMedia, dwDeltaFrameB)", __LINE__);
     // The hand-over is the outgoing item's transition, over the overlap the time line gave the two items.
@@ -370,21 +495,6 @@ int StreamCallback(DWORD n, int* drawn)
         if (const HRESULT hr = StreamGround(); hr < 0)
             return Failed(hr, "StreamGround(dwFrameCount)", __LINE__);
     }
-    if (const HRESULT stopped = StopResult())
-        return stopped;
-    for (int tries = 0;; ++tries) {
-        const Status status = g_para.m_Target.Blt(g_para.m_Ground);
-        if (status == Ok)
-            break;
-        if (tries == kBltRetries) {
-            PRINTF("FAILD to Blt, Status=%d", static_cast<int>(status));
-            break;
-        }
-        Sleep(2);
-        if (const HRESULT stopped = StopResult())
-            return stopped;
-    }
-
     if (const HRESULT stopped = StopResult())
         return stopped;
     if (const HRESULT hr = StreamMedia(n); hr < 0)

@@ -6,6 +6,8 @@
 #include <outside/kxlog/KxLog.h>
 #include <outside/quorrel/FrameResampler.h>
 #include <outside/quorrel/Quorrel.h>
+#include <outside/quorrel/ResampleBands.h>
+#include <platform/win32/SystemInfo.h>
 #include <platform/win32/Time.h>
 
 #include <algorithm>
@@ -156,6 +158,17 @@ RectF FitByAspect(REAL sw, REAL sh, REAL tw, REAL th)
     return RectF(0, (th - height) / 2, tw, height);
 }
 
+// The processors this process may run on, counted once.
+size_t ProcessorsAllowed()
+{
+    static const size_t s_processors = [] {
+        SYSTEM_INFO info{};
+        GetSystemInfo(&info);
+        return size_t(std::max<DWORD>(info.dwNumberOfProcessors, 1));
+    }();
+    return s_processors;
+}
+
 } // namespace
 
 RectF FitMotionDestination(REAL sw, REAL sh, REAL tw, REAL th)
@@ -171,35 +184,78 @@ RectF FitMotionDestination(REAL sw, REAL sh, REAL tw, REAL th)
 
 HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total)
 {
+    return DrawMotionFrame(n, motion, target, source, total, false);
+}
+
+namespace {
+
+// Where frame n of a motion other than a turn draws: the part of the source and the rectangle of the target.
+struct MotionDraw {
+    RectF destination;
+    RectF part;
+};
+
+// False when the motion fails at this frame.
+bool MotionDrawOf(UINT n, const MotionRec& motion, const CBitMapEx& target, const CBitMapEx& source, UINT total,
+                  MotionDraw* draw)
+{
+    EffectRect offset;
+    if (MotionOffsetRect(n, motion, total, &offset) != S_OK)
+        return false;
+    const REAL sw = REAL(source.Width());
+    const REAL sh = REAL(source.Height());
+    draw->destination = FitMotionDestination(sw, sh, REAL(target.Width()), REAL(target.Height()));
+    draw->part = RectF(offset.x * sw, offset.y * sh, (1 + offset.w) * sw, (1 + offset.h) * sh);
+    return true;
+}
+
+// Whether the draw goes to our own resampler: a movie's frame, covered by an opaque part. Resample then cannot
+// fail, as Takes asks all it would refuse, and every pixel of the target is replaced.
+bool Resampled(const MotionDraw& draw, const CBitMapEx& target, const CBitMapEx& source, bool source_opaque)
+{
+    const RectF& destination = draw.destination;
+    const bool covers = destination.X == 0 && destination.Y == 0 && destination.Width == REAL(target.Width()) &&
+                        destination.Height == REAL(target.Height());
+    return g_MovieFrames && covers &&
+           FrameResampler::Takes(target, source, draw.part, g_interpolationMode, source_opaque);
+}
+
+} // namespace
+
+bool MotionFrameReplacesTarget(UINT n, const MotionRec& motion, const CBitMapEx& target, const CBitMapEx& source,
+                               UINT total, bool source_opaque)
+{
+    if (motion.m_Type == 5 && total > 0)
+        return false;
+    MotionDraw draw;
+    return MotionDrawOf(n, motion, target, source, total, &draw) && Resampled(draw, target, source, source_opaque);
+}
+
+HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total,
+                        bool source_opaque)
+{
     if (motion.m_Type == 5 && total > 0) {
         DrawRotateZoom(motion, Progress(n, total), target, source);
         return S_OK;
     }
-    EffectRect offset;
-    if (MotionOffsetRect(n, motion, total, &offset) != S_OK)
+    MotionDraw draw;
+    if (!MotionDrawOf(n, motion, target, source, total, &draw))
         return E_FAIL;
-    const REAL sw = REAL(source.Width());
-    const REAL sh = REAL(source.Height());
-    const RectF destination = FitMotionDestination(sw, sh, REAL(target.Width()), REAL(target.Height()));
-    const REAL part_x = offset.x * sw;
-    const REAL part_y = offset.y * sh;
-    const REAL part_w = (1 + offset.w) * sw;
-    const REAL part_h = (1 + offset.h) * sh;
-    const RectF part(part_x, part_y, part_w, part_h);
-    const bool covers = destination.X == 0 && destination.Y == 0 && destination.Width == REAL(target.Width()) &&
-                        destination.Height == REAL(target.Height());
-    if (g_MovieFrames && covers && FrameResampler::Takes(target, source, part, g_interpolationMode)) {
-        // The streaming thread's and the preview's each.
-        thread_local FrameResampler resampler;
-        if (resampler.Resample(target, source, part, 0, target.Height()) == Ok)
+    if (Resampled(draw, target, source, source_opaque)) {
+        // The streaming thread's and the preview's each. The composing thread waits for this draw on every frame
+        // of a disc, so where cores are left over beside the encoder its rows are drawn in bands at once.
+        thread_local ResampleBands resampler(ResampleBands::ForProcessors(ProcessorsAllowed()));
+        if (resampler.Resample(target, source, draw.part) == Ok)
             return S_OK;
     }
+    const RectF& destination = draw.destination;
+    const RectF& part = draw.part;
     Status status = Ok;
     for (int attempt = 0; attempt <= kStretchRetries; ++attempt) {
         if (attempt > 0)
             Sleep(kStretchRetryPause_ms);
-        status = target.Stretch(source, destination.X, destination.Y, destination.Width, destination.Height, part_x,
-                                part_y, part_w, part_h);
+        status = target.Stretch(source, destination.X, destination.Y, destination.Width, destination.Height, part.X,
+                                part.Y, part.Width, part.Height);
         if (status == Ok)
             return S_OK;
     }

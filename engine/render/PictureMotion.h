@@ -52,6 +52,15 @@ Gdiplus::RectF FitMotionDestination(Gdiplus::REAL source_width, Gdiplus::REAL so
 // drawn; E_FAIL for a type outside 1 .. 5 (the target untouched) or a stretch that failed six times (logged "FAILD
 // to Stretch").
 HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total);
+// The same for a source the caller knows to be opaque everywhere (FrameResampler::Opaque said so and nothing wrote
+// its pixels since): the pixels a frame's draw reads are not checked for transparency again.
+HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total,
+                        bool source_opaque);
+
+// Whether DrawMotionFrame with these arguments replaces every pixel of the target, whatever it held: a movie's
+// frame covered by an opaque part of the source. Then nothing need be drawn under it.
+bool MotionFrameReplacesTarget(UINT n, const MotionRec& motion, const CBitMapEx& target, const CBitMapEx& source,
+                               UINT total, bool source_opaque);
 
 // Type 5: the rectangle From -> To at progress t, turned by Ctrl1.x -> Ctrl2.x degrees about the target's
 // centre and moved by (Ctrl1.w, Ctrl1.h) -> (Ctrl2.w, Ctrl2.h) of the target's size.

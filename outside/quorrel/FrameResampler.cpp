@@ -103,10 +103,21 @@ bool FrameResampler::Takes(const CBitMapEx& target, const CBitMapEx& source, int
 
 bool FrameResampler::Takes(const CBitMapEx& target, const CBitMapEx& source, const RectF& part, int mode)
 {
+    return Takes(target, source, part, mode, false);
+}
+
+bool FrameResampler::Takes(const CBitMapEx& target, const CBitMapEx& source, const RectF& part, int mode,
+                           bool source_opaque)
+{
     const bool averaged_first = Prefilters(mode) && (ReducedNearTwoThirds(part.Width, target.Width()) ||
                                                      ReducedNearTwoThirds(part.Height, target.Height()));
     return Has32BitPixels(target) && Has32BitPixels(source) && Smooths(mode) && InsideSource(source, part) &&
-           !averaged_first && PartOpaque(source, part);
+           !averaged_first && (source_opaque || PartOpaque(source, part));
+}
+
+bool FrameResampler::Opaque(const CBitMapEx& source)
+{
+    return Has32BitPixels(source) && PartOpaque(source, RectF(0, 0, REAL(source.Width()), REAL(source.Height())));
 }
 
 std::vector<FrameResampler::Tap> FrameResampler::Taps(REAL offset, REAL size, INT source_size, INT target_size)

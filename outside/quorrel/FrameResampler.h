@@ -30,6 +30,12 @@ public:
     // The same for the part (x, y, w, h in source pixels, inside the source) over the whole target; only the
     // pixels the part's taps read need be opaque.
     static bool Takes(const CBitMapEx& target, const CBitMapEx& source, const Gdiplus::RectF& part, int mode);
+    // The same for a source the caller knows to be opaque everywhere (Opaque said so, and nothing wrote its pixels
+    // since): its pixels are not read again, which for a photo drawn on every frame costs nearly as much as the draw.
+    static bool Takes(const CBitMapEx& target, const CBitMapEx& source, const Gdiplus::RectF& part, int mode,
+                      bool source_opaque);
+    // Whether every pixel of the picture is opaque (an RGB picture always is); false without pixels.
+    static bool Opaque(const CBitMapEx& source);
 
     // The whole of source over the whole of target; WrongState when either has no pixels, InvalidParameter when
     // one is not 32-bit or the part reaches outside the source. Every pixel drawn is opaque, as the source.

@@ -265,6 +265,60 @@ TEST(PictureMotion, MovieFramesDrawTheMotionWithinLevelsOfTheRasterEngine)
     g_interpolationMode = interpolation;
 }
 
+// A frame said to be replaced by the motion's draw needs nothing under it: drawn over two different grounds it comes
+// out the same. Only a movie's frame covered by an opaque part is; a translucent pixel the draw reads, bands, a
+// turn or a preview's frames keep the ground.
+TEST(PictureMotion, AFrameIsSaidReplacedOnlyWhereTheDrawOverwritesEveryPixel)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        UINT type;
+        bool translucent_pixel, said_opaque, movie;
+        bool replaced;
+        bool ground_shows; // checked only where it must: the raster engine may overwrite all without saying so
+    };
+    const Case cases[] = {
+        {"covering, opaque", 1000, 563, 1, false, false, true, true, false},
+        {"covering, opaque, known so", 1000, 563, 1, false, true, true, true, false},
+        {"a translucent pixel read", 1000, 563, 1, true, false, true, false, true},
+        {"a preview's frames", 1000, 563, 1, false, true, false, false, false},
+        {"bands above and below", 1000, 500, 1, false, true, true, false, true},
+        {"a turn", 1000, 563, 5, false, true, true, false, false},
+    };
+    const int interpolation = g_interpolationMode;
+    g_interpolationMode = InterpolationModeBilinear;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx source;
+        ASSERT_EQ(source.Instance(c.width, c.height), Ok);
+        PaintDetail(source);
+        if (c.translucent_pixel)
+            *reinterpret_cast<uint32_t*>(source.Bits() + size_t(c.height / 2) * source.Stride() + 400 * 4) =
+                0x80FFFFFFu;
+        CBitMapEx over_black;
+        CBitMapEx over_white;
+        ASSERT_EQ(over_black.InstanceEx(852, 480), Ok);
+        ASSERT_EQ(over_white.InstanceEx(852, 480), Ok);
+        ASSERT_EQ(over_white.ClearImage(0xFFFFFFFFu), Ok);
+        g_MovieFrames = c.movie;
+        const MotionRec motion = Motion(30, c.type);
+        const bool replaced = MotionFrameReplacesTarget(40, motion, over_black, source, 100, c.said_opaque);
+        EXPECT_EQ(replaced, c.replaced);
+        ASSERT_EQ(DrawMotionFrame(40, motion, over_black, source, 100, c.said_opaque), S_OK);
+        ASSERT_EQ(DrawMotionFrame(40, motion, over_white, source, 100, c.said_opaque), S_OK);
+        g_MovieFrames = false;
+        const int difference = LargestDifference(over_black, over_white);
+        if (replaced) {
+            EXPECT_EQ(difference, 0);
+        }
+        if (c.ground_shows) {
+            EXPECT_GT(difference, 0);
+        }
+    }
+    g_interpolationMode = interpolation;
+}
+
 // The scale a picture is loaded at for its motion: the largest any frame draws it at, from the smallest of the
 // rectangles the motion passes through; never above 1.
 TEST(PictureMotion, SourceScaleIsTheLargestAnyFrameDrawsThePictureAt)

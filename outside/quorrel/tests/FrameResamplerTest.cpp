@@ -288,10 +288,40 @@ TEST_F(FrameResamplerTest, TakesOnlySmoothDrawsOfOpaquePartsWithoutAPrefilter)
     EXPECT_TRUE(FrameResampler::Takes(rgb720, rgb852, InterpolationModeBilinear));
     EXPECT_FALSE(FrameResampler::Takes(rgb720, empty, InterpolationModeBilinear));
 
+    // A source its caller knows to be opaque is not looked at again, the other conditions still hold.
+    EXPECT_TRUE(FrameResampler::Takes(rgb720, picture, RectF(100, 0, 900, 500), InterpolationModeBilinear, true));
+    EXPECT_FALSE(FrameResampler::Takes(rgb720, picture, RectF(100, 0, 900, 500), InterpolationModeLowQuality, true));
+    EXPECT_FALSE(FrameResampler::Takes(rgb720, picture, RectF(100, 0, 950, 500), InterpolationModeBilinear, true));
+
     FrameResampler resampler;
     EXPECT_EQ(resampler.Resample(empty, rgb852), WrongState);
     EXPECT_EQ(resampler.Resample(rgb720, empty), WrongState);
     EXPECT_EQ(resampler.Resample(rgb720, rgb852, RectF(10, 0, 852, 480), 0, 480), InvalidParameter);
+}
+
+TEST_F(FrameResamplerTest, APictureIsOpaqueOnlyWhenEveryPixelIs)
+{
+    CBitMapEx rgb;
+    ASSERT_EQ(rgb.InstanceEx(40, 30), Ok);
+    CBitMapEx argb;
+    ASSERT_EQ(argb.Instance(40, 30), Ok);
+    ASSERT_EQ(argb.ClearImage(0xFF336699u), Ok);
+    CBitMapEx empty;
+    EXPECT_TRUE(FrameResampler::Opaque(rgb));
+    EXPECT_TRUE(FrameResampler::Opaque(argb));
+    EXPECT_FALSE(FrameResampler::Opaque(empty));
+    // One pixel less than opaque anywhere, the corners first: the last row and column count.
+    const struct {
+        INT x, y;
+    } pixels[] = {{0, 0}, {39, 0}, {0, 29}, {39, 29}, {17, 11}};
+    for (const auto& pixel : pixels) {
+        SCOPED_TRACE(testing::Message() << pixel.x << ", " << pixel.y);
+        auto* at = reinterpret_cast<uint32_t*>(argb.Bits() + size_t(pixel.y) * argb.Stride()) + pixel.x;
+        const uint32_t kept = *at;
+        *at = 0xFE336699u;
+        EXPECT_FALSE(FrameResampler::Opaque(argb));
+        *at = kept;
+    }
 }
 
 } // namespace
