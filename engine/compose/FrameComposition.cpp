@@ -6,7 +6,6 @@
 #include <engine/compose/StreamLoader.h>
 #include <engine/effects/EffectCatalogue.h>
 #include <engine/project/CurrentProject.h>
-#include <engine/project/OutputFormats.h>
 #include <engine/project/OutputKinds.h>
 #include <engine/records/ProjectRecordOps.h>
 #include <engine/render/Captions.h>
@@ -106,7 +105,7 @@ HRESULT DrawItem(const MediaRec& item, UINT k, CBitMapEx& target, CBitMapEx& sou
     else
         DrawMotionFrame(k, MotionById(item.m_Motion), target, source,
                         static_cast<UINT>(item.m_StopFrame - item.m_StartFrame),
-                        g_FramesRescaled && PhotoOpaque(item, source));
+                        g_MovieFrames && PhotoOpaque(item, source));
     return MediaText(&item, k, &target);
 }
 
@@ -223,9 +222,7 @@ int CreateVideoImages(int type, const SIZE* preview_window)
         g_image_height = type == 0 ? setting->m_Height : setting->m_MenuHeight;
         g_TextScale = 1.0f;
     }
-    const int stored_width = type == 0 ? g_MpegEncWidth : g_MenuEncWidth;
-    const int stored_height = type == 0 ? g_MpegEncHeight : g_MenuEncHeight;
-    g_FramesRescaled = !preview && (stored_width != g_image_width || stored_height != g_image_height);
+    g_MovieFrames = !preview;
     ForgetKnownPhotos();
 
     struct WorkBitmap {
@@ -380,10 +377,10 @@ HRESULT DrawGround()
 }
 
 // Whether an item's draw at frame k from `source` replaces every pixel of `target`, so what lies under it (the
-// background, or a cleared work bitmap) would be drawn for nothing: a photo over the whole of a disc's frame.
+// background, or a cleared work bitmap) would be drawn for nothing: a photo over the whole of a movie's frame.
 bool CoversTheFrame(const MediaRec& item, UINT k, const CBitMapEx& target, const CBitMapEx& source)
 {
-    if (item.m_Type != kMediaPicture || !g_FramesRescaled)
+    if (item.m_Type != kMediaPicture || !g_MovieFrames)
         return false;
     return MotionFrameReplacesTarget(k, MotionById(item.m_Motion), target, source,
                                      static_cast<UINT>(item.m_StopFrame - item.m_StartFrame),

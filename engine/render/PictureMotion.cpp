@@ -17,7 +17,7 @@
 
 using namespace Gdiplus;
 
-bool g_FramesRescaled = false;
+bool g_MovieFrames = false;
 
 namespace {
 
@@ -209,14 +209,14 @@ bool MotionDrawOf(UINT n, const MotionRec& motion, const CBitMapEx& target, cons
     return true;
 }
 
-// Whether the draw goes to our own resampler: a rescaled frame, covered by an opaque part. Resample then cannot
+// Whether the draw goes to our own resampler: a movie's frame, covered by an opaque part. Resample then cannot
 // fail, as Takes asks all it would refuse, and every pixel of the target is replaced.
 bool Resampled(const MotionDraw& draw, const CBitMapEx& target, const CBitMapEx& source, bool source_opaque)
 {
     const RectF& destination = draw.destination;
     const bool covers = destination.X == 0 && destination.Y == 0 && destination.Width == REAL(target.Width()) &&
                         destination.Height == REAL(target.Height());
-    return g_FramesRescaled && covers &&
+    return g_MovieFrames && covers &&
            FrameResampler::Takes(target, source, draw.part, g_interpolationMode, source_opaque);
 }
 

@@ -12,11 +12,11 @@
 #include <engine/records/EffectRecords.h>
 #include <outside/quorrel/CBitMapEx.h>
 
-// Whether the frames being composed are stored at another size than they are composed at (a disc's 852 x 480
-// picture goes to the encoder at 720 x 480); set when the work bitmaps are made. Those frames are resampled on
-// their way anyway, so their motion draws take our own resampler, within a few levels of the raster engine's
-// and without waiting on its pool; every other frame keeps each pixel of the raster engine's draw.
-extern bool g_FramesRescaled;
+// Whether the frames being composed go into a movie (not a preview); set when the work bitmaps are made. A movie's
+// motion draws that cover the frame take our own resampler, within a few levels of the raster engine's and without
+// waiting on its pool (a disc's 852 x 480 frames, resampled to 720 x 480 on their way anyway, and the frames stored
+// as composed alike); a preview keeps each pixel of the raster engine's draw.
+extern bool g_MovieFrames;
 
 // The interpolations at progress t: From -> To along a line, and the quadratic, cubic and quartic curves
 // through Ctrl1 .. Ctrl3 (weights by component).
@@ -57,7 +57,7 @@ HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBit
 HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBitMapEx& source, UINT total,
                         bool source_opaque);
 
-// Whether DrawMotionFrame with these arguments replaces every pixel of the target, whatever it held: a rescaled
+// Whether DrawMotionFrame with these arguments replaces every pixel of the target, whatever it held: a movie's
 // frame covered by an opaque part of the source. Then nothing need be drawn under it.
 bool MotionFrameReplacesTarget(UINT n, const MotionRec& motion, const CBitMapEx& target, const CBitMapEx& source,
                                UINT total, bool source_opaque);

@@ -34,6 +34,19 @@ constexpr int kAudioSliceFrames = 16384;
 // (about 3.7 MB each at 1280 x 720).
 constexpr size_t kQueuedPictures = 2;
 
+// The encoder's threads for a process that may run on `cores` cores (0: the encoder's own choice). x264 encodes a
+// frame per thread, each waiting on the rows of the frames it refers to: with one thread per core, cores idle on
+// those waits (the encoder alone on the benchmark's 720p minute: 15.5 s on six cores, 13.7 s with nine threads, the
+// same processor time), so it gets one and a half per core, as x264 itself and the ffmpeg tool choose. Each costs
+// about 11 MB of pictures at 1280 x 720, bounded by the cores, not by the movie's length. Other encoders, one per
+// core.
+int encoderThreads(const std::string& encoder, int cores)
+{
+    if (cores <= 0)
+        return 0;
+    return encoder == "libx264" ? cores + cores / 2 : cores;
+}
+
 AVSampleFormat pcmFormat(int bits_per_sample)
 {
     switch (bits_per_sample) {
@@ -242,11 +255,7 @@ Result<void> EncodeJob::openVideo(const VideoPlan& plan, int threads)
     ctx->colorspace = plan.hd_colours ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
     ctx->color_primaries = plan.hd_colours ? AVCOL_PRI_BT709 : AVCOL_PRI_SMPTE170M;
     ctx->color_trc = plan.hd_colours ? AVCOL_TRC_BT709 : AVCOL_TRC_SMPTE170M;
-    // One encoder thread per core the process may run on: x264 keeps about 9 MB of pictures per frame thread
-    // at 1280 x 720 besides the pictures of its preset's lookahead, so its memory is bounded by the cores and
-    // the preset, not by the movie's length; its own choice (one and a half threads per core) costs memory
-    // without speed when composition keeps the other cores busy.
-    ctx->thread_count = threads;
+    ctx->thread_count = encoderThreads(plan.encoder, threads);
     ctx->codec_tag = plan.codec_tag;
     if (plan.qscale >= 0) {
         ctx->flags |= AV_CODEC_FLAG_QSCALE;

@@ -360,9 +360,9 @@ TEST_F(CompositionTest, ACancelEndsThePreparationBeforeTheNextPicture)
     }
 }
 
-// Frames stored at another size than they are composed at (a disc's) are resampled on their way: the motion draws
-// may then be our own. A preview's frames never are.
-TEST_F(CompositionTest, FramesStoredAtAnotherSizeAreMarkedRescaled)
+// A movie's frames, stored at another size than they are composed at (a disc's) or as composed (H.264's), may have
+// their motion draws made by our own resampler. A preview's frames never do.
+TEST_F(CompositionTest, MovieFramesAreMarkedForOurOwnMotionDraws)
 {
     TimeDiskForOutput();
     ASSERT_EQ(SlelectMpeg(0, 0), 1);
@@ -370,13 +370,14 @@ TEST_F(CompositionTest, FramesStoredAtAnotherSizeAreMarkedRescaled)
         const char* name;
         int stored_width, stored_height;
         bool preview;
-        bool rescaled;
+        bool movie;
     };
     const Case cases[] = {
-        {"stored as composed", kWidth, kHeight, false, false},
+        {"stored as composed", kWidth, kHeight, false, true},
         {"narrower", kWidth - 20, kHeight, false, true},
         {"taller", kWidth, kHeight + 2, false, true},
         {"a preview", kWidth - 20, kHeight, true, false},
+        {"a preview at the stored size", kWidth, kHeight, true, false},
     };
     const int stored_width = g_MpegEncWidth;
     const int stored_height = g_MpegEncHeight;
@@ -387,11 +388,11 @@ TEST_F(CompositionTest, FramesStoredAtAnotherSizeAreMarkedRescaled)
         g_MpegEncHeight = c.stored_height;
         FreeWorkBitmaps();
         ASSERT_EQ(CreateVideoImages(0, c.preview ? &window : nullptr), 1);
-        EXPECT_EQ(g_FramesRescaled, c.rescaled);
+        EXPECT_EQ(g_MovieFrames, c.movie);
     }
     g_MpegEncWidth = stored_width;
     g_MpegEncHeight = stored_height;
-    g_FramesRescaled = false;
+    g_MovieFrames = false;
 }
 
 TEST_F(CompositionTest, MissingGroundPictureFailsTheStream)

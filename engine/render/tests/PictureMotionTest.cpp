@@ -218,23 +218,29 @@ int LargestDifference(const CBitMapEx& a, const CBitMapEx& b)
     return largest;
 }
 
-// Frames stored at another size (a disc's) draw a motion that covers the frame with our resampler: within a few
-// levels of the raster engine's draw, on either kind of work bitmap. Other frames, and a picture that leaves
-// bands, keep the raster engine's pixels exactly.
-TEST(PictureMotion, RescaledFramesDrawTheMotionWithinLevelsOfTheRasterEngine)
+// A movie's frames, a disc's (stored at another size) and H.264's (stored as composed), draw a motion that covers the
+// frame with our resampler: within a few levels of the raster engine's draw, on either kind of work bitmap. A
+// preview's frames, and a picture that leaves bands, keep the raster engine's pixels exactly.
+TEST(PictureMotion, MovieFramesDrawTheMotionWithinLevelsOfTheRasterEngine)
 {
     struct Case {
         const char* name;
         int width, height;
+        int target_width, target_height;
         PixelFormat target_format;
-        bool rescaled;
+        bool movie;
         int tolerance;
     };
     const Case cases[] = {
-        {"covering, opaque frame", 1000, 563, PixelFormat32bppRGB, true, 2},
-        {"covering, motion bitmap with alpha", 1000, 563, PixelFormat32bppARGB, true, 3},
-        {"frames stored at their own size", 1000, 563, PixelFormat32bppRGB, false, 0},
-        {"bands left above and below", 1000, 500, PixelFormat32bppRGB, true, 0},
+        {"disc, covering, opaque frame", 1000, 563, 852, 480, PixelFormat32bppRGB, true, 2},
+        {"disc, covering, motion bitmap with alpha", 1000, 563, 852, 480, PixelFormat32bppARGB, true, 3},
+        // Reduced by 3/2 and more, the raster engine's draw rounds differently again (measured on this detail: 3
+        // and 5 levels at most; mean squared errors against an exact bilinear blend of 0.73 and 0.22 for the
+        // raster engine, 0.89 for ours, which cuts off as the raster engine does over an opaque frame).
+        {"1280 x 720, covering, opaque frame", 1920, 1080, 1280, 720, PixelFormat32bppRGB, true, 3},
+        {"1280 x 720, covering, motion bitmap with alpha", 1920, 1080, 1280, 720, PixelFormat32bppARGB, true, 5},
+        {"a preview's frames", 1000, 563, 852, 480, PixelFormat32bppRGB, false, 0},
+        {"bands left above and below", 1000, 500, 852, 480, PixelFormat32bppRGB, true, 0},
     };
     const int interpolation = g_interpolationMode;
     g_interpolationMode = InterpolationModeBilinear;
@@ -245,30 +251,30 @@ TEST(PictureMotion, RescaledFramesDrawTheMotionWithinLevelsOfTheRasterEngine)
         PaintDetail(source);
         CBitMapEx raster;
         CBitMapEx drawn;
-        ASSERT_EQ(raster.Instance(852, 480, c.target_format), Ok);
-        ASSERT_EQ(drawn.Instance(852, 480, c.target_format), Ok);
+        ASSERT_EQ(raster.Instance(c.target_width, c.target_height, c.target_format), Ok);
+        ASSERT_EQ(drawn.Instance(c.target_width, c.target_height, c.target_format), Ok);
         for (CBitMapEx* target : {&raster, &drawn})
             target->GetGraphics()->SetSmoothingMode(SmoothingModeHighQuality);
         // Frame 40 of 100 of a linear motion: a part of the picture at fractional offsets.
         ASSERT_EQ(DrawMotionFrame(40, Motion(30, 1), raster, source, 100), S_OK);
-        g_FramesRescaled = c.rescaled;
+        g_MovieFrames = c.movie;
         ASSERT_EQ(DrawMotionFrame(40, Motion(30, 1), drawn, source, 100), S_OK);
-        g_FramesRescaled = false;
+        g_MovieFrames = false;
         EXPECT_LE(LargestDifference(raster, drawn), c.tolerance);
     }
     g_interpolationMode = interpolation;
 }
 
 // A frame said to be replaced by the motion's draw needs nothing under it: drawn over two different grounds it comes
-// out the same. Only a rescaled frame covered by an opaque part is; a translucent pixel the draw reads, bands, a
-// turn or frames at their own size keep the ground.
+// out the same. Only a movie's frame covered by an opaque part is; a translucent pixel the draw reads, bands, a
+// turn or a preview's frames keep the ground.
 TEST(PictureMotion, AFrameIsSaidReplacedOnlyWhereTheDrawOverwritesEveryPixel)
 {
     struct Case {
         const char* name;
         int width, height;
         UINT type;
-        bool translucent_pixel, said_opaque, rescaled;
+        bool translucent_pixel, said_opaque, movie;
         bool replaced;
         bool ground_shows; // checked only where it must: the raster engine may overwrite all without saying so
     };
@@ -276,7 +282,7 @@ TEST(PictureMotion, AFrameIsSaidReplacedOnlyWhereTheDrawOverwritesEveryPixel)
         {"covering, opaque", 1000, 563, 1, false, false, true, true, false},
         {"covering, opaque, known so", 1000, 563, 1, false, true, true, true, false},
         {"a translucent pixel read", 1000, 563, 1, true, false, true, false, true},
-        {"frames at their own size", 1000, 563, 1, false, true, false, false, false},
+        {"a preview's frames", 1000, 563, 1, false, true, false, false, false},
         {"bands above and below", 1000, 500, 1, false, true, true, false, true},
         {"a turn", 1000, 563, 5, false, true, true, false, false},
     };
@@ -295,13 +301,13 @@ TEST(PictureMotion, AFrameIsSaidReplacedOnlyWhereTheDrawOverwritesEveryPixel)
         ASSERT_EQ(over_black.InstanceEx(852, 480), Ok);
         ASSERT_EQ(over_white.InstanceEx(852, 480), Ok);
         ASSERT_EQ(over_white.ClearImage(0xFFFFFFFFu), Ok);
-        g_FramesRescaled = c.rescaled;
+        g_MovieFrames = c.movie;
         const MotionRec motion = Motion(30, c.type);
         const bool replaced = MotionFrameReplacesTarget(40, motion, over_black, source, 100, c.said_opaque);
         EXPECT_EQ(replaced, c.replaced);
         ASSERT_EQ(DrawMotionFrame(40, motion, over_black, source, 100, c.said_opaque), S_OK);
         ASSERT_EQ(DrawMotionFrame(40, motion, over_white, source, 100, c.said_opaque), S_OK);
-        g_FramesRescaled = false;
+        g_MovieFrames = false;
         const int difference = LargestDifference(over_black, over_white);
         if (replaced) {
             EXPECT_EQ(difference, 0);

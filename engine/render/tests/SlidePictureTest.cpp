@@ -233,9 +233,9 @@ TEST_F(SlidePictureFiles, AMovingPictureKeepsTheDetailOfOneReductionOntoTheFrame
                 frame->GetGraphics()->SetSmoothingMode(SmoothingModeHighQuality);
             }
             ASSERT_EQ(DrawMotionFrame(n, motion, once, whole, 100), S_OK);
-            g_FramesRescaled = true;
+            g_MovieFrames = true;
             ASSERT_EQ(DrawMotionFrame(n, motion, drawn, loaded, 100), S_OK);
-            g_FramesRescaled = false;
+            g_MovieFrames = false;
             const double reference = Detail(once);
             ASSERT_GT(reference, 10.0);
             // Kept: the very same draw. Averaged down first: two reductions, the second by half or more, keep

@@ -332,6 +332,45 @@ TEST_F(EncodriftEncode, APortablePlayerMovieIsBaselineAtTheLevelOfItsSize)
     }
 }
 
+// x264 gets one and a half threads per core it may run on (its frame threads wait on each other's rows), as x264
+// and the ffmpeg tool choose themselves; its settings in the stream say how many it ran.
+TEST_F(EncodriftEncode, X264RunsOneAndAHalfThreadsPerCore)
+{
+    const struct {
+        int cores;
+        const char* threads; // in x264's settings written into the stream
+    } cases[] = {{1, " threads=1 "}, {2, " threads=3 "}, {6, " threads=9 "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cores);
+        const Movie m{"H.264",
+                      {kOutMp4, 0},
+                      Video("H264", 640, 480, 30, 1),
+                      &kAac,
+                      PcmFormat(44100, 2),
+                      false,
+                      kMp4Family,
+                      "h264",
+                      "",
+                      "aac",
+                      44100,
+                      2};
+        const std::filesystem::path file = m_folder / ("cores-" + std::to_string(c.cores) + ".mp4");
+        {
+            EncoderGraph graph;
+            ASSERT_EQ(graph.build(m.input, m.video.m_Width, m.video.m_Height), S_OK);
+            ASSERT_EQ(graph.encoder->SetCpuInfo(0, c.cores), S_OK);
+            EncodeMovie(graph, m, ToUtf16(file.string()));
+        }
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t settings = bytes.find("x264 - core");
+        ASSERT_NE(settings, std::string::npos);
+        const std::string line = bytes.substr(settings, bytes.find('\0', settings) - settings);
+        EXPECT_NE(line.find(c.threads), std::string::npos) << line;
+        EXPECT_NE(line.find(" lookahead_threads=1 "), std::string::npos) << line;
+    }
+}
+
 TEST_F(EncodriftEncode, CompletesOnlyAfterBothStreamsEnded)
 {
     const std::filesystem::path file = m_folder / "slide1.mpg";
