@@ -423,6 +423,23 @@ bool VectorLanesUsed()
     return s_avx2 && s_lanesAllowed.load(std::memory_order_relaxed);
 }
 
+// Draws of at least this many triangles fill their small ones from a copy of the texture made at the draw
+// (CopiedTexels): the grids it was measured to help, "3D Warp"'s at 1280 x 720 (51,120 triangles a draw). The
+// copy costs some 0.4 ms for 1280 x 720 texels; "3D Melt" (20,000 triangles a draw) showed no gain from it.
+constexpr size_t kCopiedTextureTriangles = 32768;
+
+// The texels of `texture` copied into memory this thread keeps from draw to draw. Measured on "3D Warp" at 1280 x
+// 720 (two draws of 51,000 triangles a frame, their texel reads scattered by the grid's jittered coordinates): its
+// median frame fell by a fifth reading the copy instead of the texture itself, where reading the texture through
+// once before the draw, prefetching its rows band by band, 2 MB pages or texels in 4 x 4 tiles made no measurable
+// difference. A copy at every draw cannot go stale, whoever writes the texture between draws.
+const uint32_t* CopiedTexels(const PixelPlane& texture)
+{
+    thread_local std::vector<uint32_t> t_texels;
+    t_texels.assign(texture.values.begin(), texture.values.end());
+    return t_texels.data();
+}
+
 // A triangle FillSmallTriangle fills whole: its box at most kSmallColumns wide and kSmallRows tall, flat to the
 // screen with one colour, so each attribute changes by one step from pixel to pixel along a row. Within such a box
 // every edge function at a pixel centre, and at the sixteen columns from the box's first, fits 32 bits: at most
@@ -577,7 +594,8 @@ std::atomic<bool> s_smallTrianglesAllowed{true};
 
 class TriangleRasterizer {
 public:
-    TriangleRasterizer(const DrawState& state, PixelPlane& target, DepthPlane* depth)
+    // `many_triangles`: the draw is large enough to fill its small triangles from a copy of the texture.
+    TriangleRasterizer(const DrawState& state, PixelPlane& target, DepthPlane* depth, bool many_triangles)
         : m_state(state),
           m_target(target),
           m_depth(state.depthTest ? depth : nullptr),
@@ -598,6 +616,9 @@ public:
             (!m_depth || state.depthFunc == D3DCMP_LESSEQUAL))
             m_fillSmall =
                 SmallTriangleFillerFor(m_depth != nullptr, state.blend, m_context.stage == StageKind::Texture);
+        // A texture drawn into while it is read is read as it changes, not from a copy.
+        if (m_fillSmall && many_triangles && state.texture != &target)
+            m_smallDraw.texels = CopiedTexels(*state.texture);
     }
 
     // The signed area of a triangle as Fill takes it, clockwise on screen: `swap` says to exchange corners 1 and 2
@@ -1138,7 +1159,7 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
     // triangles in the same order as drawn one by one. A grid's triangles come column by column; a band keeps the
     // rows they touch in the caches and the address translation buffers, which whole-height columns of a large
     // target do not fit.
-    const TriangleRasterizer rasterizer(state, target, depth);
+    const TriangleRasterizer rasterizer(state, target, depth, triangles.size() / 3 >= kCopiedTextureTriangles);
     const size_t band_count = (size_t(target.height) + kBandRows - 1) / kBandRows;
     if (bands.size() < band_count)
         bands.resize(band_count);

@@ -5,6 +5,8 @@
 #include <transitions/EffectMeshes.h>
 #include <transitions/MeshTransitions.h>
 
+#include <string>
+
 namespace {
 
 // The grid's vertices after the last frame drawn.
@@ -254,13 +256,22 @@ TEST_F(MeshTransitions, GridsOfSmallTrianglesDrawTheSameBytesInVectorLanes)
 {
     // The fine grids of "3D Warp" and "3D Melt" (cells of a few pixels, Melt's stretched tall as they fall) over
     // pictures that change from pixel to pixel, where a texel chosen otherwise would show: every frame the same
-    // whether the small triangles are filled whole or by the span loops.
-    for (const FrameEffectFn effect : {Transition3DWarp, Transition3DMelt}) {
+    // whether the small triangles are filled whole or by the span loops. At 1280 x 720 Warp's grids are large enough
+    // to be filled from a copy of the texture made at each draw.
+    struct Case {
+        FrameEffectFn effect;
+        int32_t width;
+        int32_t height;
+    };
+    for (const Case c :
+         {Case{Transition3DWarp, 400, 300}, Case{Transition3DMelt, 400, 300}, Case{Transition3DWarp, 1280, 720}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const FrameEffectFn effect = c.effect;
         std::vector<uint32_t> runs[2];
         for (const bool small : {false, true}) {
             d3d9_testing::SetSmallTriangleLanes(small);
             crt::srand(7);
-            EffectRun run(400, 300);
+            EffectRun run(c.width, c.height);
             for (int picture = 1; picture <= 2; ++picture) {
                 CBitMapEx& bitmap = run.Bitmaps()[picture];
                 for (int32_t y = 0; y < bitmap.Height(); ++y) {

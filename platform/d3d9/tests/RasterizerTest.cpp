@@ -694,6 +694,65 @@ TEST_F(Rasterizer, FillsSmallTrianglesWithTheSameBytesAsTheSpanLoops)
     }
 }
 
+TEST_F(Rasterizer, AGridOfManySmallTrianglesReadsTheTextureAsItIsAtEachDraw)
+{
+    // A grid large enough to be filled from the texture as it is at the draw, its texels one to one on the pixels:
+    // drawn, then drawn over with another texture of the same size, then drawn again with the first texture's
+    // texels rewritten in between. Each draw shows exactly the texels its texture holds when it is drawn.
+    constexpr UINT kWidth = 512;
+    constexpr UINT kHeight = 130;
+    constexpr UINT kCell = 2;
+    IDirect3DDevice9* device = MakeDevice(kWidth, kHeight);
+    UseClipSpace();
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    std::vector<ColorVertex> grid;
+    for (UINT top = 0; top < kHeight; top += kCell) {
+        for (UINT left = 0; left < kWidth; left += kCell) {
+            const auto corner = [&](UINT x, UINT y) {
+                return ColorVertex{ClipX(x), ClipY(y), 0.5f, 0xFFFFFFFFu, float(x) / kWidth, float(y) / kHeight};
+            };
+            const UINT right = left + kCell, bottom = top + kCell;
+            for (const ColorVertex& v : {corner(left, top), corner(right, top), corner(right, bottom),
+                                         corner(left, top), corner(right, bottom), corner(left, bottom)})
+                grid.push_back(v);
+        }
+    }
+    ASSERT_GE(grid.size() / 3, 32768u);
+    const auto inverted = [](UINT x, UINT y) { return ~PatternTexel(x, y); };
+    const auto differences = [&](const auto& texel) {
+        const std::vector<uint32_t> pixels = ReadBackBuffer();
+        size_t count = 0;
+        for (UINT y = 0; y < kHeight; ++y) {
+            for (UINT x = 0; x < kWidth; ++x)
+                count += PixelAt(pixels, x, y) != texel(x, y);
+        }
+        return count;
+    };
+    ComPtr<IDirect3DTexture9> first = MakeTexture(kWidth, kHeight, PatternTexel);
+    ComPtr<IDirect3DTexture9> second = MakeTexture(kWidth, kHeight, inverted);
+    device->SetTexture(0, first.get());
+    ASSERT_EQ(DrawList(grid), D3D_OK);
+    EXPECT_EQ(differences(PatternTexel), 0u) << "the first texture";
+    device->SetTexture(0, second.get());
+    ASSERT_EQ(DrawList(grid), D3D_OK);
+    EXPECT_EQ(differences(inverted), 0u) << "another texture of the same size";
+
+    D3DLOCKED_RECT locked = {};
+    ASSERT_EQ(first->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    const auto rewritten = [](UINT x, UINT y) { return PatternTexel(y, x) ^ 0x5A5A5A5Au; };
+    for (UINT y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + size_t(y) * locked.Pitch);
+        for (UINT x = 0; x < kWidth; ++x)
+            row[x] = rewritten(x, y);
+    }
+    first->UnlockRect(0);
+    device->SetTexture(0, first.get());
+    ASSERT_EQ(DrawList(grid), D3D_OK);
+    EXPECT_EQ(differences(rewritten), 0u) << "the first texture rewritten";
+    device->SetTexture(0, nullptr);
+}
+
 TEST_F(Rasterizer, ResetDrawsAsANewDeviceAndRefusesOtherSizes)
 {
     constexpr UINT kWidth = 96;
