@@ -150,6 +150,15 @@ public:
             size + "$\"; do sleep 0.1; done' | head -n 1");
         return found.substr(0, found.find(' '));
     }
+    // Whether the window has stopped showing within `timeout_s` seconds.
+    bool waitForWindowGone(const std::string& window, int timeout_s = 30) const
+    {
+        const std::string pid = std::to_string(m_process.dwProcessId);
+        return CommandOutput("timeout " + std::to_string(timeout_s) +
+                             " sh -c 'while xdotool search --onlyvisible --pid " + pid + " 2>/dev/null | grep -qx " +
+                             window + "; do sleep 0.1; done && echo gone'")
+                   .find("gone") != std::string::npos;
+    }
     // Replaces the text of the edit box at a point of the window with `text`, typed as a user types it.
     static void typeInto(const std::string& window, POINT box, const std::string& text)
     {

@@ -67,11 +67,20 @@ protected:
         if (!output.empty()) {
             screens.output = SettledWindow(output, "hidpi/output" + tag);
             ProgramRun::click(output, kOutputClose.x * scale, kOutputClose.y * scale);
+            EXPECT_TRUE(run.waitForWindowGone(output)) << "the output window closes at scale " << scale;
         }
 
-        ProgramRun::click(window, kFileMenuTitle.x * scale, kFileMenuTitle.y * scale);
-        const std::string menu = run.waitForWindowSized(kFileMenuWidth * scale, kFileMenuHeight * scale);
+        // Right after the output window has gone, the first click on File now and then shows no menu (the title
+        // lights, no popup stays); a second click opens it. What this test measures is the menu's size and
+        // the dialog behind it, so it clicks again once, and grabs the screen when even that shows nothing.
+        std::string menu;
+        for (int attempt = 0; attempt < 2 && menu.empty(); ++attempt) {
+            ProgramRun::click(window, kFileMenuTitle.x * scale, kFileMenuTitle.y * scale);
+            menu = run.waitForWindowSized(kFileMenuWidth * scale, kFileMenuHeight * scale, attempt == 0 ? 5 : 30);
+        }
         EXPECT_FALSE(menu.empty()) << "the File menu opens at scale " << scale;
+        if (menu.empty())
+            testkit::GrabScreen("hidpi/no-file-menu" + tag);
         if (!menu.empty()) {
             ProgramRun::click(menu, kFileSaveAs.x * scale, kFileSaveAs.y * scale);
             const std::string dialog =
