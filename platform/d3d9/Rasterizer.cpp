@@ -260,6 +260,13 @@ static_assert(kSubpixel == int64_t(1) << 8);
     return wrapped >= 0 && wrapped < size ? static_cast<int64_t>(wrapped) : 0;
 }
 
+// Wrap for the pixel loops, which hold the side's length as a double: a coordinate inside the texture, as nearly
+// every sample is, costs one comparison and no conversion.
+[[gnu::always_inline]] inline int64_t WrapWithin(double coordinate, double extent, UINT size)
+{
+    return coordinate >= 0 && coordinate < extent ? static_cast<int64_t>(coordinate) : Wrap(coordinate, size);
+}
+
 [[gnu::always_inline]] inline uint32_t Sample(const PixelPlane* texture, double u, double v)
 {
     if (!texture)
@@ -381,10 +388,8 @@ __attribute__((target("avx2"))) int64_t ShadeLanes(const LaneSpan& span, double&
             _mm256_store_pd(ys, y);
             alignas(16) int32_t indices[4];
             for (int k = 0; k < 4; ++k) {
-                const int64_t column =
-                    xs[k] >= 0 && xs[k] < span.textureWidth ? static_cast<int64_t>(xs[k]) : Wrap(xs[k], span.columns);
-                const int64_t row =
-                    ys[k] >= 0 && ys[k] < span.textureHeight ? static_cast<int64_t>(ys[k]) : Wrap(ys[k], span.rows);
+                const int64_t column = WrapWithin(xs[k], span.textureWidth, span.columns);
+                const int64_t row = WrapWithin(ys[k], span.textureHeight, span.rows);
                 indices[k] = int32_t(size_t(row) * span.pitch + size_t(column));
             }
             index = _mm_load_si128(reinterpret_cast<const __m128i*>(indices));
@@ -523,10 +528,8 @@ template<bool kDepthTested, bool kBlended, bool kTextureAlpha>
         } else {
             alignas(16) double at[2];
             _mm_store_pd(at, xy);
-            const int64_t column =
-                at[0] >= 0 && at[0] < draw.textureWidth ? static_cast<int64_t>(at[0]) : Wrap(at[0], draw.columns);
-            const int64_t row =
-                at[1] >= 0 && at[1] < draw.textureHeight ? static_cast<int64_t>(at[1]) : Wrap(at[1], draw.rows);
+            const int64_t column = WrapWithin(at[0], draw.textureWidth, draw.columns);
+            const int64_t row = WrapWithin(at[1], draw.textureHeight, draw.rows);
             index = size_t(row) * draw.pitch + size_t(column);
         }
         const uint32_t texel = draw.texels[index];
@@ -843,8 +846,8 @@ private:
                 // Inside the texture, as nearly every sample is, the index is the coordinate's whole part.
                 const double x = u * w * texture_width;
                 const double y = v * w * texture_height;
-                const int64_t column = x >= 0 && x < texture_width ? static_cast<int64_t>(x) : Wrap(x, texture_columns);
-                const int64_t row = y >= 0 && y < texture_height ? static_cast<int64_t>(y) : Wrap(y, texture_rows);
+                const int64_t column = WrapWithin(x, texture_width, texture_columns);
+                const int64_t row = WrapWithin(y, texture_height, texture_rows);
                 texel = texels[size_t(row) * texture_pitch + size_t(column)];
             }
             uint32_t result;
