@@ -595,6 +595,12 @@ SmallTriangleFiller SmallTriangleFillerFor(bool depth_tested, bool blended, bool
 // Whether small triangles go through FillSmallTriangle where the lanes are used, unless a test turned it off.
 std::atomic<bool> s_smallTrianglesAllowed{true};
 
+// What a draw knows all its vertices on screen to share: 1 / w and the colour to the bit, as a flat grid of one colour
+// has them. Its triangles then skip the per-triangle tests of both.
+struct SharedCorners {
+    uint32_t diffuseAlpha; // TriangleRasterizer::DiffuseAlpha of any of them
+};
+
 class TriangleRasterizer {
 public:
     // `many_triangles`: the draw is large enough to fill its small triangles from a copy of the texture.
@@ -624,6 +630,13 @@ public:
             m_smallDraw.texels = CopiedTexels(*state.texture);
     }
 
+    // The alpha bits a small triangle of a flat colour with corner `s0` puts on its texels: PackColor's alpha; the
+    // picture stage takes the texel's instead.
+    uint32_t DiffuseAlpha(const ScreenVertex& s0) const
+    {
+        return m_diffuseAlpha ? uint32_t(std::clamp(std::floor(s0.color[3] + 0.5), 0.0, 255.0)) << 24 : 0;
+    }
+
     // The signed area of a triangle as Fill takes it, clockwise on screen: `swap` says to exchange corners 1 and 2
     // first. 0 when it is culled or covers no area.
     int64_t Orient(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, bool& swap) const
@@ -646,9 +659,9 @@ public:
     }
 
     // Fills the pixels of a clockwise triangle (Orient) on the rows from `row_min` to `row_max`. A pixel gets the
-    // same value whichever rows are asked for at a time.
+    // same value whichever rows are asked for at a time. `shared`: what the draw knows its corners share, or null.
     void Fill(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area, int64_t row_min,
-              int64_t row_max) const
+              int64_t row_max, const SharedCorners* shared) const
     {
         const Edge edges[3] = {Edge(s1, s2), Edge(s2, s0), Edge(s0, s1)};
         const int64_t min_x = std::min({s0.x, s1.x, s2.x});
@@ -664,8 +677,9 @@ public:
         // Within these bounds the box has at most kSmallColumns columns and every edge function fits 32 bits.
         if (m_fillSmall && max_x - min_x <= (kSmallColumns - 2) * kSubpixel &&
             std::max({s0.y, s1.y, s2.y}) - std::min({s0.y, s1.y, s2.y}) <= (kSmallRows - 2) * kSubpixel &&
-            s1.q == s0.q && s2.q == s0.q && FlatColor(s0, s1, s2)) {
-            FillSmall(s0, s1, s2, area, edges, Box{first_column, last_column, top, bottom});
+            (shared || (s1.q == s0.q && s2.q == s0.q && FlatColor(s0, s1, s2)))) {
+            FillSmall(s0, s1, s2, area, edges, Box{first_column, last_column, top, bottom},
+                      shared ? shared->diffuseAlpha : DiffuseAlpha(s0));
             return;
         }
         const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step());
@@ -941,7 +955,7 @@ private:
     // A small triangle flat to the screen with one colour, whole (FillSmallTriangle): the per-triangle constants of
     // Attributes that the pixel loop of such a triangle reads, computed the same way.
     void FillSmall(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area,
-                   const Edge (&edges)[3], Box box) const
+                   const Edge (&edges)[3], Box box, uint32_t diffuse_alpha) const
     {
         SmallTriangle t;
         t.firstColumn = box.first_column;
@@ -967,8 +981,7 @@ private:
         constants(s0.uq, s1.uq, s2.uq, &t.uv[0][0], 2);
         constants(s0.vq, s1.vq, s2.vq, &t.uv[0][1], 2);
         t.w = 1.0 / s0.q;
-        // PackColor's alpha; the picture stage takes the texel's instead.
-        t.diffuseAlpha = m_diffuseAlpha ? uint32_t(std::clamp(std::floor(s0.color[3] + 0.5), 0.0, 255.0)) << 24 : 0;
+        t.diffuseAlpha = diffuse_alpha;
         m_fillSmall(m_smallDraw, t, m_target, m_depth);
     }
 
@@ -1158,11 +1171,27 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         outside_planes[i] = outside;
     }
 
+    // Corners clipping makes are interpolated between vertices and may differ in their last bits: only triangles of
+    // three vertices on screen use what these share.
+    const ScreenVertex* shared_vertex = nullptr;
+    bool shared = true;
+    for (size_t i = 0; i < vertex_count && shared; ++i) {
+        if (outside_planes[i])
+            continue;
+        if (!shared_vertex)
+            shared_vertex = &screen[i];
+        else
+            shared = screen[i].q == shared_vertex->q &&
+                     std::memcmp(screen[i].color, shared_vertex->color, sizeof shared_vertex->color) == 0;
+    }
+
     // The triangles are filled band by band of rows, each band's in drawing order, so every pixel sees the same
     // triangles in the same order as drawn one by one. A grid's triangles come column by column; a band keeps the
     // rows they touch in the caches and the address translation buffers, which whole-height columns of a large
     // target do not fit.
     const TriangleRasterizer rasterizer(state, target, depth, triangles.size() / 3 >= kCopiedTextureTriangles);
+    const SharedCorners shared_corners = {shared_vertex ? rasterizer.DiffuseAlpha(*shared_vertex) : 0};
+    const SharedCorners* const on_screen_shared = shared && shared_vertex ? &shared_corners : nullptr;
     const size_t band_count = (size_t(target.height) + kBandRows - 1) / kBandRows;
     if (bands.size() < band_count)
         bands.resize(band_count);
@@ -1228,8 +1257,10 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         const int64_t top = int64_t(band) * kBandRows;
         for (const uint32_t id : bands[band]) {
             const QueuedTriangle& triangle = queued[id];
+            const bool on_screen =
+                std::max({triangle.corner[0], triangle.corner[1], triangle.corner[2]}) < vertex_count;
             rasterizer.Fill(vertex(triangle.corner[0]), vertex(triangle.corner[1]), vertex(triangle.corner[2]),
-                            triangle.area, top, top + kBandRows - 1);
+                            triangle.area, top, top + kBandRows - 1, on_screen ? on_screen_shared : nullptr);
         }
     }
 }
