@@ -453,6 +453,11 @@ const uint32_t* CopiedTexels(const PixelPlane& texture)
 constexpr int64_t kSmallColumns = 16;
 constexpr int64_t kSmallRows = 258;
 
+// How a small triangle's pixels get their depth: not tested, stepped along each row as the span loops step it, or
+// level (the corners at one depth other than 0, as a grid flat to the screen has them): then the steps and the
+// products of the set-up are zeros that leave the base's bits as they are, so every pixel's depth is the base's.
+enum class SmallDepth { None, Stepped, Level };
+
 struct SmallTriangle {
     int64_t firstColumn;
     int64_t columns; // 1 to kSmallColumns
@@ -467,8 +472,9 @@ struct SmallTriangle {
     // Depth and (u / w, v / w) at a span's first pixel: base + l1 d1 + l2 d2, with l1 and l2 the edge functions of
     // vertices 1 and 2 there times inverseArea (TriangleRasterizer::AttributesAt); their steps along a row.
     double inverseArea;
-    double depth[4]; // base, d1, d2, step
-    double uv[4][2]; // base, d1, d2, step of u and v side by side
+    double depth[4];  // base, d1, d2, step
+    float levelDepth; // every pixel's depth when the triangle is level (SmallDepth::Level)
+    double uv[4][2];  // base, d1, d2, step of u and v side by side
     double w;
     uint32_t diffuseAlpha; // the flat colour's alpha bits
 };
@@ -497,7 +503,7 @@ __attribute__((target("avx2"))) [[gnu::always_inline]] inline uint32_t ColumnsOu
 
 // The pixel loop of TriangleRasterizer for one span of a small triangle, with u and v side by side in one register:
 // the same operations on each in the same order, so the same bytes.
-template<bool kDepthTested, bool kBlended, bool kTextureAlpha>
+template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha>
 [[gnu::always_inline]] inline void ShadeSmallSpan(const SmallTriangleDraw& draw, const SmallTriangle& t, double l1,
                                                   double l2, uint32_t* pixels, float* depths, int32_t count)
 {
@@ -507,12 +513,14 @@ template<bool kDepthTested, bool kBlended, bool kTextureAlpha>
     const __m128d step = _mm_loadu_pd(t.uv[3]);
     __m128d uv = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(t.uv[0]), _mm_mul_pd(_mm_set1_pd(l1), _mm_loadu_pd(t.uv[1]))),
                             _mm_mul_pd(_mm_set1_pd(l2), _mm_loadu_pd(t.uv[2])));
-    double z = kDepthTested ? t.depth[0] + l1 * t.depth[1] + l2 * t.depth[2] : 0.0;
+    double z = kDepth == SmallDepth::Stepped ? t.depth[0] + l1 * t.depth[1] + l2 * t.depth[2] : 0.0;
     for (int32_t i = 0; i < count; ++i, uv = _mm_add_pd(uv, step)) {
-        if constexpr (kDepthTested) {
-            if (i > 0)
-                z += t.depth[3];
-            const float depth = static_cast<float>(z);
+        if constexpr (kDepth != SmallDepth::None) {
+            if constexpr (kDepth == SmallDepth::Stepped) {
+                if (i > 0)
+                    z += t.depth[3];
+            }
+            const float depth = kDepth == SmallDepth::Level ? t.levelDepth : static_cast<float>(z);
             if (!(depth <= depths[i]))
                 continue;
             if (draw.depthWrite)
@@ -541,7 +549,7 @@ template<bool kDepthTested, bool kBlended, bool kTextureAlpha>
 // Fills a small triangle row by row: each row's span found for all its columns at once from the three edge
 // functions in 32-bit lanes (the same exact integers as the span loops, so the same pixels), then shaded by
 // ShadeSmallSpan.
-template<bool kDepthTested, bool kBlended, bool kTextureAlpha>
+template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha>
 __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& draw, const SmallTriangle& t,
                                                        PixelPlane& target, DepthPlane* depth)
 {
@@ -569,9 +577,10 @@ __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& 
             const double l1 = double(value[1] + int32_t(t.columnStep[1]) * first) * t.inverseArea;
             const double l2 = double(value[2] + int32_t(t.columnStep[2]) * first) * t.inverseArea;
             const size_t column = size_t(t.firstColumn + first);
-            float* depths = kDepthTested ? depth->values.data() + size_t(row) * depth->width + column : nullptr;
-            ShadeSmallSpan<kDepthTested, kBlended, kTextureAlpha>(draw, t, l1, l2, target.Row(UINT(row)) + column,
-                                                                  depths, __builtin_popcount(inside));
+            float* depths =
+                kDepth != SmallDepth::None ? depth->values.data() + size_t(row) * depth->width + column : nullptr;
+            ShadeSmallSpan<kDepth, kBlended, kTextureAlpha>(draw, t, l1, l2, target.Row(UINT(row)) + column, depths,
+                                                            __builtin_popcount(inside));
         }
         for (int e = 0; e < 3; ++e)
             value[e] += row_step[e];
@@ -580,16 +589,19 @@ __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& 
 
 using SmallTriangleFiller = void (*)(const SmallTriangleDraw&, const SmallTriangle&, PixelPlane&, DepthPlane*);
 
-// FillSmallTriangle for a draw: by its depth test, its blend and where its alpha comes from.
-SmallTriangleFiller SmallTriangleFillerFor(bool depth_tested, bool blended, bool texture_alpha)
+// FillSmallTriangle for a draw: by its depth, its blend and where its alpha comes from.
+SmallTriangleFiller SmallTriangleFillerFor(SmallDepth depth, bool blended, bool texture_alpha)
 {
-    static constexpr SmallTriangleFiller kFillers[8] = {
-        FillSmallTriangle<false, false, false>, FillSmallTriangle<false, false, true>,
-        FillSmallTriangle<false, true, false>,  FillSmallTriangle<false, true, true>,
-        FillSmallTriangle<true, false, false>,  FillSmallTriangle<true, false, true>,
-        FillSmallTriangle<true, true, false>,   FillSmallTriangle<true, true, true>,
+    using enum SmallDepth;
+    static constexpr SmallTriangleFiller kFillers[12] = {
+        FillSmallTriangle<None, false, false>,    FillSmallTriangle<None, false, true>,
+        FillSmallTriangle<None, true, false>,     FillSmallTriangle<None, true, true>,
+        FillSmallTriangle<Stepped, false, false>, FillSmallTriangle<Stepped, false, true>,
+        FillSmallTriangle<Stepped, true, false>,  FillSmallTriangle<Stepped, true, true>,
+        FillSmallTriangle<Level, false, false>,   FillSmallTriangle<Level, false, true>,
+        FillSmallTriangle<Level, true, false>,    FillSmallTriangle<Level, true, true>,
     };
-    return kFillers[(depth_tested ? 4 : 0) | (blended ? 2 : 0) | (texture_alpha ? 1 : 0)];
+    return kFillers[size_t(depth) * 4 | (blended ? 2 : 0) | (texture_alpha ? 1 : 0)];
 }
 
 // Whether small triangles go through FillSmallTriangle where the lanes are used, unless a test turned it off.
@@ -618,13 +630,18 @@ public:
                       state.texture ? state.texture->height : 0,
                       state.depthWrite},
           m_fillSmall(nullptr),
+          m_fillSmallLevel(nullptr),
           m_diffuseAlpha(m_context.stage != StageKind::Texture)
     {
         if (m_lanes && s_smallTrianglesAllowed.load(std::memory_order_relaxed) && m_context.texels &&
             m_context.stage != StageKind::General && (!state.blend || m_context.blendBySourceAlpha) &&
-            (!m_depth || state.depthFunc == D3DCMP_LESSEQUAL))
+            (!m_depth || state.depthFunc == D3DCMP_LESSEQUAL)) {
+            const bool texture_alpha = m_context.stage == StageKind::Texture;
             m_fillSmall =
-                SmallTriangleFillerFor(m_depth != nullptr, state.blend, m_context.stage == StageKind::Texture);
+                SmallTriangleFillerFor(m_depth ? SmallDepth::Stepped : SmallDepth::None, state.blend, texture_alpha);
+            m_fillSmallLevel =
+                m_depth ? SmallTriangleFillerFor(SmallDepth::Level, state.blend, texture_alpha) : m_fillSmall;
+        }
         // A texture drawn into while it is read is read as it changes, not from a copy.
         if (m_fillSmall && many_triangles && state.texture != &target)
             m_smallDraw.texels = CopiedTexels(*state.texture);
@@ -982,7 +999,10 @@ private:
         constants(s0.vq, s1.vq, s2.vq, &t.uv[0][1], 2);
         t.w = 1.0 / s0.q;
         t.diffuseAlpha = diffuse_alpha;
-        m_fillSmall(m_smallDraw, t, m_target, m_depth);
+        t.levelDepth = static_cast<float>(t.depth[0]);
+        // A base of 0 is left to the steps: -0 plus a zero product of either sign may come out as +0.
+        const bool level = t.depth[1] == 0 && t.depth[2] == 0 && t.depth[0] != 0;
+        (level ? m_fillSmallLevel : m_fillSmall)(m_smallDraw, t, m_target, m_depth);
     }
 
     // The attributes a span reads at the pixel centre where the edge functions of vertices 1 and 2 are e1 and e2.
@@ -1060,8 +1080,9 @@ private:
     SpanContext m_context;
     bool m_lanes; // ShadeLanes for the spans it takes
     SmallTriangleDraw m_smallDraw;
-    SmallTriangleFiller m_fillSmall; // for the small triangles, when the draw's state allows
-    bool m_diffuseAlpha;             // the stage takes the diffuse alpha
+    SmallTriangleFiller m_fillSmall;      // for the small triangles, when the draw's state allows
+    SmallTriangleFiller m_fillSmallLevel; // for those of them whose corners have one depth
+    bool m_diffuseAlpha;                  // the stage takes the diffuse alpha
 };
 
 // Rows filled together: some 100 rows of target, depth and texture in reach at once.
