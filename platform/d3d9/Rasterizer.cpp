@@ -565,7 +565,14 @@ __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& 
     int32_t value[3] = {int32_t(t.start[0]), int32_t(t.start[1]), int32_t(t.start[2])};
     const int32_t bias[3] = {int32_t(t.bias[0]), int32_t(t.bias[1]), int32_t(t.bias[2])};
     const int32_t row_step[3] = {int32_t(t.rowStep[0]), int32_t(t.rowStep[1]), int32_t(t.rowStep[2])};
-    for (int64_t row = t.firstRow; row < t.firstRow + t.rows; ++row) {
+    // Where the row's first column lies in the target and in the depth, moved down a row at a time.
+    uint32_t* const pixels = target.values.data();
+    float* const depths = kDepth != SmallDepth::None ? depth->values.data() : nullptr;
+    const size_t pixel_pitch = target.pitch;
+    const size_t depth_pitch = kDepth != SmallDepth::None ? depth->width : 0;
+    size_t pixel_at = size_t(t.firstRow) * pixel_pitch + size_t(t.firstColumn);
+    size_t depth_at = size_t(t.firstRow) * depth_pitch + size_t(t.firstColumn);
+    for (int64_t rows = t.rows; rows > 0; --rows) {
         const int32_t biased[3] = {value[0] + bias[0], value[1] + bias[1], value[2] + bias[2]};
         uint32_t outside = ColumnsOutside(biased, low_steps);
         if (wide)
@@ -576,14 +583,14 @@ __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& 
             const int32_t first = __builtin_ctz(inside);
             const double l1 = double(value[1] + int32_t(t.columnStep[1]) * first) * t.inverseArea;
             const double l2 = double(value[2] + int32_t(t.columnStep[2]) * first) * t.inverseArea;
-            const size_t column = size_t(t.firstColumn + first);
-            float* depths =
-                kDepth != SmallDepth::None ? depth->values.data() + size_t(row) * depth->width + column : nullptr;
-            ShadeSmallSpan<kDepth, kBlended, kTextureAlpha>(draw, t, l1, l2, target.Row(UINT(row)) + column, depths,
-                                                            __builtin_popcount(inside));
+            ShadeSmallSpan<kDepth, kBlended, kTextureAlpha>(
+                draw, t, l1, l2, pixels + pixel_at + size_t(first),
+                kDepth != SmallDepth::None ? depths + depth_at + size_t(first) : nullptr, __builtin_popcount(inside));
         }
         for (int e = 0; e < 3; ++e)
             value[e] += row_step[e];
+        pixel_at += pixel_pitch;
+        depth_at += depth_pitch;
     }
 }
 
