@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include <emmintrin.h>
+
 namespace d3d9 {
 namespace {
 
@@ -30,6 +32,22 @@ T ReadAt(const uint8_t* bytes, size_t offset)
     T value;
     std::memcpy(&value, bytes + offset, sizeof value);
     return value;
+}
+
+// A run of 32-bit values (pixels or depths) set to one value, four to a store: the compiler leaves std::fill's loop
+// one value at a time, some 5 M instructions a frame for a 1024 x 576 target and its depth.
+template<typename Value>
+void FillRun(Value* values, size_t count, Value value)
+{
+    static_assert(sizeof(Value) == sizeof(int32_t));
+    int32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const __m128i four = _mm_set1_epi32(bits);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + i), four);
+    for (; i < count; ++i)
+        values[i] = value;
 }
 
 } // namespace
@@ -186,12 +204,11 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
         const UINT top = UINT(std::clamp<LONG>(rect.y1, 0, whole.y2));
         const UINT bottom = UINT(std::clamp<LONG>(rect.y2, 0, whole.y2));
         for (UINT y = top; y < bottom; ++y) {
+            const size_t count = std::max(left, right) - left;
             if (Flags & D3DCLEAR_TARGET)
-                std::fill(m_backBuffer->Row(y) + left, m_backBuffer->Row(y) + std::max(left, right), Color);
-            if (Flags & D3DCLEAR_ZBUFFER) {
-                float* row = m_depth->values.data() + size_t(y) * m_depth->width;
-                std::fill(row + left, row + std::max(left, right), depth);
-            }
+                FillRun<uint32_t>(m_backBuffer->Row(y) + left, count, Color);
+            if (Flags & D3DCLEAR_ZBUFFER)
+                FillRun(m_depth->values.data() + size_t(y) * m_depth->width + left, count, depth);
         }
     }
     return D3D_OK;

@@ -453,6 +453,11 @@ const uint32_t* CopiedTexels(const PixelPlane& texture)
 constexpr int64_t kSmallColumns = 16;
 constexpr int64_t kSmallRows = 258;
 
+// How a small triangle's pixels get their depth: not tested, stepped along each row as the span loops step it, or
+// level (the corners at one depth other than 0, as a grid flat to the screen has them): then the steps and the
+// products of the set-up are zeros that leave the base's bits as they are, so every pixel's depth is the base's.
+enum class SmallDepth { None, Stepped, Level };
+
 struct SmallTriangle {
     int64_t firstColumn;
     int64_t columns; // 1 to kSmallColumns
@@ -467,8 +472,9 @@ struct SmallTriangle {
     // Depth and (u / w, v / w) at a span's first pixel: base + l1 d1 + l2 d2, with l1 and l2 the edge functions of
     // vertices 1 and 2 there times inverseArea (TriangleRasterizer::AttributesAt); their steps along a row.
     double inverseArea;
-    double depth[4]; // base, d1, d2, step
-    double uv[4][2]; // base, d1, d2, step of u and v side by side
+    double depth[4];  // base, d1, d2, step
+    float levelDepth; // every pixel's depth when the triangle is level (SmallDepth::Level)
+    double uv[4][2];  // base, d1, d2, step of u and v side by side
     double w;
     uint32_t diffuseAlpha; // the flat colour's alpha bits
 };
@@ -497,7 +503,7 @@ __attribute__((target("avx2"))) [[gnu::always_inline]] inline uint32_t ColumnsOu
 
 // The pixel loop of TriangleRasterizer for one span of a small triangle, with u and v side by side in one register:
 // the same operations on each in the same order, so the same bytes.
-template<bool kDepthTested, bool kBlended, bool kTextureAlpha>
+template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha>
 [[gnu::always_inline]] inline void ShadeSmallSpan(const SmallTriangleDraw& draw, const SmallTriangle& t, double l1,
                                                   double l2, uint32_t* pixels, float* depths, int32_t count)
 {
@@ -507,12 +513,14 @@ template<bool kDepthTested, bool kBlended, bool kTextureAlpha>
     const __m128d step = _mm_loadu_pd(t.uv[3]);
     __m128d uv = _mm_add_pd(_mm_add_pd(_mm_loadu_pd(t.uv[0]), _mm_mul_pd(_mm_set1_pd(l1), _mm_loadu_pd(t.uv[1]))),
                             _mm_mul_pd(_mm_set1_pd(l2), _mm_loadu_pd(t.uv[2])));
-    double z = kDepthTested ? t.depth[0] + l1 * t.depth[1] + l2 * t.depth[2] : 0.0;
+    double z = kDepth == SmallDepth::Stepped ? t.depth[0] + l1 * t.depth[1] + l2 * t.depth[2] : 0.0;
     for (int32_t i = 0; i < count; ++i, uv = _mm_add_pd(uv, step)) {
-        if constexpr (kDepthTested) {
-            if (i > 0)
-                z += t.depth[3];
-            const float depth = static_cast<float>(z);
+        if constexpr (kDepth != SmallDepth::None) {
+            if constexpr (kDepth == SmallDepth::Stepped) {
+                if (i > 0)
+                    z += t.depth[3];
+            }
+            const float depth = kDepth == SmallDepth::Level ? t.levelDepth : static_cast<float>(z);
             if (!(depth <= depths[i]))
                 continue;
             if (draw.depthWrite)
@@ -541,7 +549,7 @@ template<bool kDepthTested, bool kBlended, bool kTextureAlpha>
 // Fills a small triangle row by row: each row's span found for all its columns at once from the three edge
 // functions in 32-bit lanes (the same exact integers as the span loops, so the same pixels), then shaded by
 // ShadeSmallSpan.
-template<bool kDepthTested, bool kBlended, bool kTextureAlpha>
+template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha>
 __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& draw, const SmallTriangle& t,
                                                        PixelPlane& target, DepthPlane* depth)
 {
@@ -557,7 +565,14 @@ __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& 
     int32_t value[3] = {int32_t(t.start[0]), int32_t(t.start[1]), int32_t(t.start[2])};
     const int32_t bias[3] = {int32_t(t.bias[0]), int32_t(t.bias[1]), int32_t(t.bias[2])};
     const int32_t row_step[3] = {int32_t(t.rowStep[0]), int32_t(t.rowStep[1]), int32_t(t.rowStep[2])};
-    for (int64_t row = t.firstRow; row < t.firstRow + t.rows; ++row) {
+    // Where the row's first column lies in the target and in the depth, moved down a row at a time.
+    uint32_t* const pixels = target.values.data();
+    float* const depths = kDepth != SmallDepth::None ? depth->values.data() : nullptr;
+    const size_t pixel_pitch = target.pitch;
+    const size_t depth_pitch = kDepth != SmallDepth::None ? depth->width : 0;
+    size_t pixel_at = size_t(t.firstRow) * pixel_pitch + size_t(t.firstColumn);
+    size_t depth_at = size_t(t.firstRow) * depth_pitch + size_t(t.firstColumn);
+    for (int64_t rows = t.rows; rows > 0; --rows) {
         const int32_t biased[3] = {value[0] + bias[0], value[1] + bias[1], value[2] + bias[2]};
         uint32_t outside = ColumnsOutside(biased, low_steps);
         if (wide)
@@ -568,32 +583,42 @@ __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& 
             const int32_t first = __builtin_ctz(inside);
             const double l1 = double(value[1] + int32_t(t.columnStep[1]) * first) * t.inverseArea;
             const double l2 = double(value[2] + int32_t(t.columnStep[2]) * first) * t.inverseArea;
-            const size_t column = size_t(t.firstColumn + first);
-            float* depths = kDepthTested ? depth->values.data() + size_t(row) * depth->width + column : nullptr;
-            ShadeSmallSpan<kDepthTested, kBlended, kTextureAlpha>(draw, t, l1, l2, target.Row(UINT(row)) + column,
-                                                                  depths, __builtin_popcount(inside));
+            ShadeSmallSpan<kDepth, kBlended, kTextureAlpha>(
+                draw, t, l1, l2, pixels + pixel_at + size_t(first),
+                kDepth != SmallDepth::None ? depths + depth_at + size_t(first) : nullptr, __builtin_popcount(inside));
         }
         for (int e = 0; e < 3; ++e)
             value[e] += row_step[e];
+        pixel_at += pixel_pitch;
+        depth_at += depth_pitch;
     }
 }
 
 using SmallTriangleFiller = void (*)(const SmallTriangleDraw&, const SmallTriangle&, PixelPlane&, DepthPlane*);
 
-// FillSmallTriangle for a draw: by its depth test, its blend and where its alpha comes from.
-SmallTriangleFiller SmallTriangleFillerFor(bool depth_tested, bool blended, bool texture_alpha)
+// FillSmallTriangle for a draw: by its depth, its blend and where its alpha comes from.
+SmallTriangleFiller SmallTriangleFillerFor(SmallDepth depth, bool blended, bool texture_alpha)
 {
-    static constexpr SmallTriangleFiller kFillers[8] = {
-        FillSmallTriangle<false, false, false>, FillSmallTriangle<false, false, true>,
-        FillSmallTriangle<false, true, false>,  FillSmallTriangle<false, true, true>,
-        FillSmallTriangle<true, false, false>,  FillSmallTriangle<true, false, true>,
-        FillSmallTriangle<true, true, false>,   FillSmallTriangle<true, true, true>,
+    using enum SmallDepth;
+    static constexpr SmallTriangleFiller kFillers[12] = {
+        FillSmallTriangle<None, false, false>,    FillSmallTriangle<None, false, true>,
+        FillSmallTriangle<None, true, false>,     FillSmallTriangle<None, true, true>,
+        FillSmallTriangle<Stepped, false, false>, FillSmallTriangle<Stepped, false, true>,
+        FillSmallTriangle<Stepped, true, false>,  FillSmallTriangle<Stepped, true, true>,
+        FillSmallTriangle<Level, false, false>,   FillSmallTriangle<Level, false, true>,
+        FillSmallTriangle<Level, true, false>,    FillSmallTriangle<Level, true, true>,
     };
-    return kFillers[(depth_tested ? 4 : 0) | (blended ? 2 : 0) | (texture_alpha ? 1 : 0)];
+    return kFillers[size_t(depth) * 4 | (blended ? 2 : 0) | (texture_alpha ? 1 : 0)];
 }
 
 // Whether small triangles go through FillSmallTriangle where the lanes are used, unless a test turned it off.
 std::atomic<bool> s_smallTrianglesAllowed{true};
+
+// What a draw knows all its vertices on screen to share: 1 / w and the colour to the bit, as a flat grid of one colour
+// has them. Its triangles then skip the per-triangle tests of both.
+struct SharedCorners {
+    uint32_t diffuseAlpha; // TriangleRasterizer::DiffuseAlpha of any of them
+};
 
 class TriangleRasterizer {
 public:
@@ -612,16 +637,28 @@ public:
                       state.texture ? state.texture->height : 0,
                       state.depthWrite},
           m_fillSmall(nullptr),
+          m_fillSmallLevel(nullptr),
           m_diffuseAlpha(m_context.stage != StageKind::Texture)
     {
         if (m_lanes && s_smallTrianglesAllowed.load(std::memory_order_relaxed) && m_context.texels &&
             m_context.stage != StageKind::General && (!state.blend || m_context.blendBySourceAlpha) &&
-            (!m_depth || state.depthFunc == D3DCMP_LESSEQUAL))
+            (!m_depth || state.depthFunc == D3DCMP_LESSEQUAL)) {
+            const bool texture_alpha = m_context.stage == StageKind::Texture;
             m_fillSmall =
-                SmallTriangleFillerFor(m_depth != nullptr, state.blend, m_context.stage == StageKind::Texture);
+                SmallTriangleFillerFor(m_depth ? SmallDepth::Stepped : SmallDepth::None, state.blend, texture_alpha);
+            m_fillSmallLevel =
+                m_depth ? SmallTriangleFillerFor(SmallDepth::Level, state.blend, texture_alpha) : m_fillSmall;
+        }
         // A texture drawn into while it is read is read as it changes, not from a copy.
         if (m_fillSmall && many_triangles && state.texture != &target)
             m_smallDraw.texels = CopiedTexels(*state.texture);
+    }
+
+    // The alpha bits a small triangle of a flat colour with corner `s0` puts on its texels: PackColor's alpha; the
+    // picture stage takes the texel's instead.
+    uint32_t DiffuseAlpha(const ScreenVertex& s0) const
+    {
+        return m_diffuseAlpha ? uint32_t(std::clamp(std::floor(s0.color[3] + 0.5), 0.0, 255.0)) << 24 : 0;
     }
 
     // The signed area of a triangle as Fill takes it, clockwise on screen: `swap` says to exchange corners 1 and 2
@@ -646,9 +683,9 @@ public:
     }
 
     // Fills the pixels of a clockwise triangle (Orient) on the rows from `row_min` to `row_max`. A pixel gets the
-    // same value whichever rows are asked for at a time.
+    // same value whichever rows are asked for at a time. `shared`: what the draw knows its corners share, or null.
     void Fill(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area, int64_t row_min,
-              int64_t row_max) const
+              int64_t row_max, const SharedCorners* shared) const
     {
         const Edge edges[3] = {Edge(s1, s2), Edge(s2, s0), Edge(s0, s1)};
         const int64_t min_x = std::min({s0.x, s1.x, s2.x});
@@ -664,8 +701,9 @@ public:
         // Within these bounds the box has at most kSmallColumns columns and every edge function fits 32 bits.
         if (m_fillSmall && max_x - min_x <= (kSmallColumns - 2) * kSubpixel &&
             std::max({s0.y, s1.y, s2.y}) - std::min({s0.y, s1.y, s2.y}) <= (kSmallRows - 2) * kSubpixel &&
-            s1.q == s0.q && s2.q == s0.q && FlatColor(s0, s1, s2)) {
-            FillSmall(s0, s1, s2, area, edges, Box{first_column, last_column, top, bottom});
+            (shared || (s1.q == s0.q && s2.q == s0.q && FlatColor(s0, s1, s2)))) {
+            FillSmall(s0, s1, s2, area, edges, Box{first_column, last_column, top, bottom},
+                      shared ? shared->diffuseAlpha : DiffuseAlpha(s0));
             return;
         }
         const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step());
@@ -941,7 +979,7 @@ private:
     // A small triangle flat to the screen with one colour, whole (FillSmallTriangle): the per-triangle constants of
     // Attributes that the pixel loop of such a triangle reads, computed the same way.
     void FillSmall(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area,
-                   const Edge (&edges)[3], Box box) const
+                   const Edge (&edges)[3], Box box, uint32_t diffuse_alpha) const
     {
         SmallTriangle t;
         t.firstColumn = box.first_column;
@@ -967,9 +1005,11 @@ private:
         constants(s0.uq, s1.uq, s2.uq, &t.uv[0][0], 2);
         constants(s0.vq, s1.vq, s2.vq, &t.uv[0][1], 2);
         t.w = 1.0 / s0.q;
-        // PackColor's alpha; the picture stage takes the texel's instead.
-        t.diffuseAlpha = m_diffuseAlpha ? uint32_t(std::clamp(std::floor(s0.color[3] + 0.5), 0.0, 255.0)) << 24 : 0;
-        m_fillSmall(m_smallDraw, t, m_target, m_depth);
+        t.diffuseAlpha = diffuse_alpha;
+        t.levelDepth = static_cast<float>(t.depth[0]);
+        // A base of 0 is left to the steps: -0 plus a zero product of either sign may come out as +0.
+        const bool level = t.depth[1] == 0 && t.depth[2] == 0 && t.depth[0] != 0;
+        (level ? m_fillSmallLevel : m_fillSmall)(m_smallDraw, t, m_target, m_depth);
     }
 
     // The attributes a span reads at the pixel centre where the edge functions of vertices 1 and 2 are e1 and e2.
@@ -1047,8 +1087,9 @@ private:
     SpanContext m_context;
     bool m_lanes; // ShadeLanes for the spans it takes
     SmallTriangleDraw m_smallDraw;
-    SmallTriangleFiller m_fillSmall; // for the small triangles, when the draw's state allows
-    bool m_diffuseAlpha;             // the stage takes the diffuse alpha
+    SmallTriangleFiller m_fillSmall;      // for the small triangles, when the draw's state allows
+    SmallTriangleFiller m_fillSmallLevel; // for those of them whose corners have one depth
+    bool m_diffuseAlpha;                  // the stage takes the diffuse alpha
 };
 
 // Rows filled together: some 100 rows of target, depth and texture in reach at once.
@@ -1158,11 +1199,27 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         outside_planes[i] = outside;
     }
 
+    // Corners clipping makes are interpolated between vertices and may differ in their last bits: only triangles of
+    // three vertices on screen use what these share.
+    const ScreenVertex* shared_vertex = nullptr;
+    bool shared = true;
+    for (size_t i = 0; i < vertex_count && shared; ++i) {
+        if (outside_planes[i])
+            continue;
+        if (!shared_vertex)
+            shared_vertex = &screen[i];
+        else
+            shared = screen[i].q == shared_vertex->q &&
+                     std::memcmp(screen[i].color, shared_vertex->color, sizeof shared_vertex->color) == 0;
+    }
+
     // The triangles are filled band by band of rows, each band's in drawing order, so every pixel sees the same
     // triangles in the same order as drawn one by one. A grid's triangles come column by column; a band keeps the
     // rows they touch in the caches and the address translation buffers, which whole-height columns of a large
     // target do not fit.
     const TriangleRasterizer rasterizer(state, target, depth, triangles.size() / 3 >= kCopiedTextureTriangles);
+    const SharedCorners shared_corners = {shared_vertex ? rasterizer.DiffuseAlpha(*shared_vertex) : 0};
+    const SharedCorners* const on_screen_shared = shared && shared_vertex ? &shared_corners : nullptr;
     const size_t band_count = (size_t(target.height) + kBandRows - 1) / kBandRows;
     if (bands.size() < band_count)
         bands.resize(band_count);
@@ -1228,8 +1285,10 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         const int64_t top = int64_t(band) * kBandRows;
         for (const uint32_t id : bands[band]) {
             const QueuedTriangle& triangle = queued[id];
+            const bool on_screen =
+                std::max({triangle.corner[0], triangle.corner[1], triangle.corner[2]}) < vertex_count;
             rasterizer.Fill(vertex(triangle.corner[0]), vertex(triangle.corner[1]), vertex(triangle.corner[2]),
-                            triangle.area, top, top + kBandRows - 1);
+                            triangle.area, top, top + kBandRows - 1, on_screen ? on_screen_shared : nullptr);
         }
     }
 }

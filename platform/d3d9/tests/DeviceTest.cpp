@@ -248,3 +248,41 @@ TEST_F(Device, ClearsTheWholeBufferOrItsRectangles)
     IDirect3DDevice9* without_depth = MakeDevice(8, 4, false);
     EXPECT_EQ(without_depth->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3DERR_INVALIDCALL);
 }
+
+TEST_F(Device, ClearsRectanglesOfEveryWidthToTheirEdges)
+{
+    // Rows of rectangles 0 to 9 pixels wide from several columns, the colour on one target and the depth on
+    // another: each clear reaches its rectangle's last pixel and not one beyond. The depth shows through a quad
+    // drawn over it at depth 0.5, which passes only where the depth stayed 1.
+    constexpr UINT kWidth = 24;
+    constexpr UINT kRows = 10;
+    std::vector<D3DRECT> rects;
+    for (LONG width = 0; width < LONG(kRows); ++width) {
+        const LONG left = 1 + width % 3;
+        rects.push_back({left, width, left + width, width + 1});
+    }
+    const auto inside = [&](UINT x, UINT y) { return LONG(x) >= rects[y].x1 && LONG(x) < rects[y].x2; };
+    for (const bool depth : {false, true}) {
+        SCOPED_TRACE(depth ? "the depth" : "the colour");
+        IDirect3DDevice9* device = MakeDevice(kWidth, kRows, true, 0xFF000000u);
+        if (depth) {
+            ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(device->Clear(DWORD(rects.size()), rects.data(), D3DCLEAR_ZBUFFER, 0, 0.0f, 0), D3D_OK);
+            UseClipSpace();
+            device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+            device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+            device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+            const ColorVertex quad[] = {{-1, 1, 0.5f, 0xFF000000u, 0, 0}, {1, 1, 0.5f, 0xFF000000u, 0, 0},
+                                        {1, -1, 0.5f, 0xFF000000u, 0, 0}, {-1, 1, 0.5f, 0xFF000000u, 0, 0},
+                                        {1, -1, 0.5f, 0xFF000000u, 0, 0}, {-1, -1, 0.5f, 0xFF000000u, 0, 0}};
+            ASSERT_EQ(DrawList({std::begin(quad), std::end(quad)}), D3D_OK);
+        } else {
+            ASSERT_EQ(device->Clear(DWORD(rects.size()), rects.data(), D3DCLEAR_TARGET, 0xFFFFFFFFu, 1.0f, 0), D3D_OK);
+        }
+        const std::vector<uint32_t> pixels = ReadBackBuffer();
+        for (UINT y = 0; y < kRows; ++y) {
+            for (UINT x = 0; x < kWidth; ++x)
+                EXPECT_EQ(PixelAt(pixels, x, y), inside(x, y) ? 0xFFFFFFFFu : 0xFF000000u) << x << "," << y;
+        }
+    }
+}

@@ -61,6 +61,15 @@ size_t CountOf(const std::vector<uint32_t>& pixels, uint32_t value)
     return count;
 }
 
+// How many pixels of two pictures of one size differ.
+size_t PixelsDiffering(const std::vector<uint32_t>& first, const std::vector<uint32_t>& second)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < first.size(); ++i)
+        count += first[i] != second[i];
+    return count;
+}
+
 } // namespace
 
 using Rasterizer = DeviceFixture;
@@ -598,10 +607,7 @@ TEST_F(Rasterizer, ShadesTheSameBytesInVectorLanesAsPixelByPixel)
         }
         d3d9_testing::SetVectorLanes(true);
         EXPECT_EQ(CountOf(pictures[0], 0), 0u);
-        size_t differences = 0;
-        for (size_t i = 0; i < pictures[0].size(); ++i)
-            differences += pictures[0][i] != pictures[1][i];
-        EXPECT_EQ(differences, 0u);
+        EXPECT_EQ(PixelsDiffering(pictures[0], pictures[1]), 0u);
     }
 }
 
@@ -687,10 +693,77 @@ TEST_F(Rasterizer, FillsSmallTrianglesWithTheSameBytesAsTheSpanLoops)
         }
         d3d9_testing::SetSmallTriangleLanes(true);
         EXPECT_LT(CountOf(pictures[0], 0), pictures[0].size() / 10);
-        size_t differences = 0;
-        for (size_t i = 0; i < pictures[0].size(); ++i)
-            differences += pictures[0][i] != pictures[1][i];
-        EXPECT_EQ(differences, 0u);
+        EXPECT_EQ(PixelsDiffering(pictures[0], pictures[1]), 0u);
+    }
+}
+
+TEST_F(Rasterizer, GridsOfOneColourAndDepthFillTheSameBytesAsTheSpanLoops)
+{
+    // A draw whose vertices on screen all share 1 / w and one colour fills its small triangles without testing each
+    // triangle's corners for both. Grids of cells some four pixels wide, blended by the diffuse alpha over texels,
+    // where each case breaks the sharing in one way: tilted under a perspective (1 / w differs from corner to
+    // corner), one vertex of another alpha, and the vertices past the sides of another alpha (the corners clipping
+    // makes there take a colour between the two). The same bytes with small triangles filled whole and by the span
+    // loops.
+    constexpr UINT kWidth = 160;
+    constexpr UINT kHeight = 120;
+    constexpr int kColumns = 40;
+    constexpr int kRows = 30;
+    constexpr D3DCOLOR kColor = 0x80FFFFFFu;
+    constexpr D3DCOLOR kOther = 0x20FFFFFFu;
+    enum class Other { None, OneVertex, PastTheSides };
+    struct Case {
+        const char* name;
+        float tilt;  // depth per unit across
+        float reach; // the grid's size against the screen's
+        Other other;
+    };
+    const Case cases[] = {
+        {"flat to the screen, one colour", 0.0f, 1.0f, Other::None},
+        {"tilted in perspective", 0.7f, 1.4f, Other::None},
+        {"one vertex of another alpha", 0.0f, 1.0f, Other::OneVertex},
+        {"past the sides, of another alpha there", 0.0f, 1.5f, Other::PastTheSides},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float width = float(kWidth) * c.reach, height = float(kHeight) * c.reach;
+        const auto corner = [&](int column, int row) {
+            const float x = -width / 2 + width * float(column) / kColumns;
+            const float y = height / 2 - height * float(row) / kRows;
+            D3DCOLOR color = kColor;
+            if (c.other == Other::OneVertex && column == kColumns / 2 && row == kRows / 2)
+                color = kOther;
+            if (c.other == Other::PastTheSides && std::fabs(x) > float(kWidth) / 2)
+                color = kOther;
+            return ColorVertex{x, y, c.tilt * x, color, float(column) / kColumns * 1.3f, float(row) / kRows * 0.9f};
+        };
+        std::vector<ColorVertex> grid;
+        for (int row = 0; row < kRows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                for (const ColorVertex& v : {corner(column, row), corner(column + 1, row), corner(column + 1, row + 1),
+                                             corner(column, row), corner(column + 1, row + 1), corner(column, row + 1)})
+                    grid.push_back(v);
+            }
+        }
+        std::vector<uint32_t> pictures[2];
+        for (const bool small : {false, true}) {
+            d3d9_testing::SetSmallTriangleLanes(small);
+            IDirect3DDevice9* device = MakeDevice(kWidth, kHeight);
+            UseTransitionCamera(device, kWidth, kHeight);
+            ComPtr<IDirect3DTexture9> texture = MakeTexture(64, 32, PatternTexel);
+            device->SetTexture(0, texture.get());
+            device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+            device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            EXPECT_EQ(DrawList(grid), D3D_OK);
+            device->SetTexture(0, nullptr);
+            pictures[small ? 1 : 0] = ReadBackBuffer();
+        }
+        d3d9_testing::SetSmallTriangleLanes(true);
+        EXPECT_LT(CountOf(pictures[0], 0), pictures[0].size() / 10);
+        EXPECT_EQ(PixelsDiffering(pictures[0], pictures[1]), 0u);
     }
 }
 
