@@ -49,6 +49,8 @@ public:
     void Swap(CBitMapEx& other);
 
     BYTE* Bits() const { return m_pBits; }
+    // Whether the pixels are this object's own (freed with it), not a caller's or another object's.
+    bool OwnsPixels() const { return m_bOwner != FALSE; }
     INT Size() const { return m_nWidth * m_nHeight; }
     INT Width() const { return m_nWidth; }
     INT Height() const { return m_nHeight; }
