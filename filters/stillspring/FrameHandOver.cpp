@@ -86,7 +86,7 @@ HRESULT FrameHandOver::Put(const CBitMapEx* frame, CBitMapEx* traded, REFERENCE_
         CBitMapEx& picture = *m_Pictures[size_t(index)];
         if (traded) {
             // Both are owned pixels of one size and format: the trade is a few pointers, done under the lock.
-            picture.Swap(*traded);
+            picture.TradePixels(*traded);
         } else {
             // The picture is this thread's until queued: the copy runs without the lock.
             lock.unlock();

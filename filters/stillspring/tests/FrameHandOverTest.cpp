@@ -89,8 +89,9 @@ TEST_F(HandOver, DeliversCopiesInOrderOverAFewReusedPictures)
 }
 
 // An exchanged frame arrives as it was drawn, and the composer's bitmap comes back with other pixels of the same
-// size and format to draw the next frame on: the pixels circulate among the bitmap and the hand-over's pictures
-// and none is lost or shared. A bitmap drawing on a caller's pixels keeps them and is copied.
+// size and format to draw the next frame on, drawing as it was set up to for the run: the pixels circulate among
+// the bitmap and the hand-over's pictures and none is lost or shared. A bitmap drawing on a caller's pixels keeps
+// them and is copied.
 TEST_F(HandOver, ExchangedFramesArriveAsDrawnAndTheBitmapGetsOtherPixels)
 {
     std::vector<DWORD> caller_pixels(16 * 8);
@@ -104,6 +105,8 @@ TEST_F(HandOver, ExchangedFramesArriveAsDrawnAndTheBitmapGetsOtherPixels)
         m_recorder.frames.clear();
         m_hand_over.Start();
         std::set<const BYTE*> pixels;
+        ASSERT_EQ(frame->GetGraphics()->SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor), Gdiplus::Ok);
+        ASSERT_EQ(frame->GetGraphics()->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality), Gdiplus::Ok);
         for (DWORD n = 0; n < 30; ++n) {
             const BYTE* before = frame->Bits();
             pixels.insert(before);
@@ -117,6 +120,9 @@ TEST_F(HandOver, ExchangedFramesArriveAsDrawnAndTheBitmapGetsOtherPixels)
             EXPECT_EQ(frame->Height(), 8);
             EXPECT_EQ(frame->Format(), Gdiplus::PixelFormat32bppRGB);
             EXPECT_EQ(frame->Bits() != before, own && n % 7 != 6) << n;
+            ASSERT_NE(frame->GetGraphics(), nullptr);
+            EXPECT_EQ(frame->GetGraphics()->GetInterpolationMode(), Gdiplus::InterpolationModeNearestNeighbor) << n;
+            EXPECT_EQ(frame->GetGraphics()->GetSmoothingMode(), Gdiplus::SmoothingModeHighQuality) << n;
         }
         ASSERT_EQ(m_hand_over.Finish(), S_OK);
 
