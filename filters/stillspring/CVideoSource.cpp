@@ -305,7 +305,9 @@ HRESULT CVideoSource::FrameLoop(bool* aborted)
 
         HRESULT hr = S_OK;
         if (hand_over) {
-            hr = m_HandOver.Queue(drawn ? m_pBitmap : nullptr, m_rtFrameStart, m_rtFrameStop);
+            // The engine draws each frame it reports drawn over the whole of its bitmap, so the composed pixels
+            // go to the hand-over as they are and the bitmap takes a free picture's for the next frame.
+            hr = m_HandOver.Exchange(drawn ? m_pBitmap : nullptr, m_rtFrameStart, m_rtFrameStop);
         } else {
             hr = FillSample(sample, drawn);
             if (hr == S_OK) {

@@ -64,6 +64,16 @@ int FrameHandOver::FreePicture(const CBitMapEx& frame, std::unique_lock<std::mut
 
 HRESULT FrameHandOver::Queue(const CBitMapEx* frame, REFERENCE_TIME start, REFERENCE_TIME stop)
 {
+    return Put(frame, nullptr, start, stop);
+}
+
+HRESULT FrameHandOver::Exchange(CBitMapEx* frame, REFERENCE_TIME start, REFERENCE_TIME stop)
+{
+    return Put(frame, frame && frame->OwnsPixels() ? frame : nullptr, start, stop);
+}
+
+HRESULT FrameHandOver::Put(const CBitMapEx* frame, CBitMapEx* traded, REFERENCE_TIME start, REFERENCE_TIME stop)
+{
     std::unique_lock lock(m_Lock);
     if (!Accepting())
         return Refusal();
@@ -73,17 +83,22 @@ HRESULT FrameHandOver::Queue(const CBitMapEx* frame, REFERENCE_TIME start, REFER
         index = FreePicture(*frame, lock, &hr);
         if (index < 0)
             return hr;
-        // The picture is this thread's until queued: the copy runs without the lock.
         CBitMapEx& picture = *m_Pictures[size_t(index)];
-        lock.unlock();
-        const size_t row = size_t(frame->Width()) * 4;
-        for (INT y = 0; y < frame->Height(); ++y)
-            std::memcpy(picture.Bits() + size_t(y) * size_t(picture.Stride()),
-                        frame->Bits() + size_t(y) * size_t(frame->Stride()), row);
-        lock.lock();
-        if (!Accepting()) {
-            m_Free.push_back(index);
-            return Refusal();
+        if (traded) {
+            // Both are owned pixels of one size and format: the trade is a few pointers, done under the lock.
+            picture.TradePixels(*traded);
+        } else {
+            // The picture is this thread's until queued: the copy runs without the lock.
+            lock.unlock();
+            const size_t row = size_t(frame->Width()) * 4;
+            for (INT y = 0; y < frame->Height(); ++y)
+                std::memcpy(picture.Bits() + size_t(y) * size_t(picture.Stride()),
+                            frame->Bits() + size_t(y) * size_t(frame->Stride()), row);
+            lock.lock();
+            if (!Accepting()) {
+                m_Free.push_back(index);
+                return Refusal();
+            }
         }
     }
     m_Queue.push_back(Frame{index, start, stop});

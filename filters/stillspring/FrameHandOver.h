@@ -1,11 +1,12 @@
 // The hand-over of composed frames to the encoder on a thread of its own: the frame source's video thread
 // composes frame n + 1 while frame n is scaled into the encoder bitmap and received downstream.
 //
-// The composing thread takes a free picture, copies the engine's frame into it and queues it with the frame's
-// times (or queues no picture: the frame repeats the last one); the hand-over thread delivers the queued frames
-// in order and gives each picture back once delivered. At most `depth` pictures are out, so memory stays bounded
-// and the composer waits when the encoder falls behind. The first failed delivery stops the thread; the composer
-// reads it from Failure() and ends the stream. The pictures are reused from frame to frame.
+// The composing thread takes a free picture, copies the engine's frame into it (or trades the frame's pixels for
+// the picture's) and queues it with the frame's times (or queues no picture: the frame repeats the last one); the
+// hand-over thread delivers the queued frames in order and gives each picture back once delivered. At most `depth`
+// pictures are out, so memory stays bounded and the composer waits when the encoder falls behind. The first failed
+// delivery stops the thread; the composer reads it from Failure() and ends the stream. The pictures are reused from
+// frame to frame.
 #pragma once
 
 #include <outside/quorrel/CBitMapEx.h>
@@ -36,6 +37,11 @@ public:
     // Queues a frame: a copy of `frame` (null: no new picture). Waits while every picture is out; returns the
     // hand-over's failure instead when it failed or was stopped, and E_OUTOFMEMORY when no picture can be made.
     HRESULT Queue(const CBitMapEx* frame, REFERENCE_TIME start, REFERENCE_TIME stop);
+    // Queues a frame without copying it: `frame`'s pixels change places with a free picture's, so `frame` comes
+    // back holding an earlier frame's pixels (or a new picture's), of the same size and format; the caller draws
+    // its next frame over all of them. A frame that does not own its pixels is copied as Queue does. Waits and
+    // answers as Queue.
+    HRESULT Exchange(CBitMapEx* frame, REFERENCE_TIME start, REFERENCE_TIME stop);
     // Waits until every queued frame is delivered, then ends the thread; the first failure, or S_OK.
     HRESULT Finish();
     // Ends the thread after the frame it is delivering; the frames still queued are dropped.
@@ -52,6 +58,9 @@ private:
         REFERENCE_TIME stop;
     };
 
+    // Queue and Exchange: `frame` is copied, or with `traded` (the same frame) its pixels are traded for a free
+    // picture's.
+    HRESULT Put(const CBitMapEx* frame, CBitMapEx* traded, REFERENCE_TIME start, REFERENCE_TIME stop);
     void Run();
     void End(bool drop);
     // With m_Lock held: frames are taken while the thread runs and nothing failed; else what Queue answers.

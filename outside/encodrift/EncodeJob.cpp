@@ -30,9 +30,19 @@ namespace {
 constexpr int kPictureAlign = 64;
 // Long PCM buffers (a whole album of silence comes as one sample) are converted in slices of this many frames.
 constexpr int kAudioSliceFrames = 16384;
-// Pictures waiting for the video thread: enough to ride out an uneven frame, few enough to bound the memory
-// (about 3.7 MB each at 1280 x 720).
-constexpr size_t kQueuedPictures = 2;
+// Pictures waiting for the video thread in front of x264: it holds frames of its own (its look-ahead), so two
+// ride out an uneven frame, few enough to bound the memory (about 1.4 MB each at 1280 x 720).
+constexpr size_t kQueuedPicturesLookAhead = 2;
+// In front of an encoder that takes each frame as it comes (MPEG-1 and MPEG-2 without a look-ahead): the
+// frames of a transition take longer to compose than the rest, and with two waiting the encoder sat idle
+// through them (0.3 s of the benchmark's disc minute on six cores, 0.1 s with sixteen); sixteen at 720 x 480 are
+// 8 MB.
+constexpr size_t kQueuedPicturesNoLookAhead = 16;
+
+size_t queuedPictures(const std::string& encoder)
+{
+    return encoder == "libx264" ? kQueuedPicturesLookAhead : kQueuedPicturesNoLookAhead;
+}
 
 // The encoder's threads for a process that may run on `cores` cores (0: the encoder's own choice). x264 encodes a
 // frame per thread, each waiting on the rows of the frames it refers to: with one thread per core, cores idle on
@@ -256,6 +266,7 @@ Result<void> EncodeJob::openVideo(const VideoPlan& plan, int threads)
     ctx->color_primaries = plan.hd_colours ? AVCOL_PRI_BT709 : AVCOL_PRI_SMPTE170M;
     ctx->color_trc = plan.hd_colours ? AVCOL_TRC_BT709 : AVCOL_TRC_SMPTE170M;
     ctx->thread_count = encoderThreads(plan.encoder, threads);
+    m_queuedPictures = queuedPictures(plan.encoder);
     ctx->codec_tag = plan.codec_tag;
     if (plan.qscale >= 0) {
         ctx->flags |= AV_CODEC_FLAG_QSCALE;
@@ -394,7 +405,7 @@ Result<void> EncodeJob::queueVideo(FFmpegFrame frame)
 {
     {
         std::unique_lock lock(m_queueLock);
-        m_queueChanged.wait(lock, [&] { return m_videoQueue.size() < kQueuedPictures || m_videoError; });
+        m_queueChanged.wait(lock, [&] { return m_videoQueue.size() < m_queuedPictures || m_videoError; });
         if (m_videoError)
             return *m_videoError;
         m_videoQueue.push_back(std::move(frame));

@@ -104,7 +104,8 @@ private:
     bool m_videoDone = false; // every picture is encoded
 
     std::thread m_videoThread;
-    std::mutex m_queueLock; // guards the four members below
+    size_t m_queuedPictures = 2; // pictures that may wait for the video thread
+    std::mutex m_queueLock;      // guards the four members below
     std::condition_variable m_queueChanged;
     std::deque<FFmpegFrame> m_videoQueue; // converted pictures; null is the end of the stream
     std::optional<Error> m_videoError;    // the video thread's failure

@@ -195,6 +195,48 @@ void CBitMapEx::Swap(CBitMapEx& other)
     std::swap(m_dwReady, other.m_dwReady);
 }
 
+struct CBitMapEx::DrawingSettings {
+    explicit DrawingSettings(const Gdiplus::Graphics& graphics)
+        : interpolation(graphics.GetInterpolationMode()), smoothing(graphics.GetSmoothingMode())
+    {
+        graphics.GetTransform(&transform);
+    }
+    void ApplyTo(Gdiplus::Graphics& graphics) const
+    {
+        graphics.SetInterpolationMode(interpolation);
+        graphics.SetSmoothingMode(smoothing);
+        graphics.SetTransform(&transform);
+    }
+
+    InterpolationMode interpolation;
+    SmoothingMode smoothing;
+    Gdiplus::Matrix transform;
+};
+
+void CBitMapEx::TradePixels(CBitMapEx& other)
+{
+    const auto settings_of = [](const Gdiplus::Graphics* graphics) {
+        return graphics ? std::make_unique<DrawingSettings>(*graphics) : nullptr;
+    };
+    const std::unique_ptr<DrawingSettings> mine = settings_of(m_pGraphics);
+    const std::unique_ptr<DrawingSettings> theirs = settings_of(other.m_pGraphics);
+    // A Graphics draws onto the pixels it was made over, so it goes along with them; the settings come back.
+    Swap(other);
+    KeepDrawingSettings(mine.get());
+    other.KeepDrawingSettings(theirs.get());
+}
+
+void CBitMapEx::KeepDrawingSettings(const DrawingSettings* settings)
+{
+    if (!settings) {
+        delete m_pGraphics;
+        m_pGraphics = nullptr;
+        return;
+    }
+    if (Gdiplus::Graphics* graphics = GetGraphics())
+        settings->ApplyTo(*graphics);
+}
+
 Gdiplus::Bitmap* CBitMapEx::GetBitmap()
 {
     if (!m_pBits)

@@ -47,8 +47,13 @@ public:
     // This object draws on other's pixels without owning them; other must keep them alive meanwhile.
     void ShareFrom(const CBitMapEx& other);
     void Swap(CBitMapEx& other);
+    // Swap for a drawing surface that goes on with other pixels: each object keeps how its Graphics draws (the
+    // interpolation and smoothing modes and the world transform), where Swap sends them along with the pixels.
+    void TradePixels(CBitMapEx& other);
 
     BYTE* Bits() const { return m_pBits; }
+    // Whether the pixels are this object's own (freed with it), not a caller's or another object's.
+    bool OwnsPixels() const { return m_bOwner != FALSE; }
     INT Size() const { return m_nWidth * m_nHeight; }
     INT Width() const { return m_nWidth; }
     INT Height() const { return m_nHeight; }
@@ -105,6 +110,10 @@ public:
     Gdiplus::Status SaveToPngFile(const WCHAR* path);
 
 private:
+    struct DrawingSettings;
+    // After a trade: the Graphics that came with the pixels takes `settings`, or without them (this object had
+    // no Graphics) goes, to be made afresh on first use.
+    void KeepDrawingSettings(const DrawingSettings* settings);
     Gdiplus::Status Allocate(INT width, INT height, Gdiplus::PixelFormat format, INT stride, INT extra);
     Gdiplus::Status DrawScaled(CBitMapEx& source, const Gdiplus::RectF& destination, const Gdiplus::RectF& part);
     Gdiplus::Status Save(const WCHAR* path, const CLSID& encoder);

@@ -88,6 +88,53 @@ TEST_F(HandOver, DeliversCopiesInOrderOverAFewReusedPictures)
     }
 }
 
+// An exchanged frame arrives as it was drawn, and the composer's bitmap comes back with other pixels of the same
+// size and format to draw the next frame on, drawing as it was set up to for the run: the pixels circulate among
+// the bitmap and the hand-over's pictures and none is lost or shared. A bitmap drawing on a caller's pixels keeps
+// them and is copied.
+TEST_F(HandOver, ExchangedFramesArriveAsDrawnAndTheBitmapGetsOtherPixels)
+{
+    std::vector<DWORD> caller_pixels(16 * 8);
+    CBitMapEx on_caller_pixels;
+    ASSERT_EQ(on_caller_pixels.Instance(16, 8, Gdiplus::PixelFormat32bppRGB, 0,
+                                        reinterpret_cast<BYTE*>(caller_pixels.data())),
+              Gdiplus::Ok);
+    for (CBitMapEx* frame : {&m_frame, &on_caller_pixels}) {
+        const bool own = frame == &m_frame;
+        SCOPED_TRACE(own ? "own pixels" : "a caller's pixels");
+        m_recorder.frames.clear();
+        m_hand_over.Start();
+        std::set<const BYTE*> pixels;
+        ASSERT_EQ(frame->GetGraphics()->SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor), Gdiplus::Ok);
+        ASSERT_EQ(frame->GetGraphics()->SetSmoothingMode(Gdiplus::SmoothingModeHighQuality), Gdiplus::Ok);
+        for (DWORD n = 0; n < 30; ++n) {
+            const BYTE* before = frame->Bits();
+            pixels.insert(before);
+            frame->ClearImage(0xFF000000u | (n + 1));
+            if (n % 7 == 6)
+                ASSERT_EQ(m_hand_over.Exchange(nullptr, n * 10, n * 10 + 10), S_OK);
+            else
+                ASSERT_EQ(m_hand_over.Exchange(frame, n * 10, n * 10 + 10), S_OK);
+            ASSERT_NE(frame->Bits(), nullptr);
+            EXPECT_EQ(frame->Width(), 16);
+            EXPECT_EQ(frame->Height(), 8);
+            EXPECT_EQ(frame->Format(), Gdiplus::PixelFormat32bppRGB);
+            EXPECT_EQ(frame->Bits() != before, own && n % 7 != 6) << n;
+            ASSERT_NE(frame->GetGraphics(), nullptr);
+            EXPECT_EQ(frame->GetGraphics()->GetInterpolationMode(), Gdiplus::InterpolationModeNearestNeighbor) << n;
+            EXPECT_EQ(frame->GetGraphics()->GetSmoothingMode(), Gdiplus::SmoothingModeHighQuality) << n;
+        }
+        ASSERT_EQ(m_hand_over.Finish(), S_OK);
+
+        ASSERT_EQ(m_recorder.frames.size(), 30u);
+        for (DWORD n = 0; n < 30; ++n)
+            EXPECT_EQ(m_recorder.frames[n].colour, n % 7 == 6 ? 0u : 0xFF000000u | (n + 1)) << n;
+        // The bitmap's own pixels and the two pictures' at most.
+        EXPECT_LE(pixels.size(), own ? 3u : 1u);
+    }
+    EXPECT_EQ(on_caller_pixels.Bits(), reinterpret_cast<BYTE*>(caller_pixels.data()));
+}
+
 // After a refusal nothing more is delivered; the composer hears it from its next frame or from the end.
 TEST_F(HandOver, RefusalStopsDeliveryAndReachesTheComposer)
 {

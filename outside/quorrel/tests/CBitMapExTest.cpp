@@ -201,6 +201,67 @@ TEST(CBitMapEx, ParallelogramStretchPlacesCellCentres)
     }
 }
 
+// A bitmap that trades its pixels goes on drawing as it was set up to (a movie's frame is set up once per run and
+// traded for a free picture after each frame), while its draws land on the pixels it now holds; one without a
+// Graphics of its own gets a fresh one, not the other's settings.
+TEST(CBitMapEx, TradePixelsKeepsEachObjectsWayOfDrawing)
+{
+    struct Case {
+        const char* name;
+        bool first_drew;
+        bool second_drew;
+    };
+    const Case cases[] = {
+        {"both drew", true, true},
+        {"only the first drew", true, false},
+        {"only the second drew", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx first;
+        CBitMapEx second;
+        ASSERT_EQ(first.Instance(8, 8, PixelFormat32bppRGB), Ok);
+        ASSERT_EQ(second.Instance(8, 8, PixelFormat32bppRGB), Ok);
+        if (c.first_drew) {
+            first.GetGraphics()->SetInterpolationMode(InterpolationModeNearestNeighbor);
+            first.GetGraphics()->SetSmoothingMode(SmoothingModeHighQuality);
+            first.GetGraphics()->TranslateTransform(2, 0);
+        }
+        if (c.second_drew)
+            second.GetGraphics()->SetInterpolationMode(InterpolationModeHighQualityBicubic);
+        first.ClearImage(kRed);
+        second.ClearImage(kGreen);
+        const BYTE* first_pixels = first.Bits();
+        const BYTE* second_pixels = second.Bits();
+
+        first.TradePixels(second);
+
+        EXPECT_EQ(first.Bits(), second_pixels);
+        EXPECT_EQ(second.Bits(), first_pixels);
+        EXPECT_EQ(PixelAt(first, 0, 0), kGreen);
+        EXPECT_EQ(PixelAt(second, 0, 0), kRed);
+        ASSERT_NE(first.GetGraphics(), nullptr);
+        ASSERT_NE(second.GetGraphics(), nullptr);
+        CBitMapEx fresh;
+        ASSERT_EQ(fresh.Instance(8, 8, PixelFormat32bppRGB), Ok);
+        EXPECT_EQ(first.GetGraphics()->GetInterpolationMode(),
+                  c.first_drew ? InterpolationModeNearestNeighbor : fresh.GetGraphics()->GetInterpolationMode());
+        EXPECT_EQ(first.GetGraphics()->GetSmoothingMode(),
+                  c.first_drew ? SmoothingModeHighQuality : fresh.GetGraphics()->GetSmoothingMode());
+        EXPECT_EQ(second.GetGraphics()->GetInterpolationMode(),
+                  c.second_drew ? InterpolationModeHighQualityBicubic : fresh.GetGraphics()->GetInterpolationMode());
+
+        // A draw through the first's Graphics lands on its new pixels, moved by its own transform.
+        CBitMapEx dot;
+        ASSERT_EQ(dot.Instance(1, 1), Ok);
+        ASSERT_EQ(dot.ClearImage(kBlue), Ok);
+        ASSERT_EQ(first.Blt(dot, 3, 3), Ok);
+        EXPECT_EQ(PixelAt(first, c.first_drew ? 5 : 3, 3), kBlue);
+        EXPECT_EQ(PixelAt(second, 3, 3), kRed);
+        EXPECT_EQ(PixelAt(second, 5, 3), kRed);
+    }
+}
+
 TEST(CBitMapEx, HandOverShareAndSwapNeverFreeTwice)
 {
     CBitMapEx ready;
