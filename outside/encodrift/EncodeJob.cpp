@@ -30,9 +30,10 @@ namespace {
 constexpr int kPictureAlign = 64;
 // Long PCM buffers (a whole album of silence comes as one sample) are converted in slices of this many frames.
 constexpr int kAudioSliceFrames = 16384;
-// Pictures waiting for the video thread: enough to ride out an uneven frame, few enough to bound the memory
-// (about 3.7 MB each at 1280 x 720).
-constexpr size_t kQueuedPictures = 2;
+// Pictures waiting for the video thread, beside the one being converted and the one the encoder is taking: one
+// rides out an uneven frame as well as two did (the 720p minute on two and on six cores, the same wall times
+// within the runs' spread), and each costs 1.4 MB at 1280 x 720.
+constexpr size_t kQueuedPictures = 1;
 
 // The encoder's threads for a process that may run on `cores` cores (0: the encoder's own choice). x264 encodes a
 // frame per thread, each waiting on the rows of the frames it refers to: with one thread per core, cores idle on
