@@ -230,7 +230,7 @@ HRESULT CVideoSource::FrameLoop(bool* aborted)
         }
     } run{hand_over ? &m_HandOver : nullptr};
     if (hand_over)
-        m_HandOver.Start();
+        m_HandOver.Start(FramesGoStraightToTheEncoder() ? &m_EncoderBitmap : nullptr);
     m_bNoBuffer = false;
     const auto delivery_failed = [this](HRESULT hr) {
         if (m_bNoBuffer)
@@ -357,7 +357,8 @@ HRESULT CVideoSource::DeliverFrame(CBitMapEx* picture, REFERENCE_TIME start, REF
         m_bNoBuffer = true;
         return S_FALSE;
     }
-    HRESULT hr = picture ? DrawEncoderBitmap(picture) : S_OK;
+    // A picture the hand-over copied straight into the encoder bitmap is there already.
+    HRESULT hr = picture && picture != &m_EncoderBitmap ? DrawEncoderBitmap(picture) : S_OK;
     if (hr == S_OK)
         hr = sample->SetActualDataLength(sample->GetSize());
     if (hr == S_OK) {
@@ -379,6 +380,11 @@ bool SameLayout(const CBitMapEx& target, const CBitMapEx& source)
 }
 
 } // namespace
+
+bool CVideoSource::FramesGoStraightToTheEncoder() const
+{
+    return m_pFilter->m_bFullFrame && m_pBitmap && SameLayout(m_EncoderBitmap, *m_pBitmap);
+}
 
 HRESULT CVideoSource::DrawEncoderBitmap(CBitMapEx* source)
 {

@@ -9,7 +9,8 @@
 // Threads: connection and state changes on the graph's thread under the filter lock; the frame loop and the
 // FrameCallback on the worker, which takes no filter lock (so the callback must not call the filter's
 // locked methods). With an encoder bitmap the worker hands each composed frame to a thread of its own
-// (FrameHandOver.h), which scales it into the encoder bitmap and delivers it while the worker composes the next.
+// (FrameHandOver.h), which scales it into the encoder bitmap and delivers it while the worker composes the next;
+// a frame composed at the encoder's size and format is copied into the encoder bitmap by the worker instead.
 #pragma once
 
 #include <filters/stillspring/CBridgeList.h>
@@ -62,6 +63,9 @@ private:
     HRESULT WaitForStop();
     // A picture of the engine's size into the encoder bitmap (whole, or 30 pixels inset).
     HRESULT DrawEncoderBitmap(CBitMapEx* source);
+    // The engine composes frames as the encoder takes them (whole, same size, 32 bits without alpha): the
+    // hand-over copies them straight into the encoder bitmap, and no picture of its own stands between.
+    bool FramesGoStraightToTheEncoder() const;
     void Abort(HRESULT hr);
 
     CStreamFormat* m_pFilter;

@@ -1,5 +1,6 @@
 #include <filters/stillspring/FrameHandOver.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -22,14 +23,29 @@ FrameHandOver::~FrameHandOver()
     Stop();
 }
 
-void FrameHandOver::Start()
+void FrameHandOver::Start(CBitMapEx* lent)
 {
     Stop();
     std::lock_guard lock(m_Lock);
     m_Queue.clear();
+    m_Lent = lent;
+    // A lent picture is the only one: the deliverer draws every other picture into it, which a frame being copied
+    // there at the same time would tear.
+    m_Limit = lent ? 1 : m_Depth;
+    const size_t owned = lent ? 0 : m_Depth;
+    if (m_Owned.size() > owned)
+        m_Owned.resize(owned);
+    m_Pictures.clear();
+    if (lent)
+        m_Pictures.push_back(lent);
+    for (const std::unique_ptr<CBitMapEx>& picture : m_Owned)
+        m_Pictures.push_back(picture.get());
+    m_Holds.assign(m_Pictures.size(), 0);
     m_Free.clear();
-    for (size_t i = 0; i < m_Pictures.size(); ++i)
+    // Taken from the back: the lent picture first, since a frame there is one the deliverer need not copy.
+    for (size_t i = m_Pictures.size(); i-- > 0;)
         m_Free.push_back(static_cast<int>(i));
+    m_Last = -1;
     m_Failure = S_OK;
     m_Stop = false;
     m_Drain = false;
@@ -39,7 +55,7 @@ void FrameHandOver::Start()
 
 int FrameHandOver::FreePicture(const CBitMapEx& frame, std::unique_lock<std::mutex>& lock, HRESULT* hr)
 {
-    m_Changed.wait(lock, [&] { return !m_Free.empty() || m_Pictures.size() < m_Depth || !Accepting(); });
+    m_Changed.wait(lock, [&] { return !m_Free.empty() || m_Pictures.size() < m_Limit || !Accepting(); });
     if (!Accepting()) {
         *hr = Refusal();
         return -1;
@@ -49,17 +65,38 @@ int FrameHandOver::FreePicture(const CBitMapEx& frame, std::unique_lock<std::mut
         index = m_Free.back();
         m_Free.pop_back();
     } else {
-        m_Pictures.push_back(std::make_unique<CBitMapEx>());
+        m_Owned.push_back(std::make_unique<CBitMapEx>());
+        m_Pictures.push_back(m_Owned.back().get());
+        m_Holds.push_back(0);
         index = static_cast<int>(m_Pictures.size()) - 1;
     }
+    // The picture is about to be drawn over: no repeat may show it until the new frame is queued.
+    if (m_Last == index)
+        m_Last = -1;
     CBitMapEx& picture = *m_Pictures[size_t(index)];
-    // A picture is remade only when the engine's frame changed its size between runs.
-    if (!SameShape(picture, frame) && picture.Instance(frame.Width(), frame.Height(), frame.Format()) != Gdiplus::Ok) {
-        m_Free.push_back(index);
-        *hr = E_OUTOFMEMORY;
-        return -1;
+    if (!SameShape(picture, frame)) {
+        // A lent picture is never remade; an owned one only when the engine's frame changed its size between runs.
+        const bool made =
+            &picture != m_Lent && picture.Instance(frame.Width(), frame.Height(), frame.Format()) == Gdiplus::Ok;
+        if (!made) {
+            m_Free.push_back(index);
+            *hr = &picture == m_Lent ? E_INVALIDARG : E_OUTOFMEMORY;
+            return -1;
+        }
     }
     return index;
+}
+
+void FrameHandOver::Hold(int index)
+{
+    if (m_Holds[size_t(index)]++ == 0)
+        m_Free.erase(std::remove(m_Free.begin(), m_Free.end(), index), m_Free.end());
+}
+
+void FrameHandOver::Release(int index)
+{
+    if (--m_Holds[size_t(index)] == 0)
+        m_Free.push_back(index);
 }
 
 HRESULT FrameHandOver::Queue(const CBitMapEx* frame, REFERENCE_TIME start, REFERENCE_TIME stop)
@@ -77,15 +114,17 @@ HRESULT FrameHandOver::Put(const CBitMapEx* frame, CBitMapEx* traded, REFERENCE_
     std::unique_lock lock(m_Lock);
     if (!Accepting())
         return Refusal();
-    int index = -1;
-    if (frame && frame->Bits()) {
+    int index = m_Last;
+    const bool repeat = !frame || !frame->Bits();
+    if (!repeat) {
         HRESULT hr = S_OK;
         index = FreePicture(*frame, lock, &hr);
         if (index < 0)
             return hr;
         CBitMapEx& picture = *m_Pictures[size_t(index)];
-        if (traded) {
-            // Both are owned pixels of one size and format: the trade is a few pointers, done under the lock.
+        if (traded && &picture != m_Lent) {
+            // Both are owned pixels of one size and format: the trade is a few pointers, done under the lock. The
+            // lent picture's pixels stay the deliverer's: the frame is copied there.
             picture.TradePixels(*traded);
         } else {
             // The picture is this thread's until queued: the copy runs without the lock.
@@ -100,8 +139,11 @@ HRESULT FrameHandOver::Put(const CBitMapEx* frame, CBitMapEx* traded, REFERENCE_
                 return Refusal();
             }
         }
+        m_Last = index;
     }
-    m_Queue.push_back(Frame{index, start, stop});
+    if (index >= 0)
+        Hold(index);
+    m_Queue.push_back(Frame{index, repeat, start, stop});
     lock.unlock();
     m_Changed.notify_all();
     return S_OK;
@@ -130,14 +172,14 @@ void FrameHandOver::Run()
             frame = m_Queue.front();
             m_Queue.pop_front();
             // The composer adds pictures under the lock.
-            if (frame.picture >= 0)
-                picture = m_Pictures[size_t(frame.picture)].get();
+            if (!frame.repeat)
+                picture = m_Pictures[size_t(frame.picture)];
         }
         const HRESULT hr = m_Deliver(picture, frame.start, frame.stop);
         {
             std::lock_guard lock(m_Lock);
             if (frame.picture >= 0)
-                m_Free.push_back(frame.picture);
+                Release(frame.picture);
             if (hr != S_OK)
                 m_Failure = hr;
         }
@@ -149,7 +191,7 @@ void FrameHandOver::Run()
         std::lock_guard lock(m_Lock);
         for (const Frame& dropped : m_Queue) {
             if (dropped.picture >= 0)
-                m_Free.push_back(dropped.picture);
+                Release(dropped.picture);
         }
         m_Queue.clear();
         m_Running = false;

@@ -3,10 +3,11 @@
 //
 // The composing thread takes a free picture, copies the engine's frame into it (or trades the frame's pixels for
 // the picture's) and queues it with the frame's times (or queues no picture: the frame repeats the last one); the
-// hand-over thread delivers the queued frames in order and gives each picture back once delivered. At most `depth`
-// pictures are out, so memory stays bounded and the composer waits when the encoder falls behind. The first failed
-// delivery stops the thread; the composer reads it from Failure() and ends the stream. The pictures are reused from
-// frame to frame.
+// hand-over thread delivers the queued frames in order and gives each picture back once delivered. A picture stays
+// as it was until every frame showing it is delivered, the repeats after it included, so a deliverer may read the
+// last picture again for a repeat. At most `depth` pictures are out, so memory stays bounded and the composer
+// waits when the encoder falls behind. The first failed delivery stops the thread; the composer reads it from
+// Failure() and ends the stream. The pictures are reused from frame to frame.
 #pragma once
 
 #include <outside/quorrel/CBitMapEx.h>
@@ -22,8 +23,8 @@
 
 class FrameHandOver {
 public:
-    // Delivers one frame: `picture` is the composed picture, or null to repeat the last one. Not S_OK stops the
-    // hand-over with that result. Runs on the hand-over thread.
+    // Delivers one frame: `picture` is the composed picture, or null to repeat the last one (whose picture is
+    // still as it was delivered). Not S_OK stops the hand-over with that result. Runs on the hand-over thread.
     using Deliver = std::function<HRESULT(CBitMapEx* picture, REFERENCE_TIME start, REFERENCE_TIME stop)>;
 
     FrameHandOver(Deliver deliver, size_t depth);
@@ -32,15 +33,19 @@ public:
     FrameHandOver(const FrameHandOver&) = delete;
     FrameHandOver& operator=(const FrameHandOver&) = delete;
 
-    // Starts the thread for a run. The pictures are made as the frames queued need them, up to `depth`.
-    void Start();
+    // Starts the thread for a run. The pictures are made as the frames queued need them, up to `depth`. `lent`,
+    // when given, is a picture of the deliverer's of the frames' own size and format, taken instead of them all:
+    // the frames are copied straight into it (never traded), so a deliverer that reads its frames from there has
+    // nothing left to copy. It is the caller's, never remade, and must outlive the run.
+    void Start(CBitMapEx* lent = nullptr);
     // Queues a frame: a copy of `frame` (null: no new picture). Waits while every picture is out; returns the
-    // hand-over's failure instead when it failed or was stopped, and E_OUTOFMEMORY when no picture can be made.
+    // hand-over's failure instead when it failed or was stopped, E_OUTOFMEMORY when no picture can be made and
+    // E_INVALIDARG for a frame of another size or format than the lent picture when that is the one free.
     HRESULT Queue(const CBitMapEx* frame, REFERENCE_TIME start, REFERENCE_TIME stop);
     // Queues a frame without copying it: `frame`'s pixels change places with a free picture's, so `frame` comes
     // back holding an earlier frame's pixels (or a new picture's), of the same size and format; the caller draws
-    // its next frame over all of them. A frame that does not own its pixels is copied as Queue does. Waits and
-    // answers as Queue.
+    // its next frame over all of them. A frame that does not own its pixels, or one going into the lent picture, is
+    // copied as Queue does. Waits and answers as Queue.
     HRESULT Exchange(CBitMapEx* frame, REFERENCE_TIME start, REFERENCE_TIME stop);
     // Waits until every queued frame is delivered, then ends the thread; the first failure, or S_OK.
     HRESULT Finish();
@@ -53,7 +58,8 @@ public:
 
 private:
     struct Frame {
-        int picture; // index into m_Pictures, or -1 to repeat the last picture
+        int picture; // index into m_Pictures: the frame's own, or for a repeat the last one (-1: none yet)
+        bool repeat;
         REFERENCE_TIME start;
         REFERENCE_TIME stop;
     };
@@ -68,11 +74,19 @@ private:
     HRESULT Refusal() const;
     // With m_Lock held: a picture of the frame's size and format, made on first use.
     int FreePicture(const CBitMapEx& frame, std::unique_lock<std::mutex>& lock, HRESULT* hr);
+    // With m_Lock held: one more queued frame shows picture `index`; it is not free until all are delivered.
+    void Hold(int index);
+    void Release(int index);
 
     Deliver m_Deliver;
     size_t m_Depth;
-    std::vector<std::unique_ptr<CBitMapEx>> m_Pictures; // made once per size; reused from frame to frame
-    std::vector<int> m_Free;                            // pictures neither queued nor being delivered
+    size_t m_Limit = 0;                              // this run's most pictures: `depth`, or the lent one alone
+    std::vector<std::unique_ptr<CBitMapEx>> m_Owned; // made once per size; reused from frame to frame and run to run
+    std::vector<CBitMapEx*> m_Pictures;              // this run's: the lent one first, then owned ones
+    std::vector<int> m_Holds;                        // per picture, the queued frames showing it
+    std::vector<int> m_Free;                         // pictures neither queued nor being delivered
+    CBitMapEx* m_Lent = nullptr;                     // the deliverer's picture of this run, or none
+    int m_Last = -1;                                 // the picture of the last frame queued with one
     std::deque<Frame> m_Queue;
     mutable std::mutex m_Lock;
     std::condition_variable m_Changed;

@@ -30,9 +30,11 @@ namespace {
 constexpr int kPictureAlign = 64;
 // Long PCM buffers (a whole album of silence comes as one sample) are converted in slices of this many frames.
 constexpr int kAudioSliceFrames = 16384;
-// Pictures waiting for the video thread in front of x264: it holds frames of its own (its look-ahead), so two
-// ride out an uneven frame, few enough to bound the memory (about 1.4 MB each at 1280 x 720).
-constexpr size_t kQueuedPicturesLookAhead = 2;
+// Pictures waiting for the video thread in front of x264, beside the one being converted and the one the encoder
+// is taking: x264 holds frames of its own (its look-ahead), so one rides out an uneven frame as well as two did (the
+// 720p minute on two and on six cores, the same wall times within the runs' spread), and each costs 1.4 MB at
+// 1280 x 720.
+constexpr size_t kQueuedPicturesLookAhead = 1;
 // In front of an encoder that takes each frame as it comes (MPEG-1 and MPEG-2 without a look-ahead): the
 // frames of a transition take longer to compose than the rest, and with two waiting the encoder sat idle
 // through them (0.3 s of the benchmark's disc minute on six cores, 0.1 s with sixteen); sixteen at 720 x 480 are

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <mutex>
@@ -135,6 +136,30 @@ TEST_F(HandOver, ExchangedFramesArriveAsDrawnAndTheBitmapGetsOtherPixels)
     EXPECT_EQ(on_caller_pixels.Bits(), reinterpret_cast<BYTE*>(caller_pixels.data()));
 }
 
+// A lent picture is the deliverer's own (the encoder's bitmap, which it draws every other picture into): with one
+// lent, every frame is copied into it, even one that could be traded, and no picture of the hand-over's own stands
+// beside it whatever the depth, so no frame is copied there while the deliverer still reads or writes it.
+TEST_F(HandOver, ALentPictureTakesEveryFrameByCopyAndStandsAlone)
+{
+    CBitMapEx lent;
+    ASSERT_EQ(lent.Instance(16, 8, Gdiplus::PixelFormat32bppRGB), Gdiplus::Ok);
+    const BYTE* lent_pixels = lent.Bits();
+    const BYTE* frame_pixels = m_frame.Bits();
+    m_hand_over.Start(&lent);
+    for (DWORD n = 0; n < 12; ++n) {
+        m_frame.ClearImage(0xFF000000u | (n + 1));
+        ASSERT_EQ(m_hand_over.Exchange(&m_frame, n * 10, n * 10 + 10), S_OK);
+        EXPECT_EQ(m_frame.Bits(), frame_pixels) << n;
+    }
+    ASSERT_EQ(m_hand_over.Finish(), S_OK);
+
+    EXPECT_EQ(lent.Bits(), lent_pixels);
+    EXPECT_EQ(m_recorder.pictures, (std::set<const CBitMapEx*>{&lent}));
+    ASSERT_EQ(m_recorder.frames.size(), 12u);
+    for (DWORD n = 0; n < 12; ++n)
+        EXPECT_EQ(m_recorder.frames[n].colour, 0xFF000000u | (n + 1)) << n;
+}
+
 // After a refusal nothing more is delivered; the composer hears it from its next frame or from the end.
 TEST_F(HandOver, RefusalStopsDeliveryAndReachesTheComposer)
 {
@@ -196,4 +221,65 @@ TEST_F(HandOver, StopDropsTheQueueAfterTheFrameInDelivery)
     EXPECT_EQ(delivered, 1);
     EXPECT_EQ(hand_over.Failure(), S_OK);
     EXPECT_EQ(hand_over.Queue(&m_frame, 30, 40), E_ABORT);
+}
+
+// A repeat shows the last picture again, so that picture stays as it was until the repeat is delivered: the
+// composer's next frame waits for another picture rather than being copied over it. A lent picture takes the frames
+// itself and no other is made; a frame of another shape than the lent picture is refused.
+TEST_F(HandOver, RepeatKeepsTheLastPictureUntilDeliveredAndALentPictureTakesTheFrames)
+{
+    struct Case {
+        const char* name;
+        bool lend;
+    };
+    const Case cases[] = {{"own picture", false}, {"lent picture", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx lent;
+        ASSERT_EQ(lent.Instance(16, 8, Gdiplus::PixelFormat32bppRGB), Gdiplus::Ok);
+        std::promise<void> entered;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        const CBitMapEx* last = nullptr;
+        std::set<const CBitMapEx*> pictures;
+        std::vector<DWORD> colours;
+        FrameHandOver hand_over(
+            [&](CBitMapEx* picture, REFERENCE_TIME, REFERENCE_TIME) {
+                if (!picture) {
+                    entered.set_value();
+                    released.wait();
+                } else {
+                    last = picture;
+                    pictures.insert(picture);
+                }
+                DWORD colour = 0;
+                std::memcpy(&colour, last->Bits(), 4);
+                colours.push_back(colour);
+                return S_OK;
+            },
+            1);
+        hand_over.Start(c.lend ? &lent : nullptr);
+        m_frame.ClearImage(0xFF000002u);
+        ASSERT_EQ(hand_over.Queue(&m_frame, 0, 10), S_OK);
+        ASSERT_EQ(hand_over.Queue(nullptr, 10, 20), S_OK);
+        entered.get_future().wait();
+        // The repeat is being delivered: the next frame cannot have a picture before it is done.
+        m_frame.ClearImage(0xFF000003u);
+        std::future<HRESULT> next = std::async(std::launch::async, [&] { return hand_over.Queue(&m_frame, 20, 30); });
+        EXPECT_EQ(next.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+        release.set_value();
+        EXPECT_EQ(next.get(), S_OK);
+        ASSERT_EQ(hand_over.Finish(), S_OK);
+
+        EXPECT_EQ(colours, (std::vector<DWORD>{0xFF000002u, 0xFF000002u, 0xFF000003u}));
+        EXPECT_EQ(pictures.size(), 1u);
+        if (c.lend) {
+            EXPECT_EQ(pictures.count(&lent), 1u);
+            CBitMapEx wider;
+            ASSERT_EQ(wider.Instance(32, 8, Gdiplus::PixelFormat32bppRGB), Gdiplus::Ok);
+            hand_over.Start(&lent);
+            EXPECT_EQ(hand_over.Queue(&wider, 0, 10), E_INVALIDARG);
+            EXPECT_EQ(hand_over.Finish(), S_OK);
+        }
+    }
 }
