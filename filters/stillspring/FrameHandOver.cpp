@@ -29,9 +29,6 @@ void FrameHandOver::Start(CBitMapEx* lent)
     std::lock_guard lock(m_Lock);
     m_Queue.clear();
     m_Lent = lent;
-    // A lent picture is the only one: the deliverer draws every other picture into it, which a frame being copied
-    // there at the same time would tear.
-    m_Limit = lent ? 1 : m_Depth;
     const size_t owned = lent ? 0 : m_Depth;
     if (m_Owned.size() > owned)
         m_Owned.resize(owned);
@@ -55,7 +52,7 @@ void FrameHandOver::Start(CBitMapEx* lent)
 
 int FrameHandOver::FreePicture(const CBitMapEx& frame, std::unique_lock<std::mutex>& lock, HRESULT* hr)
 {
-    m_Changed.wait(lock, [&] { return !m_Free.empty() || m_Pictures.size() < m_Limit || !Accepting(); });
+    m_Changed.wait(lock, [&] { return !m_Free.empty() || m_Pictures.size() < Limit() || !Accepting(); });
     if (!Accepting()) {
         *hr = Refusal();
         return -1;
@@ -85,6 +82,13 @@ int FrameHandOver::FreePicture(const CBitMapEx& frame, std::unique_lock<std::mut
         }
     }
     return index;
+}
+
+size_t FrameHandOver::Limit() const
+{
+    // A lent picture is the only one: the deliverer draws every other picture into it, which a frame being copied
+    // there at the same time would tear.
+    return m_Lent ? 1 : m_Depth;
 }
 
 void FrameHandOver::Hold(int index)

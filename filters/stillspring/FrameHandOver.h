@@ -74,13 +74,14 @@ private:
     HRESULT Refusal() const;
     // With m_Lock held: a picture of the frame's size and format, made on first use.
     int FreePicture(const CBitMapEx& frame, std::unique_lock<std::mutex>& lock, HRESULT* hr);
+    // With m_Lock held: this run's most pictures, `depth` or the lent one alone.
+    size_t Limit() const;
     // With m_Lock held: one more queued frame shows picture `index`; it is not free until all are delivered.
     void Hold(int index);
     void Release(int index);
 
     Deliver m_Deliver;
     size_t m_Depth;
-    size_t m_Limit = 0;                              // this run's most pictures: `depth`, or the lent one alone
     std::vector<std::unique_ptr<CBitMapEx>> m_Owned; // made once per size; reused from frame to frame and run to run
     std::vector<CBitMapEx*> m_Pictures;              // this run's: the lent one first, then owned ones
     std::vector<int> m_Holds;                        // per picture, the queued frames showing it
