@@ -201,6 +201,14 @@ MovieVideoRec Video(const char (&fourcc)[5], int width, int height, int rate_a, 
 
 constexpr const char* kMp4Family = "mov,mp4,m4a,3gp,3g2,mj2";
 
+// An MP4 with H.264 picture and AAC stereo sound at 44.1 kHz, for the tests that look into its video stream.
+Movie H264Movie(const char* name, int device_mode, const MovieVideoRec& video)
+{
+    return Movie{
+        name, {kOutMp4, device_mode}, video, &kAac, PcmFormat(44100, 2), false, kMp4Family, "h264", "", "aac", 44100,
+        2};
+}
+
 } // namespace
 
 TEST_F(EncodriftEncode, WritesEveryOutputKind)
@@ -284,18 +292,7 @@ TEST_F(EncodriftEncode, APortablePlayerMovieIsBaselineAtTheLevelOfItsSize)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Movie m{c.name,
-                      {kOutMp4, c.device_mode},
-                      c.video,
-                      &kAac,
-                      PcmFormat(44100, 2),
-                      false,
-                      kMp4Family,
-                      "h264",
-                      "",
-                      "aac",
-                      44100,
-                      2};
+        const Movie m = H264Movie(c.name, c.device_mode, c.video);
         const std::filesystem::path file = m_folder / (std::string(c.name) + ".mp4");
         {
             EncoderGraph graph;
@@ -342,18 +339,7 @@ TEST_F(EncodriftEncode, X264RunsOneAndAHalfThreadsPerCore)
     } cases[] = {{1, " threads=1 "}, {2, " threads=3 "}, {6, " threads=9 "}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cores);
-        const Movie m{"H.264",
-                      {kOutMp4, 0},
-                      Video("H264", 640, 480, 30, 1),
-                      &kAac,
-                      PcmFormat(44100, 2),
-                      false,
-                      kMp4Family,
-                      "h264",
-                      "",
-                      "aac",
-                      44100,
-                      2};
+        const Movie m = H264Movie("H.264", 0, Video("H264", 640, 480, 30, 1));
         const std::filesystem::path file = m_folder / ("cores-" + std::to_string(c.cores) + ".mp4");
         {
             EncoderGraph graph;

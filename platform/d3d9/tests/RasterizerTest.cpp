@@ -611,6 +611,24 @@ TEST_F(Rasterizer, ShadesTheSameBytesInVectorLanesAsPixelByPixel)
     }
 }
 
+namespace {
+
+// Draws twice, small triangles once by the span loops and once filled whole, and expects the same bytes with most
+// pixels drawn. `draw` makes the device, draws and reads the picture back.
+void ExpectSmallFillsToDrawAsTheSpanLoops(const std::function<std::vector<uint32_t>()>& draw)
+{
+    std::vector<uint32_t> pictures[2];
+    for (const bool small : {false, true}) {
+        d3d9_testing::SetSmallTriangleLanes(small);
+        pictures[small ? 1 : 0] = draw();
+    }
+    d3d9_testing::SetSmallTriangleLanes(true);
+    EXPECT_LT(CountOf(pictures[0], 0), pictures[0].size() / 10);
+    EXPECT_EQ(PixelsDiffering(pictures[0], pictures[1]), 0u);
+}
+
+} // namespace
+
 TEST_F(Rasterizer, FillsSmallTrianglesWithTheSameBytesAsTheSpanLoops)
 {
     // Random triangles from under a pixel to some twenty pixels across (past the size the whole-triangle lanes
@@ -669,9 +687,7 @@ TEST_F(Rasterizer, FillsSmallTrianglesWithTheSameBytesAsTheSpanLoops)
     };
     for (const bool depth : {true, false}) {
         SCOPED_TRACE(depth ? "with a depth buffer" : "without a depth buffer");
-        std::vector<uint32_t> pictures[2];
-        for (const bool small : {false, true}) {
-            d3d9_testing::SetSmallTriangleLanes(small);
+        ExpectSmallFillsToDrawAsTheSpanLoops([&] {
             IDirect3DDevice9* device = MakeDevice(kWidth, kHeight, depth);
             UseClipSpace();
             ComPtr<IDirect3DTexture9> texture = MakeTexture(64, 32, PatternTexel);
@@ -686,14 +702,11 @@ TEST_F(Rasterizer, FillsSmallTrianglesWithTheSameBytesAsTheSpanLoops)
                 device->SetRenderState(D3DRS_ALPHABLENDENABLE, layer.blend ? TRUE : FALSE);
                 device->SetRenderState(D3DRS_ZWRITEENABLE, layer.depth_write ? TRUE : FALSE);
                 device->SetTextureStageState(0, D3DTSS_ALPHAARG1, layer.alpha_argument);
-                ASSERT_EQ(DrawList(triangles(seed++)), D3D_OK);
+                EXPECT_EQ(DrawList(triangles(seed++)), D3D_OK);
             }
             device->SetTexture(0, nullptr);
-            pictures[small ? 1 : 0] = ReadBackBuffer();
-        }
-        d3d9_testing::SetSmallTriangleLanes(true);
-        EXPECT_LT(CountOf(pictures[0], 0), pictures[0].size() / 10);
-        EXPECT_EQ(PixelsDiffering(pictures[0], pictures[1]), 0u);
+            return ReadBackBuffer();
+        });
     }
 }
 
@@ -745,9 +758,7 @@ TEST_F(Rasterizer, GridsOfOneColourAndDepthFillTheSameBytesAsTheSpanLoops)
                     grid.push_back(v);
             }
         }
-        std::vector<uint32_t> pictures[2];
-        for (const bool small : {false, true}) {
-            d3d9_testing::SetSmallTriangleLanes(small);
+        ExpectSmallFillsToDrawAsTheSpanLoops([&] {
             IDirect3DDevice9* device = MakeDevice(kWidth, kHeight);
             UseTransitionCamera(device, kWidth, kHeight);
             ComPtr<IDirect3DTexture9> texture = MakeTexture(64, 32, PatternTexel);
@@ -759,11 +770,8 @@ TEST_F(Rasterizer, GridsOfOneColourAndDepthFillTheSameBytesAsTheSpanLoops)
             device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
             EXPECT_EQ(DrawList(grid), D3D_OK);
             device->SetTexture(0, nullptr);
-            pictures[small ? 1 : 0] = ReadBackBuffer();
-        }
-        d3d9_testing::SetSmallTriangleLanes(true);
-        EXPECT_LT(CountOf(pictures[0], 0), pictures[0].size() / 10);
-        EXPECT_EQ(PixelsDiffering(pictures[0], pictures[1]), 0u);
+            return ReadBackBuffer();
+        });
     }
 }
 
