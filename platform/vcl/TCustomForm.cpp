@@ -323,6 +323,7 @@ TModalResult TCustomForm::ShowModal()
 {
     if (Visible() || !Enabled() || m_modal)
         throw EInvalidOperation(u"Cannot make a visible window modal");
+    const HWND active_before = GetActiveWindow();
     // The other top-level forms take no input while this one is up.
     std::vector<TCustomForm*> disabled;
     for (int i = 0; i < Screen->FormCount(); ++i) {
@@ -359,7 +360,18 @@ TModalResult TCustomForm::ShowModal()
     }
     m_modal = false;
     enable_others();
+    restoreActiveWindow(active_before);
     return m_modalResult;
+}
+
+void TCustomForm::restoreActiveWindow(HWND window)
+{
+    // The window that was active before the modal one is active again, in the window system too. Left to the
+    // window system, the keyboard focus may fall back to the desktop while the window still counts as active
+    // here and in the toolkit; the first popup menu it opens then takes the focus from the desktop, which the
+    // toolkit takes for the program losing the focus, and shuts the menu as the user's click opened it.
+    if (window && window != Handle() && IsWindow(window) && IsWindowVisible(window) && IsWindowEnabled(window))
+        SetForegroundWindow(window);
 }
 
 void TCustomForm::closeModal()

@@ -120,6 +120,7 @@ private:
     void showingChanged();
     void placeOnScreen();
     void closeModal();
+    void restoreActiveWindow(HWND window);
 
     TFormBorderStyle m_borderStyle = bsSizeable;
     TFormStyle m_formStyle = fsNormal;

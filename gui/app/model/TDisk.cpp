@@ -108,6 +108,12 @@ bool OpenDisk(std::string_view Path, std::unique_ptr<TDisk>& Previous)
     std::unique_ptr<TDisk> opened = LoadDisk(Path);
     if (!opened) {
         ProjectTempPath = previousTempPath;
+        // The engine dropped its current project and took the refused file's folder for its work files when it
+        // began to read: it goes back to the project that stays open, or every later preview is refused.
+        if (CurrentDisk) {
+            SetDisk(CurrentDisk->Rec());
+            SetTempPath(ProjectTempPath.c_str());
+        }
         return false;
     }
     Previous = std::move(CurrentDisk);

@@ -221,18 +221,31 @@ TEST(LoadDisk, AFileTheEngineCannotReadGivesNothing)
     EXPECT_EQ(LoadDisk(folder.root() + "/missing.pss"), nullptr);
 }
 
+// A file that cannot be opened leaves the open project as it was, in the model and in the engine: the engine's
+// read of the file dropped its current project, and every later preview was refused ("Failed to check disk...")
+// until another project was opened.
 TEST(OpenDisk, AFailedOpenKeepsTheOpenProject)
 {
     TempFolder folder;
-    CurrentDisk = TDisk::CreateIn(folder.path("open"));
-    TDisk* open = CurrentDisk.get();
-    const std::u16string tempPath = ProjectTempPath;
-    std::unique_ptr<TDisk> previous;
-    EXPECT_FALSE(OpenDisk(folder.root() + "/missing.pss", previous));
-    EXPECT_EQ(CurrentDisk.get(), open);
-    EXPECT_EQ(ProjectTempPath, tempPath);
-    EXPECT_EQ(previous, nullptr);
-    CurrentDisk.reset();
+    std::ofstream(folder.root() + "/broken.pss") << "not a project";
+    std::filesystem::create_directories(folder.root() + "/folder.pss");
+    for (const char* name : {"missing.pss", "broken.pss", "folder.pss"}) {
+        SCOPED_TRACE(name);
+        CurrentDisk = TDisk::CreateIn(folder.path("open"));
+        CurrentDisk->AddSlide()->SetName(u"Open");
+        SetDisk(CurrentDisk->Rec());
+        ASSERT_EQ(StartDisk(), 1) << "the open project checks before the failed open";
+        TDisk* open = CurrentDisk.get();
+        const std::u16string tempPath = ProjectTempPath;
+        std::unique_ptr<TDisk> previous;
+        EXPECT_FALSE(OpenDisk(folder.root() + "/" + name, previous));
+        EXPECT_EQ(CurrentDisk.get(), open);
+        EXPECT_EQ(ProjectTempPath, tempPath);
+        EXPECT_EQ(previous, nullptr);
+        EXPECT_EQ(StartDisk(), 1) << "the engine still works on the open project";
+        SetDisk(nullptr);
+        CurrentDisk.reset();
+    }
 }
 
 TEST(OpenDisk, TheOpenedProjectReplacesTheOpenOneWhichGoesToTheCaller)

@@ -70,14 +70,8 @@ protected:
             EXPECT_TRUE(run.waitForWindowGone(output)) << "the output window closes at scale " << scale;
         }
 
-        // Right after the output window has gone, the first click on File now and then shows no menu (the title
-        // lights, no popup stays); a second click opens it. What this test measures is the menu's size and
-        // the dialog behind it, so it clicks again once, and grabs the screen when even that shows nothing.
-        std::string menu;
-        for (int attempt = 0; attempt < 2 && menu.empty(); ++attempt) {
-            ProgramRun::click(window, kFileMenuTitle.x * scale, kFileMenuTitle.y * scale);
-            menu = run.waitForWindowSized(kFileMenuWidth * scale, kFileMenuHeight * scale, attempt == 0 ? 5 : 30);
-        }
+        ProgramRun::click(window, kFileMenuTitle.x * scale, kFileMenuTitle.y * scale);
+        const std::string menu = run.waitForWindowSized(kFileMenuWidth * scale, kFileMenuHeight * scale);
         EXPECT_FALSE(menu.empty()) << "the File menu opens at scale " << scale;
         if (menu.empty())
             testkit::GrabScreen("hidpi/no-file-menu" + tag);
@@ -155,6 +149,42 @@ TEST_F(ScaleFactor, WindowsAtScaleTwoAreTwiceTheSizeAndTheirPicturesCrisp)
     }
     if (once.output.width > 0 && twice.output.width > 0)
         ExpectSharp(once.output, twice.output, kStartFace, "the output window's Start face");
+}
+
+// A user's first click on File right after the output window has closed opens the menu: the closed window
+// left nothing behind (a grab, a window coming back, an activation on its way) that takes the click or shuts
+// the popup it opened. The cycle runs several times, as the loss came now and then.
+TEST_F(ScaleFactor, TheFirstClickOnFileAfterTheOutputWindowOpensTheMenu)
+{
+    ProgramRun run(m_bin, u"\"" + ToUtf16(m_project.root() + "/Demo.pss") + u"\"");
+    const std::string window = run.waitForWindow();
+    ASSERT_FALSE(window.empty()) << "the main window shows";
+    waitForEngineIdle();
+    const RECT maximised = ScreenRectOf(window);
+    ProgramRun::click(window, int(maximised.right - maximised.left) - kZoomButtonFromRight, kZoomButtonY);
+    ASSERT_EQ(run.waitForWindowSized(800, 600), window) << "the window takes its designed size";
+    constexpr int kCycles = 10;
+    int opened = 0;
+    for (int cycle = 0; cycle < kCycles; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        ProgramRun::click(window, kOutputButton.x, kOutputButton.y);
+        const std::string output = run.waitForWindowSized(kOutputWidth, kOutputHeight);
+        ASSERT_FALSE(output.empty()) << "the output window shows";
+        ProgramRun::click(output, kOutputClose.x, kOutputClose.y);
+        ASSERT_TRUE(run.waitForWindowGone(output)) << "the output window closes";
+        ProgramRun::click(window, kFileMenuTitle.x, kFileMenuTitle.y);
+        const std::string menu = run.waitForWindowSized(kFileMenuWidth, kFileMenuHeight, 5);
+        if (menu.empty()) {
+            testkit::GrabScreen("hidpi/no-file-menu-" + std::to_string(cycle) + ".png");
+            continue;
+        }
+        ++opened;
+        CommandOutput("xdotool key --clearmodifiers Escape");
+        EXPECT_TRUE(run.waitForWindowGone(menu)) << "Escape closes the menu";
+    }
+    EXPECT_EQ(opened, kCycles) << "a first click on File showed no menu";
+    run.terminate();
+    expectCleanEnd(run);
 }
 
 } // namespace
