@@ -107,12 +107,13 @@ bool OpenDisk(std::string_view Path, std::unique_ptr<TDisk>& Previous)
     const std::u16string previousTempPath = ProjectTempPath;
     std::unique_ptr<TDisk> opened = LoadDisk(Path);
     if (!opened) {
-        ProjectTempPath = previousTempPath;
         // The engine dropped its current project and took the refused file's folder for its work files when it
         // began to read: it goes back to the project that stays open, or every later preview is refused.
         if (CurrentDisk) {
             SetDisk(CurrentDisk->Rec());
-            SetTempPath(ProjectTempPath.c_str());
+            SetProjectTempPath(previousTempPath);
+        } else {
+            ProjectTempPath = previousTempPath;
         }
         return false;
     }
