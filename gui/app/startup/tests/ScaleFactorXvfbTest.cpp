@@ -42,6 +42,22 @@ protected:
         fs::copy_file(fs::path(m_project.root()) / "Demo.xml", fs::path(m_project.root()) / "Demo.pss");
     }
 
+    // The demo project's main window, shown maximised and brought to its designed size by its zoom button; empty
+    // when it did not show.
+    std::string mainWindowAtDesignedSize(ProgramRun& run, int scale)
+    {
+        const std::string window = run.waitForWindow();
+        EXPECT_FALSE(window.empty()) << "the main window shows at scale " << scale;
+        if (window.empty())
+            return window;
+        waitForEngineIdle();
+        const RECT maximised = ScreenRectOf(window);
+        ProgramRun::click(window, int(maximised.right - maximised.left) - kZoomButtonFromRight * scale,
+                          kZoomButtonY * scale);
+        EXPECT_EQ(run.waitForWindowSized(800 * scale, 600 * scale), window) << "the window takes its designed size";
+        return window;
+    }
+
     // The program at the scale factor given: the main window with its storyboard, the output window and the
     // project dialog, each grabbed once drawn and saved as hidpi/<what>-<scale>x.png.
     RunScreens runAt(int scale)
@@ -50,15 +66,9 @@ protected:
         const std::string tag = "-" + std::to_string(scale) + "x.png";
         RunScreens screens;
         ProgramRun run(m_bin, u"\"" + ToUtf16(m_project.root() + "/Demo.pss") + u"\"");
-        const std::string window = run.waitForWindow();
-        EXPECT_FALSE(window.empty()) << "the main window shows at scale " << scale;
+        const std::string window = mainWindowAtDesignedSize(run, scale);
         if (window.empty())
             return screens;
-        waitForEngineIdle();
-        const RECT maximised = ScreenRectOf(window);
-        ProgramRun::click(window, int(maximised.right - maximised.left) - kZoomButtonFromRight * scale,
-                          kZoomButtonY * scale);
-        EXPECT_EQ(run.waitForWindowSized(800 * scale, 600 * scale), window) << "the window takes its designed size";
         screens.main = SettledWindow(window, "hidpi/main" + tag);
 
         ProgramRun::click(window, kOutputButton.x * scale, kOutputButton.y * scale);
@@ -157,12 +167,8 @@ TEST_F(ScaleFactor, WindowsAtScaleTwoAreTwiceTheSizeAndTheirPicturesCrisp)
 TEST_F(ScaleFactor, TheFirstClickOnFileAfterTheOutputWindowOpensTheMenu)
 {
     ProgramRun run(m_bin, u"\"" + ToUtf16(m_project.root() + "/Demo.pss") + u"\"");
-    const std::string window = run.waitForWindow();
-    ASSERT_FALSE(window.empty()) << "the main window shows";
-    waitForEngineIdle();
-    const RECT maximised = ScreenRectOf(window);
-    ProgramRun::click(window, int(maximised.right - maximised.left) - kZoomButtonFromRight, kZoomButtonY);
-    ASSERT_EQ(run.waitForWindowSized(800, 600), window) << "the window takes its designed size";
+    const std::string window = mainWindowAtDesignedSize(run, 1);
+    ASSERT_FALSE(HasFailure()) << "the main window shows at its designed size";
     constexpr int kCycles = 10;
     int opened = 0;
     for (int cycle = 0; cycle < kCycles; ++cycle) {
