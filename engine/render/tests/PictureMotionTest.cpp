@@ -5,11 +5,13 @@
 #include <engine/effects/CustomEffects.h>
 #include <engine/records/FrameTime.h>
 #include <engine/render/PictureMotion.h>
+#include <outside/quorrel/FrameResampler.h>
 #include <outside/quorrel/Quorrel.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace Gdiplus;
@@ -265,6 +267,98 @@ TEST(PictureMotion, MovieFramesDrawTheMotionWithinLevelsOfTheRasterEngine)
     g_interpolationMode = interpolation;
 }
 
+// Waves of a few pixels' period across and down (a row or a column off moves a channel by up to 15 levels), and a
+// ramp: smooth enough that one bilinear reduction and two agree within a few levels.
+void PaintWaves(CBitMapEx& bitmap)
+{
+    constexpr double kTurn = 6.283185307179586;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bitmap.Bits() + size_t(y) * bitmap.Stride());
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const auto across = uint32_t(std::lround(128 + 100 * std::sin(kTurn * x / 48)));
+            const auto down = uint32_t(std::lround(128 + 100 * std::sin(kTurn * y / 40)));
+            row[x] = 0xFF000000u | (uint32_t(x * 255 / bitmap.Width()) << 16) | (down << 8) | across;
+        }
+    }
+}
+
+// A width x height picture painted by `paint`, opaque but for one translucent pixel in its middle row when asked.
+void PaintSource(CBitMapEx& source, int width, int height, void (*paint)(CBitMapEx&), bool translucent_pixel)
+{
+    ASSERT_EQ(source.Instance(width, height), Ok);
+    paint(source);
+    if (translucent_pixel)
+        *reinterpret_cast<uint32_t*>(source.Bits() + size_t(height / 2) * source.Stride() + 400 * 4) = 0x80FFFFFFu;
+}
+
+// Over all pixels and the three colours.
+double MeanDifference(const CBitMapEx& a, const CBitMapEx& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            for (int shift = 0; shift < 24; shift += 8)
+                sum += std::abs(int((PixelAt(a, x, y) >> shift) & 0xFF) - int((PixelAt(b, x, y) >> shift) & 0xFF));
+    return sum / (3.0 * a.Width() * a.Height());
+}
+
+// A disc's motion frame drawn straight at the encoder's 720 x 480 shows what the 852 x 480 frame shows once stored
+// at 720 x 480: the same part of the photo, the pixel aspect folded into the one reduction. Where the frame would
+// not be replaced by the photo alone (bands, a translucent pixel read, a turn, a preview) nothing is drawn.
+TEST(PictureMotion, AFrameDrawnStraightAtTheEncodersSizeShowsWhatTheStoredFrameShows)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        UINT type, n;
+        bool translucent_pixel, movie;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"moving and zooming", 1000, 563, 1, 40, false, true, true},
+        {"its first frame", 1000, 563, 1, 0, false, true, true},
+        {"its last frame", 1000, 563, 1, 100, false, true, true},
+        {"a photo larger than the frame", 1920, 1080, 3, 70, false, true, true},
+        {"a picture with bands left", 1000, 500, 1, 40, false, true, false},
+        {"a portrait picture", 563, 1000, 1, 40, false, true, false},
+        {"a translucent pixel read", 1000, 563, 1, 40, true, true, false},
+        {"a turn", 1000, 563, 5, 40, false, true, false},
+        {"a preview's frames", 1000, 563, 1, 40, false, false, false},
+    };
+    const int interpolation = g_interpolationMode;
+    g_interpolationMode = InterpolationModeBilinear;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx source;
+        ASSERT_NO_FATAL_FAILURE(PaintSource(source, c.width, c.height, PaintWaves, c.translucent_pixel));
+        const MotionRec motion = Motion(30, c.type);
+        CBitMapEx composed;
+        CBitMapEx stored;
+        CBitMapEx straight;
+        ASSERT_EQ(composed.InstanceEx(852, 480), Ok);
+        ASSERT_EQ(stored.InstanceEx(720, 480), Ok);
+        ASSERT_EQ(straight.InstanceEx(720, 480), Ok);
+        ASSERT_EQ(straight.ClearImage(0xFF123456u), Ok);
+        g_MovieFrames = c.movie;
+        const HRESULT hr = DrawMotionFrameOnto(c.n, motion, 852, 480, straight, source, 100, false);
+        ASSERT_EQ(DrawMotionFrame(c.n, motion, composed, source, 100), S_OK);
+        g_MovieFrames = false;
+        if (!c.drawn) {
+            EXPECT_EQ(hr, S_FALSE);
+            EXPECT_TRUE(IsFlat(straight, 0xFF123456u));
+            continue;
+        }
+        ASSERT_EQ(hr, S_OK);
+        FrameResampler store;
+        ASSERT_EQ(store.Resample(stored, composed), Ok);
+        // Measured: at most 2 levels in a pixel and 0.23 on average. A row off gives 16 and 3.5, a column off 14 and
+        // 2.9, the part cut to the 720 x 480 pixels' own aspect 199 and 27.
+        EXPECT_LE(LargestDifference(stored, straight), 4);
+        EXPECT_LE(MeanDifference(stored, straight), 0.5);
+    }
+    g_interpolationMode = interpolation;
+}
+
 // A frame said to be replaced by the motion's draw needs nothing under it: drawn over two different grounds it comes
 // out the same. Only a movie's frame covered by an opaque part is; a translucent pixel the draw reads, bands, a
 // turn or a preview's frames keep the ground.
@@ -291,11 +385,7 @@ TEST(PictureMotion, AFrameIsSaidReplacedOnlyWhereTheDrawOverwritesEveryPixel)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CBitMapEx source;
-        ASSERT_EQ(source.Instance(c.width, c.height), Ok);
-        PaintDetail(source);
-        if (c.translucent_pixel)
-            *reinterpret_cast<uint32_t*>(source.Bits() + size_t(c.height / 2) * source.Stride() + 400 * 4) =
-                0x80FFFFFFu;
+        ASSERT_NO_FATAL_FAILURE(PaintSource(source, c.width, c.height, PaintDetail, c.translucent_pixel));
         CBitMapEx over_black;
         CBitMapEx over_white;
         ASSERT_EQ(over_black.InstanceEx(852, 480), Ok);
