@@ -405,6 +405,17 @@ bool AlbumCaptionShows(INT64 n)
     return false;
 }
 
+// Whether one of a photo's own captions shows at frame k of the photo (MediaText draws it over the photo).
+bool ItemCaptionShows(const MediaRec& item, UINT k)
+{
+    for (UINT i = 0; i < CountOf(item.m_Texts); ++i) {
+        const TextRec& text = *item.m_Texts->m_Items[i];
+        if (text.m_StartFrame <= INT64(k) && INT64(k) <= text.m_StopFrame)
+            return true;
+    }
+    return false;
+}
+
 // Whether StreamFrame may draw a frame picture at n: the current one's span, or the next one's once it is past.
 bool FramePictureMayShow(INT64 n)
 {
@@ -416,7 +427,7 @@ bool FramePictureMayShow(INT64 n)
 // else: true when so drawn, false when the frame is to be composed on the work frame (which then has its size).
 bool DrawnStraight(const MediaRec& item, UINT k, INT64 n)
 {
-    const bool photo_alone = StraightFramesOn() && item.m_Type == kMediaPicture && CountOf(item.m_Texts) == 0 &&
+    const bool photo_alone = StraightFramesOn() && item.m_Type == kMediaPicture && !ItemCaptionShows(item, k) &&
                              !FramePictureMayShow(n) && !AlbumCaptionShows(n);
     CBitMapEx& frame = g_para.m_Target;
     if (photo_alone && ShapeWorkFrame(frame, true) == Ok) {
