@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
@@ -60,13 +59,8 @@ int FrameHandOver::FreePicture(const CBitMapEx& frame, std::unique_lock<std::mut
     }
     int index;
     if (!m_Free.empty()) {
-        // A frame may come in either of two sizes (a disc's frame composed on square pixels, or one drawn straight
-        // at the encoder's size): a free picture of its own shape is taken first, so none is made anew for it.
-        const auto same = std::find_if(m_Free.rbegin(), m_Free.rend(),
-                                       [&](int free) { return SameShape(*m_Pictures[size_t(free)], frame); });
-        const auto taken = same != m_Free.rend() ? std::prev(same.base()) : std::prev(m_Free.end());
-        index = *taken;
-        m_Free.erase(taken);
+        index = m_Free.back();
+        m_Free.pop_back();
     } else {
         m_Owned.push_back(std::make_unique<CBitMapEx>());
         m_Pictures.push_back(m_Owned.back().get());
