@@ -291,6 +291,26 @@ void PaintSource(CBitMapEx& source, int width, int height, void (*paint)(CBitMap
         *reinterpret_cast<uint32_t*>(source.Bits() + size_t(height / 2) * source.Stride() + 400 * 4) = 0x80FFFFFFu;
 }
 
+// A disc frame's two routes: composed at 852 x 480 and stored at the encoder's 720 x 480, or drawn straight there.
+struct DiscFrames {
+    CBitMapEx composed;
+    CBitMapEx stored;
+    CBitMapEx straight;
+
+    void Make()
+    {
+        ASSERT_EQ(composed.InstanceEx(852, 480), Ok);
+        ASSERT_EQ(stored.InstanceEx(720, 480), Ok);
+        ASSERT_EQ(straight.InstanceEx(720, 480), Ok);
+    }
+    // The composed frame onto the encoder's size, as the hand-over stores it.
+    void Store()
+    {
+        FrameResampler store;
+        ASSERT_EQ(store.Resample(stored, composed), Ok);
+    }
+};
+
 // Over all pixels and the three colours.
 double MeanDifference(const CBitMapEx& a, const CBitMapEx& b)
 {
@@ -332,12 +352,11 @@ TEST(PictureMotion, AFrameDrawnStraightAtTheEncodersSizeShowsWhatTheStoredFrameS
         CBitMapEx source;
         ASSERT_NO_FATAL_FAILURE(PaintSource(source, c.width, c.height, PaintWaves, c.translucent_pixel));
         const MotionRec motion = Motion(30, c.type);
-        CBitMapEx composed;
-        CBitMapEx stored;
-        CBitMapEx straight;
-        ASSERT_EQ(composed.InstanceEx(852, 480), Ok);
-        ASSERT_EQ(stored.InstanceEx(720, 480), Ok);
-        ASSERT_EQ(straight.InstanceEx(720, 480), Ok);
+        DiscFrames frames;
+        ASSERT_NO_FATAL_FAILURE(frames.Make());
+        CBitMapEx& composed = frames.composed;
+        CBitMapEx& stored = frames.stored;
+        CBitMapEx& straight = frames.straight;
         ASSERT_EQ(straight.ClearImage(0xFF123456u), Ok);
         g_MovieFrames = c.movie;
         const HRESULT hr = DrawMotionFrameOnto(c.n, motion, 852, 480, straight, source, 100, false);
@@ -349,12 +368,46 @@ TEST(PictureMotion, AFrameDrawnStraightAtTheEncodersSizeShowsWhatTheStoredFrameS
             continue;
         }
         ASSERT_EQ(hr, S_OK);
-        FrameResampler store;
-        ASSERT_EQ(store.Resample(stored, composed), Ok);
+        ASSERT_NO_FATAL_FAILURE(frames.Store());
         // Measured: at most 2 levels in a pixel and 0.23 on average. A row off gives 16 and 3.5, a column off 14 and
         // 2.9, the part cut to the 720 x 480 pixels' own aspect 199 and 27.
         EXPECT_LE(LargestDifference(stored, straight), 4);
         EXPECT_LE(MeanDifference(stored, straight), 0.5);
+    }
+    g_interpolationMode = interpolation;
+}
+
+// A photo larger than the frame, zooming in to 5/6, on a disc: drawn straight at 720 x 480 its frames keep more of
+// the photo's detail than drawn at 852 x 480 and then stored at 720 x 480, two reductions, the second by a sixth.
+TEST(PictureMotion, AFrameDrawnStraightKeepsMoreDetailThanTheStoredFrame)
+{
+    CBitMapEx photo;
+    ASSERT_EQ(photo.Instance(1800, 1012), Ok);
+    for (int y = 0; y < photo.Height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(photo.Bits() + size_t(y) * photo.Stride());
+        for (int x = 0; x < photo.Width(); ++x)
+            row[x] = 0xFF000000u | (((x / 9 + y / 9) % 2) ? 0xC0C0C0u : 0x202020u);
+    }
+    MotionRec motion{};
+    motion.m_ID = 40;
+    motion.m_Type = 1;
+    motion.to = EffectRect{1.0f / 6, 1.0f / 6, 5.0f / 6 - 1, 5.0f / 6 - 1};
+    const int interpolation = g_interpolationMode;
+    g_interpolationMode = InterpolationModeBilinear;
+    for (const UINT n : {0u, 50u, 100u}) {
+        SCOPED_TRACE(n);
+        DiscFrames frames;
+        ASSERT_NO_FATAL_FAILURE(frames.Make());
+        CBitMapEx& composed = frames.composed;
+        CBitMapEx& stored = frames.stored;
+        CBitMapEx& straight = frames.straight;
+        g_MovieFrames = true;
+        ASSERT_EQ(DrawMotionFrame(n, motion, composed, photo, 100, true), S_OK);
+        ASSERT_EQ(DrawMotionFrameOnto(n, motion, 852, 480, straight, photo, 100, true), S_OK);
+        g_MovieFrames = false;
+        ASSERT_NO_FATAL_FAILURE(frames.Store());
+        // Measured: a sixth more at every frame (68.9 against 58.6 at the first, 55.8 against 48.0 at the last).
+        EXPECT_GT(Detail(straight), 1.1 * Detail(stored));
     }
     g_interpolationMode = interpolation;
 }
