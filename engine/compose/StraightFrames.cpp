@@ -28,16 +28,6 @@ bool StraightFramesOn()
     return s_width > 0;
 }
 
-INT StraightFrameWidth()
-{
-    return s_width;
-}
-
-INT StraightFrameHeight()
-{
-    return s_height;
-}
-
 Gdiplus::Status ShapeWorkFrame(CBitMapEx& frame, bool straight)
 {
     if (!StraightFramesOn() || HoldsStraightSize(frame) == straight)

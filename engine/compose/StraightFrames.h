@@ -15,10 +15,8 @@
 // The size frames may be drawn straight at in the run about to stream: the encoder's, which the frame source scales
 // the whole work frame to. 0 x 0, or the work frame's own size: none.
 void SetStraightFrameSize(INT width, INT height);
-// Whether this run draws frames straight, and at what size.
+// Whether this run draws frames straight.
 bool StraightFramesOn();
-INT StraightFrameWidth();
-INT StraightFrameHeight();
 // Gives `frame` pixels of the straight size (straight true) or back those of the work frame's size, by trading
 // with the ones kept here; the pixels of the straight size are made on first use. Ok, or the status of making them
 // (`frame` then unchanged).
