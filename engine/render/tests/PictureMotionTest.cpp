@@ -297,9 +297,10 @@ struct DiscFrames {
     CBitMapEx stored;
     CBitMapEx straight;
 
-    void Make()
+    // A 4:3 disc composes 640 x 480 and stores 720 x 480.
+    void Make(int frame_width = 852)
     {
-        ASSERT_EQ(composed.InstanceEx(852, 480), Ok);
+        ASSERT_EQ(composed.InstanceEx(frame_width, 480), Ok);
         ASSERT_EQ(stored.InstanceEx(720, 480), Ok);
         ASSERT_EQ(straight.InstanceEx(720, 480), Ok);
     }
@@ -322,9 +323,10 @@ double MeanDifference(const CBitMapEx& a, const CBitMapEx& b)
     return sum / (3.0 * a.Width() * a.Height());
 }
 
-// A disc's motion frame drawn straight at the encoder's 720 x 480 shows what the 852 x 480 frame shows once stored
-// at 720 x 480: the same part of the photo, the pixel aspect folded into the one reduction. Where the frame would
-// not be replaced by the photo alone (bands, a translucent pixel read, a turn, a preview) nothing is drawn.
+// A disc's motion frame drawn straight at the encoder's 720 x 480 shows what the 852 x 480 frame (a 4:3 disc's 640 x
+// 480) shows once stored at 720 x 480: the same part of the photo, the pixel aspect folded into the one resampling.
+// Where the frame would not be replaced by the photo alone (bands, a translucent pixel read, a turn, a preview) nothing
+// is drawn.
 TEST(PictureMotion, AFrameDrawnStraightAtTheEncodersSizeShowsWhatTheStoredFrameShows)
 {
     struct Case {
@@ -333,12 +335,14 @@ TEST(PictureMotion, AFrameDrawnStraightAtTheEncodersSizeShowsWhatTheStoredFrameS
         UINT type, n;
         bool translucent_pixel, movie;
         bool drawn;
+        int frame_width = 852;
     };
     const Case cases[] = {
         {"moving and zooming", 1000, 563, 1, 40, false, true, true},
         {"its first frame", 1000, 563, 1, 0, false, true, true},
         {"its last frame", 1000, 563, 1, 100, false, true, true},
         {"a photo larger than the frame", 1920, 1080, 3, 70, false, true, true},
+        {"a 4:3 disc's wider pixels", 1000, 750, 1, 40, false, true, true, 640},
         {"a picture with bands left", 1000, 500, 1, 40, false, true, false},
         {"a portrait picture", 563, 1000, 1, 40, false, true, false},
         {"a translucent pixel read", 1000, 563, 1, 40, true, true, false},
@@ -353,13 +357,13 @@ TEST(PictureMotion, AFrameDrawnStraightAtTheEncodersSizeShowsWhatTheStoredFrameS
         ASSERT_NO_FATAL_FAILURE(PaintSource(source, c.width, c.height, PaintWaves, c.translucent_pixel));
         const MotionRec motion = Motion(30, c.type);
         DiscFrames frames;
-        ASSERT_NO_FATAL_FAILURE(frames.Make());
+        ASSERT_NO_FATAL_FAILURE(frames.Make(c.frame_width));
         CBitMapEx& composed = frames.composed;
         CBitMapEx& stored = frames.stored;
         CBitMapEx& straight = frames.straight;
         ASSERT_EQ(straight.ClearImage(0xFF123456u), Ok);
         g_MovieFrames = c.movie;
-        const HRESULT hr = DrawMotionFrameOnto(c.n, motion, 852, 480, straight, source, 100, false);
+        const HRESULT hr = DrawMotionFrameOnto(c.n, motion, c.frame_width, 480, straight, source, 100, false);
         ASSERT_EQ(DrawMotionFrame(c.n, motion, composed, source, 100), S_OK);
         g_MovieFrames = false;
         if (!c.drawn) {
