@@ -3,6 +3,7 @@
 
 #include <engine/base/EngineLog.h>
 #include <engine/compose/MakerState.h>
+#include <engine/compose/StraightFrames.h>
 #include <engine/compose/StreamLoader.h>
 #include <engine/effects/EffectCatalogue.h>
 #include <engine/project/CurrentProject.h>
@@ -224,6 +225,7 @@ int CreateVideoImages(int type, const SIZE* preview_window)
     }
     g_MovieFrames = !preview;
     ForgetKnownPhotos();
+    ForgetStraightFrames();
 
     struct WorkBitmap {
         CBitMapEx& bitmap;
@@ -362,6 +364,8 @@ HRESULT DrawGround()
 {
     if (const HRESULT stopped = StopResult())
         return stopped;
+    // Every frame not drawn straight starts here, or after DrawnStraight gave the work frame its own size back.
+    ShapeWorkFrame(g_para.m_Target, false);
     for (int tries = 0;; ++tries) {
         const Status status = g_para.m_Target.Blt(g_para.m_Ground);
         if (status == Ok)
@@ -385,6 +389,57 @@ bool CoversTheFrame(const MediaRec& item, UINT k, const CBitMapEx& target, const
     return MotionFrameReplacesTarget(k, MotionById(item.m_Motion), target, source,
                                      static_cast<UINT>(item.m_StopFrame - item.m_StartFrame),
                                      PhotoOpaque(item, source));
+}
+
+// Whether an album caption shows at n (StreamText draws it over the frame).
+bool AlbumCaptionShows(INT64 n)
+{
+    const TextList* texts = maker.m_pTextList;
+    for (UINT i = static_cast<UINT>(std::max(maker.m_TextIndex, 0)); i < CountOf(texts); ++i) {
+        const TextRec& text = *texts->m_Items[i];
+        if (text.m_StartFrame > n)
+            break;
+        if (n <= text.m_StopFrame)
+            return true;
+    }
+    return false;
+}
+
+// Whether one of a photo's own captions shows at frame k of the photo (MediaText draws it over the photo).
+bool ItemCaptionShows(const MediaRec& item, UINT k)
+{
+    for (UINT i = 0; i < CountOf(item.m_Texts); ++i) {
+        const TextRec& text = *item.m_Texts->m_Items[i];
+        if (text.m_StartFrame <= INT64(k) && INT64(k) <= text.m_StopFrame)
+            return true;
+    }
+    return false;
+}
+
+// Whether StreamFrame may draw a frame picture at n: the current one's span, or the next one's once it is past.
+bool FramePictureMayShow(INT64 n)
+{
+    const FrameRec* frame = maker.m_CurrentFrame;
+    return frame && n >= frame->m_StartFrame && (n <= frame->m_StopFrame || maker.m_NextFrame);
+}
+
+// Frame n drawn straight at the encoder's size when it shows the item's photo over the whole frame and nothing
+// else: true when so drawn, false when the frame is to be composed on the work frame (which then has its size).
+bool DrawnStraight(const MediaRec& item, UINT k, INT64 n)
+{
+    const bool photo_alone = StraightFramesOn() && item.m_Type == kMediaPicture && !ItemCaptionShows(item, k) &&
+                             !FramePictureMayShow(n) && !AlbumCaptionShows(n);
+    CBitMapEx& frame = g_para.m_Target;
+    if (photo_alone && ShapeWorkFrame(frame, true) == Ok) {
+        const HRESULT hr = DrawMotionFrameOnto(
+            k, MotionById(item.m_Motion), g_image_width, g_image_height, frame, g_para.m_SourceA,
+            static_cast<UINT>(item.m_StopFrame - item.m_StartFrame), PhotoOpaque(item, g_para.m_SourceA));
+        if (hr == S_OK)
+            return true;
+    }
+    // Trading back cannot fail: the work frame's own pixels are kept.
+    ShapeWorkFrame(frame, false);
+    return false;
 }
 
 HRESULT StreamMedia(UINT n)
@@ -433,6 +488,8 @@ HRESULT StreamMedia(UINT n)
     const MediaRec* transit = maker.m_TransitMedia;
     const bool inTransition = transit && INT64(n) >= transit->m_StartFrame;
     const UINT shown = n - current.m_StartFrame;
+    if (!inTransition && DrawnStraight(current, shown, n))
+        return 0;
     if (inTransition || !CoversTheFrame(current, shown, g_para.m_Target, g_para.m_SourceA)) {
         if (const HRESULT stopped = DrawGround())
             return stopped;

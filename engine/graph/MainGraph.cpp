@@ -7,6 +7,7 @@
 #include <engine/base/ProcessFacts.h>
 #include <engine/compose/AlbumSelection.h>
 #include <engine/compose/FrameComposition.h>
+#include <engine/compose/StraightFrames.h>
 #include <engine/compose/StreamLoader.h>
 #include <engine/graph/AudioTracks.h>
 #include <engine/graph/ClipGraphs.h>
@@ -240,7 +241,11 @@ HRESULT BuildEncoder()
 HRESULT BeginStreaming(const WCHAR* outFile, BOOL isMenu)
 {
     setEncoderFrameRate();
-    g_pStillspring->SetBitmap(&g_para.m_Target, g_Project.m_Setting->m_PlayMode == 0 ? TRUE : FALSE);
+    const BOOL full_frame = g_Project.m_Setting->m_PlayMode == 0 ? TRUE : FALSE;
+    g_pStillspring->SetBitmap(&g_para.m_Target, full_frame);
+    // The frame source scales a whole album frame to the encoder's size: a frame of one photo alone is drawn at
+    // that size at once. A menu's frames keep their one path.
+    SetStraightFrameSize(full_frame && !isMenu ? g_MpegEncWidth : 0, full_frame && !isMenu ? g_MpegEncHeight : 0);
     HRESULT hr = S_OK;
     if (isMenu) {
         hr = g_pStillspring->SetEncoderSize(g_MenuEncWidth, g_MenuEncHeight);

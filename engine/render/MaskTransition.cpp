@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Sized to the largest frame drawn so far: a preview takes its window's size, which may exceed any output.
@@ -117,7 +121,31 @@ void BlendTileByMask(CBitMapEx& outgoing, CBitMapEx& incoming, int tile_x, int t
         uint8_t* a_row = AlphaRow(outgoing, y);
         uint8_t* b_row = AlphaRow(incoming, y);
         const uint8_t* m_row = mask + size_t(y - tile_y) * size_t(mask_width);
-        for (int x = left; x < right; ++x) {
+        int x = left;
+#if defined(__SSE2__)
+        // A fade blends the whole frame this way on each of its frames: four pixels at a time, the colour bytes
+        // kept. Every product fits 16 bits (255 x 256), so 16-bit multiplies of the 32-bit lanes are exact.
+        const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+        const __m128i full = _mm_set1_epi32(256);
+        for (; x + 4 <= right; x += 4) {
+            auto* a_pixels = reinterpret_cast<__m128i*>(a_row - 3 + size_t(x) * 4);
+            auto* b_pixels = reinterpret_cast<__m128i*>(b_row - 3 + size_t(x) * 4);
+            const __m128i a_four = _mm_loadu_si128(a_pixels);
+            const __m128i b_four = _mm_loadu_si128(b_pixels);
+            int32_t mask_bytes;
+            std::memcpy(&mask_bytes, m_row + (x - tile_x), 4);
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i m = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(mask_bytes), zero), zero);
+            const __m128i a = _mm_srli_epi32(a_four, 24);
+            const __m128i b = _mm_srli_epi32(b_four, 24);
+            const __m128i a_blended =
+                _mm_or_si128(_mm_srli_epi32(_mm_mullo_epi16(a, _mm_sub_epi32(full, m)), 8), _mm_and_si128(a, b));
+            const __m128i b_blended = _mm_srli_epi32(_mm_mullo_epi16(b, m), 8);
+            _mm_storeu_si128(a_pixels, _mm_or_si128(_mm_and_si128(a_four, colour), _mm_slli_epi32(a_blended, 24)));
+            _mm_storeu_si128(b_pixels, _mm_or_si128(_mm_and_si128(b_four, colour), _mm_slli_epi32(b_blended, 24)));
+        }
+#endif
+        for (; x < right; ++x) {
             const unsigned m = m_row[x - tile_x];
             const unsigned a = a_row[size_t(x) * 4];
             const unsigned b = b_row[size_t(x) * 4];

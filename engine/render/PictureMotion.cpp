@@ -195,29 +195,46 @@ struct MotionDraw {
     RectF part;
 };
 
-// False when the motion fails at this frame.
-bool MotionDrawOf(UINT n, const MotionRec& motion, const CBitMapEx& target, const CBitMapEx& source, UINT total,
-                  MotionDraw* draw)
+// Frame n's draw onto a frame of frame_width x frame_height pixels; false when the motion fails at this frame.
+bool MotionDrawOf(UINT n, const MotionRec& motion, INT frame_width, INT frame_height, const CBitMapEx& source,
+                  UINT total, MotionDraw* draw)
 {
     EffectRect offset;
     if (MotionOffsetRect(n, motion, total, &offset) != S_OK)
         return false;
     const REAL sw = REAL(source.Width());
     const REAL sh = REAL(source.Height());
-    draw->destination = FitMotionDestination(sw, sh, REAL(target.Width()), REAL(target.Height()));
+    draw->destination = FitMotionDestination(sw, sh, REAL(frame_width), REAL(frame_height));
     draw->part = RectF(offset.x * sw, offset.y * sh, (1 + offset.w) * sw, (1 + offset.h) * sh);
     return true;
+}
+
+bool MotionDrawOf(UINT n, const MotionRec& motion, const CBitMapEx& target, const CBitMapEx& source, UINT total,
+                  MotionDraw* draw)
+{
+    return MotionDrawOf(n, motion, target.Width(), target.Height(), source, total, draw);
+}
+
+bool CoversFrame(const RectF& destination, INT frame_width, INT frame_height)
+{
+    return destination.X == 0 && destination.Y == 0 && destination.Width == REAL(frame_width) &&
+           destination.Height == REAL(frame_height);
 }
 
 // Whether the draw goes to our own resampler: a movie's frame, covered by an opaque part. Resample then cannot
 // fail, as Takes asks all it would refuse, and every pixel of the target is replaced.
 bool Resampled(const MotionDraw& draw, const CBitMapEx& target, const CBitMapEx& source, bool source_opaque)
 {
-    const RectF& destination = draw.destination;
-    const bool covers = destination.X == 0 && destination.Y == 0 && destination.Width == REAL(target.Width()) &&
-                        destination.Height == REAL(target.Height());
-    return g_MovieFrames && covers &&
+    return g_MovieFrames && CoversFrame(draw.destination, target.Width(), target.Height()) &&
            FrameResampler::Takes(target, source, draw.part, g_interpolationMode, source_opaque);
+}
+
+// The streaming thread's and the preview's each. The composing thread waits for this draw on every frame of a
+// disc, so where cores are left over beside the encoder its rows are drawn in bands at once.
+ResampleBands& ThreadResampler()
+{
+    thread_local ResampleBands resampler(ResampleBands::ForProcessors(ProcessorsAllowed()));
+    return resampler;
 }
 
 } // namespace
@@ -241,13 +258,8 @@ HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBit
     MotionDraw draw;
     if (!MotionDrawOf(n, motion, target, source, total, &draw))
         return E_FAIL;
-    if (Resampled(draw, target, source, source_opaque)) {
-        // The streaming thread's and the preview's each. The composing thread waits for this draw on every frame
-        // of a disc, so where cores are left over beside the encoder its rows are drawn in bands at once.
-        thread_local ResampleBands resampler(ResampleBands::ForProcessors(ProcessorsAllowed()));
-        if (resampler.Resample(target, source, draw.part) == Ok)
-            return S_OK;
-    }
+    if (Resampled(draw, target, source, source_opaque) && ThreadResampler().Resample(target, source, draw.part) == Ok)
+        return S_OK;
     const RectF& destination = draw.destination;
     const RectF& part = draw.part;
     Status status = Ok;
@@ -261,6 +273,22 @@ HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBit
     }
     PRINTF("FAILD to Stretch, Status=%d", status);
     return E_FAIL;
+}
+
+HRESULT DrawMotionFrameOnto(UINT n, const MotionRec& motion, INT frame_width, INT frame_height, CBitMapEx& target,
+                            CBitMapEx& source, UINT total, bool source_opaque)
+{
+    if (motion.m_Type == 5 && total > 0)
+        return S_FALSE;
+    MotionDraw draw;
+    if (!MotionDrawOf(n, motion, frame_width, frame_height, source, total, &draw))
+        return S_FALSE;
+    // The frame's fit decides what shows, the target's pixels only how finely: the part fills the whole target
+    // however its pixels are shaped. The reduction the resampler is asked for is the target's own.
+    if (!g_MovieFrames || !CoversFrame(draw.destination, frame_width, frame_height) ||
+        !FrameResampler::Takes(target, source, draw.part, g_interpolationMode, source_opaque))
+        return S_FALSE;
+    return ThreadResampler().Resample(target, source, draw.part) == Ok ? S_OK : S_FALSE;
 }
 
 Status DrawRotateZoom(const MotionRec& m, double t, CBitMapEx& target, CBitMapEx& source)

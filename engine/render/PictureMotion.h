@@ -62,6 +62,13 @@ HRESULT DrawMotionFrame(UINT n, const MotionRec& motion, CBitMapEx& target, CBit
 bool MotionFrameReplacesTarget(UINT n, const MotionRec& motion, const CBitMapEx& target, const CBitMapEx& source,
                                UINT total, bool source_opaque);
 
+// Frame n as it shows on a frame of frame_width x frame_height pixels, drawn once over the whole of `target`, whose
+// pixels may have another shape (a disc's 852 x 480 frame as the encoder's 720 x 480 wider pixels): the part of the
+// source that frame shows, resampled straight onto the target. Only for a draw MotionFrameReplacesTarget takes on
+// a frame of that size; S_FALSE for any other, the target untouched, so the caller draws that frame as before.
+HRESULT DrawMotionFrameOnto(UINT n, const MotionRec& motion, INT frame_width, INT frame_height, CBitMapEx& target,
+                            CBitMapEx& source, UINT total, bool source_opaque);
+
 // Type 5: the rectangle From -> To at progress t, turned by Ctrl1.x -> Ctrl2.x degrees about the target's
 // centre and moved by (Ctrl1.w, Ctrl1.h) -> (Ctrl2.w, Ctrl2.h) of the target's size.
 Gdiplus::Status DrawRotateZoom(const MotionRec& motion, double t, CBitMapEx& target, CBitMapEx& source);

@@ -101,6 +101,21 @@ bool NearColor(uint32_t actual, uint32_t expected, int tolerance)
     return true;
 }
 
+double Detail(const CBitMapEx& frame)
+{
+    double sum = 0;
+    size_t count = 0;
+    const auto green = [&](int x, int y) { return double((PixelAt(frame, x, y) >> 8) & 0xFF); };
+    for (int y = 1; y + 1 < frame.Height(); ++y) {
+        for (int x = 1; x + 1 < frame.Width(); ++x) {
+            sum += std::abs(2 * green(x, y) - green(x - 1, y) - green(x + 1, y)) +
+                   std::abs(2 * green(x, y) - green(x, y - 1) - green(x, y + 1));
+            count += 2;
+        }
+    }
+    return sum / double(count);
+}
+
 uint32_t Over(uint32_t source, unsigned alpha, uint32_t below)
 {
     uint32_t result = 0xFF000000u;

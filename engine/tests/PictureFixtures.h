@@ -50,3 +50,6 @@ uint32_t Over(uint32_t source, unsigned alpha, uint32_t below);
 
 // Each of B, G, R within `tolerance` of the expected colour's.
 bool NearColor(uint32_t actual, uint32_t expected, int tolerance);
+
+// The fine detail of a frame: the mean absolute second difference of the green channel across and down.
+double Detail(const CBitMapEx& frame);

@@ -229,6 +229,7 @@ HRESULT CVideoSource::FrameLoop(bool* aborted)
                 hand_over->Stop();
         }
     } run{hand_over ? &m_HandOver : nullptr};
+    m_pReadInPlace = nullptr;
     if (hand_over)
         m_HandOver.Start(FramesGoStraightToTheEncoder() ? &m_EncoderBitmap : nullptr);
     m_bNoBuffer = false;
@@ -351,6 +352,24 @@ HRESULT CVideoSource::WaitForStop()
 
 HRESULT CVideoSource::DeliverFrame(CBitMapEx* picture, REFERENCE_TIME start, REFERENCE_TIME stop)
 {
+    // A picture laid out as the encoder bitmap (a frame the engine drew at the encoder's size) is read where it is:
+    // the sample points at its pixels for this frame and for the repeats after it, which the hand-over keeps it
+    // unchanged for, instead of a copy into the encoder bitmap that the encoder would read back at once.
+    if (picture)
+        m_pReadInPlace = picture != &m_EncoderBitmap && ReadsInPlace(*picture) ? picture : nullptr;
+    const LONG bytes = m_EncoderBitmap.Width() * m_EncoderBitmap.Height() * 4;
+    if (m_pReadInPlace)
+        m_pVideoAllocator->SetPointer(m_pReadInPlace->Bits(), bytes);
+    struct EncoderBitmapBack {
+        CVideoSource& source;
+        LONG bytes;
+        ~EncoderBitmapBack()
+        {
+            if (source.m_pReadInPlace)
+                source.m_pVideoAllocator->SetPointer(source.m_EncoderBitmap.Bits(), bytes);
+        }
+    } back{*this, bytes};
+
     IMediaSample* sample = nullptr;
     // The allocator hands out nothing once a stop decommitted it downstream: the worker then waits for the stop.
     if (FAILED(m_pAllocator->GetBuffer(&sample, nullptr, nullptr, 0))) {
@@ -358,7 +377,7 @@ HRESULT CVideoSource::DeliverFrame(CBitMapEx* picture, REFERENCE_TIME start, REF
         return S_FALSE;
     }
     // A picture the hand-over copied straight into the encoder bitmap is there already.
-    HRESULT hr = picture && picture != &m_EncoderBitmap ? DrawEncoderBitmap(picture) : S_OK;
+    HRESULT hr = picture && picture != &m_EncoderBitmap && !m_pReadInPlace ? DrawEncoderBitmap(picture) : S_OK;
     if (hr == S_OK)
         hr = sample->SetActualDataLength(sample->GetSize());
     if (hr == S_OK) {
@@ -380,6 +399,13 @@ bool SameLayout(const CBitMapEx& target, const CBitMapEx& source)
 }
 
 } // namespace
+
+bool CVideoSource::ReadsInPlace(const CBitMapEx& picture) const
+{
+    // Only the own allocator's sample can be pointed elsewhere, and the encoder reads rows of the bitmap's pitch.
+    return m_pFilter->m_bFullFrame && m_pAllocator == m_pVideoAllocator.get() && SameLayout(m_EncoderBitmap, picture) &&
+           picture.Stride() == m_EncoderBitmap.Stride();
+}
 
 bool CVideoSource::FramesGoStraightToTheEncoder() const
 {

@@ -10,7 +10,8 @@
 // FrameCallback on the worker, which takes no filter lock (so the callback must not call the filter's
 // locked methods). With an encoder bitmap the worker hands each composed frame to a thread of its own
 // (FrameHandOver.h), which scales it into the encoder bitmap and delivers it while the worker composes the next;
-// a frame composed at the encoder's size and format is copied into the encoder bitmap by the worker instead.
+// a frame composed at the encoder's size and format is copied into the encoder bitmap by the worker instead, and
+// one handed over at that size is read by the encoder where it is.
 #pragma once
 
 #include <filters/stillspring/CBridgeList.h>
@@ -66,6 +67,8 @@ private:
     // The engine composes frames as the encoder takes them (whole, same size, 32 bits without alpha): the
     // hand-over copies them straight into the encoder bitmap, and no picture of its own stands between.
     bool FramesGoStraightToTheEncoder() const;
+    // A picture the encoder may read where it is instead of from the encoder bitmap: of its layout and pitch.
+    bool ReadsInPlace(const CBitMapEx& picture) const;
     void Abort(HRESULT hr);
 
     CStreamFormat* m_pFilter;
@@ -92,4 +95,7 @@ private:
     std::atomic<int> m_thread_state{0};
     std::atomic<bool> m_bNoBuffer{false};
     FrameHandOver m_HandOver;
+    // On the hand-over thread: the picture the last frame delivered was read from in place, else null (read from
+    // the encoder bitmap). A repeat reads the same.
+    CBitMapEx* m_pReadInPlace = nullptr;
 };

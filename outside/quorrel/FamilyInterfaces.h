@@ -51,7 +51,8 @@ constexpr LONG EC_FRAME_SOURCE_PROGRESS = 0x1009;
 
 // Asks the engine to draw `frame` into the bitmap given with SetBitmap. *drawn comes in as 1 when a clip
 // bridge has a new picture; the engine sets it to 1 when it drew a new picture. Returns 0 when the frame is
-// drawn, 1 to end the stream, anything else for a failure.
+// drawn, 1 to end the stream, anything else for a failure. With an encoder size other than the bitmap's, the
+// engine may draw a frame at the encoder's size: the bitmap then holds pixels of that size for the frame.
 typedef int (*FrameCallback)(DWORD frame, int* drawn);
 // A clip frame converted by a video bridge; 0 goes on, anything else is returned from the bridge's Receive.
 // user1 and user2 are the caller's values from SetFrameCallback, pointer-sized because they carry pointers.

@@ -26,18 +26,21 @@ namespace {
 
 const ToolDescription kTool{
     "FrameRender",
-    "--project FILE [--album N] [--menu] [--raw] --frames LIST --out DIR",
+    "--project FILE [--album N] [--menu] [--raw] [--size WxH] --frames LIST --out DIR",
     "Writes the frames in LIST (\"0,12,37\") of album N (default 0; with --menu, menu N) of the project as\n"
     "DIR/frame_NNNNN.png, composed as the output run composes them. Frames beyond the album's last are left\n"
     "out. A run of many frames shows its progress; Ctrl-C stops it.\n"
     "With --raw the frames go one after the other, in frame order, into DIR/frames.bgra: each its rows from the\n"
     "top, 4 bytes a pixel (blue, green, red, alpha), nothing between them. A pipe made there beforehand is\n"
-    "written to as it is, so another program can take the frames as they come.",
+    "written to as it is, so another program can take the frames as they come.\n"
+    "With --size an album's frames come at that size, as the output run hands them to an encoder of that size (a\n"
+    "disc's 720x480): a frame of one photo alone drawn straight at it, any other resampled to it.",
     {
         {{"--project"}, "FILE", "the project file", true},
         {{"--album"}, "N", "the album (or menu) number, from 0"},
         {{"--menu"}, "", "a menu instead of an album"},
         {{"--raw"}, "", "one file of raw BGRA frames, DIR/frames.bgra, instead of pictures"},
+        {{"--size"}, "WxH", "an album's frames at the encoder's size"},
         {{"--frames"}, "LIST", "frame numbers, comma-separated", true},
         {{"--out"}, "DIR", "the folder for the pictures (made when missing)", true},
     },
@@ -62,6 +65,8 @@ struct Options {
     int album = 0;
     bool menu = false;
     bool raw = false;
+    int width = 0; // --size; 0: the output size
+    int height = 0;
     std::vector<UINT> frames;
     std::string out;
 };
@@ -85,6 +90,17 @@ std::variant<Options, int> readOptions(int argc, char** argv)
         if (value.empty() || *end != '\0' || album < 0 || album > 9999)
             return UsageError(kTool, "'" + value + "' is not an album number");
         options.album = static_cast<int>(album);
+    }
+    if (line.has("--size")) {
+        const std::string value = line.value("--size");
+        int width = 0;
+        int height = 0;
+        char end = 0;
+        if (std::sscanf(value.c_str(), "%dx%d%c", &width, &height, &end) != 2 || width < 1 || height < 1 ||
+            width > 8192 || height > 8192)
+            return UsageError(kTool, "'" + value + "' is not a frame size (WxH)");
+        options.width = width;
+        options.height = height;
     }
     Result<std::vector<UINT>> frames = ParseFrameList(line.value("--frames"));
     if (!frames)
@@ -176,6 +192,7 @@ int run(const Options& options)
     if (Result<void> loaded = renderer.loadProject(ToUtf16(options.project)); !loaded)
         return capture.fail(kTool, kExitUnreadable, "'" + options.project + "' is not a readable project file",
                             projectLines, logFile());
+    renderer.setEncoderSize(options.width, options.height);
     const Result<UINT> opened = renderer.open(options.album, options.menu);
     if (!opened)
         return capture.fail(kTool, kExitNotStarted, opened.error().message(), projectLines, logFile());

@@ -3,6 +3,7 @@
 #include <engine/compose/AlbumSelection.h>
 #include <engine/compose/FrameComposition.h>
 #include <engine/compose/MakerState.h>
+#include <engine/compose/StraightFrames.h>
 #include <engine/compose/StreamLoader.h>
 #include <engine/effects/EffectCatalogue.h>
 #include <engine/graph/ClipGraphs.h>
@@ -13,6 +14,7 @@
 #include <engine/project/Timeline.h>
 #include <engine/render/GlobalParam.h>
 #include <engine/render/SlidePicture.h>
+#include <outside/quorrel/FrameResampler.h>
 #include <outside/quorrel/Quorrel.h>
 #include <platform/com/Com.h>
 #include <platform/win32/Text.h>
@@ -77,6 +79,9 @@ Result<void> FrameRenderer::prepare()
         return {};
     if (!CreateVideoImages(m_albumType, nullptr))
         return Error("prepare", m_album, "the frame bitmaps cannot be made");
+    // As the output run sets it when its stream begins: a menu's frames keep their one path.
+    const bool encoder_size = m_encoderWidth > 0 && m_albumType == 0;
+    SetStraightFrameSize(encoder_size ? m_encoderWidth : 0, encoder_size ? m_encoderHeight : 0);
     // Before the first pictures, as in an output run: a clip among them draws from its graph's bridge.
     g_pVideoComplex = m_clips.get();
     if (FAILED(AddAllVideoFileToGraph()))
@@ -102,7 +107,10 @@ Result<void> FrameRenderer::render(const std::vector<UINT>& frames,
                          result == 1 ? "the stream was stopped" : "the frame callback failed (the log says why)",
                          result);
         if (std::binary_search(frames.begin(), frames.end(), n)) {
-            if (Result<void> handed = sink(n, g_para.m_Target); !handed)
+            Result<CBitMapEx*> frame = encoderFrame(n);
+            if (!frame)
+                return frame.error();
+            if (Result<void> handed = sink(n, *frame.value()); !handed)
                 return handed;
         }
         if (progress && !progress(n, last) && n < last)
@@ -110,6 +118,35 @@ Result<void> FrameRenderer::render(const std::vector<UINT>& frames,
         m_clips->moveOn(frameTime(n + 2));
     }
     return {};
+}
+
+void FrameRenderer::setEncoderSize(INT width, INT height)
+{
+    m_encoderWidth = width > 0 && height > 0 ? width : 0;
+    m_encoderHeight = m_encoderWidth > 0 ? height : 0;
+    m_prepared = false;
+}
+
+Result<CBitMapEx*> FrameRenderer::encoderFrame(UINT n)
+{
+    CBitMapEx& target = g_para.m_Target;
+    if (m_encoderWidth == 0 || m_albumType != 0 ||
+        (target.Width() == m_encoderWidth && target.Height() == m_encoderHeight))
+        return &target;
+    if (m_encoderFrame.Width() != m_encoderWidth || m_encoderFrame.Height() != m_encoderHeight) {
+        if (const Gdiplus::Status status =
+                m_encoderFrame.Instance(m_encoderWidth, m_encoderHeight, Gdiplus::PixelFormat32bppRGB);
+            status != Gdiplus::Ok)
+            return Error("resize", "frame " + std::to_string(n), "no memory for a frame of the encoder's size", status);
+    }
+    // As the frame source scales a whole frame into its encoder bitmap.
+    FrameResampler resampler;
+    const Gdiplus::Status status = FrameResampler::Takes(m_encoderFrame, target, g_interpolationMode)
+                                       ? resampler.Resample(m_encoderFrame, target)
+                                       : m_encoderFrame.Stretch(target);
+    if (status != Gdiplus::Ok)
+        return Error("resize", "frame " + std::to_string(n), "the frame cannot be drawn at the encoder's size", status);
+    return &m_encoderFrame;
 }
 
 LONGLONG FrameRenderer::frameTime(UINT n) const

@@ -49,9 +49,15 @@ public:
 
     // Stops the loader thread and the clips of the open album.
     void close();
+    // From the next render on, an album's frames are handed over at width x height, as the output run hands them to
+    // an encoder of that size: a frame of one photo alone drawn straight at that size, any other composed at the
+    // output size and resampled to it. 0 x 0 (the start): at the output size.
+    void setEncoderSize(INT width, INT height);
 
 private:
     Result<void> prepare();
+    // The frame composed last as the sink gets it: the work frame, or at the encoder's size.
+    Result<CBitMapEx*> encoderFrame(UINT n);
     // The start of frame `n` of the open album, in 100-ns units, as the frame source times it.
     LONGLONG frameTime(UINT n) const;
 
@@ -62,6 +68,10 @@ private:
     bool m_prepared = false;
     bool m_comStarted = false;
     ComPtr<ClipPacing> m_clips = ClipPacing::create();
+    INT m_encoderWidth = 0;
+    INT m_encoderHeight = 0;
+    // A frame composed at the output size, at the encoder's.
+    CBitMapEx m_encoderFrame;
 };
 
 // "0,12,37" as frame numbers (sorted, duplicates kept once).

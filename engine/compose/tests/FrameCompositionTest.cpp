@@ -3,11 +3,13 @@
 
 #include <engine/compose/AlbumSelection.h>
 #include <engine/compose/MakerState.h>
+#include <engine/compose/StraightFrames.h>
 #include <engine/compose/StreamLoader.h>
 #include <engine/effects/EffectCatalogue.h>
 #include <engine/project/CurrentProject.h>
 #include <engine/project/OutputFormats.h>
 #include <engine/project/Timeline.h>
+#include <engine/records/ProjectBuilder.h>
 #include <engine/records/ProjectRecordOps.h>
 #include <engine/render/ColorMedia.h>
 #include <engine/render/GlobalParam.h>
@@ -283,6 +285,53 @@ TEST_F(CompositionTest, FixtureFramesAreComposedInOrder)
         if (n == 0 || n == 5 || n == 15 || n == 25 || n == 100)
             ExpectLikeReference(n);
     }
+}
+
+// In a run whose encoder takes another size, the frames that show a moving photo alone come at the encoder's size,
+// and every other frame at the work frame's: the transitions, and the frames the photo's caption shows on, which
+// keep their caption.
+TEST_F(CompositionTest, FramesOfAPhotoAloneComeAtTheEncodersSizeAndTheOthersAtTheFrames)
+{
+    constexpr int kEncoderWidth = 136;
+    SetDisk(nullptr);
+    FreeRec(m_disk);
+    m_disk = MakePhotoAlbum(m_root.root(), 3, kWidth, kHeight);
+    SetDisk(m_disk);
+    MediaRec& moving = *Media().m_Items[1];
+    ASSERT_NE(moving.m_Motion, 0);
+    AddCaption(moving.m_Texts, u"Caption", {0.1f, 0.7f, 0.8f, 0.2f}, 12.0f, kFixtureCaptionInk, kSecond, 2 * kSecond);
+    // A movie's smooth draws, as the output run's projects set them.
+    const int interpolation = g_interpolationMode;
+    g_interpolationMode = Gdiplus::InterpolationModeBilinear;
+    Start();
+    SetStraightFrameSize(kEncoderWidth, kHeight);
+    const MediaRec& next = *Media().m_Items[2];
+    const TextRec& caption = *moving.m_Texts->m_Items[0];
+    ASSERT_LT(INT64(moving.m_StartFrame) + caption.m_StopFrame, next.m_StartFrame);
+    int straight = 0;
+    int captioned = 0;
+    for (UINT n = 0; INT64(n) < next.m_StartFrame + 5; ++n) {
+        SCOPED_TRACE("frame " + std::to_string(n));
+        int drawn = 0;
+        ASSERT_EQ(StreamCallback(n, &drawn), 0);
+        if (!drawn)
+            continue;
+        // The first photo alone (drawn on its first frames, then repeated), the transition, the moving photo alone.
+        const INT64 k = INT64(n) - moving.m_StartFrame;
+        const bool alone = k < 0 || (n > UINT(Media().m_Items[0]->m_StopFrame) && INT64(n) < next.m_StartFrame);
+        const bool caption_shows = k >= caption.m_StartFrame && k <= caption.m_StopFrame;
+        const bool at_encoder_size = alone && !caption_shows;
+        EXPECT_EQ(g_para.m_Target.Width(), at_encoder_size ? kEncoderWidth : kWidth);
+        EXPECT_EQ(g_para.m_Target.Height(), kHeight);
+        straight += at_encoder_size;
+        if (alone && caption_shows) {
+            ++captioned;
+            EXPECT_GT(BoundingBox(g_para.m_Target, kFixtureCaptionInk).right, 0);
+        }
+    }
+    g_interpolationMode = interpolation;
+    EXPECT_GT(straight, 10);
+    EXPECT_GT(captioned, 10);
 }
 
 TEST_F(CompositionTest, EachTransitionIsPreparedOnTheFrameBeforeItsFirst)

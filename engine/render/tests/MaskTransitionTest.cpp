@@ -137,6 +137,67 @@ TEST(MaskTransition, AlphaRulesOfTheBlendAndTheFrameMask)
     }
 }
 
+// Every pixel of a tile, wherever it lies and however wide, follows the rules with its own mask byte and alphas (four
+// at a time or one by one), and keeps its colour; the pixels beside the tile stay as they were.
+TEST(MaskTransition, EveryPixelOfATileFollowsTheAlphaRulesAndKeepsItsColour)
+{
+    struct Case {
+        const char* name;
+        int tile_x, tile_y, tile_width, tile_height;
+    };
+    const Case cases[] = {
+        {"the whole frame", 0, 0, 37, 5},      {"four pixels and three", 2, 1, 7, 2},
+        {"fewer than four", 30, 0, 3, 5},      {"cut by the right edge", 29, 3, 13, 4},
+        {"cut by the left edge", -5, 0, 9, 3},
+    };
+    constexpr int kWidth = 37;
+    constexpr int kHeight = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkFrame frame(kWidth, kHeight);
+        uint32_t seed = 12345;
+        const auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return seed;
+        };
+        for (CBitMapEx* bitmap : {&g_para.m_MotionA, &g_para.m_MotionB}) {
+            for (int y = 0; y < kHeight; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(bitmap->Bits() + size_t(y) * bitmap->Stride());
+                for (int x = 0; x < kWidth; ++x)
+                    row[x] = next();
+            }
+        }
+        std::vector<uint8_t> mask(size_t(c.tile_width) * size_t(c.tile_height));
+        for (uint8_t& m : mask)
+            m = uint8_t(next() >> 24);
+        const std::vector<uint8_t> a_before(g_para.m_MotionA.Bits(), g_para.m_MotionA.Bits() + kWidth * kHeight * 4);
+        const std::vector<uint8_t> b_before(g_para.m_MotionB.Bits(), g_para.m_MotionB.Bits() + kWidth * kHeight * 4);
+        BlendTileByMask(g_para.m_MotionA, g_para.m_MotionB, c.tile_x, c.tile_y, c.tile_width, c.tile_height,
+                        mask.data(), c.tile_width);
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t at = (size_t(y) * kWidth + size_t(x)) * 4;
+                const bool inside =
+                    x >= c.tile_x && x < c.tile_x + c.tile_width && y >= c.tile_y && y < c.tile_y + c.tile_height;
+                const unsigned a = a_before[at + 3];
+                const unsigned b = b_before[at + 3];
+                const unsigned m =
+                    inside ? mask[size_t(y - c.tile_y) * size_t(c.tile_width) + size_t(x - c.tile_x)] : 0;
+                const unsigned a_expected = inside ? (((a * (256 - m)) >> 8) | (a & b)) : a;
+                const unsigned b_expected = inside ? ((b * m) >> 8) : b;
+                const uint8_t* a_now = g_para.m_MotionA.Bits() + at;
+                const uint8_t* b_now = g_para.m_MotionB.Bits() + at;
+                const bool colours_kept = std::equal(a_now, a_now + 3, a_before.begin() + long(at)) &&
+                                          std::equal(b_now, b_now + 3, b_before.begin() + long(at));
+                if (a_now[3] != a_expected || b_now[3] != b_expected || !colours_kept)
+                    ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(MaskTransition, FramesBeyondTheOldBufferLimitAreBlendedWhole)
 {
     // 2560 x 1440 is past the 2,088,960 bytes a fixed buffer would hold; under the address sanitizer any

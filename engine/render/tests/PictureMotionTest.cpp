@@ -5,11 +5,13 @@
 #include <engine/effects/CustomEffects.h>
 #include <engine/records/FrameTime.h>
 #include <engine/render/PictureMotion.h>
+#include <outside/quorrel/FrameResampler.h>
 #include <outside/quorrel/Quorrel.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace Gdiplus;
@@ -265,6 +267,155 @@ TEST(PictureMotion, MovieFramesDrawTheMotionWithinLevelsOfTheRasterEngine)
     g_interpolationMode = interpolation;
 }
 
+// Waves of a few pixels' period across and down (a row or a column off moves a channel by up to 15 levels), and a
+// ramp: smooth enough that one bilinear reduction and two agree within a few levels.
+void PaintWaves(CBitMapEx& bitmap)
+{
+    constexpr double kTurn = 6.283185307179586;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bitmap.Bits() + size_t(y) * bitmap.Stride());
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const auto across = uint32_t(std::lround(128 + 100 * std::sin(kTurn * x / 48)));
+            const auto down = uint32_t(std::lround(128 + 100 * std::sin(kTurn * y / 40)));
+            row[x] = 0xFF000000u | (uint32_t(x * 255 / bitmap.Width()) << 16) | (down << 8) | across;
+        }
+    }
+}
+
+// A width x height picture painted by `paint`, opaque but for one translucent pixel in its middle row when asked.
+void PaintSource(CBitMapEx& source, int width, int height, void (*paint)(CBitMapEx&), bool translucent_pixel)
+{
+    ASSERT_EQ(source.Instance(width, height), Ok);
+    paint(source);
+    if (translucent_pixel)
+        *reinterpret_cast<uint32_t*>(source.Bits() + size_t(height / 2) * source.Stride() + 400 * 4) = 0x80FFFFFFu;
+}
+
+// A disc frame's two routes: composed at 852 x 480 and stored at the encoder's 720 x 480, or drawn straight there.
+struct DiscFrames {
+    CBitMapEx composed;
+    CBitMapEx stored;
+    CBitMapEx straight;
+
+    // A 4:3 disc composes 640 x 480 and stores 720 x 480.
+    void Make(int frame_width = 852)
+    {
+        ASSERT_EQ(composed.InstanceEx(frame_width, 480), Ok);
+        ASSERT_EQ(stored.InstanceEx(720, 480), Ok);
+        ASSERT_EQ(straight.InstanceEx(720, 480), Ok);
+    }
+    // The composed frame onto the encoder's size, as the hand-over stores it.
+    void Store()
+    {
+        FrameResampler store;
+        ASSERT_EQ(store.Resample(stored, composed), Ok);
+    }
+};
+
+// Over all pixels and the three colours.
+double MeanDifference(const CBitMapEx& a, const CBitMapEx& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            for (int shift = 0; shift < 24; shift += 8)
+                sum += std::abs(int((PixelAt(a, x, y) >> shift) & 0xFF) - int((PixelAt(b, x, y) >> shift) & 0xFF));
+    return sum / (3.0 * a.Width() * a.Height());
+}
+
+// A disc's motion frame drawn straight at the encoder's 720 x 480 shows what the 852 x 480 frame (a 4:3 disc's 640 x
+// 480) shows once stored at 720 x 480: the same part of the photo, the pixel aspect folded into the one resampling.
+// Where the frame would not be replaced by the photo alone (bands, a translucent pixel read, a turn, a preview) nothing
+// is drawn.
+TEST(PictureMotion, AFrameDrawnStraightAtTheEncodersSizeShowsWhatTheStoredFrameShows)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        UINT type, n;
+        bool translucent_pixel, movie;
+        bool drawn;
+        int frame_width = 852;
+    };
+    const Case cases[] = {
+        {"moving and zooming", 1000, 563, 1, 40, false, true, true},
+        {"its first frame", 1000, 563, 1, 0, false, true, true},
+        {"its last frame", 1000, 563, 1, 100, false, true, true},
+        {"a photo larger than the frame", 1920, 1080, 3, 70, false, true, true},
+        {"a 4:3 disc's wider pixels", 1000, 750, 1, 40, false, true, true, 640},
+        {"a picture with bands left", 1000, 500, 1, 40, false, true, false},
+        {"a portrait picture", 563, 1000, 1, 40, false, true, false},
+        {"a translucent pixel read", 1000, 563, 1, 40, true, true, false},
+        {"a turn", 1000, 563, 5, 40, false, true, false},
+        {"a preview's frames", 1000, 563, 1, 40, false, false, false},
+    };
+    const int interpolation = g_interpolationMode;
+    g_interpolationMode = InterpolationModeBilinear;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx source;
+        ASSERT_NO_FATAL_FAILURE(PaintSource(source, c.width, c.height, PaintWaves, c.translucent_pixel));
+        const MotionRec motion = Motion(30, c.type);
+        DiscFrames frames;
+        ASSERT_NO_FATAL_FAILURE(frames.Make(c.frame_width));
+        CBitMapEx& composed = frames.composed;
+        CBitMapEx& stored = frames.stored;
+        CBitMapEx& straight = frames.straight;
+        ASSERT_EQ(straight.ClearImage(0xFF123456u), Ok);
+        g_MovieFrames = c.movie;
+        const HRESULT hr = DrawMotionFrameOnto(c.n, motion, c.frame_width, 480, straight, source, 100, false);
+        ASSERT_EQ(DrawMotionFrame(c.n, motion, composed, source, 100), S_OK);
+        g_MovieFrames = false;
+        if (!c.drawn) {
+            EXPECT_EQ(hr, S_FALSE);
+            EXPECT_TRUE(IsFlat(straight, 0xFF123456u));
+            continue;
+        }
+        ASSERT_EQ(hr, S_OK);
+        ASSERT_NO_FATAL_FAILURE(frames.Store());
+        // Measured: at most 2 levels in a pixel and 0.23 on average. A row off gives 16 and 3.5, a column off 14 and
+        // 2.9, the part cut to the 720 x 480 pixels' own aspect 199 and 27.
+        EXPECT_LE(LargestDifference(stored, straight), 4);
+        EXPECT_LE(MeanDifference(stored, straight), 0.5);
+    }
+    g_interpolationMode = interpolation;
+}
+
+// A photo larger than the frame, zooming in to 5/6, on a disc: drawn straight at 720 x 480 its frames keep more of
+// the photo's detail than drawn at 852 x 480 and then stored at 720 x 480, two reductions, the second by a sixth.
+TEST(PictureMotion, AFrameDrawnStraightKeepsMoreDetailThanTheStoredFrame)
+{
+    CBitMapEx photo;
+    ASSERT_EQ(photo.Instance(1800, 1012), Ok);
+    for (int y = 0; y < photo.Height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(photo.Bits() + size_t(y) * photo.Stride());
+        for (int x = 0; x < photo.Width(); ++x)
+            row[x] = 0xFF000000u | (((x / 9 + y / 9) % 2) ? 0xC0C0C0u : 0x202020u);
+    }
+    MotionRec motion{};
+    motion.m_ID = 40;
+    motion.m_Type = 1;
+    motion.to = EffectRect{1.0f / 6, 1.0f / 6, 5.0f / 6 - 1, 5.0f / 6 - 1};
+    const int interpolation = g_interpolationMode;
+    g_interpolationMode = InterpolationModeBilinear;
+    for (const UINT n : {0u, 50u, 100u}) {
+        SCOPED_TRACE(n);
+        DiscFrames frames;
+        ASSERT_NO_FATAL_FAILURE(frames.Make());
+        CBitMapEx& composed = frames.composed;
+        CBitMapEx& stored = frames.stored;
+        CBitMapEx& straight = frames.straight;
+        g_MovieFrames = true;
+        ASSERT_EQ(DrawMotionFrame(n, motion, composed, photo, 100, true), S_OK);
+        ASSERT_EQ(DrawMotionFrameOnto(n, motion, 852, 480, straight, photo, 100, true), S_OK);
+        g_MovieFrames = false;
+        ASSERT_NO_FATAL_FAILURE(frames.Store());
+        // Measured: a sixth more at every frame (68.9 against 58.6 at the first, 55.8 against 48.0 at the last).
+        EXPECT_GT(Detail(straight), 1.1 * Detail(stored));
+    }
+    g_interpolationMode = interpolation;
+}
+
 // A frame said to be replaced by the motion's draw needs nothing under it: drawn over two different grounds it comes
 // out the same. Only a movie's frame covered by an opaque part is; a translucent pixel the draw reads, bands, a
 // turn or a preview's frames keep the ground.
@@ -291,11 +442,7 @@ TEST(PictureMotion, AFrameIsSaidReplacedOnlyWhereTheDrawOverwritesEveryPixel)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CBitMapEx source;
-        ASSERT_EQ(source.Instance(c.width, c.height), Ok);
-        PaintDetail(source);
-        if (c.translucent_pixel)
-            *reinterpret_cast<uint32_t*>(source.Bits() + size_t(c.height / 2) * source.Stride() + 400 * 4) =
-                0x80FFFFFFu;
+        ASSERT_NO_FATAL_FAILURE(PaintSource(source, c.width, c.height, PaintDetail, c.translucent_pixel));
         CBitMapEx over_black;
         CBitMapEx over_white;
         ASSERT_EQ(over_black.InstanceEx(852, 480), Ok);

@@ -162,22 +162,6 @@ TEST_F(SlidePictureFiles, LoadMediaAveragesALargeMovingPictureDownToWhatItsMotio
     motion = saved;
 }
 
-// The fine detail of a frame: the mean absolute second difference of the green channel across and down.
-double Detail(const CBitMapEx& frame)
-{
-    double sum = 0;
-    size_t count = 0;
-    const auto green = [&](int x, int y) { return double((PixelAt(frame, x, y) >> 8) & 0xFF); };
-    for (int y = 1; y + 1 < frame.Height(); ++y) {
-        for (int x = 1; x + 1 < frame.Width(); ++x) {
-            sum += std::abs(2 * green(x, y) - green(x - 1, y) - green(x + 1, y)) +
-                   std::abs(2 * green(x, y) - green(x, y - 1) - green(x, y + 1));
-            count += 2;
-        }
-    }
-    return sum / double(count);
-}
-
 // A photo larger than the frame, zooming in to 5/6, drawn on frames that are resampled on their way to the
 // encoder (a disc's): every frame keeps the detail of the photo's part reduced once onto the frame, as the raster
 // engine draws it from the photo at its own size, whether the photo is kept at its own size or averaged down

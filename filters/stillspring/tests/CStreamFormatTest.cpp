@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <string>
 
 namespace {
@@ -36,11 +37,16 @@ bool Logged(const std::string& line)
 }
 
 // The engine side: draws frame n as a picture of colour n and answers as scripted.
+// With `aside`, the frames in `at_aside_size` are drawn at its size: the bitmap trades pixels with it, as the engine
+// draws a disc's frame of one photo at the encoder's size. The frames in `unchanged` draw nothing.
 struct Engine {
     CBitMapEx* bitmap = nullptr;
     std::vector<DWORD> frames;
     DWORD answer_at = 0xFFFFFFFF;
     int answer = 0;
+    CBitMapEx* aside = nullptr;
+    std::set<DWORD> at_aside_size;
+    std::set<DWORD> unchanged;
 };
 Engine g_engine;
 
@@ -49,6 +55,13 @@ int DrawFrame(DWORD frame, int* drawn)
     g_engine.frames.push_back(frame);
     if (frame == g_engine.answer_at)
         return g_engine.answer;
+    if (g_engine.unchanged.count(frame) > 0)
+        return 0;
+    if (g_engine.aside) {
+        const bool aside_size = g_engine.at_aside_size.count(frame) > 0;
+        if ((g_engine.bitmap->Width() == g_engine.aside->Width()) != aside_size)
+            g_engine.bitmap->TradePixels(*g_engine.aside);
+    }
     g_engine.bitmap->ClearImage(0xFF000000u | frame);
     *drawn = 1;
     return 0;
@@ -315,6 +328,36 @@ TEST_F(FrameSource, EncoderBitmapOfAnySizeCarriesTheEnginePicture)
         m_graph->RemoveFilter(renderer);
     }
     g_interpolationMode = interpolation;
+}
+
+// Frames drawn at the encoder's size among frames scaled to it, some repeated: each sample carries the frame last
+// drawn, whether the encoder reads it from the encoder bitmap or where it was handed over, the repeats included,
+// and a still segment after them the engine's picture.
+TEST_F(FrameSource, FramesDrawnAtTheEncodersSizeReachTheEncoderAsDrawnAmongScaledOnes)
+{
+    CBitMapEx aside;
+    ASSERT_EQ(aside.Instance(32, 24, Gdiplus::PixelFormat32bppRGB), Gdiplus::Ok);
+    g_engine.aside = &aside;
+    g_engine.at_aside_size = {1, 2, 3, 6, 7, 10, 11};
+    g_engine.unchanged = {4, 8, 12};
+    SampleSink* renderer = encoderGraph();
+    ASSERT_EQ(m_still->Ready(13, 13), S_OK);
+    EXPECT_EQ(runToEnd(), std::vector<LONG>{EC_COMPLETE});
+    g_engine.aside = nullptr;
+    if (m_picture.Width() != 64)
+        m_picture.TradePixels(aside);
+    m_picture.ClearImage(0xFF123456u);
+    ASSERT_EQ(m_still->NewStillSegment(2), S_OK);
+    EXPECT_EQ(runToEnd(), std::vector<LONG>{EC_COMPLETE});
+
+    const std::vector<ReceivedSample> samples = renderer->samples();
+    ASSERT_EQ(samples.size(), 17u);
+    for (size_t n = 0; n < samples.size(); ++n) {
+        SCOPED_TRACE(n);
+        const DWORD drawn = n <= 13 ? (g_engine.unchanged.count(DWORD(n)) > 0 ? DWORD(n) - 1 : DWORD(n)) : 0;
+        EXPECT_EQ(samples[n].length, 32 * 24 * 4);
+        EXPECT_EQ(samples[n].middle_pixel, n <= 13 ? 0xFF000000u | drawn : 0xFF123456u);
+    }
 }
 
 TEST_F(FrameSource, EncoderModeRefusesAPinOutsideTheFamilyAndOffersItsOwnAllocatorOtherwise)

@@ -17,6 +17,7 @@ struct Delivered {
     DWORD colour; // the picture's first pixel, 0 for none
     REFERENCE_TIME start;
     REFERENCE_TIME stop;
+    INT width; // the picture's, 0 for none
 };
 
 // Records what it is handed, answering `refusal` from the `refuse_at`th frame on.
@@ -33,11 +34,13 @@ struct Recorder {
         if (frames.size() >= refuse_at)
             return refusal;
         DWORD colour = 0;
+        INT width = 0;
         if (picture) {
             std::memcpy(&colour, picture->Bits(), 4);
+            width = picture->Width();
             pictures.insert(picture);
         }
-        frames.push_back({colour, start, stop});
+        frames.push_back({colour, start, stop, width});
         return S_OK;
     }
 };
@@ -134,6 +137,38 @@ TEST_F(HandOver, ExchangedFramesArriveAsDrawnAndTheBitmapGetsOtherPixels)
         EXPECT_LE(pixels.size(), own ? 3u : 1u);
     }
     EXPECT_EQ(on_caller_pixels.Bits(), reinterpret_cast<BYTE*>(caller_pixels.data()));
+}
+
+// The composer's bitmap may hold a frame of either of two sizes (a disc's frame composed on square pixels, or drawn
+// straight at the encoder's size), trading with pixels of the other size it keeps aside: every frame arrives as drawn
+// and at its size, each size's pixels come back to the bitmap at that size, and no pixels are lost or shared.
+TEST_F(HandOver, FramesOfTwoSizesInTurnArriveAsDrawnAtTheirSizes)
+{
+    CBitMapEx aside;
+    ASSERT_EQ(aside.Instance(24, 8, Gdiplus::PixelFormat32bppRGB), Gdiplus::Ok);
+    m_hand_over.Start();
+    std::vector<INT> widths;
+    for (DWORD n = 0; n < 40; ++n) {
+        // Runs of one, two and three frames of a size.
+        const INT width = (n % 6 == 0 || n % 6 == 3 || n % 6 == 4) ? 24 : 16;
+        if (m_frame.Width() != width)
+            m_frame.TradePixels(aside);
+        ASSERT_EQ(m_frame.Width(), width) << n;
+        m_frame.ClearImage(0xFF000000u | (n + 1));
+        widths.push_back(width);
+        ASSERT_EQ(m_hand_over.Exchange(&m_frame, n * 10, n * 10 + 10), S_OK);
+        EXPECT_EQ(m_frame.Width(), width) << n;
+        EXPECT_EQ(m_frame.Height(), 8) << n;
+        EXPECT_NE(m_frame.Bits(), aside.Bits()) << n;
+    }
+    ASSERT_EQ(m_hand_over.Finish(), S_OK);
+
+    ASSERT_EQ(m_recorder.frames.size(), 40u);
+    for (DWORD n = 0; n < 40; ++n) {
+        EXPECT_EQ(m_recorder.frames[n].colour, 0xFF000000u | (n + 1)) << n;
+        EXPECT_EQ(m_recorder.frames[n].width, widths[n]) << n;
+    }
+    EXPECT_LE(m_recorder.pictures.size(), 2u);
 }
 
 // A lent picture is the deliverer's own (the encoder's bitmap, which it draws every other picture into): with one

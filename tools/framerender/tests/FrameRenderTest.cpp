@@ -13,8 +13,11 @@
 #include "PictureFixtures.h"
 #include "ProjectFixtures.h"
 
+#include <outside/quorrel/FrameResampler.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -183,6 +186,58 @@ TEST_F(FrameRenderTool, DrawsTheClipsOfTheAlbum)
 
 // Each outcome short of the frames: its exit code, and the cause on standard error, for a render in the
 // engine's own words (the missing picture); --help and --version answer on standard output.
+// --size: each frame at the encoder's size, as the output run hands it over, in frame order: the frame at the output
+// size resampled, or a photo alone drawn straight at that size, within the levels that differs by.
+TEST_F(FrameRenderTool, WritesTheFramesAtTheEncodersSizeAsTheRunHandsThemOver)
+{
+    // Two photos, the second moving, at quality 1: the smooth (bilinear) draws of a movie, under which the frames of
+    // a photo alone are drawn straight at the encoder's size.
+    DiskRec* photos = MakePhotoAlbum(m_root.root(), 2, 160, 120);
+    photos->m_Setting.m_Quality = 1;
+    const fs::path project = m_root.root() + "/photos.pss";
+    ASSERT_EQ(SaveDiskToXmlFile(photos, ToUtf16(project.string()).c_str()), 1);
+    FreeRec(photos);
+    const fs::path pictures = m_root.root() + "/pictures";
+    const fs::path raw = m_root.root() + "/raw";
+    ToolRun run =
+        this->run("--project '" + project.string() + "' --frames 0,60,90,120 --out '" + pictures.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    run = this->run("--project '" + project.string() + "' --raw --size 136x120 --frames 120,0,90,60 --out '" +
+                    raw.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+
+    constexpr size_t kFrameBytes = 136 * 120 * 4;
+    std::ifstream file(raw / "frames.bgra", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 4 * kFrameBytes);
+    const char* frames[] = {"frame_00000.png", "frame_00060.png", "frame_00090.png", "frame_00120.png"};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(frames[i]);
+        CBitMapEx picture;
+        ASSERT_EQ(picture.LoadFile(ToUtf16((pictures / frames[i]).string()).c_str()), Gdiplus::Ok);
+        CBitMapEx expected;
+        ASSERT_EQ(expected.Instance(136, 120, Gdiplus::PixelFormat32bppRGB), Gdiplus::Ok);
+        FrameResampler store;
+        ASSERT_EQ(store.Resample(expected, picture), Gdiplus::Ok);
+        int largest_green = 0;
+        double sum = 0;
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 136; ++x) {
+                const auto* pixel =
+                    reinterpret_cast<const uint8_t*>(bytes.data() + i * kFrameBytes + (size_t(y) * 136 + x) * 4);
+                const uint32_t wanted = PixelAt(expected, x, y);
+                for (int c = 0; c < 3; ++c)
+                    sum += std::abs(int(pixel[c]) - int((wanted >> (8 * c)) & 0xFF));
+                largest_green = std::max(largest_green, std::abs(int(pixel[1]) - int((wanted >> 8) & 0xFF)));
+            }
+        }
+        // Measured: the same bytes where the frame is composed and stored (0, 60, 90); drawn straight (120), 0.77
+        // levels on average over the photo's fine pattern and 2 at most in its smooth green ramp.
+        EXPECT_LE(largest_green, 4);
+        EXPECT_LE(sum / (136.0 * 120 * 3), 1.5);
+    }
+}
+
 TEST_F(FrameRenderTool, SaysWhyItWritesNothingWithItsExitCode)
 {
     const fs::path garbage = m_root.root() + "/garbage.pss";
@@ -196,13 +251,14 @@ TEST_F(FrameRenderTool, SaysWhyItWritesNothingWithItsExitCode)
         {"help",
          "--help",
          0,
-         {"usage: FrameRender --project FILE [--album N] [--menu] [--raw] --frames LIST --out DIR\n",
+         {"usage: FrameRender --project FILE [--album N] [--menu] [--raw] [--size WxH] --frames LIST --out DIR\n",
           "  6    the album cannot be opened", "  130  stopped with Ctrl-C\n"}},
         {"version", "--version", 0, {"FrameRender 1.1.0.2\n"}},
         {"no output folder", project + " --frames 0", 2, {"FrameRender: --out is needed\n", "usage: FrameRender"}},
         {"bad frame", project + " --frames 1,x" + out, 2, {"'x' is not a frame number"}},
         {"empty frame", project + " --frames 1,,2" + out, 2, {"'' is not a frame number"}},
         {"bad album", project + " --album two --frames 1" + out, 2, {"'two' is not an album number"}},
+        {"bad size", project + " --size 720 --frames 1" + out, 2, {"'720' is not a frame size (WxH)"}},
         {"unknown option", project + " --frames 1 --fast" + out, 2, {"unknown option '--fast'"}},
         {"missing project",
          "--project '" + m_root.root() + "/none.pss' --frames 0" + out,
