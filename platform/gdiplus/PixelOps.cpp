@@ -45,14 +45,23 @@ inline void BlendPixel(uchar* target, const uchar* source, bool target_has_alpha
 inline bool BlendFourOverOpaque(uchar* target, const uchar* source, bool target_has_alpha)
 {
     const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
-    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target));
     const __m128i alpha_bytes = _mm_set1_epi32(int(0xFF000000u));
     const __m128i colour_bytes = _mm_set1_epi32(0x00FFFFFF);
     const __m128i all_ones = _mm_set1_epi32(-1);
     const __m128i zero = _mm_setzero_si128();
     const __m128i source_clear = _mm_cmpeq_epi32(_mm_and_si128(src, alpha_bytes), zero);
+    const __m128i source_opaque = _mm_cmpeq_epi32(_mm_or_si128(src, colour_bytes), all_ones);
+    // Whole runs of opaque or clear pixels, as a 3-D render read back onto a frame mostly has: four opaque ones are
+    // the source's bytes and four clear ones leave the target as it was, by either rule.
+    const int opaque_bytes = _mm_movemask_epi8(source_opaque);
+    if (opaque_bytes == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target), src);
+        return true;
+    }
+    if (opaque_bytes == 0 && _mm_movemask_epi8(source_clear) == 0xFFFF)
+        return true;
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target));
     if (target_has_alpha) {
-        const __m128i source_opaque = _mm_cmpeq_epi32(_mm_or_si128(src, colour_bytes), all_ones);
         const __m128i target_opaque = _mm_cmpeq_epi32(_mm_or_si128(dst, colour_bytes), all_ones);
         const __m128i by_opaque_rule = _mm_or_si128(_mm_or_si128(source_clear, source_opaque), target_opaque);
         if (_mm_movemask_epi8(by_opaque_rule) != 0xFFFF)
