@@ -477,6 +477,8 @@ struct SmallTriangle {
     double uv[4][2];  // base, d1, d2, step of u and v side by side
     double w;
     uint32_t diffuseAlpha; // the flat colour's alpha bits
+    // Every texel coordinate the triangle reads lies inside the texture (TexelsInside): no pixel needs the test.
+    bool texelsInside;
 };
 
 // What FillSmallTriangle reads of the draw: the texture and the depth test's writes.
@@ -503,10 +505,13 @@ __attribute__((target("avx2"))) [[gnu::always_inline]] inline uint32_t ColumnsOu
 
 // The pixel loop of TriangleRasterizer for one span of a small triangle, with u and v side by side in one register:
 // the same operations on each in the same order, so the same bytes.
-template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha>
+// `kInside`: the triangle's texel coordinates are known to lie inside the texture, so the index is their whole part.
+template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha, bool kInside>
 [[gnu::always_inline]] inline void ShadeSmallSpan(const SmallTriangleDraw& draw, const SmallTriangle& t, double l1,
                                                   double l2, uint32_t* pixels, float* depths, int32_t count)
 {
+    // In a local: the compiler does not take the stores through `depths` to leave the draw's flag as it was.
+    const bool depth_write = draw.depthWrite;
     const __m128d zero = _mm_setzero_pd();
     const __m128d size = _mm_setr_pd(draw.textureWidth, draw.textureHeight);
     const __m128d w = _mm_set1_pd(t.w);
@@ -523,13 +528,12 @@ template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha>
             const float depth = kDepth == SmallDepth::Level ? t.levelDepth : static_cast<float>(z);
             if (!(depth <= depths[i]))
                 continue;
-            if (draw.depthWrite)
+            if (depth_write)
                 depths[i] = depth;
         }
         const __m128d xy = _mm_mul_pd(_mm_mul_pd(uv, w), size);
-        const __m128d inside = _mm_and_pd(_mm_cmpge_pd(xy, zero), _mm_cmplt_pd(xy, size));
         size_t index;
-        if (_mm_movemask_pd(inside) == 3) {
+        if (kInside || _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(xy, zero), _mm_cmplt_pd(xy, size))) == 3) {
             const __m128i texel = _mm_cvttpd_epi32(xy);
             index = size_t(uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(texel, 1)))) * draw.pitch +
                     uint32_t(_mm_cvtsi128_si32(texel));
@@ -583,9 +587,15 @@ __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& 
             const int32_t first = __builtin_ctz(inside);
             const double l1 = double(value[1] + int32_t(t.columnStep[1]) * first) * t.inverseArea;
             const double l2 = double(value[2] + int32_t(t.columnStep[2]) * first) * t.inverseArea;
-            ShadeSmallSpan<kDepth, kBlended, kTextureAlpha>(
-                draw, t, l1, l2, pixels + pixel_at + size_t(first),
-                kDepth != SmallDepth::None ? depths + depth_at + size_t(first) : nullptr, __builtin_popcount(inside));
+            uint32_t* const span_pixels = pixels + pixel_at + size_t(first);
+            float* const span_depths = kDepth != SmallDepth::None ? depths + depth_at + size_t(first) : nullptr;
+            if (t.texelsInside) {
+                ShadeSmallSpan<kDepth, kBlended, kTextureAlpha, true>(draw, t, l1, l2, span_pixels, span_depths,
+                                                                      __builtin_popcount(inside));
+            } else {
+                ShadeSmallSpan<kDepth, kBlended, kTextureAlpha, false>(draw, t, l1, l2, span_pixels, span_depths,
+                                                                       __builtin_popcount(inside));
+            }
         }
         for (int e = 0; e < 3; ++e)
             value[e] += row_step[e];
@@ -1005,11 +1015,29 @@ private:
         constants(s0.uq, s1.uq, s2.uq, &t.uv[0][0], 2);
         constants(s0.vq, s1.vq, s2.vq, &t.uv[0][1], 2);
         t.w = 1.0 / s0.q;
+        t.texelsInside = TexelsInside(s0, s1, s2, t.w);
         t.diffuseAlpha = diffuse_alpha;
         t.levelDepth = static_cast<float>(t.depth[0]);
         // A base of 0 is left to the steps: -0 plus a zero product of either sign may come out as +0.
         const bool level = t.depth[1] == 0 && t.depth[2] == 0 && t.depth[0] != 0;
         (level ? m_fillSmallLevel : m_fillSmall)(m_smallDraw, t, m_target, m_depth);
+    }
+
+    // Whether every texel coordinate a small triangle's pixels read, (u / w) w times the texture's side, lies inside
+    // the texture. A covered pixel centre has barycentric weights from 0 to 1 (the edge functions are exact), so its
+    // u / w lies between the corners' up to the rounding of the set-up and of some 16 steps along a row, a few units
+    // in the last place; the products by w and the side are rounded monotonically. A corner half a texel inside each
+    // side leaves room for all of that many times over; a triangle nearer the sides takes the test at every pixel.
+    bool TexelsInside(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, double w) const
+    {
+        const double width = m_smallDraw.textureWidth;
+        const double height = m_smallDraw.textureHeight;
+        const auto inside = [&](double a, double side) {
+            const double at = a * w * side;
+            return at >= 0.5 && at <= side - 0.5;
+        };
+        return w > 0 && inside(s0.uq, width) && inside(s1.uq, width) && inside(s2.uq, width) && inside(s0.vq, height) &&
+               inside(s1.vq, height) && inside(s2.vq, height);
     }
 
     // The attributes a span reads at the pixel centre where the edge functions of vertices 1 and 2 are e1 and e2.
