@@ -317,7 +317,8 @@ struct LaneSpan {
     double stepV;
     uint32_t diffuseAlpha; // the flat colour's alpha bits, or 0 to keep the texel's
     bool textureAlpha;     // the texel's alpha (the picture stage), else diffuseAlpha
-    bool depthTested;      // LESSEQUAL
+    bool depthTested;      // LESSEQUAL, or LESS where depthLess
+    bool depthLess;
     bool depthWrite;
     bool blended; // SRCALPHA / INVSRCALPHA
 };
@@ -367,7 +368,8 @@ __attribute__((target("avx2"))) int64_t ShadeLanes(const LaneSpan& span, double&
         if (span.depthTested) {
             const __m128 depth = _mm256_cvtpd_ps(zs);
             const __m128 stored = _mm_loadu_ps(depths + done);
-            const __m128 passes = _mm_cmp_ps(depth, stored, _CMP_LE_OQ);
+            const __m128 passes =
+                span.depthLess ? _mm_cmp_ps(depth, stored, _CMP_LT_OQ) : _mm_cmp_ps(depth, stored, _CMP_LE_OQ);
             if (_mm_movemask_ps(passes) == 0)
                 continue;
             if (span.depthWrite)
@@ -850,12 +852,23 @@ private:
             constexpr bool kBlendedSpan = (kFlags & kBlended) != 0;
             // Below eight pixels setting up the lanes costs more than it saves.
             if (count >= 8 && m_lanes && texels && (!kBlendedSpan || blend_by_source_alpha) &&
-                (!kDepthOn || depth_func == D3DCMP_LESSEQUAL)) {
-                const LaneSpan span = {
-                    texels,          texture_pitch, texture_width,      texture_height,
-                    texture_columns, texture_rows,  w_affine,           kDepthOn ? a.step[kDepth] : 0.0,
-                    a.step[kU],      a.step[kV],    flat & 0xFF000000u, kStage == StageKind::Texture,
-                    kDepthOn,        depth_write,   kBlendedSpan};
+                (!kDepthOn || depth_func == D3DCMP_LESSEQUAL || depth_func == D3DCMP_LESS)) {
+                const LaneSpan span = {texels,
+                                       texture_pitch,
+                                       texture_width,
+                                       texture_height,
+                                       texture_columns,
+                                       texture_rows,
+                                       w_affine,
+                                       kDepthOn ? a.step[kDepth] : 0.0,
+                                       a.step[kU],
+                                       a.step[kV],
+                                       flat & 0xFF000000u,
+                                       kStage == StageKind::Texture,
+                                       kDepthOn,
+                                       kDepthOn && depth_func == D3DCMP_LESS,
+                                       depth_write,
+                                       kBlendedSpan};
                 first = ShadeLanes(span, z, u, v, pixels, depths, count);
             }
         }

@@ -540,7 +540,8 @@ TEST_F(Rasterizer, ShadesTheSameBytesInVectorLanesAsPixelByPixel)
 {
     // Layers of small cells as the grid effects draw them, each cell flat to the screen at a depth of its own, with
     // scattered and wrapping texture coordinates: opaque, blended by the diffuse alpha, blended by the texel's
-    // alpha, blended without writing depth, and with no depth buffer at all. Spans of every length meet the
+    // alpha, blended without writing depth, and with no depth buffer at all; two of the layers drawn only where
+    // strictly nearer (on the cells at the depth of one below, the test differs). Spans of every length meet the
     // lanes' groups of four at every offset. On a processor without vector lanes both runs take the same loop.
     constexpr UINT kWidth = 203;
     constexpr UINT kHeight = 149;
@@ -575,9 +576,12 @@ TEST_F(Rasterizer, ShadesTheSameBytesInVectorLanesAsPixelByPixel)
         DWORD alpha_argument;
         bool depth_write;
         D3DCOLOR color;
+        D3DCMPFUNC depth_func = D3DCMP_LESSEQUAL;
     };
     const Layer layers[] = {
         {"opaque, the texel's alpha", false, D3DTA_TEXTURE, true, 0xFFFFFFFFu},
+        {"opaque where nearer", false, D3DTA_TEXTURE, true, 0xFFFFFFFFu, D3DCMP_LESS},
+        {"blended where nearer", true, D3DTA_DIFFUSE, true, 0xB1FFFFFFu, D3DCMP_LESS},
         {"blended by the diffuse alpha", true, D3DTA_DIFFUSE, true, 0x93FFFFFFu},
         {"blended by the texel's alpha", true, D3DTA_TEXTURE, true, 0xFFFFFFFFu},
         {"blended without writing depth", true, D3DTA_DIFFUSE, false, 0x4CFFFFFFu},
@@ -599,6 +603,7 @@ TEST_F(Rasterizer, ShadesTheSameBytesInVectorLanesAsPixelByPixel)
                 SCOPED_TRACE(layer.name);
                 device->SetRenderState(D3DRS_ALPHABLENDENABLE, layer.blend ? TRUE : FALSE);
                 device->SetRenderState(D3DRS_ZWRITEENABLE, layer.depth_write ? TRUE : FALSE);
+                device->SetRenderState(D3DRS_ZFUNC, layer.depth_func);
                 device->SetTextureStageState(0, D3DTSS_ALPHAARG1, layer.alpha_argument);
                 ASSERT_EQ(DrawList(cells(index++, layer.color)), D3D_OK);
             }
