@@ -1039,18 +1039,23 @@ private:
     // Whether every texel coordinate a small triangle's pixels read, (u / w) w times the texture's side, lies inside
     // the texture. A covered pixel centre has barycentric weights from 0 to 1 (the edge functions are exact), so its
     // u / w lies between the corners' up to the rounding of the set-up and of some 16 steps along a row, a few units
-    // in the last place; the products by w and the side are rounded monotonically. A corner half a texel inside each
-    // side leaves room for all of that many times over; a triangle nearer the sides takes the test at every pixel.
+    // in the last place; the products by w and the side are rounded monotonically. Corners half a texel inside each
+    // side leave room for all of that many times over; a triangle nearer the sides takes the test at every pixel.
+    // The corners are compared in u / w and v / w with the bounds for the triangle's w, which a draw flat to the
+    // screen shares: worked out once, not six products a triangle.
     bool TexelsInside(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, double w) const
     {
-        const double width = m_smallDraw.textureWidth;
-        const double height = m_smallDraw.textureHeight;
-        const auto inside = [&](double a, double side) {
-            const double at = a * w * side;
-            return at >= 0.5 && at <= side - 0.5;
-        };
-        return w > 0 && inside(s0.uq, width) && inside(s1.uq, width) && inside(s2.uq, width) && inside(s0.vq, height) &&
-               inside(s1.vq, height) && inside(s2.vq, height);
+        if (!(w > 0))
+            return false;
+        if (w != m_insideBounds.w) {
+            const double width = w * m_smallDraw.textureWidth;
+            const double height = w * m_smallDraw.textureHeight;
+            m_insideBounds = {w, 0.5 / width, (m_smallDraw.textureWidth - 0.5) / width, 0.5 / height,
+                              (m_smallDraw.textureHeight - 0.5) / height};
+        }
+        const InsideBounds& b = m_insideBounds;
+        return std::min({s0.uq, s1.uq, s2.uq}) >= b.lowU && std::max({s0.uq, s1.uq, s2.uq}) <= b.highU &&
+               std::min({s0.vq, s1.vq, s2.vq}) >= b.lowV && std::max({s0.vq, s1.vq, s2.vq}) <= b.highV;
     }
 
     // The attributes a span reads at the pixel centre where the edge functions of vertices 1 and 2 are e1 and e2.
@@ -1131,6 +1136,12 @@ private:
     SmallTriangleFiller m_fillSmall;      // for the small triangles, when the draw's state allows
     SmallTriangleFiller m_fillSmallLevel; // for those of them whose corners have one depth
     bool m_diffuseAlpha;                  // the stage takes the diffuse alpha
+    // The u / w and v / w whose texels lie half a texel or more inside the texture at one w (TexelsInside).
+    struct InsideBounds {
+        double w = 0; // none yet
+        double lowU = 0, highU = 0, lowV = 0, highV = 0;
+    };
+    mutable InsideBounds m_insideBounds;
 };
 
 // Rows filled together: some 100 rows of target, depth and texture in reach at once.
