@@ -99,8 +99,8 @@ uint32_t Scatter(int row, int column, uint32_t salt)
     return h;
 }
 
-// Frame-sized blends take four pixels at a time, with the rest of a row and alpha targets that are not opaque
-// pixel by pixel. Every source alpha meets many colours in every column; on an alpha target, bands of opaque
+// Frame-sized blends take eight or four pixels at a time, with the rest of a row and alpha targets that are not
+// opaque pixel by pixel. Every source alpha meets many colours in every column; on an alpha target, bands of opaque
 // rows alternate with rows where opaque, clear and partial target alphas are mixed. In the cases with runs the
 // source is opaque, clear or partial in runs of five pixels (a 3-D render's opaque and clear areas), so groups of
 // four lie wholly inside a run as often as across two.
