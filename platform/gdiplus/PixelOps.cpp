@@ -109,7 +109,8 @@ __attribute__((target("avx2"))) inline __m256i BlendWordsOverOpaque(__m256i sour
 // BlendFourOverOpaque for eight pixels, for processors with AVX2: the same operations on each 16-bit channel (the
 // unpacking, shuffles and packing work within each half of the register alike). A 3-D render read back
 // translucent ("3D Warp"'s) spent some 15 M instructions a 1280 x 720 frame here four pixels at a time.
-__attribute__((target("avx2"))) bool BlendEightOverOpaque(uchar* target, const uchar* source, bool target_has_alpha)
+__attribute__((target("avx2"))) [[gnu::always_inline]] inline bool
+BlendEightOverOpaque(uchar* target, const uchar* source, bool target_has_alpha)
 {
     const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
     const __m256i alpha_bytes = _mm256_set1_epi32(int(0xFF000000u));
@@ -140,6 +141,24 @@ __attribute__((target("avx2"))) bool BlendEightOverOpaque(uchar* target, const u
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), result);
     return true;
 }
+
+// The groups of eight of a row, in a function of their own so that the constants stay in registers: eight that need
+// the general rule go four at a time, four that do pixel by pixel. Returns how many pixels it took.
+__attribute__((target("avx2"))) int BlendEightsOverOpaque(uchar* out, const uchar* in, int width, bool target_has_alpha)
+{
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        if (BlendEightOverOpaque(out + x * 4, in + x * 4, target_has_alpha))
+            continue;
+        for (int at = x; at < x + 8; at += 4) {
+            if (!BlendFourOverOpaque(out + at * 4, in + at * 4, target_has_alpha)) {
+                for (int i = at; i < at + 4; ++i)
+                    BlendPixel(out + i * 4, in + i * 4, target_has_alpha);
+            }
+        }
+    }
+    return x;
+}
 #endif
 
 void BlendRect(QImage& target, const QImage& source, QRect target_rect, QPoint source_offset)
@@ -159,27 +178,18 @@ void BlendRect(QImage& target, const QImage& source, QRect target_rect, QPoint s
             continue;
         }
         int x = 0;
-#if defined(__SSE2__)
-        const auto blend_four = [&](int at) {
-            if (!BlendFourOverOpaque(out + at * 4, in + at * 4, target_has_alpha)) {
-                for (int i = at; i < at + 4; ++i)
-                    BlendPixel(out + i * 4, in + i * 4, target_has_alpha);
-            }
-        };
 #if defined(__x86_64__)
         static const bool s_avx2 = __builtin_cpu_supports("avx2");
-        if (s_avx2) {
-            for (; x + 8 <= width; x += 8) {
-                // Eight that need the general rule go four at a time, the four that do pixel by pixel.
-                if (!BlendEightOverOpaque(out + x * 4, in + x * 4, target_has_alpha)) {
-                    blend_four(x);
-                    blend_four(x + 4);
-                }
+        if (s_avx2)
+            x = BlendEightsOverOpaque(out, in, width, target_has_alpha);
+#endif
+#if defined(__SSE2__)
+        for (; x + 4 <= width; x += 4) {
+            if (!BlendFourOverOpaque(out + x * 4, in + x * 4, target_has_alpha)) {
+                for (int i = x; i < x + 4; ++i)
+                    BlendPixel(out + i * 4, in + i * 4, target_has_alpha);
             }
         }
-#endif
-        for (; x + 4 <= width; x += 4)
-            blend_four(x);
 #endif
         for (; x < width; ++x)
             BlendPixel(out + x * 4, in + x * 4, target_has_alpha);
