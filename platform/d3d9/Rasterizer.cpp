@@ -214,9 +214,9 @@ static_assert(kSubpixel == int64_t(1) << 8);
 // Blend with SRCALPHA / INVSRCALPHA: the same bytes as Blend, two channels at a time. The factors add up to 255, so
 // each channel's sum stays below 65535 (no carry into the next lane, no clamp needed) and the division by 255 is
 // exact as (y + 1 + (y >> 8)) >> 8 there.
-[[gnu::always_inline]] inline uint32_t BlendBySourceAlpha(uint32_t source, uint32_t destination)
+// `alpha`: the source's alpha, which a caller may know for a whole triangle.
+[[gnu::always_inline]] inline uint32_t BlendByAlpha(uint32_t source, uint32_t destination, uint32_t alpha)
 {
-    const uint32_t alpha = source >> 24;
     const uint32_t inverse = 255 - alpha;
     constexpr uint32_t kLanes = 0x00FF00FFu;
     const auto lanes = [&](uint32_t s, uint32_t d) {
@@ -224,6 +224,11 @@ static_assert(kSubpixel == int64_t(1) << 8);
         return ((y + 0x00010001u + ((y >> 8) & kLanes)) >> 8) & kLanes;
     };
     return lanes(source, destination) | lanes(source >> 8, destination >> 8) << 8;
+}
+
+[[gnu::always_inline]] inline uint32_t BlendBySourceAlpha(uint32_t source, uint32_t destination)
+{
+    return BlendByAlpha(source, destination, source >> 24);
 }
 
 [[gnu::always_inline]] inline bool DepthPasses(D3DCMPFUNC function, float depth, float stored)
@@ -514,6 +519,8 @@ template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha, bool kInside>
 {
     // In a local: the compiler does not take the stores through `depths` to leave the draw's flag as it was.
     const bool depth_write = draw.depthWrite;
+    // The flat colour's alpha, every pixel's when the texel's is not taken.
+    const uint32_t diffuse_alpha = t.diffuseAlpha >> 24;
     const __m128d zero = _mm_setzero_pd();
     const __m128d size = _mm_setr_pd(draw.textureWidth, draw.textureHeight);
     const __m128d w = _mm_set1_pd(t.w);
@@ -548,7 +555,12 @@ template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha, bool kInside>
         }
         const uint32_t texel = draw.texels[index];
         const uint32_t result = kTextureAlpha ? texel : (texel & 0x00FFFFFFu) | t.diffuseAlpha;
-        pixels[i] = kBlended ? BlendBySourceAlpha(result, pixels[i]) : result;
+        if constexpr (!kBlended)
+            pixels[i] = result;
+        else if constexpr (kTextureAlpha)
+            pixels[i] = BlendBySourceAlpha(result, pixels[i]);
+        else
+            pixels[i] = BlendByAlpha(result, pixels[i], diffuse_alpha);
     }
 }
 
