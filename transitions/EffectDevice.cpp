@@ -15,6 +15,8 @@
 #include <mutex>
 #include <vector>
 
+#include <immintrin.h>
+
 namespace {
 
 constexpr LPCWSTR kWindowClass = u"D3DWIN";
@@ -303,6 +305,27 @@ bool StretchesItself(const CBitMapEx& target, int32_t width, int32_t height)
            target.Height() <= kLargestMatchedSide && (width != target.Width() || height != target.Height());
 }
 
+// One row of the stretch: each target pixel the source pixel its column names.
+void PickColumns(const uint32_t* in, const int32_t* columns, uint32_t* out, int32_t count)
+{
+    for (int32_t x = 0; x < count; ++x)
+        out[x] = in[columns[x]];
+}
+
+// PickColumns eight pixels to an instruction, for processors with AVX2: some seven instructions a pixel were a
+// sixth of "3D Melt"'s read-back at 1280 x 720.
+__attribute__((target("avx2"))) void PickColumnsInLanes(const uint32_t* in, const int32_t* columns, uint32_t* out,
+                                                        int32_t count)
+{
+    int32_t x = 0;
+    for (; x + 8 <= count; x += 8) {
+        const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns + x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_i32gather_epi32(reinterpret_cast<const int*>(in), at, 4));
+    }
+    PickColumns(in, columns + x, out + x, count - x);
+}
+
 // `into` (made or kept at the frame's size) showing the render (width x height pixels at `pitch` bytes) stretched
 // over it taking the nearest pixel, as a Stretch onto it would choose them: the raster engine steps across a row
 // in 1/65536 of a pixel, cut off, from half a step on, and takes the row whose span holds the target row's
@@ -319,6 +342,7 @@ bool StretchNearest(CBitMapEx& into, int32_t frame_width, int32_t frame_height, 
     const int64_t step = (int64_t(width) << 16) / frame_width;
     for (int32_t x = 0; x < frame_width; ++x)
         columns[size_t(x)] = std::min(int32_t((step / 2 + x * step) >> 16), width - 1);
+    static const bool in_lanes = __builtin_cpu_supports("avx2");
     int32_t previous = -1;
     for (int32_t y = 0; y < frame_height; ++y) {
         auto* out = reinterpret_cast<uint32_t*>(into.Bits() + size_t(y) * size_t(into.Stride()));
@@ -329,8 +353,7 @@ bool StretchNearest(CBitMapEx& into, int32_t frame_width, int32_t frame_height, 
             continue;
         }
         const auto* in = reinterpret_cast<const uint32_t*>(pixels + size_t(source_row) * pitch);
-        for (int32_t x = 0; x < frame_width; ++x)
-            out[x] = in[columns[size_t(x)]];
+        (in_lanes ? PickColumnsInLanes : PickColumns)(in, columns.data(), out, frame_width);
         previous = source_row;
     }
     return true;

@@ -24,13 +24,18 @@ void SetAlpha(MeshVertex& vertex, uint32_t alpha)
     vertex.diffuse = (vertex.diffuse & 0x00FFFFFFu) | (alpha << 24);
 }
 
-// The incoming picture over the whole frame behind the moving one, then that one, both opaque.
+// The moving picture over the incoming one, which fills the whole frame behind it, both opaque. Both lie in the
+// plane z = 0, seen straight on, and so take one depth to the bit: drawn over the background the grid would pass
+// the depth test everywhere. The grid goes first and the background only where nothing is nearer: the same pixels
+// and depths, without drawing the background under the grid (all of it in a melt's early frames).
 void DrawOverBackground(IDirect3DDevice9& device, EffectDeviceState& state, GridSize grid)
 {
     UsePictureStage(device);
     UseOpaqueDrawing(device);
-    DrawMeshTriangles(device, state.quadBuffer.get(), state.incomingTexture.get(), 0, 2);
     DrawGrid(device, state.gridVertices.get(), state.gridIndices.get(), state.outgoingTexture.get(), grid);
+    device.SetRenderState(D3DRS_ZFUNC, D3DCMP_LESS);
+    DrawMeshTriangles(device, state.quadBuffer.get(), state.incomingTexture.get(), 0, 2);
+    device.SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
 }
 
 // The incoming grid opaque, then the outgoing one blended by its vertex alpha.

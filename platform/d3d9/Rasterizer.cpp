@@ -214,9 +214,9 @@ static_assert(kSubpixel == int64_t(1) << 8);
 // Blend with SRCALPHA / INVSRCALPHA: the same bytes as Blend, two channels at a time. The factors add up to 255, so
 // each channel's sum stays below 65535 (no carry into the next lane, no clamp needed) and the division by 255 is
 // exact as (y + 1 + (y >> 8)) >> 8 there.
-[[gnu::always_inline]] inline uint32_t BlendBySourceAlpha(uint32_t source, uint32_t destination)
+// `alpha`: the source's alpha, which a caller may know for a whole triangle.
+[[gnu::always_inline]] inline uint32_t BlendByAlpha(uint32_t source, uint32_t destination, uint32_t alpha)
 {
-    const uint32_t alpha = source >> 24;
     const uint32_t inverse = 255 - alpha;
     constexpr uint32_t kLanes = 0x00FF00FFu;
     const auto lanes = [&](uint32_t s, uint32_t d) {
@@ -224,6 +224,11 @@ static_assert(kSubpixel == int64_t(1) << 8);
         return ((y + 0x00010001u + ((y >> 8) & kLanes)) >> 8) & kLanes;
     };
     return lanes(source, destination) | lanes(source >> 8, destination >> 8) << 8;
+}
+
+[[gnu::always_inline]] inline uint32_t BlendBySourceAlpha(uint32_t source, uint32_t destination)
+{
+    return BlendByAlpha(source, destination, source >> 24);
 }
 
 [[gnu::always_inline]] inline bool DepthPasses(D3DCMPFUNC function, float depth, float stored)
@@ -317,7 +322,8 @@ struct LaneSpan {
     double stepV;
     uint32_t diffuseAlpha; // the flat colour's alpha bits, or 0 to keep the texel's
     bool textureAlpha;     // the texel's alpha (the picture stage), else diffuseAlpha
-    bool depthTested;      // LESSEQUAL
+    bool depthTested;      // LESSEQUAL, or LESS where depthLess
+    bool depthLess;
     bool depthWrite;
     bool blended; // SRCALPHA / INVSRCALPHA
 };
@@ -367,7 +373,8 @@ __attribute__((target("avx2"))) int64_t ShadeLanes(const LaneSpan& span, double&
         if (span.depthTested) {
             const __m128 depth = _mm256_cvtpd_ps(zs);
             const __m128 stored = _mm_loadu_ps(depths + done);
-            const __m128 passes = _mm_cmp_ps(depth, stored, _CMP_LE_OQ);
+            const __m128 passes =
+                span.depthLess ? _mm_cmp_ps(depth, stored, _CMP_LT_OQ) : _mm_cmp_ps(depth, stored, _CMP_LE_OQ);
             if (_mm_movemask_ps(passes) == 0)
                 continue;
             if (span.depthWrite)
@@ -477,6 +484,8 @@ struct SmallTriangle {
     double uv[4][2];  // base, d1, d2, step of u and v side by side
     double w;
     uint32_t diffuseAlpha; // the flat colour's alpha bits
+    // Every texel coordinate the triangle reads lies inside the texture (TexelsInside): no pixel needs the test.
+    bool texelsInside;
 };
 
 // What FillSmallTriangle reads of the draw: the texture and the depth test's writes.
@@ -503,10 +512,15 @@ __attribute__((target("avx2"))) [[gnu::always_inline]] inline uint32_t ColumnsOu
 
 // The pixel loop of TriangleRasterizer for one span of a small triangle, with u and v side by side in one register:
 // the same operations on each in the same order, so the same bytes.
-template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha>
+// `kInside`: the triangle's texel coordinates are known to lie inside the texture, so the index is their whole part.
+template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha, bool kInside>
 [[gnu::always_inline]] inline void ShadeSmallSpan(const SmallTriangleDraw& draw, const SmallTriangle& t, double l1,
                                                   double l2, uint32_t* pixels, float* depths, int32_t count)
 {
+    // In a local: the compiler does not take the stores through `depths` to leave the draw's flag as it was.
+    const bool depth_write = draw.depthWrite;
+    // The flat colour's alpha, every pixel's when the texel's is not taken.
+    const uint32_t diffuse_alpha = t.diffuseAlpha >> 24;
     const __m128d zero = _mm_setzero_pd();
     const __m128d size = _mm_setr_pd(draw.textureWidth, draw.textureHeight);
     const __m128d w = _mm_set1_pd(t.w);
@@ -523,13 +537,12 @@ template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha>
             const float depth = kDepth == SmallDepth::Level ? t.levelDepth : static_cast<float>(z);
             if (!(depth <= depths[i]))
                 continue;
-            if (draw.depthWrite)
+            if (depth_write)
                 depths[i] = depth;
         }
         const __m128d xy = _mm_mul_pd(_mm_mul_pd(uv, w), size);
-        const __m128d inside = _mm_and_pd(_mm_cmpge_pd(xy, zero), _mm_cmplt_pd(xy, size));
         size_t index;
-        if (_mm_movemask_pd(inside) == 3) {
+        if (kInside || _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(xy, zero), _mm_cmplt_pd(xy, size))) == 3) {
             const __m128i texel = _mm_cvttpd_epi32(xy);
             index = size_t(uint32_t(_mm_cvtsi128_si32(_mm_shuffle_epi32(texel, 1)))) * draw.pitch +
                     uint32_t(_mm_cvtsi128_si32(texel));
@@ -542,7 +555,12 @@ template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha>
         }
         const uint32_t texel = draw.texels[index];
         const uint32_t result = kTextureAlpha ? texel : (texel & 0x00FFFFFFu) | t.diffuseAlpha;
-        pixels[i] = kBlended ? BlendBySourceAlpha(result, pixels[i]) : result;
+        if constexpr (!kBlended)
+            pixels[i] = result;
+        else if constexpr (kTextureAlpha)
+            pixels[i] = BlendBySourceAlpha(result, pixels[i]);
+        else
+            pixels[i] = BlendByAlpha(result, pixels[i], diffuse_alpha);
     }
 }
 
@@ -583,9 +601,15 @@ __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& 
             const int32_t first = __builtin_ctz(inside);
             const double l1 = double(value[1] + int32_t(t.columnStep[1]) * first) * t.inverseArea;
             const double l2 = double(value[2] + int32_t(t.columnStep[2]) * first) * t.inverseArea;
-            ShadeSmallSpan<kDepth, kBlended, kTextureAlpha>(
-                draw, t, l1, l2, pixels + pixel_at + size_t(first),
-                kDepth != SmallDepth::None ? depths + depth_at + size_t(first) : nullptr, __builtin_popcount(inside));
+            uint32_t* const span_pixels = pixels + pixel_at + size_t(first);
+            float* const span_depths = kDepth != SmallDepth::None ? depths + depth_at + size_t(first) : nullptr;
+            if (t.texelsInside) {
+                ShadeSmallSpan<kDepth, kBlended, kTextureAlpha, true>(draw, t, l1, l2, span_pixels, span_depths,
+                                                                      __builtin_popcount(inside));
+            } else {
+                ShadeSmallSpan<kDepth, kBlended, kTextureAlpha, false>(draw, t, l1, l2, span_pixels, span_depths,
+                                                                       __builtin_popcount(inside));
+            }
         }
         for (int e = 0; e < 3; ++e)
             value[e] += row_step[e];
@@ -840,12 +864,23 @@ private:
             constexpr bool kBlendedSpan = (kFlags & kBlended) != 0;
             // Below eight pixels setting up the lanes costs more than it saves.
             if (count >= 8 && m_lanes && texels && (!kBlendedSpan || blend_by_source_alpha) &&
-                (!kDepthOn || depth_func == D3DCMP_LESSEQUAL)) {
-                const LaneSpan span = {
-                    texels,          texture_pitch, texture_width,      texture_height,
-                    texture_columns, texture_rows,  w_affine,           kDepthOn ? a.step[kDepth] : 0.0,
-                    a.step[kU],      a.step[kV],    flat & 0xFF000000u, kStage == StageKind::Texture,
-                    kDepthOn,        depth_write,   kBlendedSpan};
+                (!kDepthOn || depth_func == D3DCMP_LESSEQUAL || depth_func == D3DCMP_LESS)) {
+                const LaneSpan span = {texels,
+                                       texture_pitch,
+                                       texture_width,
+                                       texture_height,
+                                       texture_columns,
+                                       texture_rows,
+                                       w_affine,
+                                       kDepthOn ? a.step[kDepth] : 0.0,
+                                       a.step[kU],
+                                       a.step[kV],
+                                       flat & 0xFF000000u,
+                                       kStage == StageKind::Texture,
+                                       kDepthOn,
+                                       kDepthOn && depth_func == D3DCMP_LESS,
+                                       depth_write,
+                                       kBlendedSpan};
                 first = ShadeLanes(span, z, u, v, pixels, depths, count);
             }
         }
@@ -1005,11 +1040,34 @@ private:
         constants(s0.uq, s1.uq, s2.uq, &t.uv[0][0], 2);
         constants(s0.vq, s1.vq, s2.vq, &t.uv[0][1], 2);
         t.w = 1.0 / s0.q;
+        t.texelsInside = TexelsInside(s0, s1, s2, t.w);
         t.diffuseAlpha = diffuse_alpha;
         t.levelDepth = static_cast<float>(t.depth[0]);
         // A base of 0 is left to the steps: -0 plus a zero product of either sign may come out as +0.
         const bool level = t.depth[1] == 0 && t.depth[2] == 0 && t.depth[0] != 0;
         (level ? m_fillSmallLevel : m_fillSmall)(m_smallDraw, t, m_target, m_depth);
+    }
+
+    // Whether every texel coordinate a small triangle's pixels read, (u / w) w times the texture's side, lies inside
+    // the texture. A covered pixel centre has barycentric weights from 0 to 1 (the edge functions are exact), so its
+    // u / w lies between the corners' up to the rounding of the set-up and of some 16 steps along a row, a few units
+    // in the last place; the products by w and the side are rounded monotonically. Corners half a texel inside each
+    // side leave room for all of that many times over; a triangle nearer the sides takes the test at every pixel.
+    // The corners are compared in u / w and v / w with the bounds for the triangle's w, which a draw flat to the
+    // screen shares: worked out once, not six products a triangle.
+    bool TexelsInside(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, double w) const
+    {
+        if (!(w > 0))
+            return false;
+        if (w != m_insideBounds.w) {
+            const double width = w * m_smallDraw.textureWidth;
+            const double height = w * m_smallDraw.textureHeight;
+            m_insideBounds = {w, 0.5 / width, (m_smallDraw.textureWidth - 0.5) / width, 0.5 / height,
+                              (m_smallDraw.textureHeight - 0.5) / height};
+        }
+        const InsideBounds& b = m_insideBounds;
+        return std::min({s0.uq, s1.uq, s2.uq}) >= b.lowU && std::max({s0.uq, s1.uq, s2.uq}) <= b.highU &&
+               std::min({s0.vq, s1.vq, s2.vq}) >= b.lowV && std::max({s0.vq, s1.vq, s2.vq}) <= b.highV;
     }
 
     // The attributes a span reads at the pixel centre where the edge functions of vertices 1 and 2 are e1 and e2.
@@ -1090,6 +1148,12 @@ private:
     SmallTriangleFiller m_fillSmall;      // for the small triangles, when the draw's state allows
     SmallTriangleFiller m_fillSmallLevel; // for those of them whose corners have one depth
     bool m_diffuseAlpha;                  // the stage takes the diffuse alpha
+    // The u / w and v / w whose texels lie half a texel or more inside the texture at one w (TexelsInside).
+    struct InsideBounds {
+        double w = 0; // none yet
+        double lowU = 0, highU = 0, lowV = 0, highV = 0;
+    };
+    mutable InsideBounds m_insideBounds;
 };
 
 // Rows filled together: some 100 rows of target, depth and texture in reach at once.

@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -45,14 +48,23 @@ inline void BlendPixel(uchar* target, const uchar* source, bool target_has_alpha
 inline bool BlendFourOverOpaque(uchar* target, const uchar* source, bool target_has_alpha)
 {
     const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source));
-    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target));
     const __m128i alpha_bytes = _mm_set1_epi32(int(0xFF000000u));
     const __m128i colour_bytes = _mm_set1_epi32(0x00FFFFFF);
     const __m128i all_ones = _mm_set1_epi32(-1);
     const __m128i zero = _mm_setzero_si128();
     const __m128i source_clear = _mm_cmpeq_epi32(_mm_and_si128(src, alpha_bytes), zero);
+    const __m128i source_opaque = _mm_cmpeq_epi32(_mm_or_si128(src, colour_bytes), all_ones);
+    // Whole runs of opaque or clear pixels, as a 3-D render read back onto a frame mostly has: four opaque ones are
+    // the source's bytes and four clear ones leave the target as it was, by either rule.
+    const int opaque_bytes = _mm_movemask_epi8(source_opaque);
+    if (opaque_bytes == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target), src);
+        return true;
+    }
+    if (opaque_bytes == 0 && _mm_movemask_epi8(source_clear) == 0xFFFF)
+        return true;
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target));
     if (target_has_alpha) {
-        const __m128i source_opaque = _mm_cmpeq_epi32(_mm_or_si128(src, colour_bytes), all_ones);
         const __m128i target_opaque = _mm_cmpeq_epi32(_mm_or_si128(dst, colour_bytes), all_ones);
         const __m128i by_opaque_rule = _mm_or_si128(_mm_or_si128(source_clear, source_opaque), target_opaque);
         if (_mm_movemask_epi8(by_opaque_rule) != 0xFFFF)
@@ -81,6 +93,74 @@ inline bool BlendFourOverOpaque(uchar* target, const uchar* source, bool target_
 }
 #endif
 
+#if defined(__x86_64__)
+// The opaque-target rule on two pixels' 16-bit channels in each half of the register, as in BlendFourOverOpaque.
+__attribute__((target("avx2"))) inline __m256i BlendWordsOverOpaque(__m256i source_words, __m256i target_words)
+{
+    __m256i alpha = _mm256_shufflelo_epi16(source_words, _MM_SHUFFLE(3, 3, 3, 3));
+    alpha = _mm256_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i sum = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(source_words, alpha),
+                         _mm256_mullo_epi16(target_words, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha))),
+        _mm256_set1_epi16(127));
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, _mm256_set1_epi16(short(0x8081))), 7);
+}
+
+// BlendFourOverOpaque for eight pixels, for processors with AVX2: the same operations on each 16-bit channel (the
+// unpacking, shuffles and packing work within each half of the register alike). A 3-D render read back
+// translucent ("3D Warp"'s) spent some 15 M instructions a 1280 x 720 frame here four pixels at a time.
+__attribute__((target("avx2"))) [[gnu::always_inline]] inline bool
+BlendEightOverOpaque(uchar* target, const uchar* source, bool target_has_alpha)
+{
+    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
+    const __m256i alpha_bytes = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i colour_bytes = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i all_ones = _mm256_set1_epi32(-1);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i source_clear = _mm256_cmpeq_epi32(_mm256_and_si256(src, alpha_bytes), zero);
+    const __m256i source_opaque = _mm256_cmpeq_epi32(_mm256_or_si256(src, colour_bytes), all_ones);
+    const auto opaque_bytes = uint32_t(_mm256_movemask_epi8(source_opaque));
+    if (opaque_bytes == 0xFFFFFFFFu) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), src);
+        return true;
+    }
+    if (opaque_bytes == 0 && uint32_t(_mm256_movemask_epi8(source_clear)) == 0xFFFFFFFFu)
+        return true;
+    const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target));
+    if (target_has_alpha) {
+        const __m256i target_opaque = _mm256_cmpeq_epi32(_mm256_or_si256(dst, colour_bytes), all_ones);
+        const __m256i by_opaque_rule = _mm256_or_si256(_mm256_or_si256(source_clear, source_opaque), target_opaque);
+        if (uint32_t(_mm256_movemask_epi8(by_opaque_rule)) != 0xFFFFFFFFu)
+            return false;
+    }
+    const __m256i low = BlendWordsOverOpaque(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero));
+    const __m256i high = BlendWordsOverOpaque(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero));
+    const __m256i blended = _mm256_or_si256(_mm256_packus_epi16(low, high), alpha_bytes);
+    const __m256i result =
+        _mm256_or_si256(_mm256_and_si256(source_clear, dst), _mm256_andnot_si256(source_clear, blended));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), result);
+    return true;
+}
+
+// The groups of eight of a row, in a function of their own so that the constants stay in registers: eight that need
+// the general rule go four at a time, four that do pixel by pixel. Returns how many pixels it took.
+__attribute__((target("avx2"))) int BlendEightsOverOpaque(uchar* out, const uchar* in, int width, bool target_has_alpha)
+{
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        if (BlendEightOverOpaque(out + x * 4, in + x * 4, target_has_alpha))
+            continue;
+        for (int at = x; at < x + 8; at += 4) {
+            if (!BlendFourOverOpaque(out + at * 4, in + at * 4, target_has_alpha)) {
+                for (int i = at; i < at + 4; ++i)
+                    BlendPixel(out + i * 4, in + i * 4, target_has_alpha);
+            }
+        }
+    }
+    return x;
+}
+#endif
+
 void BlendRect(QImage& target, const QImage& source, QRect target_rect, QPoint source_offset)
 {
     const bool target_has_alpha = target.format() == QImage::Format_ARGB32;
@@ -98,6 +178,11 @@ void BlendRect(QImage& target, const QImage& source, QRect target_rect, QPoint s
             continue;
         }
         int x = 0;
+#if defined(__x86_64__)
+        static const bool s_avx2 = __builtin_cpu_supports("avx2");
+        if (s_avx2)
+            x = BlendEightsOverOpaque(out, in, width, target_has_alpha);
+#endif
 #if defined(__SSE2__)
         for (; x + 4 <= width; x += 4) {
             if (!BlendFourOverOpaque(out + x * 4, in + x * 4, target_has_alpha)) {

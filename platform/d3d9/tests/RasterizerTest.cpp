@@ -540,7 +540,8 @@ TEST_F(Rasterizer, ShadesTheSameBytesInVectorLanesAsPixelByPixel)
 {
     // Layers of small cells as the grid effects draw them, each cell flat to the screen at a depth of its own, with
     // scattered and wrapping texture coordinates: opaque, blended by the diffuse alpha, blended by the texel's
-    // alpha, blended without writing depth, and with no depth buffer at all. Spans of every length meet the
+    // alpha, blended without writing depth, and with no depth buffer at all; two of the layers drawn only where
+    // strictly nearer (on the cells at the depth of one below, the test differs). Spans of every length meet the
     // lanes' groups of four at every offset. On a processor without vector lanes both runs take the same loop.
     constexpr UINT kWidth = 203;
     constexpr UINT kHeight = 149;
@@ -575,9 +576,12 @@ TEST_F(Rasterizer, ShadesTheSameBytesInVectorLanesAsPixelByPixel)
         DWORD alpha_argument;
         bool depth_write;
         D3DCOLOR color;
+        D3DCMPFUNC depth_func = D3DCMP_LESSEQUAL;
     };
     const Layer layers[] = {
         {"opaque, the texel's alpha", false, D3DTA_TEXTURE, true, 0xFFFFFFFFu},
+        {"opaque where nearer", false, D3DTA_TEXTURE, true, 0xFFFFFFFFu, D3DCMP_LESS},
+        {"blended where nearer", true, D3DTA_DIFFUSE, true, 0xB1FFFFFFu, D3DCMP_LESS},
         {"blended by the diffuse alpha", true, D3DTA_DIFFUSE, true, 0x93FFFFFFu},
         {"blended by the texel's alpha", true, D3DTA_TEXTURE, true, 0xFFFFFFFFu},
         {"blended without writing depth", true, D3DTA_DIFFUSE, false, 0x4CFFFFFFu},
@@ -599,6 +603,7 @@ TEST_F(Rasterizer, ShadesTheSameBytesInVectorLanesAsPixelByPixel)
                 SCOPED_TRACE(layer.name);
                 device->SetRenderState(D3DRS_ALPHABLENDENABLE, layer.blend ? TRUE : FALSE);
                 device->SetRenderState(D3DRS_ZWRITEENABLE, layer.depth_write ? TRUE : FALSE);
+                device->SetRenderState(D3DRS_ZFUNC, layer.depth_func);
                 device->SetTextureStageState(0, D3DTSS_ALPHAARG1, layer.alpha_argument);
                 ASSERT_EQ(DrawList(cells(index++, layer.color)), D3D_OK);
             }
@@ -707,6 +712,68 @@ TEST_F(Rasterizer, FillsSmallTrianglesWithTheSameBytesAsTheSpanLoops)
             device->SetTexture(0, nullptr);
             return ReadBackBuffer();
         });
+    }
+}
+
+TEST_F(Rasterizer, SmallTrianglesReadingPastTheTexturesSidesWrapAsTheSpanLoopsDo)
+{
+    // A small triangle whose texel coordinates all lie inside the texture skips the test of each pixel's; one corner
+    // past a side (as a jittered grid's edge cells have it) must keep the test and wrap. Each case puts one
+    // coordinate of one corner of a grid's cells past one side by a quarter of a texel to three texels, the other
+    // corners inside, over cells of both windings at many sub-pixel offsets; the same bytes with small triangles
+    // filled whole and by the span loops.
+    constexpr UINT kWidth = 96;
+    constexpr UINT kHeight = 64;
+    constexpr double kTextureWidth = 64;
+    constexpr double kTextureHeight = 32;
+    struct Case {
+        const char* name;
+        bool along_v;
+        bool past_the_end;
+    };
+    const Case cases[] = {
+        {"u below 0", false, false},
+        {"u past 1", false, true},
+        {"v below 0", true, false},
+        {"v past 1", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int corner = 0; corner < 4; ++corner) {
+            SCOPED_TRACE("corner " + std::to_string(corner));
+            ExpectSmallFillsToDrawAsTheSpanLoops([&] {
+                IDirect3DDevice9* device = MakeDevice(kWidth, kHeight, false);
+                UseClipSpace();
+                ComPtr<IDirect3DTexture9> texture =
+                    MakeTexture(UINT(kTextureWidth), UINT(kTextureHeight), PatternTexel);
+                device->SetTexture(0, texture.get());
+                device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+                device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+                std::vector<ColorVertex> vertices;
+                for (int i = 0; i < 12 * 8; ++i) {
+                    // A cell of two triangles, clockwise or not, at a sub-pixel offset; its texel coordinates follow
+                    // the screen at 1.3 texels a pixel about the texture's middle.
+                    const double x = (i % 12) * 8 + (i % 5) * 0.13, y = (i / 12) * 8 + (i % 7) * 0.11;
+                    const double cell[4][2] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+                    const int order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
+                    const double over = 0.25 + (i % 4) * 0.9;
+                    for (const int k : order[i % 2]) {
+                        double u = (kTextureWidth / 2 + 1.3 * (cell[k][0] - 4)) / kTextureWidth;
+                        double v = (kTextureHeight / 2 + 1.3 * (cell[k][1] - 4)) / kTextureHeight;
+                        if (k == corner) {
+                            double& past = c.along_v ? v : u;
+                            const double side = c.along_v ? kTextureHeight : kTextureWidth;
+                            past = c.past_the_end ? 1 + over / side : -over / side;
+                        }
+                        vertices.push_back(
+                            {ClipX(x + cell[k][0]), ClipY(y + cell[k][1]), 0.5f, 0xFFFFFFFFu, float(u), float(v)});
+                    }
+                }
+                EXPECT_EQ(DrawList(vertices), D3D_OK);
+                device->SetTexture(0, nullptr);
+                return ReadBackBuffer();
+            });
+        }
     }
 }
 

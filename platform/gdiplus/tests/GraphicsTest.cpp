@@ -99,9 +99,11 @@ uint32_t Scatter(int row, int column, uint32_t salt)
     return h;
 }
 
-// Frame-sized blends take four pixels at a time, with the rest of a row and alpha targets that are not opaque
-// pixel by pixel. Every source alpha meets many colours in every column; on an alpha target, bands of opaque
-// rows alternate with rows where opaque, clear and partial target alphas are mixed.
+// Frame-sized blends take eight or four pixels at a time, with the rest of a row and alpha targets that are not
+// opaque pixel by pixel. Every source alpha meets many colours in every column; on an alpha target, bands of opaque
+// rows alternate with rows where opaque, clear and partial target alphas are mixed. In the cases with runs the
+// source is opaque, clear or partial in runs of five pixels (a 3-D render's opaque and clear areas), so groups of
+// four lie wholly inside a run as often as across two.
 TEST(Graphics, UnscaledDrawMatchesTheRuleForEveryAlphaRowWidthAndOffset)
 {
     struct Case {
@@ -109,14 +111,16 @@ TEST(Graphics, UnscaledDrawMatchesTheRuleForEveryAlphaRowWidthAndOffset)
         PixelFormat target_format;
         int width;
         int source_x;
+        bool runs = false;
     };
     const Case cases[] = {
-        {"rgb, 1 wide", PixelFormat32bppRGB, 1, 0},     {"rgb, 3 wide", PixelFormat32bppRGB, 3, 1},
-        {"rgb, 5 wide", PixelFormat32bppRGB, 5, 2},     {"rgb, 7 wide", PixelFormat32bppRGB, 7, 3},
-        {"rgb, 17 wide", PixelFormat32bppRGB, 17, 1},   {"rgb, 259 wide", PixelFormat32bppRGB, 259, 3},
-        {"argb, 1 wide", PixelFormat32bppARGB, 1, 3},   {"argb, 3 wide", PixelFormat32bppARGB, 3, 2},
-        {"argb, 5 wide", PixelFormat32bppARGB, 5, 1},   {"argb, 7 wide", PixelFormat32bppARGB, 7, 0},
-        {"argb, 17 wide", PixelFormat32bppARGB, 17, 2}, {"argb, 259 wide", PixelFormat32bppARGB, 259, 1},
+        {"rgb, 1 wide", PixelFormat32bppRGB, 1, 0},       {"rgb, 3 wide", PixelFormat32bppRGB, 3, 1},
+        {"rgb, 5 wide", PixelFormat32bppRGB, 5, 2},       {"rgb, 7 wide", PixelFormat32bppRGB, 7, 3},
+        {"rgb, 17 wide", PixelFormat32bppRGB, 17, 1},     {"rgb, 259 wide", PixelFormat32bppRGB, 259, 3},
+        {"argb, 1 wide", PixelFormat32bppARGB, 1, 3},     {"argb, 3 wide", PixelFormat32bppARGB, 3, 2},
+        {"argb, 5 wide", PixelFormat32bppARGB, 5, 1},     {"argb, 7 wide", PixelFormat32bppARGB, 7, 0},
+        {"argb, 17 wide", PixelFormat32bppARGB, 17, 2},   {"argb, 259 wide", PixelFormat32bppARGB, 259, 1},
+        {"rgb, runs", PixelFormat32bppRGB, 259, 2, true}, {"argb, runs", PixelFormat32bppARGB, 259, 3, true},
     };
     constexpr int kRows = 256 * 4;
     constexpr int kSourceY = 3;
@@ -128,8 +132,11 @@ TEST(Graphics, UnscaledDrawMatchesTheRuleForEveryAlphaRowWidthAndOffset)
         const bool target_has_alpha = c.target_format == PixelFormat32bppARGB;
         Pixels source(c.source_x + c.width + 2, kSourceY + kRows + 1, 0, PixelFormat32bppARGB);
         for (int y = 0; y < source.height; ++y) {
-            for (int x = 0; x < source.width; ++x)
-                source.at(x, y) = (uint32_t((x + y) & 0xFF) << 24) | (Scatter(y, x, 1) & 0xFFFFFFu);
+            for (int x = 0; x < source.width; ++x) {
+                const int run = (x / 5 + y) % 3;
+                const uint32_t alpha = !c.runs || run == 2 ? uint32_t((x + y) & 0xFF) : run == 0 ? 0u : 255u;
+                source.at(x, y) = (alpha << 24) | (Scatter(y, x, 1) & 0xFFFFFFu);
+            }
         }
         Pixels target(kLeft + c.width + 3, kTop + kRows + 2, 0, c.target_format);
         for (int y = 0; y < target.height; ++y) {
