@@ -33,7 +33,8 @@ build: configure
 # filter graphs, the form framework's threads and timer thread, the media decoders with their interrupt) also run
 # under ThreadSanitizer; their test programs exit non-zero on any report (the insides of Qt and FFmpeg excepted, see
 # the suppressions file). Each runs with the program folder ctest gives it: the window and kernel tests (win32_*)
-# find their peer programs in the test program folder.
+# find their peer programs in the test program folder. Both sanitizer builds carry line tables (-g1 in their
+# presets), which is all their reports read: each frame's function, file and line.
 TSAN_TESTS = win32_tests win32_user_tests dshow_tests dshow_renderer_tests engine_composition_tests framesieve_tests sonicle_tests layerwell_tests \
   vcl_tests vcl_gui_tests gui_components_thread_tests gui_components_animation_tests outside_common_e2e_tests vettaline_e2e_tests \
   tunewick_tests tunewick_e2e_tests stillspring_tests encodrift_tests encodrift_e2e_tests

@@ -74,7 +74,7 @@ std::string Shell(const std::string& command)
 
 std::string PhotoName(int index)
 {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "p%02d.jpg", index + 1);
     return name;
 }
