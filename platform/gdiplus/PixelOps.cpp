@@ -109,7 +109,7 @@ __attribute__((target("avx2"))) inline __m256i BlendWordsOverOpaque(__m256i sour
 // BlendFourOverOpaque for eight pixels, for processors with AVX2: the same operations on each 16-bit channel (the
 // unpacking, shuffles and packing work within each half of the register alike). A 3-D render read back
 // translucent ("3D Warp"'s) spent some 15 M instructions a 1280 x 720 frame here four pixels at a time.
-__attribute__((target("avx2"))) [[gnu::always_inline]] inline bool
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline bool
 BlendEightOverOpaque(uchar* target, const uchar* source, bool target_has_alpha)
 {
     const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source));
