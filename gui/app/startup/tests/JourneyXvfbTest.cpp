@@ -331,9 +331,6 @@ protected:
         m_clock.answered("transition-window");
         const POINT list = Plus(Origin(transitions), kTransitionList);
         ClickAt(list);
-        // The click selects the entry under it and gives the list the keys: End before it is taken would be lost
-        // and the click would then choose that entry.
-        CommandOutput("sleep 0.3");
         CommandOutput("xdotool key End");
         CommandOutput("sleep 0.5");
         Shot("17-transitions");
