@@ -2,6 +2,7 @@
 
 #include <outside/kxlog/KxLog.h>
 #include <outside/quorrel/Quorrel.h>
+#include <platform/base/Processor.h>
 #include <platform/gdi/Gdi.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Input.h>
@@ -342,7 +343,6 @@ bool StretchNearest(CBitMapEx& into, int32_t frame_width, int32_t frame_height, 
     const int64_t step = (int64_t(width) << 16) / frame_width;
     for (int32_t x = 0; x < frame_width; ++x)
         columns[size_t(x)] = std::min(int32_t((step / 2 + x * step) >> 16), width - 1);
-    static const bool in_lanes = __builtin_cpu_supports("avx2");
     int32_t previous = -1;
     for (int32_t y = 0; y < frame_height; ++y) {
         auto* out = reinterpret_cast<uint32_t*>(into.Bits() + size_t(y) * size_t(into.Stride()));
@@ -353,7 +353,7 @@ bool StretchNearest(CBitMapEx& into, int32_t frame_width, int32_t frame_height, 
             continue;
         }
         const auto* in = reinterpret_cast<const uint32_t*>(pixels + size_t(source_row) * pitch);
-        (in_lanes ? PickColumnsInLanes : PickColumns)(in, columns.data(), out, frame_width);
+        (HasAvx2() ? PickColumnsInLanes : PickColumns)(in, columns.data(), out, frame_width);
         previous = source_row;
     }
     return true;

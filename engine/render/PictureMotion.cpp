@@ -221,12 +221,19 @@ bool CoversFrame(const RectF& destination, INT frame_width, INT frame_height)
            destination.Height == REAL(frame_height);
 }
 
-// Whether the draw goes to our own resampler: a movie's frame, covered by an opaque part. Resample then cannot
-// fail, as Takes asks all it would refuse, and every pixel of the target is replaced.
+// Whether the draw onto a frame of frame_width x frame_height goes to our own resampler: a movie's frame, covered by
+// an opaque part, drawn over the whole target (of the frame's size, or the encoder's). Resample then cannot fail, as
+// Takes asks all it would refuse, and every pixel of the target is replaced.
+bool Resampled(const MotionDraw& draw, INT frame_width, INT frame_height, const CBitMapEx& target,
+               const CBitMapEx& source, bool source_opaque)
+{
+    return g_MovieFrames && CoversFrame(draw.destination, frame_width, frame_height) &&
+           FrameResampler::Takes(target, source, draw.part, g_interpolationMode, source_opaque);
+}
+
 bool Resampled(const MotionDraw& draw, const CBitMapEx& target, const CBitMapEx& source, bool source_opaque)
 {
-    return g_MovieFrames && CoversFrame(draw.destination, target.Width(), target.Height()) &&
-           FrameResampler::Takes(target, source, draw.part, g_interpolationMode, source_opaque);
+    return Resampled(draw, target.Width(), target.Height(), target, source, source_opaque);
 }
 
 // The streaming thread's and the preview's each. The composing thread waits for this draw on every frame of a
@@ -285,8 +292,7 @@ HRESULT DrawMotionFrameOnto(UINT n, const MotionRec& motion, INT frame_width, IN
         return S_FALSE;
     // The frame's fit decides what shows, the target's pixels only how finely: the part fills the whole target
     // however its pixels are shaped. The reduction the resampler is asked for is the target's own.
-    if (!g_MovieFrames || !CoversFrame(draw.destination, frame_width, frame_height) ||
-        !FrameResampler::Takes(target, source, draw.part, g_interpolationMode, source_opaque))
+    if (!Resampled(draw, frame_width, frame_height, target, source, source_opaque))
         return S_FALSE;
     return ThreadResampler().Resample(target, source, draw.part) == Ok ? S_OK : S_FALSE;
 }

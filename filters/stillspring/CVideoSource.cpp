@@ -425,11 +425,10 @@ HRESULT CVideoSource::DrawEncoderBitmap(CBitMapEx* source)
             std::memcpy(m_EncoderBitmap.Bits() + size_t(y) * size_t(m_EncoderBitmap.Stride()),
                         source->Bits() + size_t(y) * size_t(source->Stride()), row);
         status = Gdiplus::Ok;
-    } else if (m_pFilter->m_bFullFrame && FrameResampler::Takes(m_EncoderBitmap, *source, g_interpolationMode)) {
-        // The same bilinear draw in one pass on this thread, without waiting on the raster engine's pool.
-        status = m_Resampler.Resample(m_EncoderBitmap, *source);
     } else if (m_pFilter->m_bFullFrame) {
-        status = m_EncoderBitmap.Stretch(*source);
+        // Where it can, the same bilinear draw in one pass on this thread, without waiting on the raster engine's
+        // pool.
+        status = m_Resampler.Stretch(m_EncoderBitmap, *source, g_interpolationMode);
     } else {
         const INT width = m_EncoderBitmap.Width();
         const INT height = m_EncoderBitmap.Height();

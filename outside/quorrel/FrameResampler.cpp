@@ -264,6 +264,11 @@ Status FrameResampler::Resample(CBitMapEx& target, const CBitMapEx& source)
     return Resample(target, source, RectF(0, 0, REAL(source.Width()), REAL(source.Height())), 0, target.Height());
 }
 
+Status FrameResampler::Stretch(CBitMapEx& target, CBitMapEx& source, int mode)
+{
+    return Takes(target, source, mode) ? Resample(target, source) : target.Stretch(source);
+}
+
 Status FrameResampler::Resample(CBitMapEx& target, const CBitMapEx& source, INT first_row, INT end_row)
 {
     return Resample(target, source, RectF(0, 0, REAL(source.Width()), REAL(source.Height())), first_row, end_row);

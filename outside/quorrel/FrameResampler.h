@@ -40,6 +40,9 @@ public:
     // The whole of source over the whole of target; WrongState when either has no pixels, InvalidParameter when
     // one is not 32-bit or the part reaches outside the source. Every pixel drawn is opaque, as the source.
     Gdiplus::Status Resample(CBitMapEx& target, const CBitMapEx& source);
+    // The whole of source over the whole of target as target.Stretch(source) draws it in the mode `mode`: by
+    // Resample where Takes says it draws the same, else by the raster engine.
+    Gdiplus::Status Stretch(CBitMapEx& target, CBitMapEx& source, int mode);
     // Only target rows [first_row, end_row), clamped to the target: a band. Bands of one frame may run on
     // separate threads, each with its own FrameResampler.
     Gdiplus::Status Resample(CBitMapEx& target, const CBitMapEx& source, INT first_row, INT end_row);

@@ -1,5 +1,6 @@
 #include <platform/d3d9/Rasterizer.h>
 
+#include <platform/base/Processor.h>
 #include <platform/d3d9/D3D9Testing.h>
 
 #include <algorithm>
@@ -431,8 +432,7 @@ std::atomic<bool> s_lanesAllowed{true};
 
 bool VectorLanesUsed()
 {
-    static const bool s_avx2 = __builtin_cpu_supports("avx2");
-    return s_avx2 && s_lanesAllowed.load(std::memory_order_relaxed);
+    return HasAvx2() && s_lanesAllowed.load(std::memory_order_relaxed);
 }
 
 // Draws of at least this many triangles fill their small ones from a copy of the texture made at the draw

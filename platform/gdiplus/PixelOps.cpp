@@ -1,5 +1,6 @@
 // The pixel loops whose results are fixed to the byte: unscaled source-over copies and unblended fills.
 // Mask transitions end in these, so their rounding is ours and documented (GdiplusInternal.h).
+#include <platform/base/Processor.h>
 #include <platform/gdiplus/GdiplusInternal.h>
 
 #include <cstring>
@@ -179,8 +180,7 @@ void BlendRect(QImage& target, const QImage& source, QRect target_rect, QPoint s
         }
         int x = 0;
 #if defined(__x86_64__)
-        static const bool s_avx2 = __builtin_cpu_supports("avx2");
-        if (s_avx2)
+        if (HasAvx2())
             x = BlendEightsOverOpaque(out, in, width, target_has_alpha);
 #endif
 #if defined(__SSE2__)

@@ -241,7 +241,9 @@ bool KeyDown(ListView& view, WPARAM key)
     default:
         return false;
     }
-    if (!view.valid(view.focus))
+    // With no item focused, an arrow or page key focuses the first item instead of moving past it; Home and End
+    // still go to their end (a click on the list's empty space leaves no item focused).
+    if (!view.valid(view.focus) && key != VK_HOME && key != VK_END)
         to = from;
     if (to < 0)
         return true;

@@ -14,7 +14,6 @@
 #include <engine/project/Timeline.h>
 #include <engine/render/GlobalParam.h>
 #include <engine/render/SlidePicture.h>
-#include <outside/quorrel/FrameResampler.h>
 #include <outside/quorrel/Quorrel.h>
 #include <platform/com/Com.h>
 #include <platform/win32/Text.h>
@@ -140,10 +139,7 @@ Result<CBitMapEx*> FrameRenderer::encoderFrame(UINT n)
             return Error("resize", "frame " + std::to_string(n), "no memory for a frame of the encoder's size", status);
     }
     // As the frame source scales a whole frame into its encoder bitmap.
-    FrameResampler resampler;
-    const Gdiplus::Status status = FrameResampler::Takes(m_encoderFrame, target, g_interpolationMode)
-                                       ? resampler.Resample(m_encoderFrame, target)
-                                       : m_encoderFrame.Stretch(target);
+    const Gdiplus::Status status = m_resampler.Stretch(m_encoderFrame, target, g_interpolationMode);
     if (status != Gdiplus::Ok)
         return Error("resize", "frame " + std::to_string(n), "the frame cannot be drawn at the encoder's size", status);
     return &m_encoderFrame;

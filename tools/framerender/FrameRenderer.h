@@ -9,6 +9,7 @@
 
 #include <engine/records/ProjectRecords.h>
 #include <outside/quorrel/CBitMapEx.h>
+#include <outside/quorrel/FrameResampler.h>
 #include <platform/base/Result.h>
 #include <platform/win32/Types.h>
 
@@ -72,6 +73,8 @@ private:
     INT m_encoderHeight = 0;
     // A frame composed at the output size, at the encoder's.
     CBitMapEx m_encoderFrame;
+    // Keeps its taps from frame to frame, as the frame source's does.
+    FrameResampler m_resampler;
 };
 
 // "0,12,37" as frame numbers (sorted, duplicates kept once).

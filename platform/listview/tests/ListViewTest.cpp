@@ -278,6 +278,34 @@ TEST_F(ListViewTest, ArrowKeysMoveFocusAndSelection)
     }
 }
 
+// A list whose item was selected by the program and whose empty space was then clicked has no focused item: Home
+// and End still reach their ends (a new user's End once picked the first transition instead of the last), while an
+// arrow focuses the first item before it moves.
+TEST_F(ListViewTest, KeysWithNoItemFocusedStartFromTheFirstButHomeAndEndReachTheirEnds)
+{
+    struct Case {
+        UINT key;
+        int focus;
+    };
+    for (const Case& c : {Case{VK_END, 9}, Case{VK_HOME, 0}, Case{VK_RIGHT, 0}, Case{VK_DOWN, 0}}) {
+        SCOPED_TRACE(c.key);
+        makeGrid(10);
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED;
+        state.state = LVIS_SELECTED;
+        SendMessageW(view, LVM_SETITEMSTATE, 4, reinterpret_cast<LPARAM>(&state));
+        SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(395, 395));
+        SendMessageW(view, WM_LBUTTONUP, 0, MAKELONG(395, 395));
+        ASSERT_EQ(focused(), -1);
+        SendMessageW(view, WM_KEYDOWN, c.key, 0);
+        EXPECT_EQ(focused(), c.focus);
+        EXPECT_EQ(selected(), (std::vector<int>{c.focus}));
+        DestroyWindow(view);
+        ImageList_Destroy(images);
+        images = nullptr;
+    }
+}
+
 TEST_F(ListViewTest, ParentVetoKeepsTheState)
 {
     makeGrid(5);
