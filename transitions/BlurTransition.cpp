@@ -6,8 +6,8 @@
 // a wide blur runs on the picture reduced by a whole factor, with box widths chosen so that reduction, blur and
 // the bilinear enlargement together spread as far as the three full-size passes would; a narrow one runs at full
 // size. The pictures are premultiplied only while they are reduced and brought back to straight alpha row by row
-// as they are blended into the target, so no full-size premultiplied copy is ever made. The temporary planes live
-// within the frame.
+// as they are blended into the target, so no full-size premultiplied copy is ever made; the blur too is made row
+// by row as the blend asks for rows, through a few rows' worth of memory that lives within the frame.
 #include <transitions/EffectFrame.h>
 #include <transitions/StripTransitions.h>
 
@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -75,13 +76,6 @@ BlurPlan PlanBlur(int box)
     return plan;
 }
 
-// Premultiplied B, G, R, A bytes, row by row.
-struct Plane {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-};
-
 // Whether every pixel of the row has alpha 255.
 bool IsOpaque(const uint8_t* row, int width)
 {
@@ -129,40 +123,32 @@ void Premultiply(const uint8_t* row, int width, uint8_t* out)
     }
 }
 
-// `picture` reduced by `scale` each way into premultiplied bytes: each pixel the mean of its block (the last
-// blocks of a row or column may be smaller).
-void Reduce(const CBitMapEx& picture, int scale, Plane& plane)
+// Row `reduced_row` of `picture` reduced by `scale` each way, in premultiplied bytes: each pixel the mean of its
+// block (the last blocks of a row or column may be smaller). `sums` holds the picture's width times four.
+void ReduceRow(const CBitMapEx& picture, int scale, int reduced_row, uint32_t* sums, uint8_t* out)
 {
     const int width = picture.Width();
     const int height = picture.Height();
-    plane.width = (width + scale - 1) / scale;
-    plane.height = (height + scale - 1) / scale;
-    plane.pixels.resize(size_t(plane.width) * size_t(plane.height) * 4);
     if (scale == 1) {
-        for (int y = 0; y < height; ++y)
-            Premultiply(picture.Bits() + size_t(y) * size_t(picture.Stride()), width,
-                        plane.pixels.data() + size_t(y) * size_t(width) * 4);
+        Premultiply(picture.Bits() + size_t(reduced_row) * size_t(picture.Stride()), width, out);
         return;
     }
-    std::vector<uint32_t> sums(size_t(width) * 4);
-    for (int ly = 0; ly < plane.height; ++ly) {
-        std::fill(sums.begin(), sums.end(), 0u);
-        const int rows = std::min(scale, height - ly * scale);
-        for (int y = ly * scale; y < ly * scale + rows; ++y)
-            AddPremultiplied(picture.Bits() + size_t(y) * size_t(picture.Stride()), width, sums.data());
-        uint8_t* out = plane.pixels.data() + size_t(ly) * size_t(plane.width) * 4;
-        for (int lx = 0; lx < plane.width; ++lx) {
-            const int columns = std::min(scale, width - lx * scale);
-            uint32_t block[4] = {0, 0, 0, 0};
-            for (int x = lx * scale; x < lx * scale + columns; ++x) {
-                for (int c = 0; c < 4; ++c)
-                    block[c] += sums[4 * size_t(x) + size_t(c)];
-            }
-            // Exact in float: a block sum stays below 16^2 * 255^2 < 2^24.
-            const float to_byte = 1.0f / (255.0f * float(rows * columns));
+    std::fill(sums, sums + size_t(width) * 4, 0u);
+    const int rows = std::min(scale, height - reduced_row * scale);
+    for (int y = reduced_row * scale; y < reduced_row * scale + rows; ++y)
+        AddPremultiplied(picture.Bits() + size_t(y) * size_t(picture.Stride()), width, sums);
+    const int reduced_width = (width + scale - 1) / scale;
+    for (int lx = 0; lx < reduced_width; ++lx) {
+        const int columns = std::min(scale, width - lx * scale);
+        uint32_t block[4] = {0, 0, 0, 0};
+        for (int x = lx * scale; x < lx * scale + columns; ++x) {
             for (int c = 0; c < 4; ++c)
-                out[4 * lx + c] = uint8_t(float(block[c]) * to_byte + 0.5f);
+                block[c] += sums[4 * size_t(x) + size_t(c)];
         }
+        // Exact in float: a block sum stays below 16^2 * 255^2 < 2^24.
+        const float to_byte = 1.0f / (255.0f * float(rows * columns));
+        for (int c = 0; c < 4; ++c)
+            out[4 * lx + c] = uint8_t(float(block[c]) * to_byte + 0.5f);
     }
 }
 
@@ -225,38 +211,85 @@ WIDER_LANES void MixRows(const uint16_t* upper, const uint16_t* lower, uint32_t 
         out[i] = uint8_t((upper[i] * upper_weight + lower[i] * lower_weight + 32768u) >> 16);
 }
 
-// The three box passes each way over the plane, edge pixels repeated outwards.
-void BlurPlane(Plane& plane, const std::array<int, 3>& half_widths)
-{
-    const std::vector<uint16_t> kernel = ThreeBoxKernel(half_widths);
-    const int reach = int(kernel.size() / 2);
-    const size_t row_bytes = size_t(plane.width) * 4;
-    std::vector<uint16_t> sums(row_bytes);
-    std::vector<const uint8_t*> taps(kernel.size());
-    // Along the rows, each row padded with copies of its end pixels.
-    std::vector<uint8_t> padded(row_bytes + size_t(reach) * 8);
-    for (int y = 0; y < plane.height; ++y) {
-        uint8_t* row = plane.pixels.data() + size_t(y) * row_bytes;
-        for (int i = 0; i < reach; ++i) {
-            std::memcpy(padded.data() + size_t(i) * 4, row, 4);
-            std::memcpy(padded.data() + size_t(reach) * 4 + row_bytes + size_t(i) * 4, row + row_bytes - 4, 4);
-        }
-        std::memcpy(padded.data() + size_t(reach) * 4, row, row_bytes);
-        for (size_t j = 0; j < kernel.size(); ++j)
-            taps[j] = padded.data() + j * 4;
-        ApplyKernel(kernel, taps.data(), row_bytes, sums.data(), row);
+// The picture reduced and blurred by the three box passes each way, edge pixels repeated outwards, in
+// premultiplied bytes, made row by row as they are asked for: each reduced row is blurred along into a ring of as
+// many rows as the kernel has taps, and an asked row is blurred down from the ring. So no plane of the picture's
+// size is ever made: a frame touches no fresh memory, and the rows stay in the cache between the passes.
+class BlurredRows {
+public:
+    BlurredRows(const CBitMapEx& picture, int scale, const std::array<int, 3>& half_widths)
+        : m_picture(picture),
+          m_scale(scale),
+          m_width((picture.Width() + scale - 1) / scale),
+          m_height((picture.Height() + scale - 1) / scale),
+          m_kernel(ThreeBoxKernel(half_widths)),
+          m_reach(int(m_kernel.size() / 2)),
+          m_rowBytes(size_t(m_width) * 4),
+          m_ring(m_kernel.size() * m_rowBytes),
+          m_padded(m_rowBytes + size_t(m_reach) * 8),
+          m_kernelSums(m_rowBytes),
+          m_taps(m_kernel.size()),
+          m_out(m_rowBytes)
+    {
+        if (scale > 1)
+            m_reduceSums.resize(size_t(picture.Width()) * 4);
     }
-    // Down the columns, into a second plane, the top and bottom rows repeated.
-    std::vector<uint8_t> blurred(plane.pixels.size());
-    for (int y = 0; y < plane.height; ++y) {
-        for (size_t j = 0; j < kernel.size(); ++j) {
-            const int source = std::clamp(y + int(j) - reach, 0, plane.height - 1);
-            taps[j] = plane.pixels.data() + size_t(source) * row_bytes;
+
+    int Width() const { return m_width; }
+
+    // Reduced row `row`, blurred; rows are asked for top to bottom (the same one again is fine), and the row is
+    // valid until the next call.
+    const uint8_t* Row(int row)
+    {
+        if (row == m_outRow)
+            return m_out.data();
+        const int last = std::min(row + m_reach, m_height - 1);
+        while (m_produced <= last)
+            Produce();
+        for (size_t j = 0; j < m_kernel.size(); ++j) {
+            const int source = std::clamp(row + int(j) - m_reach, 0, m_height - 1);
+            m_taps[j] = Slot(source);
         }
-        ApplyKernel(kernel, taps.data(), row_bytes, sums.data(), blurred.data() + size_t(y) * row_bytes);
+        ApplyKernel(m_kernel, m_taps.data(), m_rowBytes, m_kernelSums.data(), m_out.data());
+        m_outRow = row;
+        return m_out.data();
     }
-    plane.pixels.swap(blurred);
-}
+
+private:
+    uint8_t* Slot(int row) { return m_ring.data() + size_t(row) % m_kernel.size() * m_rowBytes; }
+
+    // The next reduced row blurred along, into its slot of the ring, the row padded with copies of its end
+    // pixels.
+    void Produce()
+    {
+        uint8_t* middle = m_padded.data() + size_t(m_reach) * 4;
+        ReduceRow(m_picture, m_scale, m_produced, m_reduceSums.data(), middle);
+        for (int i = 0; i < m_reach; ++i) {
+            std::memcpy(m_padded.data() + size_t(i) * 4, middle, 4);
+            std::memcpy(middle + m_rowBytes + size_t(i) * 4, middle + m_rowBytes - 4, 4);
+        }
+        for (size_t j = 0; j < m_kernel.size(); ++j)
+            m_taps[j] = m_padded.data() + j * 4;
+        ApplyKernel(m_kernel, m_taps.data(), m_rowBytes, m_kernelSums.data(), Slot(m_produced));
+        ++m_produced;
+    }
+
+    const CBitMapEx& m_picture;
+    int m_scale;
+    int m_width;
+    int m_height;
+    std::vector<uint16_t> m_kernel;
+    int m_reach;
+    size_t m_rowBytes;
+    std::vector<uint8_t> m_ring;
+    int m_produced = 0;
+    std::vector<uint8_t> m_padded;
+    std::vector<uint32_t> m_reduceSums;
+    std::vector<uint16_t> m_kernelSums;
+    std::vector<const uint8_t*> m_taps;
+    std::vector<uint8_t> m_out;
+    int m_outRow = -1;
+};
 
 // Where full-size position i falls between reduced samples: the two neighbours and the second one's weight in
 // 256ths (the reduced sample j stands at the centre of its block, (j + 0.5) * scale - 0.5).
@@ -296,16 +329,15 @@ public:
         if (box < 1)
             return;
         const BlurPlan plan = PlanBlur(box);
-        m_blurred = true;
-        Reduce(picture, plan.scale, m_plane);
+        m_blurred.emplace(picture, plan.scale, plan.half_widths);
         m_straight.resize(size_t(picture.Width()) * 4);
-        BlurPlane(m_plane, plan.half_widths);
         if (plan.scale == 1) {
             m_fullSize = true;
             return;
         }
-        m_columns = Positions(picture.Width(), m_plane.width, plan.scale);
-        m_rows = Positions(picture.Height(), m_plane.height, plan.scale);
+        const int reduced_height = (picture.Height() + plan.scale - 1) / plan.scale;
+        m_columns = Positions(picture.Width(), m_blurred->Width(), plan.scale);
+        m_rows = Positions(picture.Height(), reduced_height, plan.scale);
         for (auto& row : m_wide)
             row.resize(size_t(picture.Width()) * 4);
         m_values.resize(size_t(picture.Width()) * 4);
@@ -320,7 +352,7 @@ public:
             return {row, IsOpaque(row, width)};
         }
         if (m_fullSize)
-            return Straight(m_plane.pixels.data() + size_t(y) * size_t(width) * 4);
+            return Straight(m_blurred->Row(y));
         const Between& between = m_rows[size_t(y)];
         const size_t upper_slot = Widened(between.first);
         const size_t lower_slot = Widened(between.second);
@@ -378,10 +410,10 @@ private:
         const size_t slot = m_nextSlot;
         m_nextSlot ^= 1;
         m_wideRow[slot] = row;
-        const uint8_t* in = m_plane.pixels.data() + size_t(row) * size_t(m_plane.width) * 4;
+        const uint8_t* in = m_blurred->Row(row);
         // Each reduced pixel spread to four 16-bit fields of one word, so a pixel mixes in two multiplications:
         // a field holds at most 255 * 256 and never carries into the next.
-        m_spread.resize(size_t(m_plane.width));
+        m_spread.resize(size_t(m_blurred->Width()));
         for (size_t x = 0; x < m_spread.size(); ++x) {
             const uint8_t* pixel = in + 4 * x;
             m_spread[x] =
@@ -396,14 +428,13 @@ private:
             for (int c = 0; c < 4; ++c)
                 out[4 * x + size_t(c)] = uint16_t(mixed >> (16 * c));
         }
-        m_wideOpaque[slot] = IsOpaque(in, m_plane.width);
+        m_wideOpaque[slot] = IsOpaque(in, m_blurred->Width());
         return slot;
     }
 
     const CBitMapEx& m_picture;
-    bool m_blurred = false;
+    std::optional<BlurredRows> m_blurred;
     bool m_fullSize = false;
-    Plane m_plane;
     std::vector<Between> m_columns;
     std::vector<Between> m_rows;
     std::vector<uint64_t> m_spread;
