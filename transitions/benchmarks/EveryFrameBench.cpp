@@ -5,6 +5,7 @@
 
 #include <transitions/Wipewerk.h>
 
+#include <platform/base/ThreadUsage.h>
 #include <platform/win32/Modules.h>
 
 #include <algorithm>
@@ -15,8 +16,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 void MakeBitmaps(std::array<CBitMapEx, 3>& bitmaps, int32_t width, int32_t height)
 {
@@ -53,20 +52,6 @@ void ReportFrames(benchmark::State& state, const char* prefix, const std::vector
     state.counters[name + "median_ms"] = Median(other_ms);
 }
 
-// The drawing thread's system time in milliseconds and its minor page faults so far: a frame whose processor time
-// is mostly the kernel's first touch of fresh memory shows here.
-struct KernelShare {
-    double system_ms = 0;
-    long faults = 0;
-
-    static KernelShare Now()
-    {
-        rusage usage{};
-        getrusage(RUSAGE_THREAD, &usage);
-        return {1000.0 * double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1000.0, usage.ru_minflt};
-    }
-};
-
 } // namespace
 
 void TimeEveryFrame(benchmark::State& state, const TransitionSteps& steps)
@@ -75,7 +60,7 @@ void TimeEveryFrame(benchmark::State& state, const TransitionSteps& steps)
     // The worst of the other frames by processor time: its number, its system milliseconds and page faults.
     double worst_ms = -1;
     uint32_t worst_frame = 0;
-    KernelShare worst_share;
+    ThreadKernelShare worst_share;
     for (auto _ : state) {
         if (steps.beforeTransition) {
             state.PauseTiming();
@@ -87,15 +72,16 @@ void TimeEveryFrame(benchmark::State& state, const TransitionSteps& steps)
             if (steps.beforeFrame)
                 steps.beforeFrame();
             const auto start = std::chrono::steady_clock::now();
-            const KernelShare share_start = KernelShare::Now();
+            const ThreadKernelShare share_start = CurrentThreadKernelShare();
             const std::clock_t processor_start = std::clock();
             steps.draw(frame);
             const double processor_ms = 1000.0 * double(std::clock() - processor_start) / CLOCKS_PER_SEC;
-            const KernelShare share_end = KernelShare::Now();
+            const ThreadKernelShare share_end = CurrentThreadKernelShare();
             if (frame > 0 && processor_ms > worst_ms) {
                 worst_ms = processor_ms;
                 worst_frame = frame;
-                worst_share = {share_end.system_ms - share_start.system_ms, share_end.faults - share_start.faults};
+                worst_share = {share_end.systemMs - share_start.systemMs,
+                               share_end.minorFaults - share_start.minorFaults};
             }
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             transition_seconds += seconds;
@@ -107,8 +93,8 @@ void TimeEveryFrame(benchmark::State& state, const TransitionSteps& steps)
     ReportFrames(state, "", first_ms, other_ms);
     ReportFrames(state, "cpu_", processor_first_ms, processor_other_ms);
     state.counters["cpu_worst_frame"] = worst_frame;
-    state.counters["cpu_worst_system_ms"] = worst_share.system_ms;
-    state.counters["cpu_worst_faults"] = double(worst_share.faults);
+    state.counters["cpu_worst_system_ms"] = worst_share.systemMs;
+    state.counters["cpu_worst_faults"] = double(worst_share.minorFaults);
 }
 
 benchmark::internal::Benchmark* EveryFrameOptions(benchmark::internal::Benchmark* benchmark)
