@@ -76,13 +76,16 @@ BlurPlan PlanBlur(int box)
     return plan;
 }
 
-// Whether every pixel of the row has alpha 255.
+// Whether every pixel of the row has alpha 255 (whole pixels ANDed, which runs in vector lanes).
 bool IsOpaque(const uint8_t* row, int width)
 {
-    uint8_t all = 255;
-    for (int x = 0; x < width; ++x)
-        all &= row[4 * x + 3];
-    return all == 255;
+    uint32_t all = 0xFF000000u;
+    for (int x = 0; x < width; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, row + 4 * size_t(x), 4);
+        all &= pixel;
+    }
+    return all == 0xFF000000u;
 }
 
 // sums[i] += the row's premultiplied channels times 255, its alpha times 255 too, so that every channel comes
@@ -123,20 +126,11 @@ void Premultiply(const uint8_t* row, int width, uint8_t* out)
     }
 }
 
-// Row `reduced_row` of `picture` reduced by `scale` each way, in premultiplied bytes: each pixel the mean of its
-// block (the last blocks of a row or column may be smaller). `sums` holds the picture's width times four.
-void ReduceRow(const CBitMapEx& picture, int scale, int reduced_row, uint32_t* sums, uint8_t* out)
+// Each block of `scale` columns of the summed rows (the last may be narrower) as one byte per channel: the block's
+// sums times `factor`, divided by 255 and the block's pixels, rounded.
+template<class Sum>
+void ReduceBlocks(const Sum* sums, uint32_t factor, int width, int scale, int rows, uint8_t* out)
 {
-    const int width = picture.Width();
-    const int height = picture.Height();
-    if (scale == 1) {
-        Premultiply(picture.Bits() + size_t(reduced_row) * size_t(picture.Stride()), width, out);
-        return;
-    }
-    std::fill(sums, sums + size_t(width) * 4, 0u);
-    const int rows = std::min(scale, height - reduced_row * scale);
-    for (int y = reduced_row * scale; y < reduced_row * scale + rows; ++y)
-        AddPremultiplied(picture.Bits() + size_t(y) * size_t(picture.Stride()), width, sums);
     const int reduced_width = (width + scale - 1) / scale;
     for (int lx = 0; lx < reduced_width; ++lx) {
         const int columns = std::min(scale, width - lx * scale);
@@ -148,8 +142,45 @@ void ReduceRow(const CBitMapEx& picture, int scale, int reduced_row, uint32_t* s
         // Exact in float: a block sum stays below 16^2 * 255^2 < 2^24.
         const float to_byte = 1.0f / (255.0f * float(rows * columns));
         for (int c = 0; c < 4; ++c)
-            out[4 * lx + c] = uint8_t(float(block[c]) * to_byte + 0.5f);
+            out[4 * lx + c] = uint8_t(float(block[c] * factor) * to_byte + 0.5f);
     }
+}
+
+// Row `reduced_row` of `picture` reduced by `scale` each way, in premultiplied bytes: each pixel the mean of its
+// block (the last blocks of a row or column may be smaller). `sums` and `byte_sums` hold the picture's width times
+// four. Opaque rows (the usual ones) are summed as they are in 16 bits (at most 16 * 255) and their blocks
+// multiplied by 255 once: the same integers as the premultiplied sums, in half the room.
+void ReduceRow(const CBitMapEx& picture, int scale, int reduced_row, uint32_t* sums, uint16_t* byte_sums, uint8_t* out)
+{
+    const int width = picture.Width();
+    const int height = picture.Height();
+    const auto row_of = [&](int y) { return picture.Bits() + size_t(y) * size_t(picture.Stride()); };
+    if (scale == 1) {
+        Premultiply(row_of(reduced_row), width, out);
+        return;
+    }
+    const int top = reduced_row * scale;
+    const int rows = std::min(scale, height - top);
+    bool opaque = true;
+    for (int y = top; y < top + rows && opaque; ++y)
+        opaque = IsOpaque(row_of(y), width);
+    const size_t count = size_t(width) * 4;
+    if (opaque) {
+        const uint8_t* first = row_of(top);
+        for (size_t i = 0; i < count; ++i)
+            byte_sums[i] = first[i];
+        for (int y = top + 1; y < top + rows; ++y) {
+            const uint8_t* row = row_of(y);
+            for (size_t i = 0; i < count; ++i)
+                byte_sums[i] = uint16_t(byte_sums[i] + row[i]);
+        }
+        ReduceBlocks(byte_sums, 255u, width, scale, rows, out);
+        return;
+    }
+    std::fill(sums, sums + count, 0u);
+    for (int y = top; y < top + rows; ++y)
+        AddPremultiplied(row_of(y), width, sums);
+    ReduceBlocks(sums, 1u, width, scale, rows, out);
 }
 
 // The three box passes as one kernel: 1 + 2 (k1 + k2 + k3) weights summing to the product of the windows.
@@ -231,8 +262,10 @@ public:
           m_taps(m_kernel.size()),
           m_out(m_rowBytes)
     {
-        if (scale > 1)
+        if (scale > 1) {
             m_reduceSums.resize(size_t(picture.Width()) * 4);
+            m_reduceByteSums.resize(size_t(picture.Width()) * 4);
+        }
     }
 
     int Width() const { return m_width; }
@@ -263,7 +296,7 @@ private:
     void Produce()
     {
         uint8_t* middle = m_padded.data() + size_t(m_reach) * 4;
-        ReduceRow(m_picture, m_scale, m_produced, m_reduceSums.data(), middle);
+        ReduceRow(m_picture, m_scale, m_produced, m_reduceSums.data(), m_reduceByteSums.data(), middle);
         for (int i = 0; i < m_reach; ++i) {
             std::memcpy(m_padded.data() + size_t(i) * 4, middle, 4);
             std::memcpy(middle + m_rowBytes + size_t(i) * 4, middle + m_rowBytes - 4, 4);
@@ -285,6 +318,7 @@ private:
     int m_produced = 0;
     std::vector<uint8_t> m_padded;
     std::vector<uint32_t> m_reduceSums;
+    std::vector<uint16_t> m_reduceByteSums;
     std::vector<uint16_t> m_kernelSums;
     std::vector<const uint8_t*> m_taps;
     std::vector<uint8_t> m_out;
