@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -458,9 +459,14 @@ private:
             const Between& between = m_columns[x];
             const uint64_t mixed = m_spread[size_t(between.first)] * (256 - between.weight) +
                                    m_spread[size_t(between.second)] * between.weight;
-            // The fields in memory order are B, G, R, A, as the bytes were.
-            for (int c = 0; c < 4; ++c)
-                out[4 * x + size_t(c)] = uint16_t(mixed >> (16 * c));
+            // The fields from the lowest are B, G, R, A, as the bytes were: in memory order where the word is
+            // stored little-endian, in one store.
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(out + 4 * x, &mixed, sizeof mixed);
+            } else {
+                for (int c = 0; c < 4; ++c)
+                    out[4 * x + size_t(c)] = uint16_t(mixed >> (16 * c));
+            }
         }
         m_wideOpaque[slot] = IsOpaque(in, m_blurred->Width());
         return slot;
