@@ -518,11 +518,22 @@ void BlendRow(uint8_t* target, SeenRow source, int width, bool target_has_alpha)
 }
 
 // The source's colours at alpha 255, which replace the target's pixels.
+// Every alpha byte of the row 255, a whole pixel at a time (which runs in vector lanes).
+void MakeOpaque(uint8_t* row, int width)
+{
+    constexpr uint32_t kAlpha = std::endian::native == std::endian::little ? 0xFF000000u : 0x000000FFu;
+    for (int x = 0; x < width; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, row + 4 * size_t(x), 4);
+        pixel |= kAlpha;
+        std::memcpy(row + 4 * size_t(x), &pixel, 4);
+    }
+}
+
 void CopyRowOpaque(uint8_t* target, const uint8_t* source, int width)
 {
     std::memcpy(target, source, size_t(width) * 4);
-    for (int x = 0; x < width; ++x)
-        target[4 * x + 3] = 255;
+    MakeOpaque(target, width);
 }
 
 // The source's colours at alpha `alpha` (1 to 254) over the target, by the same rule. Over an opaque row the
@@ -535,8 +546,7 @@ void BlendRowAt(uint8_t* target, const uint8_t* source, int width, uint32_t alph
         for (int i = 0; i < width * 4; ++i)
             target[i] = uint8_t(DivideBy255(uint16_t(source[i] * source_weight + target[i] * target_weight + 127)));
         // The alpha bytes stay opaque.
-        for (int x = 0; x < width; ++x)
-            target[4 * x + 3] = 255;
+        MakeOpaque(target, width);
         return;
     }
     for (int x = 0; x < width; ++x) {
