@@ -6,15 +6,17 @@
 // a wide blur runs on the picture reduced by a whole factor, with box widths chosen so that reduction, blur and
 // the bilinear enlargement together spread as far as the three full-size passes would; a narrow one runs at full
 // size. The pictures are premultiplied only while they are reduced and brought back to straight alpha row by row
-// as they are blended into the target, so no full-size premultiplied copy is ever made. The temporary planes live
-// within the frame.
+// as they are blended into the target, so no full-size premultiplied copy is ever made; the blur too is made row
+// by row as the blend asks for rows, through a few rows' worth of memory that lives within the frame.
 #include <transitions/EffectFrame.h>
 #include <transitions/StripTransitions.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -75,20 +77,16 @@ BlurPlan PlanBlur(int box)
     return plan;
 }
 
-// Premultiplied B, G, R, A bytes, row by row.
-struct Plane {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-};
-
-// Whether every pixel of the row has alpha 255.
+// Whether every pixel of the row has alpha 255 (whole pixels ANDed, which runs in vector lanes).
 bool IsOpaque(const uint8_t* row, int width)
 {
-    uint8_t all = 255;
-    for (int x = 0; x < width; ++x)
-        all &= row[4 * x + 3];
-    return all == 255;
+    uint32_t all = 0xFF000000u;
+    for (int x = 0; x < width; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, row + 4 * size_t(x), 4);
+        all &= pixel;
+    }
+    return all == 0xFF000000u;
 }
 
 // sums[i] += the row's premultiplied channels times 255, its alpha times 255 too, so that every channel comes
@@ -129,41 +127,61 @@ void Premultiply(const uint8_t* row, int width, uint8_t* out)
     }
 }
 
-// `picture` reduced by `scale` each way into premultiplied bytes: each pixel the mean of its block (the last
-// blocks of a row or column may be smaller).
-void Reduce(const CBitMapEx& picture, int scale, Plane& plane)
+// Each block of `scale` columns of the summed rows (the last may be narrower) as one byte per channel: the block's
+// sums times `factor`, divided by 255 and the block's pixels, rounded.
+template<class Sum>
+void ReduceBlocks(const Sum* sums, uint32_t factor, int width, int scale, int rows, uint8_t* out)
+{
+    const int reduced_width = (width + scale - 1) / scale;
+    for (int lx = 0; lx < reduced_width; ++lx) {
+        const int columns = std::min(scale, width - lx * scale);
+        uint32_t block[4] = {0, 0, 0, 0};
+        for (int x = lx * scale; x < lx * scale + columns; ++x) {
+            for (int c = 0; c < 4; ++c)
+                block[c] += sums[4 * size_t(x) + size_t(c)];
+        }
+        // Exact in float: a block sum stays below 16^2 * 255^2 < 2^24.
+        const float to_byte = 1.0f / (255.0f * float(rows * columns));
+        for (int c = 0; c < 4; ++c)
+            out[4 * lx + c] = uint8_t(float(block[c] * factor) * to_byte + 0.5f);
+    }
+}
+
+// Row `reduced_row` of `picture` reduced by `scale` each way, in premultiplied bytes: each pixel the mean of its
+// block (the last blocks of a row or column may be smaller). `sums` and `byte_sums` hold the picture's width times
+// four. Opaque rows (the usual ones) are summed as they are in 16 bits (at most 16 * 255) and their blocks
+// multiplied by 255 once: the same integers as the premultiplied sums, in half the room.
+void ReduceRow(const CBitMapEx& picture, int scale, int reduced_row, uint32_t* sums, uint16_t* byte_sums, uint8_t* out)
 {
     const int width = picture.Width();
     const int height = picture.Height();
-    plane.width = (width + scale - 1) / scale;
-    plane.height = (height + scale - 1) / scale;
-    plane.pixels.resize(size_t(plane.width) * size_t(plane.height) * 4);
+    const auto row_of = [&](int y) { return picture.Bits() + size_t(y) * size_t(picture.Stride()); };
     if (scale == 1) {
-        for (int y = 0; y < height; ++y)
-            Premultiply(picture.Bits() + size_t(y) * size_t(picture.Stride()), width,
-                        plane.pixels.data() + size_t(y) * size_t(width) * 4);
+        Premultiply(row_of(reduced_row), width, out);
         return;
     }
-    std::vector<uint32_t> sums(size_t(width) * 4);
-    for (int ly = 0; ly < plane.height; ++ly) {
-        std::fill(sums.begin(), sums.end(), 0u);
-        const int rows = std::min(scale, height - ly * scale);
-        for (int y = ly * scale; y < ly * scale + rows; ++y)
-            AddPremultiplied(picture.Bits() + size_t(y) * size_t(picture.Stride()), width, sums.data());
-        uint8_t* out = plane.pixels.data() + size_t(ly) * size_t(plane.width) * 4;
-        for (int lx = 0; lx < plane.width; ++lx) {
-            const int columns = std::min(scale, width - lx * scale);
-            uint32_t block[4] = {0, 0, 0, 0};
-            for (int x = lx * scale; x < lx * scale + columns; ++x) {
-                for (int c = 0; c < 4; ++c)
-                    block[c] += sums[4 * size_t(x) + size_t(c)];
-            }
-            // Exact in float: a block sum stays below 16^2 * 255^2 < 2^24.
-            const float to_byte = 1.0f / (255.0f * float(rows * columns));
-            for (int c = 0; c < 4; ++c)
-                out[4 * lx + c] = uint8_t(float(block[c]) * to_byte + 0.5f);
+    const int top = reduced_row * scale;
+    const int rows = std::min(scale, height - top);
+    bool opaque = true;
+    for (int y = top; y < top + rows && opaque; ++y)
+        opaque = IsOpaque(row_of(y), width);
+    const size_t count = size_t(width) * 4;
+    if (opaque) {
+        const uint8_t* first = row_of(top);
+        for (size_t i = 0; i < count; ++i)
+            byte_sums[i] = first[i];
+        for (int y = top + 1; y < top + rows; ++y) {
+            const uint8_t* row = row_of(y);
+            for (size_t i = 0; i < count; ++i)
+                byte_sums[i] = uint16_t(byte_sums[i] + row[i]);
         }
+        ReduceBlocks(byte_sums, 255u, width, scale, rows, out);
+        return;
     }
+    std::fill(sums, sums + count, 0u);
+    for (int y = top; y < top + rows; ++y)
+        AddPremultiplied(row_of(y), width, sums);
+    ReduceBlocks(sums, 1u, width, scale, rows, out);
 }
 
 // The three box passes as one kernel: 1 + 2 (k1 + k2 + k3) weights summing to the product of the windows.
@@ -225,38 +243,88 @@ WIDER_LANES void MixRows(const uint16_t* upper, const uint16_t* lower, uint32_t 
         out[i] = uint8_t((upper[i] * upper_weight + lower[i] * lower_weight + 32768u) >> 16);
 }
 
-// The three box passes each way over the plane, edge pixels repeated outwards.
-void BlurPlane(Plane& plane, const std::array<int, 3>& half_widths)
-{
-    const std::vector<uint16_t> kernel = ThreeBoxKernel(half_widths);
-    const int reach = int(kernel.size() / 2);
-    const size_t row_bytes = size_t(plane.width) * 4;
-    std::vector<uint16_t> sums(row_bytes);
-    std::vector<const uint8_t*> taps(kernel.size());
-    // Along the rows, each row padded with copies of its end pixels.
-    std::vector<uint8_t> padded(row_bytes + size_t(reach) * 8);
-    for (int y = 0; y < plane.height; ++y) {
-        uint8_t* row = plane.pixels.data() + size_t(y) * row_bytes;
-        for (int i = 0; i < reach; ++i) {
-            std::memcpy(padded.data() + size_t(i) * 4, row, 4);
-            std::memcpy(padded.data() + size_t(reach) * 4 + row_bytes + size_t(i) * 4, row + row_bytes - 4, 4);
+// The picture reduced and blurred by the three box passes each way, edge pixels repeated outwards, in
+// premultiplied bytes, made row by row as they are asked for: each reduced row is blurred along into a ring of as
+// many rows as the kernel has taps, and an asked row is blurred down from the ring. So no plane of the picture's
+// size is ever made: a frame touches no fresh memory, and the rows stay in the cache between the passes.
+class BlurredRows {
+public:
+    BlurredRows(const CBitMapEx& picture, int scale, const std::array<int, 3>& half_widths)
+        : m_picture(picture),
+          m_scale(scale),
+          m_width((picture.Width() + scale - 1) / scale),
+          m_height((picture.Height() + scale - 1) / scale),
+          m_kernel(ThreeBoxKernel(half_widths)),
+          m_reach(int(m_kernel.size() / 2)),
+          m_rowBytes(size_t(m_width) * 4),
+          m_ring(m_kernel.size() * m_rowBytes),
+          m_padded(m_rowBytes + size_t(m_reach) * 8),
+          m_kernelSums(m_rowBytes),
+          m_taps(m_kernel.size()),
+          m_out(m_rowBytes)
+    {
+        if (scale > 1) {
+            m_reduceSums.resize(size_t(picture.Width()) * 4);
+            m_reduceByteSums.resize(size_t(picture.Width()) * 4);
         }
-        std::memcpy(padded.data() + size_t(reach) * 4, row, row_bytes);
-        for (size_t j = 0; j < kernel.size(); ++j)
-            taps[j] = padded.data() + j * 4;
-        ApplyKernel(kernel, taps.data(), row_bytes, sums.data(), row);
     }
-    // Down the columns, into a second plane, the top and bottom rows repeated.
-    std::vector<uint8_t> blurred(plane.pixels.size());
-    for (int y = 0; y < plane.height; ++y) {
-        for (size_t j = 0; j < kernel.size(); ++j) {
-            const int source = std::clamp(y + int(j) - reach, 0, plane.height - 1);
-            taps[j] = plane.pixels.data() + size_t(source) * row_bytes;
+
+    int Width() const { return m_width; }
+
+    // Reduced row `row`, blurred; rows are asked for top to bottom (the same one again is fine), and the row is
+    // valid until the next call.
+    const uint8_t* Row(int row)
+    {
+        if (row == m_outRow)
+            return m_out.data();
+        const int last = std::min(row + m_reach, m_height - 1);
+        while (m_produced <= last)
+            Produce();
+        for (size_t j = 0; j < m_kernel.size(); ++j) {
+            const int source = std::clamp(row + int(j) - m_reach, 0, m_height - 1);
+            m_taps[j] = Slot(source);
         }
-        ApplyKernel(kernel, taps.data(), row_bytes, sums.data(), blurred.data() + size_t(y) * row_bytes);
+        ApplyKernel(m_kernel, m_taps.data(), m_rowBytes, m_kernelSums.data(), m_out.data());
+        m_outRow = row;
+        return m_out.data();
     }
-    plane.pixels.swap(blurred);
-}
+
+private:
+    uint8_t* Slot(int row) { return m_ring.data() + size_t(row) % m_kernel.size() * m_rowBytes; }
+
+    // The next reduced row blurred along, into its slot of the ring, the row padded with copies of its end
+    // pixels.
+    void Produce()
+    {
+        uint8_t* middle = m_padded.data() + size_t(m_reach) * 4;
+        ReduceRow(m_picture, m_scale, m_produced, m_reduceSums.data(), m_reduceByteSums.data(), middle);
+        for (int i = 0; i < m_reach; ++i) {
+            std::memcpy(m_padded.data() + size_t(i) * 4, middle, 4);
+            std::memcpy(middle + m_rowBytes + size_t(i) * 4, middle + m_rowBytes - 4, 4);
+        }
+        for (size_t j = 0; j < m_kernel.size(); ++j)
+            m_taps[j] = m_padded.data() + j * 4;
+        ApplyKernel(m_kernel, m_taps.data(), m_rowBytes, m_kernelSums.data(), Slot(m_produced));
+        ++m_produced;
+    }
+
+    const CBitMapEx& m_picture;
+    int m_scale;
+    int m_width;
+    int m_height;
+    std::vector<uint16_t> m_kernel;
+    int m_reach;
+    size_t m_rowBytes;
+    std::vector<uint8_t> m_ring;
+    int m_produced = 0;
+    std::vector<uint8_t> m_padded;
+    std::vector<uint32_t> m_reduceSums;
+    std::vector<uint16_t> m_reduceByteSums;
+    std::vector<uint16_t> m_kernelSums;
+    std::vector<const uint8_t*> m_taps;
+    std::vector<uint8_t> m_out;
+    int m_outRow = -1;
+};
 
 // Where full-size position i falls between reduced samples: the two neighbours and the second one's weight in
 // 256ths (the reduced sample j stands at the centre of its block, (j + 0.5) * scale - 0.5).
@@ -296,16 +364,15 @@ public:
         if (box < 1)
             return;
         const BlurPlan plan = PlanBlur(box);
-        m_blurred = true;
-        Reduce(picture, plan.scale, m_plane);
+        m_blurred.emplace(picture, plan.scale, plan.half_widths);
         m_straight.resize(size_t(picture.Width()) * 4);
-        BlurPlane(m_plane, plan.half_widths);
         if (plan.scale == 1) {
             m_fullSize = true;
             return;
         }
-        m_columns = Positions(picture.Width(), m_plane.width, plan.scale);
-        m_rows = Positions(picture.Height(), m_plane.height, plan.scale);
+        const int reduced_height = (picture.Height() + plan.scale - 1) / plan.scale;
+        m_columns = Positions(picture.Width(), m_blurred->Width(), plan.scale);
+        m_rows = Positions(picture.Height(), reduced_height, plan.scale);
         for (auto& row : m_wide)
             row.resize(size_t(picture.Width()) * 4);
         m_values.resize(size_t(picture.Width()) * 4);
@@ -320,7 +387,7 @@ public:
             return {row, IsOpaque(row, width)};
         }
         if (m_fullSize)
-            return Straight(m_plane.pixels.data() + size_t(y) * size_t(width) * 4);
+            return Straight(m_blurred->Row(y));
         const Between& between = m_rows[size_t(y)];
         const size_t upper_slot = Widened(between.first);
         const size_t lower_slot = Widened(between.second);
@@ -378,10 +445,10 @@ private:
         const size_t slot = m_nextSlot;
         m_nextSlot ^= 1;
         m_wideRow[slot] = row;
-        const uint8_t* in = m_plane.pixels.data() + size_t(row) * size_t(m_plane.width) * 4;
+        const uint8_t* in = m_blurred->Row(row);
         // Each reduced pixel spread to four 16-bit fields of one word, so a pixel mixes in two multiplications:
         // a field holds at most 255 * 256 and never carries into the next.
-        m_spread.resize(size_t(m_plane.width));
+        m_spread.resize(size_t(m_blurred->Width()));
         for (size_t x = 0; x < m_spread.size(); ++x) {
             const uint8_t* pixel = in + 4 * x;
             m_spread[x] =
@@ -392,18 +459,22 @@ private:
             const Between& between = m_columns[x];
             const uint64_t mixed = m_spread[size_t(between.first)] * (256 - between.weight) +
                                    m_spread[size_t(between.second)] * between.weight;
-            // The fields in memory order are B, G, R, A, as the bytes were.
-            for (int c = 0; c < 4; ++c)
-                out[4 * x + size_t(c)] = uint16_t(mixed >> (16 * c));
+            // The fields from the lowest are B, G, R, A, as the bytes were: in memory order where the word is
+            // stored little-endian, in one store.
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(out + 4 * x, &mixed, sizeof mixed);
+            } else {
+                for (int c = 0; c < 4; ++c)
+                    out[4 * x + size_t(c)] = uint16_t(mixed >> (16 * c));
+            }
         }
-        m_wideOpaque[slot] = IsOpaque(in, m_plane.width);
+        m_wideOpaque[slot] = IsOpaque(in, m_blurred->Width());
         return slot;
     }
 
     const CBitMapEx& m_picture;
-    bool m_blurred = false;
+    std::optional<BlurredRows> m_blurred;
     bool m_fullSize = false;
-    Plane m_plane;
     std::vector<Between> m_columns;
     std::vector<Between> m_rows;
     std::vector<uint64_t> m_spread;
@@ -447,11 +518,22 @@ void BlendRow(uint8_t* target, SeenRow source, int width, bool target_has_alpha)
 }
 
 // The source's colours at alpha 255, which replace the target's pixels.
+// Every alpha byte of the row 255, a whole pixel at a time (which runs in vector lanes).
+void MakeOpaque(uint8_t* row, int width)
+{
+    constexpr uint32_t kAlpha = std::endian::native == std::endian::little ? 0xFF000000u : 0x000000FFu;
+    for (int x = 0; x < width; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, row + 4 * size_t(x), 4);
+        pixel |= kAlpha;
+        std::memcpy(row + 4 * size_t(x), &pixel, 4);
+    }
+}
+
 void CopyRowOpaque(uint8_t* target, const uint8_t* source, int width)
 {
     std::memcpy(target, source, size_t(width) * 4);
-    for (int x = 0; x < width; ++x)
-        target[4 * x + 3] = 255;
+    MakeOpaque(target, width);
 }
 
 // The source's colours at alpha `alpha` (1 to 254) over the target, by the same rule. Over an opaque row the
@@ -464,8 +546,7 @@ void BlendRowAt(uint8_t* target, const uint8_t* source, int width, uint32_t alph
         for (int i = 0; i < width * 4; ++i)
             target[i] = uint8_t(DivideBy255(uint16_t(source[i] * source_weight + target[i] * target_weight + 127)));
         // The alpha bytes stay opaque.
-        for (int x = 0; x < width; ++x)
-            target[4 * x + 3] = 255;
+        MakeOpaque(target, width);
         return;
     }
     for (int x = 0; x < width; ++x) {

@@ -33,27 +33,54 @@ void MaskLine(MaskFrame& mask, int32_t x0, int32_t y0, int32_t x1, int32_t y1, u
         return;
     }
 
-    int32_t x = x0;
-    int32_t y = y0;
-    mask.Set(x, y, value);
-    int32_t error_x = 0;
-    int32_t error_y = 0;
-    for (int32_t i = 0; i <= steps; ++i) {
-        error_x += run_x;
-        error_y += run_y;
-        bool moved = false;
-        if (error_x > steps) {
-            error_x -= steps;
-            x += sx;
-            moved = true;
+    mask.Set(x0, y0, value);
+    // Pixel k (1 to steps) lies k along the longer axis and floor(((k + 1) run - 1) / steps) along the other
+    // (run its extent): the stepping of the closed form. The soft shapes draw lines reaching far past the mask, so
+    // only the k whose pixel lies inside are visited, without a check per pixel.
+    const bool x_major = run_x >= run_y;
+    const int32_t major0 = x_major ? x0 : y0;
+    const int32_t minor0 = x_major ? y0 : x0;
+    const int32_t major_sign = x_major ? sx : sy;
+    const int32_t minor_sign = x_major ? sy : sx;
+    const int64_t major_size = x_major ? mask.Width() : mask.Height();
+    const int64_t minor_size = x_major ? mask.Height() : mask.Width();
+    const int64_t run = x_major ? run_y : run_x;
+    int64_t first = 1;
+    int64_t last = steps;
+    // Inside along the longer axis.
+    if (major_sign > 0) {
+        first = std::max<int64_t>(first, -int64_t{major0});
+        last = std::min<int64_t>(last, major_size - 1 - major0);
+    } else {
+        first = std::max<int64_t>(first, int64_t{major0} - (major_size - 1));
+        last = std::min<int64_t>(last, major0);
+    }
+    // Inside along the other: its offset between `low` and `high`.
+    const int64_t low = minor_sign > 0 ? -int64_t{minor0} : int64_t{minor0} - (minor_size - 1);
+    const int64_t high = minor_sign > 0 ? minor_size - 1 - minor0 : int64_t{minor0};
+    if (high < 0)
+        return;
+    if (low > 0)
+        first = std::max(first, (low * steps + 1 + run - 1) / run - 1);
+    last = std::min(last, (high + 1) * steps / run - 1);
+    if (first > last)
+        return;
+    // The other axis's offset and the remainder of its division, stepped along.
+    const int64_t numerator = (first + 1) * run - 1;
+    int64_t offset = numerator / steps;
+    int64_t remainder = numerator % steps;
+    for (int64_t k = first; k <= last; ++k) {
+        const int64_t major = major0 + major_sign * k;
+        const int64_t minor = minor0 + minor_sign * offset;
+        if (x_major)
+            mask.Row(int32_t(minor))[major] = value;
+        else
+            mask.Row(int32_t(major))[minor] = value;
+        remainder += run;
+        if (remainder >= steps) {
+            remainder -= steps;
+            ++offset;
         }
-        if (error_y > steps) {
-            error_y -= steps;
-            y += sy;
-            moved = true;
-        }
-        if (moved)
-            mask.Set(x, y, value);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <transitions/Wipewerk.h>
 
+#include <platform/base/ThreadUsage.h>
 #include <platform/win32/Modules.h>
 
 #include <algorithm>
@@ -56,6 +57,10 @@ void ReportFrames(benchmark::State& state, const char* prefix, const std::vector
 void TimeEveryFrame(benchmark::State& state, const TransitionSteps& steps)
 {
     std::vector<double> first_ms, other_ms, processor_first_ms, processor_other_ms;
+    // The worst of the other frames by processor time: its number, its system milliseconds and page faults.
+    double worst_ms = -1;
+    uint32_t worst_frame = 0;
+    ThreadKernelShare worst_share;
     for (auto _ : state) {
         if (steps.beforeTransition) {
             state.PauseTiming();
@@ -67,9 +72,17 @@ void TimeEveryFrame(benchmark::State& state, const TransitionSteps& steps)
             if (steps.beforeFrame)
                 steps.beforeFrame();
             const auto start = std::chrono::steady_clock::now();
+            const ThreadKernelShare share_start = CurrentThreadKernelShare();
             const std::clock_t processor_start = std::clock();
             steps.draw(frame);
             const double processor_ms = 1000.0 * double(std::clock() - processor_start) / CLOCKS_PER_SEC;
+            const ThreadKernelShare share_end = CurrentThreadKernelShare();
+            if (frame > 0 && processor_ms > worst_ms) {
+                worst_ms = processor_ms;
+                worst_frame = frame;
+                worst_share = {share_end.systemMs - share_start.systemMs,
+                               share_end.minorFaults - share_start.minorFaults};
+            }
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             transition_seconds += seconds;
             (frame == 0 ? first_ms : other_ms).push_back(1000.0 * seconds);
@@ -79,6 +92,9 @@ void TimeEveryFrame(benchmark::State& state, const TransitionSteps& steps)
     }
     ReportFrames(state, "", first_ms, other_ms);
     ReportFrames(state, "cpu_", processor_first_ms, processor_other_ms);
+    state.counters["cpu_worst_frame"] = worst_frame;
+    state.counters["cpu_worst_system_ms"] = worst_share.systemMs;
+    state.counters["cpu_worst_faults"] = double(worst_share.minorFaults);
 }
 
 benchmark::internal::Benchmark* EveryFrameOptions(benchmark::internal::Benchmark* benchmark)

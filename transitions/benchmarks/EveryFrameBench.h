@@ -31,7 +31,9 @@ struct TransitionSteps {
 // Each iteration plays one whole transition, frames 0 to kEveryFrameTotal, and times every frame; the time
 // reported is the mean frame's. Counters first_ms, worst_ms, median_ms give wall times (a quiet machine's
 // figures), cpu_first_ms, cpu_worst_ms, cpu_median_ms processor times (what a frame costs when it has a core to
-// itself on a loaded machine). Register with UseManualTime() and Iterations(kEveryFrameTransitions).
+// itself on a loaded machine); cpu_worst_frame, cpu_worst_system_ms and cpu_worst_faults say which frame the
+// processor's worst was and how much of it was the kernel's (its system time and minor page faults). Register
+// with UseManualTime() and Iterations(kEveryFrameTransitions).
 void TimeEveryFrame(benchmark::State& state, const TransitionSteps& steps);
 
 // The benchmark options every such row is registered with.

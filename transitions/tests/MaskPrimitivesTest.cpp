@@ -60,6 +60,30 @@ TEST(MaskLine, SetsThePixelsOfItsDirection)
     }
 }
 
+namespace {
+
+// The pixels of the line's closed form that fall inside a width x height mask.
+Pixels ClosedFormPixels(const int32_t (&end)[4], int32_t width, int32_t height)
+{
+    const int32_t run_x = std::abs(end[2] - end[0]);
+    const int32_t run_y = std::abs(end[3] - end[1]);
+    const int32_t n = std::max(run_x, run_y);
+    const int32_t sx = end[2] > end[0] ? 1 : -1;
+    const int32_t sy = end[3] > end[1] ? 1 : -1;
+    Pixels pixels = {{end[0], end[1]}};
+    for (int32_t k = 1; k <= n; ++k) {
+        const int32_t offset_x = run_x == 0 ? 0 : ((k + 1) * run_x - 1) / n;
+        const int32_t offset_y = run_y == 0 ? 0 : ((k + 1) * run_y - 1) / n;
+        pixels.insert({end[0] + sx * offset_x, end[1] + sy * offset_y});
+    }
+    std::erase_if(pixels, [&](const auto& pixel) {
+        return pixel.first < 0 || pixel.first >= width || pixel.second < 0 || pixel.second >= height;
+    });
+    return pixels;
+}
+
+} // namespace
+
 TEST(MaskLine, FollowsItsClosedFormAndEndsOnItsEndPoint)
 {
     const int32_t ends[][4] = {{0, 0, 17, 5}, {17, 5, 0, 0}, {3, 19, 11, 0}, {19, 19, 0, 7}, {5, 2, 5, 2}};
@@ -67,19 +91,25 @@ TEST(MaskLine, FollowsItsClosedFormAndEndsOnItsEndPoint)
         SCOPED_TRACE(testing::Message() << end[0] << "," << end[1] << " to " << end[2] << "," << end[3]);
         const MaskImage image =
             DrawWith(20, 20, [&](MaskFrame& mask) { MaskLine(mask, end[0], end[1], end[2], end[3], 1); });
-        const int32_t run_x = std::abs(end[2] - end[0]);
-        const int32_t run_y = std::abs(end[3] - end[1]);
-        const int32_t n = std::max(run_x, run_y);
-        const int32_t sx = end[2] > end[0] ? 1 : -1;
-        const int32_t sy = end[3] > end[1] ? 1 : -1;
-        Pixels expected = {{end[0], end[1]}};
-        for (int32_t k = 1; k <= n; ++k) {
-            const int32_t offset_x = run_x == 0 ? 0 : ((k + 1) * run_x - 1) / n;
-            const int32_t offset_y = run_y == 0 ? 0 : ((k + 1) * run_y - 1) / n;
-            expected.insert({end[0] + sx * offset_x, end[1] + sy * offset_y});
-        }
-        EXPECT_EQ(SetPixels(image), expected);
+        EXPECT_EQ(SetPixels(image), ClosedFormPixels(end, 20, 20));
         EXPECT_EQ(image.At(end[2], end[3]), 1);
+    }
+}
+
+TEST(MaskLine, ReachingPastTheMaskSetsTheClosedFormsPixelsInside)
+{
+    // Lines in every direction that start, end or both beyond the mask's sides, steep and shallow, and some that
+    // pass by a corner without entering: exactly the closed form's pixels that fall inside are set.
+    const int32_t ends[][4] = {
+        {-30, 5, 45, 17},  {45, 17, -30, 5},  {7, -40, 13, 60}, {13, 60, 7, -40}, {-25, -25, 44, 44}, {44, -10, -5, 39},
+        {-100, 3, 100, 9}, {3, -100, 9, 100}, {-7, 25, 25, -7}, {-10, 5, 5, -10}, {30, 14, 14, 30},   {-3, -60, 22, 70},
+        {5, 5, 90, 6},     {19, 0, -80, 19},  {0, 19, 19, -1},  {21, -1, -1, 21}, {-50, 24, 70, -13}, {10, 10, 10, 10},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(testing::Message() << end[0] << "," << end[1] << " to " << end[2] << "," << end[3]);
+        const MaskImage image =
+            DrawWith(20, 17, [&](MaskFrame& mask) { MaskLine(mask, end[0], end[1], end[2], end[3], 1); });
+        EXPECT_EQ(SetPixels(image), ClosedFormPixels(end, 20, 17));
     }
 }
 

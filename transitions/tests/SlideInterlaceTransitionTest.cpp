@@ -81,3 +81,34 @@ TEST(SlideInterlaceTransition, BandsOfNoSizeLeaveTheOutgoingPicture)
     frame.Draw(TransitionSlideInterlace, {30, 0, 0}, 1, 2);
     ExpectFrame(frame, [&](int32_t x, int32_t y) { return frame.Of(Picture::Outgoing, x, y); });
 }
+
+TEST(SlideInterlaceTransition, BlendsTheTranslucentRowsOfTheIncomingPicture)
+{
+    // The incoming picture's lower half at alpha 128: the pieces that show it blend it over what the frame held
+    // (one band: the target as handed over), the rows above are drawn as the opaque pictures give them.
+    FrameBitmaps frame(kW, kH);
+    for (int32_t y = kH / 2; y < kH; ++y) {
+        for (int32_t x = 0; x < kW; ++x)
+            FrameBitmaps::Set(frame.Incoming(), x, y, frame.Of(Picture::Incoming, x, y) & 0x80FFFFFFu);
+    }
+    const auto over_background = [](uint32_t source) {
+        const uint32_t alpha = source >> 24;
+        uint32_t blended = 0xFF000000u;
+        for (const int shift : {0, 8, 16}) {
+            const uint32_t s = source >> shift & 0xFF;
+            const uint32_t t = kBackground >> shift & 0xFF;
+            blended |= (s * alpha + t * (255 - alpha) + 127) / 255 << shift;
+        }
+        return blended;
+    };
+    for (const int32_t direction : {0, 1, 2, 3}) {
+        for (const uint32_t f : {1u, 2u}) {
+            SCOPED_TRACE("direction " + std::to_string(direction) + ", frame " + std::to_string(f));
+            frame.Draw(TransitionSlideInterlace, {1, direction, 0}, f, 3);
+            ExpectFrame(frame, [&](int32_t x, int32_t y) {
+                const uint32_t shown = Expected(frame, 1, direction, f, 3, x, y);
+                return shown >> 24 == 0xFF ? shown : over_background(shown);
+            });
+        }
+    }
+}
