@@ -1,6 +1,7 @@
 #include <outside/encodrift/CEncoderInputPin.h>
 
 #include <outside/encodrift/CEncodrift.h>
+#include <platform/com/ComPtr.h>
 
 CEncoderInputPin::CEncoderInputPin(CEncodrift* filter, CCritSec* lock, HRESULT* phr, EncoderStream stream)
     : CBaseInputPin(stream == EncoderStream::Video ? "Encodrift video input" : "Encodrift audio input", filter, lock,
@@ -41,4 +42,14 @@ STDMETHODIMP CEncoderInputPin::Receive(IMediaSample* sample)
 STDMETHODIMP CEncoderInputPin::EndOfStream()
 {
     return m_pEncoder->EndOfStreamFrom(m_stream);
+}
+
+void CEncoderInputPin::ReportBacklog(bool ahead)
+{
+    IPin* upstream = GetConnected();
+    if (!upstream)
+        return;
+    const ComPtr<IQualityControl> control = ComPtr<IPin>(upstream).as<IQualityControl>(IID_IQualityControl);
+    if (control)
+        control->Notify(static_cast<IBaseFilter*>(m_pEncoder), Quality{ahead ? Flood : Famine, 1000, 0, 0});
 }

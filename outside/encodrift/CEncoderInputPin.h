@@ -23,6 +23,10 @@ public:
     STDMETHODIMP Receive(IMediaSample* sample) override;
     STDMETHODIMP EndOfStream() override;
 
+    // Tells the upstream pin, through its IQualityControl, whether the encoder is ahead of the pictures it needs
+    // (Flood) or running short of them (Famine). Any thread; nothing without a connection.
+    void ReportBacklog(bool ahead);
+
     EncoderStream stream() const { return m_stream; }
 
 private:
