@@ -230,6 +230,7 @@ HRESULT CVideoSource::FrameLoop(bool* aborted)
         }
     } run{hand_over ? &m_HandOver : nullptr};
     m_pReadInPlace = nullptr;
+    m_bEncoderAhead = false;
     if (hand_over)
         m_HandOver.Start(FramesGoStraightToTheEncoder() ? &m_EncoderBitmap : nullptr);
     m_bNoBuffer = false;
@@ -272,7 +273,11 @@ HRESULT CVideoSource::FrameLoop(bool* aborted)
         if (n <= m_lMaxFrame.load()) {
             drawn = m_Bridges.PrepareFrame(m_rtFrameStart, m_rtFrameStop);
             const FrameCallback callback = m_pfnFrame.load();
-            const int result = callback ? callback(static_cast<DWORD>(n), &drawn) : -1;
+            int result = -1;
+            if (callback && hand_over && m_bEncoderAhead.load())
+                m_IdleTime.Run([&] { result = callback(static_cast<DWORD>(n), &drawn); });
+            else if (callback)
+                result = callback(static_cast<DWORD>(n), &drawn);
             if (result == 1) {
                 end = true;
             } else if (result != 0) {
@@ -330,6 +335,12 @@ HRESULT CVideoSource::FrameLoop(bool* aborted)
         if (m_Bridges.ActiveCount() > 0)
             m_Bridges.MoveOn(m_rtFrameStop);
     }
+}
+
+STDMETHODIMP CVideoSource::Notify(IBaseFilter*, Quality quality)
+{
+    m_bEncoderAhead = quality.Type == Flood;
+    return S_OK;
 }
 
 HRESULT CVideoSource::WaitForStop()

@@ -16,6 +16,7 @@
 
 #include <filters/stillspring/CBridgeList.h>
 #include <filters/stillspring/FrameHandOver.h>
+#include <filters/stillspring/IdleTimeWorker.h>
 #include <outside/quorrel/CVideoAllocator.h>
 #include <outside/quorrel/FrameResampler.h>
 #include <platform/dshow/CAMThread.h>
@@ -40,6 +41,9 @@ public:
     HRESULT BreakConnect() override;
     HRESULT Active() override;
     HRESULT Inactive() override;
+    // Downstream's word on its backlog: Flood while the encoder holds pictures enough to go on without new ones for
+    // a while, Famine once it runs short. Any thread.
+    STDMETHODIMP Notify(IBaseFilter* sender, Quality quality) override;
     STDMETHODIMP BeginFlush() override { return E_UNEXPECTED; }
     STDMETHODIMP EndFlush() override { return E_UNEXPECTED; }
 
@@ -95,6 +99,10 @@ private:
     std::atomic<int> m_thread_state{0};
     std::atomic<bool> m_bNoBuffer{false};
     FrameHandOver m_HandOver;
+    // While the encoder is ahead (a Flood from downstream), frames are composed on the idle thread, in the time the
+    // encoder's own threads leave; once it runs short, on the worker's thread again, at normal priority.
+    std::atomic<bool> m_bEncoderAhead{false};
+    IdleTimeWorker m_IdleTime;
     // On the hand-over thread: the picture the last frame delivered was read from in place, else null (read from
     // the encoder bitmap). A repeat reads the same.
     CBitMapEx* m_pReadInPlace = nullptr;

@@ -1,6 +1,7 @@
 #include <outside/encodrift/CEncoderInputPin.h>
 
 #include <outside/encodrift/CEncodrift.h>
+#include <platform/com/ComPtr.h>
 
 CEncoderInputPin::CEncoderInputPin(CEncodrift* filter, CCritSec* lock, HRESULT* phr, EncoderStream stream)
     : CBaseInputPin(stream == EncoderStream::Video ? "Encodrift video input" : "Encodrift audio input", filter, lock,
@@ -41,4 +42,37 @@ STDMETHODIMP CEncoderInputPin::Receive(IMediaSample* sample)
 STDMETHODIMP CEncoderInputPin::EndOfStream()
 {
     return m_pEncoder->EndOfStreamFrom(m_stream);
+}
+
+HRESULT CEncoderInputPin::CompleteConnect(IPin* receive_pin)
+{
+    const HRESULT hr = CBaseInputPin::CompleteConnect(receive_pin);
+    if (FAILED(hr) || !receive_pin)
+        return hr;
+    ComPtr<IQualityControl> quality = ComPtr<IPin>(receive_pin).as<IQualityControl>(IID_IQualityControl);
+    std::lock_guard lock(m_qualityLock);
+    m_pUpstreamQuality = std::move(quality);
+    return hr;
+}
+
+HRESULT CEncoderInputPin::BreakConnect()
+{
+    ComPtr<IQualityControl> released;
+    {
+        std::lock_guard lock(m_qualityLock);
+        released = std::move(m_pUpstreamQuality);
+    }
+    return CBaseInputPin::BreakConnect();
+}
+
+void CEncoderInputPin::ReportBacklog(bool ahead)
+{
+    // A reference of its own: a disconnect meanwhile lets go of the pin's, not of this one.
+    ComPtr<IQualityControl> quality;
+    {
+        std::lock_guard lock(m_qualityLock);
+        quality = m_pUpstreamQuality;
+    }
+    if (quality)
+        quality->Notify(static_cast<IBaseFilter*>(m_pEncoder), Quality{ahead ? Flood : Famine, 1000, 0, 0});
 }

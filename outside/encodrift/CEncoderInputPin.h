@@ -3,7 +3,10 @@
 // upstream streaming thread.
 #pragma once
 
+#include <platform/com/ComPtr.h>
 #include <platform/dshow/CBaseInputPin.h>
+
+#include <mutex>
 
 class CEncodrift;
 
@@ -23,9 +26,20 @@ public:
     STDMETHODIMP Receive(IMediaSample* sample) override;
     STDMETHODIMP EndOfStream() override;
 
+    // Keeps the upstream pin's IQualityControl while connected, for ReportBacklog.
+    HRESULT CompleteConnect(IPin* receive_pin) override;
+    HRESULT BreakConnect() override;
+    // Tells the upstream pin, through its IQualityControl, whether the encoder is ahead of the pictures it needs
+    // (Flood) or running short of them (Famine). Any thread, the encoder's own included while the graph disconnects;
+    // nothing without a connection.
+    void ReportBacklog(bool ahead);
+
     EncoderStream stream() const { return m_stream; }
 
 private:
     CEncodrift* m_pEncoder;
     EncoderStream m_stream;
+    // Guards m_pUpstreamQuality alone; held for no call out.
+    std::mutex m_qualityLock;
+    ComPtr<IQualityControl> m_pUpstreamQuality;
 };

@@ -149,6 +149,8 @@ STDMETHODIMP CEncodrift::NewJob(LPCWSTR outFile, const FileOptionRec* option, co
         Diagnose(DiagnosticLevel::Error, kModule, "NewJob: %s", job.error().message().c_str());
         return E_FAIL;
     }
+    // The frame source composes in the time the encoder leaves while it is ahead.
+    (*job)->setBacklogSink([pin = m_pVideoPin.get()](bool ahead) { pin->ReportBacklog(ahead); });
     m_pJob = std::move(*job);
     Diagnose(DiagnosticLevel::Debug, kModule, "Encoding '%s': %s, %s %d x %d at %d/%d, sound %s", path.c_str(),
              plan->container.muxer.c_str(), plan->video.encoder.c_str(), plan->video.width, plan->video.height,

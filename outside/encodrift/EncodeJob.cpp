@@ -411,9 +411,28 @@ Result<void> EncodeJob::queueVideo(FFmpegFrame frame)
         if (m_videoError)
             return *m_videoError;
         m_videoQueue.push_back(std::move(frame));
+        reportBacklog();
     }
     m_queueChanged.notify_all();
     return {};
+}
+
+void EncodeJob::setBacklogSink(std::function<void(bool ahead)> sink)
+{
+    std::lock_guard lock(m_queueLock);
+    m_backlogSink = std::move(sink);
+}
+
+void EncodeJob::reportBacklog()
+{
+    // At half the room the frames still to come can be composed in the time the encoder's threads leave, and there
+    // is time to catch up before it runs dry (a quarter and three quarters kept the cores of a disc run on two of
+    // them as busy).
+    const bool ahead = m_queuedPictures >= kQueuedPicturesNoLookAhead && m_videoQueue.size() >= m_queuedPictures / 2;
+    if (ahead == m_ahead || !m_backlogSink)
+        return;
+    m_ahead = ahead;
+    m_backlogSink(ahead);
 }
 
 void EncodeJob::encodeQueuedVideo()
@@ -427,6 +446,7 @@ void EncodeJob::encodeQueuedVideo()
                 return;
             frame = std::move(m_videoQueue.front());
             m_videoQueue.pop_front();
+            reportBacklog();
         }
         m_queueChanged.notify_all();
         const bool end = frame == nullptr;

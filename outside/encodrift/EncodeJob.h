@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -48,6 +49,12 @@ public:
     Result<void> commit();
     // Closes and removes the unfinished file.
     void discard();
+
+    // Told each time the pictures waiting for the video thread reach half the room in front of an encoder that takes
+    // each frame as it comes (true: it can go on for a while without new ones) or fall below half again (false), on
+    // the thread that changed them, under the queue's lock; never where the room is too small to mean anything (x264
+    // holds frames of its own). Set before the first picture.
+    void setBacklogSink(std::function<void(bool ahead)> sink);
 
     bool finished() const { return m_finished; }
     bool hasAudio() const { return m_audio != nullptr; }
@@ -83,6 +90,8 @@ private:
     Result<void> queueVideo(FFmpegFrame frame);
     // Ends the video thread (after the picture it is encoding) and frees what is still queued.
     void stopVideoThread();
+    // With m_queueLock held: tells the backlog's sink when the queue crossed its mark.
+    void reportBacklog();
 
     std::string m_path;         // the final name, UTF-8
     std::string m_partPath;     // where it is written until commit()
@@ -111,4 +120,6 @@ private:
     std::optional<Error> m_videoError;    // the video thread's failure
     bool m_videoEnded = false;            // the video thread encoded the end of the stream
     bool m_stopVideo = false;
+    std::function<void(bool ahead)> m_backlogSink;
+    bool m_ahead = false; // what the sink was last told
 };

@@ -86,7 +86,9 @@ __attribute__((target("avx2"))) int LumaThirtyTwo(const uint8_t* row, int width,
 }
 
 // Four chroma samples' channel sums (eight pixels of the four rows at `offset` bytes), 16-bit: samples 0, 1 | 2, 3.
-__attribute__((target("avx2"))) __m256i ChromaSumsFour(const uint8_t* const rows[4], size_t offset)
+// Inlined: as a call (two per sixteen pixels of a row) it cost a tenth of the conversion's instructions.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i ChromaSumsFour(const uint8_t* const rows[4],
+                                                                                     size_t offset)
 {
     const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[0] + offset));
     const __m256i r1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[1] + offset));

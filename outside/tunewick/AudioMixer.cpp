@@ -57,30 +57,38 @@ Result<void> checkFormat(const WAVEFORMATEX& format)
     return {};
 }
 
+// Half away from zero, as std::lround rounds, without a call per sample. `scaled` is a float sample times a power
+// of two, so it has at most 24 significant bits and |scaled| + 0.5 is exact wherever the half can decide.
+long long roundHalfAway(double scaled)
+{
+    const auto magnitude = static_cast<long long>(std::fabs(scaled) + 0.5);
+    return scaled < 0 ? -magnitude : magnitude;
+}
+
 // One float sample into the output's PCM, clipped; little-endian as the format has it.
 void putSample(BYTE* to, int bits, float value)
 {
     const double v = std::clamp<double>(value, -1.0, 1.0);
     switch (bits) {
     case 8: {
-        const long s = std::clamp<long>(std::lround(v * 128.0), -128, 127);
+        const long long s = std::clamp<long long>(roundHalfAway(v * 128.0), -128, 127);
         to[0] = BYTE(s + 128);
         return;
     }
     case 16: {
-        const int16_t s = int16_t(std::clamp<long>(std::lround(v * 32768.0), -32768, 32767));
+        const int16_t s = int16_t(std::clamp<long long>(roundHalfAway(v * 32768.0), -32768, 32767));
         std::memcpy(to, &s, 2);
         return;
     }
     case 24: {
-        const int32_t s = int32_t(std::clamp<long>(std::lround(v * 8388608.0), -8388608, 8388607));
+        const int32_t s = int32_t(std::clamp<long long>(roundHalfAway(v * 8388608.0), -8388608, 8388607));
         to[0] = BYTE(s);
         to[1] = BYTE(s >> 8);
         to[2] = BYTE(s >> 16);
         return;
     }
     default: {
-        const int32_t s = int32_t(std::clamp<long long>(std::llround(v * 2147483648.0), INT32_MIN, INT32_MAX));
+        const int32_t s = int32_t(std::clamp<long long>(roundHalfAway(v * 2147483648.0), INT32_MIN, INT32_MAX));
         std::memcpy(to, &s, 4);
         return;
     }

@@ -8,6 +8,9 @@
 #include <mutex>
 #include <thread>
 
+#include <cerrno>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace win32 {
@@ -165,4 +168,55 @@ DWORD GetCurrentThreadId()
 {
     thread_local const DWORD id = static_cast<DWORD>(gettid());
     return id;
+}
+
+HANDLE GetCurrentThread()
+{
+    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2));
+}
+
+BOOL SetThreadPriority(HANDLE thread, int priority)
+{
+    if (thread != GetCurrentThread()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    int nice_value = 0;
+    switch (priority) {
+    case THREAD_PRIORITY_IDLE:
+        nice_value = 19;
+        break;
+    case THREAD_PRIORITY_LOWEST:
+        nice_value = 10;
+        break;
+    case THREAD_PRIORITY_BELOW_NORMAL:
+        nice_value = 5;
+        break;
+    case THREAD_PRIORITY_NORMAL:
+        nice_value = 0;
+        break;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    // A thread's nice value is its own on Linux: PRIO_PROCESS with the thread's id sets that thread alone.
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice_value) != 0) {
+        SetLastError(errno == EPERM || errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int GetThreadPriority(HANDLE thread)
+{
+    if (thread != GetCurrentThread()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return THREAD_PRIORITY_ERROR_RETURN;
+    }
+    const int nice_value = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    if (nice_value <= 0)
+        return THREAD_PRIORITY_NORMAL;
+    if (nice_value <= 5)
+        return THREAD_PRIORITY_BELOW_NORMAL;
+    return nice_value <= 10 ? THREAD_PRIORITY_LOWEST : THREAD_PRIORITY_IDLE;
 }

@@ -6,6 +6,7 @@
 #include <platform/dshow/GraphEvents.h>
 #include <platform/testing/CapturedDiagnostics.h>
 #include <platform/testing/SampleSink.h>
+#include <platform/win32/Threads.h>
 
 #include <gtest/gtest.h>
 
@@ -47,12 +48,23 @@ struct Engine {
     CBitMapEx* aside = nullptr;
     std::set<DWORD> at_aside_size;
     std::set<DWORD> unchanged;
+    // The thread each frame was composed on; downstream's word on its backlog, said as frame `flood_at` is
+    // composed (Flood) and as `famine_at` is (Famine).
+    std::vector<DWORD> threads;
+    std::vector<int> priorities;
+    IQualityControl* quality = nullptr;
+    DWORD flood_at = 0xFFFFFFFF;
+    DWORD famine_at = 0xFFFFFFFF;
 };
 Engine g_engine;
 
 int DrawFrame(DWORD frame, int* drawn)
 {
     g_engine.frames.push_back(frame);
+    g_engine.threads.push_back(GetCurrentThreadId());
+    g_engine.priorities.push_back(GetThreadPriority(GetCurrentThread()));
+    if (g_engine.quality && (frame == g_engine.flood_at || frame == g_engine.famine_at))
+        g_engine.quality->Notify(nullptr, Quality{frame == g_engine.flood_at ? Flood : Famine, 1000, 0, 0});
     if (frame == g_engine.answer_at)
         return g_engine.answer;
     if (g_engine.unchanged.count(frame) > 0)
@@ -358,6 +370,54 @@ TEST_F(FrameSource, FramesDrawnAtTheEncodersSizeReachTheEncoderAsDrawnAmongScale
         EXPECT_EQ(samples[n].length, 32 * 24 * 4);
         EXPECT_EQ(samples[n].middle_pixel, n <= 13 ? 0xFF000000u | drawn : 0xFF123456u);
     }
+}
+
+// While the encoder is ahead of the frames it needs (a Flood from downstream), the frames are composed on a thread
+// of their own, in the time the encoder leaves; once it runs short (a Famine), on the source's thread again. The
+// frames reach the encoder as drawn either way.
+TEST_F(FrameSource, FramesAreComposedInTheEncodersSpareTimeWhileItIsAhead)
+{
+    SampleSink* renderer = encoderGraph();
+    const ComPtr<IQualityControl> quality =
+        ComPtr<IPin>(m_still->GetFilterPin(VIDEO_PIN)).as<IQualityControl>(IID_IQualityControl);
+    ASSERT_TRUE(quality);
+    // Without a word from downstream, every frame on the source's own thread.
+    const auto threads_of_run = [&](LONG last_frame) {
+        g_engine.threads.clear();
+        g_engine.priorities.clear();
+        g_engine.frames.clear();
+        EXPECT_EQ(m_still->Ready(last_frame, last_frame), S_OK);
+        EXPECT_EQ(runToEnd(), std::vector<LONG>{EC_COMPLETE});
+        return g_engine.threads;
+    };
+    const std::vector<DWORD> plain = threads_of_run(2);
+    ASSERT_EQ(plain.size(), 3u);
+    const DWORD source_thread = plain[0];
+    EXPECT_EQ(plain, std::vector<DWORD>(3, source_thread));
+
+    g_engine.quality = quality.get();
+    g_engine.flood_at = 3;
+    g_engine.famine_at = 7;
+    const std::vector<DWORD> told = threads_of_run(10);
+    ASSERT_EQ(told.size(), 11u);
+    const DWORD spare_thread = told[4];
+    EXPECT_NE(spare_thread, source_thread);
+    for (size_t n = 0; n < told.size(); ++n) {
+        const bool spare = n >= 4 && n <= 7;
+        EXPECT_EQ(told[n], spare ? spare_thread : source_thread) << n;
+        EXPECT_EQ(g_engine.priorities[n], spare ? THREAD_PRIORITY_IDLE : THREAD_PRIORITY_NORMAL) << n;
+    }
+    const std::vector<ReceivedSample> samples = renderer->samples();
+    ASSERT_EQ(samples.size(), 3u + 11u);
+    for (size_t n = 0; n < 11; ++n)
+        EXPECT_EQ(samples[3 + n].middle_pixel, 0xFF000000u | static_cast<DWORD>(n)) << n;
+
+    // A run ended while the encoder was ahead; the next starts on the source's thread all the same.
+    g_engine.flood_at = 1;
+    g_engine.famine_at = 0xFFFFFFFF;
+    EXPECT_EQ(threads_of_run(3)[3], spare_thread);
+    g_engine.quality = nullptr;
+    EXPECT_EQ(threads_of_run(2), std::vector<DWORD>(3, source_thread));
 }
 
 TEST_F(FrameSource, EncoderModeRefusesAPinOutsideTheFamilyAndOffersItsOwnAllocatorOtherwise)

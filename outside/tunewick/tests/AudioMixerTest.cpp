@@ -187,19 +187,23 @@ TEST_F(AudioMixerTest, KeepsNothingOfTheRecords)
 
 TEST_F(AudioMixerTest, WritesEachPcmWidth)
 {
-    const std::string level = wav("level.wav", "-0.5", 1);
     struct Case {
         int bits;
+        const char* level;
         std::vector<BYTE> first_sample;
     };
+    // 0.50390625 is 64.5 steps of 8-bit sound: a half rounds away from zero on either side.
     const Case cases[] = {
-        {8, {0x40}},
-        {16, {0x00, 0xC0}},
-        {24, {0x00, 0x00, 0xC0}},
-        {32, {0x00, 0x00, 0x00, 0xC0}},
+        {8, "-0.5", {0x40}},
+        {16, "-0.5", {0x00, 0xC0}},
+        {24, "-0.5", {0x00, 0x00, 0xC0}},
+        {32, "-0.5", {0x00, 0x00, 0x00, 0xC0}},
+        {8, "0.50390625", {0xC1}},
+        {8, "-0.50390625", {0x3F}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.bits);
+        SCOPED_TRACE(std::to_string(c.bits) + " bits of " + c.level);
+        const std::string level = wav(std::string("level") + c.level + ".wav", c.level, 1);
         TestAlbum album;
         album.addMusic(album.addTrack(), level, 0, kSecond);
         Result<std::unique_ptr<AudioMixer>> mixer = AudioMixer::create(PcmFormat(kRate, 1, c.bits), album.record());

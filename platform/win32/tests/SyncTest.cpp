@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -184,6 +186,62 @@ TEST(Threads, HandleIsSignalledAfterTheThreadsCleanUps)
     EXPECT_EQ(exit_code, 7u);
     CloseHandle(thread);
     pthread_key_delete(key);
+}
+
+// Each priority lowers the calling thread alone to its nice value; the other threads keep theirs.
+TEST(Threads, PriorityLowersTheCallingThreadAlone)
+{
+    const int main_nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    struct Case {
+        int priority;
+        int nice_value;
+    };
+    const Case cases[] = {
+        {THREAD_PRIORITY_BELOW_NORMAL, 5},
+        {THREAD_PRIORITY_LOWEST, 10},
+        {THREAD_PRIORITY_IDLE, 19},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.priority);
+        int seen = -100;
+        int level = THREAD_PRIORITY_ERROR_RETURN;
+        BOOL done = FALSE;
+        std::thread([&] {
+            done = SetThreadPriority(GetCurrentThread(), c.priority);
+            seen = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+            level = GetThreadPriority(GetCurrentThread());
+        }).join();
+        EXPECT_TRUE(done);
+        EXPECT_EQ(seen, c.nice_value);
+        EXPECT_EQ(level, c.priority);
+        EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), main_nice);
+    }
+}
+
+TEST(Threads, PriorityRefusesAnotherThreadAndUnknownLevels)
+{
+    struct Case {
+        const char* name;
+        HANDLE thread;
+        int priority;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"another handle", reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)), THREAD_PRIORITY_IDLE,
+         ERROR_INVALID_HANDLE},
+        {"no handle", nullptr, THREAD_PRIORITY_IDLE, ERROR_INVALID_HANDLE},
+        {"above normal", GetCurrentThread(), 1, ERROR_INVALID_PARAMETER},
+        {"between the levels", GetCurrentThread(), -7, ERROR_INVALID_PARAMETER},
+    };
+    const int before = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(SetThreadPriority(c.thread, c.priority));
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), before);
+    EXPECT_EQ(GetThreadPriority(reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1))), THREAD_PRIORITY_ERROR_RETURN);
 }
 
 TEST(CriticalSection, IsReentrantForItsOwnerAndKeepsOtherThreadsOut)
