@@ -1174,6 +1174,14 @@ struct DrawScratch {
     std::vector<ScreenVertex> clippedScreen;
     std::vector<QueuedTriangle> queued;
     std::vector<std::vector<uint32_t>> bands;
+    // What the queue and the bands were made from. A draw that puts every vertex on screen where the last one did,
+    // to the sub-pixel, with the same triangles, cull mode and target height, would queue the same triangles into
+    // the same bands: "3D Warp" draws its two grids at one set of positions frame after frame.
+    std::vector<uint32_t> queuedTriangles;
+    size_t queuedVertices = 0;
+    int64_t queuedHeight = -1;
+    D3DCULL queuedCull = D3DCULL_NONE;
+    bool queueKept = false; // the last draw had every vertex on screen and its queue is whole
 };
 
 // Out of line, so a draw asks the runtime for the thread-local's address once: inlined, the compiler may ask again
@@ -1196,6 +1204,28 @@ void Transform(const D3DMATRIX& matrix, double& x, double& y, double& z, double&
     y = out[1];
     z = out[2];
     w = out[3];
+}
+
+// Fills the queued triangles band by band of rows, each band's in drawing order, so every pixel sees the same
+// triangles in the same order as drawn one by one. Corner ids from `vertex_count` on name the clipped corners.
+void FillBands(const TriangleRasterizer& rasterizer, const std::vector<ScreenVertex>& screen, size_t vertex_count,
+               const SharedCorners* on_screen_shared, const std::vector<QueuedTriangle>& queued,
+               const std::vector<std::vector<uint32_t>>& bands, size_t band_count)
+{
+    const std::vector<ScreenVertex>& clipped_screen = ThreadScratch().clippedScreen;
+    const auto vertex = [&](size_t id) -> const ScreenVertex& {
+        return id < vertex_count ? screen[id] : clipped_screen[id - vertex_count];
+    };
+    for (size_t band = 0; band < band_count; ++band) {
+        const int64_t top = int64_t(band) * kBandRows;
+        for (const uint32_t id : bands[band]) {
+            const QueuedTriangle& triangle = queued[id];
+            const bool on_screen =
+                std::max({triangle.corner[0], triangle.corner[1], triangle.corner[2]}) < vertex_count;
+            rasterizer.Fill(vertex(triangle.corner[0]), vertex(triangle.corner[1]), vertex(triangle.corner[2]),
+                            triangle.area, top, top + kBandRows - 1, on_screen ? on_screen_shared : nullptr);
+        }
+    }
 }
 
 } // namespace
@@ -1243,6 +1273,9 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         outside_planes.resize(vertex_count);
         screen.resize(vertex_count);
     }
+    // The last draw's positions are still in `screen` when it had as many vertices, all on screen.
+    bool same_positions = scratch.queueKept && scratch.queuedVertices == vertex_count;
+    bool all_on_screen = true;
     for (size_t i = 0; i < vertex_count; ++i) {
         uint8_t outside = 0;
         if (!vertices[i].finite) {
@@ -1255,11 +1288,15 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         }
         if (!outside) {
             // Inside every plane w is positive, but for a vertex at the eye itself (w = 0), which draws nothing.
-            if (vertices[i].w > 0)
-                screen[i] = Project(vertices[i], target.width, target.height);
-            else
+            if (vertices[i].w > 0) {
+                const ScreenVertex projected = Project(vertices[i], target.width, target.height);
+                same_positions = same_positions && projected.x == screen[i].x && projected.y == screen[i].y;
+                screen[i] = projected;
+            } else {
                 outside = kNotFinite;
+            }
         }
+        all_on_screen = all_on_screen && !outside;
         outside_planes[i] = outside;
     }
 
@@ -1285,12 +1322,18 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
     const SharedCorners shared_corners = {shared_vertex ? rasterizer.DiffuseAlpha(*shared_vertex) : 0};
     const SharedCorners* const on_screen_shared = shared && shared_vertex ? &shared_corners : nullptr;
     const size_t band_count = (size_t(target.height) + kBandRows - 1) / kBandRows;
+    clipped_screen.clear();
+    if (all_on_screen && same_positions && scratch.queuedCull == state.cull &&
+        scratch.queuedHeight == int64_t(target.height) && triangles == scratch.queuedTriangles) {
+        FillBands(rasterizer, screen, vertex_count, on_screen_shared, queued, bands, band_count);
+        return;
+    }
     if (bands.size() < band_count)
         bands.resize(band_count);
     for (size_t band = 0; band < band_count; ++band)
         bands[band].clear();
     queued.clear();
-    clipped_screen.clear();
+    scratch.queueKept = false;
     const auto vertex = [&](size_t id) -> const ScreenVertex& {
         return id < vertex_count ? screen[id] : clipped_screen[id - vertex_count];
     };
@@ -1345,16 +1388,14 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
             queue(base, base + size_t(i), base + size_t(i) + 1);
     }
 
-    for (size_t band = 0; band < band_count; ++band) {
-        const int64_t top = int64_t(band) * kBandRows;
-        for (const uint32_t id : bands[band]) {
-            const QueuedTriangle& triangle = queued[id];
-            const bool on_screen =
-                std::max({triangle.corner[0], triangle.corner[1], triangle.corner[2]}) < vertex_count;
-            rasterizer.Fill(vertex(triangle.corner[0]), vertex(triangle.corner[1]), vertex(triangle.corner[2]),
-                            triangle.area, top, top + kBandRows - 1, on_screen ? on_screen_shared : nullptr);
-        }
+    if (all_on_screen) {
+        scratch.queuedTriangles.assign(triangles.begin(), triangles.end());
+        scratch.queuedVertices = vertex_count;
+        scratch.queuedHeight = int64_t(target.height);
+        scratch.queuedCull = state.cull;
+        scratch.queueKept = true;
     }
+    FillBands(rasterizer, screen, vertex_count, on_screen_shared, queued, bands, band_count);
 }
 
 } // namespace d3d9

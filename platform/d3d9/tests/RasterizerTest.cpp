@@ -901,6 +901,82 @@ TEST_F(Rasterizer, AGridOfManySmallTrianglesReadsTheTextureAsItIsAtEachDraw)
     device->SetTexture(0, nullptr);
 }
 
+TEST_F(Rasterizer, ADrawAfterOneAtTheSamePlacesFillsItsOwnTriangles)
+{
+    // A grid of cells of 6 x 5 pixels, every other cell wound the other way, its corners with colours and texture
+    // coordinates of their own; each case draws it, or something near it, and then a second draw. The second draw
+    // must give the bytes it gives after an unrelated draw, whatever the first left behind.
+    constexpr UINT kWidth = 60;
+    constexpr UINT kHeight = 40;
+    IDirect3DDevice9* device = MakeDevice(kWidth, kHeight);
+    UseClipSpace();
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    ComPtr<IDirect3DTexture9> texture = MakeTexture(64, 64, PatternTexel);
+    device->SetTexture(0, texture.get());
+    // `shift` moves every texture coordinate; `last_x` is the last corner's x in pixels.
+    const auto grid = [&](float shift, double last_x) {
+        std::vector<ColorVertex> vertices;
+        for (UINT top = 0; top < kHeight; top += 5) {
+            for (UINT left = 0; left < kWidth; left += 6) {
+                const auto corner = [&](double x, double y) {
+                    const auto color = D3DCOLOR(0xFF000000u | PatternTexel(UINT(x), UINT(y)) >> 8);
+                    return ColorVertex{ClipX(x), ClipY(y), 0.5f, color, float(x) / 50 + shift, float(y) / 30};
+                };
+                const ColorVertex a = corner(left, top), b = corner(left + 6, top), c = corner(left + 6, top + 5),
+                                  d = corner(left, top + 5);
+                if ((left / 6 + top / 5) % 2)
+                    vertices.insert(vertices.end(), {a, b, c, a, c, d});
+                else
+                    vertices.insert(vertices.end(), {a, c, b, a, d, c});
+            }
+        }
+        vertices.back().x = ClipX(last_x);
+        return vertices;
+    };
+    const std::vector<ColorVertex> plain = grid(0, 0);
+    const auto draw = [&](const std::vector<ColorVertex>& vertices, D3DCULL cull) {
+        device->SetRenderState(D3DRS_CULLMODE, cull);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030u, 1.0f, 0);
+        EXPECT_EQ(DrawList(vertices), D3D_OK);
+    };
+    struct Case {
+        const char* name;
+        std::vector<ColorVertex> second;
+        D3DCULL firstCull;
+        D3DCULL secondCull;
+    };
+    std::vector<ColorVertex> fewer = plain;
+    fewer.resize(fewer.size() - 3);
+    const Case cases[] = {
+        {"the same places, other texture coordinates", grid(0.37f, 0), D3DCULL_CCW, D3DCULL_CCW},
+        {"the same places, another cull mode", plain, D3DCULL_NONE, D3DCULL_CCW},
+        {"the same places, the other cull mode", plain, D3DCULL_CCW, D3DCULL_CW},
+        {"one corner a pixel further", grid(0, 1), D3DCULL_NONE, D3DCULL_NONE},
+        {"one corner past the left side", grid(0, -9), D3DCULL_NONE, D3DCULL_NONE},
+        {"one triangle fewer", fewer, D3DCULL_NONE, D3DCULL_NONE},
+    };
+    const std::vector<ColorVertex> unrelated = {
+        {-1, 1, 0.5f, kRed, 0, 0}, {-0.9f, 1, 0.5f, kRed, 1, 0}, {-0.9f, 0.9f, 0.5f, kRed, 1, 1}};
+    const auto alone = [&](const std::vector<ColorVertex>& vertices, D3DCULL cull) {
+        draw(unrelated, D3DCULL_NONE);
+        draw(vertices, cull);
+        return ReadBackBuffer();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> first = alone(plain, c.firstCull);
+        const std::vector<uint32_t> second = alone(c.second, c.secondCull);
+        draw(unrelated, D3DCULL_NONE);
+        draw(plain, c.firstCull);
+        EXPECT_EQ(PixelsDiffering(ReadBackBuffer(), first), 0u) << "the first draw";
+        draw(c.second, c.secondCull);
+        EXPECT_EQ(PixelsDiffering(ReadBackBuffer(), second), 0u) << "the second draw";
+    }
+    device->SetTexture(0, nullptr);
+}
+
 TEST_F(Rasterizer, ResetDrawsAsANewDeviceAndRefusesOtherSizes)
 {
     constexpr UINT kWidth = 96;
