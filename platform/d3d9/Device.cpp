@@ -344,6 +344,11 @@ bool Device::TransformStream(int64_t first, UINT count)
     // Kept from draw to draw (the device's scratch), so a draw does not pay for fresh memory.
     if (vertices.size() < count)
         vertices.resize(count);
+    const std::array<D3DMATRIX, 3> matrices = {state.world, state.view, state.projection};
+    if (std::memcmp(matrices.data(), m_transformedBy.data(), sizeof matrices) != 0) {
+        m_transformedFrom.clear();
+        m_transformedBy = matrices;
+    }
     for (UINT i = 0; i < count; ++i) {
         const size_t at = m_streamOffset + (size_t(first) + i) * m_streamStride;
         StreamVertex vertex;
@@ -356,7 +361,16 @@ bool Device::TransformStream(int64_t first, UINT count)
             vertex.u = ReadAt<float>(memory.Data(), at + layout->coordinates);
             vertex.v = ReadAt<float>(memory.Data(), at + layout->coordinates + 4);
         }
+        const std::array<float, 3> place = {vertex.x, vertex.y, vertex.z};
+        if (i < m_transformedFrom.size() && std::memcmp(&m_transformedFrom[i], &place, sizeof place) == 0) {
+            SetVertexAttributes(vertices[i], vertex);
+            continue;
+        }
         vertices[i] = TransformVertex(state, vertex);
+        if (i < m_transformedFrom.size())
+            m_transformedFrom[i] = place;
+        else if (i == m_transformedFrom.size())
+            m_transformedFrom.push_back(place);
     }
     return true;
 }

@@ -5,7 +5,9 @@
 #include <platform/com/ComPtr.h>
 #include <platform/d3d9/D3D9Internal.h>
 
+#include <array>
 #include <optional>
+#include <vector>
 
 namespace d3d9 {
 
@@ -75,6 +77,11 @@ private:
     // The scratch of the draws: transformed vertices and the triangles' indices into them.
     std::vector<ClipVertex> m_clipVertices;
     std::vector<uint32_t> m_triangles;
+    // The positions read for the first m_transformedFrom.size() of m_clipVertices, whose places are those positions
+    // under m_transformedBy (world, view, projection): a vertex read at the same place, to the bit, under the same
+    // matrices keeps its place. "3D Warp" moves only its grids' texture coordinates from draw to draw.
+    std::vector<std::array<float, 3>> m_transformedFrom;
+    std::array<D3DMATRIX, 3> m_transformedBy = {};
 };
 
 } // namespace d3d9

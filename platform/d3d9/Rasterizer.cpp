@@ -1250,13 +1250,18 @@ ClipVertex TransformVertex(const DrawState& state, const StreamVertex& vertex)
     Transform(state.world, result.x, result.y, result.z, result.w);
     Transform(state.view, result.x, result.y, result.z, result.w);
     Transform(state.projection, result.x, result.y, result.z, result.w);
+    SetVertexAttributes(result, vertex);
+    return result;
+}
+
+void SetVertexAttributes(ClipVertex& result, const StreamVertex& vertex)
+{
     result.u = vertex.u;
     result.v = vertex.v;
     for (int c = 0; c < 4; ++c)
         result.color[c] = Channel(vertex.diffuse, 8 * c);
     result.finite = std::isfinite(result.x) && std::isfinite(result.y) && std::isfinite(result.z) &&
                     std::isfinite(result.w) && std::isfinite(result.u) && std::isfinite(result.v);
-    return result;
 }
 
 void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth, const ClipVertex* vertices,

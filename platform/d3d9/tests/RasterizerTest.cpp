@@ -904,12 +904,19 @@ TEST_F(Rasterizer, AGridOfManySmallTrianglesReadsTheTextureAsItIsAtEachDraw)
 TEST_F(Rasterizer, ADrawAfterOneAtTheSamePlacesFillsItsOwnTriangles)
 {
     // A grid of cells of 6 x 5 pixels, every other cell wound the other way, its corners with colours and texture
-    // coordinates of their own; each case draws it, or something near it, and then a second draw. The second draw
-    // must give the bytes it gives after an unrelated draw, whatever the first left behind.
+    // coordinates of their own, seen in a perspective where w grows with z; each case draws it and then a second
+    // draw at or near its places. Both draws must give the bytes they give after an unrelated draw, whatever the
+    // one before left behind.
     constexpr UINT kWidth = 60;
     constexpr UINT kHeight = 40;
     IDirect3DDevice9* device = MakeDevice(kWidth, kHeight);
     UseClipSpace();
+    D3DXMATRIX perspective, identity;
+    D3DXMatrixTranslation(&identity, 0, 0, 0);
+    D3DXMatrixTranslation(&perspective, 0, 0, 0);
+    perspective.m[2][3] = 0.5f;
+    perspective.m[3][3] = 0.75f;
+    device->SetTransform(D3DTS_PROJECTION, &perspective);
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
@@ -936,7 +943,8 @@ TEST_F(Rasterizer, ADrawAfterOneAtTheSamePlacesFillsItsOwnTriangles)
         return vertices;
     };
     const std::vector<ColorVertex> plain = grid(0, 0);
-    const auto draw = [&](const std::vector<ColorVertex>& vertices, D3DCULL cull) {
+    const auto draw = [&](const std::vector<ColorVertex>& vertices, D3DCULL cull, const D3DXMATRIX& world) {
+        device->SetTransform(D3DTS_WORLD, &world);
         device->SetRenderState(D3DRS_CULLMODE, cull);
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030u, 1.0f, 0);
         EXPECT_EQ(DrawList(vertices), D3D_OK);
@@ -946,32 +954,44 @@ TEST_F(Rasterizer, ADrawAfterOneAtTheSamePlacesFillsItsOwnTriangles)
         std::vector<ColorVertex> second;
         D3DCULL firstCull;
         D3DCULL secondCull;
+        D3DXMATRIX secondWorld;
     };
     std::vector<ColorVertex> fewer = plain;
     fewer.resize(fewer.size() - 3);
+    std::vector<ColorVertex> nearer = plain;
+    nearer[100].z = 0.6f;
+    D3DXMATRIX moved;
+    D3DXMatrixTranslation(&moved, 1.0f / kWidth, 0, 0);
     const Case cases[] = {
-        {"the same places, other texture coordinates", grid(0.37f, 0), D3DCULL_CCW, D3DCULL_CCW},
-        {"the same places, another cull mode", plain, D3DCULL_NONE, D3DCULL_CCW},
-        {"the same places, the other cull mode", plain, D3DCULL_CCW, D3DCULL_CW},
-        {"one corner a pixel further", grid(0, 1), D3DCULL_NONE, D3DCULL_NONE},
-        {"one corner past the left side", grid(0, -9), D3DCULL_NONE, D3DCULL_NONE},
-        {"one triangle fewer", fewer, D3DCULL_NONE, D3DCULL_NONE},
+        {"the same places, other texture coordinates", grid(0.37f, 0), D3DCULL_CCW, D3DCULL_CCW, identity},
+        {"the same places, another cull mode", plain, D3DCULL_NONE, D3DCULL_CCW, identity},
+        {"the same places, the other cull mode", plain, D3DCULL_CCW, D3DCULL_CW, identity},
+        {"the same corners, the world moved by half a pixel", plain, D3DCULL_NONE, D3DCULL_NONE, moved},
+        {"one corner a pixel further", grid(0, 1), D3DCULL_NONE, D3DCULL_NONE, identity},
+        {"one corner nearer the eye", nearer, D3DCULL_NONE, D3DCULL_NONE, identity},
+        {"one corner past the left side", grid(0, -9), D3DCULL_NONE, D3DCULL_NONE, identity},
+        {"one triangle fewer", fewer, D3DCULL_NONE, D3DCULL_NONE, identity},
     };
-    const std::vector<ColorVertex> unrelated = {
-        {-1, 1, 0.5f, kRed, 0, 0}, {-0.9f, 1, 0.5f, kRed, 1, 0}, {-0.9f, 0.9f, 0.5f, kRed, 1, 1}};
-    const auto alone = [&](const std::vector<ColorVertex>& vertices, D3DCULL cull) {
-        draw(unrelated, D3DCULL_NONE);
-        draw(vertices, cull);
+    // As many corners as the grid has, each somewhere else: a draw after it starts from nothing it could keep.
+    std::vector<ColorVertex> unrelated = plain;
+    for (ColorVertex& vertex : unrelated) {
+        vertex.x *= 0.5f;
+        vertex.y *= 0.75f;
+        vertex.z = 0.25f;
+    }
+    const auto alone = [&](const std::vector<ColorVertex>& vertices, D3DCULL cull, const D3DXMATRIX& world) {
+        draw(unrelated, D3DCULL_NONE, identity);
+        draw(vertices, cull, world);
         return ReadBackBuffer();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint32_t> first = alone(plain, c.firstCull);
-        const std::vector<uint32_t> second = alone(c.second, c.secondCull);
-        draw(unrelated, D3DCULL_NONE);
-        draw(plain, c.firstCull);
+        const std::vector<uint32_t> first = alone(plain, c.firstCull, identity);
+        const std::vector<uint32_t> second = alone(c.second, c.secondCull, c.secondWorld);
+        draw(unrelated, D3DCULL_NONE, identity);
+        draw(plain, c.firstCull, identity);
         EXPECT_EQ(PixelsDiffering(ReadBackBuffer(), first), 0u) << "the first draw";
-        draw(c.second, c.secondCull);
+        draw(c.second, c.secondCull, c.secondWorld);
         EXPECT_EQ(PixelsDiffering(ReadBackBuffer(), second), 0u) << "the second draw";
     }
     device->SetTexture(0, nullptr);
