@@ -499,6 +499,20 @@ struct SmallTriangleDraw {
     bool depthWrite;
 };
 
+// BlendByAlpha with the four channels in 16-bit lanes: the same sums (each below 65536) and the same division, so the
+// same bytes in half the instructions. `alpha` and `inverse` hold the source's alpha and 255 minus it in every lane.
+[[gnu::always_inline]] inline uint32_t BlendByAlphaInLanes(uint32_t source, uint32_t destination, __m128i alpha,
+                                                           __m128i inverse)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(source)), zero);
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(destination)), zero);
+    const __m128i y =
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(d, inverse)), _mm_set1_epi16(127));
+    const __m128i result = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(y, _mm_set1_epi16(1)), _mm_srli_epi16(y, 8)), 8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(result, result)));
+}
+
 // Which of eight columns lie outside an edge, a bit per column: the three edge functions (with their bias) at the
 // first of them and their changes to each of the eight.
 __attribute__((target("avx2"))) [[gnu::always_inline]] inline uint32_t ColumnsOutside(const int32_t (&values)[3],
@@ -521,6 +535,8 @@ template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha, bool kInside>
     const bool depth_write = draw.depthWrite;
     // The flat colour's alpha, every pixel's when the texel's is not taken.
     const uint32_t diffuse_alpha = t.diffuseAlpha >> 24;
+    const __m128i alpha_lanes = _mm_set1_epi16(int16_t(diffuse_alpha));
+    const __m128i inverse_lanes = _mm_set1_epi16(int16_t(255 - diffuse_alpha));
     const __m128d zero = _mm_setzero_pd();
     const __m128d size = _mm_setr_pd(draw.textureWidth, draw.textureHeight);
     const __m128d w = _mm_set1_pd(t.w);
@@ -560,7 +576,7 @@ template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha, bool kInside>
         else if constexpr (kTextureAlpha)
             pixels[i] = BlendBySourceAlpha(result, pixels[i]);
         else
-            pixels[i] = BlendByAlpha(result, pixels[i], diffuse_alpha);
+            pixels[i] = BlendByAlphaInLanes(result, pixels[i], alpha_lanes, inverse_lanes);
     }
 }
 
