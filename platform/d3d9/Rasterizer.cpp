@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include <immintrin.h>
@@ -1052,12 +1053,21 @@ private:
             base[2 * stride] = a2 - a0;
             base[3 * stride] = dl1 * base[stride] + dl2 * base[2 * stride];
         };
-        constants(s0.z, s1.z, s2.z, t.depth, 1);
         constants(s0.uq, s1.uq, s2.uq, &t.uv[0][0], 2);
         constants(s0.vq, s1.vq, s2.vq, &t.uv[0][1], 2);
-        t.w = 1.0 / s0.q;
+        // A draw flat to the screen shares 1 / w: one division for all its triangles.
+        if (s0.q != m_lastInverseW) {
+            m_lastInverseW = s0.q;
+            m_lastW = 1.0 / s0.q;
+        }
+        t.w = m_lastW;
         t.texelsInside = TexelsInside(s0, s1, s2, t.w);
         t.diffuseAlpha = diffuse_alpha;
+        if (!m_depth) {
+            m_fillSmall(m_smallDraw, t, m_target, nullptr);
+            return;
+        }
+        constants(s0.z, s1.z, s2.z, t.depth, 1);
         t.levelDepth = static_cast<float>(t.depth[0]);
         // A base of 0 is left to the steps: -0 plus a zero product of either sign may come out as +0.
         const bool level = t.depth[1] == 0 && t.depth[2] == 0 && t.depth[0] != 0;
@@ -1170,6 +1180,9 @@ private:
         double lowU = 0, highU = 0, lowV = 0, highV = 0;
     };
     mutable InsideBounds m_insideBounds;
+    // The last 1 / w a small triangle had (none yet: no 1 / w equals NaN), and w from it.
+    mutable double m_lastInverseW = std::numeric_limits<double>::quiet_NaN();
+    mutable double m_lastW = 0;
 };
 
 // Rows filled together: some 100 rows of target, depth and texture in reach at once.
