@@ -1,6 +1,7 @@
 #include <platform/d3d9/Rasterizer.h>
 
 #include <platform/d3d9/D3D9Testing.h>
+#include <platform/d3d9/PixelArithmetic.h>
 
 #include <algorithm>
 #include <array>
@@ -141,156 +142,6 @@ constexpr int64_t CeilToPixels(int64_t subpixels)
     return -(-subpixels >> 8);
 }
 static_assert(kSubpixel == int64_t(1) << 8);
-
-[[gnu::always_inline]] inline uint32_t Channel(uint32_t value, int shift)
-{
-    return (value >> shift) & 0xFFu;
-}
-
-[[gnu::always_inline]] inline uint32_t ModulateChannels(uint32_t a, uint32_t b)
-{
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        result |= ((Channel(a, shift) * Channel(b, shift) + 127) / 255) << shift;
-    return result;
-}
-
-[[gnu::always_inline]] inline uint32_t StageOperation(DWORD operation, DWORD argument1, DWORD argument2,
-                                                      uint32_t diffuse, uint32_t texel)
-{
-    // At stage 0 the current colour is the diffuse colour.
-    const uint32_t first = argument1 == D3DTA_TEXTURE ? texel : diffuse;
-    const uint32_t second = argument2 == D3DTA_TEXTURE ? texel : diffuse;
-    switch (operation) {
-    case D3DTOP_SELECTARG1:
-        return first;
-    case D3DTOP_SELECTARG2:
-        return second;
-    case D3DTOP_MODULATE:
-        return ModulateChannels(first, second);
-    default:
-        return diffuse;
-    }
-}
-
-[[gnu::always_inline]] inline uint32_t StageColor(const StageState& stage, uint32_t diffuse, uint32_t texel)
-{
-    if (stage.colorOp == D3DTOP_DISABLE)
-        return diffuse;
-    const uint32_t color = StageOperation(stage.colorOp, stage.colorArg1, stage.colorArg2, diffuse, texel);
-    const uint32_t alpha = StageOperation(stage.alphaOp, stage.alphaArg1, stage.alphaArg2, diffuse, texel);
-    return (color & 0x00FFFFFFu) | (alpha & 0xFF000000u);
-}
-
-[[gnu::always_inline]] inline uint32_t BlendFactor(D3DBLEND blend, uint32_t source_alpha)
-{
-    switch (blend) {
-    case D3DBLEND_ZERO:
-        return 0;
-    case D3DBLEND_SRCALPHA:
-        return source_alpha;
-    case D3DBLEND_INVSRCALPHA:
-        return 255 - source_alpha;
-    default:
-        return 255;
-    }
-}
-
-// All four channels with the same factors: there is no separate alpha blend.
-[[gnu::always_inline]] inline uint32_t Blend(uint32_t source, uint32_t destination, D3DBLEND source_blend,
-                                             D3DBLEND destination_blend)
-{
-    const uint32_t source_alpha = source >> 24;
-    const uint32_t source_factor = BlendFactor(source_blend, source_alpha);
-    const uint32_t destination_factor = BlendFactor(destination_blend, source_alpha);
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t value =
-            (Channel(source, shift) * source_factor + Channel(destination, shift) * destination_factor + 127) / 255;
-        result |= std::min(value, 255u) << shift;
-    }
-    return result;
-}
-
-// Blend with SRCALPHA / INVSRCALPHA: the same bytes as Blend, two channels at a time. The factors add up to 255, so
-// each channel's sum stays below 65535 (no carry into the next lane, no clamp needed) and the division by 255 is
-// exact as (y + 1 + (y >> 8)) >> 8 there.
-// `alpha`: the source's alpha, which a caller may know for a whole triangle.
-[[gnu::always_inline]] inline uint32_t BlendByAlpha(uint32_t source, uint32_t destination, uint32_t alpha)
-{
-    const uint32_t inverse = 255 - alpha;
-    constexpr uint32_t kLanes = 0x00FF00FFu;
-    const auto lanes = [&](uint32_t s, uint32_t d) {
-        const uint32_t y = (s & kLanes) * alpha + (d & kLanes) * inverse + 0x007F007Fu;
-        return ((y + 0x00010001u + ((y >> 8) & kLanes)) >> 8) & kLanes;
-    };
-    return lanes(source, destination) | lanes(source >> 8, destination >> 8) << 8;
-}
-
-[[gnu::always_inline]] inline uint32_t BlendBySourceAlpha(uint32_t source, uint32_t destination)
-{
-    return BlendByAlpha(source, destination, source >> 24);
-}
-
-[[gnu::always_inline]] inline bool DepthPasses(D3DCMPFUNC function, float depth, float stored)
-{
-    switch (function) {
-    case D3DCMP_NEVER:
-        return false;
-    case D3DCMP_LESS:
-        return depth < stored;
-    case D3DCMP_EQUAL:
-        return depth == stored;
-    case D3DCMP_LESSEQUAL:
-        return depth <= stored;
-    case D3DCMP_GREATER:
-        return depth > stored;
-    case D3DCMP_NOTEQUAL:
-        return depth != stored;
-    case D3DCMP_GREATEREQUAL:
-        return depth >= stored;
-    default:
-        return true;
-    }
-}
-
-// A texel index along one side, wrapped into 0..size - 1; also safe for coordinates far outside.
-[[gnu::always_inline]] inline int64_t Wrap(double coordinate, UINT size)
-{
-    if (coordinate >= 0 && coordinate < size)
-        return static_cast<int64_t>(coordinate);
-    const double cell = std::floor(coordinate);
-    if (cell >= 0 && cell < size)
-        return static_cast<int64_t>(cell);
-    const double wrapped = cell - size * std::floor(cell / size);
-    return wrapped >= 0 && wrapped < size ? static_cast<int64_t>(wrapped) : 0;
-}
-
-// Wrap for the pixel loops, which hold the side's length as a double: a coordinate inside the texture, as nearly
-// every sample is, costs one comparison and no conversion.
-[[gnu::always_inline]] inline int64_t WrapWithin(double coordinate, double extent, UINT size)
-{
-    return coordinate >= 0 && coordinate < extent ? static_cast<int64_t>(coordinate) : Wrap(coordinate, size);
-}
-
-[[gnu::always_inline]] inline uint32_t Sample(const PixelPlane* texture, double u, double v)
-{
-    if (!texture)
-        return 0xFF000000u;
-    const int64_t column = Wrap(u * texture->width, texture->width);
-    const int64_t row = Wrap(v * texture->height, texture->height);
-    return texture->Row(static_cast<UINT>(row))[column];
-}
-
-[[gnu::always_inline]] inline uint32_t PackColor(const double* color)
-{
-    uint32_t result = 0;
-    for (int c = 0; c < 4; ++c) {
-        const double value = std::clamp(std::floor(color[c] + 0.5), 0.0, 255.0);
-        result |= static_cast<uint32_t>(value) << (8 * c);
-    }
-    return result;
-}
 
 // An edge from a to b: E(p) = (b - a) x (p - a), positive on the inside of a clockwise (on screen) triangle.
 struct Edge {
@@ -466,20 +317,25 @@ constexpr int64_t kSmallRows = 258;
 // products of the set-up are zeros that leave the base's bits as they are, so every pixel's depth is the base's.
 enum class SmallDepth { None, Stepped, Level };
 
+// The pixels a small triangle covers: its box on the target and, all exact and within 32 bits there, each edge's
+// function at the centre of the box's first pixel, its change along a row and down a row, and its fill-rule bias
+// (Edge); with 1 / its doubled area, which turns edge functions into barycentric weights.
+struct SmallShape {
+    int32_t firstColumn;
+    int32_t columns; // 1 to kSmallColumns
+    int32_t firstRow;
+    int32_t rows;
+    int32_t start[3];
+    int32_t columnStep[3];
+    int32_t rowStep[3];
+    int32_t bias[3];
+    double inverseArea;
+};
+
 struct SmallTriangle {
-    int64_t firstColumn;
-    int64_t columns; // 1 to kSmallColumns
-    int64_t firstRow;
-    int64_t rows;
-    // Each edge's function at the centre of the first column's pixel on the first row, its change along a row and
-    // down a row, and its fill-rule bias (Edge).
-    int64_t start[3];
-    int64_t columnStep[3];
-    int64_t rowStep[3];
-    int64_t bias[3];
+    SmallShape shape;
     // Depth and (u / w, v / w) at a span's first pixel: base + l1 d1 + l2 d2, with l1 and l2 the edge functions of
     // vertices 1 and 2 there times inverseArea (TriangleRasterizer::AttributesAt); their steps along a row.
-    double inverseArea;
     double depth[4];  // base, d1, d2, step
     float levelDepth; // every pixel's depth when the triangle is level (SmallDepth::Level)
     double uv[4][2];  // base, d1, d2, step of u and v side by side
@@ -588,26 +444,27 @@ template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha>
 __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& draw, const SmallTriangle& t,
                                                        PixelPlane& target, DepthPlane* depth)
 {
+    const SmallShape& shape = t.shape;
     const __m256i low_columns = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i high_columns = _mm256_setr_epi32(8, 9, 10, 11, 12, 13, 14, 15);
     __m256i low_steps[3], high_steps[3];
     for (int e = 0; e < 3; ++e) {
-        low_steps[e] = _mm256_mullo_epi32(low_columns, _mm256_set1_epi32(int32_t(t.columnStep[e])));
-        high_steps[e] = _mm256_mullo_epi32(high_columns, _mm256_set1_epi32(int32_t(t.columnStep[e])));
+        low_steps[e] = _mm256_mullo_epi32(low_columns, _mm256_set1_epi32(shape.columnStep[e]));
+        high_steps[e] = _mm256_mullo_epi32(high_columns, _mm256_set1_epi32(shape.columnStep[e]));
     }
-    const bool wide = t.columns > 8;
-    const uint32_t columns = (1u << t.columns) - 1;
-    int32_t value[3] = {int32_t(t.start[0]), int32_t(t.start[1]), int32_t(t.start[2])};
-    const int32_t bias[3] = {int32_t(t.bias[0]), int32_t(t.bias[1]), int32_t(t.bias[2])};
-    const int32_t row_step[3] = {int32_t(t.rowStep[0]), int32_t(t.rowStep[1]), int32_t(t.rowStep[2])};
+    const bool wide = shape.columns > 8;
+    const uint32_t columns = (1u << shape.columns) - 1;
+    int32_t value[3] = {shape.start[0], shape.start[1], shape.start[2]};
+    const int32_t bias[3] = {shape.bias[0], shape.bias[1], shape.bias[2]};
+    const int32_t row_step[3] = {shape.rowStep[0], shape.rowStep[1], shape.rowStep[2]};
     // Where the row's first column lies in the target and in the depth, moved down a row at a time.
     uint32_t* const pixels = target.values.data();
     float* const depths = kDepth != SmallDepth::None ? depth->values.data() : nullptr;
     const size_t pixel_pitch = target.pitch;
     const size_t depth_pitch = kDepth != SmallDepth::None ? depth->width : 0;
-    size_t pixel_at = size_t(t.firstRow) * pixel_pitch + size_t(t.firstColumn);
-    size_t depth_at = size_t(t.firstRow) * depth_pitch + size_t(t.firstColumn);
-    for (int64_t rows = t.rows; rows > 0; --rows) {
+    size_t pixel_at = size_t(shape.firstRow) * pixel_pitch + size_t(shape.firstColumn);
+    size_t depth_at = size_t(shape.firstRow) * depth_pitch + size_t(shape.firstColumn);
+    for (int64_t rows = shape.rows; rows > 0; --rows) {
         const int32_t biased[3] = {value[0] + bias[0], value[1] + bias[1], value[2] + bias[2]};
         uint32_t outside = ColumnsOutside(biased, low_steps);
         if (wide)
@@ -616,8 +473,8 @@ __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& 
         const uint32_t inside = ~outside & columns;
         if (inside) {
             const int32_t first = __builtin_ctz(inside);
-            const double l1 = double(value[1] + int32_t(t.columnStep[1]) * first) * t.inverseArea;
-            const double l2 = double(value[2] + int32_t(t.columnStep[2]) * first) * t.inverseArea;
+            const double l1 = double(value[1] + shape.columnStep[1] * first) * shape.inverseArea;
+            const double l2 = double(value[2] + shape.columnStep[2] * first) * shape.inverseArea;
             uint32_t* const span_pixels = pixels + pixel_at + size_t(first);
             float* const span_depths = kDepth != SmallDepth::None ? depths + depth_at + size_t(first) : nullptr;
             if (t.texelsInside) {
@@ -723,6 +580,44 @@ public:
                 std::min<int64_t>(m_target.height - 1, FloorToPixels(max_y - kHalfPixel))};
     }
 
+    // The shape of a clockwise triangle (Orient) over all its rows on the target when FillSmallTriangle could fill
+    // it (columns 0 when it could not): what Fill works out for each band again, for draws that keep their queue.
+    SmallShape WholeShape(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area) const
+    {
+        SmallShape shape{};
+        const int64_t min_x = std::min({s0.x, s1.x, s2.x});
+        const int64_t max_x = std::max({s0.x, s1.x, s2.x});
+        const int64_t first_column = std::max<int64_t>(0, CeilToPixels(min_x - kHalfPixel));
+        const int64_t last_column = std::min<int64_t>(m_target.width - 1, FloorToPixels(max_x - kHalfPixel));
+        const auto [first_row, last_row] = Rows(s0, s1, s2);
+        if (first_column > last_column || first_row > last_row || max_x - min_x > (kSmallColumns - 2) * kSubpixel ||
+            std::max({s0.y, s1.y, s2.y}) - std::min({s0.y, s1.y, s2.y}) > (kSmallRows - 2) * kSubpixel)
+            return shape;
+        const Edge edges[3] = {Edge(s1, s2), Edge(s2, s0), Edge(s0, s1)};
+        return ShapeOf(edges, Box{first_column, last_column, first_row, last_row}, area);
+    }
+
+    // Fill with the triangle's WholeShape, which has columns.
+    void FillShape(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area,
+                   const SmallShape& whole, int64_t row_min, int64_t row_max, const SharedCorners* shared) const
+    {
+        if (!m_fillSmall || !(shared || (s1.q == s0.q && s2.q == s0.q && FlatColor(s0, s1, s2)))) {
+            Fill(s0, s1, s2, area, row_min, row_max, shared);
+            return;
+        }
+        const int64_t top = std::max<int64_t>(whole.firstRow, row_min);
+        const int64_t bottom = std::min<int64_t>(whole.firstRow + whole.rows - 1, row_max);
+        if (top > bottom)
+            return;
+        // The edge functions are linear: k rows down they have changed by k row steps, exactly.
+        SmallShape shape = whole;
+        shape.firstRow = int32_t(top);
+        shape.rows = int32_t(bottom - top + 1);
+        for (int e = 0; e < 3; ++e)
+            shape.start[e] = int32_t(whole.start[e] + int64_t(whole.rowStep[e]) * (top - whole.firstRow));
+        FillSmall(s0, s1, s2, shape, shared ? shared->diffuseAlpha : DiffuseAlpha(s0));
+    }
+
     // Fills the pixels of a clockwise triangle (Orient) on the rows from `row_min` to `row_max`. A pixel gets the
     // same value whichever rows are asked for at a time. `shared`: what the draw knows its corners share, or null.
     void Fill(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area, int64_t row_min,
@@ -743,7 +638,7 @@ public:
         if (m_fillSmall && max_x - min_x <= (kSmallColumns - 2) * kSubpixel &&
             std::max({s0.y, s1.y, s2.y}) - std::min({s0.y, s1.y, s2.y}) <= (kSmallRows - 2) * kSubpixel &&
             (shared || (s1.q == s0.q && s2.q == s0.q && FlatColor(s0, s1, s2)))) {
-            FillSmall(s0, s1, s2, area, edges, Box{first_column, last_column, top, bottom},
+            FillSmall(s0, s1, s2, ShapeOf(edges, Box{first_column, last_column, top, bottom}, area),
                       shared ? shared->diffuseAlpha : DiffuseAlpha(s0));
             return;
         }
@@ -1030,23 +925,31 @@ private:
 
     // A small triangle flat to the screen with one colour, whole (FillSmallTriangle): the per-triangle constants of
     // Attributes that the pixel loop of such a triangle reads, computed the same way.
-    void FillSmall(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area,
-                   const Edge (&edges)[3], Box box, uint32_t diffuse_alpha) const
+    static SmallShape ShapeOf(const Edge (&edges)[3], Box box, int64_t area)
+    {
+        SmallShape shape;
+        shape.firstColumn = int32_t(box.first_column);
+        shape.columns = int32_t(box.last_column - box.first_column + 1);
+        shape.firstRow = int32_t(box.first_row);
+        shape.rows = int32_t(box.last_row - box.first_row + 1);
+        for (int e = 0; e < 3; ++e) {
+            shape.start[e] =
+                int32_t(edges[e].At(box.first_column * kSubpixel + kHalfPixel, box.first_row * kSubpixel + kHalfPixel));
+            shape.columnStep[e] = int32_t(edges[e].Step());
+            shape.rowStep[e] = int32_t(edges[e].dx * kSubpixel);
+            shape.bias[e] = int32_t(edges[e].bias);
+        }
+        shape.inverseArea = 1.0 / double(area);
+        return shape;
+    }
+
+    void FillSmall(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, const SmallShape& shape,
+                   uint32_t diffuse_alpha) const
     {
         SmallTriangle t;
-        t.firstColumn = box.first_column;
-        t.columns = box.last_column - box.first_column + 1;
-        t.firstRow = box.first_row;
-        t.rows = box.last_row - box.first_row + 1;
-        for (int e = 0; e < 3; ++e) {
-            t.start[e] = edges[e].At(box.first_column * kSubpixel + kHalfPixel, box.first_row * kSubpixel + kHalfPixel);
-            t.columnStep[e] = edges[e].Step();
-            t.rowStep[e] = edges[e].dx * kSubpixel;
-            t.bias[e] = edges[e].bias;
-        }
-        t.inverseArea = 1.0 / double(area);
-        const double dl1 = double(edges[1].Step()) * t.inverseArea;
-        const double dl2 = double(edges[2].Step()) * t.inverseArea;
+        t.shape = shape;
+        const double dl1 = double(shape.columnStep[1]) * shape.inverseArea;
+        const double dl2 = double(shape.columnStep[2]) * shape.inverseArea;
         const auto constants = [&](double a0, double a1, double a2, double* base, size_t stride) {
             base[0] = a0;
             base[stride] = a1 - a0;
@@ -1211,6 +1114,10 @@ struct DrawScratch {
     int64_t queuedHeight = -1;
     D3DCULL queuedCull = D3DCULL_NONE;
     bool queueKept = false; // the last draw had every vertex on screen and its queue is whole
+    UINT queuedWidth = 0;
+    // Each queued triangle's WholeShape, worked out at the first draw that takes the queue as it is.
+    std::vector<SmallShape> shapes;
+    bool shapesKept = false;
 };
 
 // Out of line, so a draw asks the runtime for the thread-local's address once: inlined, the compiler may ask again
@@ -1237,9 +1144,11 @@ void Transform(const D3DMATRIX& matrix, double& x, double& y, double& z, double&
 
 // Fills the queued triangles band by band of rows, each band's in drawing order, so every pixel sees the same
 // triangles in the same order as drawn one by one. Corner ids from `vertex_count` on name the clipped corners.
+// `shapes`: each queued triangle's WholeShape, or null.
 void FillBands(const TriangleRasterizer& rasterizer, const std::vector<ScreenVertex>& screen, size_t vertex_count,
                const SharedCorners* on_screen_shared, const std::vector<QueuedTriangle>& queued,
-               const std::vector<std::vector<uint32_t>>& bands, size_t band_count)
+               const std::vector<std::vector<uint32_t>>& bands, size_t band_count,
+               const std::vector<SmallShape>* shapes)
 {
     const std::vector<ScreenVertex>& clipped_screen = ThreadScratch().clippedScreen;
     const auto vertex = [&](size_t id) -> const ScreenVertex& {
@@ -1251,6 +1160,12 @@ void FillBands(const TriangleRasterizer& rasterizer, const std::vector<ScreenVer
             const QueuedTriangle& triangle = queued[id];
             const bool on_screen =
                 std::max({triangle.corner[0], triangle.corner[1], triangle.corner[2]}) < vertex_count;
+            if (shapes && (*shapes)[id].columns > 0) {
+                rasterizer.FillShape(screen[triangle.corner[0]], screen[triangle.corner[1]], screen[triangle.corner[2]],
+                                     triangle.area, (*shapes)[id], top, top + kBandRows - 1,
+                                     on_screen ? on_screen_shared : nullptr);
+                continue;
+            }
             rasterizer.Fill(vertex(triangle.corner[0]), vertex(triangle.corner[1]), vertex(triangle.corner[2]),
                             triangle.area, top, top + kBandRows - 1, on_screen ? on_screen_shared : nullptr);
         }
@@ -1357,9 +1272,18 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
     const SharedCorners* const on_screen_shared = shared && shared_vertex ? &shared_corners : nullptr;
     const size_t band_count = (size_t(target.height) + kBandRows - 1) / kBandRows;
     clipped_screen.clear();
-    if (all_on_screen && same_positions && scratch.queuedCull == state.cull &&
+    if (all_on_screen && same_positions && scratch.queuedCull == state.cull && scratch.queuedWidth == target.width &&
         scratch.queuedHeight == int64_t(target.height) && triangles == scratch.queuedTriangles) {
-        FillBands(rasterizer, screen, vertex_count, on_screen_shared, queued, bands, band_count);
+        if (!scratch.shapesKept) {
+            scratch.shapes.resize(queued.size());
+            for (size_t id = 0; id < queued.size(); ++id) {
+                const QueuedTriangle& triangle = queued[id];
+                scratch.shapes[id] = rasterizer.WholeShape(screen[triangle.corner[0]], screen[triangle.corner[1]],
+                                                           screen[triangle.corner[2]], triangle.area);
+            }
+            scratch.shapesKept = true;
+        }
+        FillBands(rasterizer, screen, vertex_count, on_screen_shared, queued, bands, band_count, &scratch.shapes);
         return;
     }
     if (bands.size() < band_count)
@@ -1368,6 +1292,7 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         bands[band].clear();
     queued.clear();
     scratch.queueKept = false;
+    scratch.shapesKept = false;
     const auto vertex = [&](size_t id) -> const ScreenVertex& {
         return id < vertex_count ? screen[id] : clipped_screen[id - vertex_count];
     };
@@ -1426,10 +1351,11 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         scratch.queuedTriangles.assign(triangles.begin(), triangles.end());
         scratch.queuedVertices = vertex_count;
         scratch.queuedHeight = int64_t(target.height);
+        scratch.queuedWidth = target.width;
         scratch.queuedCull = state.cull;
         scratch.queueKept = true;
     }
-    FillBands(rasterizer, screen, vertex_count, on_screen_shared, queued, bands, band_count);
+    FillBands(rasterizer, screen, vertex_count, on_screen_shared, queued, bands, band_count, nullptr);
 }
 
 } // namespace d3d9

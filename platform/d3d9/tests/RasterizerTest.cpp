@@ -903,10 +903,11 @@ TEST_F(Rasterizer, AGridOfManySmallTrianglesReadsTheTextureAsItIsAtEachDraw)
 
 TEST_F(Rasterizer, ADrawAfterOneAtTheSamePlacesFillsItsOwnTriangles)
 {
-    // A grid of cells of 6 x 5 pixels, every other cell wound the other way, its corners with colours and texture
-    // coordinates of their own, seen in a perspective where w grows with z; each case draws it and then a second
-    // draw at or near its places. Both draws must give the bytes they give after an unrelated draw, whatever the
-    // one before left behind.
+    // A grid of cells of 6 x 5 pixels, every other cell wound the other way, its corners with texture coordinates of
+    // their own (cells this small and of one colour take the rasteriser's loop for small triangles), seen in a
+    // perspective where w grows with z; each case draws it and then a second
+    // draw at or near its places, each twice. Both draws must give the bytes they give after an unrelated draw,
+    // whatever the one before left behind.
     constexpr UINT kWidth = 60;
     constexpr UINT kHeight = 40;
     IDirect3DDevice9* device = MakeDevice(kWidth, kHeight);
@@ -917,9 +918,8 @@ TEST_F(Rasterizer, ADrawAfterOneAtTheSamePlacesFillsItsOwnTriangles)
     perspective.m[2][3] = 0.5f;
     perspective.m[3][3] = 0.75f;
     device->SetTransform(D3DTS_PROJECTION, &perspective);
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
     device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     ComPtr<IDirect3DTexture9> texture = MakeTexture(64, 64, PatternTexel);
     device->SetTexture(0, texture.get());
     // `shift` moves every texture coordinate; `last_x` is the last corner's x in pixels.
@@ -928,8 +928,7 @@ TEST_F(Rasterizer, ADrawAfterOneAtTheSamePlacesFillsItsOwnTriangles)
         for (UINT top = 0; top < kHeight; top += 5) {
             for (UINT left = 0; left < kWidth; left += 6) {
                 const auto corner = [&](double x, double y) {
-                    const auto color = D3DCOLOR(0xFF000000u | PatternTexel(UINT(x), UINT(y)) >> 8);
-                    return ColorVertex{ClipX(x), ClipY(y), 0.5f, color, float(x) / 50 + shift, float(y) / 30};
+                    return ColorVertex{ClipX(x), ClipY(y), 0.5f, 0xFFFFFFFFu, float(x) / 50 + shift, float(y) / 30};
                 };
                 const ColorVertex a = corner(left, top), b = corner(left + 6, top), c = corner(left + 6, top + 5),
                                   d = corner(left, top + 5);
@@ -988,11 +987,16 @@ TEST_F(Rasterizer, ADrawAfterOneAtTheSamePlacesFillsItsOwnTriangles)
         SCOPED_TRACE(c.name);
         const std::vector<uint32_t> first = alone(plain, c.firstCull, identity);
         const std::vector<uint32_t> second = alone(c.second, c.secondCull, c.secondWorld);
+        // Each drawn twice: a draw may keep what it worked out for the next one.
         draw(unrelated, D3DCULL_NONE, identity);
-        draw(plain, c.firstCull, identity);
-        EXPECT_EQ(PixelsDiffering(ReadBackBuffer(), first), 0u) << "the first draw";
-        draw(c.second, c.secondCull, c.secondWorld);
-        EXPECT_EQ(PixelsDiffering(ReadBackBuffer(), second), 0u) << "the second draw";
+        for (int time = 1; time <= 2; ++time) {
+            draw(plain, c.firstCull, identity);
+            EXPECT_EQ(PixelsDiffering(ReadBackBuffer(), first), 0u) << "the first draw, time " << time;
+        }
+        for (int time = 1; time <= 2; ++time) {
+            draw(c.second, c.secondCull, c.secondWorld);
+            EXPECT_EQ(PixelsDiffering(ReadBackBuffer(), second), 0u) << "the second draw, time " << time;
+        }
     }
     device->SetTexture(0, nullptr);
 }
