@@ -446,13 +446,15 @@ __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& 
 {
     const SmallShape& shape = t.shape;
     const __m256i low_columns = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i high_columns = _mm256_setr_epi32(8, 9, 10, 11, 12, 13, 14, 15);
-    __m256i low_steps[3], high_steps[3];
-    for (int e = 0; e < 3; ++e) {
-        low_steps[e] = _mm256_mullo_epi32(low_columns, _mm256_set1_epi32(shape.columnStep[e]));
-        high_steps[e] = _mm256_mullo_epi32(high_columns, _mm256_set1_epi32(shape.columnStep[e]));
-    }
     const bool wide = shape.columns > 8;
+    __m256i low_steps[3], high_steps[3] = {};
+    for (int e = 0; e < 3; ++e)
+        low_steps[e] = _mm256_mullo_epi32(low_columns, _mm256_set1_epi32(shape.columnStep[e]));
+    // The upper eight columns only for a box wider than eight: eight steps on from the lower eight, the same integers.
+    if (wide) {
+        for (int e = 0; e < 3; ++e)
+            high_steps[e] = _mm256_add_epi32(low_steps[e], _mm256_set1_epi32(8 * shape.columnStep[e]));
+    }
     const uint32_t columns = (1u << shape.columns) - 1;
     int32_t value[3] = {shape.start[0], shape.start[1], shape.start[2]};
     const int32_t bias[3] = {shape.bias[0], shape.bias[1], shape.bias[2]};
@@ -610,12 +612,13 @@ public:
         if (top > bottom)
             return;
         // The edge functions are linear: k rows down they have changed by k row steps, exactly.
-        SmallShape shape = whole;
-        shape.firstRow = int32_t(top);
-        shape.rows = int32_t(bottom - top + 1);
+        SmallTriangle t;
+        t.shape = whole;
+        t.shape.firstRow = int32_t(top);
+        t.shape.rows = int32_t(bottom - top + 1);
         for (int e = 0; e < 3; ++e)
-            shape.start[e] = int32_t(whole.start[e] + int64_t(whole.rowStep[e]) * (top - whole.firstRow));
-        FillSmall(s0, s1, s2, shape, shared ? shared->diffuseAlpha : DiffuseAlpha(s0));
+            t.shape.start[e] = int32_t(whole.start[e] + int64_t(whole.rowStep[e]) * (top - whole.firstRow));
+        FillSmall(s0, s1, s2, t, shared ? shared->diffuseAlpha : DiffuseAlpha(s0));
     }
 
     // Fills the pixels of a clockwise triangle (Orient) on the rows from `row_min` to `row_max`. A pixel gets the
@@ -638,8 +641,9 @@ public:
         if (m_fillSmall && max_x - min_x <= (kSmallColumns - 2) * kSubpixel &&
             std::max({s0.y, s1.y, s2.y}) - std::min({s0.y, s1.y, s2.y}) <= (kSmallRows - 2) * kSubpixel &&
             (shared || (s1.q == s0.q && s2.q == s0.q && FlatColor(s0, s1, s2)))) {
-            FillSmall(s0, s1, s2, ShapeOf(edges, Box{first_column, last_column, top, bottom}, area),
-                      shared ? shared->diffuseAlpha : DiffuseAlpha(s0));
+            SmallTriangle t;
+            t.shape = ShapeOf(edges, Box{first_column, last_column, top, bottom}, area);
+            FillSmall(s0, s1, s2, t, shared ? shared->diffuseAlpha : DiffuseAlpha(s0));
             return;
         }
         const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step());
@@ -923,8 +927,7 @@ private:
         }
     }
 
-    // A small triangle flat to the screen with one colour, whole (FillSmallTriangle): the per-triangle constants of
-    // Attributes that the pixel loop of such a triangle reads, computed the same way.
+    // The shape of a small triangle over `box` (FillSmallTriangle's limits), from its edges.
     static SmallShape ShapeOf(const Edge (&edges)[3], Box box, int64_t area)
     {
         SmallShape shape;
@@ -943,11 +946,12 @@ private:
         return shape;
     }
 
-    void FillSmall(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, const SmallShape& shape,
+    // A small triangle flat to the screen with one colour, whole (FillSmallTriangle), its shape in `t`: the
+    // per-triangle constants of Attributes that the pixel loop of such a triangle reads, computed the same way.
+    void FillSmall(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, SmallTriangle& t,
                    uint32_t diffuse_alpha) const
     {
-        SmallTriangle t;
-        t.shape = shape;
+        const SmallShape& shape = t.shape;
         const double dl1 = double(shape.columnStep[1]) * shape.inverseArea;
         const double dl2 = double(shape.columnStep[2]) * shape.inverseArea;
         const auto constants = [&](double a0, double a1, double a2, double* base, size_t stride) {
