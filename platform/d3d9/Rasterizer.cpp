@@ -372,7 +372,7 @@ struct SmallTriangleDraw {
 
 // Which of eight columns lie outside an edge, a bit per column: the three edge functions (with their bias) at the
 // first of them and their changes to each of the eight.
-__attribute__((target("avx2"))) [[gnu::always_inline]] inline uint32_t ColumnsOutside(const int32_t (&values)[3],
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline uint32_t ColumnsOutside(const int32_t (&values)[3],
                                                                                       const __m256i (&steps)[3])
 {
     __m256i sign = _mm256_add_epi32(_mm256_set1_epi32(values[0]), steps[0]);
