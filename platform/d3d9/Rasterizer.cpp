@@ -18,6 +18,18 @@ namespace {
 
 // Rows start on 64-byte boundaries, as a driver's surfaces do; callers honour the pitch.
 constexpr UINT kPitchAlignment = 16;
+
+// A row pitch (in pixels) for `width` pixels: whole 64-byte lines, an odd number of them. A draw's band of rows
+// reads and writes a few lines of each of some 30 to 90 rows; at an even number of lines a row (1280 pixels are
+// 80), rows a few apart fall into the same sets of the first-level cache (64 sets of 64-byte lines), every fourth
+// one at 80, and push each other out while lines of other sets stand idle. An odd number spreads the rows over
+// every set.
+UINT OddLinePitch(UINT width)
+{
+    const UINT pitch = (width + kPitchAlignment - 1) / kPitchAlignment * kPitchAlignment;
+    return (pitch / kPitchAlignment) % 2 == 0 ? pitch + kPitchAlignment : pitch;
+}
+
 // Screen positions in fixed point with 8 sub-pixel bits; pixel (i, j) has its centre at (i + 0.5, j + 0.5).
 constexpr int64_t kSubpixel = 256;
 constexpr int64_t kHalfPixel = kSubpixel / 2;
@@ -1183,7 +1195,7 @@ std::shared_ptr<PixelPlane> PixelPlane::Make(UINT width, UINT height)
     auto plane = std::make_shared<PixelPlane>();
     plane->width = width;
     plane->height = height;
-    plane->pitch = (width + kPitchAlignment - 1) / kPitchAlignment * kPitchAlignment;
+    plane->pitch = OddLinePitch(width);
     plane->values.assign(size_t(plane->pitch) * height, 0);
     return plane;
 }
