@@ -197,6 +197,16 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
         return D3DERR_INVALIDCALL;
     const D3DRECT whole = {0, 0, LONG(m_backBuffer->width), LONG(m_backBuffer->height)};
     const float depth = std::clamp(Z, 0.0f, 1.0f);
+    // The whole depth cleared is written at the next draw that tests depth, if one comes: a frame whose draws all
+    // go without the test ("3D Warp"'s fading grids) is spared writing a plane it never reads.
+    if (Flags & D3DCLEAR_ZBUFFER) {
+        if (Count == 0) {
+            m_depthClear = depth;
+            Flags &= ~DWORD(D3DCLEAR_ZBUFFER);
+        } else {
+            WritePendingDepthClear();
+        }
+    }
     for (DWORD i = 0; i < std::max<DWORD>(Count, 1); ++i) {
         const D3DRECT& rect = Count ? pRects[i] : whole;
         const UINT left = UINT(std::clamp<LONG>(rect.x1, 0, whole.x2));
@@ -212,6 +222,14 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
         }
     }
     return D3D_OK;
+}
+
+void Device::WritePendingDepthClear()
+{
+    if (!m_depthClear || !m_depth)
+        return;
+    FillRun(m_depth->values.data(), m_depth->values.size(), *m_depthClear);
+    m_depthClear.reset();
 }
 
 HRESULT Device::BeginScene()
@@ -385,7 +403,10 @@ DrawState Device::CurrentDrawState() const
 
 HRESULT Device::Draw(UINT vertex_count)
 {
-    DrawTriangles(CurrentDrawState(), *m_backBuffer, m_depth ? &*m_depth : nullptr, m_clipVertices.data(), vertex_count,
+    const DrawState state = CurrentDrawState();
+    if (state.depthTest)
+        WritePendingDepthClear();
+    DrawTriangles(state, *m_backBuffer, m_depth ? &*m_depth : nullptr, m_clipVertices.data(), vertex_count,
                   m_triangles);
     return D3D_OK;
 }

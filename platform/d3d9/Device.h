@@ -58,10 +58,14 @@ private:
     DrawState CurrentDrawState() const;
     // The scratch's triangles over its first `vertex_count` vertices.
     HRESULT Draw(UINT vertex_count);
+    // Writes a clear of the whole depth that Clear left pending.
+    void WritePendingDepthClear();
 
     std::shared_ptr<PixelPlane> m_backBuffer;
     ComPtr<Surface> m_backSurface;
     std::optional<DepthPlane> m_depth;
+    // The value a clear of the whole depth left every depth at, not yet written into m_depth.
+    std::optional<float> m_depthClear;
 
     // Transforms, culling, depth, blending and texture stage; the depth test and texture are added per draw.
     DrawState m_state;
