@@ -28,8 +28,8 @@ thread_local EffectDeviceState t_state;
 // The transparent picture an "over" read-back goes through, kept between frames so that a frame does not pay
 // for fresh memory of the frame's size.
 thread_local CBitMapEx t_overPicture;
-// The render stretched to the frame's size pixel by pixel, kept between frames likewise, and the source column of
-// each of its columns.
+// A strip of the render stretched to the frame's width pixel by pixel, kept between frames likewise, and the
+// source column of each of its columns.
 thread_local CBitMapEx t_stretchedPicture;
 thread_local std::vector<int32_t> t_stretchedColumns;
 
@@ -327,15 +327,48 @@ __attribute__((target("avx2"))) void PickColumnsInLanes(const uint32_t* in, cons
     PickColumns(in, columns + x, out + x, count - x);
 }
 
-// `into` (made or kept at the frame's size) showing the render (width x height pixels at `pitch` bytes) stretched
-// over it taking the nearest pixel, as a Stretch onto it would choose them: the raster engine steps across a row
-// in 1/65536 of a pixel, cut off, from half a step on, and takes the row whose span holds the target row's
-// centre, the lower one where the centre falls on a row's edge. False when `into` cannot be made.
-bool StretchNearest(CBitMapEx& into, int32_t frame_width, int32_t frame_height, const uint8_t* pixels, size_t pitch,
-                    int32_t width, int32_t height)
+// The rows of the frame a strip of the stretch holds: the strip is blended onto the frame while its pixels are
+// still in the second-level cache (160 KB at 1280 pixels a row), instead of the whole stretched picture (3.7 MB at
+// 1280 x 720) written out and read back in.
+constexpr int32_t kStretchedStripRows = 32;
+
+// `into` (made or kept at the frame's width and kStretchedStripRows rows) showing rows `first_row` to
+// `first_row + into's height - 1` of the render (width x height pixels at `pitch` bytes) stretched over a frame
+// of frame_width x frame_height taking the nearest pixel, as a Stretch onto it would choose them: the raster
+// engine steps across a row in 1/65536 of a pixel, cut off, from half a step on, and takes the row whose span
+// holds the target row's centre, the lower one where the centre falls on a row's edge. `columns`: each frame
+// column's source column. Only the strip's first `rows` rows are written.
+void StretchNearestRows(CBitMapEx& into, int32_t first_row, int32_t rows, int32_t frame_width, int32_t frame_height,
+                        const uint8_t* pixels, size_t pitch, int32_t height, const std::vector<int32_t>& columns)
 {
-    if (into.Width() != frame_width || into.Height() != frame_height) {
-        if (into.Instance(frame_width, frame_height, Gdiplus::PixelFormat32bppARGB) != Gdiplus::Ok)
+    int32_t previous = -1;
+    for (int32_t row = 0; row < rows; ++row) {
+        const int32_t y = first_row + row;
+        auto* out = reinterpret_cast<uint32_t*>(into.Bits() + size_t(row) * size_t(into.Stride()));
+        const auto source_row =
+            std::min(int32_t((int64_t(2 * y + 1) * height - 1) / (int64_t(2) * frame_height)), height - 1);
+        if (source_row == previous) {
+            std::memcpy(out, into.Bits() + size_t(row - 1) * size_t(into.Stride()), size_t(frame_width) * 4);
+            continue;
+        }
+        const auto* in = reinterpret_cast<const uint32_t*>(pixels + size_t(source_row) * pitch);
+        (HasAvx2() ? PickColumnsInLanes : PickColumns)(in, columns.data(), out, frame_width);
+        previous = source_row;
+    }
+}
+
+// The render (width x height pixels at `pitch` bytes) stretched over the whole of `target` taking the nearest
+// pixel and blended onto it, a strip of rows at a time through `strip`. The strips' blends are the unscaled
+// draw's, pixel by pixel, so the frame gets the bytes one blend of the whole stretched picture gives it. False
+// when `strip` cannot be made or a blend fails.
+bool StretchNearestOnto(CBitMapEx& target, CBitMapEx& strip, const uint8_t* pixels, size_t pitch, int32_t width,
+                        int32_t height)
+{
+    const int32_t frame_width = target.Width();
+    const int32_t frame_height = target.Height();
+    const int32_t strip_rows = std::min(kStretchedStripRows, frame_height);
+    if (strip.Width() != frame_width || strip.Height() != strip_rows) {
+        if (strip.Instance(frame_width, strip_rows, Gdiplus::PixelFormat32bppARGB) != Gdiplus::Ok)
             return false;
     }
     std::vector<int32_t>& columns = t_stretchedColumns;
@@ -343,24 +376,17 @@ bool StretchNearest(CBitMapEx& into, int32_t frame_width, int32_t frame_height, 
     const int64_t step = (int64_t(width) << 16) / frame_width;
     for (int32_t x = 0; x < frame_width; ++x)
         columns[size_t(x)] = std::min(int32_t((step / 2 + x * step) >> 16), width - 1);
-    int32_t previous = -1;
-    for (int32_t y = 0; y < frame_height; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(into.Bits() + size_t(y) * size_t(into.Stride()));
-        const auto source_row =
-            std::min(int32_t((int64_t(2 * y + 1) * height - 1) / (int64_t(2) * frame_height)), height - 1);
-        if (source_row == previous) {
-            std::memcpy(out, into.Bits() + size_t(y - 1) * size_t(into.Stride()), size_t(frame_width) * 4);
-            continue;
-        }
-        const auto* in = reinterpret_cast<const uint32_t*>(pixels + size_t(source_row) * pitch);
-        (HasAvx2() ? PickColumnsInLanes : PickColumns)(in, columns.data(), out, frame_width);
-        previous = source_row;
+    for (int32_t first_row = 0; first_row < frame_height; first_row += strip_rows) {
+        const int32_t rows = std::min(strip_rows, frame_height - first_row);
+        StretchNearestRows(strip, first_row, rows, frame_width, frame_height, pixels, pitch, height, columns);
+        if (target.Blt(strip, 0, first_row, 0, 0, frame_width, rows) != Gdiplus::Ok)
+            return false;
     }
     return true;
 }
 
-// The render of the back buffer stretched over the whole target with alpha blending, through `picture` (kept at
-// the frame's size) when we stretch it ourselves.
+// The render of the back buffer stretched over the whole target with alpha blending, through `picture` (a strip
+// of the frame's width, kept between frames) when we stretch it ourselves.
 int32_t ReadBackOnto(CBitMapEx& target, IDirect3DSurface9& surface, CBitMapEx& picture)
 {
     D3DSURFACE_DESC description = {};
@@ -370,10 +396,8 @@ int32_t ReadBackOnto(CBitMapEx& target, IDirect3DSurface9& surface, CBitMapEx& p
     const auto width = int32_t(description.Width);
     const auto height = int32_t(description.Height);
     if (locked.pBits && StretchesItself(target, width, height)) {
-        const bool drawn =
-            StretchNearest(picture, target.Width(), target.Height(), static_cast<const uint8_t*>(locked.pBits),
-                           size_t(locked.Pitch), width, height) &&
-            target.Blt(picture) == Gdiplus::Ok;
+        const bool drawn = StretchNearestOnto(target, picture, static_cast<const uint8_t*>(locked.pBits),
+                                              size_t(locked.Pitch), width, height);
         surface.UnlockRect();
         return drawn ? 1 : 0;
     }

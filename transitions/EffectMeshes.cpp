@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,15 +147,25 @@ HRESULT ResetGridVertices(IDirect3DVertexBuffer9* vertices, GridSize grid, float
         return D3DERR_INVALIDCALL;
     const EffectDeviceState& state = EffectDevice();
     const int32_t columns = grid.columns, rows = grid.rows;
+    // A column's x and u and a row's y and v worked out once (the same operations, so the same floats), not at every
+    // vertex: the grids of "3D Warp" are put back flat every frame, four divisions a vertex.
+    std::vector<std::pair<float, float>> column_places(static_cast<size_t>(columns));
     for (int32_t i = 0; i < columns; ++i) {
-        for (int32_t j = 0; j < rows; ++j) {
-            MeshVertex& vertex = locked[size_t(j) * columns + i];
-            vertex.x = halfWidth * (float(2 * i) / float(columns - 1)) - halfWidth;
-            vertex.y = halfHeight * (float(2 * (rows - 1 - j)) / float(rows - 1)) - halfHeight;
+        column_places[size_t(i)] = {halfWidth * (float(2 * i) / float(columns - 1)) - halfWidth,
+                                    state.uScale * float(i) / float(columns - 1)};
+    }
+    for (int32_t j = 0; j < rows; ++j) {
+        const float y = halfHeight * (float(2 * (rows - 1 - j)) / float(rows - 1)) - halfHeight;
+        const float v = state.vScale * float(j) / float(rows - 1);
+        MeshVertex* const row = &locked[size_t(j) * columns];
+        for (int32_t i = 0; i < columns; ++i) {
+            MeshVertex& vertex = row[i];
+            vertex.x = column_places[size_t(i)].first;
+            vertex.y = y;
             vertex.z = 0.0f;
             vertex.diffuse = 0xFF000000u;
-            vertex.u = state.uScale * float(i) / float(columns - 1);
-            vertex.v = state.vScale * float(j) / float(rows - 1);
+            vertex.u = column_places[size_t(i)].second;
+            vertex.v = v;
         }
     }
     return D3D_OK;

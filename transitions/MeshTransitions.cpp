@@ -38,14 +38,19 @@ void DrawOverBackground(IDirect3DDevice9& device, EffectDeviceState& state, Grid
     device.SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
 }
 
-// The incoming grid opaque, then the outgoing one blended by its vertex alpha.
+// The incoming grid opaque, then the outgoing one blended by its vertex alpha. Both lie in the plane z = 0, seen
+// straight on, so every pixel of either takes one depth to the bit, nearer than the cleared depth: the LESSEQUAL
+// test would pass everywhere and leave the draw order to decide, which it decides alone without the test. Nothing
+// reads the depth after these two draws (the next frame clears it), so they go without testing or writing it.
 void DrawFadingOverIncoming(IDirect3DDevice9& device, EffectDeviceState& state, GridSize grid)
 {
     UsePictureStage(device);
     UseOpaqueDrawing(device);
+    device.SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
     DrawGrid(device, state.quadBuffer.get(), state.gridIndices2.get(), state.incomingTexture.get(), grid);
     UseBlendedDrawing(device);
     DrawGrid(device, state.gridVertices.get(), state.gridIndices.get(), state.outgoingTexture.get(), grid);
+    device.SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
 }
 
 // The outgoing grid in gridVertices and the incoming one in quadBuffer, made once at frame 0 and put back flat by

@@ -197,6 +197,16 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
         return D3DERR_INVALIDCALL;
     const D3DRECT whole = {0, 0, LONG(m_backBuffer->width), LONG(m_backBuffer->height)};
     const float depth = std::clamp(Z, 0.0f, 1.0f);
+    // The whole depth cleared is written at the next draw that tests depth, if one comes: a frame whose draws all
+    // go without the test ("3D Warp"'s fading grids) is spared writing a plane it never reads.
+    if (Flags & D3DCLEAR_ZBUFFER) {
+        if (Count == 0) {
+            m_depthClear = depth;
+            Flags &= ~DWORD(D3DCLEAR_ZBUFFER);
+        } else {
+            WritePendingDepthClear();
+        }
+    }
     for (DWORD i = 0; i < std::max<DWORD>(Count, 1); ++i) {
         const D3DRECT& rect = Count ? pRects[i] : whole;
         const UINT left = UINT(std::clamp<LONG>(rect.x1, 0, whole.x2));
@@ -212,6 +222,14 @@ HRESULT Device::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR 
         }
     }
     return D3D_OK;
+}
+
+void Device::WritePendingDepthClear()
+{
+    if (!m_depthClear || !m_depth)
+        return;
+    FillRun(m_depth->values.data(), m_depth->values.size(), *m_depthClear);
+    m_depthClear.reset();
 }
 
 HRESULT Device::BeginScene()
@@ -344,6 +362,11 @@ bool Device::TransformStream(int64_t first, UINT count)
     // Kept from draw to draw (the device's scratch), so a draw does not pay for fresh memory.
     if (vertices.size() < count)
         vertices.resize(count);
+    const std::array<D3DMATRIX, 3> matrices = {state.world, state.view, state.projection};
+    if (std::memcmp(matrices.data(), m_transformedBy.data(), sizeof matrices) != 0) {
+        m_transformedFrom.clear();
+        m_transformedBy = matrices;
+    }
     for (UINT i = 0; i < count; ++i) {
         const size_t at = m_streamOffset + (size_t(first) + i) * m_streamStride;
         StreamVertex vertex;
@@ -356,7 +379,16 @@ bool Device::TransformStream(int64_t first, UINT count)
             vertex.u = ReadAt<float>(memory.Data(), at + layout->coordinates);
             vertex.v = ReadAt<float>(memory.Data(), at + layout->coordinates + 4);
         }
+        const std::array<float, 3> place = {vertex.x, vertex.y, vertex.z};
+        if (i < m_transformedFrom.size() && std::memcmp(&m_transformedFrom[i], &place, sizeof place) == 0) {
+            SetVertexAttributes(vertices[i], vertex);
+            continue;
+        }
         vertices[i] = TransformVertex(state, vertex);
+        if (i < m_transformedFrom.size())
+            m_transformedFrom[i] = place;
+        else if (i == m_transformedFrom.size())
+            m_transformedFrom.push_back(place);
     }
     return true;
 }
@@ -371,7 +403,10 @@ DrawState Device::CurrentDrawState() const
 
 HRESULT Device::Draw(UINT vertex_count)
 {
-    DrawTriangles(CurrentDrawState(), *m_backBuffer, m_depth ? &*m_depth : nullptr, m_clipVertices.data(), vertex_count,
+    const DrawState state = CurrentDrawState();
+    if (state.depthTest)
+        WritePendingDepthClear();
+    DrawTriangles(state, *m_backBuffer, m_depth ? &*m_depth : nullptr, m_clipVertices.data(), vertex_count,
                   m_triangles);
     return D3D_OK;
 }

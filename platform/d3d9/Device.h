@@ -5,7 +5,9 @@
 #include <platform/com/ComPtr.h>
 #include <platform/d3d9/D3D9Internal.h>
 
+#include <array>
 #include <optional>
+#include <vector>
 
 namespace d3d9 {
 
@@ -56,10 +58,14 @@ private:
     DrawState CurrentDrawState() const;
     // The scratch's triangles over its first `vertex_count` vertices.
     HRESULT Draw(UINT vertex_count);
+    // Writes a clear of the whole depth that Clear left pending.
+    void WritePendingDepthClear();
 
     std::shared_ptr<PixelPlane> m_backBuffer;
     ComPtr<Surface> m_backSurface;
     std::optional<DepthPlane> m_depth;
+    // The value a clear of the whole depth left every depth at, not yet written into m_depth.
+    std::optional<float> m_depthClear;
 
     // Transforms, culling, depth, blending and texture stage; the depth test and texture are added per draw.
     DrawState m_state;
@@ -75,6 +81,11 @@ private:
     // The scratch of the draws: transformed vertices and the triangles' indices into them.
     std::vector<ClipVertex> m_clipVertices;
     std::vector<uint32_t> m_triangles;
+    // The positions read for the first m_transformedFrom.size() of m_clipVertices, whose places are those positions
+    // under m_transformedBy (world, view, projection): a vertex read at the same place, to the bit, under the same
+    // matrices keeps its place. "3D Warp" moves only its grids' texture coordinates from draw to draw.
+    std::vector<std::array<float, 3>> m_transformedFrom;
+    std::array<D3DMATRIX, 3> m_transformedBy = {};
 };
 
 } // namespace d3d9

@@ -2,12 +2,14 @@
 
 #include <platform/base/Processor.h>
 #include <platform/d3d9/D3D9Testing.h>
+#include <platform/d3d9/PixelArithmetic.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include <immintrin.h>
@@ -17,6 +19,18 @@ namespace {
 
 // Rows start on 64-byte boundaries, as a driver's surfaces do; callers honour the pitch.
 constexpr UINT kPitchAlignment = 16;
+
+// A row pitch (in pixels) for `width` pixels: whole 64-byte lines, an odd number of them. A draw's band of rows
+// reads and writes a few lines of each of some 30 to 90 rows; at an even number of lines a row (1280 pixels are
+// 80), rows a few apart fall into the same sets of the first-level cache (64 sets of 64-byte lines), every fourth
+// one at 80, and push each other out while lines of other sets stand idle. An odd number spreads the rows over
+// every set.
+UINT OddLinePitch(UINT width)
+{
+    const UINT pitch = (width + kPitchAlignment - 1) / kPitchAlignment * kPitchAlignment;
+    return (pitch / kPitchAlignment) % 2 == 0 ? pitch + kPitchAlignment : pitch;
+}
+
 // Screen positions in fixed point with 8 sub-pixel bits; pixel (i, j) has its centre at (i + 0.5, j + 0.5).
 constexpr int64_t kSubpixel = 256;
 constexpr int64_t kHalfPixel = kSubpixel / 2;
@@ -141,156 +155,6 @@ constexpr int64_t CeilToPixels(int64_t subpixels)
     return -(-subpixels >> 8);
 }
 static_assert(kSubpixel == int64_t(1) << 8);
-
-[[gnu::always_inline]] inline uint32_t Channel(uint32_t value, int shift)
-{
-    return (value >> shift) & 0xFFu;
-}
-
-[[gnu::always_inline]] inline uint32_t ModulateChannels(uint32_t a, uint32_t b)
-{
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        result |= ((Channel(a, shift) * Channel(b, shift) + 127) / 255) << shift;
-    return result;
-}
-
-[[gnu::always_inline]] inline uint32_t StageOperation(DWORD operation, DWORD argument1, DWORD argument2,
-                                                      uint32_t diffuse, uint32_t texel)
-{
-    // At stage 0 the current colour is the diffuse colour.
-    const uint32_t first = argument1 == D3DTA_TEXTURE ? texel : diffuse;
-    const uint32_t second = argument2 == D3DTA_TEXTURE ? texel : diffuse;
-    switch (operation) {
-    case D3DTOP_SELECTARG1:
-        return first;
-    case D3DTOP_SELECTARG2:
-        return second;
-    case D3DTOP_MODULATE:
-        return ModulateChannels(first, second);
-    default:
-        return diffuse;
-    }
-}
-
-[[gnu::always_inline]] inline uint32_t StageColor(const StageState& stage, uint32_t diffuse, uint32_t texel)
-{
-    if (stage.colorOp == D3DTOP_DISABLE)
-        return diffuse;
-    const uint32_t color = StageOperation(stage.colorOp, stage.colorArg1, stage.colorArg2, diffuse, texel);
-    const uint32_t alpha = StageOperation(stage.alphaOp, stage.alphaArg1, stage.alphaArg2, diffuse, texel);
-    return (color & 0x00FFFFFFu) | (alpha & 0xFF000000u);
-}
-
-[[gnu::always_inline]] inline uint32_t BlendFactor(D3DBLEND blend, uint32_t source_alpha)
-{
-    switch (blend) {
-    case D3DBLEND_ZERO:
-        return 0;
-    case D3DBLEND_SRCALPHA:
-        return source_alpha;
-    case D3DBLEND_INVSRCALPHA:
-        return 255 - source_alpha;
-    default:
-        return 255;
-    }
-}
-
-// All four channels with the same factors: there is no separate alpha blend.
-[[gnu::always_inline]] inline uint32_t Blend(uint32_t source, uint32_t destination, D3DBLEND source_blend,
-                                             D3DBLEND destination_blend)
-{
-    const uint32_t source_alpha = source >> 24;
-    const uint32_t source_factor = BlendFactor(source_blend, source_alpha);
-    const uint32_t destination_factor = BlendFactor(destination_blend, source_alpha);
-    uint32_t result = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t value =
-            (Channel(source, shift) * source_factor + Channel(destination, shift) * destination_factor + 127) / 255;
-        result |= std::min(value, 255u) << shift;
-    }
-    return result;
-}
-
-// Blend with SRCALPHA / INVSRCALPHA: the same bytes as Blend, two channels at a time. The factors add up to 255, so
-// each channel's sum stays below 65535 (no carry into the next lane, no clamp needed) and the division by 255 is
-// exact as (y + 1 + (y >> 8)) >> 8 there.
-// `alpha`: the source's alpha, which a caller may know for a whole triangle.
-[[gnu::always_inline]] inline uint32_t BlendByAlpha(uint32_t source, uint32_t destination, uint32_t alpha)
-{
-    const uint32_t inverse = 255 - alpha;
-    constexpr uint32_t kLanes = 0x00FF00FFu;
-    const auto lanes = [&](uint32_t s, uint32_t d) {
-        const uint32_t y = (s & kLanes) * alpha + (d & kLanes) * inverse + 0x007F007Fu;
-        return ((y + 0x00010001u + ((y >> 8) & kLanes)) >> 8) & kLanes;
-    };
-    return lanes(source, destination) | lanes(source >> 8, destination >> 8) << 8;
-}
-
-[[gnu::always_inline]] inline uint32_t BlendBySourceAlpha(uint32_t source, uint32_t destination)
-{
-    return BlendByAlpha(source, destination, source >> 24);
-}
-
-[[gnu::always_inline]] inline bool DepthPasses(D3DCMPFUNC function, float depth, float stored)
-{
-    switch (function) {
-    case D3DCMP_NEVER:
-        return false;
-    case D3DCMP_LESS:
-        return depth < stored;
-    case D3DCMP_EQUAL:
-        return depth == stored;
-    case D3DCMP_LESSEQUAL:
-        return depth <= stored;
-    case D3DCMP_GREATER:
-        return depth > stored;
-    case D3DCMP_NOTEQUAL:
-        return depth != stored;
-    case D3DCMP_GREATEREQUAL:
-        return depth >= stored;
-    default:
-        return true;
-    }
-}
-
-// A texel index along one side, wrapped into 0..size - 1; also safe for coordinates far outside.
-[[gnu::always_inline]] inline int64_t Wrap(double coordinate, UINT size)
-{
-    if (coordinate >= 0 && coordinate < size)
-        return static_cast<int64_t>(coordinate);
-    const double cell = std::floor(coordinate);
-    if (cell >= 0 && cell < size)
-        return static_cast<int64_t>(cell);
-    const double wrapped = cell - size * std::floor(cell / size);
-    return wrapped >= 0 && wrapped < size ? static_cast<int64_t>(wrapped) : 0;
-}
-
-// Wrap for the pixel loops, which hold the side's length as a double: a coordinate inside the texture, as nearly
-// every sample is, costs one comparison and no conversion.
-[[gnu::always_inline]] inline int64_t WrapWithin(double coordinate, double extent, UINT size)
-{
-    return coordinate >= 0 && coordinate < extent ? static_cast<int64_t>(coordinate) : Wrap(coordinate, size);
-}
-
-[[gnu::always_inline]] inline uint32_t Sample(const PixelPlane* texture, double u, double v)
-{
-    if (!texture)
-        return 0xFF000000u;
-    const int64_t column = Wrap(u * texture->width, texture->width);
-    const int64_t row = Wrap(v * texture->height, texture->height);
-    return texture->Row(static_cast<UINT>(row))[column];
-}
-
-[[gnu::always_inline]] inline uint32_t PackColor(const double* color)
-{
-    uint32_t result = 0;
-    for (int c = 0; c < 4; ++c) {
-        const double value = std::clamp(std::floor(color[c] + 0.5), 0.0, 255.0);
-        result |= static_cast<uint32_t>(value) << (8 * c);
-    }
-    return result;
-}
 
 // An edge from a to b: E(p) = (b - a) x (p - a), positive on the inside of a clockwise (on screen) triangle.
 struct Edge {
@@ -465,20 +329,25 @@ constexpr int64_t kSmallRows = 258;
 // products of the set-up are zeros that leave the base's bits as they are, so every pixel's depth is the base's.
 enum class SmallDepth { None, Stepped, Level };
 
+// The pixels a small triangle covers: its box on the target and, all exact and within 32 bits there, each edge's
+// function at the centre of the box's first pixel, its change along a row and down a row, and its fill-rule bias
+// (Edge); with 1 / its doubled area, which turns edge functions into barycentric weights.
+struct SmallShape {
+    int32_t firstColumn;
+    int32_t columns; // 1 to kSmallColumns
+    int32_t firstRow;
+    int32_t rows;
+    int32_t start[3];
+    int32_t columnStep[3];
+    int32_t rowStep[3];
+    int32_t bias[3];
+    double inverseArea;
+};
+
 struct SmallTriangle {
-    int64_t firstColumn;
-    int64_t columns; // 1 to kSmallColumns
-    int64_t firstRow;
-    int64_t rows;
-    // Each edge's function at the centre of the first column's pixel on the first row, its change along a row and
-    // down a row, and its fill-rule bias (Edge).
-    int64_t start[3];
-    int64_t columnStep[3];
-    int64_t rowStep[3];
-    int64_t bias[3];
+    SmallShape shape;
     // Depth and (u / w, v / w) at a span's first pixel: base + l1 d1 + l2 d2, with l1 and l2 the edge functions of
     // vertices 1 and 2 there times inverseArea (TriangleRasterizer::AttributesAt); their steps along a row.
-    double inverseArea;
     double depth[4];  // base, d1, d2, step
     float levelDepth; // every pixel's depth when the triangle is level (SmallDepth::Level)
     double uv[4][2];  // base, d1, d2, step of u and v side by side
@@ -499,9 +368,23 @@ struct SmallTriangleDraw {
     bool depthWrite;
 };
 
+// BlendByAlpha with the four channels in 16-bit lanes: the same sums (each below 65536) and the same division, so the
+// same bytes in half the instructions. `alpha` and `inverse` hold the source's alpha and 255 minus it in every lane.
+[[gnu::always_inline]] inline uint32_t BlendByAlphaInLanes(uint32_t source, uint32_t destination, __m128i alpha,
+                                                           __m128i inverse)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(source)), zero);
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int32_t(destination)), zero);
+    const __m128i y =
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(d, inverse)), _mm_set1_epi16(127));
+    const __m128i result = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(y, _mm_set1_epi16(1)), _mm_srli_epi16(y, 8)), 8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(result, result)));
+}
+
 // Which of eight columns lie outside an edge, a bit per column: the three edge functions (with their bias) at the
 // first of them and their changes to each of the eight.
-__attribute__((target("avx2"))) [[gnu::always_inline]] inline uint32_t ColumnsOutside(const int32_t (&values)[3],
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline uint32_t ColumnsOutside(const int32_t (&values)[3],
                                                                                       const __m256i (&steps)[3])
 {
     __m256i sign = _mm256_add_epi32(_mm256_set1_epi32(values[0]), steps[0]);
@@ -521,6 +404,8 @@ template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha, bool kInside>
     const bool depth_write = draw.depthWrite;
     // The flat colour's alpha, every pixel's when the texel's is not taken.
     const uint32_t diffuse_alpha = t.diffuseAlpha >> 24;
+    const __m128i alpha_lanes = _mm_set1_epi16(int16_t(diffuse_alpha));
+    const __m128i inverse_lanes = _mm_set1_epi16(int16_t(255 - diffuse_alpha));
     const __m128d zero = _mm_setzero_pd();
     const __m128d size = _mm_setr_pd(draw.textureWidth, draw.textureHeight);
     const __m128d w = _mm_set1_pd(t.w);
@@ -560,7 +445,7 @@ template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha, bool kInside>
         else if constexpr (kTextureAlpha)
             pixels[i] = BlendBySourceAlpha(result, pixels[i]);
         else
-            pixels[i] = BlendByAlpha(result, pixels[i], diffuse_alpha);
+            pixels[i] = BlendByAlphaInLanes(result, pixels[i], alpha_lanes, inverse_lanes);
     }
 }
 
@@ -571,26 +456,29 @@ template<SmallDepth kDepth, bool kBlended, bool kTextureAlpha>
 __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& draw, const SmallTriangle& t,
                                                        PixelPlane& target, DepthPlane* depth)
 {
+    const SmallShape& shape = t.shape;
     const __m256i low_columns = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i high_columns = _mm256_setr_epi32(8, 9, 10, 11, 12, 13, 14, 15);
-    __m256i low_steps[3], high_steps[3];
-    for (int e = 0; e < 3; ++e) {
-        low_steps[e] = _mm256_mullo_epi32(low_columns, _mm256_set1_epi32(int32_t(t.columnStep[e])));
-        high_steps[e] = _mm256_mullo_epi32(high_columns, _mm256_set1_epi32(int32_t(t.columnStep[e])));
+    const bool wide = shape.columns > 8;
+    __m256i low_steps[3], high_steps[3] = {};
+    for (int e = 0; e < 3; ++e)
+        low_steps[e] = _mm256_mullo_epi32(low_columns, _mm256_set1_epi32(shape.columnStep[e]));
+    // The upper eight columns only for a box wider than eight: eight steps on from the lower eight, the same integers.
+    if (wide) {
+        for (int e = 0; e < 3; ++e)
+            high_steps[e] = _mm256_add_epi32(low_steps[e], _mm256_set1_epi32(8 * shape.columnStep[e]));
     }
-    const bool wide = t.columns > 8;
-    const uint32_t columns = (1u << t.columns) - 1;
-    int32_t value[3] = {int32_t(t.start[0]), int32_t(t.start[1]), int32_t(t.start[2])};
-    const int32_t bias[3] = {int32_t(t.bias[0]), int32_t(t.bias[1]), int32_t(t.bias[2])};
-    const int32_t row_step[3] = {int32_t(t.rowStep[0]), int32_t(t.rowStep[1]), int32_t(t.rowStep[2])};
+    const uint32_t columns = (1u << shape.columns) - 1;
+    int32_t value[3] = {shape.start[0], shape.start[1], shape.start[2]};
+    const int32_t bias[3] = {shape.bias[0], shape.bias[1], shape.bias[2]};
+    const int32_t row_step[3] = {shape.rowStep[0], shape.rowStep[1], shape.rowStep[2]};
     // Where the row's first column lies in the target and in the depth, moved down a row at a time.
     uint32_t* const pixels = target.values.data();
     float* const depths = kDepth != SmallDepth::None ? depth->values.data() : nullptr;
     const size_t pixel_pitch = target.pitch;
     const size_t depth_pitch = kDepth != SmallDepth::None ? depth->width : 0;
-    size_t pixel_at = size_t(t.firstRow) * pixel_pitch + size_t(t.firstColumn);
-    size_t depth_at = size_t(t.firstRow) * depth_pitch + size_t(t.firstColumn);
-    for (int64_t rows = t.rows; rows > 0; --rows) {
+    size_t pixel_at = size_t(shape.firstRow) * pixel_pitch + size_t(shape.firstColumn);
+    size_t depth_at = size_t(shape.firstRow) * depth_pitch + size_t(shape.firstColumn);
+    for (int64_t rows = shape.rows; rows > 0; --rows) {
         const int32_t biased[3] = {value[0] + bias[0], value[1] + bias[1], value[2] + bias[2]};
         uint32_t outside = ColumnsOutside(biased, low_steps);
         if (wide)
@@ -599,8 +487,8 @@ __attribute__((target("avx2"))) void FillSmallTriangle(const SmallTriangleDraw& 
         const uint32_t inside = ~outside & columns;
         if (inside) {
             const int32_t first = __builtin_ctz(inside);
-            const double l1 = double(value[1] + int32_t(t.columnStep[1]) * first) * t.inverseArea;
-            const double l2 = double(value[2] + int32_t(t.columnStep[2]) * first) * t.inverseArea;
+            const double l1 = double(value[1] + shape.columnStep[1] * first) * shape.inverseArea;
+            const double l2 = double(value[2] + shape.columnStep[2] * first) * shape.inverseArea;
             uint32_t* const span_pixels = pixels + pixel_at + size_t(first);
             float* const span_depths = kDepth != SmallDepth::None ? depths + depth_at + size_t(first) : nullptr;
             if (t.texelsInside) {
@@ -706,6 +594,45 @@ public:
                 std::min<int64_t>(m_target.height - 1, FloorToPixels(max_y - kHalfPixel))};
     }
 
+    // The shape of a clockwise triangle (Orient) over all its rows on the target when FillSmallTriangle could fill
+    // it (columns 0 when it could not): what Fill works out for each band again, for draws that keep their queue.
+    SmallShape WholeShape(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area) const
+    {
+        SmallShape shape{};
+        const int64_t min_x = std::min({s0.x, s1.x, s2.x});
+        const int64_t max_x = std::max({s0.x, s1.x, s2.x});
+        const int64_t first_column = std::max<int64_t>(0, CeilToPixels(min_x - kHalfPixel));
+        const int64_t last_column = std::min<int64_t>(m_target.width - 1, FloorToPixels(max_x - kHalfPixel));
+        const auto [first_row, last_row] = Rows(s0, s1, s2);
+        if (first_column > last_column || first_row > last_row || max_x - min_x > (kSmallColumns - 2) * kSubpixel ||
+            std::max({s0.y, s1.y, s2.y}) - std::min({s0.y, s1.y, s2.y}) > (kSmallRows - 2) * kSubpixel)
+            return shape;
+        const Edge edges[3] = {Edge(s1, s2), Edge(s2, s0), Edge(s0, s1)};
+        return ShapeOf(edges, Box{first_column, last_column, first_row, last_row}, area);
+    }
+
+    // Fill with the triangle's WholeShape, which has columns.
+    void FillShape(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area,
+                   const SmallShape& whole, int64_t row_min, int64_t row_max, const SharedCorners* shared) const
+    {
+        if (!m_fillSmall || !(shared || (s1.q == s0.q && s2.q == s0.q && FlatColor(s0, s1, s2)))) {
+            Fill(s0, s1, s2, area, row_min, row_max, shared);
+            return;
+        }
+        const int64_t top = std::max<int64_t>(whole.firstRow, row_min);
+        const int64_t bottom = std::min<int64_t>(whole.firstRow + whole.rows - 1, row_max);
+        if (top > bottom)
+            return;
+        // The edge functions are linear: k rows down they have changed by k row steps, exactly.
+        SmallTriangle t;
+        t.shape = whole;
+        t.shape.firstRow = int32_t(top);
+        t.shape.rows = int32_t(bottom - top + 1);
+        for (int e = 0; e < 3; ++e)
+            t.shape.start[e] = int32_t(whole.start[e] + int64_t(whole.rowStep[e]) * (top - whole.firstRow));
+        FillSmall(s0, s1, s2, t, shared ? shared->diffuseAlpha : DiffuseAlpha(s0));
+    }
+
     // Fills the pixels of a clockwise triangle (Orient) on the rows from `row_min` to `row_max`. A pixel gets the
     // same value whichever rows are asked for at a time. `shared`: what the draw knows its corners share, or null.
     void Fill(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area, int64_t row_min,
@@ -726,8 +653,9 @@ public:
         if (m_fillSmall && max_x - min_x <= (kSmallColumns - 2) * kSubpixel &&
             std::max({s0.y, s1.y, s2.y}) - std::min({s0.y, s1.y, s2.y}) <= (kSmallRows - 2) * kSubpixel &&
             (shared || (s1.q == s0.q && s2.q == s0.q && FlatColor(s0, s1, s2)))) {
-            FillSmall(s0, s1, s2, area, edges, Box{first_column, last_column, top, bottom},
-                      shared ? shared->diffuseAlpha : DiffuseAlpha(s0));
+            SmallTriangle t;
+            t.shape = ShapeOf(edges, Box{first_column, last_column, top, bottom}, area);
+            FillSmall(s0, s1, s2, t, shared ? shared->diffuseAlpha : DiffuseAlpha(s0));
             return;
         }
         const Attributes attributes(s0, s1, s2, area, edges[1].Step(), edges[2].Step());
@@ -1011,37 +939,54 @@ private:
         }
     }
 
-    // A small triangle flat to the screen with one colour, whole (FillSmallTriangle): the per-triangle constants of
-    // Attributes that the pixel loop of such a triangle reads, computed the same way.
-    void FillSmall(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, int64_t area,
-                   const Edge (&edges)[3], Box box, uint32_t diffuse_alpha) const
+    // The shape of a small triangle over `box` (FillSmallTriangle's limits), from its edges.
+    static SmallShape ShapeOf(const Edge (&edges)[3], Box box, int64_t area)
     {
-        SmallTriangle t;
-        t.firstColumn = box.first_column;
-        t.columns = box.last_column - box.first_column + 1;
-        t.firstRow = box.first_row;
-        t.rows = box.last_row - box.first_row + 1;
+        SmallShape shape;
+        shape.firstColumn = int32_t(box.first_column);
+        shape.columns = int32_t(box.last_column - box.first_column + 1);
+        shape.firstRow = int32_t(box.first_row);
+        shape.rows = int32_t(box.last_row - box.first_row + 1);
         for (int e = 0; e < 3; ++e) {
-            t.start[e] = edges[e].At(box.first_column * kSubpixel + kHalfPixel, box.first_row * kSubpixel + kHalfPixel);
-            t.columnStep[e] = edges[e].Step();
-            t.rowStep[e] = edges[e].dx * kSubpixel;
-            t.bias[e] = edges[e].bias;
+            shape.start[e] =
+                int32_t(edges[e].At(box.first_column * kSubpixel + kHalfPixel, box.first_row * kSubpixel + kHalfPixel));
+            shape.columnStep[e] = int32_t(edges[e].Step());
+            shape.rowStep[e] = int32_t(edges[e].dx * kSubpixel);
+            shape.bias[e] = int32_t(edges[e].bias);
         }
-        t.inverseArea = 1.0 / double(area);
-        const double dl1 = double(edges[1].Step()) * t.inverseArea;
-        const double dl2 = double(edges[2].Step()) * t.inverseArea;
+        shape.inverseArea = 1.0 / double(area);
+        return shape;
+    }
+
+    // A small triangle flat to the screen with one colour, whole (FillSmallTriangle), its shape in `t`: the
+    // per-triangle constants of Attributes that the pixel loop of such a triangle reads, computed the same way.
+    void FillSmall(const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2, SmallTriangle& t,
+                   uint32_t diffuse_alpha) const
+    {
+        const SmallShape& shape = t.shape;
+        const double dl1 = double(shape.columnStep[1]) * shape.inverseArea;
+        const double dl2 = double(shape.columnStep[2]) * shape.inverseArea;
         const auto constants = [&](double a0, double a1, double a2, double* base, size_t stride) {
             base[0] = a0;
             base[stride] = a1 - a0;
             base[2 * stride] = a2 - a0;
             base[3 * stride] = dl1 * base[stride] + dl2 * base[2 * stride];
         };
-        constants(s0.z, s1.z, s2.z, t.depth, 1);
         constants(s0.uq, s1.uq, s2.uq, &t.uv[0][0], 2);
         constants(s0.vq, s1.vq, s2.vq, &t.uv[0][1], 2);
-        t.w = 1.0 / s0.q;
+        // A draw flat to the screen shares 1 / w: one division for all its triangles.
+        if (s0.q != m_lastInverseW) {
+            m_lastInverseW = s0.q;
+            m_lastW = 1.0 / s0.q;
+        }
+        t.w = m_lastW;
         t.texelsInside = TexelsInside(s0, s1, s2, t.w);
         t.diffuseAlpha = diffuse_alpha;
+        if (!m_depth) {
+            m_fillSmall(m_smallDraw, t, m_target, nullptr);
+            return;
+        }
+        constants(s0.z, s1.z, s2.z, t.depth, 1);
         t.levelDepth = static_cast<float>(t.depth[0]);
         // A base of 0 is left to the steps: -0 plus a zero product of either sign may come out as +0.
         const bool level = t.depth[1] == 0 && t.depth[2] == 0 && t.depth[0] != 0;
@@ -1154,6 +1099,9 @@ private:
         double lowU = 0, highU = 0, lowV = 0, highV = 0;
     };
     mutable InsideBounds m_insideBounds;
+    // The last 1 / w a small triangle had (none yet: no 1 / w equals NaN), and w from it.
+    mutable double m_lastInverseW = std::numeric_limits<double>::quiet_NaN();
+    mutable double m_lastW = 0;
 };
 
 // Rows filled together: some 100 rows of target, depth and texture in reach at once.
@@ -1174,6 +1122,18 @@ struct DrawScratch {
     std::vector<ScreenVertex> clippedScreen;
     std::vector<QueuedTriangle> queued;
     std::vector<std::vector<uint32_t>> bands;
+    // What the queue and the bands were made from. A draw that puts every vertex on screen where the last one did,
+    // to the sub-pixel, with the same triangles, cull mode and target height, would queue the same triangles into
+    // the same bands: "3D Warp" draws its two grids at one set of positions frame after frame.
+    std::vector<uint32_t> queuedTriangles;
+    size_t queuedVertices = 0;
+    int64_t queuedHeight = -1;
+    D3DCULL queuedCull = D3DCULL_NONE;
+    bool queueKept = false; // the last draw had every vertex on screen and its queue is whole
+    UINT queuedWidth = 0;
+    // Each queued triangle's WholeShape, worked out at the first draw that takes the queue as it is.
+    std::vector<SmallShape> shapes;
+    bool shapesKept = false;
 };
 
 // Out of line, so a draw asks the runtime for the thread-local's address once: inlined, the compiler may ask again
@@ -1198,6 +1158,36 @@ void Transform(const D3DMATRIX& matrix, double& x, double& y, double& z, double&
     w = out[3];
 }
 
+// Fills the queued triangles band by band of rows, each band's in drawing order, so every pixel sees the same
+// triangles in the same order as drawn one by one. Corner ids from `vertex_count` on name the clipped corners.
+// `shapes`: each queued triangle's WholeShape, or null.
+void FillBands(const TriangleRasterizer& rasterizer, const std::vector<ScreenVertex>& screen, size_t vertex_count,
+               const SharedCorners* on_screen_shared, const std::vector<QueuedTriangle>& queued,
+               const std::vector<std::vector<uint32_t>>& bands, size_t band_count,
+               const std::vector<SmallShape>* shapes)
+{
+    const std::vector<ScreenVertex>& clipped_screen = ThreadScratch().clippedScreen;
+    const auto vertex = [&](size_t id) -> const ScreenVertex& {
+        return id < vertex_count ? screen[id] : clipped_screen[id - vertex_count];
+    };
+    for (size_t band = 0; band < band_count; ++band) {
+        const int64_t top = int64_t(band) * kBandRows;
+        for (const uint32_t id : bands[band]) {
+            const QueuedTriangle& triangle = queued[id];
+            const bool on_screen =
+                std::max({triangle.corner[0], triangle.corner[1], triangle.corner[2]}) < vertex_count;
+            if (shapes && (*shapes)[id].columns > 0) {
+                rasterizer.FillShape(screen[triangle.corner[0]], screen[triangle.corner[1]], screen[triangle.corner[2]],
+                                     triangle.area, (*shapes)[id], top, top + kBandRows - 1,
+                                     on_screen ? on_screen_shared : nullptr);
+                continue;
+            }
+            rasterizer.Fill(vertex(triangle.corner[0]), vertex(triangle.corner[1]), vertex(triangle.corner[2]),
+                            triangle.area, top, top + kBandRows - 1, on_screen ? on_screen_shared : nullptr);
+        }
+    }
+}
+
 } // namespace
 
 std::shared_ptr<PixelPlane> PixelPlane::Make(UINT width, UINT height)
@@ -1205,7 +1195,7 @@ std::shared_ptr<PixelPlane> PixelPlane::Make(UINT width, UINT height)
     auto plane = std::make_shared<PixelPlane>();
     plane->width = width;
     plane->height = height;
-    plane->pitch = (width + kPitchAlignment - 1) / kPitchAlignment * kPitchAlignment;
+    plane->pitch = OddLinePitch(width);
     plane->values.assign(size_t(plane->pitch) * height, 0);
     return plane;
 }
@@ -1220,13 +1210,18 @@ ClipVertex TransformVertex(const DrawState& state, const StreamVertex& vertex)
     Transform(state.world, result.x, result.y, result.z, result.w);
     Transform(state.view, result.x, result.y, result.z, result.w);
     Transform(state.projection, result.x, result.y, result.z, result.w);
+    SetVertexAttributes(result, vertex);
+    return result;
+}
+
+void SetVertexAttributes(ClipVertex& result, const StreamVertex& vertex)
+{
     result.u = vertex.u;
     result.v = vertex.v;
     for (int c = 0; c < 4; ++c)
         result.color[c] = Channel(vertex.diffuse, 8 * c);
     result.finite = std::isfinite(result.x) && std::isfinite(result.y) && std::isfinite(result.z) &&
                     std::isfinite(result.w) && std::isfinite(result.u) && std::isfinite(result.v);
-    return result;
 }
 
 void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth, const ClipVertex* vertices,
@@ -1243,6 +1238,9 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         outside_planes.resize(vertex_count);
         screen.resize(vertex_count);
     }
+    // The last draw's positions are still in `screen` when it had as many vertices, all on screen.
+    bool same_positions = scratch.queueKept && scratch.queuedVertices == vertex_count;
+    bool all_on_screen = true;
     for (size_t i = 0; i < vertex_count; ++i) {
         uint8_t outside = 0;
         if (!vertices[i].finite) {
@@ -1255,11 +1253,15 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         }
         if (!outside) {
             // Inside every plane w is positive, but for a vertex at the eye itself (w = 0), which draws nothing.
-            if (vertices[i].w > 0)
-                screen[i] = Project(vertices[i], target.width, target.height);
-            else
+            if (vertices[i].w > 0) {
+                const ScreenVertex projected = Project(vertices[i], target.width, target.height);
+                same_positions = same_positions && projected.x == screen[i].x && projected.y == screen[i].y;
+                screen[i] = projected;
+            } else {
                 outside = kNotFinite;
+            }
         }
+        all_on_screen = all_on_screen && !outside;
         outside_planes[i] = outside;
     }
 
@@ -1285,12 +1287,28 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
     const SharedCorners shared_corners = {shared_vertex ? rasterizer.DiffuseAlpha(*shared_vertex) : 0};
     const SharedCorners* const on_screen_shared = shared && shared_vertex ? &shared_corners : nullptr;
     const size_t band_count = (size_t(target.height) + kBandRows - 1) / kBandRows;
+    clipped_screen.clear();
+    if (all_on_screen && same_positions && scratch.queuedCull == state.cull && scratch.queuedWidth == target.width &&
+        scratch.queuedHeight == int64_t(target.height) && triangles == scratch.queuedTriangles) {
+        if (!scratch.shapesKept) {
+            scratch.shapes.resize(queued.size());
+            for (size_t id = 0; id < queued.size(); ++id) {
+                const QueuedTriangle& triangle = queued[id];
+                scratch.shapes[id] = rasterizer.WholeShape(screen[triangle.corner[0]], screen[triangle.corner[1]],
+                                                           screen[triangle.corner[2]], triangle.area);
+            }
+            scratch.shapesKept = true;
+        }
+        FillBands(rasterizer, screen, vertex_count, on_screen_shared, queued, bands, band_count, &scratch.shapes);
+        return;
+    }
     if (bands.size() < band_count)
         bands.resize(band_count);
     for (size_t band = 0; band < band_count; ++band)
         bands[band].clear();
     queued.clear();
-    clipped_screen.clear();
+    scratch.queueKept = false;
+    scratch.shapesKept = false;
     const auto vertex = [&](size_t id) -> const ScreenVertex& {
         return id < vertex_count ? screen[id] : clipped_screen[id - vertex_count];
     };
@@ -1345,16 +1363,15 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
             queue(base, base + size_t(i), base + size_t(i) + 1);
     }
 
-    for (size_t band = 0; band < band_count; ++band) {
-        const int64_t top = int64_t(band) * kBandRows;
-        for (const uint32_t id : bands[band]) {
-            const QueuedTriangle& triangle = queued[id];
-            const bool on_screen =
-                std::max({triangle.corner[0], triangle.corner[1], triangle.corner[2]}) < vertex_count;
-            rasterizer.Fill(vertex(triangle.corner[0]), vertex(triangle.corner[1]), vertex(triangle.corner[2]),
-                            triangle.area, top, top + kBandRows - 1, on_screen ? on_screen_shared : nullptr);
-        }
+    if (all_on_screen) {
+        scratch.queuedTriangles.assign(triangles.begin(), triangles.end());
+        scratch.queuedVertices = vertex_count;
+        scratch.queuedHeight = int64_t(target.height);
+        scratch.queuedWidth = target.width;
+        scratch.queuedCull = state.cull;
+        scratch.queueKept = true;
     }
+    FillBands(rasterizer, screen, vertex_count, on_screen_shared, queued, bands, band_count, nullptr);
 }
 
 } // namespace d3d9

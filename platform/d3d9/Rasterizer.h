@@ -80,6 +80,10 @@ struct ClipVertex {
 
 ClipVertex TransformVertex(const DrawState& state, const StreamVertex& vertex);
 
+// The texture coordinates, colour and finiteness TransformVertex gives `vertex`, set on `result`, whose position is
+// already the transformed one.
+void SetVertexAttributes(ClipVertex& result, const StreamVertex& vertex);
+
 // Draws triangles (three indices into the `vertex_count` vertices each) into `target`, testing and writing
 // `depth` when the state asks for it (null: no depth buffer).
 void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth, const ClipVertex* vertices,

@@ -286,3 +286,61 @@ TEST_F(Device, ClearsRectanglesOfEveryWidthToTheirEdges)
         }
     }
 }
+
+TEST_F(Device, DrawsTestDepthAgainstTheLastClearWhateverCameBetween)
+{
+    // A white quad at depth 0.5 tested against what the clears left: draws without the depth test between a clear
+    // and the test neither write the depth nor hide what the clear set; a clear of some rectangles after a clear of
+    // the whole keeps the whole one's value outside them.
+    struct Case {
+        const char* name;
+        float whole;       // the whole depth cleared to this first
+        bool untestedDraw; // a black quad at depth 0.9 drawn without the test next
+        bool leftCleared;  // then the left half's depth cleared to 1
+        uint32_t left;     // the expected colour of the left and the right half
+        uint32_t right;
+    };
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    constexpr uint32_t kBlack = 0xFF000000u;
+    constexpr uint32_t kGrey = 0xFF808080u;
+    const Case cases[] = {
+        {"cleared in front of the quad", 0.25f, false, false, kGrey, kGrey},
+        {"cleared behind the quad", 1.0f, false, false, kWhite, kWhite},
+        {"cleared in front, an untested draw between", 0.25f, true, false, kBlack, kBlack},
+        {"cleared behind, an untested draw between", 1.0f, true, false, kWhite, kWhite},
+        {"cleared in front, the left half cleared behind", 0.25f, false, true, kWhite, kGrey},
+        {"cleared in front, an untested draw, the left half behind", 0.25f, true, true, kWhite, kBlack},
+    };
+    const auto quad = [](float z, uint32_t colour) {
+        return std::vector<ColorVertex>{{-1, 1, z, colour, 0, 0}, {1, 1, z, colour, 0, 0},  {1, -1, z, colour, 0, 0},
+                                        {-1, 1, z, colour, 0, 0}, {1, -1, z, colour, 0, 0}, {-1, -1, z, colour, 0, 0}};
+    };
+    constexpr UINT kWidth = 8;
+    constexpr UINT kHeight = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirect3DDevice9* device = MakeDevice(kWidth, kHeight, true, kGrey);
+        // A depth left at 0 by the last frame: only the clears decide what the test sees.
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.0f, 0), D3D_OK);
+        UseClipSpace();
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kGrey, c.whole, 0), D3D_OK);
+        if (c.untestedDraw) {
+            device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+            ASSERT_EQ(DrawList(quad(0.9f, kBlack)), D3D_OK);
+            device->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+        }
+        if (c.leftCleared) {
+            const D3DRECT left = {0, 0, LONG(kWidth / 2), LONG(kHeight)};
+            ASSERT_EQ(device->Clear(1, &left, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3D_OK);
+        }
+        ASSERT_EQ(DrawList(quad(0.5f, kWhite)), D3D_OK);
+        const std::vector<uint32_t> pixels = ReadBackBuffer();
+        for (UINT y = 0; y < kHeight; ++y) {
+            for (UINT x = 0; x < kWidth; ++x)
+                EXPECT_EQ(PixelAt(pixels, x, y), x < kWidth / 2 ? c.left : c.right) << x << "," << y;
+        }
+    }
+}

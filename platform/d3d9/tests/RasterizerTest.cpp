@@ -901,6 +901,106 @@ TEST_F(Rasterizer, AGridOfManySmallTrianglesReadsTheTextureAsItIsAtEachDraw)
     device->SetTexture(0, nullptr);
 }
 
+TEST_F(Rasterizer, ADrawAfterOneAtTheSamePlacesFillsItsOwnTriangles)
+{
+    // A grid of cells of 6 x 5 pixels, every other cell wound the other way, its corners with texture coordinates of
+    // their own (cells this small and of one colour take the rasteriser's loop for small triangles), seen in a
+    // perspective where w grows with z; each case draws it and then a second
+    // draw at or near its places, each twice. Both draws must give the bytes they give after an unrelated draw,
+    // whatever the one before left behind.
+    constexpr UINT kWidth = 60;
+    constexpr UINT kHeight = 40;
+    IDirect3DDevice9* device = MakeDevice(kWidth, kHeight);
+    UseClipSpace();
+    D3DXMATRIX perspective, identity;
+    D3DXMatrixTranslation(&identity, 0, 0, 0);
+    D3DXMatrixTranslation(&perspective, 0, 0, 0);
+    perspective.m[2][3] = 0.5f;
+    perspective.m[3][3] = 0.75f;
+    device->SetTransform(D3DTS_PROJECTION, &perspective);
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    ComPtr<IDirect3DTexture9> texture = MakeTexture(64, 64, PatternTexel);
+    device->SetTexture(0, texture.get());
+    // `shift` moves every texture coordinate; `last_x` is the last corner's x in pixels.
+    const auto grid = [&](float shift, double last_x) {
+        std::vector<ColorVertex> vertices;
+        for (UINT top = 0; top < kHeight; top += 5) {
+            for (UINT left = 0; left < kWidth; left += 6) {
+                const auto corner = [&](double x, double y) {
+                    return ColorVertex{ClipX(x), ClipY(y), 0.5f, 0xFFFFFFFFu, float(x) / 50 + shift, float(y) / 30};
+                };
+                const ColorVertex a = corner(left, top), b = corner(left + 6, top), c = corner(left + 6, top + 5),
+                                  d = corner(left, top + 5);
+                if ((left / 6 + top / 5) % 2)
+                    vertices.insert(vertices.end(), {a, b, c, a, c, d});
+                else
+                    vertices.insert(vertices.end(), {a, c, b, a, d, c});
+            }
+        }
+        vertices.back().x = ClipX(last_x);
+        return vertices;
+    };
+    const std::vector<ColorVertex> plain = grid(0, 0);
+    const auto draw = [&](const std::vector<ColorVertex>& vertices, D3DCULL cull, const D3DXMATRIX& world) {
+        device->SetTransform(D3DTS_WORLD, &world);
+        device->SetRenderState(D3DRS_CULLMODE, cull);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF102030u, 1.0f, 0);
+        EXPECT_EQ(DrawList(vertices), D3D_OK);
+    };
+    struct Case {
+        const char* name;
+        std::vector<ColorVertex> second;
+        D3DCULL firstCull;
+        D3DCULL secondCull;
+        D3DXMATRIX secondWorld;
+    };
+    std::vector<ColorVertex> fewer = plain;
+    fewer.resize(fewer.size() - 3);
+    std::vector<ColorVertex> nearer = plain;
+    nearer[100].z = 0.6f;
+    D3DXMATRIX moved;
+    D3DXMatrixTranslation(&moved, 1.0f / kWidth, 0, 0);
+    const Case cases[] = {
+        {"the same places, other texture coordinates", grid(0.37f, 0), D3DCULL_CCW, D3DCULL_CCW, identity},
+        {"the same places, another cull mode", plain, D3DCULL_NONE, D3DCULL_CCW, identity},
+        {"the same places, the other cull mode", plain, D3DCULL_CCW, D3DCULL_CW, identity},
+        {"the same corners, the world moved by half a pixel", plain, D3DCULL_NONE, D3DCULL_NONE, moved},
+        {"one corner a pixel further", grid(0, 1), D3DCULL_NONE, D3DCULL_NONE, identity},
+        {"one corner nearer the eye", nearer, D3DCULL_NONE, D3DCULL_NONE, identity},
+        {"one corner past the left side", grid(0, -9), D3DCULL_NONE, D3DCULL_NONE, identity},
+        {"one triangle fewer", fewer, D3DCULL_NONE, D3DCULL_NONE, identity},
+    };
+    // As many corners as the grid has, each somewhere else: a draw after it starts from nothing it could keep.
+    std::vector<ColorVertex> unrelated = plain;
+    for (ColorVertex& vertex : unrelated) {
+        vertex.x *= 0.5f;
+        vertex.y *= 0.75f;
+        vertex.z = 0.25f;
+    }
+    const auto alone = [&](const std::vector<ColorVertex>& vertices, D3DCULL cull, const D3DXMATRIX& world) {
+        draw(unrelated, D3DCULL_NONE, identity);
+        draw(vertices, cull, world);
+        return ReadBackBuffer();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint32_t> first = alone(plain, c.firstCull, identity);
+        const std::vector<uint32_t> second = alone(c.second, c.secondCull, c.secondWorld);
+        // Each drawn twice: a draw may keep what it worked out for the next one.
+        draw(unrelated, D3DCULL_NONE, identity);
+        for (int time = 1; time <= 2; ++time) {
+            draw(plain, c.firstCull, identity);
+            EXPECT_EQ(PixelsDiffering(ReadBackBuffer(), first), 0u) << "the first draw, time " << time;
+        }
+        for (int time = 1; time <= 2; ++time) {
+            draw(c.second, c.secondCull, c.secondWorld);
+            EXPECT_EQ(PixelsDiffering(ReadBackBuffer(), second), 0u) << "the second draw, time " << time;
+        }
+    }
+    device->SetTexture(0, nullptr);
+}
+
 TEST_F(Rasterizer, ResetDrawsAsANewDeviceAndRefusesOtherSizes)
 {
     constexpr UINT kWidth = 96;
