@@ -8,7 +8,7 @@ include(GoogleTest)
 # the program folder holds only what a user runs. Tests point TOVARI_PROGRAM_DIR here where they need them.
 set(TOVARI_TEST_PROGRAM_DIR ${CMAKE_BINARY_DIR}/tests/programdir)
 
-option(TOVARI_TESTS_FULL_DEBUG_INFO "Test programs with the build type's own optimisation and full debug info" OFF)
+option(TOVARI_TESTS_FULL_DEBUG_INFO "Test programs with the build type's optimisation and full debug info" OFF)
 
 # Leaks of outside libraries that LeakSanitizer reports in the sanitizer builds and that are none of ours.
 set(TOVARI_LSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/lsan.supp)
@@ -40,13 +40,17 @@ function(_tovari_add_tests name label timeout)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tovari_test_main GTest::gtest GTest::gmock Threads::Threads)
-  # Tests are three fifths of the build's compiling, and nearly all of a test source's compile is code generation
-  # for its expanded assertions: full debug info made it half as long again, -O2 over -O1 a third. The code under
-  # test is built as it ships; a test's own code only drives and compares, and a failing test's stack and a
+  # Tests are half of the build's compiling, and nearly all of a test source's compile is code generation for its
+  # expanded assertions: full debug info made it half as long again, each level of optimisation a fifth or more.
+  # The code under test is built as it ships, so it is what the tests' run time is spent in; a test's own code only
+  # drives and compares, unoptimised it runs as fast to within the noise, and a failing test's stack and a
   # sanitizer's report need only the file and line of each frame, which line tables give.
-  # TOVARI_TESTS_FULL_DEBUG_INFO keeps the build type's own flags, for a debugger.
+  # TOVARI_TESTS_FULL_DEBUG_INFO keeps the build type's optimisation and gives full debug info, for a debugger.
   if(NOT TOVARI_TESTS_FULL_DEBUG_INFO)
-    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1> $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0> $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+  else()
+    # After the line tables the program's own code takes (cmake/DebugInfo.cmake), so this one wins.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g>)
   endif()
   set(qpa_platform offscreen)
   if(label STREQUAL "xvfb")
