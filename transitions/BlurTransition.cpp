@@ -77,23 +77,11 @@ BlurPlan PlanBlur(int box)
     return plan;
 }
 
-// Whether every pixel of the row has alpha 255 (whole pixels ANDed, which runs in vector lanes).
-bool IsOpaque(const uint8_t* row, int width)
-{
-    uint32_t all = 0xFF000000u;
-    for (int x = 0; x < width; ++x) {
-        uint32_t pixel;
-        std::memcpy(&pixel, row + 4 * size_t(x), 4);
-        all &= pixel;
-    }
-    return all == 0xFF000000u;
-}
-
 // sums[i] += the row's premultiplied channels times 255, its alpha times 255 too, so that every channel comes
 // back with one division. An opaque row (the usual one) needs no multiplication by its alphas.
 void AddPremultiplied(const uint8_t* row, int width, uint32_t* sums)
 {
-    if (IsOpaque(row, width)) {
+    if (IsOpaqueRow(row, width)) {
         for (int i = 0; i < width * 4; ++i)
             sums[i] += uint32_t(row[i]) * 255u;
         return;
@@ -115,7 +103,7 @@ inline uint16_t DivideBy255(uint16_t x)
 // A row in premultiplied bytes; an opaque row (the usual one) is the same in both.
 void Premultiply(const uint8_t* row, int width, uint8_t* out)
 {
-    if (IsOpaque(row, width)) {
+    if (IsOpaqueRow(row, width)) {
         std::memcpy(out, row, size_t(width) * 4);
         return;
     }
@@ -164,7 +152,7 @@ void ReduceRow(const CBitMapEx& picture, int scale, int reduced_row, uint32_t* s
     const int rows = std::min(scale, height - top);
     bool opaque = true;
     for (int y = top; y < top + rows && opaque; ++y)
-        opaque = IsOpaque(row_of(y), width);
+        opaque = IsOpaqueRow(row_of(y), width);
     const size_t count = size_t(width) * 4;
     if (opaque) {
         const uint8_t* first = row_of(top);
@@ -384,7 +372,7 @@ public:
         const int width = m_picture.Width();
         if (!m_blurred) {
             const uint8_t* row = m_picture.Bits() + size_t(y) * size_t(m_picture.Stride());
-            return {row, IsOpaque(row, width)};
+            return {row, IsOpaqueRow(row, width)};
         }
         if (m_fullSize)
             return Straight(m_blurred->Row(y));
@@ -413,7 +401,7 @@ public:
                 out[4 * x + c] = uint8_t(std::min(255.0f, float(value[c]) * to_straight + 0.5f));
             out[4 * x + 3] = uint8_t((value[3] + 32768u) >> 16);
         }
-        return {out, IsOpaque(out, width)};
+        return {out, IsOpaqueRow(out, width)};
     }
 
 private:
@@ -421,7 +409,7 @@ private:
     SeenRow Straight(const uint8_t* row)
     {
         const int width = m_picture.Width();
-        if (IsOpaque(row, width))
+        if (IsOpaqueRow(row, width))
             return {row, true};
         uint8_t* out = m_straight.data();
         for (int x = 0; x < width; ++x) {
@@ -468,7 +456,7 @@ private:
                     out[4 * x + size_t(c)] = uint16_t(mixed >> (16 * c));
             }
         }
-        m_wideOpaque[slot] = IsOpaque(in, m_blurred->Width());
+        m_wideOpaque[slot] = IsOpaqueRow(in, m_blurred->Width());
         return slot;
     }
 
@@ -540,7 +528,7 @@ void CopyRowOpaque(uint8_t* target, const uint8_t* source, int width)
 // blend is the same for every byte, so it runs in vector lanes.
 void BlendRowAt(uint8_t* target, const uint8_t* source, int width, uint32_t alpha, bool target_has_alpha)
 {
-    if (!target_has_alpha || IsOpaque(target, width)) {
+    if (!target_has_alpha || IsOpaqueRow(target, width)) {
         const auto source_weight = uint16_t(alpha);
         const auto target_weight = uint16_t(255 - alpha);
         for (int i = 0; i < width * 4; ++i)

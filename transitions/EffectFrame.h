@@ -11,6 +11,7 @@
 #include <outside/quorrel/CBitMapEx.h>
 
 #include <cstdint>
+#include <cstring>
 
 class EffectFrame {
 public:
@@ -100,4 +101,16 @@ void ForEachTile(const EffectFrame& frame, Draw draw)
 inline Gdiplus::REAL Single(double value)
 {
     return static_cast<Gdiplus::REAL>(value);
+}
+
+// Whether every pixel of a row of 32-bit pixels has alpha 255 (whole pixels ANDed, which runs in vector lanes).
+inline bool IsOpaqueRow(const uint8_t* row, int32_t width)
+{
+    uint32_t all = 0xFF000000u;
+    for (int32_t x = 0; x < width; ++x) {
+        uint32_t pixel;
+        std::memcpy(&pixel, row + 4 * size_t(x), 4);
+        all &= pixel;
+    }
+    return all == 0xFF000000u;
 }

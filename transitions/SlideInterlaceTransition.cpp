@@ -37,18 +37,6 @@ const uint8_t* RowOf(const CBitMapEx& picture, int32_t y)
     return picture.Bits() + ptrdiff_t(y) * ptrdiff_t(picture.Stride());
 }
 
-// Whether every pixel of the row has alpha 255.
-bool IsOpaqueRow(const uint8_t* row, int32_t width)
-{
-    uint32_t all = 0xFF000000u;
-    for (int32_t x = 0; x < width; ++x) {
-        uint32_t pixel;
-        std::memcpy(&pixel, row + 4 * size_t(x), 4);
-        all &= pixel;
-    }
-    return (all & 0xFF000000u) == 0xFF000000u;
-}
-
 // Pixels [from, to) of the row copied from `source`'s same columns shifted by `shift`.
 void CopySpan(uint8_t* out, const uint8_t* source, int32_t from, int32_t to, int32_t shift)
 {
