@@ -27,6 +27,8 @@ namespace {
 std::mutex s_mutex;
 int s_startups = 0;
 bool s_codecsFound = false;
+// Set when the start-up made the process's application itself: the program has no windows.
+bool s_headless = false;
 int s_argc = 3;
 char s_program[] = "tovari";
 char s_platformOption[] = "-platform";
@@ -112,11 +114,19 @@ GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, Gdip
     if (!QCoreApplication::instance() && IsMainThread()) {
         quietenQtStartup();
         new QGuiApplication(s_argc, s_argv);
+        s_headless = true;
     }
     // Like GDI+, which reads its codec list when it starts: Qt's readers look for their plugins on first use,
-    // some 20 ms that would otherwise fall on the first picture a program shows.
+    // some 20 ms that would otherwise fall on the first picture a program shows. The first read loads every
+    // plugin up to the one of its format even when the format is named, so a program without windows (a tool
+    // writing a movie) would pay the same at its first picture; there the plugins load on Qt's pool while the
+    // program goes on starting, and a read that comes first waits for the plugin it needs. GdiplusShutdown
+    // waits for the pool.
     if (!s_codecsFound && QCoreApplication::instance()) {
-        QImageReader::supportedImageFormats();
+        if (s_headless)
+            QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
+        else
+            QImageReader::supportedImageFormats();
         s_codecsFound = true;
     }
     if (output)
