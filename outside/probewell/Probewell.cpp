@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -24,17 +24,24 @@ constexpr size_t kBlockTextBytes = 256;
 // Two 1920 x 1088 frames of 32-bit pixels: the most a transition holds at once.
 constexpr size_t kFramePixels = 1920 * 1088;
 
+// The engine waits for the probe when it starts, and the two frames were most of the probe's time: some 4,000
+// pages, each a fault of its own when first written (and the whole zeroed once more by the allocation). They are
+// mapped here with the pages filled in by the one call where the system can (MAP_POPULATE), in 2 MB pages where
+// it offers them, and left unzeroed.
 bool framesFit()
 {
-    try {
-        const auto frames = std::make_unique<uint32_t[]>(2 * kFramePixels);
-        // Touch every page, so memory the system only promised is really had.
-        for (size_t i = 0; i < 2 * kFramePixels; i += 1024)
-            frames[i] = static_cast<uint32_t>(i);
-        return frames[1024] == 1024;
-    } catch (const std::bad_alloc&) {
+    constexpr size_t kBytes = 2 * kFramePixels * sizeof(uint32_t);
+    void* frames = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (frames == MAP_FAILED)
         return false;
-    }
+    madvise(frames, kBytes, MADV_HUGEPAGE);
+    // Touch every page, so memory the system only promised is really had.
+    auto* bytes = static_cast<volatile unsigned char*>(frames);
+    for (size_t i = 0; i < kBytes; i += 4096)
+        bytes[i] = 1;
+    const bool touched = bytes[kBytes - 4096] == 1;
+    munmap(frames, kBytes);
+    return touched;
 }
 
 std::string displayServer()
