@@ -117,16 +117,11 @@ GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, Gdip
         s_headless = true;
     }
     // Like GDI+, which reads its codec list when it starts: Qt's readers look for their plugins on first use,
-    // some 20 ms that would otherwise fall on the first picture a program shows. The first read loads every
-    // plugin up to the one of its format even when the format is named, so a program without windows (a tool
-    // writing a movie) would pay the same at its first picture; there the plugins load on Qt's pool while the
-    // program goes on starting, and a read that comes first waits for the plugin it needs. GdiplusShutdown
-    // waits for the pool.
-    if (!s_codecsFound && QCoreApplication::instance()) {
-        if (s_headless)
-            QThreadPool::globalInstance()->start([] { QImageReader::supportedImageFormats(); });
-        else
-            QImageReader::supportedImageFormats();
+    // some 20 ms that would otherwise fall on the first picture a program shows. A program without windows (a
+    // tool) shows none, and one that reads no picture at all (MakeBenchProject) would load every plugin and the
+    // libraries behind it for nothing; its first read, if any, loads them then.
+    if (!s_codecsFound && !s_headless && QCoreApplication::instance()) {
+        QImageReader::supportedImageFormats();
         s_codecsFound = true;
     }
     if (output)
