@@ -11,6 +11,7 @@
 #include <platform/win32/SystemInfo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,16 +27,22 @@ constexpr size_t kFramePixels = 1920 * 1088;
 
 // The engine waits for the probe when it starts, and the two frames were most of the probe's time: some 4,000
 // pages, each a fault of its own when first written (and the whole zeroed once more by the allocation). They are
-// mapped here with the pages filled in by the one call where the system can (MAP_POPULATE), in 2 MB pages where
-// it offers them, and left unzeroed.
+// asked for in 2 MB pages where the system offers them, then filled in by one call where it can
+// (MADV_POPULATE_WRITE, which also fails when the memory is not there), and left unzeroed.
 bool framesFit()
 {
     constexpr size_t kBytes = 2 * kFramePixels * sizeof(uint32_t);
-    void* frames = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* frames = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (frames == MAP_FAILED)
         return false;
     madvise(frames, kBytes, MADV_HUGEPAGE);
-    // Touch every page, so memory the system only promised is really had.
+    const bool populated = madvise(frames, kBytes, MADV_POPULATE_WRITE) == 0;
+    if (!populated && errno != EINVAL) {
+        munmap(frames, kBytes);
+        return false;
+    }
+    // Touch every page, so memory the system only promised is really had (page by page on a system that cannot
+    // fill them in at once).
     auto* bytes = static_cast<volatile unsigned char*>(frames);
     for (size_t i = 0; i < kBytes; i += 4096)
         bytes[i] = 1;
