@@ -11,12 +11,13 @@
 #include <platform/win32/SystemInfo.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -24,17 +25,30 @@ constexpr size_t kBlockTextBytes = 256;
 // Two 1920 x 1088 frames of 32-bit pixels: the most a transition holds at once.
 constexpr size_t kFramePixels = 1920 * 1088;
 
+// The engine waits for the probe when it starts, and the two frames were most of the probe's time: some 4,000
+// pages, each a fault of its own when first written (and the whole zeroed once more by the allocation). They are
+// asked for in 2 MB pages where the system offers them, then filled in by one call where it can
+// (MADV_POPULATE_WRITE, which also fails when the memory is not there), and left unzeroed.
 bool framesFit()
 {
-    try {
-        const auto frames = std::make_unique<uint32_t[]>(2 * kFramePixels);
-        // Touch every page, so memory the system only promised is really had.
-        for (size_t i = 0; i < 2 * kFramePixels; i += 1024)
-            frames[i] = static_cast<uint32_t>(i);
-        return frames[1024] == 1024;
-    } catch (const std::bad_alloc&) {
+    constexpr size_t kBytes = 2 * kFramePixels * sizeof(uint32_t);
+    void* frames = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (frames == MAP_FAILED)
+        return false;
+    madvise(frames, kBytes, MADV_HUGEPAGE);
+    const bool populated = madvise(frames, kBytes, MADV_POPULATE_WRITE) == 0;
+    if (!populated && errno != EINVAL) {
+        munmap(frames, kBytes);
         return false;
     }
+    // Touch every page, so memory the system only promised is really had (page by page on a system that cannot
+    // fill them in at once).
+    auto* bytes = static_cast<volatile unsigned char*>(frames);
+    for (size_t i = 0; i < kBytes; i += 4096)
+        bytes[i] = 1;
+    const bool touched = bytes[kBytes - 4096] == 1;
+    munmap(frames, kBytes);
+    return touched;
 }
 
 std::string displayServer()

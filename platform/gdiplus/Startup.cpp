@@ -27,6 +27,8 @@ namespace {
 std::mutex s_mutex;
 int s_startups = 0;
 bool s_codecsFound = false;
+// Set when the start-up made the process's application itself: the program has no windows.
+bool s_headless = false;
 int s_argc = 3;
 char s_program[] = "tovari";
 char s_platformOption[] = "-platform";
@@ -112,10 +114,13 @@ GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, Gdip
     if (!QCoreApplication::instance() && IsMainThread()) {
         quietenQtStartup();
         new QGuiApplication(s_argc, s_argv);
+        s_headless = true;
     }
     // Like GDI+, which reads its codec list when it starts: Qt's readers look for their plugins on first use,
-    // some 20 ms that would otherwise fall on the first picture a program shows.
-    if (!s_codecsFound && QCoreApplication::instance()) {
+    // some 20 ms that would otherwise fall on the first picture a program shows. A program without windows (a
+    // tool) shows none, and one that reads no picture at all (MakeBenchProject) would load every plugin and the
+    // libraries behind it for nothing; its first read, if any, loads them then.
+    if (!s_codecsFound && !s_headless && QCoreApplication::instance()) {
         QImageReader::supportedImageFormats();
         s_codecsFound = true;
     }

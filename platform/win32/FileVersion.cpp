@@ -17,8 +17,10 @@ std::u16string FileVersionText(std::u16string_view path)
     constexpr size_t kLongest = 256;
     // Read in blocks until the record: it sits among the constants, near the start of a binary that debug
     // information makes ten megabytes long, and a read of the whole file was most of the engine's first 0.1 s.
-    // A block keeps the tail of the one before, so a record across two blocks is found whole.
-    constexpr size_t kBlock = size_t(1) << 20;
+    // A block keeps the tail of the one before, so a record across two blocks is found whole. The blocks are
+    // small: every page of a fresh buffer is a fault the first time it is written, and two buffers of a
+    // megabyte cost some 10 ms of the program's start in faults alone, more than reading on to the record.
+    constexpr size_t kBlock = size_t(16) << 10;
     const size_t kept = marker.size() + kLongest;
     std::string window;
     std::string block(kBlock, '\0');

@@ -3,12 +3,16 @@
 #include <platform/win32/Folders.h>
 #include <platform/win32/Handles.h>
 #include <platform/win32/Processes.h>
+#include <platform/win32/Text.h>
 #include <platform/win32/tests/TestChild.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+
+#include <sys/wait.h>
 
 // The probe leaves one line in the engine's block and says by its exit code that the renderers can run.
 TEST(Probewell, WritesItsLineIntoTheBlockAndExitsZero)
@@ -56,4 +60,25 @@ TEST(Probewell, AnswersOnlyInItsOwnParentsBlock)
         UnmapViewOfFile(block);
         CloseHandle(mapping);
     }
+}
+
+// Where the two frames cannot be had, the probe says so and exits 1, so the engine knows before a movie fails
+// half-way. An address space of 12 MB lets the probe start but not map 16 MB of frames; run from a shell, its
+// parent has no block and the line goes to standard output.
+TEST(Probewell, SaysSoWhenTheFramesDoNotFit)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory needs more address space than the limit leaves";
+#else
+    const std::string program = ToUtf8(ProgramFolder()) + "/Probewell";
+    FILE* output = popen(("ulimit -v 12000 && exec '" + program + "'").c_str(), "r");
+    ASSERT_NE(output, nullptr);
+    char line[512] = {};
+    const bool read = std::fgets(line, sizeof line, output) != nullptr;
+    const int status = pclose(output);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::string(line).rfind("Software renderer: no memory for frames; processors: ", 0), 0u) << line;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+#endif
 }
