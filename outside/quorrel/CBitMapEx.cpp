@@ -98,7 +98,7 @@ Status CBitMapEx::Allocate(INT width, INT height, PixelFormat format, INT stride
         m_pGraphics = nullptr;
         delete m_pBitmap;
         m_pBitmap = nullptr;
-        std::memset(m_pBlock, 0, m_nBlockBytes);
+        std::memset(m_pBlock, 0, bytes);
     } else {
         UnInstance();
         // Zeroed by calloc, which takes a large block straight from the system's zero pages without writing it:
