@@ -454,7 +454,12 @@ HRESULT StreamMedia(UINT n)
         const bool clip = maker.m_CurrentMedia->m_Type == kMediaVideo;
         if (clip)
             EndClipFrames(maker.m_CurrentMedia->m_VideoIndex);
-        // A clip's picture is shared with its bridge: the bridge frees it once nothing draws from it.
+        // A clip's picture is shared with its bridge: the bridge frees it once nothing draws from it. A photo's
+        // own pixels are kept for the loader to decode the next picture into: fresh memory instead would cost the
+        // system a fault per page on the decode's first write, a fifth of a second of a disc's run.
+        CBitMapEx retired;
+        if (g_para.m_SourceA.OwnsPixels())
+            retired.TakeFrom(g_para.m_SourceA);
         g_para.m_SourceA.UnInstance();
         if (clip)
             ReleaseClipFrame(maker.m_CurrentMedia->m_VideoIndex);
@@ -477,6 +482,9 @@ HRESULT StreamMedia(UINT n)
         const int passed = maker.m_MediaIndex++;
         if (static_cast<UINT>(passed + 3) < CountOf(maker.m_pMediaList)) {
             maker.m_ReadyMedia = maker.m_pMediaList->m_Items[maker.m_MediaIndex + 2];
+            // Taken just above, so the loader is not writing it.
+            if (maker.m_TransitMedia)
+                g_para.m_ReadySource.TakeFrom(retired);
             if (const HRESULT hr = PostToLoader(CM_READY_MEDIA, __LINE__); hr < 0)
                 return hr;
         } else {

@@ -82,19 +82,33 @@ CBitMapEx::~CBitMapEx()
 
 Status CBitMapEx::Allocate(INT width, INT height, PixelFormat format, INT stride, INT extra)
 {
-    if (extra < 0 || !CheckLayout(width, height, format, stride))
+    if (extra < 0 || !CheckLayout(width, height, format, stride)) {
+        UnInstance();
         return InvalidParameter;
+    }
     // The prefix sits before the first pixel and as many bytes follow the last row, for callers that address
     // the block from either end; the first pixel is aligned.
     const size_t prefix = (size_t(extra) + kAlignment - 1) / kAlignment * kAlignment;
-    const size_t bytes = prefix + size_t(stride) * height + size_t(extra);
-    // Zeroed by calloc, which takes a large block straight from the system's zero pages without writing it: the
-    // pages of a bitmap cost memory only once drawn on, and a picture decoded into its rows is written once.
-    auto* block = static_cast<BYTE*>(std::calloc(1, bytes + kAlignment));
-    if (!block)
-        return OutOfMemory;
-    m_pBlock = block;
-    m_pBits = block + (kAlignment - reinterpret_cast<uintptr_t>(block) % kAlignment) % kAlignment + prefix;
+    const size_t bytes = prefix + size_t(stride) * height + size_t(extra) + kAlignment;
+    if (m_bOwner && m_pBlock && bytes <= m_nBlockBytes && bytes * 2 >= m_nBlockBytes) {
+        // Pixels of about the size this object held already go where those were: a block handed back to the
+        // system and asked for again comes back as fresh pages, each costing the system a fault on its first
+        // write, some two thousand for a photo. Held for much smaller pixels it would keep memory for nothing.
+        delete m_pGraphics;
+        m_pGraphics = nullptr;
+        delete m_pBitmap;
+        m_pBitmap = nullptr;
+        std::memset(m_pBlock, 0, bytes);
+    } else {
+        UnInstance();
+        // Zeroed by calloc, which takes a large block straight from the system's zero pages without writing it:
+        // the pages of a bitmap cost memory only once drawn on, and a picture decoded into its rows is written once.
+        m_pBlock = static_cast<BYTE*>(std::calloc(1, bytes));
+        if (!m_pBlock)
+            return OutOfMemory;
+        m_nBlockBytes = bytes;
+    }
+    m_pBits = m_pBlock + (kAlignment - reinterpret_cast<uintptr_t>(m_pBlock) % kAlignment) % kAlignment + prefix;
     m_nWidth = width;
     m_nHeight = height;
     m_nStride = stride;
@@ -108,9 +122,9 @@ Status CBitMapEx::Allocate(INT width, INT height, PixelFormat format, INT stride
 
 Status CBitMapEx::Instance(INT width, INT height, PixelFormat format, INT stride, BYTE* bits, INT extra)
 {
-    UnInstance();
     if (!bits)
         return Allocate(width, height, format, stride, extra);
+    UnInstance();
     if (!CheckLayout(width, height, format, stride))
         return InvalidParameter;
     m_pBits = bits;
@@ -132,6 +146,7 @@ Status CBitMapEx::InstanceEx(INT width, INT height, PixelFormat format)
 
 Status CBitMapEx::InstanceEx2(INT width, INT height, PixelFormat format)
 {
+    UnInstance();
     return Instance(width, height, format);
 }
 
@@ -148,6 +163,7 @@ void CBitMapEx::Zero()
 {
     m_pBits = nullptr;
     m_pBlock = nullptr;
+    m_nBlockBytes = 0;
     m_pBitmap = nullptr;
     m_pGraphics = nullptr;
     m_nWidth = 0;
@@ -185,6 +201,7 @@ void CBitMapEx::Swap(CBitMapEx& other)
 {
     std::swap(m_pBits, other.m_pBits);
     std::swap(m_pBlock, other.m_pBlock);
+    std::swap(m_nBlockBytes, other.m_nBlockBytes);
     std::swap(m_pBitmap, other.m_pBitmap);
     std::swap(m_pGraphics, other.m_pGraphics);
     std::swap(m_nWidth, other.m_nWidth);

@@ -28,8 +28,9 @@ public:
 
     // width x height pixels of `format` (ARGB or RGB). With bits NULL the object allocates rows of
     // `stride` bytes (0: width x 4) and `extra` more bytes before the first pixel and after the last,
-    // all zero except that RGB pixels start as opaque black. With bits given it draws into the caller's
-    // rows (stride 0: width x 4), which must outlive it. Earlier pixels are released first.
+    // all zero except that RGB pixels start as opaque black; its own earlier pixels' memory is reused when
+    // the new ones fit in it and take at least half of it. With bits given it draws into the caller's rows
+    // (stride 0: width x 4), which must outlive it. Earlier pixels are released first.
     Gdiplus::Status Instance(INT width, INT height, Gdiplus::PixelFormat format = Gdiplus::PixelFormat32bppARGB,
                              INT stride = 0, BYTE* bits = nullptr, INT extra = 0);
     // Allocates width x height pixels, keeping the present allocation when it already has that size and
@@ -120,6 +121,8 @@ private:
 
     BYTE* m_pBits;
     BYTE* m_pBlock;
+    // What was asked of the system for m_pBlock, alignment included.
+    size_t m_nBlockBytes;
     Gdiplus::Bitmap* m_pBitmap;
     Gdiplus::Graphics* m_pGraphics;
     INT m_nWidth;

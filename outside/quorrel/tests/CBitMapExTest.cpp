@@ -327,6 +327,59 @@ TEST(CBitMapEx, InstanceExReusesAMatchingAllocation)
     EXPECT_EQ(bitmap.Width(), 5);
 }
 
+// A bitmap made again over its own memory must come back as clean as a fresh one: zeroed (RGB opaque black), the
+// bytes around the rows zeroed as well, and a Graphics that draws onto the new layout, not the old one.
+TEST(CBitMapEx, InstanceOverItsOwnMemoryComesBackClean)
+{
+    struct Case {
+        const char* name;
+        INT width;
+        INT height;
+        PixelFormat format;
+        INT extra;
+    };
+    // From 10 x 8 ARGB with 64 bytes around its rows, drawn red all over.
+    const Case cases[] = {{"the same size", 10, 8, PixelFormat32bppARGB, 64},
+                          {"a little narrower, RGB", 8, 8, PixelFormat32bppRGB, 64},
+                          {"turned, no bytes around", 8, 10, PixelFormat32bppARGB, 0},
+                          {"far smaller", 2, 2, PixelFormat32bppRGB, 0},
+                          {"larger", 16, 12, PixelFormat32bppARGB, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBitMapEx bitmap;
+        ASSERT_EQ(bitmap.Instance(10, 8, PixelFormat32bppARGB, 0, nullptr, 64), Ok);
+        ASSERT_NE(bitmap.GetGraphics(), nullptr);
+        std::memset(bitmap.Bits() - 64, 0x5A, 64 + 10 * 8 * 4 + 64);
+        ASSERT_EQ(bitmap.Instance(c.width, c.height, c.format, 0, nullptr, c.extra), Ok);
+        ASSERT_EQ(bitmap.Width(), c.width);
+        ASSERT_EQ(bitmap.Stride(), c.width * 4);
+        const uint32_t blank = c.format == PixelFormat32bppRGB ? 0xFF000000u : 0u;
+        for (INT y = 0; y < c.height; ++y) {
+            for (INT x = 0; x < c.width; ++x)
+                ASSERT_EQ(PixelAt(bitmap, x, y), blank) << x << "," << y;
+        }
+        const std::vector<BYTE> zeros(size_t(c.extra), 0);
+        EXPECT_EQ(std::memcmp(bitmap.Bits() - c.extra, zeros.data(), zeros.size()), 0);
+        EXPECT_EQ(std::memcmp(bitmap.Bits() + c.width * c.height * 4, zeros.data(), zeros.size()), 0);
+        // A Graphics over the old rows would fill 10 x 8 pixels of the old stride.
+        Graphics* graphics = bitmap.GetGraphics();
+        ASSERT_NE(graphics, nullptr);
+        SolidBrush brush(Color(0xFF, 0, 0, 0xFF));
+        ASSERT_EQ(graphics->FillRectangle(&brush, 0, 0, c.width, c.height), Ok);
+        EXPECT_EQ(PixelAt(bitmap, c.width - 1, c.height - 1), kBlue);
+        EXPECT_EQ(std::memcmp(bitmap.Bits() + c.width * c.height * 4, zeros.data(), zeros.size()), 0);
+    }
+    // Pixels of about the old size reuse its memory, saving the system fresh pages.
+    CBitMapEx frame;
+    ASSERT_EQ(frame.Instance(852, 480, PixelFormat32bppRGB), Ok);
+    BYTE* const wide = frame.Bits();
+    ASSERT_EQ(frame.Instance(720, 480, PixelFormat32bppRGB), Ok);
+    EXPECT_EQ(frame.Bits(), wide);
+    // An invalid layout leaves no pixels, as on a fresh object.
+    EXPECT_EQ(frame.Instance(720, 480, PixelFormat24bppRGB), InvalidParameter);
+    EXPECT_EQ(frame.Bits(), nullptr);
+}
+
 TEST(CBitMapEx, RenderingThreadsDrawTheirOwnBitmapsAtOnce)
 {
     // Each thread scales its own picture; the results match a single-threaded run.
