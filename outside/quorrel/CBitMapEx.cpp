@@ -94,10 +94,7 @@ Status CBitMapEx::Allocate(INT width, INT height, PixelFormat format, INT stride
         // Pixels of about the size this object held already go where those were: a block handed back to the
         // system and asked for again comes back as fresh pages, each costing the system a fault on its first
         // write, some two thousand for a photo. Held for much smaller pixels it would keep memory for nothing.
-        delete m_pGraphics;
-        m_pGraphics = nullptr;
-        delete m_pBitmap;
-        m_pBitmap = nullptr;
+        DropViews();
         std::memset(m_pBlock, 0, bytes);
     } else {
         UnInstance();
@@ -150,10 +147,17 @@ Status CBitMapEx::InstanceEx2(INT width, INT height, PixelFormat format)
     return Instance(width, height, format);
 }
 
-void CBitMapEx::UnInstance()
+void CBitMapEx::DropViews()
 {
     delete m_pGraphics;
+    m_pGraphics = nullptr;
     delete m_pBitmap;
+    m_pBitmap = nullptr;
+}
+
+void CBitMapEx::UnInstance()
+{
+    DropViews();
     if (m_bOwner)
         std::free(m_pBlock);
     Zero();

@@ -111,6 +111,8 @@ public:
     Gdiplus::Status SaveToPngFile(const WCHAR* path);
 
 private:
+    // Deletes the Bitmap and Graphics made over the pixels, which a new layout makes stale.
+    void DropViews();
     struct DrawingSettings;
     // After a trade: the Graphics that came with the pixels takes `settings`, or without them (this object had
     // no Graphics) goes, to be made afresh on first use.
