@@ -41,12 +41,14 @@ bool framesFit()
         munmap(frames, kBytes);
         return false;
     }
-    // Touch every page, so memory the system only promised is really had (page by page on a system that cannot
-    // fill them in at once).
-    auto* bytes = static_cast<volatile unsigned char*>(frames);
-    for (size_t i = 0; i < kBytes; i += 4096)
-        bytes[i] = 1;
-    const bool touched = bytes[kBytes - 4096] == 1;
+    // A system that cannot fill them in at once has every page touched, so memory it only promised is really had.
+    bool touched = populated;
+    if (!populated) {
+        auto* bytes = static_cast<volatile unsigned char*>(frames);
+        for (size_t i = 0; i < kBytes; i += 4096)
+            bytes[i] = 1;
+        touched = bytes[kBytes - 4096] == 1;
+    }
     munmap(frames, kBytes);
     return touched;
 }
