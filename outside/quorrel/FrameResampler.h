@@ -1,9 +1,10 @@
 // FrameResampler: an opaque picture, or a part of it, scaled over a whole frame in one pass, as a smooth Stretch
 // draws it (bilinear, pixel centres mapped onto pixel centres, edge pixels repeated), but with a separable filter
-// of our own: per target row at most two source rows are blended down (byte loops the compiler vectorises), then
-// two pixels of that row across, four target pixels at a time in vector lanes (eight on a processor with AVX2). A
-// frame-sized draw through the raster engine is split over the engine's own pool and waited for on every frame; this
-// one runs on the caller's thread, in bands of rows a caller may also hand to threads of its own.
+// of our own: per target row at most two source rows are blended down (a byte loop the compiler vectorises, or 32
+// bytes at a time on a processor with AVX2), then two pixels of that row across, four target pixels at a time in
+// vector lanes (eight with AVX2). A frame-sized draw through the raster engine is split over the engine's own pool
+// and waited for on every frame; this one runs on the caller's thread, in bands of rows a caller may also hand to
+// threads of its own.
 //
 // Results differ from the raster engine's by rounding, in any channel: at most a level for a whole picture over
 // an opaque frame, two for a part at fractional offsets, three into a bitmap with alpha.
@@ -75,7 +76,7 @@ private:
     std::vector<Tap> m_columns;
     size_t m_adjacentTaps = 0; // the leading columns whose two pixels are neighbours
     std::vector<Tap> m_rows;
-    // Per target byte: the weight of the right-hand pixel, so four pixels blend across in one step.
+    // Per target byte: 128 times the weight of the right-hand pixel, so four pixels blend across in one step.
     std::vector<uint16_t> m_byteWeights;
     std::vector<uint32_t> m_blendedRow;
 };

@@ -103,6 +103,25 @@ BENCHMARK(BM_DiscMotion1000x563To852x480)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
+// A disc frame of one photo as the slideshows draw it: a moving part of a full-size 1920 x 1080 photo straight over
+// the 720 x 480 frame, the part a little larger each frame as a slow zoom out makes it.
+void BM_DiscMotion1920x1080To720x480(benchmark::State& state)
+{
+    CBitMapEx source;
+    CBitMapEx target;
+    source.Instance(1920, 1080);
+    Paint(source, false);
+    target.InstanceEx(720, 480);
+    FrameResampler resampler(LanesOf(state));
+    int frame = 0;
+    for (auto _ : state) {
+        const Gdiplus::REAL grow = Gdiplus::REAL(frame++ % 150);
+        const Gdiplus::RectF part(120.3f - grow * 0.5f, 67.6f - grow * 0.28f, 1650.4f + grow, 928.3f + grow * 0.56f);
+        benchmark::DoNotOptimize(resampler.Resample(target, source, part, 0, 480));
+    }
+}
+BENCHMARK(BM_DiscMotion1920x1080To720x480)->ArgName("resampler")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 void BM_BltWithAlpha720x480(benchmark::State& state)
 {
     CBitMapEx source;

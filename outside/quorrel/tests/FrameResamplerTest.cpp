@@ -233,6 +233,38 @@ TEST_F(FrameResamplerTest, WideLanesGiveTheBytesOfNarrowOnes)
     }
 }
 
+// The wide lanes blend rows down by another sum than the byte loop's: every pair of levels, one above the other,
+// at every weight a row can take, must give the byte loop's level. The source's two rows hold all 65,536 pairs
+// (byte i: i % 256 above, i / 256 below); at this height the target's rows take each weight from 0 to 255 once,
+// and its columns are the source's, so nothing is blended across.
+TEST_F(FrameResamplerTest, WideLanesBlendEveryPairOfLevelsAtEveryWeightAsTheByteLoop)
+{
+    if (!HasAvx2())
+        GTEST_SKIP() << "the processor has no AVX2";
+    CBitMapEx source;
+    ASSERT_EQ(source.InstanceEx(16384, 2), Ok);
+    for (size_t i = 0; i < 65536; ++i) {
+        source.Bits()[i] = uint8_t(i % 256);
+        source.Bits()[size_t(source.Stride()) + i] = uint8_t(i / 256);
+    }
+    CBitMapEx narrow;
+    CBitMapEx wide;
+    ASSERT_EQ(narrow.InstanceEx(16384, 512), Ok);
+    ASSERT_EQ(wide.InstanceEx(16384, 512), Ok);
+    FrameResampler sse2(VectorLanes::Sse2);
+    FrameResampler widest;
+    ASSERT_EQ(sse2.Resample(narrow, source), Ok);
+    ASSERT_EQ(widest.Resample(wide, source), Ok);
+    size_t differing = 0;
+    for (INT y = 0; y < 512; ++y)
+        differing += std::memcmp(narrow.Bits() + size_t(y) * narrow.Stride(), wide.Bits() + size_t(y) * wide.Stride(),
+                                 65536) != 0;
+    EXPECT_EQ(differing, 0u);
+    // The rows in between are blends, not copies of one source row: the weights were taken.
+    EXPECT_NE(std::memcmp(wide.Bits() + 300 * size_t(wide.Stride()), source.Bits(), 65536), 0);
+    EXPECT_NE(std::memcmp(wide.Bits() + 300 * size_t(wide.Stride()), source.Bits() + source.Stride(), 65536), 0);
+}
+
 TEST_F(FrameResamplerTest, TakesOnlySmoothDrawsOfOpaquePartsWithoutAPrefilter)
 {
     CBitMapEx rgb852;
