@@ -1104,8 +1104,14 @@ private:
     mutable double m_lastW = 0;
 };
 
-// Rows filled together: some 100 rows of target, depth and texture in reach at once.
-constexpr int64_t kBandRows = 32;
+// Rows filled together. A grid's triangles come column by column, so what a band works on at any moment is a strip
+// of a few cells across its height: at 256 rows some 320 rows of the texture a few lines wide and 256 lines of the
+// target, well inside the second-level cache. Each band reads the texture rows its triangles reach, its own and as
+// far again as the grid's texture coordinates stray ("3D Warp" some 30 rows each way): bands of 32 rows read each
+// texture row about three times a draw from the levels below, 256 rows about 1.2 times. "3D Warp" at 1280 x 720
+// (median frame, core 2, interleaved runs): some 15 ms at 32 rows, 13.5 at 128, 12 to 12.5 at 256 and 512, 13.5 with
+// the whole target as one band.
+constexpr int64_t kBandRows = 256;
 
 // A triangle waiting for its bands: corner ids (screen vertices, then clipped corners), clockwise, and its area.
 struct QueuedTriangle {
