@@ -92,7 +92,9 @@ int ClipPolygon(const ClipVertex* polygon, int count, ClipVertex* clipped, int p
     return result;
 }
 
-// A vertex on screen: fixed-point position, depth, and the attributes divided by w for perspective.
+// A vertex on screen: fixed-point position, depth, and the texture coordinates divided by w for perspective. The
+// colour divided by w is worked out where the span loops need it (Attributes): a grid's draw passes some 25,000 of
+// these twice a frame, and a third of a smaller vertex is a third less memory to go through.
 struct ScreenVertex {
     int64_t x;
     int64_t y;
@@ -100,7 +102,6 @@ struct ScreenVertex {
     double q; // 1 / w
     double uq;
     double vq;
-    double colorq[4];
     double color[4];
 };
 
@@ -126,10 +127,8 @@ ScreenVertex Project(const ClipVertex& vertex, UINT width, UINT height)
     result.q = q;
     result.uq = vertex.u * q;
     result.vq = vertex.v * q;
-    for (int c = 0; c < 4; ++c) {
-        result.colorq[c] = vertex.color[c] * q;
+    for (int c = 0; c < 4; ++c)
         result.color[c] = vertex.color[c];
-    }
     return result;
 }
 
@@ -707,7 +706,8 @@ private:
                 value[k][kU] = corners[k]->uq;
                 value[k][kV] = corners[k]->vq;
                 for (int c = 0; c < 4; ++c) {
-                    value[k][kColor + c] = corners[k]->colorq[c];
+                    // The colour divided by w as the projection would divide it: the same product.
+                    value[k][kColor + c] = corners[k]->color[c] * corners[k]->q;
                     flat_color = flat_color && corners[k]->color[c] == s0.color[c];
                 }
             }
@@ -1113,9 +1113,10 @@ private:
 // the whole target as one band.
 constexpr int64_t kBandRows = 256;
 
-// A triangle waiting for its bands: corner ids (screen vertices, then clipped corners), clockwise, and its area.
+// A triangle waiting for its bands: corner ids (screen vertices, then clipped corners), clockwise, and its area. The
+// ids fit 32 bits: a draw's vertices are counted in 32 bits, and 2^32 corners would take hundreds of gigabytes.
 struct QueuedTriangle {
-    size_t corner[3];
+    uint32_t corner[3];
     int64_t area;
 };
 
@@ -1329,7 +1330,7 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         if (first_row > last_row)
             return;
         const auto id = uint32_t(queued.size());
-        queued.push_back({{a, b, c}, area});
+        queued.push_back({{uint32_t(a), uint32_t(b), uint32_t(c)}, area});
         for (int64_t band = first_row / kBandRows; band <= last_row / kBandRows; ++band)
             bands[size_t(band)].push_back(id);
     };
