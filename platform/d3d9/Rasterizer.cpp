@@ -1248,6 +1248,11 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
     // The last draw's positions are still in `screen` when it had as many vertices, all on screen.
     bool same_positions = scratch.queueKept && scratch.queuedVertices == vertex_count;
     bool all_on_screen = true;
+    // Corners clipping makes are interpolated between vertices and may differ in their last bits: only triangles of
+    // three vertices on screen use what these share. Found in the same pass as the places, which leaves each vertex
+    // in the caches for it.
+    const ScreenVertex* shared_vertex = nullptr;
+    bool shared = true;
     for (size_t i = 0; i < vertex_count; ++i) {
         uint8_t outside = 0;
         if (!vertices[i].finite) {
@@ -1264,26 +1269,17 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
                 const ScreenVertex projected = Project(vertices[i], target.width, target.height);
                 same_positions = same_positions && projected.x == screen[i].x && projected.y == screen[i].y;
                 screen[i] = projected;
+                if (!shared_vertex)
+                    shared_vertex = &screen[i];
+                else if (shared)
+                    shared = projected.q == shared_vertex->q &&
+                             std::memcmp(projected.color, shared_vertex->color, sizeof projected.color) == 0;
             } else {
                 outside = kNotFinite;
             }
         }
         all_on_screen = all_on_screen && !outside;
         outside_planes[i] = outside;
-    }
-
-    // Corners clipping makes are interpolated between vertices and may differ in their last bits: only triangles of
-    // three vertices on screen use what these share.
-    const ScreenVertex* shared_vertex = nullptr;
-    bool shared = true;
-    for (size_t i = 0; i < vertex_count && shared; ++i) {
-        if (outside_planes[i])
-            continue;
-        if (!shared_vertex)
-            shared_vertex = &screen[i];
-        else
-            shared = screen[i].q == shared_vertex->q &&
-                     std::memcmp(screen[i].color, shared_vertex->color, sizeof shared_vertex->color) == 0;
     }
 
     // The triangles are filled band by band of rows, each band's in drawing order, so every pixel sees the same
