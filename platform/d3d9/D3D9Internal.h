@@ -61,10 +61,15 @@ private:
     std::atomic<ULONG> m_references{1};
 };
 
-// The memory of a vertex or index buffer.
+// The memory of a vertex or index buffer, zeros when made. A large block goes back to a small store of the process
+// when its buffer is released, for the next buffer of about its size (RecycledBufferBlock in Resources.cpp).
+// Throws std::bad_alloc when memory runs out.
 class BufferMemory {
 public:
-    explicit BufferMemory(UINT length) : m_bytes(length, 0) {}
+    explicit BufferMemory(UINT length);
+    ~BufferMemory();
+    BufferMemory(const BufferMemory&) = delete;
+    BufferMemory& operator=(const BufferMemory&) = delete;
     HRESULT Lock(UINT offset, UINT size, void** data);
     UINT Length() const { return static_cast<UINT>(m_bytes.size()); }
     const uint8_t* Data() const { return m_bytes.data(); }

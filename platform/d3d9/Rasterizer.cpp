@@ -92,7 +92,9 @@ int ClipPolygon(const ClipVertex* polygon, int count, ClipVertex* clipped, int p
     return result;
 }
 
-// A vertex on screen: fixed-point position, depth, and the attributes divided by w for perspective.
+// A vertex on screen: fixed-point position, depth, and the texture coordinates divided by w for perspective. The
+// colour divided by w is worked out where the span loops need it (Attributes): a grid's draw passes some 25,000 of
+// these twice a frame, and a third of a smaller vertex is a third less memory to go through.
 struct ScreenVertex {
     int64_t x;
     int64_t y;
@@ -100,7 +102,6 @@ struct ScreenVertex {
     double q; // 1 / w
     double uq;
     double vq;
-    double colorq[4];
     double color[4];
 };
 
@@ -126,10 +127,8 @@ ScreenVertex Project(const ClipVertex& vertex, UINT width, UINT height)
     result.q = q;
     result.uq = vertex.u * q;
     result.vq = vertex.v * q;
-    for (int c = 0; c < 4; ++c) {
-        result.colorq[c] = vertex.color[c] * q;
+    for (int c = 0; c < 4; ++c)
         result.color[c] = vertex.color[c];
-    }
     return result;
 }
 
@@ -707,7 +706,8 @@ private:
                 value[k][kU] = corners[k]->uq;
                 value[k][kV] = corners[k]->vq;
                 for (int c = 0; c < 4; ++c) {
-                    value[k][kColor + c] = corners[k]->colorq[c];
+                    // The colour divided by w as the projection would divide it: the same product.
+                    value[k][kColor + c] = corners[k]->color[c] * corners[k]->q;
                     flat_color = flat_color && corners[k]->color[c] == s0.color[c];
                 }
             }
@@ -1104,12 +1104,19 @@ private:
     mutable double m_lastW = 0;
 };
 
-// Rows filled together: some 100 rows of target, depth and texture in reach at once.
-constexpr int64_t kBandRows = 32;
+// Rows filled together. A grid's triangles come column by column, so what a band works on at any moment is a strip
+// of a few cells across its height: at 256 rows some 320 rows of the texture a few lines wide and 256 lines of the
+// target, well inside the second-level cache. Each band reads the texture rows its triangles reach, its own and as
+// far again as the grid's texture coordinates stray ("3D Warp" some 30 rows each way): bands of 32 rows read each
+// texture row about three times a draw from the levels below, 256 rows about 1.2 times. "3D Warp" at 1280 x 720
+// (median frame, core 2, interleaved runs): some 15 ms at 32 rows, 13.5 at 128, 12 to 12.5 at 256 and 512, 13.5 with
+// the whole target as one band.
+constexpr int64_t kBandRows = 256;
 
-// A triangle waiting for its bands: corner ids (screen vertices, then clipped corners), clockwise, and its area.
+// A triangle waiting for its bands: corner ids (screen vertices, then clipped corners), clockwise, and its area. The
+// ids fit 32 bits: a draw's vertices are counted in 32 bits, and 2^32 corners would take hundreds of gigabytes.
 struct QueuedTriangle {
-    size_t corner[3];
+    uint32_t corner[3];
     int64_t area;
 };
 
@@ -1241,6 +1248,11 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
     // The last draw's positions are still in `screen` when it had as many vertices, all on screen.
     bool same_positions = scratch.queueKept && scratch.queuedVertices == vertex_count;
     bool all_on_screen = true;
+    // Corners clipping makes are interpolated between vertices and may differ in their last bits: only triangles of
+    // three vertices on screen use what these share. Found in the same pass as the places, which leaves each vertex
+    // in the caches for it.
+    const ScreenVertex* shared_vertex = nullptr;
+    bool shared = true;
     for (size_t i = 0; i < vertex_count; ++i) {
         uint8_t outside = 0;
         if (!vertices[i].finite) {
@@ -1257,26 +1269,17 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
                 const ScreenVertex projected = Project(vertices[i], target.width, target.height);
                 same_positions = same_positions && projected.x == screen[i].x && projected.y == screen[i].y;
                 screen[i] = projected;
+                if (!shared_vertex)
+                    shared_vertex = &screen[i];
+                else if (shared)
+                    shared = projected.q == shared_vertex->q &&
+                             std::memcmp(projected.color, shared_vertex->color, sizeof projected.color) == 0;
             } else {
                 outside = kNotFinite;
             }
         }
         all_on_screen = all_on_screen && !outside;
         outside_planes[i] = outside;
-    }
-
-    // Corners clipping makes are interpolated between vertices and may differ in their last bits: only triangles of
-    // three vertices on screen use what these share.
-    const ScreenVertex* shared_vertex = nullptr;
-    bool shared = true;
-    for (size_t i = 0; i < vertex_count && shared; ++i) {
-        if (outside_planes[i])
-            continue;
-        if (!shared_vertex)
-            shared_vertex = &screen[i];
-        else
-            shared = screen[i].q == shared_vertex->q &&
-                     std::memcmp(screen[i].color, shared_vertex->color, sizeof shared_vertex->color) == 0;
     }
 
     // The triangles are filled band by band of rows, each band's in drawing order, so every pixel sees the same
@@ -1323,7 +1326,7 @@ void DrawTriangles(const DrawState& state, PixelPlane& target, DepthPlane* depth
         if (first_row > last_row)
             return;
         const auto id = uint32_t(queued.size());
-        queued.push_back({{a, b, c}, area});
+        queued.push_back({{uint32_t(a), uint32_t(b), uint32_t(c)}, area});
         for (int64_t band = first_row / kBandRows; band <= last_row / kBandRows; ++band)
             bands[size_t(band)].push_back(id);
     };

@@ -2,6 +2,8 @@
 // calls a device refuses.
 #include "DeviceFixture.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 using Device = DeviceFixture;
@@ -141,6 +143,53 @@ TEST_F(Device, LocksOnlyWithinItsBuffers)
               D3DERR_INVALIDCALL);
     EXPECT_EQ(device->CreateVertexBuffer(0, 0, kColorVertexFvf, D3DPOOL_MANAGED, buffer.put(), nullptr),
               D3DERR_INVALIDCALL);
+}
+
+// Large blocks of released buffers are handed to new ones: a new buffer still reads zeros, whatever its
+// predecessor held, and two live buffers never share memory.
+TEST_F(Device, NewBuffersReadZerosWhateverReleasedBuffersHeld)
+{
+    IDirect3DDevice9* device = MakeDevice(8, 8);
+    constexpr UINT kReleased = 600 * 1024;
+    struct Case {
+        const char* name;
+        UINT length;
+    };
+    const Case cases[] = {{"the same length", kReleased},
+                          {"a little shorter", kReleased - 4096},
+                          {"half as long", kReleased / 2},
+                          {"longer", kReleased + 4096},
+                          {"small", 96}};
+    const auto filled = [&](UINT length, uint8_t value) {
+        ComPtr<IDirect3DVertexBuffer9> buffer;
+        EXPECT_EQ(device->CreateVertexBuffer(length, 0, kColorVertexFvf, D3DPOOL_MANAGED, buffer.put(), nullptr),
+                  D3D_OK);
+        void* data = nullptr;
+        EXPECT_EQ(buffer->Lock(0, length, &data, 0), D3D_OK);
+        std::memset(data, value, length);
+        buffer->Unlock();
+        return buffer;
+    };
+    const auto zeros = [](IDirect3DVertexBuffer9* buffer, UINT length) {
+        void* data = nullptr;
+        EXPECT_EQ(buffer->Lock(0, length, &data, 0), D3D_OK);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        const bool all_zero = std::all_of(bytes, bytes + length, [](uint8_t b) { return b == 0; });
+        buffer->Unlock();
+        return all_zero;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two released blocks, as a grid effect's last frame releases its two grids.
+        filled(kReleased, 0xAB).reset();
+        filled(kReleased, 0xCD).reset();
+        ComPtr<IDirect3DVertexBuffer9> first;
+        ASSERT_EQ(device->CreateVertexBuffer(c.length, 0, kColorVertexFvf, D3DPOOL_MANAGED, first.put(), nullptr),
+                  D3D_OK);
+        EXPECT_TRUE(zeros(first.get(), c.length));
+        const ComPtr<IDirect3DVertexBuffer9> second = filled(c.length, 0xEF);
+        EXPECT_TRUE(zeros(first.get(), c.length)) << "a live buffer's memory was handed out again";
+    }
 }
 
 TEST_F(Device, BackBufferRowsHonourTheirPitch)
