@@ -12,6 +12,10 @@ constexpr const char* kModule = "encodrift";
 
 // The frame source's progress event: param1 is the number of frames received in the job.
 constexpr LONG kProgressEvent = 0x1009;
+// The engine redraws its progress only when the percentage changes, and every event wakes two of its threads: one
+// per frame cost a disc run some ten thousand thread switches for nothing. At most one in this time, and one after
+// the last frame, keep the bar as smooth and its end exact.
+constexpr auto kProgressInterval = std::chrono::milliseconds(20);
 
 const AMOVIESETUP_MEDIATYPE kVideoType = {&MEDIATYPE_Video, &MEDIASUBTYPE_RGB32};
 const AMOVIESETUP_MEDIATYPE kAudioType = {&MEDIATYPE_Audio, &MEDIASUBTYPE_PCM};
@@ -128,6 +132,7 @@ STDMETHODIMP CEncodrift::NewJob(LPCWSTR outFile, const FileOptionRec* option, co
     }
     m_bAborted = false;
     m_hrFailure = S_OK;
+    m_nProgressSent = 0;
 
     WAVEFORMATEX input = {};
     const CMediaType& audio_type = m_pAudioPin->CurrentMediaType();
@@ -214,9 +219,19 @@ HRESULT CEncodrift::ReceiveFrom(EncoderStream stream, IMediaSample* sample)
     Result<void> added = m_pJob->addVideoFrame(data, static_cast<size_t>(std::max<LONG>(sample->GetSize(), 0)));
     if (!added)
         return fail("Receive", added.error().message());
-    NotifyEvent(kProgressEvent, static_cast<LONG_PTR>(m_pJob->videoFrames()),
-                reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)));
+    reportProgress(false);
     return S_OK;
+}
+
+void CEncodrift::reportProgress(bool last)
+{
+    const auto frames = static_cast<LONG_PTR>(m_pJob->videoFrames());
+    const auto now = std::chrono::steady_clock::now();
+    if (frames == m_nProgressSent || (!last && m_nProgressSent != 0 && now - m_LastProgress < kProgressInterval))
+        return;
+    m_LastProgress = now;
+    m_nProgressSent = frames;
+    NotifyEvent(kProgressEvent, frames, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)));
 }
 
 HRESULT CEncodrift::EndOfStreamFrom(EncoderStream stream)
@@ -224,6 +239,8 @@ HRESULT CEncodrift::EndOfStreamFrom(EncoderStream stream)
     {
         std::shared_lock lock(m_JobLock);
         if (m_pJob && !m_bAborted && SUCCEEDED(m_hrFailure)) {
+            if (stream == EncoderStream::Video)
+                reportProgress(true);
             Result<void> ended = stream == EncoderStream::Video ? m_pJob->endVideo() : m_pJob->endAudio();
             if (!ended)
                 fail("EndOfStream", ended.error().message());

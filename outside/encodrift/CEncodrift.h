@@ -9,6 +9,7 @@
 #include <platform/dshow/CClassFactory.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -52,6 +53,9 @@ private:
     CEncoderInputPin* pinOf(EncoderStream stream) const;
     // Records the first failure of the job; later samples are refused with it.
     HRESULT fail(const char* what, const std::string& message);
+    // The progress event for the frames received so far, unless one went out less than kProgressInterval ago;
+    // `last` sends it anyway. On the video streaming thread only.
+    void reportProgress(bool last);
 
     CCritSec m_Lock;
     std::unique_ptr<CEncoderInputPin> m_pVideoPin;
@@ -62,6 +66,10 @@ private:
     std::unique_ptr<EncodeJob> m_pJob;
     std::atomic<bool> m_bAborted{false};
     std::atomic<HRESULT> m_hrFailure{S_OK};
+    // Of the video streaming thread (reset by NewJob while no frame streams): when the last progress event went
+    // out and the count it carried.
+    std::chrono::steady_clock::time_point m_LastProgress;
+    LONG_PTR m_nProgressSent = 0;
 
     std::mutex m_EndLock;
     bool m_bVideoEnded = false;

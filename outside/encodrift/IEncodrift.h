@@ -5,8 +5,9 @@
 // The filter has two input pins, 0 video (RGB32, top-down rows) and 1 audio (PCM). Both answer the family
 // marker (outside/quorrel/FamilyFilter.h) and take whatever allocator the upstream pin hands them. The frame
 // size and rate come from the job's video record, never from the connection. The filter raises EC_COMPLETE once
-// both pins have ended the stream, 0x1009 with the number of video frames received in the job after each frame,
-// and EC_USERABORT when the job is aborted.
+// both pins have ended the stream, 0x1009 with the number of video frames received in the job (after the first
+// frame, then at most every 20 ms, and after the last frame before the video pin's end), and EC_USERABORT when the
+// job is aborted.
 #pragma once
 
 #include <outside/common/OutputKindNumbers.h>

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -161,9 +162,11 @@ void EncodeMovie(EncoderGraph& graph, const Movie& m, const std::u16string& file
         if (e.code == 0x1009)
             progress.push_back(e.param1);
     }
-    ASSERT_EQ(progress.size(), size_t(kFrames));
+    // The engine's bar moves by what it is told: the first frame, counts that only grow, and the exact last one.
+    ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.front(), 1);
     EXPECT_EQ(progress.back(), kFrames);
+    EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end(), std::greater_equal<>()), progress.end());
     EXPECT_TRUE(HasEvent(events, EC_COMPLETE));
     EXPECT_FALSE(HasEvent(events, EC_ERRORABORT));
     ASSERT_EQ(graph.control->Stop(), S_OK);
