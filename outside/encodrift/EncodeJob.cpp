@@ -3,6 +3,7 @@
 #include <outside/common/FFmpegInternal.h>
 #include <outside/encodrift/PictureConversion.h>
 
+#include <platform/win32/LargeBlocks.h>
 #include <platform/win32/Text.h>
 
 #include <algorithm>
@@ -247,6 +248,9 @@ Result<void> EncodeJob::openStream(Stream& stream, const AVCodec* codec)
 
 Result<void> EncodeJob::openVideo(const VideoPlan& plan, int threads)
 {
+    // x264 asks for huge pages for its frames, which it writes only in part: each would be resident whole.
+    if (plan.encoder == "libx264")
+        SetHugePages(HugePages::Never);
     m_video = std::make_unique<Stream>();
     const AVCodec* codec = TRY(newStream(*m_video, plan.encoder, "video"));
     AVCodecContext* ctx = m_video->codec.get();

@@ -8,6 +8,7 @@
 #include <platform/win32/Cpu.h>
 #include <platform/win32/FileMapping.h>
 #include <platform/win32/Handles.h>
+#include <platform/win32/LargeBlocks.h>
 #include <platform/win32/SystemInfo.h>
 
 #include <algorithm>
@@ -26,19 +27,20 @@ constexpr size_t kBlockTextBytes = 256;
 constexpr size_t kFramePixels = 1920 * 1088;
 
 // The engine waits for the probe when it starts, and the two frames were most of the probe's time: some 4,000
-// pages, each a fault of its own when first written (and the whole zeroed once more by the allocation). They are
-// asked for in 2 MB pages where the system offers them, then filled in by one call where it can
+// pages, each a fault of its own when first written (and the whole zeroed once more by the allocation). They come
+// as a large block (on 2 MB pages where the system gives them), then are filled in by one call where it can
 // (MADV_POPULATE_WRITE, which also fails when the memory is not there), and left unzeroed.
 bool framesFit()
 {
     constexpr size_t kBytes = 2 * kFramePixels * sizeof(uint32_t);
-    void* frames = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (frames == MAP_FAILED)
+    // The block's mapping is exactly these bytes, so the whole of it is filled in below.
+    static_assert(kBytes % 4096 == 0);
+    void* frames = AllocateLargeBlock(kBytes);
+    if (!frames)
         return false;
-    madvise(frames, kBytes, MADV_HUGEPAGE);
     const bool populated = madvise(frames, kBytes, MADV_POPULATE_WRITE) == 0;
     if (!populated && errno != EINVAL) {
-        munmap(frames, kBytes);
+        FreeLargeBlock(frames, kBytes);
         return false;
     }
     // A system that cannot fill them in at once has every page touched, so memory it only promised is really had.
@@ -49,7 +51,7 @@ bool framesFit()
             bytes[i] = 1;
         touched = bytes[kBytes - 4096] == 1;
     }
-    munmap(frames, kBytes);
+    FreeLargeBlock(frames, kBytes);
     return touched;
 }
 

@@ -3,6 +3,8 @@
 
 #include <outside/quorrel/Quorrel.h>
 
+#include <platform/win32/LargeBlocks.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -98,9 +100,10 @@ Status CBitMapEx::Allocate(INT width, INT height, PixelFormat format, INT stride
         std::memset(m_pBlock, 0, bytes);
     } else {
         UnInstance();
-        // Zeroed by calloc, which takes a large block straight from the system's zero pages without writing it:
-        // the pages of a bitmap cost memory only once drawn on, and a picture decoded into its rows is written once.
-        m_pBlock = static_cast<BYTE*>(std::calloc(1, bytes));
+        // Zeroed by the system without writing it: the pages of a bitmap cost memory only once drawn on, and a
+        // picture decoded into its rows is written once. A photo or a full-size frame comes on 2 MB pages, a few
+        // faults for its first write instead of one per 4 KB.
+        m_pBlock = static_cast<BYTE*>(AllocateLargeBlock(bytes));
         if (!m_pBlock)
             return OutOfMemory;
         m_nBlockBytes = bytes;
@@ -159,7 +162,7 @@ void CBitMapEx::UnInstance()
 {
     DropViews();
     if (m_bOwner)
-        std::free(m_pBlock);
+        FreeLargeBlock(m_pBlock, m_nBlockBytes);
     Zero();
 }
 

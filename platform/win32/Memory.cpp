@@ -16,7 +16,6 @@
 #include <unordered_map>
 
 #include <malloc.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 
 namespace {
@@ -26,12 +25,6 @@ namespace {
 // fragment and keep their memory; the process heap the callers were written for gives every large block its
 // own mapping, returned when freed. A fixed threshold keeps that behaviour for every program of ours.
 const bool s_large_blocks_mapped = mallopt(M_MMAP_THRESHOLD, 512 * 1024) == 1;
-
-// The H.264 encoder asks for transparent huge pages for its frames, and a huge page is resident whole, 2 MB, once
-// any byte of it is written: at 1280x720 with nine encoder threads that cost 8 MB more than the pages the encoder
-// uses, for no speed that could be measured (the same processor time within the runs' spread). No block of the
-// process takes huge pages, whoever asks; the programs it starts inherit this.
-const bool s_small_pages_only = prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) == 0;
 
 struct Heap {
     std::unordered_map<void*, size_t> blocks; // block -> the size asked for

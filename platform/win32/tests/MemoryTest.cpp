@@ -14,7 +14,6 @@
 #include <vector>
 
 #include <malloc.h>
-#include <sys/mman.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -144,25 +143,6 @@ TEST(Heap, TheProcessHeapWorksAndCannotBeDestroyed)
     SetLastError(0);
     EXPECT_FALSE(HeapDestroy(heap));
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
-}
-
-// A library that asks for huge pages (the H.264 encoder does, for its frames) gets pages of the usual size, so a
-// block costs the pages written, not 2 MB for any byte of each.
-TEST(Memory, ABlockAskingForHugePagesCostsOnlyThePagesWritten)
-{
-    constexpr size_t kHugePageBytes = 2 << 20;
-    const size_t page_bytes = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    void* mapped = mmap(nullptr, 2 * kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(mapped, MAP_FAILED);
-    const uintptr_t start =
-        (reinterpret_cast<uintptr_t>(mapped) + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
-    auto* block = reinterpret_cast<unsigned char*>(start);
-    EXPECT_EQ(madvise(block, kHugePageBytes, MADV_HUGEPAGE), 0);
-    block[0] = 1;
-    std::vector<unsigned char> resident(kHugePageBytes / page_bytes);
-    ASSERT_EQ(mincore(block, kHugePageBytes, resident.data()), 0);
-    EXPECT_EQ(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) != 0; }), 1);
-    munmap(mapped, 2 * kHugePageBytes);
 }
 
 TEST(MemoryStatus, ReportsTheMachinesMemory)
