@@ -12,7 +12,6 @@
 #include <engine/records/ProjectBuilder.h>
 #include <outside/encodrift/IEncodrift.h>
 #include <outside/probity/Probity.h>
-#include <outside/quorrel/Quorrel.h>
 #include <platform/win32/Text.h>
 #include <tools/common/CommandLine.h>
 #include <tools/common/EngineLogCapture.h>
@@ -191,10 +190,10 @@ int main(int argc, char** argv)
     if (const int* code = std::get_if<int>(&parsed))
         return *code;
     EngineLogCapture capture;
-    InitGdiPlusFunctions();
+    // No GDI+ start-up: the program reads and draws no picture, and the start-up's offscreen Qt application was
+    // some 7 ms of the benchmark's measured time.
     LoadTransitionLibrary();
     const int code = writeProject(std::get<CommandLine>(parsed), capture);
     UnInitEffect();
-    UnInitGdiPlusFunctions();
     return code;
 }
