@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -120,7 +121,11 @@ int writeProject(const CommandLine& line, const EngineLogCapture& capture)
     if (count < 1 || count > 1000)
         return UsageError(kTool, "--count takes 1 to 1000 pictures");
     const std::string music = std::filesystem::absolute(line.value("--music")).string();
-    const INT64 music_length = musicLength(music);
+    // The music is measured on a thread of its own while the transition library loads here: neither waits for
+    // the other, and the run's start is measured time.
+    std::future<INT64> measuring = std::async(std::launch::async, musicLength, music);
+    LoadTransitionLibrary();
+    const INT64 music_length = measuring.get();
     if (music_length <= 0)
         return Fail(kTool, kExitUnreadable, "the music '" + music + "' cannot be measured (see above)");
 
@@ -192,7 +197,6 @@ int main(int argc, char** argv)
     EngineLogCapture capture;
     // No GDI+ start-up: the program reads and draws no picture, and the start-up's offscreen Qt application was
     // some 7 ms of the benchmark's measured time.
-    LoadTransitionLibrary();
     const int code = writeProject(std::get<CommandLine>(parsed), capture);
     UnInitEffect();
     return code;
