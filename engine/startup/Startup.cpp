@@ -38,6 +38,7 @@
 #include <resources/ResourcePaths.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -137,28 +138,63 @@ private:
     char* m_view = nullptr;
 };
 
-// Runs the probe and leaves its exit code in `exit_code`; false when it could not be started.
-bool runProbe(DWORD& exit_code)
-{
-    WCHAR command[MAX_PATH];
-    _snwprintf(command, MAX_PATH, u"\"%ls/Probewell.exe\"", g_AppPath);
-    command[MAX_PATH - 1] = 0;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-        PRINTF("FAILED(%d) to CreateProcess:%ls !!!", static_cast<int>(GetLastError()), command);
-        return false;
+// The renderer probe while it runs: its block and its process. It is a program of its own, so it runs on the
+// other core while start-up goes on: waited for at once, its 20 to 30 ms were the main thread's alone.
+class RunningProbe {
+public:
+    // Starts the probe; started() is false when it could not be (the cause is logged).
+    RunningProbe()
+    {
+        if (!m_block.view())
+            return;
+        std::memset(m_block.view(), 0, kProbeClearedBytes);
+        WCHAR command[MAX_PATH];
+        _snwprintf(command, MAX_PATH, u"\"%ls/Probewell.exe\"", g_AppPath);
+        command[MAX_PATH - 1] = 0;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+            PRINTF("FAILED(%d) to CreateProcess:%ls !!!", static_cast<int>(GetLastError()), command);
+            return;
+        }
+        CloseHandle(process.hThread);
+        m_process = process.hProcess;
     }
-    CloseHandle(process.hThread);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    if (!GetExitCodeProcess(process.hProcess, &exit_code)) {
-        PRINTF("FAILED(%d) to GetExitCodeProcess", static_cast<int>(GetLastError()));
-        exit_code = 0xFFFFFFFFu;
+    // A start-up that stops before it asks for the outcome still waits for the probe and logs what it said.
+    ~RunningProbe()
+    {
+        if (m_process)
+            finish();
     }
-    CloseHandle(process.hProcess);
-    return true;
-}
+    RunningProbe(const RunningProbe&) = delete;
+    RunningProbe& operator=(const RunningProbe&) = delete;
+
+    bool started() const { return m_process != nullptr; }
+
+    // Waits for the probe's end and logs its text; returns its exit code, 0xFFFFFFFF when that is unknown.
+    DWORD finish()
+    {
+        DWORD exit_code = 0;
+        WaitForSingleObject(m_process, INFINITE);
+        if (!GetExitCodeProcess(m_process, &exit_code)) {
+            PRINTF("FAILED(%d) to GetExitCodeProcess", static_cast<int>(GetLastError()));
+            exit_code = 0xFFFFFFFFu;
+        }
+        CloseHandle(m_process);
+        m_process = nullptr;
+        // The probe's text is read as text and within the block, whatever the probe left there.
+        PRINTF("%.*s", static_cast<int>(kProbeBlockBytes), m_block.view());
+        return exit_code;
+    }
+
+private:
+    ProbeBlock m_block;
+    HANDLE m_process = nullptr;
+};
+
+// The probe from StartDirectXProbe to FinishDirectXProbe (or to a start-up that fails in between).
+std::unique_ptr<RunningProbe> s_probe;
 
 void readDisplayMode(const DISPLAY_DEVICEW& device)
 {
@@ -190,12 +226,6 @@ void readDisplayMode(const DISPLAY_DEVICEW& device)
 
 namespace {
 
-BOOL probeRenderers()
-{
-    RunDirectXProbe();
-    return TRUE;
-}
-
 // Start-up and shut-down, in order.
 struct StartupStep {
     const char* m_call;
@@ -203,7 +233,7 @@ struct StartupStep {
 };
 constexpr StartupStep kStartupSteps[] = {
     {"InitPictrelleHint()", InitPictrelleHint},
-    {"RunDirectXProbe()", probeRenderers},
+    {"StartDirectXProbe()", StartDirectXProbe},
     {"InitGlobalVar()", InitGlobalVar},
     {"InitFunctions()", InitFunctions},
     {"InitGdiPlusFunctions()", InitGdiPlusFunctions},
@@ -213,6 +243,7 @@ constexpr StartupStep kStartupSteps[] = {
     {"InitEffect()", InitEffect},
     {"InitVideoPlayer()", InitVideoPlayer},
     {"InitPreviewEffect()", InitPreviewEffect},
+    {"FinishDirectXProbe()", FinishDirectXProbe},
 };
 
 struct ShutdownStep {
@@ -258,6 +289,7 @@ int InitPictrelle()
     for (const StartupStep& step : kStartupSteps) {
         if (step.m_run && !step.m_run()) {
             PRINTF("FAILED on %s, FILE:%s, LINE:%d", step.m_call, __FILE__, __LINE__);
+            s_probe.reset();
             return 0;
         }
     }
@@ -308,22 +340,24 @@ BOOL InitPictrelleHint()
     return checkMemory();
 }
 
-void RunDirectXProbe()
+BOOL StartDirectXProbe()
 {
-    DWORD exit_code = 0;
-    {
-        ProbeBlock block;
-        if (!block.view())
-            return;
-        std::memset(block.view(), 0, kProbeClearedBytes);
-        if (!runProbe(exit_code))
-            return;
-        // The probe's text is read as text and within the block, whatever the probe left there.
-        PRINTF("%.*s", static_cast<int>(kProbeBlockBytes), block.view());
-    }
+    auto probe = std::make_unique<RunningProbe>();
+    if (probe->started())
+        s_probe = std::move(probe);
+    return TRUE;
+}
+
+BOOL FinishDirectXProbe()
+{
+    if (!s_probe)
+        return TRUE;
+    const DWORD exit_code = s_probe->finish();
+    s_probe.reset();
     if (exit_code != 0 &&
         MessageBoxW(nullptr, g_hints[103], nullptr, MB_YESNO | MB_ICONEXCLAMATION | MB_TOPMOST) != IDYES)
         endProcess();
+    return TRUE;
 }
 
 BOOL InitGlobalVar()

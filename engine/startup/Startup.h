@@ -14,8 +14,11 @@ constexpr UINT kDllVersion = 0x01010002;
 // The start-up steps, each nonzero on success.
 // Language file, log, crash and allocation handlers, log header, memory check.
 BOOL InitPictrelleHint();
-// Runs the renderer probe program; may end the process on the user's word.
-void RunDirectXProbe();
+// Starts the renderer probe program, which runs while the steps after this one go on.
+BOOL StartDirectXProbe();
+// The last step: waits for the probe, logs what it said and, when it failed, asks whether to go on; may end the
+// process on the user's word.
+BOOL FinishDirectXProbe();
 // Heap and display size.
 BOOL InitGlobalVar();
 BOOL InitFunctions();

@@ -12,13 +12,13 @@
 #include <engine/records/ProjectBuilder.h>
 #include <outside/encodrift/IEncodrift.h>
 #include <outside/probity/Probity.h>
-#include <outside/quorrel/Quorrel.h>
 #include <platform/win32/Text.h>
 #include <tools/common/CommandLine.h>
 #include <tools/common/EngineLogCapture.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -121,7 +121,11 @@ int writeProject(const CommandLine& line, const EngineLogCapture& capture)
     if (count < 1 || count > 1000)
         return UsageError(kTool, "--count takes 1 to 1000 pictures");
     const std::string music = std::filesystem::absolute(line.value("--music")).string();
-    const INT64 music_length = musicLength(music);
+    // The music is measured on a thread of its own while the transition library loads here: neither waits for
+    // the other, and the run's start is measured time.
+    std::future<INT64> measuring = std::async(std::launch::async, musicLength, music);
+    LoadTransitionLibrary();
+    const INT64 music_length = measuring.get();
     if (music_length <= 0)
         return Fail(kTool, kExitUnreadable, "the music '" + music + "' cannot be measured (see above)");
 
@@ -191,10 +195,9 @@ int main(int argc, char** argv)
     if (const int* code = std::get_if<int>(&parsed))
         return *code;
     EngineLogCapture capture;
-    InitGdiPlusFunctions();
-    LoadTransitionLibrary();
+    // No GDI+ start-up: the program reads and draws no picture, and the start-up's offscreen Qt application was
+    // some 7 ms of the benchmark's measured time.
     const int code = writeProject(std::get<CommandLine>(parsed), capture);
     UnInitEffect();
-    UnInitGdiPlusFunctions();
     return code;
 }

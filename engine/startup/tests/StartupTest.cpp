@@ -287,20 +287,25 @@ TEST(Startup, LogGoesToTheUserFolderWhenTheProgramFolderRefusesIt)
     EXPECT_TRUE(hasLine(EngineFolders::linesOf(folders.user().root() + "/log/Log_0.log"), "CPU INFO:"));
 }
 
+// The probe runs while the steps after its start go on, and its outcome is taken at the end of start-up. A step
+// that fails in between ends start-up with its own result, without the question, after the probe has ended: the
+// probe writes its line into the block only when it is done, so the line in the log shows it was waited for.
 TEST(Startup, ProbeOutcomes)
 {
     struct Case {
         const char* name;
         int probeExit; // -1: no probe program
+        const char* spoiltDemoPicture;
         const char* answers;
         int result;
         const char* logLine;
         const char* box;
     };
     const Case cases[] = {
-        {"probe fails, No", 1, "NO", 255, "probe said no", "picture rendering failed"},
-        {"probe fails, Yes", 1, "YES", 1, "probe said no", "picture rendering failed"},
-        {"probe cannot start", -1, "", 1, "FAILED(2) to CreateProcess:\"", ""},
+        {"probe fails, No", 1, nullptr, "NO", 255, "probe said no", "picture rendering failed"},
+        {"probe fails, Yes", 1, nullptr, "YES", 1, "probe said no", "picture rendering failed"},
+        {"probe cannot start", -1, nullptr, "", 1, "FAILED(2) to CreateProcess:\"", ""},
+        {"probe fails, a later step fails", 1, "end.jpg", "NO", 0, "probe said no", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,6 +314,10 @@ TEST(Startup, ProbeOutcomes)
             folders.removeProbe();
         else
             folders.setProbe(c.probeExit, "probe said no");
+        if (c.spoiltDemoPicture)
+            std::ofstream(folders.program().root() + "/" + EngineFolders::kDemoPictures + "/" + c.spoiltDemoPicture,
+                          std::ios::trunc)
+                << "not a picture";
         SetMessageBoxAnswers(c.answers);
         EXPECT_CHILD_EXIT(startAndExit(), c.result, c.box);
         SetMessageBoxAnswers("");
