@@ -85,6 +85,22 @@ TEST_F(MakeBenchProjectTool, SaysWhyTheMusicCannotBeMeasured)
     EXPECT_FALSE(fs::exists(m_out / "Bench.xml"));
 }
 
+// A probe that cannot be loaded (here a library file that is no library) is music that cannot be measured: exit
+// 4, with the loader's words before the reason, and no project.
+TEST_F(MakeBenchProjectTool, SaysWhyTheProbeCannotBeLoaded)
+{
+    fs::remove(m_program / "libProbity.so");
+    std::ofstream(m_program / "libProbity.so") << "no library";
+    const ToolRun result = run(m_music);
+    EXPECT_EQ(result.exit_code, 4) << result.output << result.errors;
+    const size_t reason = result.errors.find("the music '" + m_music.string() + "' cannot be measured (see above)");
+    ASSERT_NE(reason, std::string::npos) << result.errors;
+    const size_t loader = result.errors.find("MakeBenchProject: the probe Probity.dll cannot be used: " +
+                                             (m_program / "libProbity.so").string());
+    EXPECT_LT(loader, reason) << result.errors;
+    EXPECT_FALSE(fs::exists(m_out / "Bench.xml"));
+}
+
 // FFmpeg's libraries (some 130 with theirs) are loaded with the probe when the music is measured, on a thread of
 // their own, never at the program's start: an engine function that pulls the music tools back into the program
 // would put them back at its start, before main(), where nothing else can run beside them.
