@@ -64,6 +64,10 @@ function(tovari_install)
     endif()
     set(destination ${TOVARI_INSTALL_PROGRAM_DIR}${place})
     install(TARGETS ${target} RUNTIME DESTINATION ${destination} LIBRARY DESTINATION ${destination})
+    # The program folder is laid out as it is installed, so the build's runtime path is the installed one. Left to
+    # itself, CMake pads the build's path with empty elements to make room for the rewrite at install, and the
+    # loader takes an empty element for the working folder: a library of the right name there would be loaded.
+    set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
   endforeach()
 
   foreach(program ${TOVARI_USER_PROGRAMS})

@@ -12,6 +12,7 @@
 #include <engine/records/ProjectBuilder.h>
 #include <outside/encodrift/IEncodrift.h>
 #include <outside/probity/Probity.h>
+#include <platform/win32/Modules.h>
 #include <platform/win32/Text.h>
 #include <tools/common/CommandLine.h>
 #include <tools/common/EngineLogCapture.h>
@@ -94,15 +95,46 @@ void keepProbeLine(const char* text)
     s_probeLines.emplace_back(text);
 }
 
+// The probe's calls, bound by name.
+struct ProbeCalls {
+    decltype(&SetProbityLogProc) setLogProc = nullptr;
+    decltype(&SetMediaFile) setMediaFile = nullptr;
+    decltype(&GetAudioLength) getAudioLength = nullptr;
+    decltype(&FreeMedia) freeMedia = nullptr;
+};
+
+// The probe loaded as the program loads a plug-in, rather than linked: its FFmpeg libraries (some 130 with
+// theirs) take longer to load than all the rest of this program's work, so they load on the measuring thread
+// while the main thread saves the motions. It stays loaded until the process ends: unloading that many libraries
+// would only add to the run. False (and the loader's words in s_probeLines) when it cannot be loaded or bound.
+bool loadProbe(ProbeCalls& calls)
+{
+    const HMODULE probe = LoadLibraryW(u"Probity.dll");
+    if (probe) {
+        calls.setLogProc = reinterpret_cast<decltype(&SetProbityLogProc)>(GetProcAddress(probe, "SetProbityLogProc"));
+        calls.setMediaFile = reinterpret_cast<decltype(&SetMediaFile)>(GetProcAddress(probe, "SetMediaFile"));
+        calls.getAudioLength = reinterpret_cast<decltype(&GetAudioLength)>(GetProcAddress(probe, "GetAudioLength"));
+        calls.freeMedia = reinterpret_cast<decltype(&FreeMedia)>(GetProcAddress(probe, "FreeMedia"));
+        if (calls.setLogProc && calls.setMediaFile && calls.getAudioLength && calls.freeMedia)
+            return true;
+    }
+    s_probeLines.push_back("the probe Probity.dll cannot be used: " + LastModuleError());
+    return false;
+}
+
 // The sound's length in 100-ns units, 0 when the probe cannot tell (then what it said is on standard error).
 INT64 musicLength(const std::string& path)
 {
     s_probeLines.clear();
-    SetProbityLogProc(keepProbeLine);
+    ProbeCalls probe;
     int64_t length = 0;
-    const bool measured = SetMediaFile(ToUtf16(path).c_str()) == 0 && GetAudioLength(&length) == 0;
-    FreeMedia();
-    SetProbityLogProc(nullptr);
+    bool measured = false;
+    if (loadProbe(probe)) {
+        probe.setLogProc(keepProbeLine);
+        measured = probe.setMediaFile(ToUtf16(path).c_str()) == 0 && probe.getAudioLength(&length) == 0;
+        probe.freeMedia();
+        probe.setLogProc(nullptr);
+    }
     if (!measured) {
         for (const std::string& line : s_probeLines)
             std::fprintf(stderr, "MakeBenchProject: %s\n", line.c_str());
@@ -121,24 +153,26 @@ int writeProject(const CommandLine& line, const EngineLogCapture& capture)
     if (count < 1 || count > 1000)
         return UsageError(kTool, "--count takes 1 to 1000 pictures");
     const std::string music = std::filesystem::absolute(line.value("--music")).string();
-    // The music is measured on a thread of its own while the transition library loads here: neither waits for
-    // the other, and the run's start is measured time.
+    // The music is measured on a thread of its own, which first loads the probe and FFmpeg's libraries; the main
+    // thread saves the motions meanwhile (most of that is waiting for the disk), then loads the transition
+    // library. The two loads take turns (the dynamic loader lets one load run at a time), so the probe's, the
+    // longer, goes first. Music that cannot be measured, or a transition library without "Fade", therefore stops
+    // the program after the motions are saved, as a missing picture does; the project is never written then.
     std::future<INT64> measuring = std::async(std::launch::async, musicLength, music);
-    LoadTransitionLibrary();
-    const INT64 music_length = measuring.get();
-    if (music_length <= 0)
-        return Fail(kTool, kExitUnreadable, "the music '" + music + "' cannot be measured (see above)");
-
-    const int fade = transitionId(u"Fade");
-    if (fade == 0)
-        return capture.fail(kTool, kExitNoEngine, "the transition library of the program folder has no \"Fade\"", 0,
-                            {});
     LoadCustomMotions();
     const int zoom_in = GetNewMotionInfomationId();
     if (zoom_in < 0 ||
         !saveMotion(UINT(zoom_in), u"Bench zoom in", {0, 0, 1, 1}, {kSixth, kSixth, 5 * kSixth, 5 * kSixth}) ||
         !saveMotion(UINT(zoom_in + 1), u"Bench zoom out", {kSixth, 0, 5 * kSixth, 5 * kSixth}, {0, 0, 1, 1}))
         return capture.fail(kTool, kExitFailed, "the two pan-and-zoom motions could not be saved", 0, {});
+    LoadTransitionLibrary();
+    const INT64 music_length = measuring.get();
+    if (music_length <= 0)
+        return Fail(kTool, kExitUnreadable, "the music '" + music + "' cannot be measured (see above)");
+    const int fade = transitionId(u"Fade");
+    if (fade == 0)
+        return capture.fail(kTool, kExitNoEngine, "the transition library of the program folder has no \"Fade\"", 0,
+                            {});
 
     const std::filesystem::path temp = folder / "Temp";
     std::error_code error;

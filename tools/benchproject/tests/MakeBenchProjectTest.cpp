@@ -1,6 +1,6 @@
 // The benchmark project maker program: a quiet success (one line on standard output, nothing on standard error),
-// and music it cannot measure refused with the probe's own words. It saves two motions into its program folder's
-// registry, so it runs on a program folder of its own.
+// music it cannot measure refused with the probe's own words, and FFmpeg left out of its start. It saves two motions
+// into its program folder's registry, so it runs on a program folder of its own.
 #include <platform/testing/CommandOutput.h>
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/testing/TempFolder.h>
@@ -83,4 +83,33 @@ TEST_F(MakeBenchProjectTool, SaysWhyTheMusicCannotBeMeasured)
     EXPECT_LT(result.errors.find("MakeBenchProject: Probity: Cannot open '" + garbage.string() + "'"), reason)
         << result.errors;
     EXPECT_FALSE(fs::exists(m_out / "Bench.xml"));
+}
+
+// A probe that cannot be loaded (here a library file that is no library) is music that cannot be measured: exit
+// 4, with the loader's words before the reason, and no project.
+TEST_F(MakeBenchProjectTool, SaysWhyTheProbeCannotBeLoaded)
+{
+    fs::remove(m_program / "libProbity.so");
+    std::ofstream(m_program / "libProbity.so") << "no library";
+    const ToolRun result = run(m_music);
+    EXPECT_EQ(result.exit_code, 4) << result.output << result.errors;
+    const size_t reason = result.errors.find("the music '" + m_music.string() + "' cannot be measured (see above)");
+    ASSERT_NE(reason, std::string::npos) << result.errors;
+    const size_t loader = result.errors.find("MakeBenchProject: the probe Probity.dll cannot be used: " +
+                                             (m_program / "libProbity.so").string());
+    EXPECT_LT(loader, reason) << result.errors;
+    EXPECT_FALSE(fs::exists(m_out / "Bench.xml"));
+}
+
+// FFmpeg's libraries (some 130 with theirs) are loaded with the probe when the music is measured, on a thread of
+// their own, never at the program's start: an engine function that pulls the music tools back into the program
+// would put them back at its start, before main(), where nothing else can run beside them.
+TEST_F(MakeBenchProjectTool, LoadsFFmpegOnlyWithTheProbe)
+{
+    const std::string loaded = CommandOutput("ldd '" + std::string(MAKE_BENCH_PROJECT_FILE) + "'");
+    ASSERT_NE(loaded.find("libtovari_win32.so"), std::string::npos) << loaded;
+    for (const char* library : {"libProbity.so", "libTunewick.so", "libavcodec.so", "libavformat.so"}) {
+        SCOPED_TRACE(library);
+        EXPECT_EQ(loaded.find(library), std::string::npos) << loaded;
+    }
 }
