@@ -59,8 +59,9 @@ Status StatusOfReader(const QImageReader& reader)
 // The reader's name of the format that the first bytes of a picture announce, or none. Qt's reader asked to
 // decide by the content loads every format plugin it has, with the libraries behind them, to let each look at
 // the bytes: 30 to 150 ms on the first picture of a process, and memory for readers never used. Told the
-// format, it loads that one alone. The signatures are those the readers check themselves, so a file is read by
-// the same reader either way.
+// format with its own detection off, it loads that one alone (with detection on, it still loads every plugin to
+// ask each whether it reads the format). The signatures are those the readers check themselves, so a file is
+// read by the same reader either way.
 QByteArray FormatOfSignature(const QByteArray& head)
 {
     struct Signature {
@@ -102,6 +103,7 @@ void OpenReader(QImageReader& reader, QBuffer& buffer, const GpImage& source)
     // Never the file's name: a known signature, or else every reader asked in turn.
     const QByteArray format = FormatOfSignature(head);
     reader.setDecideFormatFromContent(format.isEmpty());
+    reader.setAutoDetectImageFormat(format.isEmpty());
     reader.setFormat(format);
     reader.setAutoTransform(false);
 }

@@ -115,18 +115,20 @@ LSTATUS ReadKey(HKEY key, const std::function<DWORD(const RegistryKey& found)>& 
     }));
 }
 
-// Runs `change` on the key that `key` names and saves the hive when it succeeded.
-LSTATUS ChangeKey(HKEY key, const std::function<DWORD(RegistryKey& found)>& change)
+// Runs `change` on the key that `key` names and saves the hive when it succeeded and changed something; `change`
+// answers whether it did (HiveChange::Changed) or wrote only what was there (HiveChange::Rewritten).
+LSTATUS ChangeKey(HKEY key, const std::function<DWORD(RegistryKey& found, HiveChange& done)>& change)
 {
     ResolvedKey resolved;
     if (!Resolve(key, nullptr, &resolved))
         return ERROR_INVALID_HANDLE;
-    return static_cast<LSTATUS>(resolved.hive->write([&](RegistryKey& root, bool& changed) -> DWORD {
+    return static_cast<LSTATUS>(resolved.hive->write([&](RegistryKey& root, HiveChange& done) -> DWORD {
         RegistryKey* found = root.find(resolved.path);
         if (!found)
             return ERROR_KEY_DELETED;
-        const DWORD result = change(*found);
-        changed = result == ERROR_SUCCESS;
+        const DWORD result = change(*found, done);
+        if (result != ERROR_SUCCESS)
+            done = HiveChange::None;
         return result;
     }));
 }
@@ -196,7 +198,7 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR sub_key, DWORD, LPWSTR, DWORD, REGSAM,
     const size_t opened_depth =
         starts_at_root ? 0 : LookupHandleAs<OpenKey>(reinterpret_cast<HANDLE>(key))->m_path.size();
     bool created_last = false;
-    const DWORD status = resolved.hive->write([&](RegistryKey& root, bool& changed) -> DWORD {
+    const DWORD status = resolved.hive->write([&](RegistryKey& root, HiveChange& done) -> DWORD {
         RegistryKey* current = &root;
         for (size_t depth = 0; depth < resolved.path.size(); ++depth) {
             std::unique_ptr<RegistryKey>& child = current->subkeys[resolved.path[depth]];
@@ -205,7 +207,7 @@ LSTATUS RegCreateKeyExW(HKEY key, LPCWSTR sub_key, DWORD, LPWSTR, DWORD, REGSAM,
                 if (depth < opened_depth)
                     return ERROR_KEY_DELETED;
                 child = std::make_unique<RegistryKey>();
-                changed = true;
+                done = HiveChange::Changed;
                 created_last = depth + 1 == resolved.path.size();
             }
             current = child.get();
@@ -238,14 +240,21 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR value_name, DWORD, DWORD type, const BY
     if (!data && data_size)
         return ERROR_INVALID_PARAMETER;
     const std::u16string name = value_name ? value_name : u"";
-    return ChangeKey(key, [&](RegistryKey& found) -> DWORD {
+    return ChangeKey(key, [&](RegistryKey& found, HiveChange& done) -> DWORD {
         RegistryValue* value = found.findValue(name);
+        // The filter libraries register themselves at every start: their values are nearly always as they were.
+        if (value && value->type == type &&
+            std::equal(value->data.begin(), value->data.end(), data, data + data_size)) {
+            done = HiveChange::Rewritten;
+            return ERROR_SUCCESS;
+        }
         if (!value) {
             found.values.push_back(RegistryValue{name, 0, {}});
             value = &found.values.back();
         }
         value->type = type;
         value->data.assign(data, data + data_size);
+        done = HiveChange::Changed;
         return ERROR_SUCCESS;
     });
 }
@@ -289,7 +298,7 @@ LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR sub_key)
         return ERROR_INVALID_HANDLE;
     if (!sub_key || !*sub_key || resolved.path.empty())
         return ERROR_INVALID_PARAMETER;
-    return static_cast<LSTATUS>(resolved.hive->write([&](RegistryKey& root, bool& changed) -> DWORD {
+    return static_cast<LSTATUS>(resolved.hive->write([&](RegistryKey& root, HiveChange& done) -> DWORD {
         const std::vector<std::u16string> parent_path(resolved.path.begin(), resolved.path.end() - 1);
         RegistryKey* parent = root.find(parent_path);
         auto found = parent ? parent->subkeys.find(resolved.path.back()) : decltype(parent->subkeys.end()){};
@@ -298,7 +307,7 @@ LSTATUS RegDeleteKeyW(HKEY key, LPCWSTR sub_key)
         if (!found->second->subkeys.empty())
             return ERROR_ACCESS_DENIED;
         parent->subkeys.erase(found);
-        changed = true;
+        done = HiveChange::Changed;
         return ERROR_SUCCESS;
     }));
 }
@@ -309,7 +318,7 @@ LSTATUS RegDeleteTreeW(HKEY key, LPCWSTR sub_key)
     if (!Resolve(key, sub_key, &resolved))
         return ERROR_INVALID_HANDLE;
     const bool whole_key = sub_key && *sub_key && !resolved.path.empty();
-    return static_cast<LSTATUS>(resolved.hive->write([&](RegistryKey& root, bool& changed) -> DWORD {
+    return static_cast<LSTATUS>(resolved.hive->write([&](RegistryKey& root, HiveChange& done) -> DWORD {
         RegistryKey* found = root.find(resolved.path);
         if (!found)
             return ERROR_FILE_NOT_FOUND;
@@ -320,7 +329,7 @@ LSTATUS RegDeleteTreeW(HKEY key, LPCWSTR sub_key)
             found->values.clear();
             found->subkeys.clear();
         }
-        changed = true;
+        done = HiveChange::Changed;
         return ERROR_SUCCESS;
     }));
 }
@@ -328,11 +337,12 @@ LSTATUS RegDeleteTreeW(HKEY key, LPCWSTR sub_key)
 LSTATUS RegDeleteValueW(HKEY key, LPCWSTR value_name)
 {
     const std::u16string name = value_name ? value_name : u"";
-    return ChangeKey(key, [&](RegistryKey& found) -> DWORD {
+    return ChangeKey(key, [&](RegistryKey& found, HiveChange& done) -> DWORD {
         RegistryValue* value = found.findValue(name);
         if (!value)
             return ERROR_FILE_NOT_FOUND;
         found.values.erase(found.values.begin() + (value - found.values.data()));
+        done = HiveChange::Changed;
         return ERROR_SUCCESS;
     });
 }

@@ -383,7 +383,7 @@ DWORD RegistryHive::read(const std::function<DWORD(const RegistryKey& root)>& re
     return read(m_root);
 }
 
-DWORD RegistryHive::write(const std::function<DWORD(RegistryKey& root, bool& changed)>& change)
+DWORD RegistryHive::write(const std::function<DWORD(RegistryKey& root, HiveChange& done)>& change)
 {
     return applyChange(change, false);
 }
@@ -391,15 +391,16 @@ DWORD RegistryHive::write(const std::function<DWORD(RegistryKey& root, bool& cha
 DWORD RegistryHive::setReadOnly(bool read_only)
 {
     return applyChange(
-        [&](RegistryKey&, bool& changed) {
-            changed = m_read_only != read_only;
+        [&](RegistryKey&, HiveChange& done) {
+            if (m_read_only != read_only)
+                done = HiveChange::Changed;
             m_read_only = read_only;
             return DWORD{ERROR_SUCCESS};
         },
         true);
 }
 
-DWORD RegistryHive::applyChange(const std::function<DWORD(RegistryKey& root, bool& changed)>& change,
+DWORD RegistryHive::applyChange(const std::function<DWORD(RegistryKey& root, HiveChange& done)>& change,
                                 bool even_read_only)
 {
     std::lock_guard guard(m_lock);
@@ -411,15 +412,18 @@ DWORD RegistryHive::applyChange(const std::function<DWORD(RegistryKey& root, boo
     if (const DWORD result = loadLocked())
         return result;
     const bool was_read_only = m_read_only;
-    bool changed = false;
-    const DWORD result = change(m_root, changed);
-    if (!changed)
+    HiveChange done = HiveChange::None;
+    const DWORD result = change(m_root, done);
+    if (done == HiveChange::None)
         return result;
     // A refused change is forgotten by reading the file again next time.
     if (result != ERROR_SUCCESS || (was_read_only && !even_read_only)) {
         m_loaded = false;
         return result != ERROR_SUCCESS ? result : ERROR_ACCESS_DENIED;
     }
+    // Nothing to compare with the file, let alone write: the whole hive would be written out as text to find that.
+    if (done == HiveChange::Rewritten)
+        return ERROR_SUCCESS;
     // A change that did not reach the file is forgotten too.
     const DWORD saved = saveLocked();
     if (saved != ERROR_SUCCESS)

@@ -43,6 +43,10 @@ struct RegistryKey {
     const RegistryKey* find(const std::vector<std::u16string>& path) const;
 };
 
+// What a change did to the hive: nothing (a key opened that was there), values written again as they were (a write
+// all the same, which a read-only hive refuses, but nothing to save), or a change to save.
+enum class HiveChange { None, Rewritten, Changed };
+
 class RegistryHive {
 public:
     // `seed_path`, when given, is the file the hive starts from while `file_path` does not exist yet; the first
@@ -54,9 +58,9 @@ public:
 
     // Runs `read` on the hive as the file holds it now. Returns read's result, or ERROR_BADDB.
     DWORD read(const std::function<DWORD(const RegistryKey& root)>& read);
-    // Runs `change` on the hive under the hive's exclusive lock and, when it succeeded and set `changed`,
-    // writes the file anew. ERROR_ACCESS_DENIED for a change of a read-only hive.
-    DWORD write(const std::function<DWORD(RegistryKey& root, bool& changed)>& change);
+    // Runs `change` on the hive under the hive's exclusive lock and, when it succeeded and set `done` to
+    // HiveChange::Changed, writes the file anew. ERROR_ACCESS_DENIED for a change or a rewrite of a read-only hive.
+    DWORD write(const std::function<DWORD(RegistryKey& root, HiveChange& done)>& change);
     // Sets or clears the read-only flag (allowed on a read-only hive).
     DWORD setReadOnly(bool read_only);
     // The file the hive is kept in, and the file it starts from while that one does not exist (may be empty).
@@ -65,7 +69,7 @@ public:
 
 private:
     // What write() and setReadOnly() share; takes m_lock and the lock of the file.
-    DWORD applyChange(const std::function<DWORD(RegistryKey& root, bool& changed)>& change, bool even_read_only);
+    DWORD applyChange(const std::function<DWORD(RegistryKey& root, HiveChange& done)>& change, bool even_read_only);
     DWORD loadLocked();
     DWORD saveLocked();
 

@@ -12,9 +12,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -118,6 +120,19 @@ std::map<std::string, std::string> ProbeSizes(const QString& folder, const std::
             sizes[line.substr(0, colon)] = line.substr(colon + 1);
     }
     return sizes;
+}
+
+// The file names of Qt's image format plugins mapped into this process.
+std::set<std::string> LoadedImagePlugins()
+{
+    std::set<std::string> plugins;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const size_t folder = line.find("/imageformats/");
+        if (folder != std::string::npos)
+            plugins.insert(line.substr(line.rfind('/') + 1));
+    }
+    return plugins;
 }
 
 class Codecs : public ::testing::Test {
@@ -292,6 +307,40 @@ TEST_F(Codecs, ReadLockIntoTheCallersRowsHoldsThePlainLocksPixels)
     data.Stride = 16 * 4;
     data.Scan0 = nullptr;
     EXPECT_EQ(GdipBitmapLockBits(picture.native, nullptr, user_read, PixelFormat32bppARGB, &data), InvalidParameter);
+}
+
+// The first picture of a process read through a reader told its format loads that format's plugin alone, not
+// every image plugin with the libraries behind each (webp, tiff, mng ... for a JPEG). The files are made by
+// ffmpeg: Qt's own writers would load the plugins before the read.
+TEST_F(Codecs, APictureOfAKnownFormatLoadsOnlyItsOwnPlugin)
+{
+    struct Case {
+        const char* name;
+        const char* plugin; // none: read by Qt's built-in readers
+    };
+    constexpr Case kCases[] = {{"picture.jpg", "libqjpeg.so"},
+                               {"picture.gif", "libqgif.so"},
+                               {"picture.tif", "libqtiff.so"},
+                               {"picture.png", nullptr},
+                               {"picture.bmp", nullptr}};
+    std::string outputs;
+    for (const Case& c : kCases)
+        outputs += " -frames:v 1 '" + path(c.name).toStdString() + "'";
+    CommandOutput("ffmpeg -v error -nostdin -f lavfi -i testsrc=size=16x12" + outputs);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::set<std::string> before = LoadedImagePlugins();
+        Image image(path(c.name));
+        ASSERT_EQ(image.status, Ok);
+        ARGB pixel = 0;
+        EXPECT_EQ(GdipBitmapGetPixel(image.native, 0, 0, &pixel), Ok);
+        std::set<std::string> loaded;
+        for (const std::string& plugin : LoadedImagePlugins()) {
+            if (!before.count(plugin))
+                loaded.insert(plugin);
+        }
+        EXPECT_EQ(loaded, c.plugin ? std::set<std::string>{c.plugin} : std::set<std::string>{});
+    }
 }
 
 TEST_F(Codecs, EveryPictureSavedInEveryFormatDecodesAgainAtItsSize)

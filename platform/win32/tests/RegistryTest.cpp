@@ -324,6 +324,50 @@ TEST_F(Registry, AChangeThatCannotBeWrittenIsNotKept)
     RegCloseKey(key);
 }
 
+// A value written again with the same type and bytes leaves the hive as it is; any other type or bytes rewrite it.
+// A folder where the rewrite puts its temporary file makes every rewrite fail, so the answers tell which did.
+TEST_F(Registry, AValueWrittenAgainAsItWasRewritesNothing)
+{
+    HKEY key = Create(HKEY_CURRENT_USER, u"Software\\Tovari");
+    const BYTE kept[] = {1, 2, 3, 4, 5};
+    ASSERT_EQ(RegSetValueExW(key, u"Count", 0, REG_DWORD, kept, 4), ERROR_SUCCESS);
+    const std::string blocker = "user/registry/HKEY_CURRENT_USER.reg.tmp" + std::to_string(getpid());
+    m_folder.makeFolder(blocker);
+    struct Case {
+        const char* name;
+        const char16_t* value_name;
+        DWORD type;
+        const BYTE* data;
+        DWORD size;
+        LSTATUS expected;
+    };
+    const BYTE other[] = {1, 2, 3, 9};
+    const Case cases[] = {
+        {"the same type and bytes", u"Count", REG_DWORD, kept, 4, ERROR_SUCCESS},
+        {"the name in another case", u"COUNT", REG_DWORD, kept, 4, ERROR_SUCCESS},
+        {"another type", u"Count", REG_BINARY, kept, 4, ERROR_ACCESS_DENIED},
+        {"another last byte", u"Count", REG_DWORD, other, 4, ERROR_ACCESS_DENIED},
+        {"one byte more", u"Count", REG_DWORD, kept, 5, ERROR_ACCESS_DENIED},
+        {"one byte less", u"Count", REG_DWORD, kept, 3, ERROR_ACCESS_DENIED},
+        {"another value", u"Other", REG_DWORD, kept, 4, ERROR_ACCESS_DENIED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RegSetValueExW(key, c.value_name, 0, c.type, c.data, c.size), c.expected);
+    }
+    DWORD type = 0;
+    BYTE read[8] = {};
+    DWORD size = sizeof read;
+    ASSERT_EQ(RegQueryValueExW(key, u"Count", nullptr, &type, read, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD{REG_DWORD});
+    EXPECT_EQ(Hex(read, size), "01020304");
+    // A read-only hive refuses the write all the same.
+    std::filesystem::remove(m_folder.root() + "/" + blocker);
+    ASSERT_EQ(SetRegistryHiveReadOnly(HKEY_CURRENT_USER, true), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExW(key, u"Count", 0, REG_DWORD, kept, 4), ERROR_ACCESS_DENIED);
+    RegCloseKey(key);
+}
+
 // The hive's lock and the file its rewrite goes through have names known in advance: a link planted under either,
 // to a stranger's file or to a place no file is yet, is never followed, so its target is neither made nor changed.
 TEST_F(Registry, LinksPlantedBesideTheHiveAreNeverFollowed)
