@@ -36,8 +36,12 @@ void FirstPictures::Begin()
 int FirstPictures::Take(MediaRec* media, CBitMapEx* target)
 {
     for (Decode& decode : m_decodes) {
-        if (decode.load.valid() && decode.media == media && decode.target == target)
+        if (!decode.load.valid() || decode.target != target)
+            continue;
+        if (decode.media == media)
             return decode.load.get();
+        // Begun for another item: that decode ends before the bitmap is loaded again.
+        decode.load.get();
     }
     return LoadMedia(media, target);
 }

@@ -30,7 +30,8 @@ public:
     // are left to load when taken. Once per object.
     void Begin();
     // The picture of `media` in `target`: the decode begun for that pair waited for, or else loaded now, on this
-    // thread. LoadMedia's 1 / 0 (the failure logged by the load).
+    // thread (after a decode begun into `target` for another item has ended). LoadMedia's 1 / 0 (the failure
+    // logged by the load).
     int Take(MediaRec* media, CBitMapEx* target);
 
 private:

@@ -150,3 +150,16 @@ TEST_F(FirstPicturesTest, APhotoThatCannotBeReadFailsThePreparation)
     EXPECT_TRUE(told);
     EXPECT_EQ(maker.m_hThread, nullptr);
 }
+
+// A slot given another item after its photo was begun gets that item's picture, loaded once the begun decode into the
+// same bitmap has ended.
+TEST_F(FirstPicturesTest, ASlotGivenAnotherItemLoadsThatItem)
+{
+    FirstPictures first;
+    ASSERT_EQ(CreateVideoImages(0, nullptr, &first), 1);
+    maker.m_TransitMedia = &Item(3);
+    ASSERT_EQ(PrevLoader(nullptr, &first), 1);
+    CBitMapEx alone;
+    ASSERT_EQ(LoadMedia(&Item(3), &alone), 1);
+    EXPECT_TRUE(SamePixels(g_para.m_SourceB, alone));
+}
