@@ -2,6 +2,7 @@
 #include <engine/compose/FrameComposition.h>
 
 #include <engine/base/EngineLog.h>
+#include <engine/compose/FirstPictures.h>
 #include <engine/compose/MakerState.h>
 #include <engine/compose/StraightFrames.h>
 #include <engine/compose/StreamLoader.h>
@@ -24,7 +25,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <future>
 #include <iterator>
 
 using namespace Gdiplus;
@@ -137,60 +137,30 @@ bool FramePictureChanges(INT64 n)
                      (maker.m_NextFrame && n > frame->m_StopFrame));
 }
 
-// A picture item's load begun on a thread of its own; nothing for the other items (a clip opens a graph of its
-// own, a colour item draws on the work bitmaps), which load in turn on the preparing thread.
-std::future<int> LoadPictureAside(MediaRec* media, CBitMapEx* target)
+// The current, incoming and next items' pictures, before the first frame: the photos among them decode on threads
+// of their own (FirstPictures), begun here unless the preparation began them earlier. A cancel is still seen
+// before each picture is taken, and a picture decoded past it is let go, so what a cancel leaves is what it left
+// when they loaded in turn.
+int LoadFirstItems(const std::function<bool()>& stop, FirstPictures& first)
 {
-    if (!media || media->m_Type != kMediaPicture)
-        return {};
-    return std::async(std::launch::async, [media, target] { return LoadMedia(media, target); });
-}
-
-// The current, incoming and next items' pictures, before the first frame. The incoming and the next picture
-// decode on threads of their own while the current one decodes here: decoding the photos and first touching
-// their pixels took most of the time before a run's first frame. A cancel is still seen before each picture is
-// taken, and a picture decoded past it is let go, so what a cancel leaves is what it left when they loaded in turn.
-int LoadFirstItems(const std::function<bool()>& stop)
-{
-    struct Aside {
-        MediaRec* media;
-        CBitMapEx& target;
-        std::future<int> load;
-        bool taken = false;
-        ~Aside()
-        {
-            if (!load.valid())
-                return;
-            load.wait();
-            if (!taken)
-                target.UnInstance();
-        }
-        int Take()
-        {
-            taken = true;
-            return load.valid() ? load.get() : LoadMedia(media, &target);
-        }
-    };
-    Aside transit{maker.m_TransitMedia, g_para.m_SourceB, LoadPictureAside(maker.m_TransitMedia, &g_para.m_SourceB)};
-    Aside ready{maker.m_ReadyMedia, g_para.m_ReadySource, LoadPictureAside(maker.m_ReadyMedia, &g_para.m_ReadySource)};
     if (!maker.m_CurrentMedia) {
         if (!LoadBlank()) {
             PRINTF("FAILED on LoadBlank(), FILE:%s, LINE:%d", __FILE__, __LINE__);
             return 0;
         }
-    } else if (!LoadMedia(maker.m_CurrentMedia, &g_para.m_SourceA)) {
+    } else if (!first.Take(maker.m_CurrentMedia, &g_para.m_SourceA)) {
         PRINTF("FAILED on LoadMedia(maker.m_CurrentMedia, g_para.m_SourceA), FILE:%s, LINE:%d", __FILE__, __LINE__);
         return 0;
     }
     if (stop())
         return 0;
-    if (maker.m_TransitMedia && !transit.Take()) {
+    if (maker.m_TransitMedia && !first.Take(maker.m_TransitMedia, &g_para.m_SourceB)) {
         PRINTF("FAILED on LoadMedia(maker.m_TransitMedia, g_para.m_SourceB), FILE:%s, LINE:%d", __FILE__, __LINE__);
         return 0;
     }
     if (stop())
         return 0;
-    if (maker.m_ReadyMedia && !ready.Take()) {
+    if (maker.m_ReadyMedia && !first.Take(maker.m_ReadyMedia, &g_para.m_ReadySource)) {
         PRINTF("FAILED on LoadMedia(maker.m_ReadyMedia, g_para.m_ReadySource), FILE:%s, LINE:%d", __FILE__, __LINE__);
         return 0;
     }
@@ -199,7 +169,7 @@ int LoadFirstItems(const std::function<bool()>& stop)
 
 } // namespace
 
-int CreateVideoImages(int type, const SIZE* preview_window)
+int CreateVideoImages(int type, const SIZE* preview_window, FirstPictures* first)
 {
     const SettingRec* setting = g_Project.m_Setting;
     if (!setting)
@@ -226,6 +196,9 @@ int CreateVideoImages(int type, const SIZE* preview_window)
     g_MovieFrames = !preview;
     ForgetKnownPhotos();
     ForgetStraightFrames();
+    // The photos need nothing more than the size: they decode while the work bitmaps are made.
+    if (first)
+        first->Begin();
 
     struct WorkBitmap {
         CBitMapEx& bitmap;
@@ -258,13 +231,17 @@ int CreateVideoImages(int type, const SIZE* preview_window)
     return 1;
 }
 
-int PrevLoader(bool (*cancelled)())
+int PrevLoader(bool (*cancelled)(), FirstPictures* begun)
 {
     // A picture takes long to decode: a cancel is seen before each one rather than after them all.
     const auto stop = [cancelled] { return cancelled && cancelled(); };
     const GroundList* grounds = maker.m_pGroundList;
     if (stop())
         return 0;
+    FirstPictures here;
+    FirstPictures& first = begun ? *begun : here;
+    if (!begun)
+        here.Begin();
     if (CountOf(grounds) > 0 && grounds->m_Items[0]->m_StartFrame == 0) {
         maker.m_NextGround = 1;
         if (!LoadGround(grounds->m_Items[0], &g_para.m_ReadyGround)) {
@@ -275,7 +252,7 @@ int PrevLoader(bool (*cancelled)())
     }
     if (stop())
         return 0;
-    if (!LoadFirstItems(stop))
+    if (!LoadFirstItems(stop, first))
         return 0;
     struct FramePicture {
         FrameRec* frame;

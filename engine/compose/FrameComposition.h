@@ -10,15 +10,20 @@
 #include <engine/compose/ComposeExports.h>
 #include <engine/records/ProjectRecords.h>
 
+class FirstPictures;
+
 // Makes the frame-sized work bitmaps for a slide (type 0) or a menu (type 1): for an output run (no
 // `preview_window`) of the project's output size with the text scale 1; for a preview, the largest size of the
-// project's aspect within the play window's client size, captions scaled to it. 1 / 0 (logged).
-int CreateVideoImages(int type, const SIZE* preview_window);
+// project's aspect within the play window's client size, captions scaled to it. `first`, when given, begins the
+// album's first photos as soon as the size is set, to decode while the work bitmaps are made (FirstPictures.h).
+// 1 / 0 (logged).
+int CreateVideoImages(int type, const SIZE* preview_window, FirstPictures* first = nullptr);
 
 // Prepares the album's first pictures (the first background, the current, transit and ready items, the current
 // and next frame pictures) and starts the loader thread when the album needs one. 1 / 0 (logged). `cancelled`,
-// when given, is asked before each picture and before the loader starts: 0 as soon as it says true.
-int PrevLoader(bool (*cancelled)() = nullptr);
+// when given, is asked before each picture and before the loader starts: 0 as soon as it says true. The photos
+// decode on threads of their own: those `begun` holds are taken from it, else they are begun here.
+int PrevLoader(bool (*cancelled)() = nullptr, FirstPictures* begun = nullptr);
 
 // The frame source's frame callback: composes frame n into g_para.m_Target and sets *drawn. 0 = go on (a frame
 // drawn, or none to draw: n beyond the album, or the same as the previous frame, *drawn untouched); 1 = stopped;

@@ -276,7 +276,7 @@ HRESULT BeginStreaming(const WCHAR* outFile, BOOL isMenu)
     return S_OK;
 }
 
-int PrepareAlbumStreams(bool (*cancelled)())
+int PrepareAlbumStreams(bool (*cancelled)(), FirstPictures* first)
 {
     // Each step opens files, which takes long on a loaded machine: a cancel is seen before each.
     const auto stop = [cancelled] { return cancelled && cancelled(); };
@@ -296,7 +296,7 @@ int PrepareAlbumStreams(bool (*cancelled)())
         PRINTF_FAILED_HR(hr, "AddAudioFilesToGraph()");
         return 0;
     }
-    if (!PrevLoader(cancelled)) {
+    if (!PrevLoader(cancelled, first)) {
         PRINTF_FAILED_ON("PrevLoader()");
         return 0;
     }

@@ -10,6 +10,8 @@
 #include <outside/quorrel/FamilyInterfaces.h>
 #include <platform/dshow/Control.h>
 
+class FirstPictures;
+
 extern IFilterGraph2* g_pGraphBuilder;
 extern IBaseFilter* g_pPhotoFilter;
 extern IStillspring* g_pStillspring;
@@ -31,8 +33,9 @@ HRESULT BuildEncoder();
 HRESULT BeginStreaming(const WCHAR* outFile, BOOL isMenu);
 // The selected album's clips and music added to the main graph and its first pictures loaded (after
 // CreateVideoImages and the graph's build). 1, or 0 after logging the failed step. `cancelled`, when given, is
-// asked before each step, each clip and each picture: 0 as soon as it says true.
-int PrepareAlbumStreams(bool (*cancelled)() = nullptr);
+// asked before each step, each clip and each picture: 0 as soon as it says true. `first`: the photos begun with
+// the work bitmaps (CreateVideoImages), if any.
+int PrepareAlbumStreams(bool (*cancelled)() = nullptr, FirstPictures* first = nullptr);
 // Frames in three seconds at the current frame-time base: the shortest stream.
 DWORD FillFrameCount();
 // Runs a still stream of FillFrameCount() frames.

@@ -7,6 +7,7 @@
 #include <engine/base/MainWindow.h>
 #include <engine/base/TextFields.h>
 #include <engine/compose/AlbumSelection.h>
+#include <engine/compose/FirstPictures.h>
 #include <engine/compose/FrameComposition.h>
 #include <engine/compose/StreamLoader.h>
 #include <engine/graph/EncoderRecords.h>
@@ -748,12 +749,14 @@ int encodeStream(int type, const OptionRec& option, const MpegRec& body, const W
     const Result<TargetLock> lock = beginStream(path, note);
     if (!lock)
         return 0;
-    if (!CreateVideoImages(type, nullptr)) {
+    // The album's first photos decode from the moment the frame size is known, beside the rest of its preparation.
+    FirstPictures first;
+    if (!CreateVideoImages(type, nullptr, &first)) {
         PRINTF_FAILED_ON("CreateVideoImages(Type, FALSE)");
         return 0;
     }
     // The album's clips, music and first pictures take long to load: a cancel is asked before each.
-    if (!PrepareAlbumStreams([] { return cancelCheck(__FILE__, __LINE__); }) || CANCEL_CHECK())
+    if (!PrepareAlbumStreams([] { return cancelCheck(__FILE__, __LINE__); }, &first) || CANCEL_CHECK())
         return 0;
     HRESULT hr = BeginStreaming(path, type);
     if (FAILED(hr)) {

@@ -92,7 +92,8 @@ Status CBitMapEx::Allocate(INT width, INT height, PixelFormat format, INT stride
     // the block from either end; the first pixel is aligned.
     const size_t prefix = (size_t(extra) + kAlignment - 1) / kAlignment * kAlignment;
     const size_t bytes = prefix + size_t(stride) * height + size_t(extra) + kAlignment;
-    if (m_bOwner && m_pBlock && bytes <= m_nBlockBytes && bytes * 2 >= m_nBlockBytes) {
+    const bool reused = m_bOwner && m_pBlock && bytes <= m_nBlockBytes && bytes * 2 >= m_nBlockBytes;
+    if (reused) {
         // Pixels of about the size this object held already go where those were: a block handed back to the
         // system and asked for again comes back as fresh pages, each costing the system a fault on its first
         // write, some two thousand for a photo. Held for much smaller pixels it would keep memory for nothing.
@@ -115,8 +116,12 @@ Status CBitMapEx::Allocate(INT width, INT height, PixelFormat format, INT stride
     m_format = format;
     m_bOwner = TRUE;
     m_dwReady = 0;
-    if (format == PixelFormat32bppRGB)
+    if (format == PixelFormat32bppRGB) {
+        // Opaque black goes over every pixel at once: fresh pages come in one go rather than a fault each.
+        if (!reused)
+            FillInPages(m_pBlock, bytes);
         FillPixels(m_pBits, width, height, stride, 0xFF000000u);
+    }
     return Ok;
 }
 

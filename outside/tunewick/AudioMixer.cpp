@@ -117,7 +117,8 @@ struct AudioMixer::Item {
     size_t track = 0;
     VolumeShape shape;
     std::unique_ptr<MusicDecoder> decoder;
-    bool file_ended = false; // the file ran out before the item's stop: silence from there
+    bool decoder_unread = false; // the decoder the load opened to check the file, still at the item's start
+    bool file_ended = false;     // the file ran out before the item's stop: silence from there
 };
 
 Result<std::unique_ptr<AudioMixer>> AudioMixer::create(const WAVEFORMATEX& format, const AudioRec& tracks)
@@ -158,8 +159,15 @@ Result<std::unique_ptr<AudioMixer>> AudioMixer::create(const WAVEFORMATEX& forma
             item.shape = VolumeShape(music->m_Volume / 100.0, rampsOf(music->m_Effects, item.start_frame, rate));
             // A file that fails must fail the load, not a stream that is already running; each file is
             // checked once, however often a looped track repeats it.
-            if (checked.insert(item.path).second)
-                TRY_VOID(MusicDecoder::open(item.path, rate, mixer->m_channels, 0));
+            if (checked.insert(item.path).second) {
+                std::unique_ptr<MusicDecoder> opened = TRY(MusicDecoder::open(item.path, rate, mixer->m_channels, 0));
+                // An item that plays its file from the start as the stream starts keeps that decoder: its first
+                // read would open the file again, on the streaming thread, while the first frames are made.
+                if (item.start_frame == 0 && item.media_start == 0) {
+                    item.decoder = std::move(opened);
+                    item.decoder_unread = true;
+                }
+            }
             mixer->m_totalFrames = std::max(mixer->m_totalFrames, item.stop_frame);
             mixer->m_items.push_back(std::move(item));
         }
@@ -175,7 +183,8 @@ void AudioMixer::rewind()
 {
     m_position = 0;
     for (Item& item : m_items) {
-        item.decoder.reset();
+        if (!item.decoder_unread)
+            item.decoder.reset();
         item.file_ended = false;
     }
 }
@@ -197,6 +206,7 @@ Result<void> AudioMixer::mixItem(Item& item, int64_t first, int frames)
     const int count = int(to - from);
     int decoded = 0;
     if (item.decoder) {
+        item.decoder_unread = false;
         decoded = TRY(item.decoder->read(m_scratch.data(), count));
         if (decoded < count) {
             item.file_ended = true;

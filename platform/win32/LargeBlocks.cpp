@@ -66,6 +66,16 @@ void FreeLargeBlock(void* block, size_t bytes)
         munmap(block, MappedBytes(bytes));
 }
 
+void FillInPages(void* block, size_t bytes)
+{
+    const auto start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t first = (start + PageBytes() - 1) / PageBytes() * PageBytes();
+    const uintptr_t end = (start + bytes) / PageBytes() * PageBytes();
+    // Kernels before 5.14 refuse the advice; the pages then come one fault at a time.
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+}
+
 HugePages SetHugePages(HugePages rule)
 {
     if (rule == HugePages::WhereAsked && prctl(PR_SET_THP_DISABLE, 1, kExceptWhereAsked, 0, 0) == 0)

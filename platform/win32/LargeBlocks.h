@@ -21,6 +21,10 @@
 TOVARI_EXPORT void* AllocateLargeBlock(size_t bytes);
 // Frees a block of AllocateLargeBlock; `bytes` is what was asked for. NULL is ignored.
 TOVARI_EXPORT void FreeLargeBlock(void* block, size_t bytes);
+// Has the system give the whole pages of `bytes` at `block` at once, for memory about to be written all over: one
+// call for them all costs about half of a fault for each page on a virtual machine. The contents stay as they are;
+// where the system cannot do it, the pages come with their first write as before. Any memory of the process.
+TOVARI_EXPORT void FillInPages(void* block, size_t bytes);
 
 // Which blocks of the process get huge pages. At start every process of ours gives them only where they are asked
 // for (AllocateLargeBlock asks, and so do some libraries), or, on a system that cannot tell those apart, nowhere.

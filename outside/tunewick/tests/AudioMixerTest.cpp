@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -183,6 +185,50 @@ TEST_F(AudioMixerTest, KeepsNothingOfTheRecords)
     int16_t first = 0;
     std::memcpy(&first, out.data(), 2);
     EXPECT_EQ(first, pcm(0.5));
+}
+
+// A file checked at the load is decoded from there when its item plays it from the start as the stream starts
+// (so the stream does not open it again, as shows when the file is gone since), and opened anew for any other
+// item and for every later stream, from the file's start.
+TEST_F(AudioMixerTest, TheDecoderOfTheLoadsCheckPlaysTheFirstItemOnce)
+{
+    struct Case {
+        const char* name;
+        INT64 start;
+        bool plays_without_the_file;
+    };
+    const Case cases[] = {
+        {"from the stream's start", 0, true},
+        {"later", kSecond / 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string ramp = wav("ramp.wav", "0.1+t/2", 1);
+        TestAlbum album;
+        album.addMusic(album.addTrack(), ramp, c.start, c.start + kSecond / 2);
+        Result<std::unique_ptr<AudioMixer>> mixer = AudioMixer::create(PcmFormat(kRate, 2, 16), album.record());
+        ASSERT_TRUE(mixer.ok());
+        const size_t first = size_t(c.start * kRate / kSecond);
+        const int frames = int(first) + kRate / 4;
+        std::vector<BYTE> out(size_t(frames) * 4);
+        const auto first_sample = [&] {
+            int16_t sample = 0;
+            std::memcpy(&sample, out.data() + first * 4, 2);
+            return sample;
+        };
+        (*mixer)->rewind();
+        std::remove(ramp.c_str());
+        // A quarter of a second: the item is left halfway.
+        const Result<int> got = (*mixer)->read(out.data(), frames);
+        EXPECT_EQ(got.ok(), c.plays_without_the_file);
+        if (got.ok()) {
+            EXPECT_NEAR(first_sample(), pcm(0.1), 2);
+        }
+        wav("ramp.wav", "0.1+t/2", 1);
+        (*mixer)->rewind();
+        ASSERT_EQ((*mixer)->read(out.data(), frames).value(), frames);
+        EXPECT_NEAR(first_sample(), pcm(0.1), 2);
+    }
 }
 
 TEST_F(AudioMixerTest, WritesEachPcmWidth)

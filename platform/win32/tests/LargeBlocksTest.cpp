@@ -142,3 +142,25 @@ TEST(LargeBlocks, HugePagesGoOnlyWhereTheRuleAllows)
     munmap(mapped, 2 * kHugePageBytes);
     SetHugePages(HugePages::WhereAsked);
 }
+
+// The pages a block is about to be written over come in at once, whole pages only, with what they hold kept.
+TEST(LargeBlocks, FillInPagesGivesTheWholePagesAndKeepsTheirBytes)
+{
+    const size_t page = PageBytes();
+    const size_t bytes = 64 * page;
+    void* region = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(region, MAP_FAILED);
+    auto* base = static_cast<unsigned char*>(region);
+    // Written: the first page holds bytes to keep.
+    std::memset(base, 0x5A, page);
+    ASSERT_EQ(ResidentPages(base, bytes), 1u);
+    // From the middle of the first page to the middle of the last: the pages between come in, the last (only
+    // part of it asked for) stays out.
+    FillInPages(base + page / 2, bytes - page);
+    EXPECT_EQ(ResidentPages(base, bytes), 63u);
+    EXPECT_EQ(ResidentPages(base + 63 * page, page), 0u);
+    EXPECT_TRUE(std::all_of(base, base + page, [](unsigned char b) { return b == 0x5A; }));
+    EXPECT_TRUE(std::all_of(base + page, base + bytes, [](unsigned char b) { return b == 0; }));
+    munmap(region, bytes);
+    FillInPages(nullptr, 0);
+}
