@@ -1,5 +1,6 @@
-// The base layer's exports: the log a caller writes into, the access rights on files and the registry, and the
-// shutdown request; with the messages the engine sends the GUI and the log library the whole program shares.
+// The base layer's exports: the engine's version, the log a caller writes into, the access rights on files and the
+// registry, and the shutdown request; with the messages the engine sends the GUI and the log library the whole program
+// shares.
 //
 // Unless a function says otherwise it runs on the GUI thread, the thread that called InitPictrelle, and reports
 // its failures in the engine's log.
@@ -13,6 +14,10 @@
 #include <cstdarg>
 
 extern "C" {
+
+// The engine's version, one byte a part (0x01010002 is 1.1.0.2). It lives on this floor so that a program linking the
+// engine's objects for its version alone takes no more of the engine with it.
+TOVARI_EXPORT UINT GetDllVersion();
 
 // ---- The log ----
 

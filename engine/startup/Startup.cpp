@@ -317,11 +317,6 @@ GlobalParam* GetGlobalParam()
     return &g_para;
 }
 
-UINT GetDllVersion()
-{
-    return kDllVersion;
-}
-
 void* SetMainWnd(void* window)
 {
     s_guiMainWindow = window;

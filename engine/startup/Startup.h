@@ -9,8 +9,6 @@
 #include <engine/render/GlobalParam.h>
 #include <engine/startup/StartupExports.h>
 
-constexpr UINT kDllVersion = 0x01010002;
-
 // The start-up steps, each nonzero on success.
 // Language file, log, crash and allocation handlers, log header, memory check.
 BOOL InitPictrelleHint();

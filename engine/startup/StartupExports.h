@@ -1,4 +1,4 @@
-// The start-up layer's exports: starting and stopping the engine, its global parameters and version, and the
+// The start-up layer's exports: starting and stopping the engine, its global parameters, and the
 // procedure that receives the engine's messages to the GUI.
 //
 // Unless a function says otherwise it runs on the GUI thread, the thread that called InitPictrelle, and reports
@@ -21,7 +21,6 @@ TOVARI_EXPORT int InitPictrelle();
 // A failure on the way shows "Exception On Uninitance !!" and stops there.
 TOVARI_EXPORT void UnInitPictrelle();
 TOVARI_EXPORT GlobalParam* GetGlobalParam();
-TOVARI_EXPORT UINT GetDllVersion();
 // Stores the window and returns it; the engine does not otherwise use it.
 TOVARI_EXPORT void* SetMainWnd(void* window);
 

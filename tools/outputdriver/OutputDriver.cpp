@@ -1,13 +1,14 @@
-// OutputDriver --project FILE [--overwrite]: makes the outputs of a project (its movie files, or its disc streams and
-// disc) without the GUI. It starts the engine from the program folder ($TOVARI_PROGRAM_DIR moves it), reads the
-// project, runs the output and delivers the engine's messages on its main thread as the GUI does, printing
-// the jobs, their progress and the result. The engine's log lines go to its log file only; when the run
-// fails, the driver says which job failed and the engine's own lines about it. Ctrl-C cancels the run (a
-// second one ends the program at once).
+// OutputDriver --project FILE [--overwrite] [--movie FILE] [--after-input]: makes the outputs of a project (its movie
+// files, or its disc streams and disc) without the GUI. It starts the engine from the program folder
+// ($TOVARI_PROGRAM_DIR moves it), reads the project, runs the output and delivers the engine's messages on its main
+// thread as the GUI does, printing the jobs, their progress and the result. The engine's log lines go to its log file
+// only; when the run fails, the driver says which job failed and the engine's own lines about it. Ctrl-C cancels the
+// run (a second one ends the program at once).
 #include "OutputReport.h"
 
 #include <engine/Pictrelle.h>
 #include <engine/base/EngineLog.h>
+#include <engine/project/OutputKinds.h>
 #include <platform/win32/Errors.h>
 #include <platform/win32/Messages.h>
 #include <platform/win32/Registry.h>
@@ -24,15 +25,20 @@ namespace {
 
 const ToolDescription kTool{
     "OutputDriver",
-    "--project FILE [--overwrite]",
+    "--project FILE [--overwrite] [--movie FILE] [--after-input]",
     "Makes the outputs of the project (its movie files, or its disc) as the program's output window does,\n"
     "printing each job, its progress and the result. The engine's log (log/Log_0.log in the program folder,\n"
     "or in the user's folder) has every line of the run; a failed run is explained on standard error.\n"
     "Ctrl-C cancels the run and leaves nothing unfinished under an output's name.\n"
     "The program keeps no record of the movies it made: a file already at an album's movie name (a movie of an\n"
-    "earlier run included) is replaced only with --overwrite; without it the run stops before it encodes.",
+    "earlier run included) is replaced only with --overwrite; without it the run stops before it encodes.\n"
+    "--movie moves the movie of a project of one album, made as a movie file, to FILE once it is complete.\n"
+    "--after-input reads standard input to its end before it starts the engine, so that the program can start\n"
+    "beside the one that writes its project (and the registry) and wait for it: `maker | OutputDriver ...`.",
     {{{"--project"}, "FILE", "the project file", true},
-     {{"--overwrite"}, "", "replace files already at the movies' names"}},
+     {{"--overwrite"}, "", "replace files already at the movies' names"},
+     {{"--movie"}, "FILE", "where the album's movie goes once it is complete"},
+     {{"--after-input"}, "", "start once standard input has ended"}},
     "",
     {
         {kExitDone, "every job is done"},
@@ -106,7 +112,14 @@ void pumpUntilComplete(const OutputReport& report)
     }
 }
 
-int run(const std::string& project, bool overwrite)
+// Whether a file (a link included, whether or not it leads anywhere) is at `path`.
+bool taken(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+int run(const std::string& project, bool overwrite, const std::string& movie)
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(project, error))
@@ -132,6 +145,14 @@ int run(const std::string& project, bool overwrite)
         return Fail(kTool, kExitNotStarted,
                     "'" + ToUtf8(existing) +
                         "' is already there, and this run did not make it: --overwrite replaces it");
+    if (!movie.empty()) {
+        if (disk->m_Slides.m_Count != 1 || IsDisk(disk->m_Setting))
+            return Fail(kTool, kExitNotStarted,
+                        "--movie takes the movie of a project of one album made as a movie file");
+        if (!overwrite && taken(movie))
+            return Fail(kTool, kExitNotStarted,
+                        "'" + movie + "' is already there, and this run did not make it: --overwrite replaces it");
+    }
     std::string outputs;
     {
         InterruptWatch interrupt;
@@ -154,7 +175,18 @@ int run(const std::string& project, bool overwrite)
         return capture.fail(kTool, kExitFailed, "the output run failed" + (job.empty() ? "" : " at " + job),
                             projectLines, logFile());
     }
-    std::printf("Done: the outputs are in %s\n", outputs.c_str());
+    if (movie.empty()) {
+        std::printf("Done: the outputs are in %s\n", outputs.c_str());
+        return kExitDone;
+    }
+    // A rename within one file system: the movie is whole under its name or not there at all, and the script that
+    // asks for it spends no process on moving it.
+    const std::string made = ToUtf8(FieldText(disk->m_Slides.m_Items[0]->m_OutPut));
+    std::filesystem::rename(made, movie, error);
+    if (error)
+        return Fail(kTool, kExitFailed,
+                    "the movie '" + made + "' cannot be moved to '" + movie + "': " + error.message());
+    std::printf("Done: the movie is %s\n", movie.c_str());
     return kExitDone;
 }
 
@@ -166,5 +198,12 @@ int main(int argc, char** argv)
     if (const int* code = std::get_if<int>(&line))
         return *code;
     const CommandLine& options = std::get<CommandLine>(line);
-    return run(options.value("--project"), options.has("--overwrite"));
+    if (options.has("--after-input")) {
+        // Whatever comes is not ours to read: only its end, when the writer of the project has ended.
+        char discarded[4096];
+        while (std::fread(discarded, 1, sizeof discarded, stdin) > 0) {
+        }
+    }
+    return run(options.value("--project"), options.has("--overwrite"),
+               options.has("--movie") ? options.value("--movie") : "");
 }

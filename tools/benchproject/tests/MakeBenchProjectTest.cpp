@@ -102,13 +102,15 @@ TEST_F(MakeBenchProjectTool, SaysWhyTheProbeCannotBeLoaded)
 }
 
 // FFmpeg's libraries (some 130 with theirs) are loaded with the probe when the music is measured, on a thread of
-// their own, never at the program's start: an engine function that pulls the music tools back into the program
-// would put them back at its start, before main(), where nothing else can run beside them.
-TEST_F(MakeBenchProjectTool, LoadsFFmpegOnlyWithTheProbe)
+// their own, and Qt with the transition library, never at the program's start: an engine function that pulls the
+// music tools back into the program, or an engine object with a bitmap made when the program loads, would put them
+// back at its start, before main(), where nothing else can run beside them.
+TEST_F(MakeBenchProjectTool, LoadsFFmpegAndQtOnlyWithThePlugIns)
 {
     const std::string loaded = CommandOutput("ldd '" + std::string(MAKE_BENCH_PROJECT_FILE) + "'");
     ASSERT_NE(loaded.find("libtovari_win32.so"), std::string::npos) << loaded;
-    for (const char* library : {"libProbity.so", "libTunewick.so", "libavcodec.so", "libavformat.so"}) {
+    for (const char* library : {"libProbity.so", "libTunewick.so", "libavcodec.so", "libavformat.so", "libQuorrel.so",
+                                "libtovari_gdiplus.so", "libQt6Gui.so"}) {
         SCOPED_TRACE(library);
         EXPECT_EQ(loaded.find(library), std::string::npos) << loaded;
     }

@@ -159,15 +159,19 @@ TEST_F(OutputDriverTool, SaysWhyItMakesNothingWithItsExitCode)
     const fs::path unknownKind = m_root.root() + "/unknown-kind.pss";
     m_disk->m_Setting.m_OutFormat = 42;
     saveAs(unknownKind);
+    const fs::path disc = m_root.root() + "/disc.pss";
+    m_disk->m_Setting.m_OutFormat = kOutDvd;
+    saveAs(disc);
     const std::string missingPicture = m_root.root() + "/Temp/b.png";
     fs::remove(missingPicture);
+    const std::string movie = m_root.root() + "/asked.mp4";
 
     const std::vector<ToolCase> cases = {
         {"help",
          "--help",
          0,
-         {"usage: OutputDriver --project FILE [--overwrite]\n", "Exit codes:\n", "  3    the project file is missing\n",
-          "  7    a job fails\n", "  130  cancelled with Ctrl-C\n"}},
+         {"usage: OutputDriver --project FILE [--overwrite] [--movie FILE] [--after-input]\n", "Exit codes:\n",
+          "  3    the project file is missing\n", "  7    a job fails\n", "  130  cancelled with Ctrl-C\n"}},
         {"version", "--version", 0, {"OutputDriver 1.1.0.2\n"}},
         {"no arguments", "", 2, {"OutputDriver: --project is needed\n", "usage: OutputDriver --project FILE"}},
         {"unknown option",
@@ -188,8 +192,18 @@ TEST_F(OutputDriverTool, SaysWhyItMakesNothingWithItsExitCode)
          "--project '" + project().string() + "'",
          7,
          {"the output run failed at job 1, Album \"Fixture\"; the engine says:\n", missingPicture, "the whole log: "}},
+        {"missing picture, movie asked elsewhere",
+         "--project '" + project().string() + "' --movie '" + movie + "'",
+         7,
+         {"the output run failed at job 1, Album \"Fixture\"; the engine says:\n", missingPicture}},
+        {"movie asked of a disc",
+         "--project '" + disc.string() + "' --movie '" + movie + "'",
+         6,
+         {"--movie takes the movie of a project of one album made as a movie file"}},
     };
     ExpectToolCases(OUTPUT_DRIVER_FILE, m_root.root(), cases);
+    // A failed run leaves nothing where the movie was asked for.
+    EXPECT_FALSE(fs::exists(fs::symlink_status(movie)));
 }
 
 // A machine hive of the registry that cannot be read leaves the engine without its filter classes: the driver
@@ -421,6 +435,79 @@ TEST_F(OutputDriverTool, AFileAtAMoviesNameIsReplacedOnlyWithOverwrite)
     }
     // Its own movie of the run before is no exception: without --overwrite the second run stops too.
     EXPECT_EQ(run("--project '" + project.string() + "'").exit_code, 6);
+}
+
+// --movie puts the album's movie at the named path once it is complete, and leaves none under the album's name. A
+// file already there (a stranger's, or a link, whose target stays as it was) stops the run before it encodes unless
+// --overwrite is given, as one at the album's name does; a path the movie cannot be moved to fails the run, the
+// movie left whole under the album's name.
+TEST_F(OutputDriverTool, MovieNamesWhereTheMovieGoes)
+{
+    const fs::path project = saveProject(5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 160, 120);
+    const std::string precious = m_root.root() + "/precious.txt";
+    std::ofstream(precious) << "keep me";
+    const std::string asked = m_root.root() + "/asked.mp4";
+    const struct {
+        const char* name;
+        const char* there; // what is at the asked path before the run: "" nothing, "file", "link"
+        bool overwrite;
+        int exit_code;
+    } cases[] = {
+        {"a new file", "", false, 0},          {"a stranger's file, refused", "file", false, 6},
+        {"a link, refused", "link", false, 6}, {"a stranger's file, replaced", "file", true, 0},
+        {"a link, replaced", "link", true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(asked);
+        fs::remove(out("Fixture.MP4"));
+        if (c.there == std::string("file"))
+            std::ofstream(asked) << "not a movie of ours";
+        else if (c.there == std::string("link"))
+            fs::create_symlink(precious, asked);
+        const ToolRun result =
+            run("--project '" + project.string() + "' --movie '" + asked + "'" + (c.overwrite ? " --overwrite" : ""));
+        EXPECT_EQ(result.exit_code, c.exit_code) << result.output << result.errors;
+        EXPECT_EQ(ReadBytes(precious), "keep me");
+        EXPECT_FALSE(fs::exists(out("Fixture.MP4")));
+        if (c.exit_code != 0) {
+            EXPECT_NE(result.errors.find("'" + asked + "' is already there"), std::string::npos) << result.errors;
+            EXPECT_EQ(result.output.find("Job 1"), std::string::npos) << "nothing is encoded: " << result.output;
+            EXPECT_EQ(fs::is_symlink(asked), c.there == std::string("link"));
+            continue;
+        }
+        EXPECT_NE(result.output.find("Done: the movie is " + asked + "\n"), std::string::npos) << result.output;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(asked)));
+        EXPECT_EQ(probeVideo(asked), "mov,mp4,m4a,3gp,3g2,mj2|h264,160,120,10/1,101");
+    }
+
+    const std::string nowhere = m_root.root() + "/no-such-folder/asked.mp4";
+    const ToolRun failed = run("--project '" + project.string() + "' --movie '" + nowhere + "'");
+    EXPECT_EQ(failed.exit_code, 7) << failed.output << failed.errors;
+    EXPECT_NE(failed.errors.find("the movie '" + out("Fixture.MP4") + "' cannot be moved to '" + nowhere + "'"),
+              std::string::npos)
+        << failed.errors;
+    EXPECT_EQ(probeVideo(out("Fixture.MP4")), "mov,mp4,m4a,3gp,3g2,mj2|h264,160,120,10/1,101");
+}
+
+// --after-input starts the engine once standard input has ended, so that the driver can start beside the program that
+// writes its project: the project, its pictures and the output folder made after the driver started, before its
+// input ends, are the ones it reads; what comes on the input is not read as anything.
+TEST_F(OutputDriverTool, AfterInputTakesTheProjectWrittenBeforeItsInputEnds)
+{
+    ASSERT_FALSE(fs::exists(project()));
+    const std::string output = m_root.root() + "/driver-output.txt";
+    const std::string command = "env -u XDG_RUNTIME_DIR '" + std::string(OUTPUT_DRIVER_FILE) +
+                                "' --after-input --project '" + project().string() + "' > '" + output + "' 2>&1";
+    FILE* driver = popen(command.c_str(), "w");
+    ASSERT_NE(driver, nullptr);
+    std::fputs("--project elsewhere.pss\n", driver);
+    std::fflush(driver);
+    saveProject(5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 160, 120);
+    const int status = pclose(driver);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadBytes(output);
+    EXPECT_EQ(probeVideo(out("Fixture.MP4")), "mov,mp4,m4a,3gp,3g2,mj2|h264,160,120,10/1,101");
 }
 
 // A relative output folder in the project file is taken from the project file's folder: run from another working
