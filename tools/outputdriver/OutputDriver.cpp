@@ -1,9 +1,9 @@
-// OutputDriver --project FILE [--overwrite] [--movie FILE] [--after-input]: makes the outputs of a project (its movie
-// files, or its disc streams and disc) without the GUI. It starts the engine from the program folder
-// ($TOVARI_PROGRAM_DIR moves it), reads the project, runs the output and delivers the engine's messages on its main
-// thread as the GUI does, printing the jobs, their progress and the result. The engine's log lines go to its log file
-// only; when the run fails, the driver says which job failed and the engine's own lines about it. Ctrl-C cancels the
-// run (a second one ends the program at once).
+// OutputDriver --project FILE [--overwrite] [--movie FILE]: makes the outputs of a project (its movie files, or its
+// disc streams and disc) without the GUI. It starts the engine from the program folder ($TOVARI_PROGRAM_DIR moves it),
+// reads the project, runs the output and delivers the engine's messages on its main thread as the GUI does, printing
+// the jobs, their progress and the result. The engine's log lines go to its log file only; when the run
+// fails, the driver says which job failed and the engine's own lines about it. Ctrl-C cancels the run (a
+// second one ends the program at once).
 #include "OutputReport.h"
 
 #include <engine/Pictrelle.h>
@@ -25,20 +25,17 @@ namespace {
 
 const ToolDescription kTool{
     "OutputDriver",
-    "--project FILE [--overwrite] [--movie FILE] [--after-input]",
+    "--project FILE [--overwrite] [--movie FILE]",
     "Makes the outputs of the project (its movie files, or its disc) as the program's output window does,\n"
     "printing each job, its progress and the result. The engine's log (log/Log_0.log in the program folder,\n"
     "or in the user's folder) has every line of the run; a failed run is explained on standard error.\n"
     "Ctrl-C cancels the run and leaves nothing unfinished under an output's name.\n"
     "The program keeps no record of the movies it made: a file already at an album's movie name (a movie of an\n"
     "earlier run included) is replaced only with --overwrite; without it the run stops before it encodes.\n"
-    "--movie moves the movie of a project of one album, made as a movie file, to FILE once it is complete.\n"
-    "--after-input reads standard input to its end before it starts the engine, so that the program can start\n"
-    "beside the one that writes its project (and the registry) and wait for it: `maker | OutputDriver ...`.",
+    "--movie moves the movie of a project of one album, made as a movie file, to FILE once it is complete.",
     {{{"--project"}, "FILE", "the project file", true},
      {{"--overwrite"}, "", "replace files already at the movies' names"},
-     {{"--movie"}, "FILE", "where the album's movie goes once it is complete"},
-     {{"--after-input"}, "", "start once standard input has ended"}},
+     {{"--movie"}, "FILE", "where the album's movie goes once it is complete"}},
     "",
     {
         {kExitDone, "every job is done"},
@@ -198,12 +195,6 @@ int main(int argc, char** argv)
     if (const int* code = std::get_if<int>(&line))
         return *code;
     const CommandLine& options = std::get<CommandLine>(line);
-    if (options.has("--after-input")) {
-        // Whatever comes is not ours to read: only its end, when the writer of the project has ended.
-        char discarded[4096];
-        while (std::fread(discarded, 1, sizeof discarded, stdin) > 0) {
-        }
-    }
     return run(options.value("--project"), options.has("--overwrite"),
                options.has("--movie") ? options.value("--movie") : "");
 }

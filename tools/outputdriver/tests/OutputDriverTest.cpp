@@ -170,7 +170,7 @@ TEST_F(OutputDriverTool, SaysWhyItMakesNothingWithItsExitCode)
         {"help",
          "--help",
          0,
-         {"usage: OutputDriver --project FILE [--overwrite] [--movie FILE] [--after-input]\n", "Exit codes:\n",
+         {"usage: OutputDriver --project FILE [--overwrite] [--movie FILE]\n", "Exit codes:\n",
           "  3    the project file is missing\n", "  7    a job fails\n", "  130  cancelled with Ctrl-C\n"}},
         {"version", "--version", 0, {"OutputDriver 1.1.0.2\n"}},
         {"no arguments", "", 2, {"OutputDriver: --project is needed\n", "usage: OutputDriver --project FILE"}},
@@ -487,26 +487,6 @@ TEST_F(OutputDriverTool, MovieNamesWhereTheMovieGoes)
     EXPECT_NE(failed.errors.find("the movie '" + out("Fixture.MP4") + "' cannot be moved to '" + nowhere + "'"),
               std::string::npos)
         << failed.errors;
-    EXPECT_EQ(probeVideo(out("Fixture.MP4")), "mov,mp4,m4a,3gp,3g2,mj2|h264,160,120,10/1,101");
-}
-
-// --after-input starts the engine once standard input has ended, so that the driver can start beside the program that
-// writes its project: the project, its pictures and the output folder made after the driver started, before its
-// input ends, are the ones it reads; what comes on the input is not read as anything.
-TEST_F(OutputDriverTool, AfterInputTakesTheProjectWrittenBeforeItsInputEnds)
-{
-    ASSERT_FALSE(fs::exists(project()));
-    const std::string output = m_root.root() + "/driver-output.txt";
-    const std::string command = "env -u XDG_RUNTIME_DIR '" + std::string(OUTPUT_DRIVER_FILE) +
-                                "' --after-input --project '" + project().string() + "' > '" + output + "' 2>&1";
-    FILE* driver = popen(command.c_str(), "w");
-    ASSERT_NE(driver, nullptr);
-    std::fputs("--project elsewhere.pss\n", driver);
-    std::fflush(driver);
-    saveProject(5, MakeFourCC('H', '2', '6', '4'), MakeFourCC('A', 'A', 'C', ' '), 160, 120);
-    const int status = pclose(driver);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadBytes(output);
     EXPECT_EQ(probeVideo(out("Fixture.MP4")), "mov,mp4,m4a,3gp,3g2,mj2|h264,160,120,10/1,101");
 }
 
