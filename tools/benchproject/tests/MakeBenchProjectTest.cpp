@@ -1,6 +1,7 @@
 // The benchmark project maker program: a quiet success (one line on standard output, nothing on standard error),
-// music it cannot measure refused with the probe's own words, and FFmpeg left out of its start. It saves two motions
-// into its program folder's registry, so it runs on a program folder of its own.
+// music it cannot measure refused with the probe's own words, and FFmpeg left out of its start; and the benchmark's
+// one-process slideshow, which writes the same project and makes its movie. Both save two motions into their program
+// folder's registry, so they run on a program folder of its own.
 #include <platform/testing/CommandOutput.h>
 #include <platform/testing/ScopedEnvironment.h>
 #include <platform/testing/TempFolder.h>
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -40,6 +42,15 @@ protected:
         ASSERT_EQ(
             CommandOutput("ffmpeg -v error -y -f lavfi -i sine=duration=3 '" + m_music.string() + "' && echo made"),
             "made\n");
+    }
+    // The slideshow program on the fixture: the project written into m_out, the movie asked for at `movie`.
+    ToolRun runSlideshow(const fs::path& movie, const std::string& more = "") const
+    {
+        return RunTool((m_program / "BenchSlideshow").string(),
+                       "--pics '" + m_pictures.string() + "' --music '" + m_music.string() +
+                           "' --format dvd --count 2 " + "--out '" + m_out.string() + "' --movie '" + movie.string() +
+                           "' " + more,
+                       m_root.root());
     }
     ToolRun run(const fs::path& music) const
     {
@@ -114,4 +125,34 @@ TEST_F(MakeBenchProjectTool, LoadsFFmpegAndQtOnlyWithThePlugIns)
         SCOPED_TRACE(library);
         EXPECT_EQ(loaded.find(library), std::string::npos) << loaded;
     }
+}
+
+// The one-process slideshow writes the project and makes its movie where --movie asks: a whole MPEG-2 program
+// stream of the disc size, nothing left under the album's own name in the project folder.
+TEST_F(MakeBenchProjectTool, SlideshowMakesTheMovieOfTheProjectItWrites)
+{
+    const fs::path movie = m_root.root() + "/movie.mpg";
+    const ToolRun result = runSlideshow(movie);
+    ASSERT_EQ(result.exit_code, 0) << result.output << result.errors;
+    EXPECT_NE(result.output.find("Bench project: " + (m_out / "Bench.xml").string() + "\n"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("Done: the movie is " + movie.string()), std::string::npos) << result.output;
+    const std::string video = CommandOutput("ffprobe -v error -select_streams v:0 -show_entries "
+                                            "stream=codec_name,width,height -of csv=p=0 '" +
+                                            movie.string() + "'");
+    EXPECT_EQ(video.rfind("mpeg2video,720,480", 0), 0u) << video;
+    EXPECT_FALSE(fs::exists(m_out / "Bench.MPG"));
+}
+
+// A file already at --movie stops the run before it encodes unless --overwrite is given, and stays as it was.
+TEST_F(MakeBenchProjectTool, SlideshowKeepsAFileAtTheMoviesNameWithoutOverwrite)
+{
+    const fs::path movie = m_root.root() + "/movie.mpg";
+    std::ofstream(movie) << "somebody's file";
+    const ToolRun result = runSlideshow(movie);
+    EXPECT_EQ(result.exit_code, 6) << result.output << result.errors;
+    EXPECT_NE(result.errors.find("BenchSlideshow: '" + movie.string() + "' is already there"), std::string::npos)
+        << result.errors;
+    std::ifstream kept(movie);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "somebody's file");
 }
