@@ -134,6 +134,32 @@ void Prefetch(const BYTE* from, size_t bytes)
         __builtin_prefetch(from + offset);
 }
 
+// A target row's source rows: the first, and the second when it has weight; else the first twice.
+struct RowPair {
+    INT first;
+    INT second;
+};
+
+// Where the next target row's source rows start that the current one does not read too (those are in the cache).
+struct RowsAhead {
+    const BYTE* rows[2] = {};
+    size_t count = 0;
+};
+
+RowsAhead NewRows(RowPair current, RowPair next, const BYTE* bits, size_t stride, size_t left_bytes)
+{
+    const auto read_now = [&](INT row) { return row == current.first || row == current.second; };
+    RowsAhead ahead;
+    if (!read_now(next.first))
+        ahead.rows[ahead.count++] = bits + size_t(next.first) * stride + left_bytes;
+    if (next.second != next.first && !read_now(next.second))
+        ahead.rows[ahead.count++] = bits + size_t(next.second) * stride + left_bytes;
+    return ahead;
+}
+
+// The bytes of a row blended down between two sets of requests for the next rows' lines: four lines of each.
+constexpr size_t kPieceBytes = 256;
+
 } // namespace
 
 FrameResampler::FrameResampler(VectorLanes lanes) : m_wideLanes(lanes == VectorLanes::Widest && HasAvx2()) {}
@@ -318,26 +344,35 @@ Status FrameResampler::Resample(CBitMapEx& target, const CBitMapEx& source, cons
     // The columns the taps read: only they are blended down.
     const INT left = m_columns.front().first;
     const INT right = m_columns.back().second + 1;
+    const size_t bytes = size_t(right - left) * 4;
+    const size_t stride = size_t(source.Stride());
+    const auto blend = m_wideLanes ? BlendRowsAvx2 : BlendRows;
+    const auto rows_of = [](const Tap& tap) { return RowPair{tap.first, tap.weight != 0 ? tap.second : tap.first}; };
     for (INT y = first_row; y < end_row; ++y) {
         const Tap& row = m_rows[size_t(y)];
-        // The next target row's source rows are asked for while this one is drawn: a photo's rows come from
+        // The next target row's new source rows are asked for while this one is drawn: a photo's rows come from
         // memory, not the cache, on nearly every frame, and the processor's own prefetching stops at each 4 KB
-        // page of them. A photo's part drawn over a disc frame takes a quarter less time so.
-        if (y + 1 < end_row) {
-            const Tap& next = m_rows[size_t(y) + 1];
-            const size_t bytes = size_t(right - left) * 4;
-            Prefetch(source.Bits() + size_t(next.first) * size_t(source.Stride()) + size_t(left) * 4, bytes);
-            Prefetch(source.Bits() + size_t(next.second) * size_t(source.Stride()) + size_t(left) * 4, bytes);
-        }
-        const auto* pixels =
-            reinterpret_cast<const uint32_t*>(source.Bits() + size_t(row.first) * size_t(source.Stride()));
+        // page of them. They are asked for a few lines at a time between pieces of the blend down: two rows'
+        // hundreds of lines asked for at once stalled on the processor's full queue of misses.
+        const RowsAhead ahead = y + 1 < end_row ? NewRows(rows_of(row), rows_of(m_rows[size_t(y) + 1]), source.Bits(),
+                                                          stride, size_t(left) * 4)
+                                                : RowsAhead{};
+        const auto* pixels = reinterpret_cast<const uint32_t*>(source.Bits() + size_t(row.first) * stride);
         if (row.weight != 0) {
             // Down first, then across, as the raster engine rounds.
-            const BYTE* below = source.Bits() + size_t(row.second) * size_t(source.Stride());
-            const auto blend = m_wideLanes ? BlendRowsAvx2 : BlendRows;
-            blend(reinterpret_cast<const uint8_t*>(pixels + left), below + size_t(left) * 4, row.weight,
-                  reinterpret_cast<uint8_t*>(m_blendedRow.data() + left), size_t(right - left) * 4);
+            const auto* above = reinterpret_cast<const uint8_t*>(pixels + left);
+            const BYTE* below = source.Bits() + size_t(row.second) * stride + size_t(left) * 4;
+            auto* out = reinterpret_cast<uint8_t*>(m_blendedRow.data() + left);
+            for (size_t done = 0; done < bytes; done += kPieceBytes) {
+                const size_t piece = std::min(kPieceBytes, bytes - done);
+                for (size_t i = 0; i < ahead.count; ++i)
+                    Prefetch(ahead.rows[i] + done, piece);
+                blend(above + done, below + done, row.weight, out + done, piece);
+            }
             pixels = m_blendedRow.data();
+        } else {
+            for (size_t i = 0; i < ahead.count; ++i)
+                Prefetch(ahead.rows[i], bytes);
         }
         BlendAcross(pixels, target.Bits() + size_t(y) * size_t(target.Stride()));
     }
