@@ -119,8 +119,41 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(const uint8_t* a, const uint8
     }
     BlendRows(a + i, b + i, weight, out + i, count - i);
 }
+
+__attribute__((target("avx512bw"))) inline __m512i BlendWords(__m512i first, __m512i second, __m512i scaled_weight)
+{
+    const __m512i twice_step = _mm512_slli_epi16(_mm512_sub_epi16(second, first), 1);
+    return _mm512_add_epi16(first, _mm512_mulhi_epi16(twice_step, scaled_weight));
+}
+
+// BlendRowsAvx2 in 512-bit lanes, where the processor has AVX512BW; the rest of the row in 256-bit ones.
+__attribute__((target("avx512bw"))) void BlendRowsAvx512(const uint8_t* a, const uint8_t* b, uint16_t weight,
+                                                         uint8_t* out, size_t count)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i scaled_weight = _mm512_set1_epi16(int16_t(weight * 128));
+    // Widening and packing work within 128-bit quarters, so the bytes come out in order as in BlendRowsAvx2.
+    size_t i = 0;
+    for (; i + 64 <= count; i += 64) {
+        const __m512i above = _mm512_loadu_si512(a + i);
+        const __m512i below = _mm512_loadu_si512(b + i);
+        const __m512i low =
+            BlendWords(_mm512_unpacklo_epi8(above, zero), _mm512_unpacklo_epi8(below, zero), scaled_weight);
+        const __m512i high =
+            BlendWords(_mm512_unpackhi_epi8(above, zero), _mm512_unpackhi_epi8(below, zero), scaled_weight);
+        _mm512_storeu_si512(out + i, _mm512_packus_epi16(low, high));
+    }
+    // The pieces of a row are whole steps but for its last.
+    if (i < count)
+        BlendRowsAvx2(a + i, b + i, weight, out + i, count - i);
+}
 #else
 void BlendRowsAvx2(const uint8_t* a, const uint8_t* b, uint16_t weight, uint8_t* out, size_t count)
+{
+    BlendRows(a, b, weight, out, count);
+}
+
+void BlendRowsAvx512(const uint8_t* a, const uint8_t* b, uint16_t weight, uint8_t* out, size_t count)
 {
     BlendRows(a, b, weight, out, count);
 }
@@ -346,7 +379,7 @@ Status FrameResampler::Resample(CBitMapEx& target, const CBitMapEx& source, cons
     const INT right = m_columns.back().second + 1;
     const size_t bytes = size_t(right - left) * 4;
     const size_t stride = size_t(source.Stride());
-    const auto blend = m_wideLanes ? BlendRowsAvx2 : BlendRows;
+    const auto blend = !m_wideLanes ? BlendRows : HasAvx512Bw() ? BlendRowsAvx512 : BlendRowsAvx2;
     const auto rows_of = [](const Tap& tap) { return RowPair{tap.first, tap.weight != 0 ? tap.second : tap.first}; };
     for (INT y = first_row; y < end_row; ++y) {
         const Tap& row = m_rows[size_t(y)];
