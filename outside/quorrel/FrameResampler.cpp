@@ -119,8 +119,41 @@ __attribute__((target("avx2"))) void BlendRowsAvx2(const uint8_t* a, const uint8
     }
     BlendRows(a + i, b + i, weight, out + i, count - i);
 }
+
+__attribute__((target("avx512bw"))) inline __m512i BlendWords(__m512i first, __m512i second, __m512i scaled_weight)
+{
+    const __m512i twice_step = _mm512_slli_epi16(_mm512_sub_epi16(second, first), 1);
+    return _mm512_add_epi16(first, _mm512_mulhi_epi16(twice_step, scaled_weight));
+}
+
+// BlendRowsAvx2 in 512-bit lanes, where the processor has AVX512BW; the rest of the row in 256-bit ones.
+__attribute__((target("avx512bw"))) void BlendRowsAvx512(const uint8_t* a, const uint8_t* b, uint16_t weight,
+                                                         uint8_t* out, size_t count)
+{
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i scaled_weight = _mm512_set1_epi16(int16_t(weight * 128));
+    // Widening and packing work within 128-bit quarters, so the bytes come out in order as in BlendRowsAvx2.
+    size_t i = 0;
+    for (; i + 64 <= count; i += 64) {
+        const __m512i above = _mm512_loadu_si512(a + i);
+        const __m512i below = _mm512_loadu_si512(b + i);
+        const __m512i low =
+            BlendWords(_mm512_unpacklo_epi8(above, zero), _mm512_unpacklo_epi8(below, zero), scaled_weight);
+        const __m512i high =
+            BlendWords(_mm512_unpackhi_epi8(above, zero), _mm512_unpackhi_epi8(below, zero), scaled_weight);
+        _mm512_storeu_si512(out + i, _mm512_packus_epi16(low, high));
+    }
+    // The pieces of a row are whole steps but for its last.
+    if (i < count)
+        BlendRowsAvx2(a + i, b + i, weight, out + i, count - i);
+}
 #else
 void BlendRowsAvx2(const uint8_t* a, const uint8_t* b, uint16_t weight, uint8_t* out, size_t count)
+{
+    BlendRows(a, b, weight, out, count);
+}
+
+void BlendRowsAvx512(const uint8_t* a, const uint8_t* b, uint16_t weight, uint8_t* out, size_t count)
 {
     BlendRows(a, b, weight, out, count);
 }
@@ -133,6 +166,32 @@ void Prefetch(const BYTE* from, size_t bytes)
     for (size_t offset = 0; offset < bytes; offset += kCacheLine)
         __builtin_prefetch(from + offset);
 }
+
+// A target row's source rows: the first, and the second when it has weight; else the first twice.
+struct RowPair {
+    INT first;
+    INT second;
+};
+
+// Where the next target row's source rows start that the current one does not read too (those are in the cache).
+struct RowsAhead {
+    const BYTE* rows[2] = {};
+    size_t count = 0;
+};
+
+RowsAhead NewRows(RowPair current, RowPair next, const BYTE* bits, size_t stride, size_t left_bytes)
+{
+    const auto read_now = [&](INT row) { return row == current.first || row == current.second; };
+    RowsAhead ahead;
+    if (!read_now(next.first))
+        ahead.rows[ahead.count++] = bits + size_t(next.first) * stride + left_bytes;
+    if (next.second != next.first && !read_now(next.second))
+        ahead.rows[ahead.count++] = bits + size_t(next.second) * stride + left_bytes;
+    return ahead;
+}
+
+// The bytes of a row blended down between two sets of requests for the next rows' lines: four lines of each.
+constexpr size_t kPieceBytes = 256;
 
 } // namespace
 
@@ -318,26 +377,35 @@ Status FrameResampler::Resample(CBitMapEx& target, const CBitMapEx& source, cons
     // The columns the taps read: only they are blended down.
     const INT left = m_columns.front().first;
     const INT right = m_columns.back().second + 1;
+    const size_t bytes = size_t(right - left) * 4;
+    const size_t stride = size_t(source.Stride());
+    const auto blend = !m_wideLanes ? BlendRows : HasAvx512Bw() ? BlendRowsAvx512 : BlendRowsAvx2;
+    const auto rows_of = [](const Tap& tap) { return RowPair{tap.first, tap.weight != 0 ? tap.second : tap.first}; };
     for (INT y = first_row; y < end_row; ++y) {
         const Tap& row = m_rows[size_t(y)];
-        // The next target row's source rows are asked for while this one is drawn: a photo's rows come from
+        // The next target row's new source rows are asked for while this one is drawn: a photo's rows come from
         // memory, not the cache, on nearly every frame, and the processor's own prefetching stops at each 4 KB
-        // page of them. A photo's part drawn over a disc frame takes a quarter less time so.
-        if (y + 1 < end_row) {
-            const Tap& next = m_rows[size_t(y) + 1];
-            const size_t bytes = size_t(right - left) * 4;
-            Prefetch(source.Bits() + size_t(next.first) * size_t(source.Stride()) + size_t(left) * 4, bytes);
-            Prefetch(source.Bits() + size_t(next.second) * size_t(source.Stride()) + size_t(left) * 4, bytes);
-        }
-        const auto* pixels =
-            reinterpret_cast<const uint32_t*>(source.Bits() + size_t(row.first) * size_t(source.Stride()));
+        // page of them. They are asked for a few lines at a time between pieces of the blend down: two rows'
+        // hundreds of lines asked for at once stalled on the processor's full queue of misses.
+        const RowsAhead ahead = y + 1 < end_row ? NewRows(rows_of(row), rows_of(m_rows[size_t(y) + 1]), source.Bits(),
+                                                          stride, size_t(left) * 4)
+                                                : RowsAhead{};
+        const auto* pixels = reinterpret_cast<const uint32_t*>(source.Bits() + size_t(row.first) * stride);
         if (row.weight != 0) {
             // Down first, then across, as the raster engine rounds.
-            const BYTE* below = source.Bits() + size_t(row.second) * size_t(source.Stride());
-            const auto blend = m_wideLanes ? BlendRowsAvx2 : BlendRows;
-            blend(reinterpret_cast<const uint8_t*>(pixels + left), below + size_t(left) * 4, row.weight,
-                  reinterpret_cast<uint8_t*>(m_blendedRow.data() + left), size_t(right - left) * 4);
+            const auto* above = reinterpret_cast<const uint8_t*>(pixels + left);
+            const BYTE* below = source.Bits() + size_t(row.second) * stride + size_t(left) * 4;
+            auto* out = reinterpret_cast<uint8_t*>(m_blendedRow.data() + left);
+            for (size_t done = 0; done < bytes; done += kPieceBytes) {
+                const size_t piece = std::min(kPieceBytes, bytes - done);
+                for (size_t i = 0; i < ahead.count; ++i)
+                    Prefetch(ahead.rows[i] + done, piece);
+                blend(above + done, below + done, row.weight, out + done, piece);
+            }
             pixels = m_blendedRow.data();
+        } else {
+            for (size_t i = 0; i < ahead.count; ++i)
+                Prefetch(ahead.rows[i], bytes);
         }
         BlendAcross(pixels, target.Bits() + size_t(y) * size_t(target.Stride()));
     }

@@ -1,10 +1,10 @@
 // FrameResampler: an opaque picture, or a part of it, scaled over a whole frame in one pass, as a smooth Stretch
 // draws it (bilinear, pixel centres mapped onto pixel centres, edge pixels repeated), but with a separable filter
 // of our own: per target row at most two source rows are blended down (a byte loop the compiler vectorises, or 32
-// bytes at a time on a processor with AVX2), then two pixels of that row across, four target pixels at a time in
-// vector lanes (eight with AVX2). A frame-sized draw through the raster engine is split over the engine's own pool
-// and waited for on every frame; this one runs on the caller's thread, in bands of rows a caller may also hand to
-// threads of its own.
+// bytes at a time on a processor with AVX2, 64 with AVX512BW), then two pixels of that row across, four target pixels
+// at a time in vector lanes (eight with AVX2). A frame-sized draw through the raster engine is split over the engine's
+// own pool and waited for on every frame; this one runs on the caller's thread, in bands of rows a caller may also hand
+// to threads of its own.
 //
 // Results differ from the raster engine's by rounding, in any channel: at most a level for a whole picture over
 // an opaque frame, two for a part at fractional offsets, three into a bitmap with alpha.

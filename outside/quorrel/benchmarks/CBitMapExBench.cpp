@@ -122,6 +122,27 @@ void BM_DiscMotion1920x1080To720x480(benchmark::State& state)
 }
 BENCHMARK(BM_DiscMotion1920x1080To720x480)->ArgName("resampler")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The same motion over three photos in turn, as a disc run draws a frame's photo while the encoder works through its
+// own memory: 25 MB of photos, so each draw reads its rows from memory rather than the cache.
+void BM_DiscMotionThreePhotosTo720x480(benchmark::State& state)
+{
+    CBitMapEx sources[3];
+    for (CBitMapEx& source : sources) {
+        source.Instance(1920, 1080);
+        Paint(source, false);
+    }
+    CBitMapEx target;
+    target.InstanceEx(720, 480);
+    FrameResampler resampler(LanesOf(state));
+    int frame = 0;
+    for (auto _ : state) {
+        const Gdiplus::REAL grow = Gdiplus::REAL(frame % 150);
+        const Gdiplus::RectF part(120.3f - grow * 0.5f, 67.6f - grow * 0.28f, 1650.4f + grow, 928.3f + grow * 0.56f);
+        benchmark::DoNotOptimize(resampler.Resample(target, sources[frame++ % 3], part, 0, 480));
+    }
+}
+BENCHMARK(BM_DiscMotionThreePhotosTo720x480)->ArgName("resampler")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 void BM_BltWithAlpha720x480(benchmark::State& state)
 {
     CBitMapEx source;
