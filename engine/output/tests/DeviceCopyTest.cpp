@@ -399,10 +399,11 @@ TEST_F(DeviceCopy, NoDeviceOrNoRoomWritesNothing)
         fs::create_directories(iTunes());
         ASSERT_EQ(WriteFixtureDatabase(database().string(), 1), "");
         const Bytes original = readBytes(database());
-        // A sparse movie larger than the device's free room: nothing of it is read.
+        // A sparse movie larger than the device's free room: nothing of it is read. Larger than the whole file
+        // system, so that room other tests free meanwhile cannot make it fit (then the copy would read it all).
         const fs::path huge = fs::path(m_sources.root()) / "Huge.mp4";
         writeBytes(huge, {});
-        fs::resize_file(huge, fs::space(root()).available + 2000000);
+        fs::resize_file(huge, fs::space(root()).capacity + 2000000);
         LogCapture log;
         EXPECT_EQ(copy(huge, u"Huge", 10), 0);
         EXPECT_EQ(log.lines(), std::vector<std::string>{"Write to iPod error: not enough free space on ipod."});
