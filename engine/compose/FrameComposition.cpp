@@ -15,6 +15,7 @@
 #include <engine/render/ColorMedia.h>
 #include <engine/render/FrameSize.h>
 #include <engine/render/GlobalParam.h>
+#include <engine/render/MaskTransition.h>
 #include <engine/render/PictureMotion.h>
 #include <engine/render/SlidePicture.h>
 #include <engine/render/TransitionFrame.h>
@@ -400,21 +401,54 @@ bool FramePictureMayShow(INT64 n)
     return frame && n >= frame->m_StartFrame && (n <= frame->m_StopFrame || maker.m_NextFrame);
 }
 
+// Whether frame n, k frames into the item, shows nothing over the item's photo: no caption of its own, no frame
+// picture, no album caption.
+bool PhotoAlone(const MediaRec& item, UINT k, INT64 n)
+{
+    return item.m_Type == kMediaPicture && !ItemCaptionShows(item, k) && !FramePictureMayShow(n) &&
+           !AlbumCaptionShows(n);
+}
+
+// The item's photo at frame k drawn straight over the whole of `target` (of the encoder's size) from `source`.
+bool PhotoDrawnStraight(const MediaRec& item, UINT k, CBitMapEx& target, CBitMapEx& source)
+{
+    return DrawMotionFrameOnto(k, MotionById(item.m_Motion), g_image_width, g_image_height, target, source,
+                               static_cast<UINT>(item.m_StopFrame - item.m_StartFrame),
+                               PhotoOpaque(item, source)) == S_OK;
+}
+
 // Frame n drawn straight at the encoder's size when it shows the item's photo over the whole frame and nothing
 // else: true when so drawn, false when the frame is to be composed on the work frame (which then has its size).
 bool DrawnStraight(const MediaRec& item, UINT k, INT64 n)
 {
-    const bool photo_alone = StraightFramesOn() && item.m_Type == kMediaPicture && !ItemCaptionShows(item, k) &&
-                             !FramePictureMayShow(n) && !AlbumCaptionShows(n);
     CBitMapEx& frame = g_para.m_Target;
-    if (photo_alone && ShapeWorkFrame(frame, true) == Ok) {
-        const HRESULT hr = DrawMotionFrameOnto(
-            k, MotionById(item.m_Motion), g_image_width, g_image_height, frame, g_para.m_SourceA,
-            static_cast<UINT>(item.m_StopFrame - item.m_StartFrame), PhotoOpaque(item, g_para.m_SourceA));
-        if (hr == S_OK)
-            return true;
-    }
+    if (StraightFramesOn() && PhotoAlone(item, k, n) && ShapeWorkFrame(frame, true) == Ok &&
+        PhotoDrawnStraight(item, k, frame, g_para.m_SourceA))
+        return true;
     // Trading back cannot fail: the work frame's own pixels are kept.
+    ShapeWorkFrame(frame, false);
+    return false;
+}
+
+// Frame n of a transition drawn straight at the encoder's size, k frames into the incoming item: when both photos
+// show alone and the transition's mask holds one level over the whole frame (a fade), whose blend comes out alike at
+// any size. Each photo is then drawn once at the encoder's size, as the frames before and after the fade are, instead
+// of at the work frame's and resampled again after the blend. True when so drawn; false leaves the work frame with
+// its own size for the transition to be composed on.
+bool FadeDrawnStraight(const MediaRec& outgoing, UINT shown, const MediaRec& incoming, UINT k, INT64 n)
+{
+    const TransitionRec& transition = outgoing.m_Transition;
+    uint8_t level = 0;
+    if (!StraightFramesOn() || !PhotoAlone(outgoing, shown, n) || !PhotoAlone(incoming, k, n) ||
+        !UniformMaskLevel(transition, k, static_cast<UINT>(transition.m_Frames), &level))
+        return false;
+    CBitMapEx& frame = g_para.m_Target;
+    CBitMapEx* drawn_in = StraightIncoming(g_para.m_MotionB);
+    if (drawn_in && ShapeWorkFrame(frame, true) == Ok && PhotoDrawnStraight(outgoing, shown, frame, g_para.m_SourceA) &&
+        PhotoDrawnStraight(incoming, k, *drawn_in, g_para.m_SourceB)) {
+        BlendUniformMask(frame, *drawn_in, level);
+        return true;
+    }
     ShapeWorkFrame(frame, false);
     return false;
 }
@@ -474,6 +508,8 @@ HRESULT StreamMedia(UINT n)
     const bool inTransition = transit && INT64(n) >= transit->m_StartFrame;
     const UINT shown = n - current.m_StartFrame;
     if (!inTransition && DrawnStraight(current, shown, n))
+        return 0;
+    if (inTransition && FadeDrawnStraight(current, shown, *transit, static_cast<UINT>(n - transit->m_StartFrame), n))
         return 0;
     if (inTransition || !CoversTheFrame(current, shown, g_para.m_Target, g_para.m_SourceA)) {
         if (const HRESULT stopped = DrawGround())

@@ -8,6 +8,8 @@ INT s_width = 0;
 INT s_height = 0;
 // The work frame's pixels of the size it does not hold now; none until the first straight frame.
 CBitMapEx s_other;
+// The incoming photo of a transition frame drawn straight; none until the first.
+CBitMapEx s_incoming;
 
 bool HoldsStraightSize(const CBitMapEx& frame)
 {
@@ -41,9 +43,21 @@ Gdiplus::Status ShapeWorkFrame(CBitMapEx& frame, bool straight)
     return Gdiplus::Ok;
 }
 
+CBitMapEx* StraightIncoming(const CBitMapEx& like)
+{
+    if (!StraightFramesOn())
+        return nullptr;
+    if (!HoldsStraightSize(s_incoming) || s_incoming.Format() != like.Format()) {
+        if (s_incoming.InstanceEx(s_width, s_height, like.Format()) != Gdiplus::Ok)
+            return nullptr;
+    }
+    return &s_incoming;
+}
+
 void ForgetStraightFrames()
 {
     s_other.UnInstance();
+    s_incoming.UnInstance();
     s_width = 0;
     s_height = 0;
 }

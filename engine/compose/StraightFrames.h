@@ -21,5 +21,8 @@ bool StraightFramesOn();
 // with the ones kept here; the pixels of the straight size are made on first use. Ok, or the status of making them
 // (`frame` then unchanged).
 Gdiplus::Status ShapeWorkFrame(CBitMapEx& frame, bool straight);
+// The incoming photo of a transition frame drawn straight: a bitmap of the straight size and the format of `like` (the
+// work bitmap it stands in for), made on first use and kept here; null when it cannot be made.
+CBitMapEx* StraightIncoming(const CBitMapEx& like);
 // Forgets the size and frees the pixels kept: the work bitmaps are being made for another run.
 void ForgetStraightFrames();

@@ -1,6 +1,7 @@
 // Mask buffers, turned masks and the alpha arithmetic of the transitions.
 #include <engine/render/MaskTransition.h>
 
+#include <engine/effects/CustomEffects.h>
 #include <engine/effects/EffectCatalogue.h>
 #include <engine/render/FrameSize.h>
 #include <engine/render/GlobalParam.h>
@@ -188,6 +189,34 @@ void DrawMaskTransition(MaskEffectFn fn, const TransitionRec& rec, UINT n, UINT 
     }
     g_para.m_Target.Blt(outgoing);
     g_para.m_Target.Blt(incoming);
+}
+
+bool UniformMaskLevel(const TransitionRec& rec, UINT n, UINT total, uint8_t* level)
+{
+    const UINT id = UINT(rec.m_ID);
+    if (total == 0 || n > total || id >= kPathTransitionBase)
+        return false;
+    const MaskEffectFn fn = CatalogueMask(id);
+    if (!fn || !ReserveMasks(g_image_width, g_image_height))
+        return false;
+    const int tiles = ClampTile(rec.m_Tile);
+    const int mw = (g_image_width + tiles - 1) / tiles;
+    const int mh = (g_image_height + tiles - 1) / tiles;
+    FillTurnedMask(rec.m_Rotation, fn, mw, mh, n, total);
+    const uint8_t* mask = WorkMask();
+    const size_t bytes = size_t(mw) * size_t(mh);
+    if (std::find_if(mask, mask + bytes, [&](uint8_t m) { return m != mask[0]; }) != mask + bytes)
+        return false;
+    *level = mask[0];
+    return true;
+}
+
+void BlendUniformMask(CBitMapEx& outgoing_target, CBitMapEx& incoming, uint8_t level)
+{
+    // One row of the level serves every row: the mask's rows are read 0 bytes apart.
+    const std::vector<uint8_t> row(size_t(std::max(incoming.Width(), 0)), level);
+    BlendTileByMask(outgoing_target, incoming, 0, 0, incoming.Width(), incoming.Height(), row.data(), 0);
+    outgoing_target.Blt(incoming);
 }
 
 MaskEffectFn CatalogueMask(UINT id)

@@ -46,6 +46,15 @@ void ApplyFrameMask(CBitMapEx& top, CBitMapEx& bottom);
 // Frame n of `total` of a mask transition into g_para.m_Target from m_MotionA and m_MotionB.
 void DrawMaskTransition(MaskEffectFn fn, const TransitionRec& rec, UINT n, UINT total);
 
+// Whether frame n of `total` of the record's transition is a catalogue mask transition's whose mask holds one level
+// over the whole frame (a fade's), and that level: such a frame blends alike at any size and any shape of pixel.
+// Fills WorkMask as DrawMaskTransition would. False for any other transition, and for n past `total`.
+bool UniformMaskLevel(const TransitionRec& rec, UINT n, UINT total, uint8_t* level);
+// A mask transition's frame whose mask holds `level` everywhere, as DrawMaskTransition blends it, over an opaque
+// outgoing picture that is also the target: `incoming` (of the same size) takes the level as its alpha and is drawn
+// over it. Any size.
+void BlendUniformMask(CBitMapEx& outgoing_target, CBitMapEx& incoming, uint8_t level);
+
 // Whether the bitmap has pixels of exactly the frame size, so the per-pixel steps may run over it.
 bool HasFrameSize(const CBitMapEx& bitmap);
 

@@ -264,6 +264,23 @@ void FrameResampler::Prepare(const CBitMapEx& target, const CBitMapEx& source, c
     for (size_t x = 0; x < m_columns.size(); ++x)
         std::fill_n(m_byteWeights.begin() + std::ptrdiff_t(x * 4), 4, uint16_t(m_columns[x].weight * 128));
     m_blendedRow.resize(size_t(source.Width()));
+    // The steps of eight adjacent taps whose pixels lie within 32 of a row, from its first column on: each then
+    // gathers its pairs from two loads. A reduction by more than about four never fits, nor the steps whose 32
+    // pixels would reach past the row's end.
+    m_stepFirst.clear();
+    m_stepPairs.clear();
+    if (m_wideLanes && HasAvx512Bw()) {
+        for (size_t x = 0; x + 8 <= m_adjacentTaps; x += 8) {
+            const INT first = m_columns[x].first;
+            if (m_columns[x + 7].second - first >= 32 || first + 32 > source.Width())
+                break;
+            m_stepFirst.push_back(first);
+            for (size_t i = 0; i < 8; ++i)
+                m_stepPairs.push_back(m_columns[x + i].first - first);
+            for (size_t i = 0; i < 8; ++i)
+                m_stepPairs.push_back(m_columns[x + i].second - first);
+        }
+    }
 }
 
 void FrameResampler::BlendAcross(const uint32_t* pixels, uint8_t* out)
@@ -273,8 +290,10 @@ void FrameResampler::BlendAcross(const uint32_t* pixels, uint8_t* out)
     const uint16_t* weights = m_byteWeights.data();
     size_t x = 0;
 #if defined(__SSE2__)
+    if (!m_stepFirst.empty())
+        x = BlendEightAcrossAvx512(pixels, out);
     if (m_wideLanes)
-        x = BlendEightAcross(pixels, out);
+        x = BlendEightAcross(pixels, out, x);
     // Four target pixels at a time in 16-bit lanes (BlendWords), the bytes exactly as the byte loop below makes them.
     const __m128i zero = _mm_setzero_si128();
     for (; x + 4 <= count; x += 4) {
@@ -314,12 +333,13 @@ void FrameResampler::BlendAcross(const uint32_t* pixels, uint8_t* out)
 // The four-pixel loop of BlendAcross on eight target pixels per step: the same blend in the same 16-bit lanes, so the
 // same bytes. It takes only the leading taps whose two pixels are neighbours; the few at the right edge that
 // repeat the last pixel are left to the four-pixel loop.
-__attribute__((target("avx2"))) size_t FrameResampler::BlendEightAcross(const uint32_t* pixels, uint8_t* out) const
+__attribute__((target("avx2"))) size_t FrameResampler::BlendEightAcross(const uint32_t* pixels, uint8_t* out,
+                                                                        size_t from) const
 {
     const Tap* taps = m_columns.data();
     const uint16_t* weights = m_byteWeights.data();
     const __m256i zero = _mm256_setzero_si256();
-    size_t x = 0;
+    size_t x = from;
     const size_t adjacent = m_adjacentTaps;
     for (; x + 8 <= adjacent; x += 8) {
         const Tap* t = taps + x;
@@ -346,6 +366,29 @@ __attribute__((target("avx2"))) size_t FrameResampler::BlendEightAcross(const ui
                             _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
     }
     return x;
+}
+
+// BlendEightAcross's blend on the steps Prepare found to fit: their eight left and eight right pixels gathered from 32
+// of the row by one permutation, then widened, blended and narrowed in 512-bit lanes. The same sum on the same words,
+// so the same bytes. The halves are taken and narrowed by the zero-masked forms with every lane kept: GCC 12 takes the
+// plain forms' undefined start for a use of uninitialised memory.
+__attribute__((target("avx512bw"))) size_t FrameResampler::BlendEightAcrossAvx512(const uint32_t* pixels,
+                                                                                  uint8_t* out) const
+{
+    const uint16_t* weights = m_byteWeights.data();
+    const size_t steps = m_stepFirst.size();
+    for (size_t step = 0; step < steps; ++step) {
+        const uint32_t* row = pixels + m_stepFirst[step];
+        const __m512i pairs = _mm512_loadu_si512(m_stepPairs.data() + step * 16);
+        const __m512i gathered =
+            _mm512_permutex2var_epi32(_mm512_loadu_si512(row), pairs, _mm512_loadu_si512(row + 16));
+        const __m512i left = _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(0xF, gathered, 0));
+        const __m512i right = _mm512_cvtepu8_epi16(_mm512_maskz_extracti64x4_epi64(0xF, gathered, 1));
+        const __m512i weight = _mm512_loadu_si512(weights + step * 32);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + step * 32),
+                            _mm512_maskz_cvtepi16_epi8(~__mmask32{0}, BlendWords(left, right, weight)));
+    }
+    return steps * 8;
 }
 #endif
 

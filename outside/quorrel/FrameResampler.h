@@ -2,9 +2,9 @@
 // draws it (bilinear, pixel centres mapped onto pixel centres, edge pixels repeated), but with a separable filter
 // of our own: per target row at most two source rows are blended down (a byte loop the compiler vectorises, or 32
 // bytes at a time on a processor with AVX2, 64 with AVX512BW), then two pixels of that row across, four target pixels
-// at a time in vector lanes (eight with AVX2). A frame-sized draw through the raster engine is split over the engine's
-// own pool and waited for on every frame; this one runs on the caller's thread, in bands of rows a caller may also hand
-// to threads of its own.
+// at a time in vector lanes (eight with AVX2, gathered by one permutation with AVX512BW). A frame-sized draw through
+// the raster engine is split over the engine's own pool and waited for on every frame; this one runs on the caller's
+// thread, in bands of rows a caller may also hand to threads of its own.
 //
 // Results differ from the raster engine's by rounding, in any channel: at most a level for a whole picture over
 // an opaque frame, two for a part at fractional offsets, three into a bitmap with alpha.
@@ -67,8 +67,12 @@ private:
     void Prepare(const CBitMapEx& target, const CBitMapEx& source, const Gdiplus::RectF& part);
     // A source row (or two blended down) blended across into one target row's bytes.
     void BlendAcross(const uint32_t* pixels, uint8_t* out);
-    // The leading columns of BlendAcross eight at a time, on a processor with AVX2; returns how many it did.
-    size_t BlendEightAcross(const uint32_t* pixels, uint8_t* out) const;
+    // The leading columns of BlendAcross eight at a time from column `from`, on a processor with AVX2; returns the
+    // column it stopped at.
+    size_t BlendEightAcross(const uint32_t* pixels, uint8_t* out, size_t from) const;
+    // The leading columns whose eight pixel pairs lie within one row's 32 pixels, eight at a time, on a processor with
+    // AVX512BW; returns how many it did.
+    size_t BlendEightAcrossAvx512(const uint32_t* pixels, uint8_t* out) const;
 
     bool m_wideLanes;
 
@@ -78,5 +82,9 @@ private:
     std::vector<Tap> m_rows;
     // Per target byte: 128 times the weight of the right-hand pixel, so four pixels blend across in one step.
     std::vector<uint16_t> m_byteWeights;
+    // Per step of eight columns taken by BlendEightAcrossAvx512: the first pixel of the 32 it loads, and where in them
+    // its eight left pixels lie, then its eight right ones.
+    std::vector<int32_t> m_stepFirst;
+    std::vector<int32_t> m_stepPairs;
     std::vector<uint32_t> m_blendedRow;
 };

@@ -127,12 +127,18 @@ std::vector<ToolOption> BenchProjectOptions()
     };
 }
 
+std::filesystem::path BenchProjectFile(const CommandLine& line)
+{
+    return std::filesystem::absolute(line.value("--out")) / "Bench.xml";
+}
+
 int WriteBenchProject(const ToolDescription& tool, const CommandLine& line, const EngineLogCapture& capture)
 {
     // Whatever the outcome: a program that goes on to run the project starts the engine afresh, motions included.
     const EffectsReleased released;
     const std::filesystem::path pictures = std::filesystem::absolute(line.value("--pics"));
-    const std::filesystem::path folder = std::filesystem::absolute(line.value("--out"));
+    const std::filesystem::path file = BenchProjectFile(line);
+    const std::filesystem::path folder = file.parent_path();
     const std::string format = line.value("--format");
     if (format != "dvd" && format != "h264")
         return UsageError(tool, "'" + format + "' is not an output of the benchmark (dvd or h264)");
@@ -198,7 +204,6 @@ int WriteBenchProject(const ToolDescription& tool, const CommandLine& line, cons
     }
     AddMusic(body, ToUtf16(music), music_length, 0);
 
-    const std::filesystem::path file = folder / "Bench.xml";
     const int saved = SaveDiskToXmlFile(disk, ToUtf16(file.string()).c_str());
     FreeRec(disk);
     if (!saved)

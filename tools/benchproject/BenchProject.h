@@ -11,10 +11,14 @@
 #include <tools/common/CommandLine.h>
 #include <tools/common/EngineLogCapture.h>
 
+#include <filesystem>
 #include <vector>
 
 // The options WriteBenchProject reads, for a program's usage.
 std::vector<ToolOption> BenchProjectOptions();
+
+// The project file WriteBenchProject writes for these options: DIR/Bench.xml, DIR made absolute.
+std::filesystem::path BenchProjectFile(const CommandLine& line);
 
 // Writes the project; kExitDone, or the code of the ToolExit it ends with after saying why in `tool`'s name:
 // kExitUsage (a wrong format or count), kExitMissing (a picture), kExitUnreadable (the music cannot be measured),

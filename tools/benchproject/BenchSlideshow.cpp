@@ -8,7 +8,6 @@
 #include <engine/Pictrelle.h>
 #include <tools/outputdriver/ProjectRun.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -60,6 +59,5 @@ int main(int argc, char** argv)
     const CommandLine& line = std::get<CommandLine>(parsed);
     if (const int code = writeProject(line); code != kExitDone)
         return code;
-    const std::filesystem::path project = std::filesystem::absolute(line.value("--out")) / "Bench.xml";
-    return RunProject(kTool, project.string(), line.has("--overwrite"), line.value("--movie"));
+    return RunProject(kTool, BenchProjectFile(line).string(), line.has("--overwrite"), line.value("--movie"));
 }

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -287,19 +288,23 @@ TEST_F(CompositionTest, FixtureFramesAreComposedInOrder)
     }
 }
 
-// In a run whose encoder takes another size, the frames that show a moving photo alone come at the encoder's size,
-// and every other frame at the work frame's: the transitions, and the frames the photo's caption shows on, which
-// keep their caption.
-TEST_F(CompositionTest, FramesOfAPhotoAloneComeAtTheEncodersSizeAndTheOthersAtTheFrames)
+// In a run whose encoder takes another size, the frames that show photos alone come at the encoder's size: a photo's
+// own frames, and the frames of a fade between two (the fixture's transition 1 is one mask level over the whole
+// frame), each photo drawn straight and the two blended at that size. Every other frame comes at the work frame's:
+// the frames a photo's caption shows on, which keep their caption, and those of a transition whose mask is no single
+// level (the slide, transition 2).
+TEST_F(CompositionTest, FramesOfPhotosAloneComeAtTheEncodersSizeAndTheOthersAtTheFrames)
 {
     constexpr int kEncoderWidth = 136;
     SetDisk(nullptr);
     FreeRec(m_disk);
     m_disk = MakePhotoAlbum(m_root.root(), 3, kWidth, kHeight);
     SetDisk(m_disk);
+    const MediaRec& first = *Media().m_Items[0];
     MediaRec& moving = *Media().m_Items[1];
     ASSERT_NE(moving.m_Motion, 0);
     AddCaption(moving.m_Texts, u"Caption", {0.1f, 0.7f, 0.8f, 0.2f}, 12.0f, kFixtureCaptionInk, kSecond, 2 * kSecond);
+    SetTransition(moving, 2, kSecond);
     // A movie's smooth draws, as the output run's projects set them.
     const int interpolation = g_interpolationMode;
     g_interpolationMode = Gdiplus::InterpolationModeBilinear;
@@ -308,30 +313,61 @@ TEST_F(CompositionTest, FramesOfAPhotoAloneComeAtTheEncodersSizeAndTheOthersAtTh
     const MediaRec& next = *Media().m_Items[2];
     const TextRec& caption = *moving.m_Texts->m_Items[0];
     ASSERT_LT(INT64(moving.m_StartFrame) + caption.m_StopFrame, next.m_StartFrame);
+    const INT64 fade_middle = (INT64(moving.m_StartFrame) + first.m_StopFrame) / 2;
     int straight = 0;
     int captioned = 0;
+    int faded = 0;
     for (UINT n = 0; INT64(n) < next.m_StartFrame + 5; ++n) {
         SCOPED_TRACE("frame " + std::to_string(n));
         int drawn = 0;
         ASSERT_EQ(StreamCallback(n, &drawn), 0);
         if (!drawn)
             continue;
-        // The first photo alone (drawn on its first frames, then repeated), the transition, the moving photo alone.
+        // The first photo alone (drawn on its first frames, then repeated), the fade, the moving photo, the slide.
         const INT64 k = INT64(n) - moving.m_StartFrame;
-        const bool alone = k < 0 || (n > UINT(Media().m_Items[0]->m_StopFrame) && INT64(n) < next.m_StartFrame);
+        const bool fading = k >= 0 && INT64(n) <= first.m_StopFrame;
+        const bool sliding = INT64(n) >= next.m_StartFrame;
         const bool caption_shows = k >= caption.m_StartFrame && k <= caption.m_StopFrame;
-        const bool at_encoder_size = alone && !caption_shows;
+        const bool at_encoder_size = !sliding && !caption_shows;
         EXPECT_EQ(g_para.m_Target.Width(), at_encoder_size ? kEncoderWidth : kWidth);
         EXPECT_EQ(g_para.m_Target.Height(), kHeight);
         straight += at_encoder_size;
-        if (alone && caption_shows) {
+        faded += fading;
+        if (!fading && !sliding && caption_shows) {
             ++captioned;
             EXPECT_GT(BoundingBox(g_para.m_Target, kFixtureCaptionInk).right, 0);
         }
+        if (INT64(n) != fade_middle)
+            continue;
+        // Halfway through the fade each pixel is halfway between the two photos, each as drawn straight alone.
+        CBitMapEx outgoing;
+        CBitMapEx incoming;
+        ASSERT_EQ(outgoing.InstanceEx(kEncoderWidth, kHeight), Gdiplus::Ok);
+        ASSERT_EQ(incoming.InstanceEx(kEncoderWidth, kHeight), Gdiplus::Ok);
+        ASSERT_EQ(DrawMotionFrameOnto(UINT(INT64(n) - first.m_StartFrame), MotionById(first.m_Motion), kWidth, kHeight,
+                                      outgoing, g_para.m_SourceA, UINT(first.m_StopFrame - first.m_StartFrame), false),
+                  S_OK);
+        ASSERT_EQ(DrawMotionFrameOnto(UINT(k), MotionById(moving.m_Motion), kWidth, kHeight, incoming, g_para.m_SourceB,
+                                      UINT(moving.m_StopFrame - moving.m_StartFrame), false),
+                  S_OK);
+        int largest = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kEncoderWidth; ++x) {
+                const uint32_t a = PixelAt(outgoing, x, y);
+                const uint32_t b = PixelAt(incoming, x, y);
+                const uint32_t f = PixelAt(g_para.m_Target, x, y);
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int mean = (int((a >> shift) & 0xFF) + int((b >> shift) & 0xFF)) / 2;
+                    largest = std::max(largest, std::abs(int((f >> shift) & 0xFF) - mean));
+                }
+            }
+        }
+        EXPECT_LE(largest, 2);
     }
     g_interpolationMode = interpolation;
     EXPECT_GT(straight, 10);
     EXPECT_GT(captioned, 10);
+    EXPECT_GT(faded, 10);
 }
 
 TEST_F(CompositionTest, EachTransitionIsPreparedOnTheFrameBeforeItsFirst)

@@ -99,6 +99,43 @@ TEST_F(TransitionDispatch, MaskBlendLeavesTheAlphasAndTheCrossFade)
     EXPECT_TRUE(IsFlat(Target(), Over(kBlue, 127, kRed)));
 }
 
+// A frame whose mask is one level over the whole frame is found with its level, and blends at another size as the
+// mask transition blends it at the frame's: the frames of a fade a disc draws straight at the encoder's size.
+TEST_F(TransitionDispatch, AMaskOfOneLevelIsFoundAndBlendsAtAnySizeAsTheMaskTransition)
+{
+    struct Case {
+        const char* name;
+        int id;
+        UINT n, total;
+        bool uniform;
+    };
+    const Case cases[] = {
+        {"a level mask, tiled and turned", kLevelMask, 5, 10, true},
+        {"its last frame", kLevelMask, 10, 10, true},
+        {"past the end", kLevelMask, 11, 10, false},
+        {"no frames", kLevelMask, 0, 0, false},
+        {"a slide", kSlideIn, 5, 10, false},
+        {"a whole-frame effect", kFill, 5, 10, false},
+        {"a designed path", int(kPathTransitionBase), 5, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t level = 0;
+        EXPECT_EQ(UniformMaskLevel(Transition(c.id, 3, 1), c.n, c.total, &level), c.uniform);
+        EXPECT_EQ(level, c.uniform ? 128 : 0);
+    }
+    CBitMapEx outgoing;
+    CBitMapEx incoming;
+    ASSERT_EQ(outgoing.InstanceEx(kW - 13, kH + 7), Gdiplus::Ok);
+    ASSERT_EQ(incoming.InstanceEx(kW - 13, kH + 7, Gdiplus::PixelFormat32bppARGB), Gdiplus::Ok);
+    outgoing.ClearImage(kRed);
+    incoming.ClearImage(kBlue);
+    BlendUniformMask(outgoing, incoming, 128);
+    EXPECT_EQ(Draw(Transition(kLevelMask, 3, 1), 5), 0);
+    EXPECT_TRUE(IsFlat(Target(), Over(kBlue, 127, kRed)));
+    EXPECT_TRUE(IsFlat(outgoing, Over(kBlue, 127, kRed)));
+}
+
 TEST_F(TransitionDispatch, WholeFrameEffectsDrawAndRowsWithoutDrawingCut)
 {
     EXPECT_EQ(Draw(Transition(kFill), 3), 0);

@@ -192,9 +192,11 @@ TEST_F(FrameResamplerTest, ReducesPastTwoThirdsAsTheBilinearStretchDoes)
     }
 }
 
-// The 256-bit lanes give the very bytes of the 128-bit ones: whole frames reduced and enlarged to widths that leave
-// columns over after steps of eight and of four, and parts at fractional offsets, one at the source's right edge,
-// whose last taps repeat its last pixel. Heights change too, so rows are blended down before they go across.
+// The 256-bit lanes (and the 512-bit ones, where the processor has them) give the very bytes of the 128-bit ones:
+// whole frames reduced and enlarged to widths that leave columns over after steps of eight and of four, and parts at
+// fractional offsets, one at the source's right edge, whose last taps repeat its last pixel; reductions whose steps of
+// eight pixels take more than 32 of a row go the 256-bit way. Heights change too, so rows are blended down before
+// they go across.
 TEST_F(FrameResamplerTest, WideLanesGiveTheBytesOfNarrowOnes)
 {
     if (!HasAvx2())
@@ -215,6 +217,8 @@ TEST_F(FrameResamplerTest, WideLanesGiveTheBytesOfNarrowOnes)
         {"part reduced", 1000, 563, RectF(100.3f, 56.7f, 833.4f, 468.8f), 852, 480},
         {"part enlarged", 1000, 563, RectF(180, 67.56f, 680, 405.36f), 852, 480},
         {"part at the right edge", 1000, 563, RectF(970.25f, 500.5f, 29.75f, 62.5f), 61, 37},
+        {"photo's part on a disc frame", 1920, 1080, RectF(120.3f, 67.6f, 1650.4f, 928.3f), 720, 480},
+        {"reduced past a quarter", 1920, 1080, RectF(0, 0, 1920, 1080), 250, 141},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -191,7 +191,7 @@ TEST_F(FrameRenderTool, DrawsTheClipsOfTheAlbum)
 TEST_F(FrameRenderTool, WritesTheFramesAtTheEncodersSizeAsTheRunHandsThemOver)
 {
     // Two photos, the second moving, at quality 1: the smooth (bilinear) draws of a movie, under which the frames of
-    // a photo alone are drawn straight at the encoder's size.
+    // a photo alone, and of the fade between the two, are drawn straight at the encoder's size.
     DiskRec* photos = MakePhotoAlbum(m_root.root(), 2, 160, 120);
     photos->m_Setting.m_Quality = 1;
     const fs::path project = m_root.root() + "/photos.pss";
@@ -231,8 +231,9 @@ TEST_F(FrameRenderTool, WritesTheFramesAtTheEncodersSizeAsTheRunHandsThemOver)
                 largest_green = std::max(largest_green, std::abs(int(pixel[1]) - int((wanted >> 8) & 0xFF)));
             }
         }
-        // Measured: the same bytes where the frame is composed and stored (0, 60, 90); drawn straight (120), 0.77
-        // levels on average over the photo's fine pattern and 2 at most in its smooth green ramp.
+        // Measured: the same bytes where the frame is composed and stored (0, 60); drawn straight (90, halfway
+        // through the fade, and 120), 0.5 and 0.77 levels on average over the photos' fine pattern and 2 at most in
+        // their smooth green ramp.
         EXPECT_LE(largest_green, 4);
         EXPECT_LE(sum / (136.0 * 120 * 3), 1.5);
     }
