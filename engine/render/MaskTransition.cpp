@@ -173,19 +173,34 @@ void ApplyFrameMask(CBitMapEx& top, CBitMapEx& bottom)
     }
 }
 
+namespace {
+
+// The record's tiles across the frame, and one tile's mask (mw x mh) of frame n into WorkMask, turned by the
+// record's rotation. The mask buffers must hold the whole frame.
+struct TileMask {
+    int tiles, mw, mh;
+};
+
+TileMask FillTileMask(MaskEffectFn fn, const TransitionRec& rec, UINT n, UINT total)
+{
+    const int tiles = ClampTile(rec.m_Tile);
+    const TileMask tile{tiles, (g_image_width + tiles - 1) / tiles, (g_image_height + tiles - 1) / tiles};
+    FillTurnedMask(rec.m_Rotation, fn, tile.mw, tile.mh, n, total);
+    return tile;
+}
+
+} // namespace
+
 void DrawMaskTransition(MaskEffectFn fn, const TransitionRec& rec, UINT n, UINT total)
 {
     CBitMapEx& outgoing = g_para.m_MotionA;
     CBitMapEx& incoming = g_para.m_MotionB;
     if (!HasFrameSize(outgoing) || !HasFrameSize(incoming) || !ReserveMasks(g_image_width, g_image_height))
         return;
-    const int tiles = ClampTile(rec.m_Tile);
-    const int mw = (g_image_width + tiles - 1) / tiles;
-    const int mh = (g_image_height + tiles - 1) / tiles;
-    FillTurnedMask(rec.m_Rotation, fn, mw, mh, n, total);
-    for (int row = 0; row < tiles; ++row) {
-        for (int column = 0; column < tiles; ++column)
-            BlendTileByMask(outgoing, incoming, column * mw, row * mh, mw, mh, WorkMask(), mw);
+    const TileMask tile = FillTileMask(fn, rec, n, total);
+    for (int row = 0; row < tile.tiles; ++row) {
+        for (int column = 0; column < tile.tiles; ++column)
+            BlendTileByMask(outgoing, incoming, column * tile.mw, row * tile.mh, tile.mw, tile.mh, WorkMask(), tile.mw);
     }
     g_para.m_Target.Blt(outgoing);
     g_para.m_Target.Blt(incoming);
@@ -199,12 +214,9 @@ bool UniformMaskLevel(const TransitionRec& rec, UINT n, UINT total, uint8_t* lev
     const MaskEffectFn fn = CatalogueMask(id);
     if (!fn || !ReserveMasks(g_image_width, g_image_height))
         return false;
-    const int tiles = ClampTile(rec.m_Tile);
-    const int mw = (g_image_width + tiles - 1) / tiles;
-    const int mh = (g_image_height + tiles - 1) / tiles;
-    FillTurnedMask(rec.m_Rotation, fn, mw, mh, n, total);
+    const TileMask tile = FillTileMask(fn, rec, n, total);
     const uint8_t* mask = WorkMask();
-    const size_t bytes = size_t(mw) * size_t(mh);
+    const size_t bytes = size_t(tile.mw) * size_t(tile.mh);
     if (std::find_if(mask, mask + bytes, [&](uint8_t m) { return m != mask[0]; }) != mask + bytes)
         return false;
     *level = mask[0];
