@@ -217,7 +217,7 @@ TEST_F(FrameResamplerTest, WideLanesGiveTheBytesOfNarrowOnes)
         {"part reduced", 1000, 563, RectF(100.3f, 56.7f, 833.4f, 468.8f), 852, 480},
         {"part enlarged", 1000, 563, RectF(180, 67.56f, 680, 405.36f), 852, 480},
         {"part at the right edge", 1000, 563, RectF(970.25f, 500.5f, 29.75f, 62.5f), 61, 37},
-        {"photo's part on a disc frame", 1920, 1080, RectF(120.3f, 67.6f, 1650.4f, 928.3f), 720, 480},
+        {"photo's crop on a disc frame", 1920, 1080, RectF(120.3f, 67.6f, 1650.4f, 928.3f), 720, 480},
         {"reduced past a quarter", 1920, 1080, RectF(0, 0, 1920, 1080), 250, 141},
     };
     for (const Case& c : cases) {
